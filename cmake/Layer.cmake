@@ -1,0 +1,28 @@
+# One static library per layer, built from every source below the layer's folder.
+function(halvane_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${name}/*.cc ${CMAKE_SOURCE_DIR}/${name}/*.c)
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/layer_anchor.cc ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# One GoogleTest binary per layer, registered with CTest and labelled by layer.
+function(halvane_layer_tests name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cc)
+  if(NOT srcs)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  add_executable(${name}_tests ${srcs})
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Whole-archive so that classes registering themselves from static
+  # initialisers are linked in even when no test names them.
+  target_link_libraries(${name}_tests PRIVATE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>" GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS ${name}
+      ENVIRONMENT "HALVANE_NO_MESSAGEBOX=1;SDL_AUDIODRIVER=dummy;HALVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};HALVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

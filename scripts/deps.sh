@@ -1,0 +1,30 @@
+# Installs the Debian packages the build and the tests need, when missing.
+# Sourced by scripts/test and scripts/play.
+halvane_packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  tcl8.6-dev libtinyxml-dev zlib1g-dev libminizip-dev libsqlite3-dev
+  libsdl2-dev uuid-dev libode-dev libfreetype-dev
+  xvfb xauth zip python3
+)
+
+halvane_install_deps() {
+  local missing=()
+  local p
+  for p in "${halvane_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+halvane_ccache_env() {
+  # A fresh clone in another folder reuses the cache.
+  export CCACHE_BASEDIR="$1"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+}
