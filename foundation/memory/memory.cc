@@ -1,0 +1,135 @@
+//------------------------------------------------------------------------------
+//  Typed heaps over the C runtime's allocator. Each block is taken 16 bytes
+//  larger than asked and aligned down from raw + 16; the byte below the
+//  aligned block keeps raw's low four bits so that Free can recover raw.
+//------------------------------------------------------------------------------
+#include "foundation/memory/memory.h"
+#include "foundation/core/debug.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace Memory
+{
+static const char* const HeapNames[NumHeapTypes] = {
+    "Default Heap", "Object Heap", "Object Array Heap", "Resource Heap",
+    "Scratch Heap", "String Data Heap", "Stream Data Heap", "Physics Heap",
+    "App Heap", "Network Heap", "Xbox360 Graphics Heap", "Xbox360 Audio Heap",
+};
+
+static bool
+HeapExists(HeapType t)
+{
+    return (t != Xbox360GraphicsHeap) && (t != Xbox360AudioHeap);
+}
+
+static void*
+Layout(void* raw)
+{
+    uintptr_t r = (uintptr_t)raw;
+    uintptr_t aligned = (r + 16) & ~(uintptr_t)15;
+    ((unsigned char*)aligned)[-1] = (unsigned char)(r & 15);
+    return (void*)aligned;
+}
+
+static void*
+RawOf(void* ptr)
+{
+    uintptr_t a = (uintptr_t)ptr;
+    return (void*)((a - 16) | ((unsigned char*)ptr)[-1]);
+}
+
+void
+SetupHeaps()
+{
+    // The C runtime's allocator serves every typed heap.
+}
+
+void*
+Alloc(HeapType heapType, size_t size)
+{
+    z_assert(heapType < NumHeapTypes);
+    z_assert2(HeapExists(heapType), "0 != Heaps[heapType]");
+    void* raw = malloc(size + 16);
+    if (0 == raw)
+    {
+        z_error("Alloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
+    }
+    void* allocPtr = Layout(raw);
+    z_assert(((uintptr_t)allocPtr & 15) == 0);
+    return allocPtr;
+}
+
+void*
+Realloc(HeapType heapType, void* ptr, size_t size)
+{
+    z_assert((heapType != Xbox360GraphicsHeap) && (heapType != Xbox360AudioHeap));
+    z_assert(heapType < NumHeapTypes);
+    if (0 == ptr)
+    {
+        return Alloc(heapType, size);
+    }
+    void* oldRaw = RawOf(ptr);
+    size_t oldOffset = (char*)ptr - (char*)oldRaw;
+    void* raw = realloc(oldRaw, size + 16);
+    if (0 == raw)
+    {
+        z_error("Realloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
+    }
+    // realloc may move the block to an address with other low bits: the
+    // contents then sit at the old offset and must move to the new one.
+    uintptr_t aligned = ((uintptr_t)raw + 16) & ~(uintptr_t)15;
+    size_t newOffset = aligned - (uintptr_t)raw;
+    if (newOffset != oldOffset)
+    {
+        memmove((char*)raw + newOffset, (char*)raw + oldOffset, size);
+    }
+    void* allocPtr = Layout(raw);
+    z_assert(((uintptr_t)allocPtr & 15) == 0);
+    return allocPtr;
+}
+
+void
+Free(HeapType heapType, void* ptr)
+{
+    if (0 == ptr)
+    {
+        return;
+    }
+    z_assert(heapType < NumHeapTypes);
+    z_assert2(HeapExists(heapType), "0 != Heaps[heapType]");
+    free(RawOf(ptr));
+}
+
+const char*
+GetHeapTypeName(HeapType heapType)
+{
+    if ((unsigned)heapType >= NumHeapTypes)
+    {
+        z_error("Invalid HeapType arg in Memory::GetHeapTypeName()! (win360memoryconfig.cc)");
+    }
+    return HeapNames[heapType];
+}
+
+void
+Copy(const void* from, void* to, size_t numBytes)
+{
+    if (numBytes > 0)
+    {
+        z_assert(0 != from);
+        z_assert(0 != to);
+        z_assert(from != to);
+        memcpy(to, from, numBytes);
+    }
+}
+
+char*
+DuplicateCString(const char* from)
+{
+    z_assert(0 != from);
+    size_t len = strlen(from) + 1;
+    char* str = (char*)Alloc(StringDataHeap, len);
+    Copy(from, str, len);
+    return str;
+}
+} // namespace Memory
