@@ -360,10 +360,10 @@ String::Append(const String& str)
 
 //------------------------------------------------------------------------------
 void
-String::Append(const char* cStr)
+String::Append(const char* str)
 {
-    z_assert(0 != cStr);
-    this->AppendRange(cStr, (int)strlen(cStr));
+    z_assert(0 != str);
+    this->AppendRange(str, (int)strlen(str));
 }
 
 //------------------------------------------------------------------------------

@@ -73,7 +73,7 @@ public:
     void SetCharPtr(const char* cStr);
     void AppendRange(const char* ptr, int numChars);
     void Append(const String& str);
-    void Append(const char* cStr);
+    void Append(const char* str);
     /// back to the empty state, releasing the heap buffer
     void Clear();
     /// make the heap buffer hold at least newSize bytes

@@ -296,7 +296,7 @@ TEST(StringDeathTest, Preconditions)
     EXPECT_DEATH(String().ANSItoUTF8(), "!this->IsEmpty\\(\\)");
     const char* none = nullptr;
     EXPECT_DEATH((void)(s == none), "0 != cStr");
-    EXPECT_DEATH(s.Append(none), "0 != cStr");
+    EXPECT_DEATH(s.Append(none), "0 != str");
 }
 
 TEST(String, PathHelpers)
