@@ -1,0 +1,141 @@
+//------------------------------------------------------------------------------
+//  Code-page conversion through iconv. One pair of descriptors per thread.
+//------------------------------------------------------------------------------
+#include "platform/codepage.h"
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+
+namespace Platform
+{
+namespace
+{
+struct Converters
+{
+    iconv_t toUtf8 = (iconv_t)-1;
+    iconv_t toAnsi = (iconv_t)-1;
+    Converters()
+    {
+        this->toUtf8 = iconv_open("UTF-8", "WINDOWS-1252");
+        this->toAnsi = iconv_open("WINDOWS-1252", "UTF-8");
+        if (((iconv_t)-1 == this->toUtf8) || ((iconv_t)-1 == this->toAnsi))
+        {
+            // glibc always carries Windows-1252; without it nothing here works
+            abort();
+        }
+    }
+    ~Converters()
+    {
+        iconv_close(this->toUtf8);
+        iconv_close(this->toAnsi);
+    }
+};
+
+Converters&
+Conv()
+{
+    thread_local Converters c;
+    return c;
+}
+
+// Bytes that Windows-1252 leaves undefined; Windows maps them to U+0081 etc.
+bool
+IsUndefinedAnsi(unsigned v)
+{
+    return (0x81 == v) || (0x8D == v) || (0x8F == v) || (0x90 == v) || (0x9D == v);
+}
+
+// Decodes one UTF-8 sequence at s (at most n bytes). Returns the number of
+// bytes it takes (at least 1) and stores the code point, or -1 in *cp when
+// the sequence is malformed.
+size_t
+DecodeOne(const unsigned char* s, size_t n, long* cp)
+{
+    unsigned lead = s[0];
+    size_t len;
+    long v;
+    if (lead < 0x80) { *cp = lead; return 1; }
+    else if ((lead & 0xE0) == 0xC0) { len = 2; v = lead & 0x1F; }
+    else if ((lead & 0xF0) == 0xE0) { len = 3; v = lead & 0x0F; }
+    else if ((lead & 0xF8) == 0xF0) { len = 4; v = lead & 0x07; }
+    else { *cp = -1; return 1; }
+    size_t i = 1;
+    for (; (i < len) && (i < n) && ((s[i] & 0xC0) == 0x80); i++)
+    {
+        v = (v << 6) | (s[i] & 0x3F);
+    }
+    *cp = (i == len) ? v : -1;
+    return i;
+}
+} // namespace
+
+size_t
+AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize)
+{
+    if (0 == dstSize)
+    {
+        return 0;
+    }
+    iconv_t cd = Conv().toUtf8;
+    iconv(cd, 0, 0, 0, 0);
+    char* in = const_cast<char*>(src);
+    size_t inLeft = srcLen;
+    char* out = dst;
+    size_t outLeft = dstSize - 1;
+    while (inLeft > 0)
+    {
+        if ((size_t)-1 != iconv(cd, &in, &inLeft, &out, &outLeft))
+        {
+            break;
+        }
+        if ((EILSEQ != errno) || (outLeft < 2))
+        {
+            break;
+        }
+        // an undefined byte: its code point has the byte's value
+        unsigned char b = (unsigned char)*in;
+        *out++ = (char)(0xC0 | (b >> 6));
+        *out++ = (char)(0x80 | (b & 0x3F));
+        outLeft -= 2;
+        in++;
+        inLeft--;
+    }
+    *out = 0;
+    return (size_t)(out - dst);
+}
+
+size_t
+Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize)
+{
+    if (0 == dstSize)
+    {
+        return 0;
+    }
+    iconv_t cd = Conv().toAnsi;
+    iconv(cd, 0, 0, 0, 0);
+    char* in = const_cast<char*>(src);
+    size_t inLeft = srcLen;
+    char* out = dst;
+    size_t outLeft = dstSize - 1;
+    while (inLeft > 0)
+    {
+        if ((size_t)-1 != iconv(cd, &in, &inLeft, &out, &outLeft))
+        {
+            break;
+        }
+        if (((EILSEQ != errno) && (EINVAL != errno)) || (outLeft < 1))
+        {
+            break;
+        }
+        long cp;
+        size_t used = DecodeOne((const unsigned char*)in, inLeft, &cp);
+        *out++ = ((cp >= 0) && IsUndefinedAnsi((unsigned)cp)) ? (char)cp : '?';
+        outLeft--;
+        in += used;
+        inLeft -= used;
+        iconv(cd, 0, 0, 0, 0);
+    }
+    *out = 0;
+    return (size_t)(out - dst);
+}
+} // namespace Platform

@@ -1,0 +1,20 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    Code-page conversion. The "ANSI code page" of this program is
+    Windows-1252; the five bytes that Windows-1252 leaves undefined map to
+    the C1 control characters of the same value, so every byte string
+    survives a round trip through UTF-8.
+*/
+#include <cstddef>
+
+namespace Platform
+{
+/// Windows-1252 to UTF-8; writes a zero behind the result and returns its
+/// length; dstSize of 3 * srcLen + 1 always suffices
+size_t AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize);
+/// UTF-8 to Windows-1252; characters without a Windows-1252 form and
+/// malformed sequences become '?'; writes a zero behind the result and
+/// returns its length; dstSize of srcLen + 1 always suffices
+size_t Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize);
+} // namespace Platform
