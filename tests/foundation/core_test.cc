@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/coreserver.h"
 #include "foundation/core/refcounted.h"
 #include "foundation/core/factory.h"
 #include "foundation/core/coreserver.h"
@@ -182,16 +183,16 @@ TEST_F(CoreDeathTest, FactoryMisuse)
 
 TEST_F(CoreDeathTest, EmptyPtrAccess)
 {
-    // Without a console the box shows the expression; with one the message.
+    // With the console the assertion names the message; without it the
+    // system box shows the expression alone.
     Ptr<RttiT::Derived> empty;
-    EXPECT_DEATH(empty->Value(), "this->ptr");
-    Ptr<CoreServer> server = CoreServer::Create();
-    server->Open();
     EXPECT_DEATH(empty->Value(), "programmer says: NULL pointer access in Ptr::operator->\\(\\)!");
     EXPECT_DEATH(*empty, "NULL pointer access in Ptr::operator\\*\\(\\)!");
     EXPECT_DEATH(empty.get(), "NULL pointer access in Ptr::get\\(\\)!");
     EXPECT_DEATH((void)(RttiT::Derived*)empty, "NULL pointer access in Ptr::operator TYPE\\*\\(\\)!");
-    server->Close();
+    TestSupport::ReleaseCoreServer();
+    EXPECT_DEATH(empty->Value(), "^this->ptr\n$");
+    TestSupport::OpenCoreServer();
 }
 
 TEST_F(CoreDeathTest, DestroyWithOwnersLeft)
