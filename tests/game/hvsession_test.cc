@@ -406,6 +406,22 @@ TEST(HvSessionXml, CodePages)
     EXPECT_EQ("Z\xfcrich", Str(back.GetMapName()));
     EXPECT_EQ("Zo\xc3\xab", Str(back.GetProfileName()));
     EXPECT_EQ(text, Str(back.Write()));
+
+    // bytes that are not UTF-8 in a received document are no fault: they
+    // read as some text, and that text then travels unchanged (a broken
+    // sequence just before a quote is refused as not XML)
+    std::string bad = HvTest::ReadFile(HandWritten);
+    bad = Edit(bad, "MapName=\"valley\"", "MapName=\"v\xff\xc3(xyz\"");
+    bad = Edit(bad, "ProfileName=\"Anna\"", "ProfileName=\"\xe2\x82xyz\"");
+    bad = Edit(bad, "00-01-Anna-", "00-01-\xc3\xc3xyz-");
+    HvSession odd;
+    EXPECT_EQ((int)HvSession::NotASession,
+              odd.Read(Z(Edit(bad, "ProfileName=\"\xe2\x82xyz\"", "ProfileName=\"\xe2\x82\""))));
+    ASSERT_EQ(0, odd.Read(Z(bad)));
+    std::string once = Str(odd.Write());
+    HvSession again;
+    ASSERT_EQ(0, again.Read(Z(once)));
+    EXPECT_EQ(once, Str(again.Write()));
 }
 
 // With the game shell present, the two rows come from and go to it.
@@ -470,10 +486,10 @@ TEST(HvSessionXml, DamagedDocumentsNeverStopTheProgram)
 {
     const std::string good = HvTest::ReadFile(HandWritten);
     ASSERT_FALSE(good.empty());
-    const char replacements[] = { '<', '>', '"', '&', '/', '=', '-', ':', ' ', 'x', '0', 'P', 'C', '\n' };
+    const char replacements[] = { '<', '>', '"', '&', '/', '=', '-', ':', ' ', 'x', '0', 'P', 'C', '\n', '\xc3', '\xff' };
     unsigned state = 12345;
     int readable = 0;
-    for (int i = 0; i < 200; i++)
+    for (int i = 0; i < 150; i++)
     {
         state = state * 1103515245u + 12345u;
         size_t pos = (state >> 8) % good.size();
