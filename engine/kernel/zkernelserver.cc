@@ -377,7 +377,6 @@ zKernelServer::PushCwd(zRoot* obj)
 zRoot*
 zKernelServer::PopCwd()
 {
-    z_assert(this->cwdStack.Size() > 0);
     zRoot* prev = this->cwd;
     this->cwd = this->cwdStack.Back();
     this->cwdStack.EraseIndex(this->cwdStack.Size() - 1);
