@@ -1,0 +1,412 @@
+//------------------------------------------------------------------------------
+//  z2tixmldocument.cc
+//------------------------------------------------------------------------------
+#include "engine/util/z2tixmldocument.h"
+#include "engine/util/zstring.h"
+#include "engine/util/zxmlfile.h"
+
+#include <cstring>
+
+namespace
+{
+
+bool
+StartsWith(const char* p, const char* end, const char* s)
+{
+    size_t n = strlen(s);
+    return (size_t)(end - p) >= n && 0 == memcmp(p, s, n);
+}
+
+const char*
+SkipPast(const char* p, const char* end, const char* s)
+{
+    size_t n = strlen(s);
+    for (; (size_t)(end - p) >= n; ++p)
+    {
+        if (0 == memcmp(p, s, n))
+        {
+            return p + n;
+        }
+    }
+    return end;
+}
+
+//------------------------------------------------------------------------------
+/**
+    A quick scan of the markup that tells whether elements nest deeper than
+    maxDepth. It follows TinyXML's view of the text closely enough: comments,
+    CDATA sections, declarations and quoted attribute values are skipped.
+*/
+bool
+NestingWithin(const char* p, const char* end, int maxDepth)
+{
+    int depth = 0;
+    while (p < end)
+    {
+        const char* lt = (const char*)memchr(p, '<', end - p);
+        if (0 == lt)
+        {
+            break;
+        }
+        p = lt + 1;
+        if (StartsWith(p, end, "!--"))
+        {
+            p = SkipPast(p, end, "-->");
+        }
+        else if (StartsWith(p, end, "![CDATA["))
+        {
+            p = SkipPast(p, end, "]]>");
+        }
+        else if (p < end && ('?' == *p || '!' == *p))
+        {
+            p = SkipPast(p, end, ">");
+        }
+        else if (p < end && '/' == *p)
+        {
+            depth--;
+            p = SkipPast(p, end, ">");
+        }
+        else
+        {
+            char quote = 0;
+            const char* q = p;
+            for (; q < end; ++q)
+            {
+                char c = *q;
+                if (quote)
+                {
+                    if (c == quote)
+                    {
+                        quote = 0;
+                    }
+                }
+                else if ('"' == c || '\'' == c)
+                {
+                    quote = c;
+                }
+                else if ('>' == c)
+                {
+                    break;
+                }
+            }
+            if (q >= end)
+            {
+                break;
+            }
+            if (q[-1] != '/' && ++depth > maxDepth)
+            {
+                return false;
+            }
+            p = q + 1;
+        }
+    }
+    return true;
+}
+
+void
+Indent(int depth, std::string& out)
+{
+    out.append(4 * depth, ' ');
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------
+Z2TiXmlDocument::Z2TiXmlDocument() :
+    bom(false)
+{
+}
+
+//------------------------------------------------------------------------------
+void
+Z2TiXmlDocument::Escape(const char* text, std::string& out)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char* p = text; *p; ++p)
+    {
+        unsigned char c = (unsigned char)*p;
+        switch (c)
+        {
+            case '&': out.append("&amp;"); break;
+            case '<': out.append("&lt;"); break;
+            case '>': out.append("&gt;"); break;
+            case '"': out.append("&quot;"); break;
+            default:
+                if (c < 0x20)
+                {
+                    // the parser would condense or drop them otherwise
+                    out.append("&#x");
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 15]);
+                    out.push_back(';');
+                }
+                else
+                {
+                    out.push_back((char)c);
+                }
+                break;
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+Z2TiXmlDocument::ParseText(const char* text, size_t len)
+{
+    this->Clear();
+    this->ClearError();
+    this->bom = (len >= 3 && 0 == memcmp(text, "\xEF\xBB\xBF", 3));
+    if (!NestingWithin(text, text + len, MaxDepth))
+    {
+        this->SetError(TIXML_ERROR_PARSING_ELEMENT, 0, 0, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (strlen(text) != len)
+    {
+        this->SetError(TIXML_ERROR_EMBEDDED_NULL, 0, 0, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    this->Parse(text, 0, TIXML_DEFAULT_ENCODING);
+    return !this->Error();
+}
+
+//------------------------------------------------------------------------------
+bool
+Z2TiXmlDocument::LoadFile()
+{
+    zString name(this->Value());
+    return this->LoadFile(name);
+}
+
+//------------------------------------------------------------------------------
+bool
+Z2TiXmlDocument::LoadFile(const zString& filename)
+{
+    this->Clear();
+    this->ClearError();
+    this->SetValue(filename.Get());
+
+    std::string contents;
+    if (!zXmlFile::ReadAll(filename, contents))
+    {
+        this->SetError(TIXML_ERROR_OPENING_FILE, 0, 0, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (contents.empty())
+    {
+        return false;
+    }
+    return this->ParseText(contents.c_str(), contents.size());
+}
+
+//------------------------------------------------------------------------------
+bool
+Z2TiXmlDocument::SaveFile(const zString& filename) const
+{
+    std::string text;
+    this->PrintDocument(text);
+    return zXmlFile::WriteAll(filename, text);
+}
+
+//------------------------------------------------------------------------------
+/**
+    The layout of TinyXML's own printer: four blanks per level, an element
+    with a single text child on one line, an empty element as "<name />".
+*/
+void
+Z2TiXmlDocument::PrintDocument(std::string& out) const
+{
+    if (this->bom)
+    {
+        out.append("\xEF\xBB\xBF");
+    }
+    for (const TiXmlNode* node = this->FirstChild(); node; node = node->NextSibling())
+    {
+        PrintIndented(node, 0, out);
+        out.push_back('\n');
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& out)
+{
+    switch (node->Type())
+    {
+        case TiXmlNode::TINYXML_ELEMENT:
+        {
+            const TiXmlElement* elm = node->ToElement();
+            Indent(depth, out);
+            out.push_back('<');
+            out.append(elm->Value());
+            for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
+            {
+                out.push_back(' ');
+                out.append(a->Name());
+                out.append("=\"");
+                Escape(a->Value(), out);
+                out.push_back('"');
+            }
+            const TiXmlNode* first = elm->FirstChild();
+            if (0 == first)
+            {
+                out.append(" />");
+            }
+            else if (first == elm->LastChild() && first->ToText() && !first->ToText()->CDATA())
+            {
+                out.push_back('>');
+                Escape(first->Value(), out);
+                out.append("</");
+                out.append(elm->Value());
+                out.push_back('>');
+            }
+            else
+            {
+                out.push_back('>');
+                for (const TiXmlNode* child = first; child; child = child->NextSibling())
+                {
+                    if (!child->ToText())
+                    {
+                        out.push_back('\n');
+                    }
+                    PrintIndented(child, depth + 1, out);
+                }
+                out.push_back('\n');
+                Indent(depth, out);
+                out.append("</");
+                out.append(elm->Value());
+                out.push_back('>');
+            }
+            break;
+        }
+        case TiXmlNode::TINYXML_TEXT:
+        {
+            const TiXmlText* text = node->ToText();
+            if (text->CDATA() && 0 == strstr(text->Value(), "]]>"))
+            {
+                out.push_back('\n');
+                Indent(depth, out);
+                out.append("<![CDATA[");
+                out.append(text->Value());
+                out.append("]]>\n");
+            }
+            else
+            {
+                Escape(text->Value(), out);
+            }
+            break;
+        }
+        case TiXmlNode::TINYXML_COMMENT:
+            Indent(depth, out);
+            out.append("<!--");
+            out.append(node->Value());
+            out.append("-->");
+            break;
+        case TiXmlNode::TINYXML_UNKNOWN:
+            Indent(depth, out);
+            out.push_back('<');
+            out.append(node->Value());
+            out.push_back('>');
+            break;
+        case TiXmlNode::TINYXML_DECLARATION:
+        {
+            const TiXmlDeclaration* decl = node->ToDeclaration();
+            out.append("<?xml ");
+            if (*decl->Version())
+            {
+                out.append("version=\"").append(decl->Version()).append("\" ");
+            }
+            if (*decl->Encoding())
+            {
+                out.append("encoding=\"").append(decl->Encoding()).append("\" ");
+            }
+            if (*decl->Standalone())
+            {
+                out.append("standalone=\"").append(decl->Standalone()).append("\" ");
+            }
+            out.append("?>");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Z2TiXmlDocument::PrintCompact(const TiXmlNode* node, std::string& out)
+{
+    switch (node->Type())
+    {
+        case TiXmlNode::TINYXML_ELEMENT:
+        {
+            const TiXmlElement* elm = node->ToElement();
+            out.push_back('<');
+            out.append(elm->Value());
+            for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
+            {
+                out.push_back(' ');
+                out.append(a->Name());
+                out.append("=\"");
+                Escape(a->Value(), out);
+                out.push_back('"');
+            }
+            const TiXmlNode* first = elm->FirstChild();
+            if (0 == first)
+            {
+                out.append("/>");
+                break;
+            }
+            out.push_back('>');
+            if (first == elm->LastChild() && first->ToText())
+            {
+                Escape(first->Value(), out);
+            }
+            else
+            {
+                for (const TiXmlNode* child = first; child; child = child->NextSibling())
+                {
+                    PrintCompact(child, out);
+                }
+            }
+            out.append("</");
+            out.append(elm->Value());
+            out.push_back('>');
+            break;
+        }
+        case TiXmlNode::TINYXML_COMMENT:
+            out.append("<!-- ");
+            out.append(node->Value());
+            out.append(" -->");
+            break;
+        case TiXmlNode::TINYXML_UNKNOWN:
+            out.push_back('<');
+            out.append(node->Value());
+            out.push_back('>');
+            break;
+        case TiXmlNode::TINYXML_TEXT:
+            Escape(node->Value(), out);
+            break;
+        case TiXmlNode::TINYXML_DECLARATION:
+        {
+            const TiXmlDeclaration* decl = node->ToDeclaration();
+            out.append("<?xml");
+            if (*decl->Version())
+            {
+                out.append(" version=\"").append(decl->Version()).append("\"");
+            }
+            if (*decl->Encoding())
+            {
+                out.append(" encoding=\"").append(decl->Encoding()).append("\"");
+            }
+            if (*decl->Standalone())
+            {
+                out.append(" standalone=\"").append(decl->Standalone()).append("\"");
+            }
+            out.append("?>");
+            break;
+        }
+        default:
+            break;
+    }
+}
