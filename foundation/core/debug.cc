@@ -1,75 +1,132 @@
 //------------------------------------------------------------------------------
-//  Bootstrap form of the message entry points: standard streams and abort.
+//  Assertions and messages. With a console they go through it; before the
+//  console exists (and after it is gone) through the system boxes.
 //------------------------------------------------------------------------------
 #include "foundation/core/debug.h"
+#include "foundation/core/sysfunc.h"
+#include "foundation/io/console.h"
 #include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <string>
+
+// Set while this thread reports a fatal error through the console: a fault
+// inside that report must not start another one.
+static thread_local bool InFatalReport = false;
 
 void
 z_barf(const char* exp, const char* file, int line)
 {
-    z_error("*** ZEPHRA ASSERTION ***\nexpression: %s\nfile: %s\nline: %d\n", exp, file, line);
+    if (IO::Console::HasInstance())
+    {
+        z_error("*** ZEPHRA ASSERTION ***\nexpression: %s\nfile: %s\nline: %d\n", exp, file, line);
+    }
+    else
+    {
+        Core::SysFunc::Error(exp);
+    }
 }
 
 void
 z_barf2(const char* exp, const char* msg, const char* file, int line)
 {
-    z_error("*** ZEPHRA ASSERTION ***\nprogrammer says: %s\nexpression: %s\nfile: %s\nline: %d\n", msg, exp, file, line);
+    if (IO::Console::HasInstance())
+    {
+        z_error("*** ZEPHRA ASSERTION ***\nprogrammer says: %s\nexpression: %s\nfile: %s\nline: %d\n", msg, exp, file, line);
+    }
+    else
+    {
+        Core::SysFunc::Error(exp);
+    }
 }
 
 void
 z_error(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(stderr, fmt, args);
-    va_end(args);
-    fflush(stderr);
-    abort();
+    if (!IO::Console::HasInstance())
+    {
+        // The text as given: without a console nothing formats it.
+        Core::SysFunc::Error(fmt);
+    }
+    va_list argList;
+    va_start(argList, fmt);
+    IO::Console* console = IO::Console::Instance();
+    if (InFatalReport || !console->IsOpen())
+    {
+        std::string text = IO::Console::FormatArgList(fmt, argList);
+        Core::SysFunc::Error(text.c_str());
+    }
+    InFatalReport = true;
+    va_list copy;
+    va_copy(copy, argList);
+    console->Error(fmt, copy);
+    va_end(copy);
+    // No handler ended the program: do it here.
+    std::string text = IO::Console::FormatArgList(fmt, argList);
+    va_end(argList);
+    Core::SysFunc::Error(text.c_str());
 }
 
 void
 z_warning(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(stderr, fmt, args);
-    va_end(args);
+    va_list argList;
+    va_start(argList, fmt);
+    if (IO::Console::HasInstance())
+    {
+        IO::Console::Instance()->Warning(fmt, argList);
+    }
+    else
+    {
+        std::string text = IO::Console::FormatArgList(fmt, argList);
+        Core::SysFunc::MessageBox(text.c_str());
+    }
+    va_end(argList);
 }
 
 void
 z_confirm(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(stderr, fmt, args);
-    va_end(args);
+    va_list argList;
+    va_start(argList, fmt);
+    if (IO::Console::HasInstance())
+    {
+        IO::Console::Instance()->Confirm(fmt, argList);
+    }
+    else
+    {
+        std::string text = IO::Console::FormatArgList(fmt, argList);
+        Core::SysFunc::MessageBox(text.c_str());
+    }
+    va_end(argList);
 }
 
 void
 z_printf(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(stdout, fmt, args);
-    va_end(args);
+    if (!IO::Console::HasInstance())
+    {
+        z_barf("0 != Singleton", __FILE__, __LINE__);
+    }
+    va_list argList;
+    va_start(argList, fmt);
+    IO::Console::Instance()->Print(fmt, argList);
+    va_end(argList);
 }
 
 void
 z_dbgout(const char* fmt, ...)
 {
-    va_list args;
-    va_start(args, fmt);
-    vfprintf(stderr, fmt, args);
-    va_end(args);
+    if (!IO::Console::HasInstance())
+    {
+        z_barf("0 != Singleton", __FILE__, __LINE__);
+    }
+    va_list argList;
+    va_start(argList, fmt);
+    IO::Console::Instance()->DebugOut(fmt, argList);
+    va_end(argList);
 }
 
 void
 z_sleep(double seconds)
 {
-    long ms = (long)(seconds * 1000.0);
-    struct timespec ts = { ms / 1000, (ms % 1000) * 1000000L };
-    nanosleep(&ts, 0);
+    Core::SysFunc::Sleep(seconds);
 }

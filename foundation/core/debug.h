@@ -26,3 +26,7 @@ void z_sleep(double seconds);
     do { if (!(exp)) z_barf(#exp, __FILE__, __LINE__); } while (0)
 #define z_assert2(exp, msg) \
     do { if (!(exp)) z_barf2(#exp, msg, __FILE__, __LINE__); } while (0)
+/// assertion that reports the expression as the given text, where the code
+/// tests the same condition in other words
+#define z_assert_as(exp, text) \
+    do { if (!(exp)) z_barf(text, __FILE__, __LINE__); } while (0)

@@ -4,7 +4,11 @@
 //  aligned block keeps raw's low four bits so that Free can recover raw.
 //------------------------------------------------------------------------------
 #include "foundation/memory/memory.h"
+#include "foundation/memory/memorylayout.h"
 #include "foundation/core/debug.h"
+#include "foundation/core/sysfunc.h"
+#include "platform/system/crashreport.h"
+#include "platform/system/sysinfo.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,14 +21,18 @@ static const char* const HeapNames[NumHeapTypes] = {
     "App Heap", "Network Heap", "Xbox360 Graphics Heap", "Xbox360 Audio Heap",
 };
 
+// Every created heap is the C runtime's allocator; the two console-only
+// types have none.
 static bool
 HeapExists(HeapType t)
 {
     return (t != Xbox360GraphicsHeap) && (t != Xbox360AudioHeap);
 }
 
-static void*
-Layout(void* raw)
+namespace Layout
+{
+void*
+Place(void* raw)
 {
     uintptr_t r = (uintptr_t)raw;
     uintptr_t aligned = (r + 16) & ~(uintptr_t)15;
@@ -32,30 +40,59 @@ Layout(void* raw)
     return (void*)aligned;
 }
 
-static void*
+void*
 RawOf(void* ptr)
 {
     uintptr_t a = (uintptr_t)ptr;
     return (void*)((a - 16) | ((unsigned char*)ptr)[-1]);
 }
 
+// realloc may move the block to an address with other low bits: the
+// contents then sit at the old offset and must move to the new one.
+void*
+Resize(void* ptr, size_t size, ReallocFunc reallocFn)
+{
+    void* oldRaw = RawOf(ptr);
+    size_t oldOffset = (size_t)((char*)ptr - (char*)oldRaw);
+    void* raw = reallocFn(oldRaw, size + 16);
+    if (0 == raw)
+    {
+        return 0;
+    }
+    uintptr_t aligned = ((uintptr_t)raw + 16) & ~(uintptr_t)15;
+    size_t newOffset = (size_t)(aligned - (uintptr_t)raw);
+    if (newOffset != oldOffset)
+    {
+        memmove((char*)raw + newOffset, (char*)raw + oldOffset, size);
+    }
+    return Place(raw);
+}
+} // namespace Layout
+
+static void*
+ReallocLaidOut(void* ptr, size_t size)
+{
+    return Layout::Resize(ptr, size, realloc);
+}
+
 void
 SetupHeaps()
 {
-    // The C runtime's allocator serves every typed heap.
+    // The C runtime's allocator serves every typed heap: nothing to create.
 }
 
 void*
 Alloc(HeapType heapType, size_t size)
 {
     z_assert(heapType < NumHeapTypes);
-    z_assert2(HeapExists(heapType), "0 != Heaps[heapType]");
+    Core::SysFunc::Setup();
+    z_assert_as(HeapExists(heapType), "0 != Heaps[heapType]");
     void* raw = malloc(size + 16);
     if (0 == raw)
     {
         z_error("Alloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
     }
-    void* allocPtr = Layout(raw);
+    void* allocPtr = Layout::Place(raw);
     z_assert(((uintptr_t)allocPtr & 15) == 0);
     return allocPtr;
 }
@@ -64,27 +101,16 @@ void*
 Realloc(HeapType heapType, void* ptr, size_t size)
 {
     z_assert((heapType != Xbox360GraphicsHeap) && (heapType != Xbox360AudioHeap));
-    z_assert(heapType < NumHeapTypes);
+    z_assert_as((heapType < NumHeapTypes) && HeapExists(heapType), "(heapType < NumHeapTypes) && (0 != Heaps[heapType])");
     if (0 == ptr)
     {
         return Alloc(heapType, size);
     }
-    void* oldRaw = RawOf(ptr);
-    size_t oldOffset = (char*)ptr - (char*)oldRaw;
-    void* raw = realloc(oldRaw, size + 16);
-    if (0 == raw)
+    void* allocPtr = ReallocLaidOut(ptr, size);
+    if (0 == allocPtr)
     {
         z_error("Realloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
     }
-    // realloc may move the block to an address with other low bits: the
-    // contents then sit at the old offset and must move to the new one.
-    uintptr_t aligned = ((uintptr_t)raw + 16) & ~(uintptr_t)15;
-    size_t newOffset = aligned - (uintptr_t)raw;
-    if (newOffset != oldOffset)
-    {
-        memmove((char*)raw + newOffset, (char*)raw + oldOffset, size);
-    }
-    void* allocPtr = Layout(raw);
     z_assert(((uintptr_t)allocPtr & 15) == 0);
     return allocPtr;
 }
@@ -97,8 +123,8 @@ Free(HeapType heapType, void* ptr)
         return;
     }
     z_assert(heapType < NumHeapTypes);
-    z_assert2(HeapExists(heapType), "0 != Heaps[heapType]");
-    free(RawOf(ptr));
+    z_assert_as(HeapExists(heapType), "0 != Heaps[heapType]");
+    free(Layout::RawOf(ptr));
 }
 
 const char*
@@ -106,7 +132,7 @@ GetHeapTypeName(HeapType heapType)
 {
     if ((unsigned)heapType >= NumHeapTypes)
     {
-        z_error("Invalid HeapType arg in Memory::GetHeapTypeName()! (win360memoryconfig.cc)");
+        Core::SysFunc::Error("Invalid HeapType arg in Memory::GetHeapTypeName()! (win360memoryconfig.cc)");
     }
     return HeapNames[heapType];
 }
@@ -131,5 +157,58 @@ DuplicateCString(const char* from)
     char* str = (char*)Alloc(StringDataHeap, len);
     Copy(from, str, len);
     return str;
+}
+
+TotalMemoryStatus
+GetTotalMemoryStatus()
+{
+    Platform::MemoryStatus ms = Platform::GetMemoryStatus();
+    TotalMemoryStatus result = { ms.totalPhysical, ms.availPhysical, ms.totalVirtual, ms.availVirtual };
+    return result;
+}
+
+Heap::Heap(const char* heapName, size_t initialSize, size_t maxSize) :
+    name(heapName)
+{
+    z_assert(0 != heapName);
+}
+
+Heap::~Heap()
+{
+    this->name = 0;
+}
+
+void*
+Heap::Alloc(size_t size)
+{
+    void* raw = malloc(size + 16);
+    if (0 == raw)
+    {
+        // An exhausted private heap ends in the crash report.
+        Platform::Abort();
+    }
+    return Layout::Place(raw);
+}
+
+void*
+Heap::Realloc(void* ptr, size_t size)
+{
+    if (0 == ptr)
+    {
+        return this->Alloc(size);
+    }
+    void* allocPtr = ReallocLaidOut(ptr, size);
+    if (0 == allocPtr)
+    {
+        Platform::Abort();
+    }
+    return allocPtr;
+}
+
+void
+Heap::Free(void* ptr)
+{
+    z_assert(0 != ptr);
+    free(Layout::RawOf(ptr));
 }
 } // namespace Memory

@@ -18,7 +18,7 @@ New(Memory::HeapType heap, int num)
     T* elements = static_cast<T*>(Memory::Alloc(heap, sizeof(T) * (size_t)num));
     for (int i = 0; i < num; i++)
     {
-        new (elements + i) T();
+        ::new (elements + i) T();
     }
     return elements;
 }

@@ -68,20 +68,6 @@ HvClientSetup::SetName(const zString& ansiName)
 
 //------------------------------------------------------------------------------
 /**
-    Length of the UTF-8 sequence that starts with the given byte; 1 for a
-    byte that starts none.
-*/
-static int
-SequenceLength(unsigned char c)
-{
-    if ((c & 0xe0) == 0xc0) return 2;
-    if ((c & 0xf0) == 0xe0) return 3;
-    if ((c & 0xf8) == 0xf0) return 4;
-    return 1;
-}
-
-//------------------------------------------------------------------------------
-/**
     The session reader carries the name through the ANSI code page. Mark
     the bytes of every character that would not come back from there, so
     that they travel as escapes instead of being replaced.
@@ -98,7 +84,7 @@ EscapeName(const zString& name)
     }
     if (!any)
     {
-        return HvText::Escape(name, HvText::SetupRule);
+        return HvText::Escape(name, HvText::NameRule);
     }
     std::unique_ptr<bool[]> forced(new bool[len]());
     int i = 0;
@@ -110,8 +96,13 @@ EscapeName(const zString& name)
             i++;
             continue;
         }
-        int seqLen = SequenceLength(c);
-        if (i + seqLen > len) seqLen = len - i;
+        // the lead byte and its continuation bytes; a malformed sequence
+        // ends early and is caught by the round trip below
+        int seqLen = 1;
+        while ((i + seqLen < len) && (((unsigned char)src[i + seqLen] & 0xc0) == 0x80) && (seqLen < 4))
+        {
+            seqLen++;
+        }
         zString seq;
         seq.AppendRange(src + i, seqLen);
         zString back = seq;
@@ -123,7 +114,7 @@ EscapeName(const zString& name)
         }
         i += seqLen;
     }
-    return HvText::Escape(name, HvText::SetupRule, forced.get());
+    return HvText::Escape(name, HvText::NameRule, forced.get());
 }
 
 //------------------------------------------------------------------------------
@@ -184,7 +175,7 @@ HvClientSetup::Parse(const zString& text)
 
     this->slotIndex = slot;
     this->playerNumber = playerNum;
-    this->playerName = HvText::Unescape(name, HvText::SetupRule);
+    this->playerName = HvText::Unescape(name, HvText::NameRule);
     this->clientType = type;
     this->reservedNumber = reserved;
     this->reservedText = HvText::Unescape(pieces[5], HvText::SetupRule);

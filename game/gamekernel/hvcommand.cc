@@ -69,11 +69,36 @@ HvCommand::SetUnitText(const zString& text)
 }
 
 //------------------------------------------------------------------------------
+/**
+    Whether a unit text can travel inside a move: not "NONE", and free of
+    the separators of commands, moves and turns and of what breaks the
+    session XML around them.
+*/
+static bool
+IsSendableUnitText(const zString& text)
+{
+    if (text.IsEmpty() || (text == zString("NONE")))
+    {
+        return false;
+    }
+    for (int i = 0; i < text.Length(); i++)
+    {
+        unsigned char c = (unsigned char)text[i];
+        if ((c <= ' ') || (0x7f == c) || ('P' == c) || ('U' == c) || ('/' == c) || ('>' == c) ||
+            ('<' == c) || ('&' == c) || ('"' == c) || ('@' == c))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
 zString
 HvCommand::ToString() const
 {
     zString str;
-    bool hasUnit = (this->unitText != zString("NONE"));
+    bool hasUnit = IsSendableUnitText(this->unitText);
     switch (this->type)
     {
         case Move:
@@ -128,8 +153,8 @@ ReadPosition(const zString& field, int& pos)
 
 //------------------------------------------------------------------------------
 /**
-    Split "<number>U<unit>" into its two parts. The unit text must be a
-    real letter: "NONE" would read but never be written back.
+    Split "<number>U<unit>" into its two parts. A unit text that could not
+    be written back ("NONE", separators, XML specials) is refused.
 */
 static bool
 ReadUnitField(const zString& field, int& number, zString& unit)
@@ -137,7 +162,7 @@ ReadUnitField(const zString& field, int& number, zString& unit)
     Util::Array<zString> parts = field.Tokenize("U");
     if (2 != parts.Size()) return false;
     if (!ReadPosition(parts[0], number)) return false;
-    if (parts[1] == zString("NONE")) return false;
+    if (!IsSendableUnitText(parts[1])) return false;
     unit = parts[1];
     return true;
 }

@@ -179,13 +179,14 @@ SetupEscapes(unsigned char c)
 
 //------------------------------------------------------------------------------
 static bool
-SetupDecodes(unsigned char c)
+NameDecodes(unsigned char c)
 {
     return SetupEscapes(c) || (c >= 0x80);
 }
 
 const EscapeRule RowRule = { RowEscapes, RowDecodes };
-const EscapeRule SetupRule = { SetupEscapes, SetupDecodes };
+const EscapeRule SetupRule = { SetupEscapes, SetupEscapes };
+const EscapeRule NameRule = { SetupEscapes, NameDecodes };
 
 //------------------------------------------------------------------------------
 /**

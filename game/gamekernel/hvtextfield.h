@@ -36,9 +36,11 @@ struct EscapeRule
 };
 /// separator rule of the type rows: '-'
 extern const EscapeRule RowRule;
-/// rule of the client setup texts: '-', '@', XML specials, control bytes;
-/// decodes every byte from 0x80 up as well
+/// rule of the client setup texts: '-', '@', XML specials, control bytes
 extern const EscapeRule SetupRule;
+/// rule of a player name: the setup rule, and every byte from 0x80 up is
+/// read back (written so where the ANSI code page cannot carry it)
+extern const EscapeRule NameRule;
 
 /// escaped form; forced, when given, marks further bytes (by index) to escape
 zString Escape(const zString& text, const EscapeRule& rule, const bool* forced = 0);

@@ -58,7 +58,7 @@ TEST(HvTextField, Numbers)
 TEST(HvTextField, EscapeRoundTrip)
 {
     const char alphabet[] = "-%2D5aA0\x80\xc3@\"<&\t ";
-    const HvText::EscapeRule* rules[] = { &HvText::RowRule, &HvText::SetupRule };
+    const HvText::EscapeRule* rules[] = { &HvText::RowRule, &HvText::SetupRule, &HvText::NameRule };
     Util::SRand(7);
     for (int n = 0; n < 2000; n++)
     {

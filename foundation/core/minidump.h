@@ -1,0 +1,31 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Core::MiniDump
+
+    Crash reports next to the executable, named after it and the local time
+    ("app_2010-03-30_14-05-09.dmp"): written on every fatal signal and every
+    fatal error.
+*/
+#include <cstddef>
+
+namespace Core
+{
+class MiniDump
+{
+public:
+    /// install the fatal-signal handlers
+    static void Setup();
+    /// called on the faulting thread by the fatal-signal handler
+    static void ExceptionCallback(int sig);
+    /// write a report; sig 0 when there is no signal; note is extra text
+    /// (the error message); false when no file could be written
+    static bool WriteMiniDump(int sig = 0, const char* note = 0);
+    /// the report path into buf; false (and buf empty) when the executable
+    /// path cannot be read or the result does not fit
+    static bool BuildFilename(char* buf, size_t bufSize);
+    /// the report path for an executable path and a local time
+    static bool FormatFilename(const char* exePath, int year, int month, int day,
+                               int hour, int minute, int second, char* buf, size_t bufSize);
+};
+} // namespace Core

@@ -1,0 +1,3 @@
+#include "foundation/threading/thread.h"
+
+ImplementClass(Threading::Thread, 'TRED', Win360::Win360Thread);

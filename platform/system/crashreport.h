@@ -1,0 +1,25 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    Text crash reports: the signal (if any), a note and a backtrace of the
+    calling thread, written to a file. Stands in for a minidump.
+*/
+namespace Platform
+{
+/// called on the faulting thread from the fatal-signal handler
+typedef void (*FatalSignalCallback)(int sig);
+
+/// install the callback for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT; after
+/// it ran, the handler that was installed before takes over
+void InstallFatalSignalHandlers(FatalSignalCallback callback);
+/// give SIGABRT back to the default action, so that a deliberate abort after
+/// a report has been written does not write a second one
+void ResetAbortHandler();
+/// write a crash report; sig 0 means no signal; false when the file cannot
+/// be created; safe to call from a signal handler
+bool WriteCrashReport(const char* path, int sig, const char* note);
+/// name of a fatal signal ("SIGSEGV"...), "signal" for others
+const char* SignalName(int sig);
+/// end the process abnormally
+[[noreturn]] void Abort();
+} // namespace Platform
