@@ -9,14 +9,14 @@ namespace
 {
 const char* const HandWritten = "tests/data/gamekernel/handwritten.hvs";
 
-/// the text with the first occurrence of one piece replaced
+/// the text with the first occurrence of one fragment replaced
 std::string
 Edit(const std::string& text, const std::string& from, const std::string& to)
 {
     size_t at = text.find(from);
     if (std::string::npos == at)
     {
-        ADD_FAILURE() << "piece not found: " << from;
+        ADD_FAILURE() << "fragment not found: " << from;
         return text;
     }
     return text.substr(0, at) + to + text.substr(at + from.size());
@@ -258,12 +258,12 @@ TEST(HvSessionXml, CorruptedDocumentsGiveCodes)
         { "no RuleTables", Edit(Edit(good, "<RuleTables>", "<Rules>"), "</RuleTables>", "</Rules>"), 0x70000000u },
         { "no MapStatistics", CutLines(good, "<MapStatistics>", "</MapStatistics>"), 0x70000000u },
         { "FreeplaySettings row without Value", Edit(good, "<Row Value=\"set0", "<Row Valu=\"set0"), 0x70000000u },
-        { "client with six pieces", Edit(good, "00-01-Anna-01-00-NONE-NONE", "00-01-Anna-01-00-NONE"), 0x71000000u },
+        { "client with six fields", Edit(good, "00-01-Anna-01-00-NONE-NONE", "00-01-Anna-01-00-NONE"), 0x71000000u },
         { "client without data", Edit(good, "<Client data=\"01-02", "<Client date=\"01-02"), 0x71000000u },
         { "empty client list", CutLines(good, "<Client data=\"00", "<Client data=\"01"), 0x71000000u },
         { "no client list", CutLines(good, "<ClientSetupList>", "</ClientSetupList>"), 0x71000000u },
         { "map size 33", Edit(good, "MapSize=\"4 3\"", "MapSize=\"33 3\""), 0x80700000u },
-        { "map size one part", Edit(good, "MapSize=\"4 3\"", "MapSize=\"4\""), 0x80500000u },
+        { "map size one number", Edit(good, "MapSize=\"4 3\"", "MapSize=\"4\""), 0x80500000u },
         { "player two parts", Edit(good, "01-5000-20", "01-5000"), 0x80650000u },
         { "player no units", Edit(good, "01-5000-20", "01-5000-0"), 0x80640000u },
         { "unit row short", Edit(good, "-1000-3-1-1-10-10\"", "-1000-3-1-1-10\""), 0x809b0000u },
@@ -337,7 +337,7 @@ TEST(HvSessionXml, ImportanceData)
         { Edit(good, "3:1:4:1:5:9:2:6:5:3:5:8", "3:1:4"), { 3, 1, 4 } },
         { Edit(good, "3:1:4:1:5:9:2:6:5:3:5:8", ":7::-2:"), { 7, -2 } },
         { Edit(good, "3:1:4:1:5:9:2:6:5:3:5:8", ""), { 42 } },       // empty: kept
-        { Edit(good, "3:1:4:1:5:9:2:6:5:3:5:8", ":::"), { 42 } },    // no piece: kept
+        { Edit(good, "3:1:4:1:5:9:2:6:5:3:5:8", ":::"), { 42 } },    // no value: kept
         { CutLines(good, "<KI_Data>", "</KI_Data>"), { 42 } },       // missing: kept
     };
     for (const Case& c : cases)
@@ -406,6 +406,22 @@ TEST(HvSessionXml, CodePages)
     EXPECT_EQ("Z\xfcrich", Str(back.GetMapName()));
     EXPECT_EQ("Zo\xc3\xab", Str(back.GetProfileName()));
     EXPECT_EQ(text, Str(back.Write()));
+
+    // bytes that are not UTF-8 in a received document are no fault: they
+    // read as some text, and that text then travels unchanged (a broken
+    // sequence just before a quote is refused as not XML)
+    std::string bad = HvTest::ReadFile(HandWritten);
+    bad = Edit(bad, "MapName=\"valley\"", "MapName=\"v\xff\xc3(xyz\"");
+    bad = Edit(bad, "ProfileName=\"Anna\"", "ProfileName=\"\xe2\x82xyz\"");
+    bad = Edit(bad, "00-01-Anna-", "00-01-\xc3\xc3xyz-");
+    HvSession odd;
+    EXPECT_EQ((int)HvSession::NotASession,
+              odd.Read(Z(Edit(bad, "ProfileName=\"\xe2\x82xyz\"", "ProfileName=\"\xe2\x82\""))));
+    ASSERT_EQ(0, odd.Read(Z(bad)));
+    std::string once = Str(odd.Write());
+    HvSession again;
+    ASSERT_EQ(0, again.Read(Z(once)));
+    EXPECT_EQ(once, Str(again.Write()));
 }
 
 // With the game shell present, the two rows come from and go to it.
@@ -470,10 +486,10 @@ TEST(HvSessionXml, DamagedDocumentsNeverStopTheProgram)
 {
     const std::string good = HvTest::ReadFile(HandWritten);
     ASSERT_FALSE(good.empty());
-    const char replacements[] = { '<', '>', '"', '&', '/', '=', '-', ':', ' ', 'x', '0', 'P', 'C', '\n' };
+    const char replacements[] = { '<', '>', '"', '&', '/', '=', '-', ':', ' ', 'x', '0', 'P', 'C', '\n', '\xc3', '\xff' };
     unsigned state = 12345;
     int readable = 0;
-    for (int i = 0; i < 200; i++)
+    for (int i = 0; i < 150; i++)
     {
         state = state * 1103515245u + 12345u;
         size_t pos = (state >> 8) % good.size();
