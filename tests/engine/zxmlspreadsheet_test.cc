@@ -482,3 +482,32 @@ TEST(zXmlTable, SizeAndCopy)
     EXPECT_STREQ("A", sheet.GetTable(0)->Cell(0, 0).AsString().Get());
     EXPECT_EQ(sheet.GetTable(0), sheet.FindTable("n"));
 }
+
+// Damaged workbooks (cut anywhere) never stop a checked reader.
+TEST(zXmlSpreadSheet, DamagedFilesNeverStop)
+{
+    TempDir dir;
+    std::string full = ReadFile(kUnits);
+    std::string file = dir.File("cut.xml");
+    int opened = 0;
+    for (size_t cut = 0; cut <= full.size(); cut += 11)
+    {
+        WriteFile(file, full.substr(0, cut));
+        zXmlSpreadSheet sheet;
+        sheet.SetFatalErrors(false);
+        sheet.SetFilename(file.c_str());
+        if (sheet.Open(zXmlSpreadSheet::Read))
+        {
+            opened++;
+            for (int t = 0; t < sheet.NumTables(); t++)
+            {
+                Dump(sheet.GetTable(t));
+            }
+        }
+        else
+        {
+            EXPECT_TRUE(sheet.HasError());
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
