@@ -119,12 +119,18 @@ Z2TiXmlDocument::Z2TiXmlDocument() :
 
 //------------------------------------------------------------------------------
 void
-Z2TiXmlDocument::Escape(const char* text, std::string& out)
+Z2TiXmlDocument::Escape(const char* text, std::string& out, bool elementText)
 {
     static const char hex[] = "0123456789ABCDEF";
     for (const char* p = text; *p; ++p)
     {
         unsigned char c = (unsigned char)*p;
+        if (elementText && (' ' == c) && ((p == text) || (' ' == p[-1]) || (0 == p[1])))
+        {
+            // a leading, trailing or repeated blank
+            out.append("&#x20;");
+            continue;
+        }
         switch (c)
         {
             case '&': out.append("&amp;"); break;
@@ -255,7 +261,7 @@ Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& ou
             else if (first == elm->LastChild() && first->ToText() && !first->ToText()->CDATA())
             {
                 out.push_back('>');
-                Escape(first->Value(), out);
+                Escape(first->Value(), out, true);
                 out.append("</");
                 out.append(elm->Value());
                 out.push_back('>');
@@ -292,7 +298,7 @@ Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& ou
             }
             else
             {
-                Escape(text->Value(), out);
+                Escape(text->Value(), out, true);
             }
             break;
         }
@@ -360,7 +366,7 @@ Z2TiXmlDocument::PrintCompact(const TiXmlNode* node, std::string& out)
             out.push_back('>');
             if (first == elm->LastChild() && first->ToText())
             {
-                Escape(first->Value(), out);
+                Escape(first->Value(), out, true);
             }
             else
             {
@@ -385,7 +391,7 @@ Z2TiXmlDocument::PrintCompact(const TiXmlNode* node, std::string& out)
             out.push_back('>');
             break;
         case TiXmlNode::TINYXML_TEXT:
-            Escape(node->Value(), out);
+            Escape(node->Value(), out, true);
             break;
         case TiXmlNode::TINYXML_DECLARATION:
         {

@@ -35,8 +35,9 @@ public:
     void PrintDocument(std::string& out) const;
     /// one node and its subtree on one line, without white space
     static void PrintCompact(const TiXmlNode* node, std::string& out);
-    /// append a text with &, <, >, " and control characters escaped
-    static void Escape(const char* text, std::string& out);
+    /// append a text with &, <, >, " and control characters escaped; in
+    /// element text also the blanks that condensing white space would lose
+    static void Escape(const char* text, std::string& out, bool elementText = false);
 
 private:
     static void PrintIndented(const TiXmlNode* node, int depth, std::string& out);

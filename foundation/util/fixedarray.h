@@ -27,7 +27,7 @@ public:
     bool operator==(const FixedArray<TYPE>& rhs) const;
     bool operator!=(const FixedArray<TYPE>& rhs) const { return !(*this == rhs); }
 
-    /// allocate num elements; the array must be empty
+    /// allocate num elements (none for 0 or less); the array must be empty
     void Alloc(SizeT num);
     /// release the elements and allocate num new ones
     void SetSize(SizeT num);
@@ -56,12 +56,15 @@ template<class TYPE> void
 FixedArray<TYPE>::Alloc(SizeT num)
 {
     z_assert(0 == this->elements);
-    z_assert(num >= 0);
     if (num > 0)
     {
         this->elements = HeapArray::New<TYPE>(Memory::ObjectArrayHeap, num);
+        this->size = num;
     }
-    this->size = num;
+    else
+    {
+        this->size = 0;
+    }
 }
 
 //------------------------------------------------------------------------------

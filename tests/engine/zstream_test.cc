@@ -681,3 +681,43 @@ TEST(zStreamDeathTest, ProtocolAssertions)
         },
         "0 != this->curNode");
 }
+
+// Damaged texts (cut anywhere, bytes changed) never stop a checked reader.
+TEST(zStream, DamagedTextsNeverStop)
+{
+    std::string full = kSession;
+    full += "<!-- c --><![CDATA[x]]>";
+    unsigned seed = 12345;
+    for (size_t cut = 0; cut <= full.size(); cut++)
+    {
+        for (int variant = 0; variant < 3; variant++)
+        {
+            std::string text = full.substr(0, cut);
+            if (variant > 0 && !text.empty())
+            {
+                seed = seed * 1103515245u + 12345u;
+                const char junk[] = "<>/\"'&;= \n\x01\xC3\xFF";
+                text[seed % text.size()] = junk[(seed >> 16) % (sizeof(junk) - 1)];
+            }
+            zStream s;
+            s.SetFatalErrors(false);
+            if (s.OpenString(text.c_str()))
+            {
+                s.SetToNode("/Session/Clients");
+                if (s.SetToFirstChild("Client"))
+                {
+                    do
+                    {
+                        s.GetString("name");
+                        s.GetInt("id");
+                    } while (s.SetToNextChild("Client"));
+                }
+                s.SetToNode("/Session/Turns/Turn");
+                s.GetText();
+                s.GetChildrenAsText();
+                s.GetDocumentAsText();
+            }
+            s.Close();
+        }
+    }
+}

@@ -296,6 +296,9 @@ TEST(FixedArray, SizeFillAndCopy)
     EXPECT_TRUE(f.IsEmpty());
     f.SetSize(3);
     EXPECT_EQ(3, f.Size());
+    f.SetSize(-2);
+    EXPECT_EQ(0, f.Size());
+    EXPECT_EQ(f.Begin(), f.End());
 
     FixedArray<bool> flags(5);
     for (bool b : flags) EXPECT_FALSE(b);

@@ -1,0 +1,82 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class zClass
+
+    The record of one registered engine class: its lower-case name, proper
+    name, superclass, instance size, creator and script commands.
+*/
+#include <cstddef>
+#include <cstdint>
+#include "engine/kernel/zhashlist.h"
+
+class zClass;
+class zCmdProto;
+class zCmd;
+class zKernelServer;
+class zKeyArray;
+class zRoot;
+
+typedef bool (*zClassInitFunction)(zClass*, zKernelServer*);
+typedef zRoot* (*zClassCreatorFunction)();
+typedef void (*zCmdHandler)(void*, zCmd*);
+
+class zClass : public zHashNode
+{
+public:
+    zClass(const char* name, zKernelServer* ks, zClassInitFunction initFunc, zClassCreatorFunction creatorFunc);
+    ~zClass();
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
+    /// a new instance with this class set; not named or linked
+    zRoot* NewObject();
+    const char* GetName() const { return zHashNode::GetName(); }
+    void SetProperName(const char* str) { this->properName = str; }
+    const char* GetProperName() const { return this->properName.Get(); }
+    zClass* GetSuperClass() const { return this->superClass; }
+    void AddSubClass(zClass* cl);
+    void RemSubClass(zClass* cl);
+    void AddRef() { this->refCount++; }
+    void RemRef();
+    int GetRefCount() const { return this->refCount; }
+    void SetInstanceSize(int size) { this->instanceSize = size; }
+    int GetInstanceSize() const { return this->instanceSize; }
+    /// this class or a superclass has the name
+    bool IsA(const char* className) const;
+    zClass* GetSucc() const { return (zClass*)zHashNode::GetSucc(); }
+
+    void BeginCmds();
+    void AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc);
+    void AddCmd(zCmdProto* cmdProto);
+    void EndCmds();
+    void BeginScriptCmds(int numBuckets);
+    void AddScriptCmd(zCmdProto* cmdProto);
+    void EndScriptCmds() {}
+    zCmdProto* FindCmdByName(const char* name) const;
+    zCmdProto* FindCmdById(uint32_t id) const;
+    /// the class's own commands, or null
+    zHashList* GetCmdList() const { return this->cmdList; }
+    /// the sorted table of own and inherited commands, or null
+    zKeyArray* GetCmdTable() const { return this->cmdTable; }
+
+private:
+    zKernelServer* kernelServer;
+    zClass* superClass;
+    zString properName;
+    zHashList* cmdList;
+    zKeyArray* cmdTable;
+    zHashList* scriptCmdList;
+    int refCount;
+    int instanceSize;
+    zClassInitFunction initFunction;
+    zClassCreatorFunction creatorFunction;
+};
+
+/// a command id: the first character in the most significant byte
+constexpr uint32_t
+zCmdId(const char (&s)[5])
+{
+    return ((uint32_t)(unsigned char)s[0] << 24) | ((uint32_t)(unsigned char)s[1] << 16) |
+           ((uint32_t)(unsigned char)s[2] << 8) | (uint32_t)(unsigned char)s[3];
+}

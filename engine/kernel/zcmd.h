@@ -1,0 +1,42 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class zCmd
+
+    One invocation of a script command: output arguments first, the input
+    arguments behind them.
+*/
+#include "engine/kernel/zarg.h"
+
+class zCmdProto;
+
+class zCmd
+{
+public:
+    enum { MaxArgs = 32 };
+
+    explicit zCmd(zCmdProto* proto);
+    zCmd(const zCmd& rhs);
+    ~zCmd() {}
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+
+    zCmdProto* GetProto() const { return this->cmdProto; }
+    int GetId() const;
+    int GetNumInArgs() const;
+    int GetNumOutArgs() const;
+    /// input index to the first input, output index to the first output
+    void Rewind();
+    /// the next input argument
+    zArg* In();
+    /// the next output argument
+    zArg* Out();
+
+private:
+    friend class zCmdProto;
+    zCmd& operator=(const zCmd&) = delete;
+    zCmdProto* cmdProto;
+    int outArgIndex;
+    int inArgIndex;
+    zArg args[MaxArgs];
+};

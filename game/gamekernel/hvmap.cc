@@ -1,0 +1,379 @@
+//------------------------------------------------------------------------------
+//  hvmap.cc
+//------------------------------------------------------------------------------
+#include "game/gamekernel/hvmap.h"
+#include "engine/util/zstream.h"
+#include "game/gamekernel/hvtextfield.h"
+#include "game/gamekernel/hvxmltext.h"
+
+//------------------------------------------------------------------------------
+HvMapPlayer::HvMapPlayer() :
+    player(-1),
+    money(-1),
+    maxUnits(-1)
+{
+}
+
+//------------------------------------------------------------------------------
+HvMapPlayer::~HvMapPlayer()
+{
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapPlayer::Parse(const zString& text)
+{
+    Util::Array<zString> parts = text.Tokenize("-");
+    if (3 != parts.Size())
+    {
+        return 0x50000;
+    }
+    HvXml::ScanHex(parts[0], this->player);
+    HvXml::ScanDecimal(parts[1], this->money);
+    HvXml::ScanDecimal(parts[2], this->maxUnits);
+    return this->Validate();
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapPlayer::Validate() const
+{
+    if (this->player < 0) return 0x10000;
+    if (this->money < 0) return 0x30000;
+    if (this->maxUnits <= 0) return 0x40000;
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+zString
+HvMapPlayer::ToString() const
+{
+    zString s;
+    if (0 == this->Validate())
+    {
+        s = HvXml::Hex2(this->player);
+        s.Append("-");
+        s.AppendInt(this->money);
+        s.Append("-");
+        s.AppendInt(this->maxUnits);
+    }
+    return s;
+}
+
+//------------------------------------------------------------------------------
+HvMap::HvMap() :
+    version(1),
+    width(-1),
+    height(-1)
+{
+}
+
+//------------------------------------------------------------------------------
+HvMap::~HvMap()
+{
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+/// one type table: three header rows (text only), then at least one
+/// parsed data row
+template<class ROW> int
+ReadTypeTable(zStream& stream, const char* root, const char* table,
+              Util::Array<ROW>& headers, Util::Array<ROW>& rows, int sectionCode)
+{
+    headers.Clear();
+    rows.Clear();
+    stream.SetToNode(root);
+    if (!stream.HasNode("Data_Tables") || !stream.HasNode(zString("Data_Tables/") + zString(table)))
+    {
+        return HvMap::MissingTable;
+    }
+    stream.SetToNode(zString("Data_Tables/") + zString(table));
+    if (!stream.SetToFirstChild("Row"))
+    {
+        return -1;
+    }
+    for (int i = 0; i < 3; i++)
+    {
+        if (!stream.HasAttr("Value"))
+        {
+            return HvMap::MissingTable;
+        }
+        ROW header;
+        header.rowText = stream.GetString("Value");
+        headers.Append(header);
+        if (!stream.SetToNextChild(""))
+        {
+            return -1;
+        }
+    }
+    do
+    {
+        if (!stream.HasAttr("Value"))
+        {
+            return HvMap::MissingTable;
+        }
+        ROW row;
+        int code = row.Parse(stream.GetString("Value"));
+        if (0 != code)
+        {
+            return code | sectionCode;
+        }
+        rows.Append(row);
+    }
+    while (stream.SetToNextChild(""));
+    return 0;
+}
+
+/// append one table's rows, header rows first
+template<class ROW> void
+WriteTypeTable(zString& out, const char* table,
+               const Util::Array<ROW>& headers, const Util::Array<ROW>& rows)
+{
+    out.Append("            <");
+    out.Append(table);
+    out.Append(">\n");
+    // header rows verbatim, data rows from their fields
+    for (int i = 0; i < headers.Size(); i++)
+    {
+        out.Append("                <Row Value=\"");
+        HvXml::AppendEscaped(out, headers[i].rowText);
+        out.Append("\"/>\n");
+    }
+    for (int i = 0; i < rows.Size(); i++)
+    {
+        out.Append("                <Row Value=\"");
+        HvXml::AppendEscaped(out, rows[i].ToString());
+        out.Append("\"/>\n");
+    }
+    out.Append("            </");
+    out.Append(table);
+    out.Append(">\n");
+}
+
+const char* const MapAttrs[] =
+{
+    "MapDescription", "MaxUnitsPerPlayer", "MapSize", "DefaultTerrain", "HasHQ1",
+    "HasHQ2", "validated", "Tile", "Building", "Unit", "Basis"
+};
+const int NumMapAttrs = sizeof(MapAttrs) / sizeof(MapAttrs[0]);
+} // namespace
+
+//------------------------------------------------------------------------------
+/**
+    Read one MapProtocol element. Sections are found by name; a section
+    that fails stops the read and leaves the later ones untouched.
+*/
+int
+HvMap::Read(const zString& text, bool inSession)
+{
+    zStream stream;
+    stream.SetFatalErrors(false);
+    int code = this->ReadElement(stream, text, inSession);
+    if (stream.IsOpen())
+    {
+        stream.Close();
+    }
+    return code;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMap::ReadElement(zStream& stream, const zString& text, bool inSession)
+{
+    if (!stream.OpenString(text))
+    {
+        return NotAMap;
+    }
+    const char* root = inSession ? "/Session/MapProtocol" : "/MapProtocol";
+    if (!stream.HasNode(root))
+    {
+        return NotAMap;
+    }
+    stream.SetToNode(root);
+    if (!stream.HasAttr("version"))
+    {
+        return MissingVersion;
+    }
+    HvXml::ScanHex(stream.GetString("version"), this->version);
+
+    int code = this->ReadPlayers(stream);
+    if (0 != code) return code;
+    code = ReadTypeTable(stream, root, "TableTerrain", this->terrainHeaderRows, this->terrainTypes, 0x700000);
+    if (0 != code) return code;
+    code = ReadTypeTable(stream, root, "TableBuildings", this->buildingHeaderRows, this->buildingTypes, 0x800000);
+    if (0 != code) return code;
+    code = ReadTypeTable(stream, root, "TableUnit", this->unitHeaderRows, this->unitTypes, 0x900000);
+    if (0 != code) return code;
+
+    stream.SetToNode(root);
+    return this->ReadMapElement(stream);
+}
+
+//------------------------------------------------------------------------------
+/**
+    The player list; an empty list is read as no players, which is what
+    Write produces when no entry is valid.
+*/
+int
+HvMap::ReadPlayers(zStream& stream)
+{
+    this->players.Clear();
+    if (!stream.HasNode("List_of_players"))
+    {
+        return MissingPlayers;
+    }
+    stream.SetToNode("List_of_players");
+    if (!stream.SetToFirstChild("Player"))
+    {
+        return 0;
+    }
+    do
+    {
+        if (!stream.HasAttr("data"))
+        {
+            return MissingPlayers;
+        }
+        HvMapPlayer entry;
+        int code = entry.Parse(stream.GetString("data"));
+        if (0 != code)
+        {
+            return code | 0x600000;
+        }
+        this->players.Append(entry);
+    }
+    while (stream.SetToNextChild(""));
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMap::ReadMapElement(zStream& stream)
+{
+    if (!stream.HasNode("Map"))
+    {
+        return MissingMapElement;
+    }
+    stream.SetToNode("Map");
+    for (int i = 0; i < NumMapAttrs; i++)
+    {
+        if (!stream.HasAttr(MapAttrs[i]))
+        {
+            return MissingMapElement;
+        }
+    }
+    this->mapDescription = stream.GetString("MapDescription");
+    this->maxUnitsPerPlayer = stream.GetString("MaxUnitsPerPlayer");
+    this->mapSize = stream.GetString("MapSize");
+    Util::Array<zString> size = this->mapSize.Tokenize(" ");
+    if (2 != size.Size())
+    {
+        return 0x500000;
+    }
+    this->width = HvText::ReadDecimal(size[0].Get());
+    if (this->width < 0 || this->width > 32)
+    {
+        return 0x700000;
+    }
+    this->height = HvText::ReadDecimal(size[1].Get());
+    if (this->height < 0 || this->height > 32)
+    {
+        return 0x700000;
+    }
+    this->defaultTerrain = stream.GetString("DefaultTerrain");
+    this->hasHQ1 = stream.GetString("HasHQ1");
+    this->hasHQ2 = stream.GetString("HasHQ2");
+    this->validated = stream.GetString("validated");
+    this->tile = stream.GetString("Tile");
+    this->building = stream.GetString("Building");
+    this->unit = stream.GetString("Unit");
+    this->basis = stream.GetString("Basis");
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Every value is escaped, so any text reads back as it was. A player
+    entry that is not valid has no readable text and is left out.
+*/
+zString
+HvMap::Write() const
+{
+    zString out;
+    out.Append("    <MapProtocol version=\"");
+    out.Append(HvXml::Hex2(this->version));
+    out.Append("\">\n        <List_of_players>\n");
+    for (int i = 0; i < this->players.Size(); i++)
+    {
+        if (0 == this->players[i].Validate())
+        {
+            out.Append("            <Player data=\"");
+            out.Append(this->players[i].ToString());
+            out.Append("\"/>\n");
+        }
+    }
+    out.Append("        </List_of_players>\n        <Data_Tables>\n");
+    WriteTypeTable(out, "TableTerrain", this->terrainHeaderRows, this->terrainTypes);
+    WriteTypeTable(out, "TableBuildings", this->buildingHeaderRows, this->buildingTypes);
+    WriteTypeTable(out, "TableUnit", this->unitHeaderRows, this->unitTypes);
+    out.Append("        </Data_Tables>\n        <Map");
+    const zString* values[] =
+    {
+        &this->mapDescription, &this->maxUnitsPerPlayer, &this->mapSize, &this->defaultTerrain,
+        &this->hasHQ1, &this->hasHQ2, &this->validated, &this->tile, &this->building,
+        &this->unit, &this->basis
+    };
+    for (int i = 0; i < NumMapAttrs; i++)
+    {
+        out.Append(" ");
+        out.Append(MapAttrs[i]);
+        out.Append("=\"");
+        HvXml::AppendEscaped(out, *values[i]);
+        out.Append("\"");
+    }
+    out.Append(" />\n    </MapProtocol>\n");
+    return out;
+}
+
+//------------------------------------------------------------------------------
+HvTileType*
+HvMap::FindTileType(const zString& id)
+{
+    for (int i = 0; i < this->terrainTypes.Size(); i++)
+    {
+        if (this->terrainTypes[i].GetId() == id)
+        {
+            return &this->terrainTypes[i];
+        }
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+HvBuildingType*
+HvMap::FindBuildingType(const zString& id)
+{
+    for (int i = 0; i < this->buildingTypes.Size(); i++)
+    {
+        if (this->buildingTypes[i].GetId() == id)
+        {
+            return &this->buildingTypes[i];
+        }
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+HvUnitType*
+HvMap::FindUnitType(const zString& unitId, int owner)
+{
+    for (int i = 0; i < this->unitTypes.Size(); i++)
+    {
+        if (this->unitTypes[i].GetUnitId() == unitId && this->unitTypes[i].GetOwner() == owner)
+        {
+            return &this->unitTypes[i];
+        }
+    }
+    return 0;
+}

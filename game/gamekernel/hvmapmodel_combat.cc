@@ -1,0 +1,420 @@
+//------------------------------------------------------------------------------
+//  hvmapmodel_combat.cc
+//
+//  Damage, cover, the battle ring, the attack estimate and the threat lists.
+//------------------------------------------------------------------------------
+#include "game/gamekernel/hvmapmodel.h"
+#include <algorithm>
+#include <queue>
+#include "game/gamekernel/hvmapmodelscratch.h"
+#include "game/gamekernel/hvsession.h"
+
+using namespace HvModelMath;
+
+//------------------------------------------------------------------------------
+/**
+    Every intermediate result is a 32-bit float (the build never contracts
+    or widens float arithmetic), so the figures match on every machine.
+*/
+int
+HvMapModel::ApplyDamageRule(int base, int cover, float ratio)
+{
+    float b = (float)base;
+    float tenth = b / 10.0f;
+    float taken = tenth * (float)cover;
+    float value = b - taken;
+    value = value * ratio;
+    if (!(value > 0.0f))
+    {
+        value = 0.0f;
+    }
+    if (value > b)
+    {
+        value = b;
+    }
+    if (value > 0.0f && value < 1.0f)
+    {
+        value = 1.0f;
+    }
+    float rounded = value + 0.5f;
+    if (rounded >= 2147483648.0f) return INT_MAX;
+    if (rounded <= -2147483648.0f) return INT_MIN;
+    return (int)rounded;
+}
+
+//------------------------------------------------------------------------------
+static float
+Strength(int points, int maxPoints)
+{
+    return (float)points / (float)maxPoints;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetDamage(int attackerPos, int targetPos) const
+{
+    if (!this->IsPositionValid(attackerPos) || !this->IsPositionValid(targetPos) || 0 == this->damageTable)
+    {
+        return 0;
+    }
+    const Unit* a = this->tiles[attackerPos].unit;
+    const Unit* t = this->tiles[targetPos].unit;
+    if (0 == a || 0 == t)
+    {
+        return 0;
+    }
+    int base = this->damageTable->GetDamageByName(a->unitLetter, t->unitLetter);
+    return ApplyDamageRule(base, this->GetCover(targetPos), Strength(a->structurePoints, a->maxStructurePoints));
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetDamageAt(const Unit* unit, const HvUnitType* targetType, int position) const
+{
+    if (0 == unit || 0 == targetType || !this->IsPositionValid(position) || 0 == this->damageTable)
+    {
+        return 0;
+    }
+    int base = this->damageTable->GetDamageByName(unit->unitLetter, targetType->GetUnitId());
+    return ApplyDamageRule(base, this->GetCover(position), Strength(unit->structurePoints, unit->maxStructurePoints));
+}
+
+//------------------------------------------------------------------------------
+/**
+    Takes the terrain's cover even where a building stands.
+*/
+int
+HvMapModel::GetDamageWithPoints(const Unit* attacker, const Unit* target, int points, int position) const
+{
+    if (0 == attacker || 0 == target || 0 == this->damageTable || 0 == this->coverAndMoveTable)
+    {
+        return 0;
+    }
+    if (-1 == position)
+    {
+        position = target->position;
+    }
+    if (!this->IsPositionValid(position))
+    {
+        return 0;
+    }
+    int base = this->damageTable->GetDamageByName(attacker->unitLetter, target->unitLetter);
+    int cover = this->coverAndMoveTable->GetCover(this->tiles[position].terrainType->GetCoverMoveKey());
+    return ApplyDamageRule(base, cover, Strength(points, attacker->maxStructurePoints));
+}
+
+//------------------------------------------------------------------------------
+/**
+    The ring is scanned column by column from west to east and, within a
+    column, from north to south; offsets off the map are never visited, so
+    a huge range from a type row costs no more than the map.
+*/
+void
+HvMapModel::CollectRing(int position, int minRange, int maxRange, Util::Array<int>& ring) const
+{
+    ring.Clear();
+    if (!this->IsPositionValid(position) || maxRange < 0 || this->width <= 0)
+    {
+        return;
+    }
+    int col = position % this->width;
+    int row = position / this->width;
+    int c0 = std::max(-maxRange, -col);
+    int c1 = std::min(maxRange, this->width - 1 - col);
+    int r0 = std::max(-maxRange, -row);
+    int r1 = std::min(maxRange, this->height - 1 - row);
+    for (int dc = c0; dc <= c1; dc++)
+    {
+        for (int dr = r0; dr <= r1; dr++)
+        {
+            int d = Abs(dc) + Abs(dr);
+            if (d >= minRange && d <= maxRange)
+            {
+                int t = this->GetIndex(col + dc, row + dr);
+                if (-1 != t)
+                {
+                    ring.Append(t);
+                }
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::IsInRing(int center, int minRange, int maxRange, int tile) const
+{
+    if (!this->IsPositionValid(center) || !this->IsPositionValid(tile))
+    {
+        return false;
+    }
+    int d = this->GetDistance(center, tile);
+    return d >= minRange && d <= maxRange;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::IsInAttackRange(const Unit* attacker, const Unit* target, int position) const
+{
+    if (0 == attacker || 0 == target || 0 == attacker->unitType)
+    {
+        return false;
+    }
+    if (-1 == position)
+    {
+        position = target->position;
+    }
+    if (!this->IsPositionValid(position) || position == attacker->position ||
+        !this->IsPositionValid(attacker->position))
+    {
+        return false;
+    }
+    const HvUnitType* type = attacker->unitType;
+    if (!this->IsInRing(attacker->position, type->GetUnitMinBattleRange(), type->GetUnitMaxBattleRange(), position))
+    {
+        return false;
+    }
+    const Unit* there = this->tiles[position].unit;
+    return there && there->owner != attacker->owner && there->structurePoints > 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::MayMoveAndAttack(const Unit* unit) const
+{
+    return this->occupy_move_attack && this->occupy_move_attack->GetMoveAndAttackValue(unit->unitLetter);
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::CanAct(const Unit* unit) const
+{
+    if (0 == unit)
+    {
+        return false;
+    }
+    return 0 == unit->actionState || (1 == unit->actionState && this->MayMoveAndAttack(unit));
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::CanStrikeTile(const Unit* unit, int tile, int from) const
+{
+    if (!this->CanAct(unit) || 0 == unit->unitType)
+    {
+        return false;
+    }
+    if (!this->IsPositionValid(from))
+    {
+        from = unit->position;
+    }
+    if (2 == unit->actionState || !this->IsPositionValid(tile) || tile == from)
+    {
+        return false;
+    }
+    return this->IsInRing(unit->position, unit->unitType->GetUnitMinBattleRange(),
+                          unit->unitType->GetUnitMaxBattleRange(), tile);
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::EstimateAttack(const Unit* attacker, const Unit* defender, int attackerPos, int targetPos,
+                           int& damage, int& counter) const
+{
+    damage = -1;
+    counter = -1;
+    if (0 == attacker || 0 == defender || !this->IsPositionValid(targetPos) || 0 == this->damageTable)
+    {
+        return;
+    }
+    int coverA = this->GetCover(attackerPos);
+    int coverT = this->GetCover(targetPos);
+    if (coverA < 0 || coverT < 0)
+    {
+        return;
+    }
+    int baseAD = this->damageTable->GetDamageByName(attacker->unitLetter, defender->unitLetter);
+    int baseDA = this->damageTable->GetDamageByName(defender->unitLetter, attacker->unitLetter);
+    damage = ApplyDamageRule(baseAD, coverT, Strength(attacker->structurePoints, attacker->maxStructurePoints));
+    int remaining = SatSub(defender->structurePoints, damage);
+    if (remaining <= 0 || !this->CanStrikeTile(defender, attackerPos, -1))
+    {
+        counter = 0;
+        return;
+    }
+    counter = ApplyDamageRule(baseDA, coverA, Strength(remaining, defender->maxStructurePoints));
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::CollectEnemiesInRange(int position, int minimum, int maximum, int owner,
+                                  Util::Array<Unit*>& list) const
+{
+    if (!this->IsPositionValid(position))
+    {
+        return;
+    }
+    for (int i = 0; i < this->units.Size(); i++)
+    {
+        Unit* u = this->units[i];
+        if (u->owner == owner || u->structurePoints <= 0)
+        {
+            continue;
+        }
+        int d = this->GetDistance(position, u->position);
+        if (d >= minimum && d <= maximum)
+        {
+            list.Append(u);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::AddThreat(Unit* unit, int tile)
+{
+    if (!this->IsPositionValid(tile))
+    {
+        return;
+    }
+    Util::Array<Unit*>& list = this->tiles[tile].threats;
+    if (InvalidIndex == list.FindIndex(unit))
+    {
+        list.Append(unit);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::AddThreatRange(Unit* unit, int position)
+{
+    if (0 == unit || 0 == unit->unitType)
+    {
+        return;
+    }
+    Util::Array<int> ring;
+    this->CollectRing(position, unit->unitType->GetUnitMinBattleRange(), unit->unitType->GetUnitMaxBattleRange(),
+                      ring);
+    for (int i = 0; i < ring.Size(); i++)
+    {
+        this->AddThreat(unit, ring[i]);
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Each enemy unit that may move and strike threatens the ring around
+    every tile it reaches this move. The reach test is one path search per
+    tile; a single bounded cheapest-cost sweep from the unit first drops
+    the tiles whose cheapest way already exceeds the move points (a path
+    search never returns less than the cheapest way), so the searches
+    that remain are the ones whose answer can matter.
+*/
+void
+HvMapModel::UpdateThreats(int player)
+{
+    if (!this->threatsEnabled)
+    {
+        return;
+    }
+    for (int i = 0; i < this->tiles.Size(); i++)
+    {
+        this->tiles[i].threats.Reset();
+    }
+    Scratch& s = this->GetScratch();
+    int n = this->tiles.Size();
+    s.reach.assign(n, INT_MAX);
+    Util::Array<int> ring;
+    typedef std::pair<int64_t, int> Item;
+
+    for (int ui = 0; ui < this->units.Size(); ui++)
+    {
+        Unit* u = this->units[ui];
+        if (u->owner == player || !this->IsPositionValid(u->position) || 0 == u->unitType)
+        {
+            continue;
+        }
+        const HvUnitType* type = u->unitType;
+        // adds u to a tile; u's entries are made one after another, so u
+        // is already in a list exactly when it is the list's last entry
+        auto addRing = [&](int center) {
+            this->CollectRing(center, type->GetUnitMinBattleRange(), type->GetUnitMaxBattleRange(), ring);
+            for (int k = 0; k < ring.Size(); k++)
+            {
+                Util::Array<Unit*>& list = this->tiles[ring[k]].threats;
+                if (list.IsEmpty() || list.Back() != u)
+                {
+                    list.Append(u);
+                }
+            }
+        };
+        if (!this->MayMoveAndAttack(u))
+        {
+            addRing(u->position);
+            continue;
+        }
+        int range = type->GetUnitMovePoints();
+        if (range < 0 || this->width <= 0)
+        {
+            continue;
+        }
+
+        // cheapest cost from the unit to every tile within its move points
+        std::fill(s.reach.begin(), s.reach.end(), INT_MAX);
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+        s.reach[u->position] = 0;
+        queue.push(Item(0, u->position));
+        while (!queue.empty())
+        {
+            Item top = queue.top();
+            queue.pop();
+            if (top.first != s.reach[top.second])
+            {
+                continue;
+            }
+            for (int dir = 0; dir < 4; dir++)
+            {
+                int v = this->GetNeighbour(dir, top.second);
+                int c = this->GetTileEnterCosts(v, type, u->owner);
+                if (c < 0)
+                {
+                    continue;
+                }
+                int64_t d = top.first + c;
+                if (d <= range && d < s.reach[v])
+                {
+                    s.reach[v] = (int)d;
+                    queue.push(Item(d, v));
+                }
+            }
+        }
+
+        int col = u->position % this->width;
+        int row = u->position / this->width;
+        int c0 = std::max(-range, -col);
+        int c1 = std::min(range, this->width - 1 - col);
+        int r0 = std::max(-range, -row);
+        int r1 = std::min(range, this->height - 1 - row);
+        for (int dc = c0; dc <= c1; dc++)
+        {
+            for (int dr = r0; dr <= r1; dr++)
+            {
+                int t = this->GetIndex(col + dc, row + dr);
+                if (-1 == t || this->GetTileEnterCosts(t, type, player) < 0)
+                {
+                    continue;
+                }
+                // a goal holding a unit may be entered at a special cost
+                if (0 == this->tiles[t].unit && s.reach[t] > range)
+                {
+                    continue;
+                }
+                int cost = this->GetUnitMoveCosts(u, t);
+                if (cost >= 0 && cost <= range)
+                {
+                    addRing(t);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,588 @@
+//------------------------------------------------------------------------------
+//  hvmapmodel_paths.cc
+//
+//  Enter costs, the best-first path search, and the path costs, turn
+//  counts, nearest-queries and orderings built on it.
+//------------------------------------------------------------------------------
+#include "game/gamekernel/hvmapmodel.h"
+#include <cstring>
+#include "game/gamekernel/hvmapmodelscratch.h"
+#include "game/gamekernel/hvsession.h"
+
+using namespace HvModelMath;
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) const
+{
+    if (!this->IsPositionValid(position) || 0 == type)
+    {
+        return -1;
+    }
+    if (owner >= 0)
+    {
+        const Unit* u = this->tiles[position].unit;
+        if (u && u->owner != owner)
+        {
+            return -1;
+        }
+    }
+    return this->GetClassCosts(position, type->GetUnitBaseType());
+}
+
+//------------------------------------------------------------------------------
+/**
+    The search keeps the results of the classic form, a sorted open list
+    with linear scans and a closed list searched by tile: every tile gets
+    at most one node, so nodes live in a per-tile store, and "open" is a
+    per-search stamp instead of a flag reset on every tile. The open list
+    is an array of tile indices in the classic order: a new node goes in
+    front of the first node whose total is at least its own (the newest
+    first among equal totals), and a node improved later keeps its place.
+    Returns whether the goal was taken off the open list.
+*/
+bool
+HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
+                   bool avoidThreats) const
+{
+    Scratch& s = this->GetScratch();
+    int n = this->tiles.Size();
+    if ((int)s.seen.size() != n)
+    {
+        s.seen.assign(n, 0);
+        s.dangerSeen.assign(n, 0);
+        s.dangerValue.assign(n, 0);
+        s.nodes.assign(n, PathNode());
+        s.open.assign(2 * n + 2, 0);
+        s.stamp = 0;
+    }
+    if (0 == ++s.stamp)
+    {
+        std::fill(s.seen.begin(), s.seen.end(), 0);
+        std::fill(s.dangerSeen.begin(), s.dangerSeen.end(), 0);
+        s.stamp = 1;
+    }
+    const uint32_t stamp = s.stamp;
+    int* open = s.open.data();
+    PathNode* nodes = s.nodes.data();
+    s.head = s.tail = n + 1;
+
+    PathNode first = { start, 0, 0, 0, 0, -1 };
+    nodes[start] = first;
+    s.seen[start] = stamp;
+    open[s.tail++] = start;
+
+    const int enterOwner = useOwner ? owner : -1;
+    const int typeOwner = type->GetOwner();
+    while (s.head < s.tail)
+    {
+        const int cur = open[s.head++];
+        if (cur == goal)
+        {
+            return true;
+        }
+        const PathNode node = nodes[cur];
+        for (int dir = 0; dir < 4; dir++)
+        {
+            int v = this->GetNeighbour(dir, cur);
+            if (-1 == v)
+            {
+                continue;
+            }
+            int c = this->GetTileEnterCosts(v, type, enterOwner);
+            if (v == goal)
+            {
+                // an own transporter that can take the mover is entered at 1
+                const Unit* t = this->tiles[v].unit;
+                if (t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
+                    0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId()))
+                {
+                    c = 1;
+                }
+            }
+            if (c < 0)
+            {
+                continue;
+            }
+            PathNode made;
+            made.tile = v;
+            made.cost = SatAdd(c, node.cost);
+            made.estimate = this->GetDistance(v, goal);
+            made.danger = 0;
+            if (avoidThreats)
+            {
+                if (s.dangerSeen[v] != stamp)
+                {
+                    int sum = 0;
+                    const Util::Array<Unit*>& threats = this->tiles[v].threats;
+                    for (int k = 0; k < threats.Size(); k++)
+                    {
+                        if (threats[k]->owner != typeOwner)
+                        {
+                            sum = SatAdd(sum, this->GetDamageAt(threats[k], type, v));
+                        }
+                    }
+                    s.dangerSeen[v] = stamp;
+                    s.dangerValue[v] = sum;
+                }
+                made.danger = s.dangerValue[v];
+            }
+            made.total = SatAdd(SatAdd(made.cost, made.estimate), made.danger);
+            made.parent = cur;
+
+            if (s.seen[v] != stamp)
+            {
+                s.seen[v] = stamp;
+                nodes[v] = made;
+                int p = s.head;
+                while (p < s.tail && nodes[open[p]].total < made.total)
+                {
+                    p++;
+                }
+                if (p - s.head < s.tail - p)
+                {
+                    std::memmove(open + s.head - 1, open + s.head, (size_t)(p - s.head) * sizeof(int));
+                    open[p - 1] = v;
+                    s.head--;
+                }
+                else
+                {
+                    std::memmove(open + p + 1, open + p, (size_t)(s.tail - p) * sizeof(int));
+                    open[p] = v;
+                    s.tail++;
+                }
+            }
+            else if (made.total < nodes[v].total)
+            {
+                nodes[v] = made;
+            }
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type, int owner,
+                     bool useOwner, bool avoidThreats) const
+{
+    path.Clear();
+    if (start == goal || 0 == type || !this->IsPositionValid(start) || !this->IsPositionValid(goal))
+    {
+        return;
+    }
+    if (!this->Search(goal, start, type, owner, useOwner, avoidThreats))
+    {
+        return;
+    }
+    const PathNode* nodes = this->scratch->nodes.data();
+    int length = 1;
+    for (int t = goal; -1 != nodes[t].parent && length <= this->tiles.Size(); t = nodes[t].parent)
+    {
+        length++;
+    }
+    path.Reserve(length);
+    for (int i = 0; i < length; i++)
+    {
+        path.Append(PathNode());
+    }
+    int t = goal;
+    for (int i = length - 1; i >= 0; i--)
+    {
+        path[i] = nodes[t];
+        t = nodes[t].parent;
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Cost of the last node, or -1 when the path is empty or its cost negative.
+*/
+static int
+PathCost(const Util::Array<HvMapModel::PathNode>& path)
+{
+    if (path.IsEmpty() || path.Back().cost < 0)
+    {
+        return -1;
+    }
+    return path.Back().cost;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetMoveCosts(const HvUnitType* type, int from, int to) const
+{
+    if (0 == type || !this->IsPositionValid(from) || !this->IsPositionValid(to))
+    {
+        return -1;
+    }
+    if (from == to)
+    {
+        return 0;
+    }
+    Util::Array<PathNode> path;
+    this->FindPath(path, to, from, type, type->GetOwner(), true, false);
+    return PathCost(path);
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetUnitMoveCosts(const Unit* unit, int target) const
+{
+    if (0 == unit || !this->IsPositionValid(unit->position) || !this->IsPositionValid(target))
+    {
+        return -1;
+    }
+    if (target == unit->position)
+    {
+        return 0;
+    }
+    Util::Array<PathNode> path;
+    this->FindPath(path, target, unit->position, unit->unitType, unit->owner, true, false);
+    return PathCost(path);
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetBuildingMoveCosts(const Unit* unit, const Building* building) const
+{
+    if (0 == unit || 0 == building || !this->IsPositionValid(unit->position) ||
+        !this->IsPositionValid(building->position))
+    {
+        return -1;
+    }
+    Util::Array<PathNode> path;
+    this->FindPath(path, building->position, unit->position, unit->unitType, unit->owner, true, false);
+    return PathCost(path);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Counts the moves along a path's nodes: a step that does not fit the
+    points left starts a new move.
+*/
+static int
+CountTurns(const Util::Array<HvMapModel::PathNode>& path, int movePoints, int lastNode)
+{
+    int turns = 1;
+    int budget = movePoints;
+    int previous = path[0].cost;
+    for (int i = 1; i <= lastNode; i++)
+    {
+        int cost = path[i].cost;
+        if (cost < 0)
+        {
+            return -1;
+        }
+        int step = SatSub(cost, previous);
+        if (step > budget)
+        {
+            turns++;
+            budget = movePoints;
+        }
+        budget = SatSub(budget, step);
+        previous = cost;
+    }
+    return turns;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetTurnsToReach(const HvUnitType* type, int from, int to, bool useOwner) const
+{
+    if (0 == type)
+    {
+        return -1;
+    }
+    Util::Array<PathNode> path;
+    this->FindPath(path, to, from, type, type->GetOwner(), useOwner, false);
+    if (path.IsEmpty())
+    {
+        return -1;
+    }
+    return CountTurns(path, type->GetUnitMovePoints(), path.Size() - 1);
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapModel::CanReach(const HvUnitType* type, int from, int to, bool useOwner) const
+{
+    return this->GetTurnsToReach(type, from, to, useOwner) >= 0;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetOccupationTurns(int tile, const Unit* unit) const
+{
+    if (!this->IsPositionValid(tile) || 0 == unit || !this->IsUnitOfClass(unit, 3))
+    {
+        return -1;
+    }
+    const Building* b = this->tiles[tile].building;
+    if (0 == b || b->owner == unit->owner || unit->structurePoints <= 0)
+    {
+        return -1;
+    }
+    int points = b->occupationPoints;
+    int turns = points / unit->structurePoints;
+    if (points % unit->structurePoints > 0)
+    {
+        turns++;
+    }
+    return turns;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetNearestBuildingPosition(const Unit* unit, const Util::Array<Building*>& list) const
+{
+    int minimum = 1000000;
+    int result = -1;
+    for (int i = 0; i < list.Size(); i++)
+    {
+        int c = this->GetBuildingMoveCosts(unit, list[i]);
+        if (c >= 0 && c < minimum)
+        {
+            minimum = c;
+            result = list[i]->position;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+static HvMapModel::Unit*
+Nearest(const HvMapModel& m, const Util::Array<HvMapModel::Unit*>& list, int tile, bool skipOccupying)
+{
+    HvMapModel::Unit* result = 0;
+    int minimum = 1000000;
+    for (int i = 0; i < list.Size(); i++)
+    {
+        HvMapModel::Unit* u = list[i];
+        if (skipOccupying && u->occupying)
+        {
+            continue;
+        }
+        if (u->position == tile)
+        {
+            return u;
+        }
+        int c = m.GetUnitMoveCosts(u, tile);
+        if (c >= 0 && c < minimum)
+        {
+            minimum = c;
+            result = u;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+HvMapModel::Unit*
+HvMapModel::GetNearestUnit(const Util::Array<Unit*>& list, int tile) const
+{
+    return Nearest(*this, list, tile, false);
+}
+
+//------------------------------------------------------------------------------
+HvMapModel::Unit*
+HvMapModel::GetNearestFreeUnit(const Util::Array<Unit*>& list, int tile) const
+{
+    return Nearest(*this, list, tile, true);
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetCheapestNeighbour(const Unit* unit, int tile) const
+{
+    if (0 == unit)
+    {
+        return -1;
+    }
+    int minimum = 10000000;
+    int result = -1;
+    Util::Array<PathNode> path;
+    for (int dir = 0; dir < 4; dir++)
+    {
+        int q = this->GetNeighbour(dir, tile);
+        if (-1 == q || this->GetTileEnterCosts(q, unit->unitType, unit->owner) < 0)
+        {
+            continue;
+        }
+        this->FindPath(path, q, unit->position, unit->unitType, unit->owner, true, false);
+        int c = PathCost(path);
+        if (c >= 0 && c < minimum)
+        {
+            minimum = c;
+            result = q;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetBestCoverNeighbour(const Unit* unit, int tile) const
+{
+    if (0 == unit)
+    {
+        return -1;
+    }
+    int best = 0;
+    int result = -1;
+    for (int dir = 0; dir < 4; dir++)
+    {
+        int q = this->GetNeighbour(dir, tile);
+        if (-1 == q)
+        {
+            continue;
+        }
+        int cost = this->GetUnitMoveCosts(unit, q);
+        int cover = this->GetCover(q);
+        if (cover == best && 0 == cost)
+        {
+            result = q;
+        }
+        else if (cover > best && cost >= 0)
+        {
+            const Unit* there = this->tiles[q].unit;
+            if (there && there != unit)
+            {
+                continue;
+            }
+            best = cover;
+            result = q;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetBestTargetPosition(const Unit* unit, const Util::Array<Unit*>& targets) const
+{
+    if (0 == unit || !this->IsPositionValid(unit->position))
+    {
+        return -1;
+    }
+    int minimum = 1000000;
+    int result = -1;
+    for (int i = 0; i < targets.Size(); i++)
+    {
+        int q = this->GetBestCoverNeighbour(unit, targets[i]->position);
+        int c = (-1 == q) ? -1 : this->GetUnitMoveCosts(unit, q);
+        if (c >= 0 && c < minimum)
+        {
+            minimum = c;
+            result = targets[i]->position;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::GetFarthestStop(const Unit* unit, int target, bool avoidThreats) const
+{
+    if (0 == unit || 0 == unit->unitType || !this->IsPositionValid(target))
+    {
+        return -1;
+    }
+    Util::Array<PathNode> path;
+    this->FindPath(path, target, unit->position, unit->unitType, unit->owner, true, avoidThreats);
+    int result = -1;
+    int budget = unit->unitType->GetUnitMovePoints();
+    bool wary = this->IsUnitOfClass(unit, 6) || this->IsUnitOfClass(unit, 3);
+    for (int i = 1; i < path.Size(); i++)
+    {
+        const PathNode& node = path[i];
+        if (node.cost < 0 || node.cost > budget)
+        {
+            break;
+        }
+        const Unit* there = this->tiles[node.tile].unit;
+        bool blocked = there || (wary && this->IsTileThreatenedBy(node.tile, 6));
+        if (!blocked)
+        {
+            result = node.tile;
+        }
+        else if (there && there->owner != unit->owner)
+        {
+            break;
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The orderings insert each entry before the first entry already placed
+    that ranks after it, so equal entries keep their order.
+*/
+template<class T, class AFTER>
+static void
+InsertionOrder(Util::Array<T>& list, AFTER ranksAfter)
+{
+    Util::Array<T> copy = list;
+    list.Clear();
+    for (int i = 0; i < copy.Size(); i++)
+    {
+        int at = 0;
+        while (at < list.Size() && !ranksAfter(list[at], copy[i]))
+        {
+            at++;
+        }
+        list.Insert(at, copy[i]);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::SortBuildingsByMoveCosts(Util::Array<Building*>& list, const Unit* unit) const
+{
+    for (int i = 0; i < list.Size(); i++)
+    {
+        list[i]->sortCost = this->GetUnitMoveCosts(unit, list[i]->position);
+    }
+    InsertionOrder(list, [](const Building* placed, const Building* b) { return placed->sortCost > b->sortCost; });
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::SortBuildingsByTypeMoveCosts(Util::Array<Building*>& list, const HvUnitType* type, int tile) const
+{
+    for (int i = 0; i < list.Size(); i++)
+    {
+        list[i]->sortCost = this->GetMoveCosts(type, list[i]->position, tile);
+    }
+    InsertionOrder(list, [](const Building* placed, const Building* b) { return placed->sortCost > b->sortCost; });
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::SortUnitsByMoveCosts(Util::Array<Unit*>& list, int tile) const
+{
+    for (int i = 0; i < list.Size(); i++)
+    {
+        list[i]->sortValue = this->GetUnitMoveCosts(list[i], tile);
+    }
+    InsertionOrder(list, [](const Unit* placed, const Unit* u) { return placed->sortValue > u->sortValue; });
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::SortUnitsByStructurePoints(Util::Array<Unit*>& list, bool descending) const
+{
+    if (descending)
+    {
+        InsertionOrder(list, [](const Unit* placed, const Unit* u) {
+            return placed->structurePoints < u->structurePoints;
+        });
+    }
+    else
+    {
+        InsertionOrder(list, [](const Unit* placed, const Unit* u) {
+            return placed->structurePoints > u->structurePoints;
+        });
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    Reading and writing helpers shared by the four rule tables. Private to
+    the game kernel.
+*/
+#include "engine/util/zstream.h"
+#include "engine/util/zstring.h"
+#include "foundation/core/debug.h"
+#include "game/gamekernel/hvtextfield.h"
+#include "game/gamekernel/hvxmltext.h"
+
+namespace HvRuleRows
+{
+enum { RowError = 0x10000000 };
+
+/// rows of the current element: its first "Row" child and every later
+/// sibling element, each with a "Value" attribute
+template<class TABLE> int
+ReadStream(zStream& stream, TABLE& table)
+{
+    if (!stream.SetToFirstChild("Row"))
+    {
+        return 0;
+    }
+    do
+    {
+        if (!stream.HasAttr("Value"))
+        {
+            return RowError;
+        }
+        if (0 != table.ParseRow(stream.GetString("Value")))
+        {
+            return RowError;
+        }
+    }
+    while (stream.SetToNextChild(""));
+    return 0;
+}
+
+/// rows of a "Table" element given as text; an empty text is an empty table
+template<class TABLE> int
+ReadText(const zString& text, TABLE& table)
+{
+    if (text.IsEmpty())
+    {
+        return 0;
+    }
+    zStream stream;
+    stream.SetFatalErrors(false);
+    int result = RowError;
+    if (stream.OpenString(text))
+    {
+        result = ReadStream(stream, table);
+    }
+    stream.Close();
+    return result;
+}
+
+/// element and table opening lines
+inline void
+BeginElement(zString& out, const char* element)
+{
+    out.Append("            <");
+    out.Append(element);
+    out.Append(">\n                <Table>\n");
+}
+
+/// table and element closing lines
+inline void
+EndElement(zString& out, const char* element)
+{
+    out.Append("                </Table>\n            </");
+    out.Append(element);
+    out.Append(">\n");
+}
+
+/// opening of a row line up to the entry's name
+inline void
+BeginRow(zString& out, const zString& name)
+{
+    out.Append("                    <Row Value=\"");
+    HvXml::AppendEscaped(out, name);
+}
+
+/// one ":%d" value
+inline void
+RowValue(zString& out, int value)
+{
+    out.Append(":");
+    out.AppendInt(value);
+}
+
+inline void
+EndRow(zString& out)
+{
+    out.Append("\"/>\n");
+}
+
+/// a lookup precondition that a received session can break: reported,
+/// never fatal
+inline bool
+Check(bool cond, const char* text)
+{
+    if (!cond)
+    {
+        z_warning("rule table lookup refused: %s\n", text);
+    }
+    return cond;
+}
+} // namespace HvRuleRows

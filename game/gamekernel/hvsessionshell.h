@@ -1,0 +1,25 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class HvSessionShell
+
+    What a session read or write asks of the game shell: the achievement
+    manager's map statistics row and the free-play manager's settings row.
+    The shell installs one with HvSession::SetShell; without one, a session
+    writes back the texts it last read.
+*/
+class zString;
+
+class HvSessionShell
+{
+public:
+    virtual ~HvSessionShell() {}
+    /// append the map statistics value to the text
+    virtual void WriteMapStatistics(zString& text) = 0;
+    /// take the map statistics value of a session just read
+    virtual void ReadMapStatistics(const zString& text) = 0;
+    /// append the free-play settings value ("set-folder") to the text
+    virtual void WriteFreeplaySettings(zString& text) = 0;
+    /// take the free-play settings value of a session just read
+    virtual void ReadFreeplaySettings(const zString& text) = 0;
+};
