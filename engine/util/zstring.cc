@@ -3,6 +3,9 @@
 //------------------------------------------------------------------------------
 #include "engine/util/zstring.h"
 #include "engine/kernel/zutil.h"
+#include "engine/mathlib/matrix44.h"
+#include "engine/mathlib/vector3.h"
+#include "engine/mathlib/vector4.h"
 #include "foundation/memory/memory.h"
 #include "foundation/util/dictionary.h"
 #include "platform/codepage.h"
@@ -380,6 +383,116 @@ void
 zString::AppendFloat(float val)
 {
     this->Append(FromFloat(val));
+}
+
+//------------------------------------------------------------------------------
+void
+zString::SetVector3(const vector3& v)
+{
+    this->Format("%.6f,%.6f,%.6f", v.x, v.y, v.z);
+}
+
+//------------------------------------------------------------------------------
+zString
+zString::FromVector3(const vector3& v)
+{
+    zString s;
+    s.SetVector3(v);
+    return s;
+}
+
+//------------------------------------------------------------------------------
+void
+zString::SetVector4(const vector4& v)
+{
+    this->Format("%.6f,%.6f,%.6f,%.6f", v.x, v.y, v.z, v.w);
+}
+
+//------------------------------------------------------------------------------
+zString
+zString::FromVector4(const vector4& v)
+{
+    zString s;
+    s.SetVector4(v);
+    return s;
+}
+
+//------------------------------------------------------------------------------
+void
+zString::SetMatrix44(const matrix44& m)
+{
+    this->Clear();
+    for (int i = 0; i < 16; i++)
+    {
+        if (i > 0)
+        {
+            this->Append(", ");
+        }
+        this->AppendFloat(m.m[i / 4][i % 4]);
+    }
+}
+
+//------------------------------------------------------------------------------
+zString
+zString::FromMatrix44(const matrix44& m)
+{
+    zString s;
+    s.SetMatrix44(m);
+    return s;
+}
+
+//------------------------------------------------------------------------------
+zString
+zString::FromColor(const vector3& color)
+{
+    z_assert(color.x <= 1.0f && color.y <= 1.0f && color.z <= 1.0f);
+    zString s;
+    s.Format("%x%x%x", (unsigned)(int)(color.x * 255.0f), (unsigned)(int)(color.y * 255.0f), (unsigned)(int)(color.z * 255.0f));
+    return s;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Reads up to num numbers separated by comma, blank or tab; missing ones
+    stay 0, extra ones are ignored. Returns how many were there.
+*/
+static int
+ReadFloats(const zString& str, float* out, int num)
+{
+    Util::Array<zString> tokens = str.Tokenize(", \t");
+    for (int i = 0; i < num; i++)
+    {
+        out[i] = (i < tokens.Size()) ? (float)atof(tokens[i].Get()) : 0.0f;
+    }
+    return tokens.Size();
+}
+
+//------------------------------------------------------------------------------
+vector3
+zString::AsVector3() const
+{
+    float f[3];
+    ReadFloats(*this, f, 3);
+    return vector3(f[0], f[1], f[2]);
+}
+
+//------------------------------------------------------------------------------
+vector4
+zString::AsVector4() const
+{
+    float f[4];
+    ReadFloats(*this, f, 4);
+    return vector4(f[0], f[1], f[2], f[3]);
+}
+
+//------------------------------------------------------------------------------
+matrix44
+zString::AsMatrix44() const
+{
+    float f[16];
+    ReadFloats(*this, f, 16);
+    return matrix44(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7],
+                    f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15]);
 }
 
 //------------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 //  The modules' own start-up and exit steps.
 //------------------------------------------------------------------------------
 #include "foundation/core/setuphooks.h"
+#include "foundation/util/blob.h"
+#include "foundation/util/globalstringatomtable.h"
+#include "foundation/util/localstringatomtable.h"
 
 namespace Core
 {
@@ -10,11 +13,16 @@ namespace SetupHooks
 void
 CreateBlobDataHeap()
 {
+    Util::Blob::Setup();
 }
 
 void
 DestroyBlobDataHeap()
 {
+    if (Util::Blob::IsSetup())
+    {
+        Util::Blob::Shutdown();
+    }
 }
 
 void
@@ -26,21 +34,34 @@ StartSocketLayer()
 void
 CreateGlobalStringAtomTable()
 {
+    new Util::GlobalStringAtomTable;
 }
 
 void
 DestroyGlobalStringAtomTable()
 {
+    if (Util::GlobalStringAtomTable::HasInstance())
+    {
+        delete Util::GlobalStringAtomTable::Instance();
+    }
 }
 
 void
 CreateThreadStringAtomTable()
 {
+    if (!Util::LocalStringAtomTable::HasInstance())
+    {
+        new Util::LocalStringAtomTable;
+    }
 }
 
 void
 DestroyThreadStringAtomTable()
 {
+    if (Util::LocalStringAtomTable::HasInstance())
+    {
+        delete Util::LocalStringAtomTable::Instance();
+    }
 }
 } // namespace SetupHooks
 } // namespace Core

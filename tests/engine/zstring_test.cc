@@ -3,6 +3,9 @@
 #include <string>
 #include "engine/util/zstring.h"
 #include "foundation/util/dictionary.h"
+#include "engine/mathlib/matrix44.h"
+#include "engine/mathlib/vector3.h"
+#include "engine/mathlib/vector4.h"
 
 // Storage: local up to 39 characters, exact heap buffer on Set, 1.5x on append.
 TEST(zString, StorageAndGrowth)
@@ -313,4 +316,45 @@ TEST(zString, Paths)
     }
     EXPECT_TRUE(zString("x.xml").CheckExtension("xml"));
     EXPECT_FALSE(zString("x.xml").CheckExtension("xm"));
+}
+
+TEST(zString, VectorTexts)
+{
+    zString s;
+    s.SetVector3(vector3(1, 2, 3));
+    EXPECT_STREQ("1.000000,2.000000,3.000000", s.Get());
+    vector3 v = s.AsVector3();
+    EXPECT_EQ(1.0f, v.x);
+    EXPECT_EQ(2.0f, v.y);
+    EXPECT_EQ(3.0f, v.z);
+    EXPECT_STREQ("-1.500000,0.000000,2.000000,4.250000", zString::FromVector4(vector4(-1.5f, 0, 2, 4.25f)).Get());
+    vector4 w = zString("1 2\t3,4").AsVector4();
+    EXPECT_EQ(4.0f, w.w);
+    EXPECT_EQ(3.0f, w.z);
+    // a wrong number of components: missing ones are 0, extra ones ignored
+    vector3 shortV = zString("5, 6").AsVector3();
+    EXPECT_EQ(6.0f, shortV.y);
+    EXPECT_EQ(0.0f, shortV.z);
+    EXPECT_EQ(9.0f, zString("7,8,9,10").AsVector3().z);
+    EXPECT_EQ(0.0f, zString("").AsVector3().x);
+
+    matrix44 m;
+    m.m[3][0] = 5.0f;
+    zString ms = zString::FromMatrix44(m);
+    EXPECT_STREQ("1.000000, 0.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000, 0.000000, "
+                 "0.000000, 0.000000, 1.000000, 0.000000, 5.000000, 0.000000, 0.000000, 1.000000", ms.Get());
+    matrix44 back = ms.AsMatrix44();
+    for (int i = 0; i < 16; i++)
+    {
+        EXPECT_EQ(m.m[i / 4][i % 4], back.m[i / 4][i % 4]) << i;
+    }
+
+    EXPECT_STREQ("ff7f0", zString::FromColor(vector3(1, 0.5f, 0)).Get());
+    EXPECT_STREQ("ffffff", zString::FromColor(vector3(1, 1, 1)).Get());
+    EXPECT_STREQ("000", zString::FromColor(vector3(0, 0, 0)).Get());
+}
+
+TEST(zStringDeathTest, ColorAboveOne)
+{
+    EXPECT_DEATH(zString::FromColor(vector3(1.5f, 0, 0)), "color.x <= 1.0f && color.y <= 1.0f && color.z <= 1.0f");
 }

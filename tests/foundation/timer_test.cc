@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
+#include "foundation/timing/timer.h"
+
+using Timing::Timer;
+
+namespace {
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+}
+
+TEST(Timer, CountsOnlyRunningSpans)
+{
+    Timer t;
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(0.0, t.GetTime());
+    t.Start();
+    SleepMs(30);
+    t.Stop();
+    double first = t.GetTime();
+    EXPECT_GE(first, 0.029);
+    SleepMs(60);  // stopped: not counted
+    EXPECT_EQ(first, t.GetTime());
+    t.Start();
+    SleepMs(30);
+    t.Stop();
+    EXPECT_GE(t.GetTime(), 0.059);
+    EXPECT_NEAR(t.GetTime() * 1000.0, (double)t.GetTicks(), 1.0);
+}
+
+TEST(Timer, ResetWhileRunningStartsFromZero)
+{
+    Timer t;
+    t.Start();
+    SleepMs(40);
+    t.Reset();
+    EXPECT_TRUE(t.IsRunning());
+    EXPECT_LT(t.GetTicks(), 30);
+    double prev = t.GetTime();
+    for (int i = 0; i < 100; i++) {
+        double now = t.GetTime();
+        ASSERT_GE(now, prev);
+        prev = now;
+    }
+    t.Stop();
+    t.Reset();
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(0, t.GetTicks());
+
+    Timer quick;
+    quick.Start();
+    quick.Stop();
+    EXPECT_LE(quick.GetTicks(), 5);
+}
+
+TEST(TimerDeathTest, StartTwiceOrStopTwiceAsserts)
+{
+    EXPECT_DEATH({ Timer t; t.Start(); t.Start(); }, "!this->running");
+    EXPECT_DEATH({ Timer t; t.Stop(); }, "this->running");
+}
