@@ -659,6 +659,7 @@ TEST(zStreamDeathTest, ProtocolAssertions)
             s.SetInt("x", 1);
         },
         "\\(Write == this->mode\\) \\|\\| \\(ReadWrite == this->mode \\|\\| \\(String == this->mode\\)\\)");
+    fs::remove(fs::temp_directory_path() / "zstream_protocol.xml");
     EXPECT_DEATH(
         {
             zStream s;
