@@ -236,7 +236,9 @@ UNIT_HEADER = [
 
 
 def terrain_row(t):
-    return "-".join([t[0], t[1], t[2], t[3], t[4], t[5], str(t[6]), t[7], t[8], t[9]])
+    # the map record writes "--" between the two flags; readers drop the
+    # empty column, and the file stays what a read and write gives back
+    return "-".join([t[0], t[1], "", t[2], t[3], t[4], t[5], str(t[6]), t[7], t[8], t[9]])
 
 
 def building_row(b):

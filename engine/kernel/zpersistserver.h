@@ -3,12 +3,19 @@
 /**
     @class zPersistServer
 
-    Saves, clones and loads objects as object scripts. The tree and the
-    kernel reach it only through the operations declared here; the script
-    side of the kernel implements them.
+    Saves, clones and loads objects as object scripts. Saving hands the
+    commands that objects describe themselves with to a saver script
+    server, which writes them in its format; cloning runs them at once on a
+    fresh object; loading reads a file's header, creates the object of the
+    class named there and lets the script server named there run the file.
 */
 #include <cstdint>
+#include "engine/kernel/zautoref.h"
 #include "engine/kernel/zroot.h"
+#include "foundation/util/array.h"
+
+class zFile;
+class zScriptServer;
 
 class zPersistServer : public zRoot
 {
@@ -18,18 +25,52 @@ public:
         SaveModeFile = 0,
         SaveModeClone = 1,
     };
+    /// bytes of a file inspected for the header
+    enum { HeaderScanSize = 127 };
+
+    zPersistServer();
+
+    /// saves through the main script server when it has that class, else
+    /// through a child of this server of that class
+    void SetSaverClass(const zString& saverClass);
+    zString GetSaverClass();
+    /// the script server that runs files of the parser class, or null
+    zScriptServer* GetLoader(const char* parserClass);
+
     /// begins saving or cloning an object under a name
-    virtual bool BeginObject(zRoot* obj, const char* name) = 0;
+    bool BeginObject(zRoot* obj, const char* name);
     /// ends the object begun last
-    virtual bool EndObject() = 0;
-    virtual void SetSaveMode(int mode) = 0;
-    virtual int GetSaveMode() const = 0;
+    bool EndObject();
+    void SetSaveMode(int mode) { this->saveMode = mode; }
+    int GetSaveMode() const { return this->saveMode; }
     /// the outermost clone of the last clone operation
-    virtual zRoot* GetClone() = 0;
+    zRoot* GetClone() { return this->cloneTarget; }
     /// an invocation of the command with the id on the object
-    virtual zCmd* GetCmd(zRoot* obj, uint32_t id) = 0;
+    zCmd* GetCmd(zRoot* obj, uint32_t id);
     /// writes or runs an invocation taken with GetCmd
-    virtual bool PutCmd(zCmd* cmd) = 0;
-    /// loads an object script; an empty object name keeps the script's own
-    virtual zRoot* LoadObject(const char* fileName, const char* objName) = 0;
+    bool PutCmd(zCmd* cmd);
+    /**
+        Loads an object script into the current working object; an empty
+        object name takes the file's name without extension. Null when the
+        file cannot be opened, has no valid header, names an unknown class
+        or parser, or when its script fails; nothing is left behind then.
+    */
+    zRoot* LoadObject(const char* fileName, const char* objName);
+
+protected:
+    virtual ~zPersistServer();
+
+private:
+    zScriptServer* FindOrCreateScriptServer(const char* className);
+    bool BeginObjectSave(zRoot* obj, const char* name);
+    bool BeginObjectClone(zRoot* obj, const char* name);
+    bool EndObjectSave();
+    bool EndObjectClone();
+
+    zAutoRef<zScriptServer> saver;
+    zFile* file;
+    Util::Array<zRoot*> objectStack;
+    int saveMode;
+    zRoot* cloneTarget;
+    zRoot* origCwd;
 };

@@ -7,6 +7,7 @@
     ("Zephra3") for fatal-error texts and the root directory ("home:").
 */
 #include "foundation/core/refcounted.h"
+#include "foundation/util/stringatom.h"
 
 namespace IO
 {
@@ -34,19 +35,21 @@ public:
     /// per-frame console update
     void Trigger();
 
-    // Names are kept as static texts.
-    const char* GetCompanyName() const { return this->companyName; }
-    const char* GetAppName() const { return this->appName; }
-    const char* GetRootDirectory() const { return this->rootDirectory; }
+    // Names are interned: the texts stay valid for the process.
+    const char* GetCompanyName() const { return this->companyName.Value(); }
+    const char* GetAppName() const { return this->appName.Value(); }
+    const char* GetRootDirectory() const { return this->rootDirectory.Value(); }
+    const Util::StringAtom& GetAppNameAtom() const { return this->appName; }
+    const Util::StringAtom& GetRootDirectoryAtom() const { return this->rootDirectory; }
 
 protected:
     virtual ~CoreServer();
 
 private:
     Ptr<IO::Console> console;
-    const char* companyName;
-    const char* appName;
-    const char* rootDirectory;
+    Util::StringAtom companyName;
+    Util::StringAtom appName;
+    Util::StringAtom rootDirectory;
     bool isOpen;
 };
 } // namespace Core

@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "foundation/core/coreserver.h"
 #include "foundation/core/ptr.h"
 #include "foundation/threading/thread.h"
 #include "foundation/util/globalstringatomtable.h"
@@ -198,4 +199,13 @@ TEST(StringAtom, ThreadWithoutLocalTableUsesTheGlobalOne)
     t.join();
     EXPECT_FALSE(hadLocal);
     EXPECT_EQ(p, StringAtom("atomtest.bare-thread").Value());
+}
+
+TEST(StringAtom, CoreServerNamesAreAtoms)
+{
+    Ptr<Core::CoreServer> own;
+    if (!Core::CoreServer::HasInstance()) own = Core::CoreServer::Create();
+    Core::CoreServer* cs = Core::CoreServer::Instance();
+    EXPECT_EQ(StringAtom("Zephra3").Value(), cs->GetAppName());
+    EXPECT_EQ(StringAtom("home:"), cs->GetRootDirectoryAtom());
 }

@@ -170,10 +170,11 @@ ZipArchive::AddEntry(const String& path)
     ZipDirEntry* dir = &this->rootEntry;
     for (int i = 0; i < parts.Size() - 1; i++)
     {
-        ZipDirEntry* sub = dir->FindDirEntry(parts[i]);
-        dir = sub ? sub : dir->AddDirEntry(parts[i]);
+        Util::StringAtom part(parts[i]);
+        ZipDirEntry* sub = dir->FindDirEntry(part);
+        dir = sub ? sub : dir->AddDirEntry(part);
     }
-    const String& name = parts.Back();
+    Util::StringAtom name(parts.Back());
     if (isDir)
     {
         if (0 == dir->FindDirEntry(name))
@@ -232,13 +233,13 @@ ZipArchive::FindFileEntry(const String& pathInArchive) const
     const ZipDirEntry* dir = &this->rootEntry;
     for (int i = 0; i < parts.Size() - 1; i++)
     {
-        dir = dir->FindDirEntry(parts[i]);
+        dir = dir->FindDirEntry(Util::StringAtom(parts[i]));
         if (0 == dir)
         {
             return 0;
         }
     }
-    return dir->FindFileEntry(parts.Back());
+    return dir->FindFileEntry(Util::StringAtom(parts.Back()));
 }
 
 //------------------------------------------------------------------------------
@@ -254,7 +255,7 @@ ZipArchive::FindDirEntry(const String& pathInArchive) const
     const ZipDirEntry* dir = &this->rootEntry;
     for (int i = 0; i < parts.Size(); i++)
     {
-        dir = dir->FindDirEntry(parts[i]);
+        dir = dir->FindDirEntry(Util::StringAtom(parts[i]));
         if (0 == dir)
         {
             return 0;
@@ -274,9 +275,10 @@ ZipArchive::ListFiles(const String& dirPathInArchive, const String& pattern) con
         const Util::Array<ZipFileEntry>& files = dir->GetFileEntries();
         for (int i = 0; i < files.Size(); i++)
         {
-            if (String::MatchPattern(files[i].GetName(), pattern))
+            String name = files[i].GetName().AsString();
+            if (String::MatchPattern(name, pattern))
             {
-                result.Append(files[i].GetName());
+                result.Append(name);
             }
         }
     }
@@ -295,9 +297,10 @@ ZipArchive::ListDirectories(const String& dirPathInArchive, const String& patter
         const Util::Array<ZipDirEntry>& dirs = dir->GetDirEntries();
         for (int i = 0; i < dirs.Size(); i++)
         {
-            if (String::MatchPattern(dirs[i].GetName(), pattern))
+            String name = dirs[i].GetName().AsString();
+            if (String::MatchPattern(name, pattern))
             {
-                result.Append(dirs[i].GetName());
+                result.Append(name);
             }
         }
     }

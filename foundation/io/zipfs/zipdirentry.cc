@@ -12,7 +12,7 @@ ZipDirEntry::ZipDirEntry() : fileEntries(0, 8), dirEntries(0, 8)
 }
 
 ZipFileEntry*
-ZipDirEntry::AddFileEntry(const Util::String& n)
+ZipDirEntry::AddFileEntry(const Util::StringAtom& n)
 {
     this->fileEntries.Append(ZipFileEntry());
     this->fileIndexMap.Add(n, this->fileEntries.Size() - 1);
@@ -20,7 +20,7 @@ ZipDirEntry::AddFileEntry(const Util::String& n)
 }
 
 ZipDirEntry*
-ZipDirEntry::AddDirEntry(const Util::String& n)
+ZipDirEntry::AddDirEntry(const Util::StringAtom& n)
 {
     ZipDirEntry dirEntry;
     dirEntry.SetName(n);
@@ -30,7 +30,7 @@ ZipDirEntry::AddDirEntry(const Util::String& n)
 }
 
 ZipFileEntry*
-ZipDirEntry::FindFileEntry(const Util::String& n) const
+ZipDirEntry::FindFileEntry(const Util::StringAtom& n) const
 {
     z_assert(n.IsValid());
     IndexT i = this->fileIndexMap.FindIndex(n);
@@ -42,7 +42,7 @@ ZipDirEntry::FindFileEntry(const Util::String& n) const
 }
 
 ZipDirEntry*
-ZipDirEntry::FindDirEntry(const Util::String& n) const
+ZipDirEntry::FindDirEntry(const Util::StringAtom& n) const
 {
     z_assert(n.IsValid());
     IndexT i = this->dirIndexMap.FindIndex(n);

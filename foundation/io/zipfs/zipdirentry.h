@@ -4,12 +4,14 @@
     @class IO::ZipDirEntry
 
     One directory of a zip archive: its files and sub-directories in the
-    order of the archive's directory, each found by exact name.
+    order of the archive's directory, each found by its name atom (exact,
+    letter case included).
 */
 #include "foundation/io/zipfs/zipfileentry.h"
 #include "foundation/util/array.h"
 #include "foundation/util/dictionary.h"
 #include "foundation/util/string.h"
+#include "foundation/util/stringatom.h"
 
 namespace IO
 {
@@ -18,15 +20,15 @@ class ZipDirEntry
 public:
     ZipDirEntry();
 
-    void SetName(const Util::String& n) { this->name = n; }
-    const Util::String& GetName() const { return this->name; }
+    void SetName(const Util::StringAtom& n) { this->name = n; }
+    const Util::StringAtom& GetName() const { return this->name; }
 
     /// append an empty file entry under the name
-    ZipFileEntry* AddFileEntry(const Util::String& name);
+    ZipFileEntry* AddFileEntry(const Util::StringAtom& name);
     /// append a directory entry under the name
-    ZipDirEntry* AddDirEntry(const Util::String& name);
-    ZipFileEntry* FindFileEntry(const Util::String& name) const;
-    ZipDirEntry* FindDirEntry(const Util::String& name) const;
+    ZipDirEntry* AddDirEntry(const Util::StringAtom& name);
+    ZipFileEntry* FindFileEntry(const Util::StringAtom& name) const;
+    ZipDirEntry* FindDirEntry(const Util::StringAtom& name) const;
 
     const Util::Array<ZipFileEntry>& GetFileEntries() const { return this->fileEntries; }
     const Util::Array<ZipDirEntry>& GetDirEntries() const { return this->dirEntries; }
@@ -37,10 +39,10 @@ public:
     bool operator>(const ZipDirEntry& rhs) const { return this->name > rhs.name; }
 
 private:
-    Util::String name;
+    Util::StringAtom name;
     Util::Array<ZipFileEntry> fileEntries;
     Util::Array<ZipDirEntry> dirEntries;
-    Util::Dictionary<Util::String, IndexT> fileIndexMap;
-    Util::Dictionary<Util::String, IndexT> dirIndexMap;
+    Util::Dictionary<Util::StringAtom, IndexT> fileIndexMap;
+    Util::Dictionary<Util::StringAtom, IndexT> dirIndexMap;
 };
 } // namespace IO

@@ -24,7 +24,7 @@ ZipFileEntry::ZipFileEntry() :
     they must fit the archive before they may size an allocation.
 */
 void
-ZipFileEntry::Setup(const Util::String& n, void* h, Threading::CriticalSection* critSect, int64_t archiveSize)
+ZipFileEntry::Setup(const Util::StringAtom& n, void* h, Threading::CriticalSection* critSect, int64_t archiveSize)
 {
     z_assert(0 != h);
     z_assert(0 == this->zipFileHandle);

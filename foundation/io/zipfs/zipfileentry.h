@@ -9,6 +9,7 @@
 */
 #include <cstdint>
 #include "foundation/util/string.h"
+#include "foundation/util/stringatom.h"
 
 namespace Threading { class CriticalSection; }
 
@@ -23,12 +24,12 @@ public:
     ZipFileEntry();
 
     /// set up from minizip's current entry
-    void Setup(const Util::String& name, void* zipFileHandle, Threading::CriticalSection* critSect,
+    void Setup(const Util::StringAtom& name, void* zipFileHandle, Threading::CriticalSection* critSect,
                int64_t archiveSize);
     /// decompress the whole entry; false on any failure
     bool Read(void* buf, int numBytes, const Util::String& password) const;
 
-    const Util::String& GetName() const { return this->name; }
+    const Util::StringAtom& GetName() const { return this->name; }
     int GetFileSize() const { return (int)this->uncompressedSize; }
     /// false when the directory's sizes cannot be those of a sound entry
     bool HasPlausibleSize() const { return this->plausibleSize; }
@@ -40,7 +41,7 @@ public:
 
 private:
     Threading::CriticalSection* archiveCritSect;
-    Util::String name;
+    Util::StringAtom name;
     void* zipFileHandle;
     unsigned long posInZipDir;
     unsigned long numFile;

@@ -1,0 +1,70 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class zFileServer2
+
+    The engine kernel's door to the file system: keeps the kernel's assigns
+    (environment objects under "/sys/share/assigns"), expands them and hands
+    out the file and directory objects through which engine code reads and
+    writes. Lives at "/sys/servers/file2"; a subclass may replace it, the
+    assigns stay in the tree.
+
+    Default assigns: "home" (the folder that holds the bundled "data"
+    tree), "bin" (the executable's folder), "user" (the user's data
+    folder) and "temp".
+*/
+#include <cstdint>
+#include "engine/kernel/zfile.h"
+#include "engine/kernel/zref.h"
+#include "engine/kernel/zroot.h"
+#include "foundation/util/array.h"
+
+class zDirectory;
+
+class zFileServer2 : public zRoot
+{
+public:
+    /// the most assign expansions of one path; more means a cycle
+    enum { MaxAssignExpansions = 32 };
+
+    zFileServer2();
+    static zFileServer2* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
+
+    bool SetAssign(const zString& assignName, const zString& pathName);
+    zString GetAssign(const zString& assignName);
+    /// expands leading assigns, turns "\" into "/", strips trailing separators
+    zString ManglePath(const zString& pathName);
+
+    virtual bool MakePath(const zString& dirName);
+    virtual bool CopyFile(const zString& from, const zString& to);
+    virtual bool DeleteFile(const zString& filename);
+    virtual bool DeleteDirectory(const zString& dirName);
+    virtual bool Checksum(const zString& filename, uint32_t& crc);
+    virtual void SetReadOnly(const zString& filename, bool readOnly);
+    virtual bool IsReadOnly(const zString& filename);
+    virtual Util::Array<zString> ListFiles(const zString& dirName);
+    virtual Util::Array<zString> ListMatchingFiles(const zString& dirName, const zString& pattern);
+    virtual Util::Array<zString> ListDirectories(const zString& dirName);
+    virtual Util::Array<zString> ListMatchingDirectories(const zString& dirName, const zString& pattern);
+    virtual bool FileExists(const zString& pathName);
+    virtual int GetFileSize(const zString& pathName);
+    virtual bool DirectoryExists(const zString& pathName);
+    virtual zFileTime GetFileWriteTime(const zString& pathName);
+    /// a new closed directory object; the caller deletes it
+    virtual zDirectory* NewDirectoryObject();
+    /// a new closed file object with one holder; the caller releases it
+    virtual zFile* NewFileObject();
+    /// a file node at "/sys/share/files/<name>"; null when the name is in use
+    virtual zRoot* CreateFileNode(const zString& name);
+
+protected:
+    virtual ~zFileServer2();
+
+private:
+    void InitAssigns();
+    Util::Array<zString> ListEntries(const zString& dirName, const zString* pattern, int type);
+
+    static zFileServer2* Singleton;
+    zRef<zRoot> assignDir;
+};

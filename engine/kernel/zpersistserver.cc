@@ -1,0 +1,379 @@
+//------------------------------------------------------------------------------
+//  zpersistserver.cc
+//------------------------------------------------------------------------------
+#include "engine/kernel/zpersistserver.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zcmd.h"
+#include "engine/kernel/zcmdproto.h"
+#include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/script/zscriptserver.h"
+#include <cstring>
+
+//------------------------------------------------------------------------------
+zPersistServer::zPersistServer() :
+    saver("/sys/servers/script"),
+    file(0),
+    objectStack(0, 16),
+    saveMode(SaveModeFile),
+    cloneTarget(0),
+    origCwd(0)
+{
+}
+
+//------------------------------------------------------------------------------
+zPersistServer::~zPersistServer()
+{
+    z_assert(0 == this->file);
+}
+
+//------------------------------------------------------------------------------
+/**
+    The main script server when its class has the name, else this server's
+    child of that name, created on first use. Null when the class is no
+    script server.
+*/
+zScriptServer*
+zPersistServer::FindOrCreateScriptServer(const char* className)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    zRoot* main = ks->Lookup("/sys/servers/script");
+    if (main && (0 == strcmp(main->GetClass()->GetName(), className)))
+    {
+        return (zScriptServer*)main;
+    }
+    zRoot* child = this->Find(className);
+    if (0 == child)
+    {
+        zClass* cl = ks->FindClass(className);
+        if ((0 == cl) || !cl->IsA("zscriptserver"))
+        {
+            z_printf("zPersistServer: '%s' is no script server class!\n", className);
+            return 0;
+        }
+        ks->PushCwd(this);
+        child = ks->NewNoFail(className, className);
+        ks->PopCwd();
+    }
+    if (child && !child->GetClass()->IsA("zscriptserver"))
+    {
+        z_printf("zPersistServer: '%s' is no script server!\n", child->GetFullName().Get());
+        return 0;
+    }
+    return (zScriptServer*)child;
+}
+
+//------------------------------------------------------------------------------
+void
+zPersistServer::SetSaverClass(const zString& saverClass)
+{
+    z_assert(!saverClass.IsEmpty());
+    zScriptServer* s = this->FindOrCreateScriptServer(saverClass.Get());
+    if (s)
+    {
+        this->saver.set((const char*)0);
+        this->saver = s;
+    }
+}
+
+//------------------------------------------------------------------------------
+zString
+zPersistServer::GetSaverClass()
+{
+    return zString(this->saver->GetClass()->GetName());
+}
+
+//------------------------------------------------------------------------------
+zScriptServer*
+zPersistServer::GetLoader(const char* parserClass)
+{
+    z_assert(parserClass);
+    return this->FindOrCreateScriptServer(parserClass);
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::BeginObject(zRoot* obj, const char* name)
+{
+    switch (this->saveMode)
+    {
+        case SaveModeFile: return this->BeginObjectSave(obj, name);
+        case SaveModeClone: return this->BeginObjectClone(obj, name);
+        default: return false;
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::EndObject()
+{
+    switch (this->saveMode)
+    {
+        case SaveModeFile: return this->EndObjectSave();
+        case SaveModeClone: return this->EndObjectClone();
+        default: return false;
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::BeginObjectSave(zRoot* obj, const char* name)
+{
+    z_assert(obj && name);
+    if (this->objectStack.IsEmpty())
+    {
+        z_assert(0 == this->file);
+        this->file = this->saver->WriteBegin(name, obj);
+        if (0 == this->file)
+        {
+            z_printf("zPersistServer: could not open file '%s' for writing!\n", name);
+            return false;
+        }
+    }
+    else
+    {
+        z_assert(this->file);
+        if (!this->saver->WriteBeginNewObject(this->file, obj, this->objectStack.Back()))
+        {
+            return false;
+        }
+    }
+    this->objectStack.Append(obj);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::EndObjectSave()
+{
+    z_assert(!this->objectStack.IsEmpty());
+    zRoot* obj = this->objectStack.Back();
+    this->objectStack.EraseIndex(this->objectStack.Size() - 1);
+    z_assert(obj);
+    if (this->objectStack.IsEmpty())
+    {
+        this->saver->WriteEnd(this->file);
+        this->file = 0;
+    }
+    else
+    {
+        this->saver->WriteEndObject(this->file, obj, this->objectStack.Back());
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::BeginObjectClone(zRoot* obj, const char* name)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    this->cloneTarget = ks->New(obj->GetClass()->GetName(), name);
+    if (0 == this->cloneTarget)
+    {
+        return false;
+    }
+    z_assert(this->cloneTarget->GetRefCount() == 1);
+    if (this->objectStack.IsEmpty())
+    {
+        this->origCwd = ks->GetCwd();
+    }
+    this->objectStack.Append(ks->GetCwd());
+    ks->SetCwd(this->cloneTarget);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::EndObjectClone()
+{
+    z_assert(!this->objectStack.IsEmpty());
+    zRoot* obj = this->objectStack.Back();
+    this->objectStack.EraseIndex(this->objectStack.Size() - 1);
+    if (obj != this->origCwd)
+    {
+        this->cloneTarget = obj;
+    }
+    zKernelServer::Instance()->SetCwd(obj);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+zCmd*
+zPersistServer::GetCmd(zRoot* obj, uint32_t id)
+{
+    z_assert(obj);
+    zCmdProto* proto = obj->GetClass()->FindCmdById(id);
+    if (0 == proto)
+    {
+        char idStr[5];
+        for (int i = 0; i < 4; i++)
+        {
+            idStr[i] = (char)((id >> (8 * i)) & 0xff);
+        }
+        idStr[4] = 0;
+        z_error("zPersistServer::GetCmd(): unknown command '%s' for object '%s' of class %s\n",
+                idStr, obj->GetFullName().Get(), obj->GetClass()->GetName());
+    }
+    return proto->NewCmd();
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::PutCmd(zCmd* cmd)
+{
+    z_assert(cmd);
+    bool result;
+    if (SaveModeClone == this->saveMode)
+    {
+        z_assert(this->cloneTarget);
+        result = this->cloneTarget->Dispatch(cmd);
+    }
+    else
+    {
+        z_assert(this->file);
+        result = this->saver->WriteCmd(this->file, cmd);
+    }
+    cmd->GetProto()->RelCmd(cmd);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+// the text after marker up to the next '$'; false when either is missing
+bool
+HeaderField(const char* text, const char* marker, zString& out)
+{
+    const char* p = strstr(text, marker);
+    if (0 == p)
+    {
+        return false;
+    }
+    p += strlen(marker);
+    const char* end = strchr(p, '$');
+    if (0 == end)
+    {
+        return false;
+    }
+    out.Set(p, (int)(end - p));
+    return true;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+zRoot*
+zPersistServer::LoadObject(const char* fileName, const char* objName)
+{
+    z_assert(fileName && objName);
+    zKernelServer* ks = zKernelServer::Instance();
+    zString actualObjName(objName);
+    if (actualObjName.IsEmpty())
+    {
+        actualObjName = zString(fileName).ExtractFileName();
+        actualObjName.StripExtension();
+        if (actualObjName.IsEmpty())
+        {
+            z_printf("zPersistServer: no object name for file '%s'\n", fileName);
+            return 0;
+        }
+    }
+    if (zRoot* existing = ks->Lookup(actualObjName.Get()))
+    {
+        z_error("zPersistServer: trying to overwrite existing object '%s'!\n", existing->GetFullName().Get());
+    }
+
+    // the header: the first bytes with zeros read as blanks
+    zFile* f = zFileServer2::Instance()->NewFileObject();
+    if (!f->Open(fileName, "r"))
+    {
+        f->Release();
+        return 0;
+    }
+    char buf[HeaderScanSize + 1];
+    int num = f->Read(buf, HeaderScanSize);
+    f->Close();
+    f->Release();
+    for (int i = 0; i < num; i++)
+    {
+        if (0 == buf[i])
+        {
+            buf[i] = ' ';
+        }
+    }
+    buf[num] = 0;
+    zString parserClass, objClass;
+    if (!HeaderField(buf, "$parser:", parserClass) || !HeaderField(buf, "$class:", objClass) ||
+        parserClass.IsEmpty() || objClass.IsEmpty())
+    {
+        z_printf("%s is not a Zephra2 z2 file!\n", fileName);
+        return 0;
+    }
+    zScriptServer* loader = this->GetLoader(parserClass.Get());
+    if (0 == loader)
+    {
+        return 0;
+    }
+    zRoot* obj = ks->NewNoFail(objClass.Get(), actualObjName.Get());
+    if (0 == obj)
+    {
+        return 0;
+    }
+
+    // a failing script is reported, never fatal: the file is data
+    zRef<zRoot> objRef(obj);
+    bool failOnError = loader->GetFailOnError();
+    loader->SetFailOnError(false);
+    ks->PushCwd(obj);
+    zString result;
+    bool ok = loader->RunScript(fileName, result);
+    ks->PopCwd();
+    loader->SetFailOnError(failOnError);
+    if (!ok)
+    {
+        z_printf("zPersistServer: could not load '%s'\n", fileName);
+        if (objRef.isvalid())
+        {
+            objRef.get()->Release();
+        }
+        return 0;
+    }
+    if (!objRef.isvalid())
+    {
+        z_printf("zPersistServer: '%s' destroyed its own object\n", fileName);
+        return 0;
+    }
+    return obj;
+}
+
+//------------------------------------------------------------------------------
+//  Script commands of class "zpersistserver".
+//------------------------------------------------------------------------------
+namespace
+{
+void
+n_setsaverclass(void* o, zCmd* cmd)
+{
+    const char* name = cmd->In()->GetS();
+    if (name && name[0])
+    {
+        ((zPersistServer*)o)->SetSaverClass(name);
+    }
+}
+
+void
+n_getsaverclass(void* o, zCmd* cmd)
+{
+    cmd->Out()->SetS(((zPersistServer*)o)->GetSaverClass().Get());
+}
+
+void
+zpersistserver_cmds(zClass* cl)
+{
+    cl->BeginCmds();
+    cl->AddCmd("v_setsaverclass_s", zCmdId("SSCL"), n_setsaverclass);
+    cl->AddCmd("s_getsaverclass_v", zCmdId("GSCL"), n_getsaverclass);
+    cl->EndCmds();
+}
+} // namespace
+
+zImplementClass("zpersistserver", zPersistServer, "zroot", zpersistserver_cmds)

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "engine/kernel/zkernelserver.h"
+#include "engine/resource/zresourceserver.h"
+
+namespace
+{
+// A resource that loads unless told to fail and counts its calls.
+class zTestResource : public zResource
+{
+public:
+    static int loads, unloads, losts, restoreds;
+    bool failLoad = false;
+    bool LoadResource() override
+    {
+        loads++;
+        if (this->failLoad)
+        {
+            return false;
+        }
+        this->SetState(Valid);
+        return true;
+    }
+    void UnloadResource() override
+    {
+        unloads++;
+        this->SetState(Unloaded);
+    }
+    void OnLost() override { losts++; this->SetState(Lost); }
+    void OnRestored() override { restoreds++; this->SetState(Valid); }
+    int GetByteSize() override { return 100; }
+};
+int zTestResource::loads = 0;
+int zTestResource::unloads = 0;
+int zTestResource::losts = 0;
+int zTestResource::restoreds = 0;
+
+bool
+ztestresource_init(zClass* cl, zKernelServer* ks)
+{
+    cl->SetProperName("zTestResource");
+    cl->SetInstanceSize((int)sizeof(zTestResource));
+    ks->AddClass("zresource", cl);
+    return true;
+}
+
+zRoot*
+ztestresource_create()
+{
+    return new zTestResource;
+}
+
+class Resources : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        this->ks = new zKernelServer;
+        this->ks->AddModule("ztestresource", ztestresource_init, ztestresource_create);
+        this->rs = (zResourceServer*)this->ks->New("zresourceserver", "/sys/servers/resource");
+        zTestResource::loads = zTestResource::unloads = zTestResource::losts = zTestResource::restoreds = 0;
+    }
+    void TearDown() override { delete this->ks; }
+    zTestResource* New(const char* name, int type)
+    {
+        return (zTestResource*)this->rs->NewResource("ztestresource", name, type);
+    }
+    zKernelServer* ks = 0;
+    zResourceServer* rs = 0;
+};
+} // namespace
+
+TEST_F(Resources, NamesAndSharing)
+{
+    EXPECT_EQ(this->rs, zResourceServer::Instance());
+    struct { const char* name; const char* id; } names[] = {
+        { "textures:a.dds", "textures_a_dds" },
+        { "a\\b/c:d*e?f\"g<h>i|j.k", "a_b_c_d_e_f_g_h_i_j_k" },
+        { "..", "__" },
+        { "plain", "plain" },
+    };
+    for (auto& n : names)
+    {
+        EXPECT_STREQ(n.id, this->rs->GetResourceId(n.name).Get()) << n.name;
+    }
+    // a name of 128 characters stays whole; a longer one is refused
+    std::string n128(128, 'x');
+    EXPECT_STREQ(n128.c_str(), this->rs->GetResourceId(n128.c_str()).Get());
+    std::string n200 = std::string(72, 'a') + n128;
+    EXPECT_TRUE(this->rs->GetResourceId(n200.c_str()).IsEmpty());
+    EXPECT_EQ(nullptr, this->New(n200.c_str(), zResource::Mesh));
+    EXPECT_EQ(nullptr, this->rs->FindResource(n200.c_str(), zResource::Mesh));
+
+    zTestResource* a = this->New("textures:a.dds", zResource::Texture);
+    zTestResource* b = this->New("textures:a.dds", zResource::Texture);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(2, a->GetRefCount());
+    EXPECT_STREQ("/sys/share/rsrc/tex/textures_a_dds", a->GetFullName().Get());
+    EXPECT_EQ(zResource::Unloaded, a->GetState());
+    EXPECT_EQ(a, this->rs->FindResource("textures:a.dds", zResource::Texture));
+    EXPECT_EQ(nullptr, this->rs->FindResource("textures:a.dds", zResource::Mesh));
+    // same name, other type: another pool, another object
+    zTestResource* m = this->New("textures:a.dds", zResource::Mesh);
+    EXPECT_NE(a, m);
+    EXPECT_EQ(1, this->rs->GetNumResources(zResource::Mesh));
+
+    zTestResource* u0 = this->New("", zResource::Other);
+    zTestResource* u1 = this->New("", zResource::Other);
+    EXPECT_STREQ("unique0", u0->GetName());
+    EXPECT_STREQ("unique1", u1->GetName());
+    EXPECT_LT(u0->GetUniqueId(), u1->GetUniqueId());
+
+    EXPECT_FALSE(a->Release());
+    EXPECT_TRUE(a->Release());
+    EXPECT_EQ(nullptr, this->rs->FindResource("textures:a.dds", zResource::Texture));
+}
+
+TEST_F(Resources, LoadingByMask)
+{
+    // nothing to load is success
+    EXPECT_TRUE(this->rs->LoadResources(zResource::Mesh | zResource::Texture));
+    zTestResource* mesh = this->New("m", zResource::Mesh);
+    zTestResource* tex = this->New("t", zResource::Texture);
+    zTestResource* font = this->New("f", zResource::Font);
+    EXPECT_TRUE(this->rs->LoadResources(3));
+    EXPECT_EQ(2, zTestResource::loads);
+    EXPECT_TRUE(mesh->IsLoaded());
+    EXPECT_FALSE(font->IsLoaded());
+    // loaded resources are not loaded again
+    EXPECT_TRUE(this->rs->LoadResources(3));
+    EXPECT_EQ(2, zTestResource::loads);
+
+    this->rs->OnLost(71);
+    EXPECT_EQ(3, zTestResource::losts);
+    EXPECT_EQ(zResource::Lost, tex->GetState());
+    this->rs->OnRestored(71);
+    EXPECT_EQ(zResource::Valid, tex->GetState());
+
+    // a failing load makes the result false but every resource is tried
+    zTestResource* bad = this->New("bad", zResource::Mesh);
+    bad->failLoad = true;
+    zTestResource* good = this->New("good", zResource::Mesh);
+    EXPECT_FALSE(this->rs->LoadResources(zResource::AllResourceTypes));
+    EXPECT_TRUE(good->IsLoaded());
+    EXPECT_TRUE(font->IsLoaded());
+    EXPECT_EQ(300, this->rs->GetResourceByteSize(zResource::Mesh));
+
+    this->rs->UnloadResources(zResource::Mesh);
+    EXPECT_FALSE(mesh->IsLoaded());
+    EXPECT_TRUE(tex->IsLoaded());
+    // the server's death unloads everything before the pools die
+}
+
+TEST(ResourcesDeathTest, Misuse)
+{
+    auto setup = []() {
+        zKernelServer* ks = new zKernelServer;
+        return (zResourceServer*)ks->New("zresourceserver", "/sys/servers/resource");
+    };
+    EXPECT_DEATH(setup()->LoadResources(512), "false");
+    EXPECT_DEATH(setup()->NewResource("zresource", "x", zResource::InvalidResourceType), "zResource::InvalidResourceType != rsrcType");
+    EXPECT_DEATH(setup()->GetResourcePool(3), "false");
+    EXPECT_DEATH(
+        {
+            zResource* r = setup()->NewResource("zresource", "x", zResource::Mesh);
+            r->Load(0, 0, 0);
+        },
+        "zResource::Load\\(file, offset, length\\) not implemented yet!");
+    EXPECT_DEATH(
+        {
+            zKernelServer* ks = new zKernelServer;
+            ks->AddModule("ztestresource", ztestresource_init, ztestresource_create);
+            zResourceServer* rs = (zResourceServer*)ks->New("zresourceserver", "/sys/servers/resource");
+            zResource* r = rs->NewResource("ztestresource", "x", zResource::Mesh);
+            r->Load();
+            r->Release();
+        },
+        "this->GetState\\(\\) == Unloaded");
+}
