@@ -5,6 +5,8 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/ztimeserver.h"
+#include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
 #include <cstring>
 
 zKernelServer* zKernelServer::Singleton = 0;
@@ -124,18 +126,24 @@ zKernelServer::~zKernelServer()
 
 //------------------------------------------------------------------------------
 /**
-    Creates and opens the foundation's core server and the main thread's
-    I/O server once the foundation provides them.
+    The foundation's core server (which owns the console) and the main
+    thread's I/O server.
 */
 void
 zKernelServer::OpenFoundationServers()
 {
+    this->coreServer = Core::CoreServer::Create();
+    this->coreServer->Open();
+    this->ioServer = IO::IoServer::Create();
 }
 
 //------------------------------------------------------------------------------
 void
 zKernelServer::CloseFoundationServers()
 {
+    this->ioServer = 0;
+    this->coreServer->Close();
+    this->coreServer = 0;
 }
 
 //------------------------------------------------------------------------------
