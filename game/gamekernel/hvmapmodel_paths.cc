@@ -5,6 +5,7 @@
 //  counts, nearest-queries and orderings built on it.
 //------------------------------------------------------------------------------
 #include "game/gamekernel/hvmapmodel.h"
+#include <algorithm>
 #include <cstring>
 #include "game/gamekernel/hvmapmodelscratch.h"
 #include "game/gamekernel/hvsession.h"
@@ -54,46 +55,75 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         s.dangerValue.assign(n, 0);
         s.nodes.assign(n, PathNode());
         s.open.assign(2 * n + 2, 0);
+        s.openTotal.assign(2 * n + 2, 0);
+        s.closed.assign(n, 0);
         s.stamp = 0;
     }
     if (0 == ++s.stamp)
     {
         std::fill(s.seen.begin(), s.seen.end(), 0);
         std::fill(s.dangerSeen.begin(), s.dangerSeen.end(), 0);
+        std::fill(s.closed.begin(), s.closed.end(), 0);
         s.stamp = 1;
     }
     const uint32_t stamp = s.stamp;
     int* open = s.open.data();
+    int* openTotal = s.openTotal.data();
     PathNode* nodes = s.nodes.data();
     s.head = s.tail = n + 1;
 
     PathNode first = { start, 0, 0, 0, 0, -1 };
     nodes[start] = first;
     s.seen[start] = stamp;
+    openTotal[s.tail] = 0;
     open[s.tail++] = start;
+    // neighbouring entries out of order; while there are none the list is
+    // sorted and the insertion place is found by bisection
+    int descents = 0;
 
     const int enterOwner = useOwner ? owner : -1;
     const int typeOwner = type->GetOwner();
+    const int w = this->width;
+    const int h = this->height;
+    const int goalCol = goal % w;
+    const int goalRow = goal / w;
+    // the type's enter costs per tile, ignoring units
+    this->GetClassCosts(start, type->GetUnitBaseType());
+    const int baseType = type->GetUnitBaseType();
+    const int* classCosts = (1 == baseType) ? s.costsInfantry.data()
+                          : (4 == baseType) ? s.costsHelicopter.data() : s.costsTanks.data();
+    const Tile* tileData = &this->tiles[0];
     while (s.head < s.tail)
     {
+        if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
+        {
+            descents--;
+        }
         const int cur = open[s.head++];
+        s.closed[cur] = stamp;
         if (cur == goal)
         {
             return true;
         }
         const PathNode node = nodes[cur];
+        const int col = cur % w;
+        const int row = cur / w;
+        // north, east, south, west
+        const int around[4] = { row > 0 ? cur - w : -1, col + 1 < w ? cur + 1 : -1,
+                                row + 1 < h && cur + w < n ? cur + w : -1, col > 0 ? cur - 1 : -1 };
         for (int dir = 0; dir < 4; dir++)
         {
-            int v = this->GetNeighbour(dir, cur);
+            const int v = around[dir];
             if (-1 == v)
             {
                 continue;
             }
-            int c = this->GetTileEnterCosts(v, type, enterOwner);
+            const Unit* there = tileData[v].unit;
+            int c = (enterOwner >= 0 && there && there->owner != enterOwner) ? -1 : classCosts[v];
             if (v == goal)
             {
                 // an own transporter that can take the mover is entered at 1
-                const Unit* t = this->tiles[v].unit;
+                const Unit* t = there;
                 if (t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
                     0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId()))
                 {
@@ -107,7 +137,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             PathNode made;
             made.tile = v;
             made.cost = SatAdd(c, node.cost);
-            made.estimate = this->GetDistance(v, goal);
+            made.estimate = Abs(v % w - goalCol) + Abs(v / w - goalRow);
             made.danger = 0;
             if (avoidThreats)
             {
@@ -134,27 +164,61 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             {
                 s.seen[v] = stamp;
                 nodes[v] = made;
+                const int total = made.total;
                 int p = s.head;
-                while (p < s.tail && nodes[open[p]].total < made.total)
+                if (0 == descents)
                 {
-                    p++;
+                    p = (int)(std::lower_bound(openTotal + s.head, openTotal + s.tail, total) - openTotal);
+                }
+                else
+                {
+                    while (p < s.tail && openTotal[p] < total)
+                    {
+                        p++;
+                    }
+                }
+                // every entry before p is below total and the one at p is
+                // not: the new pairs are in order, the old pair at p goes
+                if (p > s.head && p < s.tail && openTotal[p - 1] > openTotal[p])
+                {
+                    descents--;
                 }
                 if (p - s.head < s.tail - p)
                 {
                     std::memmove(open + s.head - 1, open + s.head, (size_t)(p - s.head) * sizeof(int));
+                    std::memmove(openTotal + s.head - 1, openTotal + s.head, (size_t)(p - s.head) * sizeof(int));
                     open[p - 1] = v;
+                    openTotal[p - 1] = total;
                     s.head--;
                 }
                 else
                 {
                     std::memmove(open + p + 1, open + p, (size_t)(s.tail - p) * sizeof(int));
+                    std::memmove(openTotal + p + 1, openTotal + p, (size_t)(s.tail - p) * sizeof(int));
                     open[p] = v;
+                    openTotal[p] = total;
                     s.tail++;
                 }
             }
             else if (made.total < nodes[v].total)
             {
+                // improved in place: an open node keeps its list position
                 nodes[v] = made;
+                if (s.closed[v] != stamp)
+                {
+                    for (int p = s.head; p < s.tail; p++)
+                    {
+                        if (open[p] == v)
+                        {
+                            if (p > s.head && openTotal[p - 1] > openTotal[p]) descents--;
+                            if (p + 1 < s.tail && openTotal[p] > openTotal[p + 1]) descents--;
+                            openTotal[p] = made.total;
+                            if (p > s.head && openTotal[p - 1] > openTotal[p]) descents++;
+                            if (p + 1 < s.tail && openTotal[p] > openTotal[p + 1]) descents++;
+                            break;
+                        }
+                    }
+                }
             }
         }
     }

@@ -30,6 +30,9 @@ struct HvMapModel::Scratch
     /// open list of tile indices, kept between head and tail with room on
     /// both sides so that inserting near either end moves few entries
     std::vector<int> open;
+    std::vector<int> openTotal;
+    /// stamp of the tiles taken off the open list
+    std::vector<uint32_t> closed;
     int head;
     int tail;
 

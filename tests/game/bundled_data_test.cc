@@ -824,3 +824,273 @@ INSTANTIATE_TEST_SUITE_P(Maps, BundledMap, ::testing::ValuesIn(MapFiles()),
                              return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BundledMap);
+
+namespace
+{
+/// the first building of the owner and kind
+const HvMapModel::Building*
+FindBuilding(const HvMapModel& model, int owner, int kind)
+{
+    for (int i = 0; i < model.buildings.Size(); i++)
+    {
+        if (model.buildings[i].owner == owner && model.IsBuildingOfKind(&model.buildings[i], kind))
+        {
+            return &model.buildings[i];
+        }
+    }
+    return nullptr;
+}
+
+/// move the unit along its way to the goal (which may hold an enemy) as
+/// far as it gets in one move
+void
+StepTowards(HvMapModel& model, HvMapModel::Unit* unit, int goal, HvGameMove& move)
+{
+    Util::Array<HvMapModel::PathNode> path;
+    model.FindPath(path, goal, unit->position, unit->unitType, unit->owner, true, false);
+    if (0 == path.Size())
+    {
+        model.FindPath(path, goal, unit->position, unit->unitType, unit->owner, false, false);
+    }
+    for (int k = path.Size() - 1; k > 0; k--)
+    {
+        if (path[k].cost <= unit->unitType->GetUnitMovePoints() && !model.HasUnit(path[k].tile, 0) &&
+            model.CanMove(unit, path[k].tile, unit->owner))
+        {
+            model.Move(unit, move, path[k].tile);
+            return;
+        }
+    }
+}
+} // namespace
+
+// A match is decided on every map: with the other side standing still,
+// player 1 produces at its factory, and its first occupier walks to the
+// enemy headquarters and takes it with the figures of the stock set.
+TEST_P(BundledMap, InfantryTakesTheEnemyHeadquarters)
+{
+    HvSession session;
+    FillSession(session, this->m.map, GetParam());
+    HvMapModel model;
+    model.ownPlayer = 1;
+    ASSERT_EQ(0, model.Init(session));
+    const HvMapModel::Building* hq = FindBuilding(model, 2, 3);
+    const HvMapModel::Building* factory = FindBuilding(model, 1, 2);
+    ASSERT_TRUE(hq && factory);
+    const int hqTile = hq->position;
+
+    HvMapModel::Unit* walker = nullptr;
+    for (int i = 0; i < model.units.Size() && !walker; i++)
+    {
+        if (1 == model.units[i]->owner && model.IsUnitOfClass(model.units[i], 3))
+        {
+            walker = model.units[i];
+        }
+    }
+    ASSERT_NE(nullptr, walker);
+
+    int turn = 1;
+    int money = model.GetMoney(1);
+    for (; turn <= 40 && 1 != model.Map(hqTile).building->owner; turn++)
+    {
+        for (int p : { 1, 2 })
+        {
+            if (turn > 1)
+            {
+                model.RepairUnits(p);
+                model.CollectIncome(p);
+            }
+            HvGameMove move;
+            move.SetTurnNumber(turn);
+            move.SetPlayer(p);
+            if (1 == p)
+            {
+                if (1 == turn)
+                {
+                    // production spends money and fields a unit
+                    ASSERT_TRUE(model.CanProduce(factory, "A"));
+                    int before = model.units.Size();
+                    EXPECT_EQ(0, model.Produce(const_cast<HvMapModel::Building*>(factory), move, "A"));
+                    EXPECT_EQ(before + 1, model.units.Size());
+                    EXPECT_EQ(money - model.FindUnitType("A", 1)->GetBuildCosts(), model.GetMoney(1));
+                }
+                if (walker->position != hqTile)
+                {
+                    StepTowards(model, walker, hqTile, move);
+                }
+                if (walker->position == hqTile && model.CanOccupy(walker))
+                {
+                    EXPECT_EQ(0, model.Occupy(walker, move));
+                }
+            }
+            EXPECT_EQ(0, model.EndMove(move, p));
+            model.FinishMove(p);
+        }
+    }
+    EXPECT_EQ(1, model.Map(hqTile).building->owner) << "not taken after " << turn - 1 << " turns";
+    EXPECT_GT(model.GetMoney(1), money) << "income";
+    model.Clear();
+}
+
+namespace
+{
+/// one move of a plain strategy: strike the weakest spot in reach, send
+/// occupiers to the nearest building not yet owned, fighters towards the
+/// nearest enemy, and spend the money at the factories
+void
+PlayMove(HvMapModel& model, int p, int turn, HvGameMove& move)
+{
+    static const char* const buildOrder = "AEBJGCFKI";
+    model.ownPlayer = p;
+    Util::Array<HvMapModel::Unit*> own = model.GetUnits(1, 0, 0);
+    for (int i = 0; i < own.Size(); i++)
+    {
+        HvMapModel::Unit* u = own[i];
+        if (InvalidIndex == model.units.FindIndex(u) || u->position < 0 || 0 != u->actionState)
+        {
+            continue;
+        }
+        auto strike = [&]() {
+            Util::Array<HvMapModel::Unit*> targets;
+            if (!model.GetAttackTargets(u, targets))
+            {
+                return false;
+            }
+            HvMapModel::Unit* best = targets[0];
+            for (int t = 1; t < targets.Size(); t++)
+            {
+                if (model.GetDamage(u->position, targets[t]->position) > model.GetDamage(u->position, best->position))
+                {
+                    best = targets[t];
+                }
+            }
+            model.Attack(u, move, best->position);
+            return true;
+        };
+        if (u->occupying || strike())
+        {
+            continue;
+        }
+        int goal = -1, best = 1 << 30;
+        if (model.IsUnitOfClass(u, 3))
+        {
+            for (int b = 0; b < model.buildings.Size(); b++)
+            {
+                const HvMapModel::Building& bd = model.buildings[b];
+                int cost = bd.owner == p ? -1 : model.GetDistance(u->position, bd.position);
+                if (cost >= 0 && cost < best)
+                {
+                    best = cost, goal = bd.position;
+                }
+            }
+        }
+        else
+        {
+            Util::Array<HvMapModel::Unit*> enemies = model.GetUnits(2, 0, 0);
+            for (int e = 0; e < enemies.Size(); e++)
+            {
+                int d = model.GetDistance(u->position, enemies[e]->position);
+                if (d >= 0 && d < best)
+                {
+                    best = d, goal = enemies[e]->position;
+                }
+            }
+        }
+        if (goal < 0)
+        {
+            continue;
+        }
+        if (goal != u->position)
+        {
+            StepTowards(model, u, goal, move);
+        }
+        if (model.CanOccupy(u))
+        {
+            model.Occupy(u, move);
+        }
+        else if (InvalidIndex != model.units.FindIndex(u) && 1 == u->actionState)
+        {
+            strike();
+        }
+    }
+    Util::Array<HvMapModel::Building*> factories = model.GetBuildings(1, 2, 0);
+    for (int f = 0; f < factories.Size(); f++)
+    {
+        const char letter[2] = { buildOrder[(turn + f) % 9], 0 };
+        const char* choice = model.CanProduce(factories[f], letter) ? letter
+                             : model.CanProduce(factories[f], "A") ? "A" : nullptr;
+        if (choice)
+        {
+            model.Produce(factories[f], move, choice);
+        }
+    }
+}
+} // namespace
+
+// Both sides play the same plain strategy against each other; the match
+// ends with a headquarters taken or a side wiped out well before the
+// figures could let it drag on.
+TEST_P(BundledMap, APlainMatchEnds)
+{
+    HvSession session;
+    FillSession(session, this->m.map, GetParam());
+    HvMapModel model;
+    model.ownPlayer = 1;
+    model.SetThreatsEnabled(false);
+    ASSERT_EQ(0, model.Init(session));
+    int winner = 0, turn = 1;
+    for (; turn <= 150 && 0 == winner; turn++)
+    {
+        for (int p : { 1, 2 })
+        {
+            if (turn > 1)
+            {
+                model.RepairUnits(p);
+                model.CollectIncome(p);
+            }
+            HvGameMove move;
+            move.SetTurnNumber(turn);
+            move.SetPlayer(p);
+            PlayMove(model, p, turn, move);
+            EXPECT_EQ(0, model.EndMove(move, p));
+            model.FinishMove(p);
+            for (int q : { 1, 2 })
+            {
+                model.ownPlayer = q;
+                if (nullptr == FindBuilding(model, q, 3) || 0 == model.GetUnits(1, 0, 0).Size())
+                {
+                    winner = 3 - q;
+                }
+            }
+            if (winner)
+            {
+                break;
+            }
+        }
+    }
+    // what stands where when the match did not end
+    std::ostringstream state;
+    for (int q : { 1, 2 })
+    {
+        state << "player " << q << ": money " << model.GetMoney(q) << ", units";
+        for (int i = 0; i < model.units.Size(); i++)
+        {
+            const HvMapModel::Unit* u = model.units[i];
+            if (u->owner == q)
+            {
+                state << " " << Str(u->unitLetter) << "@" << u->position << "/" << u->structurePoints;
+            }
+        }
+        state << ", buildings";
+        for (int i = 0; i < model.buildings.Size(); i++)
+        {
+            if (model.buildings[i].owner == q)
+            {
+                state << " " << Str(model.buildings[i].buildingLetter) << "@" << model.buildings[i].position;
+            }
+        }
+        state << "\n";
+    }
+    EXPECT_NE(0, winner) << "no end after " << turn - 1 << " turns\n" << state.str();
+    model.Clear();
+}

@@ -1,0 +1,782 @@
+//------------------------------------------------------------------------------
+//  ztclserver.cc
+//------------------------------------------------------------------------------
+#include "engine/script/ztclserver.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zcmd.h"
+#include "engine/kernel/zcmdproto.h"
+#include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zutil.h"
+#include "foundation/memory/memory.h"
+#include <tcl.h>
+#include <cstring>
+
+namespace
+{
+const char* const CommandNames[] = {
+    "puts", "unknown", "new", "delete", "sel", "psel", "get", "exit", "dir", "exists", "source",
+};
+
+zKernelServer*
+Kernel()
+{
+    return zKernelServer::Instance();
+}
+
+int
+SetError(Tcl_Interp* interp, const char* text)
+{
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(text, -1));
+    return TCL_ERROR;
+}
+
+int
+SetResult(Tcl_Interp* interp, const zString& text)
+{
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(text.Get(), text.Length()));
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_New(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (3 != objc)
+    {
+        return SetError(interp, "Syntax is 'name = new class name'");
+    }
+    zRoot* o = Kernel()->NewNoFail(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]));
+    if (0 == o)
+    {
+        Tcl_ResetResult(interp);
+        return TCL_ERROR;
+    }
+    return SetResult(interp, o->GetFullName());
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Delete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 != objc)
+    {
+        return SetError(interp, "Syntax is 'delete name'");
+    }
+    const char* path = Tcl_GetString(objv[1]);
+    zRoot* o = Kernel()->Lookup(path);
+    if (0 == o)
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' does not exist.", path));
+        return TCL_ERROR;
+    }
+    // the root and the servers running this script stay
+    for (zRoot* r = (zRoot*)data; r; r = r->GetParent())
+    {
+        if (r == o)
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be deleted.", path));
+            return TCL_ERROR;
+        }
+    }
+    o->Release();
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Sel(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 != objc)
+    {
+        return SetError(interp, "Syntax is 'name = sel name'");
+    }
+    const char* path = Tcl_GetString(objv[1]);
+    zRoot* o = Kernel()->Lookup(path);
+    if (0 == o)
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' does not exist.", path));
+        return TCL_ERROR;
+    }
+    Kernel()->SetCwd(o);
+    return SetResult(interp, o->GetFullName());
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Psel(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (1 != objc)
+    {
+        return SetError(interp, "Syntax is 'name = psel'");
+    }
+    return SetResult(interp, Kernel()->GetCwd()->GetFullName());
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Dir(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (1 != objc)
+    {
+        return SetError(interp, "Syntax is 'dir'");
+    }
+    zString names;
+    for (zRoot* c = Kernel()->GetCwd()->GetHead(); c; c = c->GetSucc())
+    {
+        names.Append(c->GetName());
+        names.Append(" ");
+    }
+    return SetResult(interp, names);
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Get(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 != objc)
+    {
+        return SetError(interp, "Syntax is 'name = get filename'");
+    }
+    const char* fileName = Tcl_GetString(objv[1]);
+    zRoot* o = Kernel()->Load(fileName);
+    if (0 == o)
+    {
+        char buf[512];
+        snprintf(buf, sizeof(buf), "Could not load object '%s'", fileName);
+        return SetError(interp, buf);
+    }
+    return SetResult(interp, o->GetFullName());
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Exit(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (1 != objc)
+    {
+        return SetError(interp, "Syntax is 'exit'");
+    }
+    ((zTclServer*)data)->SetQuitRequested(true);
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
+/**
+    puts ?options...? text: "-nonewline" among the options drops the
+    newline; any other option (a channel name) is ignored.
+*/
+int
+tclcmd_Puts(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (objc < 2)
+    {
+        Tcl_ResetResult(interp);
+        return TCL_OK;
+    }
+    bool newline = true;
+    for (int i = 1; i < objc - 1; i++)
+    {
+        if (0 == strcmp("-nonewline", Tcl_GetString(objv[i])))
+        {
+            newline = false;
+        }
+    }
+    const char* text = Tcl_GetString(objv[objc - 1]);
+    z_printf("%s%s", text, newline ? "\n" : "");
+    Tcl_SetObjResult(interp, objv[objc - 1]);
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
+int
+tclcmd_Exists(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 != objc)
+    {
+        return SetError(interp, "Syntax is 'exists name'");
+    }
+    bool found = 0 != Kernel()->Lookup(Tcl_GetString(objv[1]));
+    return SetResult(interp, found ? "1" : "0");
+}
+
+//------------------------------------------------------------------------------
+/**
+    source ?-encoding name? fileName, read through the kernel file server.
+    Script files are UTF-8; the encoding option is accepted and ignored.
+*/
+int
+tclcmd_Source(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if ((2 != objc) && !((4 == objc) && (0 == strcmp("-encoding", Tcl_GetString(objv[1])))))
+    {
+        return SetError(interp, "wrong # args: should be \"source ?-encoding name? fileName\"");
+    }
+    return zTclServer::EvalFile(interp, Tcl_GetString(objv[objc - 1]));
+}
+
+//------------------------------------------------------------------------------
+/**
+    The object-command bridge, called by Tcl for every word that names no
+    Tcl command: "path.command args...".
+*/
+int
+tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (objc < 2)
+    {
+        return SetError(interp, "No command.");
+    }
+    char word[512];
+    z_strncpy(word, Tcl_GetString(objv[1]), sizeof(word));
+
+    // the separating dot; dots of "./" and "../" steps stay in the path
+    char* dot = strchr(word, '.');
+    while (dot && (('.' == dot[1]) || ('/' == dot[1])))
+    {
+        dot = strchr(dot + 1, '.');
+    }
+    const char* objPath = "";
+    const char* cmdName = word;
+    if (dot)
+    {
+        *dot = 0;
+        objPath = word;
+        cmdName = dot + 1;
+    }
+    zKernelServer* ks = Kernel();
+    zRoot* obj = objPath[0] ? ks->Lookup(objPath) : ks->GetCwd();
+    if (0 == obj)
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' does not exist.", objPath));
+        return TCL_ERROR;
+    }
+    if (0 == cmdName[0])
+    {
+        return SetError(interp, "No command.");
+    }
+    char msg[1024];
+    zCmdProto* proto = obj->GetClass()->FindCmdByName(cmdName);
+    if (0 == proto)
+    {
+        if (dot)
+        {
+            snprintf(msg, sizeof(msg), "Object '%s' doesn't accept command '%s'", obj->GetFullName().Get(), cmdName);
+            z_printf("*** %s\n", msg);
+        }
+        else
+        {
+            snprintf(msg, sizeof(msg), "unknown command '%s'", word);
+        }
+        return SetError(interp, msg);
+    }
+    zCmd* cmd = proto->NewCmd();
+    if (!zTclServer::GetInArgs(interp, cmd, objc - 2, objv + 2))
+    {
+        snprintf(msg, sizeof(msg), "Broken input args, object '%s', command '%s'", obj->GetFullName().Get(), cmdName);
+        z_printf("*** %s\n", msg);
+        proto->RelCmd(cmd);
+        return SetError(interp, msg);
+    }
+    obj->Dispatch(cmd);
+    zTclServer::PutOutArgs(interp, cmd);
+    proto->RelCmd(cmd);
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
+// Tcl's own treatment of a "return" at the top of a sourced file.
+int
+UpdateReturnCode(Tcl_Interp* interp, int code)
+{
+    if (TCL_RETURN != code)
+    {
+        return code;
+    }
+    Tcl_Obj* opts = Tcl_GetReturnOptions(interp, code);
+    Tcl_IncrRefCount(opts);
+    Tcl_Obj* key = Tcl_NewStringObj("-level", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* levelObj = 0;
+    int level = 1;
+    if ((TCL_OK == Tcl_DictObjGet(0, opts, key, &levelObj)) && levelObj)
+    {
+        Tcl_GetIntFromObj(0, levelObj, &level);
+    }
+    Tcl_Obj* newOpts = Tcl_DuplicateObj(opts);
+    Tcl_IncrRefCount(newOpts);
+    Tcl_DictObjPut(0, newOpts, key, Tcl_NewIntObj(level > 0 ? level - 1 : 0));
+    code = Tcl_SetReturnOptions(interp, newOpts);
+    Tcl_DecrRefCount(newOpts);
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(opts);
+    return code;
+}
+
+// sets the name "info script" reports; returns the one before, with a reference
+Tcl_Obj*
+SwapScriptName(Tcl_Interp* interp, Tcl_Obj* name)
+{
+    Tcl_Obj* objv[3] = { Tcl_NewStringObj("::info", -1), Tcl_NewStringObj("script", -1), name };
+    for (int i = 0; i < 3; i++)
+    {
+        Tcl_IncrRefCount(objv[i]);
+    }
+    Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
+    Tcl_Obj* old = 0;
+    if (TCL_OK == Tcl_EvalObjv(interp, 2, objv, TCL_EVAL_GLOBAL))
+    {
+        old = Tcl_GetObjResult(interp);
+        Tcl_IncrRefCount(old);
+    }
+    Tcl_EvalObjv(interp, 3, objv, TCL_EVAL_GLOBAL);
+    Tcl_RestoreInterpState(interp, state);
+    for (int i = 0; i < 3; i++)
+    {
+        Tcl_DecrRefCount(objv[i]);
+    }
+    return old;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+zTclServer::zTclServer() :
+    interp(0),
+    indentLevel(0)
+{
+    static bool tclReady = false;
+    if (!tclReady)
+    {
+        Tcl_FindExecutable(0);
+        tclReady = true;
+    }
+    this->interp = Tcl_CreateInterp();
+    z_assert(this->interp);
+    Tcl_CreateObjCommand(this->interp, "puts", tclcmd_Puts, this, 0);
+    Tcl_CreateObjCommand(this->interp, "unknown", tclcmd_Unknown, this, 0);
+    Tcl_CreateObjCommand(this->interp, "new", tclcmd_New, this, 0);
+    Tcl_CreateObjCommand(this->interp, "delete", tclcmd_Delete, this, 0);
+    Tcl_CreateObjCommand(this->interp, "sel", tclcmd_Sel, this, 0);
+    Tcl_CreateObjCommand(this->interp, "psel", tclcmd_Psel, this, 0);
+    Tcl_CreateObjCommand(this->interp, "get", tclcmd_Get, this, 0);
+    Tcl_CreateObjCommand(this->interp, "exit", tclcmd_Exit, this, 0);
+    Tcl_CreateObjCommand(this->interp, "dir", tclcmd_Dir, this, 0);
+    Tcl_CreateObjCommand(this->interp, "exists", tclcmd_Exists, this, 0);
+    Tcl_CreateObjCommand(this->interp, "source", tclcmd_Source, this, 0);
+}
+
+//------------------------------------------------------------------------------
+zTclServer::~zTclServer()
+{
+    for (const char* name : CommandNames)
+    {
+        Tcl_DeleteCommand(this->interp, name);
+    }
+    Tcl_DeleteInterp(this->interp);
+    this->interp = 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::Run(const char* str, zString& result)
+{
+    z_assert(str);
+    result.Clear();
+    int code = Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT);
+    result = Tcl_GetString(Tcl_GetObjResult(this->interp));
+    if (TCL_ERROR == code)
+    {
+        this->ReportError("*** Tcl error '%s'\n", result.Get());
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::RunScript(const char* filename, zString& result)
+{
+    z_assert(filename);
+    result.Clear();
+    int code = EvalFile(this->interp, filename);
+    result = Tcl_GetString(Tcl_GetObjResult(this->interp));
+    if (TCL_ERROR == code)
+    {
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, Tcl_GetErrorLine(this->interp));
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Reads the whole file through the kernel file server and evaluates it
+    as Tcl's "source" would. A file that cannot be opened or read whole is
+    a Tcl error.
+*/
+int
+zTclServer::EvalFile(Tcl_Interp* interp, const char* fileName)
+{
+    z_assert(zKernelServer::HasInstance());
+    z_assert(zFileServer2::HasInstance());
+    zFile* file = zFileServer2::Instance()->NewFileObject();
+    if (!file->Open(fileName, "r"))
+    {
+        file->Release();
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Tcl_Eval(): could not open tcl script '%s'\n", fileName));
+        return TCL_ERROR;
+    }
+    int size = file->GetSize();
+    char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size + 1);
+    memset(buf, 0, size + 1);
+    int numRead = size > 0 ? file->Read(buf, size) : 0;
+    file->Close();
+    file->Release();
+    if (numRead != size)
+    {
+        Memory::Free(Memory::ScratchHeap, buf);
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Tcl_Eval(): could not read tcl script '%s'\n", fileName));
+        return TCL_ERROR;
+    }
+
+    Tcl_Obj* name = Tcl_NewStringObj(fileName, -1);
+    Tcl_IncrRefCount(name);
+    Tcl_Obj* oldName = SwapScriptName(interp, name);
+    int code = Tcl_EvalEx(interp, buf, size, 0);
+    Memory::Free(Memory::ScratchHeap, buf);
+    code = UpdateReturnCode(interp, code);
+    if (TCL_ERROR == code)
+    {
+        char msg[256];
+        snprintf(msg, sizeof(msg), "\n    (file \"%.150s\" line %d)", fileName, Tcl_GetErrorLine(interp));
+        Tcl_AddErrorInfo(interp, msg);
+    }
+    if (oldName)
+    {
+        Tcl_Obj* prev = SwapScriptName(interp, oldName);
+        if (prev)
+        {
+            Tcl_DecrRefCount(prev);
+        }
+        Tcl_DecrRefCount(oldName);
+    }
+    Tcl_DecrRefCount(name);
+    return code;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const objv[])
+{
+    if (objc != cmd->GetNumInArgs())
+    {
+        return false;
+    }
+    cmd->Rewind();
+    for (int i = 0; i < objc; i++)
+    {
+        zArg* arg = cmd->In();
+        switch (arg->GetType())
+        {
+            case zArg::Int:
+            {
+                int v;
+                if (TCL_OK != Tcl_GetIntFromObj(0, objv[i], &v))
+                {
+                    return false;
+                }
+                arg->SetI(v);
+                break;
+            }
+            case zArg::Float:
+            {
+                double v;
+                if (TCL_OK != Tcl_GetDoubleFromObj(0, objv[i], &v))
+                {
+                    return false;
+                }
+                arg->SetF((float)v);
+                break;
+            }
+            case zArg::String:
+            {
+                const char* s = Tcl_GetString(objv[i]);
+                arg->SetS(0 == strcmp(":null:", s) ? 0 : s);
+                break;
+            }
+            case zArg::Bool:
+            {
+                int v;
+                if (TCL_OK != Tcl_GetBooleanFromObj(0, objv[i], &v))
+                {
+                    return false;
+                }
+                arg->SetB(0 != v);
+                break;
+            }
+            case zArg::Object:
+            {
+                const char* s = Tcl_GetString(objv[i]);
+                zRoot* o = 0;
+                if (0 != strcmp("null", s))
+                {
+                    o = zKernelServer::Instance()->Lookup(s);
+                    if (0 == o)
+                    {
+                        z_printf("could not lookup '%s' as object!\n", s);
+                        return false;
+                    }
+                }
+                arg->SetO(o);
+                break;
+            }
+            case zArg::List:
+                z_printf("List values aren't acceptable in arguments.");
+                return false;
+            case zArg::Float4:
+            case zArg::Matrix44:
+                z_error("zTclServer::_getInArg(): unsupported data type!");
+                return false;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+Tcl_Obj*
+zTclServer::NewListObj(const zArg* arg)
+{
+    Tcl_Obj* list = Tcl_NewListObj(0, 0);
+    zArg* elements = 0;
+    int num = arg->GetL(elements);
+    for (int i = 0; i < num; i++)
+    {
+        zArg::Type t = elements[i].GetType();
+        if (zArg::Void == t)
+        {
+            continue;
+        }
+        if ((zArg::Float4 == t) || (zArg::Matrix44 == t))
+        {
+            z_error("zTclServer _putOutListArg(): unsupported argument type!");
+        }
+        Tcl_ListObjAppendElement(0, list, NewArgObj(&elements[i]));
+    }
+    return list;
+}
+
+//------------------------------------------------------------------------------
+Tcl_Obj*
+zTclServer::NewArgObj(const zArg* arg)
+{
+    switch (arg->GetType())
+    {
+        case zArg::Int:
+            return Tcl_NewIntObj(arg->GetI());
+        case zArg::Float:
+            return Tcl_NewDoubleObj(arg->GetF());
+        case zArg::String:
+            return Tcl_NewStringObj(arg->GetS() ? arg->GetS() : ":null:", -1);
+        case zArg::Bool:
+            return Tcl_NewStringObj(arg->GetB() ? "true" : "false", -1);
+        case zArg::Object:
+            if (arg->GetO())
+            {
+                zString n = arg->GetO()->GetFullName();
+                return Tcl_NewStringObj(n.Get(), n.Length());
+            }
+            return Tcl_NewStringObj("null", -1);
+        case zArg::List:
+            return NewListObj(arg);
+        case zArg::Float4:
+        case zArg::Matrix44:
+            z_error("zTclServer::_putOutArgs(): unsupported data type!");
+            return 0;
+        default:
+            return Tcl_NewObj();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zTclServer::PutOutArgs(Tcl_Interp* interp, zCmd* cmd)
+{
+    Tcl_ResetResult(interp);
+    cmd->Rewind();
+    int num = cmd->GetNumOutArgs();
+    if (1 == num)
+    {
+        zArg* arg = cmd->Out();
+        if (zArg::Void != arg->GetType())
+        {
+            Tcl_SetObjResult(interp, NewArgObj(arg));
+        }
+        return;
+    }
+    Tcl_Obj* result = Tcl_NewListObj(0, 0);
+    for (int i = 0; i < num; i++)
+    {
+        zArg* arg = cmd->Out();
+        if (zArg::Void != arg->GetType())
+        {
+            Tcl_ListObjAppendElement(0, result, NewArgObj(arg));
+        }
+    }
+    Tcl_SetObjResult(interp, result);
+}
+
+//------------------------------------------------------------------------------
+//  The object-script writer.
+//------------------------------------------------------------------------------
+void
+zTclServer::WriteIndent(zFile* file)
+{
+    for (int i = 0; i < this->indentLevel; i++)
+    {
+        file->PutS("\t");
+    }
+}
+
+//------------------------------------------------------------------------------
+zFile*
+zTclServer::WriteBegin(const char* filename, zRoot* obj)
+{
+    z_assert(filename && obj);
+    zFile* file = zFileServer2::Instance()->NewFileObject();
+    if (!file->Open(filename, "w"))
+    {
+        z_printf("zTclServer::WriteBegin(): failed to open file '%s' for writing!\n", filename);
+        file->Release();
+        return 0;
+    }
+    this->indentLevel = 0;
+    char buf[512];
+    snprintf(buf, sizeof(buf), "# $parser:ztclserver$ $class:%s$\n", obj->GetClass()->GetName());
+    file->PutS("# ---\n");
+    file->PutS(buf);
+    file->PutS("# ---\n");
+    return file;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::WriteBeginNewObject(zFile* file, zRoot* obj, zRoot* owner)
+{
+    z_assert(file && obj && owner);
+    this->WriteIndent(file);
+    zString line("new ");
+    line.Append(obj->GetClass()->GetName());
+    line.Append(" ");
+    line.Append(obj->GetName());
+    line.Append("\n");
+    file->PutS(line);
+    return this->WriteBeginSelObject(file, obj, owner);
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::WriteBeginSelObject(zFile* file, zRoot* obj, zRoot* owner)
+{
+    z_assert(file && obj && owner);
+    this->indentLevel++;
+    this->WriteIndent(file);
+    zString line("sel ");
+    line.Append(owner->GetRelPath(obj));
+    line.Append("\n");
+    file->PutS(line);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::WriteCmd(zFile* file, zCmd* cmd)
+{
+    z_assert(file && cmd);
+    zString line(".");
+    line.Append(cmd->GetProto()->GetName());
+    cmd->Rewind();
+    int num = cmd->GetNumInArgs();
+    for (int i = 0; i < num; i++)
+    {
+        zArg* arg = cmd->In();
+        line.Append(" ");
+        char buf[64];
+        switch (arg->GetType())
+        {
+            case zArg::Int:
+                snprintf(buf, sizeof(buf), "%d", arg->GetI());
+                line.Append(buf);
+                break;
+            case zArg::Float:
+                snprintf(buf, sizeof(buf), "%.6f", arg->GetF());
+                line.Append(buf);
+                break;
+            case zArg::String:
+            {
+                line.Append("\"");
+                for (const char* s = arg->GetS() ? arg->GetS() : ""; *s; s++)
+                {
+                    if (strchr("\\\"$[]", *s))
+                    {
+                        line.Append("\\");
+                    }
+                    line.AppendRange(s, 1);
+                }
+                line.Append("\"");
+                break;
+            }
+            case zArg::Bool:
+                line.Append(arg->GetB() ? "true" : "false");
+                break;
+            case zArg::Object:
+                line.Append(arg->GetO() ? arg->GetO()->GetFullName() : zString("null"));
+                break;
+            default:
+                line.Append("???");
+                break;
+        }
+    }
+    line.Append("\n");
+    this->WriteIndent(file);
+    return file->PutS(line);
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::WriteEndObject(zFile* file, zRoot* obj, zRoot* owner)
+{
+    z_assert(file && obj && owner);
+    this->indentLevel--;
+    this->WriteIndent(file);
+    zString line("sel ");
+    line.Append(obj->GetRelPath(owner));
+    line.Append("\n");
+    return file->PutS(line);
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::WriteEnd(zFile* file)
+{
+    z_assert(file);
+    file->PutS("# ---\n");
+    file->PutS("# Eof\n");
+    file->Close();
+    file->Release();
+    return 0 == this->indentLevel;
+}
+
+//------------------------------------------------------------------------------
+zString
+zTclServer::Prompt()
+{
+    zString p = zKernelServer::Instance()->GetCwd()->GetFullName();
+    p.Append("> ");
+    return p;
+}
+
+zImplementClass("ztclserver", zTclServer, "zscriptserver", nullptr)

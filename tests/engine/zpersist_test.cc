@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include "engine/kernel/zenv.h"
+#include "support/scriptfixture.h"
+
+namespace
+{
+using TestSupport::zTestObj;
+
+class Persist : public TestSupport::ScriptFixture
+{
+protected:
+    // /scene with a child of the test class pointing back at it, and an
+    // environment child holding a text
+    void BuildScene()
+    {
+        zTestObj* scene = this->NewObj("/scene");
+        scene->i = 3;
+        scene->f = 0.1f;
+        scene->s = "a \"q\" $x [y] \\z";
+        scene->hasS = true;
+        scene->b = true;
+        zTestObj* c1 = this->NewObj("/scene/c1");
+        c1->i = -2;
+        c1->s = "";
+        c1->hasS = true;
+        c1->o = scene;
+        zEnv* c2 = (zEnv*)this->ks->New("zenv", "/scene/c2");
+        c2->SetS("hi");
+    }
+    void CheckScene()
+    {
+        zTestObj* scene = (zTestObj*)this->ks->Lookup("/scene");
+        ASSERT_NE(nullptr, scene);
+        EXPECT_EQ(3, scene->i);
+        EXPECT_EQ(0.1f, scene->f);
+        EXPECT_STREQ("a \"q\" $x [y] \\z", scene->s.Get());
+        EXPECT_TRUE(scene->b);
+        EXPECT_EQ(nullptr, scene->o);
+        zTestObj* c1 = (zTestObj*)this->ks->Lookup("/scene/c1");
+        ASSERT_NE(nullptr, c1);
+        EXPECT_EQ(scene, c1->o);
+        zEnv* c2 = (zEnv*)this->ks->Lookup("/scene/c2");
+        ASSERT_NE(nullptr, c2);
+        EXPECT_EQ(zArg::String, c2->GetType());
+        EXPECT_STREQ("hi", c2->GetS());
+    }
+    void UseSaver(const char* cls)
+    {
+        ((zPersistServer*)this->ks->GetPersistServer())->SetSaverClass(cls);
+    }
+};
+
+std::string
+Str(const std::string& s)
+{
+    std::string r;
+    r += (char)(s.size() & 0xff);
+    r += (char)(s.size() >> 8);
+    return r + s;
+}
+
+std::string
+Int(uint32_t v)
+{
+    return std::string{ (char)(v & 0xff), (char)((v >> 8) & 0xff), (char)((v >> 16) & 0xff), (char)(v >> 24) };
+}
+
+std::string
+Code(const char* c)
+{
+    return std::string{ c[3], c[2], c[1], c[0] };
+}
+} // namespace
+
+TEST_F(Persist, TclSaveAndReloadByteExact)
+{
+    this->BuildScene();
+    ASSERT_TRUE(this->ks->Lookup("/scene")->SaveAs("tst:scene.n2"));
+    const std::string expected =
+        "# ---\n"
+        "# $parser:ztclserver$ $class:ztestobj$\n"
+        "# ---\n"
+        ".setint 3\n"
+        ".setfloat 0.100000\n"
+        ".setstr \"a \\\"q\\\" \\$x \\[y\\] \\\\z\"\n"
+        ".setbool true\n"
+        ".setobj null\n"
+        "new ztestobj c1\n"
+        "\tsel c1\n"
+        "\t.setint -2\n"
+        "\t.setfloat 0.000000\n"
+        "\t.setstr \"\"\n"
+        "\t.setbool false\n"
+        "\t.setobj /scene\n"
+        "sel ..\n"
+        "new zenv c2\n"
+        "\tsel c2\n"
+        "\t.sets \"hi\"\n"
+        "sel ..\n"
+        "# ---\n"
+        "# Eof\n";
+    EXPECT_EQ(expected, this->Read("scene.n2"));
+
+    this->ks->Lookup("/scene")->Release();
+    zRoot* loaded = this->ks->Load("tst:scene.n2");
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_STREQ("/scene", loaded->GetFullName().Get());
+    EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
+    this->CheckScene();
+    ASSERT_TRUE(loaded->SaveAs("tst:again.n2"));
+    EXPECT_EQ(expected, this->Read("again.n2"));
+
+    // through the Tcl command, under the working object
+    this->ks->SetCwd(this->NewObj("/other"));
+    EXPECT_EQ("/other/scene", this->Tcl("get tst:scene.n2"));
+}
+
+TEST_F(Persist, BinarySaveAndReloadByteExact)
+{
+    this->BuildScene();
+    this->UseSaver("zbinscriptserver");
+    EXPECT_STREQ("zbinscriptserver", ((zPersistServer*)this->ks->GetPersistServer())->GetSaverClass().Get());
+    ASSERT_TRUE(this->ks->Lookup("/scene")->SaveAs("tst:scene.n2"));
+    float tenth = 0.1f;
+    uint32_t tenthBits;
+    memcpy(&tenthBits, &tenth, 4);
+    const std::string s1 = "a \"q\" $x [y] \\z";
+    const std::string expected =
+        std::string("0BOZ") + Str("$parser:zbinscriptserver$ $class:ztestobj$") +
+        Code("SINT") + Int(4).substr(0, 2) + Int(3) +
+        Code("SFLT") + Int(4).substr(0, 2) + Int(tenthBits) +
+        Code("SSTR") + Int(2 + s1.size()).substr(0, 2) + Str(s1) +
+        Code("SBOL") + Int(1).substr(0, 2) + std::string(1, '\1') +
+        Code("SOBJ") + Int(6).substr(0, 2) + Str("null") +
+        Code("_new") + Str("ztestobj") + Str("c1") +
+        Code("SINT") + Int(4).substr(0, 2) + Int((uint32_t)-2) +
+        Code("SFLT") + Int(4).substr(0, 2) + Int(0) +
+        Code("SSTR") + Int(2).substr(0, 2) + Str("") +
+        Code("SBOL") + Int(1).substr(0, 2) + std::string(1, '\0') +
+        Code("SOBJ") + Int(8).substr(0, 2) + Str("/scene") +
+        Code("_sel") + Str("..") +
+        Code("_new") + Str("zenv") + Str("c2") +
+        Code("SETS") + Int(4).substr(0, 2) + Str("hi") +
+        Code("_sel") + Str("..");
+    const std::string& exp = expected;
+    EXPECT_EQ(exp, this->Read("scene.n2"));
+
+    this->ks->Lookup("/scene")->Release();
+    zRoot* loaded = this->ks->Load("tst:scene.n2");
+    ASSERT_NE(nullptr, loaded);
+    this->CheckScene();
+    // the binary loader lives under the persist server
+    EXPECT_NE(nullptr, this->ks->Lookup("/sys/servers/persist/zbinscriptserver"));
+    ASSERT_TRUE(loaded->SaveAs("tst:again.n2"));
+    EXPECT_EQ(exp, this->Read("again.n2"));
+}
+
+TEST_F(Persist, BinaryScriptsOfDoubtfulShape)
+{
+    const std::string head = std::string("0BOZ") + Str("$parser:zbinscriptserver$ $class:ztestobj$");
+    const std::string setInt = Code("SINT") + Int(4).substr(0, 2) + Int(11);
+    struct
+    {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        int value;    // the loaded object's int
+    } table[] = {
+        { "empty", head, true, 0 },
+        { "unknowncmd", head + Code("XXXX") + Int(3).substr(0, 2) + "abc" + setInt, true, 11 },
+        { "boolbyte2", head + Code("SBOL") + Int(1).substr(0, 2) + "\2" + setInt, true, 11 },
+        { "cutargs", head + setInt.substr(0, 8), false, 0 },
+        { "cutcode", head + setInt + "NI", false, 0 },
+        { "badlength", head + Code("SINT") + Int(5).substr(0, 2) + Int(11) + "x", false, 0 },
+        { "selnowhere", head + Code("_sel") + Str("nowhere"), false, 0 },
+        { "badclass", head + Code("_new") + Str("znosuch") + Str("x"), false, 0 },
+    };
+    for (auto& t : table)
+    {
+        std::string file = std::string(t.name) + ".n2";
+        this->Write(file, t.bytes);
+        zTestObj* o = (zTestObj*)this->ks->Load(("tst:" + file).c_str());
+        EXPECT_EQ(t.loads, nullptr != o) << t.name;
+        if (o)
+        {
+            EXPECT_EQ(t.value, o->i) << t.name;
+            zTestObj* b = (zTestObj*)this->ks->Lookup(t.name);
+            EXPECT_EQ(o, b);
+            if (0 == strcmp("boolbyte2", t.name))
+            {
+                EXPECT_TRUE(o->b);
+            }
+        }
+        else
+        {
+            // a failed load leaves nothing behind
+            EXPECT_EQ(nullptr, this->ks->Lookup(t.name)) << t.name;
+        }
+        EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
+    }
+
+    // a wrong magic fails the run and the server runs the next file
+    zScriptServer* bin = ((zPersistServer*)this->ks->GetPersistServer())->GetLoader("zbinscriptserver");
+    this->Write("bad.bin", "ZOB1xxxx");
+    zString result;
+    EXPECT_FALSE(bin->RunScript("tst:bad.bin", result));
+    EXPECT_FALSE(bin->RunScript("tst:nofile.bin", result));
+    this->ks->SetCwd(this->NewObj("/target"));
+    EXPECT_TRUE(bin->RunScript("tst:empty.n2", result));
+}
+
+TEST_F(Persist, LoadHeadersAndFailures)
+{
+    struct
+    {
+        const char* name;
+        std::string text;
+        bool loads;
+    } table[] = {
+        { "classfirst", "# $class:ztestobj$ $parser:ztclserver$\n.setint 5\n", true },
+        { "noparser", "# $class:ztestobj$\n.setint 5\n", false },
+        { "unclosed", "# $parser:ztclserver$ $class:ztestobj\n", false },
+        { "emptyclass", "# $parser:ztclserver$ $class:$\n", false },
+        { "notaparser", "# $parser:zenv$ $class:ztestobj$\n", false },
+        { "nosuchclass", "# $parser:ztclserver$ $class:zwhatever$\n", false },
+        { "failing", "# $parser:ztclserver$ $class:ztestobj$\n.setint 5\nnew ztestobj kid\nerror broken\n", false },
+        { "selfdelete", "# $parser:ztclserver$ $class:ztestobj$\nsel ..\ndelete selfdelete\n", false },
+    };
+    for (auto& t : table)
+    {
+        std::string file = std::string(t.name) + ".n2";
+        this->Write(file, t.text);
+        zRoot* o = this->ks->Load(("tst:" + file).c_str());
+        EXPECT_EQ(t.loads, nullptr != o) << t.name;
+        EXPECT_EQ(t.loads, nullptr != this->ks->Lookup(t.name)) << t.name;
+        EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd()) << t.name;
+    }
+    EXPECT_EQ(5, ((zTestObj*)this->ks->Lookup("classfirst"))->i);
+    // the loader's own flag is as it was
+    EXPECT_FALSE(this->tcl->GetFailOnError());
+    this->tcl->SetFailOnError(true);
+    EXPECT_EQ(nullptr, this->ks->Load("tst:failing.n2"));
+    EXPECT_TRUE(this->tcl->GetFailOnError());
+    EXPECT_EQ(nullptr, this->ks->Load("tst:nofile.n2"));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(this->ks->Load("tst:classfirst.n2"), "trying to overwrite existing object '/classfirst'");
+}
+
+TEST_F(Persist, CloneCopiesTheTree)
+{
+    this->BuildScene();
+    zRoot* other = this->NewObj("/other");
+    this->ks->SetCwd(other);
+    zRoot* clone = this->ks->Lookup("/scene")->Clone("copy");
+    ASSERT_NE(nullptr, clone);
+    EXPECT_STREQ("/other/copy", clone->GetFullName().Get());
+    EXPECT_EQ(other, this->ks->GetCwd());
+    zTestObj* c = (zTestObj*)clone;
+    EXPECT_STREQ("a \"q\" $x [y] \\z", c->s.Get());
+    zTestObj* c1 = (zTestObj*)this->ks->Lookup("/other/copy/c1");
+    ASSERT_NE(nullptr, c1);
+    EXPECT_EQ(-2, c1->i);
+    EXPECT_STREQ("hi", ((zEnv*)this->ks->Lookup("/other/copy/c2"))->GetS());
+}
