@@ -12,6 +12,7 @@ The build does not run this script; the files it writes are committed.
 Folders (see foundation/io: "export:" is the data/ folder of the tree):
     data/data/tables/          "data:tables/" rule tables of every match
     data/data/tables/db/set0/  the stock rule set: damage and customisation
+    data/data/tables/db/       campaign chapters and free-play map texts
     data/maps/                 the stock maps ("export:maps/")
 
 Maps are drawn as the upper half of a grid; the lower half is the upper
@@ -443,11 +444,65 @@ def rule_tables():
     return files
 
 
+# campaign chapters on the stock maps; texts are locale keys
+CHAPTERS = [
+    # map                  speaker       background     position rounds
+    ("01_best_behavior_1", "commander",  "dialog_camp",  "left",  20),
+    ("02_crossroads_1",    "commander",  "dialog_camp",  "left",  20),
+    ("03_twin_rivers_1",   "engineer",   "dialog_river", "right", 30),
+    ("04_highlands_1",     "commander",  "dialog_hills", "left",  35),
+    ("05_great_plains_1",  "general",    "dialog_hq",    "right", 45),
+]
+
+# German and English menu texts of the stock maps in free play
+FREEPLAY_TEXTS = {
+    "01_best_behavior_1": ("Offenes Gelaende mit Staedten an den Flanken.", "Nimm das feindliche Hauptquartier ein.",
+                           "Open fields with cities on the flanks.", "Take the enemy headquarters."),
+    "02_crossroads_1": ("Eine kleine Kreuzung.", "Nimm das feindliche Hauptquartier ein.",
+                        "A small crossroads.", "Take the enemy headquarters."),
+    "03_twin_rivers_1": ("Ein Fluss teilt das Tal.", "Halte die Bruecken oder fliege hinueber.",
+                         "A river splits the valley.", "Hold the bridges or fly over them."),
+    "04_highlands_1": ("Paesse und bewaldete Huegel.", "Die Artillerie beherrscht die Hoehen.",
+                       "Mountain passes and wooded hills.", "Artillery rules the heights."),
+    "05_great_plains_1": ("Das groesste Schlachtfeld.", "Viele Staedte warten auf einen Besitzer.",
+                          "The largest battlefield.", "Many cities wait for an owner."),
+}
+
+
+def meta_tables():
+    files = {}
+    rows = [
+        ["Id", "MapName", "MenuDescription", "MissionText", "BriefingText", "BriefingSpeaker",
+         "KIBalancingSet", "DialogBackground", "DialogPosition", "MaxRounds", "UseInFreeplay"],
+        ["string", "string", "string", "string", "string", "string", "string", "string",
+         "string", "int", "bool"],
+        ["chapter", "map under export:maps", "locale key", "locale key", "locale key",
+         "speaker", "rule set folder", "background", "position", "rounds for scoring",
+         "offered in free play once won"],
+    ]
+    for i, (name, speaker, background, position, rounds) in enumerate(CHAPTERS):
+        n = i + 1
+        rows.append(["Chapter%d" % n, name, "chapter%d_menu" % n, "chapter%d_mission" % n,
+                     "chapter%d_briefing" % n, speaker, "set0", background, position, rounds, "true"])
+    files["data/data/tables/db/story.xml"] = workbook("story", rows)
+    rows = [
+        ["Id", "MapName", "MenuDescription", "MissionText", "MenuDescriptionEn", "MissionTextEn"],
+        ["string", "string", "string", "string", "string", "string"],
+        ["id", "map", "description", "mission", "description (English)", "mission (English)"],
+    ]
+    for i, m in enumerate(MAPS):
+        name = m["file"][:-len(".xml")]
+        rows.append(["Map%d" % (i + 1), name] + list(FREEPLAY_TEXTS[name]))
+    files["data/data/tables/db/freemaps.xml"] = workbook("freemaps", rows)
+    return files
+
+
 def main():
     root = os.getcwd()
     if not os.path.isdir(os.path.join(root, "data")):
         sys.exit("run from the repository root")
     files = rule_tables()
+    files.update(meta_tables())
     for m in MAPS:
         files["data/maps/" + m["file"]] = write_map(m)
     for path, text in sorted(files.items()):

@@ -518,6 +518,45 @@ TEST(BundledRules, CustomisationTablesMatchTheMaps)
     }
 }
 
+// The campaign's chapters and free play's map texts name bundled maps and
+// the stock rule set, with every column their readers need.
+TEST(BundledTables, ChaptersAndFreePlayTextsNameBundledMaps)
+{
+    const std::string db = "data/data/tables/db/";
+    Sheet chapters = ReadSheet(db + "story.xml",
+                               { "Id", "MapName", "MenuDescription", "UseInFreeplay", "MissionText", "BriefingText",
+                                 "BriefingSpeaker", "DialogBackground", "KIBalancingSet", "MaxRounds",
+                                 "DialogPosition" });
+    ASSERT_TRUE(chapters.error.empty()) << chapters.error;
+    ASSERT_GE(chapters.rows.size(), 1u);
+    for (size_t i = 0; i < chapters.rows.size(); i++)
+    {
+        const std::vector<std::string>& c = chapters.rows[i];
+        EXPECT_EQ("Chapter" + std::to_string(i + 1), c[0]);
+        EXPECT_TRUE(std::filesystem::exists(kMaps + c[1] + ".xml")) << c[1];
+        for (int k : { 2, 4, 5, 6, 7, 10 })
+        {
+            EXPECT_FALSE(c[k].empty()) << c[0] << " column " << k;
+        }
+        EXPECT_TRUE("true" == c[3] || "false" == c[3]) << c[3];
+        EXPECT_TRUE(std::filesystem::exists(db + c[8] + "/cust_units.xml")) << c[8];
+        EXPECT_GT(atoi(c[9].c_str()), 0) << c[0];
+    }
+
+    Sheet texts = ReadSheet(db + "freemaps.xml", { "Id", "MapName", "MenuDescription", "MissionText",
+                                                   "MenuDescriptionEn", "MissionTextEn" });
+    ASSERT_TRUE(texts.error.empty()) << texts.error;
+    EXPECT_EQ(MapFiles().size(), texts.rows.size());
+    for (const std::vector<std::string>& row : texts.rows)
+    {
+        EXPECT_TRUE(std::filesystem::exists(kMaps + row[1] + ".xml")) << row[1];
+        for (const std::string& cell : row)
+        {
+            EXPECT_FALSE(cell.empty()) << row[0];
+        }
+    }
+}
+
 //------------------------------------------------------------------------------
 class BundledMap : public ::testing::TestWithParam<std::string>
 {
