@@ -2,6 +2,7 @@
 #include "platform/system/crashreport.h"
 #include "platform/system/sysinfo.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Core
@@ -21,6 +22,13 @@ MiniDump::ExceptionCallback(int sig)
 bool
 MiniDump::WriteMiniDump(int sig, const char* note)
 {
+    // Test runs, whose death tests end in fatal errors by the dozen, turn
+    // the reports off.
+    const char* off = getenv("HALVANE_NO_CRASHREPORT");
+    if (off && off[0])
+    {
+        return false;
+    }
     char path[1024];
     if (!BuildFilename(path, sizeof(path)))
     {

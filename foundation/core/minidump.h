@@ -19,7 +19,8 @@ public:
     /// called on the faulting thread by the fatal-signal handler
     static void ExceptionCallback(int sig);
     /// write a report; sig 0 when there is no signal; note is extra text
-    /// (the error message); false when no file could be written
+    /// (the error message); false when no file could be written or when
+    /// HALVANE_NO_CRASHREPORT is set
     static bool WriteMiniDump(int sig = 0, const char* note = 0);
     /// the report path into buf; false (and buf empty) when the executable
     /// path cannot be read or the result does not fit

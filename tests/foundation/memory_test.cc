@@ -52,3 +52,81 @@ TEST(MemoryDeathTest, ConsoleHeapsAndSelfCopyAreFatal)
     char c = 0;
     EXPECT_DEATH(Copy(&c, &c, 1), "from != to");
 }
+
+#include "foundation/memory/memorylayout.h"
+
+namespace
+{
+// A realloc that always moves the block so that the new raw address has
+// the chosen low bits, as glibc may do.
+unsigned char Arena[4096 + 64];
+size_t NextLowBits = 0;
+void* MovingRealloc(void* raw, size_t size)
+{
+    uintptr_t base = ((uintptr_t)Arena + 15) & ~(uintptr_t)15;
+    unsigned char* to = (unsigned char*)base + 16 + NextLowBits;
+    memmove(to, raw, size);   // what realloc keeps: the raw bytes
+    free(raw);
+    return to;
+}
+}
+
+TEST(Memory, ResizeReestablishesTheAlignmentOffset)
+{
+    for (size_t low = 0; low < 16; low++)
+    {
+        void* raw = malloc(100 + 16);
+        unsigned char* p = (unsigned char*)Layout::Place(raw);
+        for (int i = 0; i < 100; i++) p[i] = (unsigned char)(i + 1);
+        NextLowBits = low;
+        unsigned char* q = (unsigned char*)Layout::Resize(p, 100, MovingRealloc);
+        ASSERT_EQ(0u, (uintptr_t)q & 15);
+        EXPECT_EQ(low, q[-1]);
+        EXPECT_EQ((void*)(Arena + 0) <= (void*)Layout::RawOf(q), true);
+        for (int i = 0; i < 100; i++) ASSERT_EQ(i + 1, q[i]) << "low bits " << low;
+    }
+}
+
+TEST(Memory, GlobalNewUsesTheTypedHeaps)
+{
+#if HALVANE_HEAP_NEW
+    int* one = new int(5);
+    char* many = new char[33];
+    EXPECT_EQ(0u, (uintptr_t)one & 15);
+    EXPECT_EQ(0u, (uintptr_t)many & 15);
+    EXPECT_LT(((unsigned char*)one)[-1], 16);
+    EXPECT_LT(((unsigned char*)many)[-1], 16);
+    delete one;
+    delete[] many;
+#else
+    GTEST_SKIP() << "the sanitizer's own operators are in use";
+#endif
+}
+
+TEST(Memory, PrivateHeapAndStatus)
+{
+    Heap heap("Test.Heap");
+    EXPECT_STREQ("Test.Heap", heap.GetName());
+    char* p = (char*)heap.Alloc(0);
+    EXPECT_EQ(0u, (uintptr_t)p & 15);
+    p = (char*)heap.Realloc(p, 5000);
+    memset(p, 7, 5000);
+    heap.Free(p);
+
+    TotalMemoryStatus ms = GetTotalMemoryStatus();
+    EXPECT_GT(ms.totalPhysical, 0u);
+    EXPECT_LE(ms.availPhysical, ms.totalPhysical);
+    EXPECT_GT(ms.availVirtual, 0u);
+    EXPECT_LE(ms.availVirtual, ms.totalVirtual);
+}
+
+TEST(MemoryDeathTest, MisuseTexts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Alloc(Xbox360AudioHeap, 1), "0 != Heaps\\[heapType\\]");
+    EXPECT_DEATH(Realloc(Xbox360GraphicsHeap, 0, 1), "\\(heapType != Xbox360GraphicsHeap\\) && \\(heapType != Xbox360AudioHeap\\)");
+    EXPECT_DEATH(GetHeapTypeName((HeapType)12), "Invalid HeapType arg in Memory::GetHeapTypeName\\(\\)! \\(win360memoryconfig.cc\\)");
+    EXPECT_DEATH(DuplicateCString(0), "0 != from");
+    Heap heap("Test.Heap");
+    EXPECT_DEATH(heap.Free(0), "0 != ptr");
+}

@@ -11,6 +11,7 @@
     again when done.
 */
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "foundation/core/coreserver.h"
 
 namespace TestSupport
@@ -43,7 +44,12 @@ ReleaseCoreServer()
 class CoreServerEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { OpenCoreServer(); }
+    void SetUp() override
+    {
+        // Death tests end in fatal errors: no crash report for each.
+        setenv("HALVANE_NO_CRASHREPORT", "1", 0);
+        OpenCoreServer();
+    }
     void TearDown() override { ReleaseCoreServer(); }
 };
 

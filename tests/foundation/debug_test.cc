@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include "support/coreserver.h"
+#include "foundation/core/debug.h"
+#include "foundation/core/minidump.h"
+#include "foundation/core/sysfunc.h"
+#include "foundation/core/systeminfo.h"
+#include "foundation/threading/thread.h"
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <csignal>
+#include <unistd.h>
+
+using namespace Core;
+
+namespace
+{
+class ErrorThread : public Threading::Thread
+{
+protected:
+    void DoWork() override { z_error("failed on %s", "worker"); }
+};
+
+// Reports next to the test executable written after 'since'; removes them.
+std::string
+TakeReportsSince(std::filesystem::file_time_type since)
+{
+    char exe[512];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return "";
+    exe[n] = 0;
+    std::filesystem::path exePath(exe);
+    std::string all;
+    for (auto& e : std::filesystem::directory_iterator(exePath.parent_path()))
+    {
+        std::string name = e.path().filename().string();
+        if (name.rfind(exePath.filename().string() + "_", 0) == 0 && e.path().extension() == ".dmp" &&
+            e.last_write_time() >= since)
+        {
+            std::ifstream in(e.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            all += ss.str();
+            std::filesystem::remove(e.path());
+        }
+    }
+    return all;
+}
+} // namespace
+
+class EntryPointsDeathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(EntryPointsDeathTest, FatalTextsThroughTheConsole)
+{
+    EXPECT_DEATH(z_error("code %d", 5),
+                 "^\\*\\*\\* ERROR \\*\\*\\*\nApplication: Zephra3\nThread: MainThread\nError: code 5$");
+    int line = __LINE__ + 1;
+    EXPECT_DEATH(z_assert(1 == 2),
+                 "\\*\\*\\* ZEPHRA ASSERTION \\*\\*\\*\nexpression: 1 == 2\nfile: .*debug_test.cc\nline: " + std::to_string(line) + "\n");
+    EXPECT_DEATH(z_assert2(false, "not here"),
+                 "\\*\\*\\* ZEPHRA ASSERTION \\*\\*\\*\nprogrammer says: not here\nexpression: false\nfile: ");
+    EXPECT_DEATH(z_barf("x", "f.cc", 12), "Application: Zephra3\nThread: MainThread\nError: \\*\\*\\* ZEPHRA ASSERTION \\*\\*\\*\nexpression: x\nfile: f.cc\nline: 12\n");
+}
+
+TEST_F(EntryPointsDeathTest, ThreadAndApplicationNames)
+{
+    // A thread the foundation did not name, without a core server.
+    EXPECT_DEATH(std::thread([] { z_error("boom"); }).join(), "Application: \\?\\?\\?\nThread: Main\nError: boom");
+    // A named thread keeps its whole name, past the system's 15 characters.
+    EXPECT_DEATH(
+        {
+            Ptr<ErrorThread> t = new ErrorThread;
+            t->SetName("TcpListenerThreadOfServer");
+            t->Start();
+            t->Stop();
+        },
+        "Application: \\?\\?\\?\nThread: TcpListenerThreadOfServer\nError: failed on worker");
+}
+
+TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
+{
+    std::string saved = getenv("HALVANE_NO_CRASHREPORT") ? getenv("HALVANE_NO_CRASHREPORT") : "";
+    unsetenv("HALVANE_NO_CRASHREPORT");
+    auto since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    EXPECT_DEATH(z_error("report me"), "report me");
+    std::string reports = TakeReportsSince(since);
+    EXPECT_NE(std::string::npos, reports.find("signal: none\nnote:\n*** ERROR ***\nApplication: Zephra3")) << reports;
+    EXPECT_NE(std::string::npos, reports.find("backtrace:\n")) << reports;
+    // One report per fatal error: the abort that ends it writes none.
+    EXPECT_EQ(std::string::npos, reports.find("SIGABRT")) << reports;
+
+    since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    EXPECT_DEATH(raise(SIGSEGV), "");
+    reports = TakeReportsSince(since);
+    EXPECT_NE(std::string::npos, reports.find("signal: 11 (SIGSEGV)")) << reports;
+
+    setenv("HALVANE_NO_CRASHREPORT", "1", 1);
+    since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    EXPECT_DEATH(z_error("no report"), "no report");
+    EXPECT_EQ("", TakeReportsSince(since));
+    if (saved.empty()) unsetenv("HALVANE_NO_CRASHREPORT");
+}
+
+class NoConsoleDeathTest : public TestSupport::NoConsoleTest
+{
+};
+
+TEST_F(NoConsoleDeathTest, FatalTextsBeforeTheConsole)
+{
+    EXPECT_DEATH(z_error("code %d", 5), "^code %d\n$");
+    EXPECT_DEATH(z_assert(1 == 2), "^1 == 2\n$");
+    EXPECT_DEATH(z_assert2(1 == 2, "msg"), "^1 == 2\n$");
+    EXPECT_DEATH(z_printf("hello"), "^0 != Singleton\n$");
+    EXPECT_DEATH(z_dbgout("hello"), "^0 != Singleton\n$");
+}
+
+TEST_F(NoConsoleDeathTest, WarningAndConfirmShowTheFormattedTextAndReturn)
+{
+    testing::internal::CaptureStderr();
+    z_warning("warn %d", 1);
+    z_confirm("confirm %s", "two");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("warn 1\nconfirm two\n", err);
+}
+
+TEST(EntryPoints, MessagesGoToTheirStreams)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    z_printf("value %d\n", 42);
+    z_warning("careful %s\n", "now");
+    z_dbgout("debug text\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("value 42\n", out);
+    EXPECT_EQ("careful now\n", err);
+}
+
+TEST(SysFunc, SleepTruncatesToMilliseconds)
+{
+    struct { double sec; unsigned int ms; } table[] = {
+        { 0.0001, 0 }, { 0.0, 0 }, { -1.0, 0 }, { 0.1, 100 }, { 0.0019, 1 }, { 1.5, 1500 },
+    };
+    for (auto& t : table)
+    {
+        EXPECT_EQ(t.ms, SysFunc::SleepMilliseconds(t.sec)) << t.sec;
+    }
+    auto start = std::chrono::steady_clock::now();
+    z_sleep(0.1);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 99);
+}
+
+TEST(SysFunc, SetupRunsOnce)
+{
+    EXPECT_TRUE(SysFunc::IsSetup());
+    const char* before = Threading::Thread::GetMyThreadName();
+    Threading::Thread::SetMyThreadName("Renamed");
+    SysFunc::Setup();
+    EXPECT_STREQ("Renamed", Threading::Thread::GetMyThreadName());
+    Threading::Thread::SetMyThreadName(before);
+    EXPECT_STREQ("MainThread", Threading::Thread::GetMyThreadName());
+}
+
+TEST(SystemInfo, TextsAndMachine)
+{
+    struct { int value; const char* platform; const char* cpu; } table[] = {
+        { 0, "win32", "x86_32" }, { 1, "xbox360", "x86_64" }, { 2, "wii", "powerpc_xbox360" },
+        { 3, "ps3", "powerpc_ps3" }, { 4, "unknownplatform", "powerpc_wii" },
+        { 5, "unknownplatform", "unknowncputype" }, { 7, "unknownplatform", "unknowncputype" },
+    };
+    for (auto& t : table)
+    {
+        EXPECT_STREQ(t.platform, SystemInfo::PlatformAsString((SystemInfo::Platform)t.value));
+        EXPECT_STREQ(t.cpu, SystemInfo::CpuTypeAsString((SystemInfo::CpuType)t.value));
+    }
+    const SystemInfo* info = SysFunc::GetSystemInfo();
+    EXPECT_GE(info->GetNumCpuCores(), 1);
+    EXPECT_GE(info->GetPageSize(), 4096);
+#if defined(__x86_64__)
+    EXPECT_EQ(SystemInfo::X86_64, info->GetCpuType());
+    EXPECT_TRUE(SysFunc::HasSSE2());
+#endif
+}
+
+TEST(MiniDump, FileNames)
+{
+    struct { const char* exe; const char* dump; } table[] = {
+        { "/opt/games/app.exe", "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/a.b.exe", "/opt/games/a.b_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/app", "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/ga.mes/app", "/opt/ga.mes/app_2010-03-30_14-05-09.dmp" },
+        { "C:\\Games\\app.exe", "C:\\Games\\app_2010-03-30_14-05-09.dmp" },
+        { "D:app.exe", "D:app_2010-03-30_14-05-09.dmp" },
+        { "app.exe", "app_2010-03-30_14-05-09.dmp" },
+    };
+    for (auto& t : table)
+    {
+        char buf[512];
+        ASSERT_TRUE(MiniDump::FormatFilename(t.exe, 2010, 3, 30, 14, 5, 9, buf, sizeof(buf)));
+        EXPECT_STREQ(t.dump, buf);
+    }
+    char tiny[8];
+    EXPECT_FALSE(MiniDump::FormatFilename("/opt/games/app.exe", 2010, 3, 30, 14, 5, 9, tiny, sizeof(tiny)));
+    EXPECT_STREQ("", tiny);
+
+    char path[1024];
+    ASSERT_TRUE(MiniDump::BuildFilename(path, sizeof(path)));
+    std::string p(path);
+    EXPECT_NE(std::string::npos, p.find("/foundation_tests_")) << p;
+    EXPECT_EQ(".dmp", p.substr(p.size() - 4));
+}
