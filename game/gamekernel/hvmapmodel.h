@@ -304,6 +304,78 @@ public:
     int Produce(Building* building, HvGameMove& move, const zString& letter);
     int EndMove(HvGameMove& move, int player);
 
+    //--- tile sets ----------------------------------------------------------
+    /// neighbours the unit can step to; value = its path cost
+    Util::Array<TileEntry> GetReachableNeighbours(int position, const Unit* unit, bool onlyFree) const;
+    /// tiles of the unit's battle ring around a target; value = path cost
+    Util::Array<TileEntry> GetAttackTiles(int targetPos, const Unit* unit, bool onlyFree) const;
+    /// free tiles the unit reaches in this move; value = 1
+    Util::Array<TileEntry> GetMoveTiles(const Unit* unit) const;
+    /// free tiles within the carried unit's move points; value = tile index
+    Util::Array<TileEntry> GetUnloadTiles(int position, const Unit* transporter) const;
+    Util::Array<Unit*> GetAdjacentUnits(int position, int ownerFilter) const;
+    /// order by turns ascending, then cover descending; writes the tiles'
+    /// sort scratch
+    void SortTiles(Util::Array<TileEntry>& set, const Unit* unit) const;
+
+    //--- transport turns and attack ordering --------------------------------
+    int GetTransportTurns(int target, const Unit* transporter, bool useOwner) const;
+    Util::Array<Unit*> GetUnitsWithinTurns(int target, int maximum, Util::Array<Unit*> units) const;
+    void SortUnitsByTurns(Util::Array<Unit*>& units, int tile) const;
+    void SortUnitsForAttack(Util::Array<Unit*>& units, const Unit* target) const;
+
+    //--- production lists, type counts and counter types --------------------
+    Util::Array<HvUnitType*> GetBuildingProduction(const Building* building, int unitClass) const;
+    Util::Array<HvUnitType*> GetProducibleTypes(int ownerFilter) const;
+    static void AddUniqueType(Util::Array<HvUnitType*>& list, HvUnitType* type);
+    Util::Array<TypeCount> CountUnitTypes(int ownerFilter) const;
+    static void AddTypeCount(Util::Array<TypeCount>& list, HvUnitType* type, int amount);
+    static void SubtractTypeCounts(Util::Array<TypeCount>& list, const Util::Array<TypeCount>& other);
+    /// count descending, equal counts in their old order
+    static void SortTypeCounts(Util::Array<TypeCount>& list);
+    /// how well a candidate type counters an enemy type
+    float GetCounterScore(const HvUnitType* candidate, const HvUnitType* enemy) const;
+    HvUnitType* ChooseCounterType(const Util::Array<HvUnitType*>& candidates, const HvUnitType* enemy) const;
+    HvUnitType* ChooseAffordableCounterType(const Util::Array<HvUnitType*>& candidates,
+                                            const HvUnitType* enemy) const;
+    HvUnitType* GetBestCounterType(const HvUnitType* enemy, const Building* building) const;
+
+    //--- unit-type rating and importance data -------------------------------
+    Util::Array<HvUnitType*> GetUnitTypes(int ownerFilter) const;
+    void KeepProducibleTypes(Util::Array<HvUnitType*>& types) const;
+    TypeRating RateUnitType(HvUnitType* type);
+    float GetAverageDamage(const HvUnitType* type) const;
+    float GetMobility(const HvUnitType* type);
+    static void CountTerrain(HvTileType* terrain, Util::Array<TerrainCount>& counts);
+    void InsertByDamage(const HvUnitType* reference, const TypeRating& rating,
+                        Util::Array<TypeRating>& ratings) const;
+    Util::Array<TypeRating> RateTypesAgainst(const HvUnitType* reference, const Util::Array<HvUnitType*>& types);
+    void BuildProductionTables();
+    Util::Array<TypeRating> GetProductionTable(const HvUnitType* type) const;
+    HvUnitType* ChooseProduction(const HvUnitType* type) const;
+    /// per tile 15000000 when threatened, else 0, into the session and the shell
+    void ComputeImportance(int player);
+
+    //--- approach and attack positions --------------------------------------
+    /// where to stop on the way to a target; stop -1 for a refused request
+    struct ApproachResult
+    {
+        int stop;
+        /// 1 when the last path tile examined held an own unit or a factory
+        int flag;
+    };
+    /// a tile and the remaining cost from it
+    struct ReachResult
+    {
+        int tile;
+        int value;
+    };
+    ApproachResult GetApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
+                                       bool stopNextToTarget) const;
+    int GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targetPos, int from) const;
+    void FindReachableTile(ReachResult& result, int start, int goal, Util::Array<int>& costMap, int limit,
+                           int costSoFar, const Unit* unit) const;
+
     //--- members ------------------------------------------------------------
     int ownPlayer;
     int width;

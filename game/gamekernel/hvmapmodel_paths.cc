@@ -93,6 +93,10 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
     const int* classCosts = (1 == baseType) ? s.costsInfantry.data()
                           : (4 == baseType) ? s.costsHelicopter.data() : s.costsTanks.data();
     const Tile* tileData = &this->tiles[0];
+    // base damage against the moving type, per attacking letter
+    bool baseKnown[128] = {};
+    int baseByLetter[128];
+    const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
     while (s.head < s.tail)
     {
         if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
@@ -147,9 +151,29 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                     const Util::Array<Unit*>& threats = this->tiles[v].threats;
                     for (int k = 0; k < threats.Size(); k++)
                     {
-                        if (threats[k]->owner != typeOwner)
+                        const Unit* t = threats[k];
+                        if (t->owner == typeOwner)
                         {
-                            sum = SatAdd(sum, this->GetDamageAt(threats[k], type, v));
+                            continue;
+                        }
+                        // the same figure as GetDamageAt, with the base
+                        // looked up once per attacking letter
+                        int base;
+                        unsigned char key = (unsigned char)t->unitLetter[0];
+                        if (1 == t->unitLetter.Length() && key < 128 && this->damageTable)
+                        {
+                            if (!baseKnown[key])
+                            {
+                                baseKnown[key] = true;
+                                baseByLetter[key] = this->damageTable->GetDamageByName(t->unitLetter, typeLetter);
+                            }
+                            base = baseByLetter[key];
+                            sum = SatAdd(sum, ApplyDamageRule(base, s.cover[v],
+                                                              (float)t->structurePoints / (float)t->maxStructurePoints));
+                        }
+                        else
+                        {
+                            sum = SatAdd(sum, this->GetDamageAt(t, type, v));
                         }
                     }
                     s.dangerSeen[v] = stamp;
@@ -172,6 +196,13 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                 }
                 else
                 {
+                    // four at a time, then one by one
+                    while (p + 4 <= s.tail && (int)(openTotal[p] >= total) + (int)(openTotal[p + 1] >= total) +
+                                                      (int)(openTotal[p + 2] >= total) + (int)(openTotal[p + 3] >= total) ==
+                                                  0)
+                    {
+                        p += 4;
+                    }
                     while (p < s.tail && openTotal[p] < total)
                     {
                         p++;
