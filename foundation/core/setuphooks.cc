@@ -2,6 +2,7 @@
 //  The modules' own start-up and exit steps.
 //------------------------------------------------------------------------------
 #include "foundation/core/setuphooks.h"
+#include "foundation/net/win360/win360socket.h"
 #include "foundation/util/blob.h"
 #include "foundation/util/globalstringatomtable.h"
 #include "foundation/util/localstringatomtable.h"
@@ -28,7 +29,10 @@ DestroyBlobDataHeap()
 void
 StartSocketLayer()
 {
-    // BSD sockets need no start-up.
+    if (!Win360::Win360Socket::IsNetworkInitialized())
+    {
+        Win360::Win360Socket::InitNetwork();
+    }
 }
 
 void

@@ -47,6 +47,7 @@ public:
         int index;
         Unit* unit;
         Building* building;
+        /// not used by the path search, which marks tiles in its own buffers
         bool open;
         Util::Array<Unit*> threats;
         int sector;
@@ -207,7 +208,8 @@ public:
     bool HasUnit(int index, int mode) const;
     /// number of turns of the session's turn list (0 before Init)
     int GetNumTurns() const;
-    /// re-read the rule tables' cover and costs of every tile
+    /// re-read every tile's cover and enter costs from the cover-and-move
+    /// table; the parsers do it, callers only after changing that table
     void RefreshTileCosts();
 
     //--- unit classes and selections ----------------------------------------

@@ -1,0 +1,441 @@
+//------------------------------------------------------------------------------
+//  socket.cc
+//------------------------------------------------------------------------------
+#include "platform/net/socket.h"
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Platform
+{
+namespace
+{
+thread_local int LastError = 0;
+
+void
+Fail()
+{
+    LastError = errno;
+}
+
+sockaddr_in
+ToSys(const SockAddr& a)
+{
+    sockaddr_in sa;
+    memset(&sa, 0, sizeof(sa));
+    sa.sin_family = AF_INET;
+    sa.sin_port = a.port;
+    sa.sin_addr.s_addr = a.addr;
+    return sa;
+}
+
+bool
+OptionLevelName(int option, int* level, int* name)
+{
+    switch (option)
+    {
+        case SockOptNoDelay:   *level = IPPROTO_TCP; *name = TCP_NODELAY; return true;
+        case SockOptReuseAddr: *level = SOL_SOCKET; *name = SO_REUSEADDR; return true;
+        case SockOptKeepAlive: *level = SOL_SOCKET; *name = SO_KEEPALIVE; return true;
+        case SockOptBroadcast: *level = SOL_SOCKET; *name = SO_BROADCAST; return true;
+        case SockOptSendBuf:   *level = SOL_SOCKET; *name = SO_SNDBUF; return true;
+        case SockOptRecvBuf:   *level = SOL_SOCKET; *name = SO_RCVBUF; return true;
+        case SockOptError:     *level = SOL_SOCKET; *name = SO_ERROR; return true;
+        case SockOptType:      *level = SOL_SOCKET; *name = SO_TYPE; return true;
+        default: return false;
+    }
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+int
+SocketLastError()
+{
+    return LastError;
+}
+
+//------------------------------------------------------------------------------
+int
+SocketErrorIndex(int err)
+{
+    switch (err)
+    {
+        case 0: return 0;
+        case EINTR: return 2;
+        case EACCES: return 3;
+        case EFAULT: return 4;
+        case EINVAL: return 5;
+        case EMFILE: case ENFILE: return 6;
+        case EWOULDBLOCK: return 7;
+        case EINPROGRESS: return 8;
+        case EALREADY: return 9;
+        case ENOTSOCK: case EBADF: return 10;
+        case EDESTADDRREQ: return 11;
+        case EMSGSIZE: return 12;
+        case EPROTOTYPE: return 13;
+        case ENOPROTOOPT: return 14;
+        case EPROTONOSUPPORT: return 15;
+        case ESOCKTNOSUPPORT: return 16;
+        case EOPNOTSUPP: return 17;
+        case EPFNOSUPPORT: return 18;
+        case EAFNOSUPPORT: return 19;
+        case EADDRINUSE: return 20;
+        case EADDRNOTAVAIL: return 21;
+        case ENETDOWN: return 22;
+        case ENETUNREACH: return 23;
+        case ENETRESET: return 24;
+        case ECONNABORTED: return 25;
+        case ECONNRESET: return 26;
+        case ENOBUFS: case ENOMEM: return 27;
+        case EISCONN: return 28;
+        case ENOTCONN: return 29;
+        case ESHUTDOWN: case EPIPE: return 30;
+        case ETIMEDOUT: return 31;
+        case ECONNREFUSED: return 32;
+        case EHOSTDOWN: return 33;
+        case EHOSTUNREACH: return 34;
+        case EUSERS: return 35;
+        case SocketErrHostNotFound: return 41;
+        case SocketErrTryAgain: return 42;
+        case SocketErrNoRecovery: return 43;
+        case SocketErrNoData: return 44;
+        default: return 1;
+    }
+}
+
+bool SocketErrorIsWouldBlock(int err) { return (EWOULDBLOCK == err) || (EAGAIN == err); }
+bool SocketErrorIsConnectPending(int err)
+{
+    return (EINPROGRESS == err) || (EALREADY == err) || SocketErrorIsWouldBlock(err);
+}
+bool SocketErrorIsConnected(int err) { return EISCONN == err; }
+bool SocketErrorIsNotConnected(int err) { return ENOTCONN == err; }
+bool SocketErrorIsMsgSize(int err) { return EMSGSIZE == err; }
+
+//------------------------------------------------------------------------------
+SocketHandle
+SocketOpen(bool tcp)
+{
+    int s = tcp ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP)
+                : socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (s < 0)
+    {
+        Fail();
+        return InvalidSocket;
+    }
+    return s;
+}
+
+bool
+SocketClose(SocketHandle s)
+{
+    if (0 != close(s))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool
+SocketShutdown(SocketHandle s, int how)
+{
+    int sysHow = (SocketShutdownRecv == how) ? SHUT_RD : (SocketShutdownSend == how) ? SHUT_WR : SHUT_RDWR;
+    if (0 != shutdown(s, sysHow))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool
+SocketBind(SocketHandle s, const SockAddr& addr)
+{
+    sockaddr_in sa = ToSys(addr);
+    if (0 != bind(s, (const sockaddr*)&sa, sizeof(sa)))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool
+SocketListen(SocketHandle s, int backlog)
+{
+    if (0 != listen(s, backlog))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+int
+SocketMaxBacklog()
+{
+    return SOMAXCONN;
+}
+
+SocketHandle
+SocketAccept(SocketHandle s, SockAddr* peer)
+{
+    sockaddr_in sa;
+    socklen_t len = sizeof(sa);
+    memset(&sa, 0, sizeof(sa));
+    int r;
+    do
+    {
+        r = accept4(s, (sockaddr*)&sa, &len, SOCK_CLOEXEC);
+    } while ((r < 0) && (EINTR == errno));
+    if (r < 0)
+    {
+        Fail();
+        return InvalidSocket;
+    }
+    if (peer)
+    {
+        memset(peer, 0, sizeof(*peer));
+        peer->family = 2;
+        peer->port = sa.sin_port;
+        peer->addr = sa.sin_addr.s_addr;
+    }
+    return r;
+}
+
+bool
+SocketConnect(SocketHandle s, const SockAddr& addr)
+{
+    sockaddr_in sa = ToSys(addr);
+    if (0 != connect(s, (const sockaddr*)&sa, sizeof(sa)))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+int
+SocketSend(SocketHandle s, const void* buf, int numBytes)
+{
+    ssize_t r;
+    do
+    {
+        r = send(s, buf, (size_t)numBytes, MSG_NOSIGNAL);
+    } while ((r < 0) && (EINTR == errno));
+    if (r < 0)
+    {
+        Fail();
+        return -1;
+    }
+    return (int)r;
+}
+
+int
+SocketRecv(SocketHandle s, void* buf, int bufSize)
+{
+    ssize_t r;
+    do
+    {
+        r = recv(s, buf, (size_t)bufSize, 0);
+    } while ((r < 0) && (EINTR == errno));
+    if (r < 0)
+    {
+        Fail();
+        return -1;
+    }
+    return (int)r;
+}
+
+bool
+SocketSetBlocking(SocketHandle s, bool blocking)
+{
+    int flags = fcntl(s, F_GETFL, 0);
+    if (flags < 0)
+    {
+        Fail();
+        return false;
+    }
+    flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+    if (0 != fcntl(s, F_SETFL, flags))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool
+SocketSetIntOption(SocketHandle s, int option, int value)
+{
+    int level, name;
+    if (!OptionLevelName(option, &level, &name))
+    {
+        LastError = ENOPROTOOPT;
+        return false;
+    }
+    if (0 != setsockopt(s, level, name, &value, sizeof(value)))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool
+SocketGetIntOption(SocketHandle s, int option, int* value)
+{
+    int level, name;
+    if (!OptionLevelName(option, &level, &name))
+    {
+        LastError = ENOPROTOOPT;
+        return false;
+    }
+    socklen_t len = sizeof(*value);
+    if (0 != getsockopt(s, level, name, value, &len))
+    {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+int
+SocketSelect(SocketHandle s, bool forWrite, int timeoutMs)
+{
+    pollfd p;
+    p.fd = s;
+    p.events = forWrite ? POLLOUT : POLLIN;
+    p.revents = 0;
+    int r;
+    do
+    {
+        r = poll(&p, 1, timeoutMs);
+    } while ((r < 0) && (EINTR == errno));
+    if (r < 0)
+    {
+        Fail();
+        return -1;
+    }
+    if (0 == r)
+    {
+        return 0;
+    }
+    if (p.revents & POLLNVAL)
+    {
+        LastError = EBADF;
+        return -1;
+    }
+    if (forWrite)
+    {
+        return (p.revents & POLLOUT) ? 1 : 0;
+    }
+    // a closed or broken connection reads as "data": the next recv tells
+    return (p.revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
+}
+
+bool
+SocketLocalAddr(SocketHandle s, SockAddr* out)
+{
+    sockaddr_in sa;
+    socklen_t len = sizeof(sa);
+    if (0 != getsockname(s, (sockaddr*)&sa, &len))
+    {
+        Fail();
+        return false;
+    }
+    memset(out, 0, sizeof(*out));
+    out->family = 2;
+    out->port = sa.sin_port;
+    out->addr = sa.sin_addr.s_addr;
+    return true;
+}
+
+bool
+SocketHasPeer(SocketHandle s)
+{
+    sockaddr_in sa;
+    socklen_t len = sizeof(sa);
+    return 0 == getpeername(s, (sockaddr*)&sa, &len);
+}
+
+//------------------------------------------------------------------------------
+bool
+SocketGetHostName(char* buf, int bufSize)
+{
+    if (0 != gethostname(buf, (size_t)bufSize))
+    {
+        Fail();
+        return false;
+    }
+    buf[bufSize - 1] = 0;
+    return true;
+}
+
+bool
+SocketResolve(const char* name, std::vector<uint32_t>& outAddrs)
+{
+    outAddrs.clear();
+    addrinfo hints;
+    memset(&hints, 0, sizeof(hints));
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = 0;
+    int r = getaddrinfo(name, 0, &hints, &res);
+    if (0 != r)
+    {
+        switch (r)
+        {
+            case EAI_AGAIN: LastError = SocketErrTryAgain; break;
+            case EAI_FAIL: LastError = SocketErrNoRecovery; break;
+#ifdef EAI_NODATA
+            case EAI_NODATA: LastError = SocketErrNoData; break;
+#endif
+            default: LastError = SocketErrHostNotFound; break;
+        }
+        return false;
+    }
+    for (addrinfo* ai = res; ai; ai = ai->ai_next)
+    {
+        if (AF_INET == ai->ai_family)
+        {
+            uint32_t a = ((const sockaddr_in*)ai->ai_addr)->sin_addr.s_addr;
+            bool seen = false;
+            for (uint32_t x : outAddrs)
+            {
+                seen = seen || (x == a);
+            }
+            if (!seen)
+            {
+                outAddrs.push_back(a);
+            }
+        }
+    }
+    freeaddrinfo(res);
+    if (outAddrs.empty())
+    {
+        LastError = SocketErrNoData;
+        return false;
+    }
+    return true;
+}
+
+uint32_t
+SocketInetAddr(const char* text)
+{
+    return inet_addr(text);
+}
+
+uint32_t HostToNet32(uint32_t v) { return htonl(v); }
+uint16_t HostToNet16(uint16_t v) { return htons(v); }
+uint32_t NetToHost32(uint32_t v) { return ntohl(v); }
+uint16_t NetToHost16(uint16_t v) { return ntohs(v); }
+} // namespace Platform
