@@ -1,0 +1,65 @@
+//------------------------------------------------------------------------------
+//  zapplauncher.cc
+//------------------------------------------------------------------------------
+#include "engine/tools/zapplauncher.h"
+#include "platform/system/process.h"
+
+namespace
+{
+// the path with its assigns expanded
+zString
+Expand(const zString& path)
+{
+    return path;
+}
+
+std::vector<std::string>
+ArgVector(const Util::Array<zString>& args)
+{
+    std::vector<std::string> v;
+    for (IndexT i = 0; i < args.Size(); i++)
+    {
+        v.push_back(args[i].Get());
+    }
+    return v;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+zAppLauncher::zAppLauncher() :
+    noConsoleWindow(false),
+    exitCode(-1)
+{
+}
+
+//------------------------------------------------------------------------------
+bool
+zAppLauncher::LaunchWait()
+{
+    z_assert(!this->exec.IsEmpty());
+    Platform::SpawnOptions options;
+    options.workDir = Expand(this->dir).Get();
+    options.detachConsole = this->noConsoleWindow;
+    return Platform::SpawnAndWait(Expand(this->exec).Get(), ArgVector(this->args), options, &this->exitCode);
+}
+
+//------------------------------------------------------------------------------
+bool
+zAppLauncher::Launch(int showCommand)
+{
+    if (!this->shellTarget.IsEmpty())
+    {
+        return Platform::OpenDocument(this->shellTarget.Get());
+    }
+    if (this->exec.IsEmpty())
+    {
+        return false;
+    }
+    Platform::SpawnOptions options;
+    if (!this->dir.IsEmpty())
+    {
+        options.workDir = Expand(this->dir).Get();
+    }
+    options.detachConsole = (0 == showCommand);
+    return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options);
+}

@@ -1,0 +1,16 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    Start-up probes of the graphics and sound devices: each opens the device
+    the program will use and closes it again at once.
+*/
+#include <string>
+
+namespace Platform
+{
+/// opens a hidden window with an OpenGL 3.3 core context; false with the
+/// reason in *error when there is no display or no such context
+bool ProbeVideoDevice(std::string* error);
+/// opens the default audio output device; false with the reason in *error
+bool ProbeAudioDevice(std::string* error);
+} // namespace Platform

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "engine/gfx2/zdisplaymode2.h"
+#include "engine/util/zstartupchecker.h"
+
+namespace
+{
+const char* const Message = "Cannot start 'Checker' because it is already\nrunning in another desktop session!";
+
+// a private runtime folder and environment variables restored afterwards
+class StartupChecker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/halvane_rt_XXXXXX";
+        this->runtimeDir = mkdtemp(tmpl);
+        this->Save("XDG_RUNTIME_DIR");
+        setenv("XDG_RUNTIME_DIR", this->runtimeDir.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (auto& [name, value] : this->saved)
+        {
+            if (value.first)
+            {
+                setenv(name.c_str(), value.second.c_str(), 1);
+            }
+            else
+            {
+                unsetenv(name.c_str());
+            }
+        }
+        std::string cmd = "rm -rf '" + this->runtimeDir + "'";
+        (void)system(cmd.c_str());
+    }
+    void Save(const char* name)
+    {
+        const char* v = getenv(name);
+        this->saved.push_back({ name, { v != 0, v ? v : "" } });
+    }
+    bool Check(zStartupChecker& c, std::string* stderrText)
+    {
+        zDisplayMode2 mode("Checker Window", 0, 0, 640, 480);
+        ::testing::internal::CaptureStderr();
+        bool r = c.CheckAlreadyRunning("Halvane Tests", "Checker/1", mode, "Checker", Message);
+        *stderrText = ::testing::internal::GetCapturedStderr();
+        return r;
+    }
+    std::string runtimeDir;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
+};
+
+// The first copy, in a child process: takes the lock, reports whether it
+// was first, then answers raise requests (with a window when hasWindow)
+// until the parent closes the pipe.
+pid_t
+StartFirstCopy(bool hasWindow, int* reportFd, int* holdFd)
+{
+    int report[2], hold[2];
+    if (pipe(report) != 0 || pipe(hold) != 0)
+    {
+        return -1;
+    }
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        close(report[0]);
+        close(hold[1]);
+        {
+            zStartupChecker c;
+            zDisplayMode2 mode("Checker Window", 0, 0, 640, 480);
+            char first = c.CheckAlreadyRunning("Halvane Tests", "Checker/1", mode, "Checker", Message) ? '0' : '1';
+            (void)!write(report[1], &first, 1);
+            auto raise = [](const char* title, void* ctx) -> bool
+            { return *(bool*)ctx && 0 == strcmp(title, "Checker Window"); };
+            for (;;)
+            {
+                struct pollfd p = { hold[0], POLLIN, 0 };
+                if (poll(&p, 1, 5) > 0)
+                {
+                    break;
+                }
+                c.PollRaiseRequests(raise, &hasWindow);
+            }
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    close(hold[0]);
+    *reportFd = report[0];
+    *holdFd = hold[1];
+    return pid;
+}
+} // namespace
+
+TEST_F(StartupChecker, SecondCopyFindsTheFirst)
+{
+    for (bool hasWindow : { true, false })
+    {
+        int reportFd, holdFd;
+        pid_t pid = StartFirstCopy(hasWindow, &reportFd, &holdFd);
+        ASSERT_GT(pid, 0);
+        char first = 0;
+        ASSERT_EQ(1, read(reportFd, &first, 1));
+        EXPECT_EQ('1', first);
+
+        std::string err;
+        {
+            zStartupChecker second;
+            EXPECT_TRUE(this->Check(second, &err));
+            EXPECT_FALSE(second.HoldsInstanceLock());
+        }
+        // a raised window replaces the message
+        EXPECT_EQ(!hasWindow, err.find(Message) != std::string::npos) << err;
+
+        close(holdFd);
+        close(reportFd);
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status));
+    }
+
+    // the first copy has ended: the next one passes and holds the lock
+    std::string err;
+    zStartupChecker third;
+    EXPECT_FALSE(this->Check(third, &err));
+    EXPECT_TRUE(third.HoldsInstanceLock());
+    EXPECT_EQ("", err);
+}
+
+TEST_F(StartupChecker, LockFilesStayInsideTheRuntimeFolder)
+{
+    std::string err;
+    {
+        zStartupChecker c;
+        EXPECT_FALSE(this->Check(c, &err));
+        EXPECT_EQ(0, access((this->runtimeDir + "/Halvane_Tests_Checker_1.lock").c_str(), F_OK));
+        EXPECT_EQ(0, access((this->runtimeDir + "/Halvane_Tests_Checker_1.sock").c_str(), F_OK));
+    }
+    // the socket goes with the checker
+    EXPECT_NE(0, access((this->runtimeDir + "/Halvane_Tests_Checker_1.sock").c_str(), F_OK));
+
+    // an unusable runtime folder falls back to a private temporary folder
+    this->Save("TMPDIR");
+    setenv("XDG_RUNTIME_DIR", "relative/path", 1);
+    setenv("TMPDIR", this->runtimeDir.c_str(), 1);
+    zStartupChecker c2;
+    EXPECT_FALSE(this->Check(c2, &err));
+    EXPECT_TRUE(c2.HoldsInstanceLock());
+    std::string priv = this->runtimeDir + "/halvane-" + std::to_string(getuid());
+    EXPECT_EQ(0, access((priv + "/Halvane_Tests_Checker_1.lock").c_str(), F_OK));
+}
+
+TEST_F(StartupChecker, DeviceProbesFailWithTheirMessage)
+{
+    this->Save("SDL_AUDIODRIVER");
+    this->Save("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+    zStartupChecker c;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(c.CheckDirect3D("Checker", "Cannot initialize Direct3D!"));
+    EXPECT_FALSE(c.CheckDirectSound("Checker", "Cannot initialize DirectSound!"));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Cannot initialize Direct3D!"));
+    EXPECT_NE(std::string::npos, err.find("Cannot initialize DirectSound!"));
+}
+
+TEST_F(StartupChecker, DeviceProbesPassOnAWorkingMachine)
+{
+    const char* display = getenv("DISPLAY");
+    if (!display || !display[0])
+    {
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+    this->Save("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    zStartupChecker c;
+    EXPECT_TRUE(c.CheckDirect3D("Checker", "Cannot initialize Direct3D!"));
+    EXPECT_TRUE(c.CheckDirectSound("Checker", "Cannot initialize DirectSound!"));
+    // a second round after the first closed everything
+    EXPECT_TRUE(c.CheckDirect3D("Checker", "Cannot initialize Direct3D!"));
+}
