@@ -58,6 +58,35 @@ zFileServer2::InitAssigns()
 }
 
 //------------------------------------------------------------------------------
+void
+zFileServer2::SetProjectAssigns()
+{
+    static const char* const project[][2] = {
+        { "export", "root:data" },
+        { "msh", "export:meshes" },
+        { "ani", "export:anims" },
+        { "data", "export:data" },
+        { "video", "export:video" },
+        { "seq", "export:sequences" },
+        { "stream", "export:audio" },
+        { "shd", "export:shaders" },
+        { "tex", "export:textures" },
+        { "frame", "export:frame" },
+        { "mdl", "export:models" },
+        { "audio", "export:audio" },
+        { "sui", "export:sui" },
+        { "meshes", "export:meshes" },
+        { "anims", "export:anims" },
+        { "textures", "export:textures" },
+    };
+    this->SetAssign("root", this->GetAssign("home"));
+    for (const auto& a : project)
+    {
+        this->SetAssign(a[0], a[1]);
+    }
+}
+
+//------------------------------------------------------------------------------
 bool
 zFileServer2::SetAssign(const zString& assignName, const zString& pathName)
 {

@@ -33,6 +33,13 @@ public:
 
     bool SetAssign(const zString& assignName, const zString& pathName);
     zString GetAssign(const zString& assignName);
+    /**
+        Sets the project assigns of the bundled data tree, the same names
+        and folders as the foundation's assign table: "export" is
+        "home:data", "data" is "export:data", "textures" is
+        "export:textures" and so on. Programs call it after start-up.
+    */
+    void SetProjectAssigns();
     /// expands leading assigns, turns "\" into "/", strips trailing separators
     zString ManglePath(const zString& pathName);
 

@@ -196,6 +196,10 @@ HvMapModel::IsTileThreatenedBy(int tile, int unitClass) const
 }
 
 //------------------------------------------------------------------------------
+/**
+    The "H" units first, then the other transporters; a unit that is both
+    is listed once, in its first place, so no caller gives it two jobs.
+*/
 Util::Array<HvMapModel::Unit*>
 HvMapModel::GetFreeTransporters(int ownerFilter, int actionFilter) const
 {
@@ -207,7 +211,7 @@ HvMapModel::GetFreeTransporters(int ownerFilter, int actionFilter) const
         for (int i = 0; i < lists[l].Size(); i++)
         {
             Unit* u = lists[l][i];
-            if (0 == u->loadedUnit && u->structurePoints > 50)
+            if (0 == u->loadedUnit && u->structurePoints > 50 && InvalidIndex == result.FindIndex(u))
             {
                 result.Append(u);
             }
@@ -217,6 +221,10 @@ HvMapModel::GetFreeTransporters(int ownerFilter, int actionFilter) const
 }
 
 //------------------------------------------------------------------------------
+/**
+    A unit inside a transporter has no tile and is in no box; a tile off
+    the map gives every unit on the map the distance -1, as before.
+*/
 Util::Array<HvMapModel::Unit*>
 HvMapModel::GetUnitsInBox(int tile, int radius, Util::Array<Unit*> units) const
 {
@@ -225,9 +233,13 @@ HvMapModel::GetUnitsInBox(int tile, int radius, Util::Array<Unit*> units) const
     for (int i = 0; i < units.Size(); i++)
     {
         Unit* u = units[i];
+        if (0 == u || !this->IsPositionValid(u->position))
+        {
+            continue;
+        }
         int dc = -1;
         int dr = -1;
-        if (tileValid && u && this->IsPositionValid(u->position))
+        if (tileValid)
         {
             dc = Abs(tile % this->width - u->position % this->width);
             dr = Abs(tile / this->width - u->position / this->width);

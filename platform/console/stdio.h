@@ -9,6 +9,7 @@ namespace Platform
 {
 enum StdStream
 {
+    StdIn = 0,
     StdOut = 1,
     StdErr = 2,
 };

@@ -459,3 +459,150 @@ TEST(HvMapModelTransport, AttackOrdering)
         EXPECT_EQ(c.order, Positions(list));
     }
 }
+
+//------------------------------------------------------------------------------
+/**
+    Stop tiles of a tank (5 move points) on tile 0 of a 10 x 2 map heading
+    east along the top row.
+*/
+TEST(HvMapModelApproach, ApproachPosition)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        std::string buildings;
+        std::string units;
+        int target;
+        int start;
+        bool useMovePoints;
+        bool stopNext;
+        int stop;
+        int flag;
+    };
+    const std::vector<std::string> open = Plain(10, 2);
+    const std::vector<Case> cases = {
+        { "start is the target", open, "", "0B1", 0, -1, true, false, 0, 0 },
+        { "next to the target, stopping next to it", open, "", "0B1-1A2", 1, -1, true, true, 0, 0 },
+        { "next to a target it cannot enter", { "PWPPPPPPPP", "PPPPPPPPPP" }, "", "0B1", 1, -1, true, false, 0, 0 },
+        { "as far as the move points go", open, "", "0B1", 9, -1, true, false, 5, 0 },
+        { "an enemy elsewhere: same stop", open, "", "0B1-19A2", 9, -1, true, false, 5, 0 },
+        { "without move points: the target", open, "", "0B1", 9, -1, false, false, 9, 0 },
+        { "from another start", open, "", "0B1", 9, 2, true, false, 7, 0 },
+        { "an own unit on the last tile in reach", open, "", "0B1-5A1", 9, -1, true, false, 4, 1 },
+        { "a factory on the last tile in reach", open, "5B1", "0B1", 9, -1, true, false, 5, 1 },
+        { "an enemy on the way: round it", open, "", "0B1-3A2", 9, -1, true, false, 14, 0 },
+        { "stopping next to an enemy in reach", open, "", "0B1-4A2", 4, -1, true, true, 3, 0 },
+        { "stopping next to an enemy out of reach", open, "", "0B1-9B2", 9, -1, true, true, 5, 0 },
+        { "target off the map", open, "", "0B1", 20, -1, true, false, -1, 0 },
+        { "start off the map", open, "", "0B1", 9, 25, true, false, -1, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game g(c.rows, c.buildings, c.units, "");
+        ASSERT_EQ(0, g.initResult);
+        HvMapModel::ApproachResult r = g.model.GetApproachPosition(c.target, g.At(0), c.start, c.useMovePoints, c.stopNext);
+        EXPECT_EQ(c.stop, r.stop);
+        EXPECT_EQ(c.flag, r.flag);
+    }
+
+    // a unit inside a transporter has no start of its own
+    Game g(Plain(10, 2), "", "0D1-1A1", "");
+    Unit* cargo = g.At(1);
+    Load(g.model, 1, 0);
+    EXPECT_EQ(-1, g.model.GetApproachPosition(5, cargo, -1, true, false).stop);
+    EXPECT_EQ(-1, g.model.GetApproachPosition(5, 0, 0, true, false).stop);
+}
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelApproach, AttackPosition)
+{
+    // 16 x 2; J strikes at 1 to 3 tiles and moves 3
+    auto withJ = [](HvSession& s) { AddType(s, 'J', 2, 3, 1, 3, 1); };
+    struct Case
+    {
+        const char* name;
+        std::string units;
+        int unitPos;
+        int actionState;
+        int target;
+        int from;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        { "J in range answers its own tile", "0J1-2B2", 0, 0, 2, -1, 0 },
+        { "J never proposes another tile than from", "0J1-2B2", 0, 0, 2, 7, 7 },
+        { "J out of range", "0J1-4B2", 0, 0, 4, -1, -1 },
+        { "J at an empty tile in range", "0J1", 0, 0, 2, -1, -1 },
+        { "adjacent enemy", "0B1-1B2", 0, 0, 1, -1, 0 },
+        { "moved and not adjacent", "0B1-3B2", 0, 1, 3, -1, -1 },
+        { "done for this move", "0B1-1B2", 0, 2, 1, -1, -1 },
+        { "target is its own tile", "0B1", 0, 0, 0, -1, -1 },
+        { "empty tile one move away", "0B1", 0, 0, 7, -1, 5 },
+        { "empty tile two moves away", "0B1", 0, 0, 12, -1, -1 },
+        { "enemy tile three away: never one move from it", "0B1-3B2", 0, 0, 3, -1, -1 },
+        { "empty transporter", "0D1", 0, 0, 4, -1, -1 },
+        { "loaded transporter answers for its cargo", "0D1-16A1-20B2", 0, 0, 4, -1, 3 },
+        { "loaded helicopter answers for its cargo", "0H1-16A1", 0, 0, 4, -1, 3 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game g(Plain(16, 2), "", c.units, "", withJ);
+        ASSERT_EQ(0, g.initResult);
+        Unit* u = g.At(c.unitPos);
+        u->actionState = c.actionState;
+        if (g.At(16))
+        {
+            Load(g.model, 16, c.unitPos);
+        }
+        EXPECT_EQ(c.expected, g.model.GetAttackPosition(u, g.At(c.target), c.target, c.from));
+    }
+    Game g(Plain(16, 2), "", "0B1-16A1-1B2", "", withJ);
+    EXPECT_EQ(-1, g.model.GetAttackPosition(0, g.At(1), 1, -1));
+    Load(g.model, 16, 0);
+    EXPECT_EQ(-1, g.model.GetAttackPosition(g.At(0)->loadedUnit, g.At(1), 1, -1)) << "carried: no tile of its own";
+}
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelApproach, FindReachableTile)
+{
+    // infantry (3 move points) on tile 0 of a 5 x 1 strip, goal 4
+    struct Case
+    {
+        const char* name;
+        std::string units;
+        int start;
+        int goal;
+        int limit;
+        int mapSize;
+        int tile;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        { "last tile in reach, 1 left to go", "0A1", 0, 4, 100, 5, 3, 1 },
+        { "remaining way over the limit", "0A1", 0, 4, 1, 5, -1, 10000 },
+        { "at the goal, no unit there", "0A1", 4, 4, 100, 5, 4, 0 },
+        { "at the goal, a unit there", "0A1", 0, 0, 100, 5, -1, 10000 },
+        { "an enemy on the start", "0A1-2B2", 2, 4, 100, 5, -1, 10000 },
+        { "start off the map", "0A1", 5, 4, 100, 5, -1, 10000 },
+        { "cost map smaller than the map", "0A1", 0, 4, 100, 4, -1, 10000 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game g({ "PPPPP" }, "", c.units, "");
+        ASSERT_EQ(0, g.initResult);
+        Util::Array<int> costs(c.mapSize, 16, 10000);
+        HvMapModel::ReachResult r = { 7, 7 };
+        g.model.FindReachableTile(r, c.start, c.goal, costs, c.limit, 0, g.At(0));
+        EXPECT_EQ(c.tile, r.tile);
+        EXPECT_EQ(c.value, r.value);
+    }
+    Game g({ "PPPPP" }, "", "0A1", "");
+    Util::Array<int> costs(5, 16, 10000);
+    HvMapModel::ReachResult r = { 7, 7 };
+    g.model.FindReachableTile(r, 0, 4, costs, 100, 0, 0);
+    EXPECT_EQ(-1, r.tile);
+}

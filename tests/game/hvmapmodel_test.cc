@@ -386,10 +386,9 @@ TEST(HvMapModel, FreeTransporters)
     x.At(2)->structurePoints = 50;  // exactly 50 is not enough
     x.At(3)->structurePoints = 60;
     Util::Array<Unit*> free = m.GetFreeTransporters(1, 0);
-    ASSERT_EQ(3, free.Size());
-    EXPECT_EQ(x.At(3), free[0]) << "the H list first";
-    EXPECT_EQ(x.At(3), free[1]) << "and again as a transporter";
-    EXPECT_EQ(x.At(4), free[2]);
+    ASSERT_EQ(2, free.Size());
+    EXPECT_EQ(x.At(3), free[0]) << "the H list first, and only once";
+    EXPECT_EQ(x.At(4), free[1]);
 }
 
 //------------------------------------------------------------------------------
@@ -400,12 +399,12 @@ TEST(HvMapModel, UnitsInBoxAndThreatLists)
     Load(m, 0, 1);
     Util::Array<Unit*> all = m.GetUnits(0, 0, 0);
     Util::Array<Unit*> box = m.GetUnitsInBox(7, 0, all);
-    ASSERT_EQ(2, box.Size()) << "the unit on the tile plus the carried one";
-    EXPECT_EQ("A", Str(box[0]->unitLetter));
-    EXPECT_EQ("B", Str(box[1]->unitLetter));
-    EXPECT_EQ(4, m.GetUnitsInBox(7, 1, all).Size());
-    EXPECT_EQ(5, m.GetUnitsInBox(7, 2, all).Size());
-    EXPECT_EQ(5, m.GetUnitsInBox(-1, -1, all).Size()) << "invalid tile: every distance is -1";
+    ASSERT_EQ(1, box.Size()) << "the unit on the tile; the carried one is in no box";
+    EXPECT_EQ("B", Str(box[0]->unitLetter));
+    EXPECT_EQ(3, m.GetUnitsInBox(7, 1, all).Size());
+    EXPECT_EQ(4, m.GetUnitsInBox(7, 2, all).Size());
+    EXPECT_EQ(0, m.GetUnitsInBox(7, -1, all).Size());
+    EXPECT_EQ(4, m.GetUnitsInBox(-1, -1, all).Size()) << "invalid tile: every distance is -1";
 
     for (int cls = 0; cls < 20; cls++)
     {
