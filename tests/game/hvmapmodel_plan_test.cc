@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <functional>
+#include "foundation/util/random.h"
 #include "game/gamekernel/hvsessionshell.h"
 #include "hvmapmodelfixture.h"
 
@@ -605,4 +606,137 @@ TEST(HvMapModelApproach, FindReachableTile)
     HvMapModel::ReachResult r = { 7, 7 };
     g.model.FindReachableTile(r, 0, 4, costs, 100, 0, 0);
     EXPECT_EQ(-1, r.tile);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Random matches, some units carried, every planning query asked with
+    positions on and off the map, carried and missing units: nothing
+    stops, every tile handed out is on the map, and the orders hold.
+*/
+TEST(HvMapModelPlanning, RandomMatchesNeverStop)
+{
+    Util::SRand(23);
+    const char terrain[] = "PPPPPFFFWM";
+    const char letters[] = "AABBCDH";
+    for (int round = 0; round < 12; round++)
+    {
+        SCOPED_TRACE(round);
+        const int cols = 4 + Util::Rand() % 8, rows = 3 + Util::Rand() % 6, n = cols * rows;
+        std::vector<std::string> map(rows, std::string(cols, 'P'));
+        for (auto& r : map)
+            for (char& c : r) c = terrain[Util::Rand() % 10];
+        std::vector<bool> used(n, false);
+        std::string units, buildings, basis;
+        for (int i = 0; i < n / 3; i++)
+        {
+            int t = Util::Rand() % n;
+            if (used[t]) continue;
+            used[t] = true;
+            units += Fmt("%s%d%c%d", units.empty() ? "" : "-", t, letters[Util::Rand() % 7], 1 + (i & 1));
+        }
+        for (int i = 0; i < 3; i++)
+        {
+            int t = Util::Rand() % n;
+            if (buildings.find(Fmt("-%dB", t)) != std::string::npos || buildings.find(Fmt("%dB", t)) == 0) continue;
+            buildings += Fmt("%s%dB%d", buildings.empty() ? "" : "-", t, Util::Rand() % 3);
+            basis += Fmt("%s%d*%s", basis.empty() ? "" : "-", t, (Util::Rand() & 1) ? "ABC" : "DHA");
+        }
+        Game g(map, buildings, units, basis);
+        ASSERT_EQ(0, g.initResult);
+        HvMapModel& m = g.model;
+        // load some infantry into a neighbouring transporter
+        for (int t = 0; t < n; t++)
+        {
+            Unit* u = m.Map(t).unit;
+            if (!u || u->unitLetter != zString("A")) continue;
+            for (int dir = 0; dir < 4; dir++)
+            {
+                int q = m.GetNeighbour(dir, t);
+                Unit* c = (-1 == q) ? 0 : m.Map(q).unit;
+                if (c && !c->loadedUnit && (c->unitLetter == zString("D") || c->unitLetter == zString("H")))
+                {
+                    Load(m, t, q);
+                    break;
+                }
+            }
+        }
+        m.UpdateThreats(1);
+        Util::Array<Unit*> all = m.GetUnits(0, 0, 0);
+        all.Append(0);
+        auto pick = [&]() { return all[Util::Rand() % all.Size()]; };
+        auto anyTile = [&]() { return (int)(Util::Rand() % (n + 4)) - 2; };
+        auto onMap = [&](const Util::Array<TileEntry>& set) {
+            for (int i = 0; i < set.Size(); i++) EXPECT_TRUE(m.IsPositionValid(set[i].tile->index));
+        };
+        for (int q = 0; q < 40; q++)
+        {
+            Unit* u = pick();
+            Unit* v = pick();
+            int a = anyTile(), b = anyTile();
+            onMap(m.GetReachableNeighbours(a, u, Util::Rand() & 1));
+            onMap(m.GetAttackTiles(a, u, Util::Rand() & 1));
+            onMap(m.GetMoveTiles(u));
+            Util::Array<TileEntry> unload = m.GetUnloadTiles(a, u);
+            onMap(unload);
+            Util::Array<TileEntry> tiles = m.GetMoveTiles(u);
+            m.SortTiles(tiles, v);
+            for (int i = 1; i < tiles.Size(); i++)
+            {
+                const HvMapModel::Tile* p = tiles[i - 1].tile;
+                const HvMapModel::Tile* t = tiles[i].tile;
+                EXPECT_TRUE(p->sortTurns < t->sortTurns || (p->sortTurns == t->sortTurns && p->sortCover >= t->sortCover));
+            }
+            EXPECT_LE(m.GetAdjacentUnits(a, Util::Rand() % 4).Size(), 4);
+            int turns = m.GetTransportTurns(a, u, Util::Rand() & 1);
+            EXPECT_GE(turns, -1);
+
+            Util::Array<Unit*> within = m.GetUnitsWithinTurns(a, Util::Rand() % 4, all);
+            for (int i = 0; i < within.Size(); i++) EXPECT_TRUE(m.IsPositionValid(within[i]->position));
+            Util::Array<Unit*> list = m.GetUnits(0, 0, 0);
+            m.SortUnitsByTurns(list, a);
+            for (int i = 0; i < list.Size(); i++)
+            {
+                EXPECT_GE(list[i]->sortValue, 0);
+                if (i) EXPECT_LE(list[i - 1]->sortValue, list[i]->sortValue);
+            }
+            list = m.GetUnits(0, 0, 0);
+            int size = list.Size();
+            m.SortUnitsForAttack(list, v);
+            EXPECT_EQ(size, list.Size());
+            for (int i = 1; i < list.Size(); i++)
+            {
+                const Unit* p = list[i - 1];
+                const Unit* t = list[i];
+                EXPECT_TRUE(p->sortValue < t->sortValue ||
+                            (p->sortValue == t->sortValue && p->strikeDamage >= t->strikeDamage));
+            }
+
+            HvMapModel::ApproachResult r = m.GetApproachPosition(a, u, (Util::Rand() & 1) ? -1 : b, Util::Rand() & 1,
+                                                                 Util::Rand() & 1);
+            EXPECT_TRUE(-1 == r.stop || m.IsPositionValid(r.stop));
+            EXPECT_TRUE(0 == r.flag || 1 == r.flag);
+            int at = m.GetAttackPosition(u, v, a, (Util::Rand() & 1) ? -1 : b);
+            EXPECT_TRUE(-1 == at || m.IsPositionValid(at));
+            Util::Array<int> costs(n, 16, 10000);
+            HvMapModel::ReachResult rr = { 0, 0 };
+            m.FindReachableTile(rr, a, b, costs, 50, 0, u);
+            EXPECT_TRUE(-1 == rr.tile || m.IsPositionValid(rr.tile));
+        }
+        // production queries on the same match
+        Util::Array<HvUnitType*> producible = m.GetProducibleTypes(Util::Rand() % 4);
+        Util::Array<HvMapModel::TypeCount> counts = m.CountUnitTypes(Util::Rand() % 4);
+        HvMapModel::SortTypeCounts(counts);
+        for (int i = 1; i < counts.Size(); i++) EXPECT_GE(counts[i - 1].count, counts[i].count);
+        for (int i = 0; i < all.Size(); i++)
+        {
+            const HvUnitType* enemy = all[i] ? all[i]->unitType : 0;
+            m.ChooseCounterType(producible, enemy);
+            m.ChooseAffordableCounterType(producible, enemy);
+            for (int b2 = 0; b2 < m.buildings.Size(); b2++) m.GetBestCounterType(enemy, &m.buildings[b2]);
+        }
+        m.BuildProductionTables();
+        m.ComputeImportance(1);
+        EXPECT_EQ(n, g.session.GetImportanceData().Size());
+    }
 }
