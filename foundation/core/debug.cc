@@ -6,7 +6,7 @@
 #include "foundation/core/sysfunc.h"
 #include "foundation/io/console.h"
 #include <cstdarg>
-#include <string>
+#include "foundation/util/string.h"
 
 // Set while this thread reports a fatal error through the console: a fault
 // inside that report must not start another one.
@@ -51,8 +51,9 @@ z_error(const char* fmt, ...)
     IO::Console* console = IO::Console::Instance();
     if (InFatalReport || !console->IsOpen())
     {
-        std::string text = IO::Console::FormatArgList(fmt, argList);
-        Core::SysFunc::Error(text.c_str());
+        Util::String text;
+        text.FormatArgList(fmt, argList);
+        Core::SysFunc::Error(text.AsCString());
     }
     InFatalReport = true;
     va_list copy;
@@ -60,9 +61,10 @@ z_error(const char* fmt, ...)
     console->Error(fmt, copy);
     va_end(copy);
     // No handler ended the program: do it here.
-    std::string text = IO::Console::FormatArgList(fmt, argList);
+    Util::String text;
+    text.FormatArgList(fmt, argList);
     va_end(argList);
-    Core::SysFunc::Error(text.c_str());
+    Core::SysFunc::Error(text.AsCString());
 }
 
 void
@@ -76,8 +78,9 @@ z_warning(const char* fmt, ...)
     }
     else
     {
-        std::string text = IO::Console::FormatArgList(fmt, argList);
-        Core::SysFunc::MessageBox(text.c_str());
+        Util::String text;
+        text.FormatArgList(fmt, argList);
+        Core::SysFunc::MessageBox(text.AsCString());
     }
     va_end(argList);
 }
@@ -93,8 +96,9 @@ z_confirm(const char* fmt, ...)
     }
     else
     {
-        std::string text = IO::Console::FormatArgList(fmt, argList);
-        Core::SysFunc::MessageBox(text.c_str());
+        Util::String text;
+        text.FormatArgList(fmt, argList);
+        Core::SysFunc::MessageBox(text.AsCString());
     }
     va_end(argList);
 }

@@ -2,32 +2,19 @@
 #include "foundation/core/rtti.h"
 #include "foundation/core/sysfunc.h"
 #include "foundation/core/debug.h"
-#include <cstdio>
-#include <map>
-#include <string>
-#include <unordered_map>
 
 
 namespace Core
 {
 Factory* Factory::Singleton = 0;
 
-struct Factory::Tables
-{
-    Tables() : byName(512) {}
-    std::unordered_map<std::string, const Rtti*> byName;
-    std::map<uint32_t, const Rtti*> byCode;
-};
-
 Factory::Factory() :
-    tables(new Tables)
+    nameTable(512)
 {
 }
 
 Factory::~Factory()
 {
-    delete this->tables;
-    this->tables = 0;
 }
 
 Factory*
@@ -52,43 +39,42 @@ Factory::Destroy()
 }
 
 const Rtti*
-Factory::Find(const char* className) const
+Factory::Find(const Util::String& className) const
 {
-    auto it = this->tables->byName.find(className);
-    return it == this->tables->byName.end() ? 0 : it->second;
+    return this->nameTable.Contains(className) ? this->nameTable[className] : 0;
 }
 
 const Rtti*
 Factory::Find(Util::FourCC classFourCC) const
 {
-    auto it = this->tables->byCode.find(classFourCC.AsUInt());
-    return it == this->tables->byCode.end() ? 0 : it->second;
+    IndexT i = this->fourccTable.FindIndex(classFourCC);
+    return InvalidIndex == i ? 0 : this->fourccTable.ValueAtIndex(i);
 }
 
 void
-Factory::Register(const Rtti* rtti, const char* className, Util::FourCC classFourCC)
+Factory::Register(const Rtti* rtti, const Util::String& className, Util::FourCC classFourCC)
 {
     z_assert(0 != rtti);
-    char msg[512];
+    Util::String msg;
     if (0 != this->Find(className))
     {
-        snprintf(msg, sizeof(msg), "Class name '%s' has already been registered!", className);
-        SysFunc::Error(msg);
+        msg.Format("Class name '%s' has already been registered!", className.AsCString());
+        SysFunc::Error(msg.AsCString());
     }
     if (0 != this->Find(classFourCC))
     {
         char code[5];
-        snprintf(msg, sizeof(msg), "Class fourcc '%s' (name: %s) has already been registered!", classFourCC.ToChars(code), className);
-        SysFunc::Error(msg);
+        msg.Format("Class fourcc '%s' (name: %s) has already been registered!", classFourCC.ToChars(code), className.AsCString());
+        SysFunc::Error(msg.AsCString());
     }
-    this->tables->byName.emplace(className, rtti);
-    this->tables->byCode.emplace(classFourCC.AsUInt(), rtti);
+    this->nameTable.Add(className, rtti);
+    this->fourccTable.Add(classFourCC, rtti);
 }
 
 bool
-Factory::ClassExists(const char* className) const
+Factory::ClassExists(const Util::String& className) const
 {
-    z_assert_as(className && className[0], "className.IsValid()");
+    z_assert(className.IsValid());
     return 0 != this->Find(className);
 }
 
@@ -100,9 +86,9 @@ Factory::ClassExists(Util::FourCC classFourCC) const
 }
 
 const Rtti*
-Factory::GetClassRtti(const char* className) const
+Factory::GetClassRtti(const Util::String& className) const
 {
-    z_assert_as(className && className[0], "className.IsValid()");
+    z_assert(className.IsValid());
     z_assert(this->ClassExists(className));
     return this->Find(className);
 }
@@ -116,15 +102,15 @@ Factory::GetClassRtti(Util::FourCC classFourCC) const
 }
 
 RefCounted*
-Factory::Create(const char* className) const
+Factory::Create(const Util::String& className) const
 {
-    z_assert_as(className && className[0], "className.IsValid()");
+    z_assert(className.IsValid());
     const Rtti* rtti = this->Find(className);
     if (0 == rtti)
     {
-        char msg[512];
-        snprintf(msg, sizeof(msg), "Factory::Create('%s'): unknown class name!", className);
-        SysFunc::Error(msg);
+        Util::String msg;
+        msg.Format("Factory::Create('%s'): unknown class name!", className.AsCString());
+        SysFunc::Error(msg.AsCString());
     }
     return rtti->Create();
 }
@@ -136,9 +122,9 @@ Factory::Create(Util::FourCC classFourCC) const
     const Rtti* rtti = this->Find(classFourCC);
     if (0 == rtti)
     {
-        char msg[512], code[5];
-        snprintf(msg, sizeof(msg), "Factory::Create('%s'): unknown class FourCC code!", classFourCC.ToChars(code));
-        SysFunc::Error(msg);
+        Util::String msg;
+        msg.Format("Factory::Create('%s'): unknown class FourCC code!", classFourCC.AsString().AsCString());
+        SysFunc::Error(msg.AsCString());
     }
     return rtti->Create();
 }

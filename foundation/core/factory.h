@@ -9,6 +9,9 @@
     tables take no lock.
 */
 #include "foundation/util/fourcc.h"
+#include "foundation/util/string.h"
+#include "foundation/util/hashtable.h"
+#include "foundation/util/dictionary.h"
 
 namespace Core
 {
@@ -24,23 +27,23 @@ public:
     static void Destroy();
 
     /// register a record; a known name or code is fatal
-    void Register(const Rtti* rtti, const char* className, Util::FourCC classFourCC);
-    bool ClassExists(const char* className) const;
+    void Register(const Rtti* rtti, const Util::String& className, Util::FourCC classFourCC);
+    bool ClassExists(const Util::String& className) const;
     bool ClassExists(Util::FourCC classFourCC) const;
-    const Rtti* GetClassRtti(const char* className) const;
+    const Rtti* GetClassRtti(const Util::String& className) const;
     const Rtti* GetClassRtti(Util::FourCC classFourCC) const;
     /// new object by class name or code; an unknown key is fatal
-    RefCounted* Create(const char* className) const;
+    RefCounted* Create(const Util::String& className) const;
     RefCounted* Create(Util::FourCC classFourCC) const;
 
 private:
     Factory();
     ~Factory();
-    const Rtti* Find(const char* className) const;
+    const Rtti* Find(const Util::String& className) const;
     const Rtti* Find(Util::FourCC classFourCC) const;
 
     static Factory* Singleton;
-    struct Tables;
-    Tables* tables;
+    Util::HashTable<Util::String, const Rtti*> nameTable;
+    Util::Dictionary<Util::FourCC, const Rtti*> fourccTable;
 };
 } // namespace Core

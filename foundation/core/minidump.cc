@@ -69,6 +69,17 @@ MiniDump::FormatFilename(const char* exePath, int year, int month, int day,
     return true;
 }
 
+Util::String
+MiniDump::BuildFilename()
+{
+    char buf[1024];
+    if (!BuildFilename(buf, sizeof(buf)))
+    {
+        return Util::String();
+    }
+    return Util::String(buf);
+}
+
 bool
 MiniDump::BuildFilename(char* buf, size_t bufSize)
 {

@@ -8,6 +8,7 @@
     fatal error.
 */
 #include <cstddef>
+#include "foundation/util/string.h"
 
 namespace Core
 {
@@ -25,6 +26,8 @@ public:
     /// the report path into buf; false (and buf empty) when the executable
     /// path cannot be read or the result does not fit
     static bool BuildFilename(char* buf, size_t bufSize);
+    /// the report path; empty when the executable path cannot be read
+    static Util::String BuildFilename();
     /// the report path for an executable path and a local time
     static bool FormatFilename(const char* exePath, int year, int month, int day,
                                int hour, int minute, int second, char* buf, size_t bufSize);

@@ -22,7 +22,7 @@ RefCounted::IsA(const Rtti& rtti) const
 }
 
 bool
-RefCounted::IsA(const char* className) const
+RefCounted::IsA(const Util::String& className) const
 {
     return this->GetRtti()->IsDerivedFrom(className);
 }
@@ -39,7 +39,7 @@ RefCounted::IsInstanceOf(const Rtti& rtti) const
     return this->GetRtti() == &rtti;
 }
 
-const char*
+const Util::String&
 RefCounted::GetClassName() const
 {
     return this->GetRtti()->GetName();

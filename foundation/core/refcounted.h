@@ -29,12 +29,12 @@ public:
 
     /// true when the object is of the class or derived from it
     bool IsA(const Rtti& rtti) const;
-    bool IsA(const char* className) const;
+    bool IsA(const Util::String& className) const;
     bool IsA(Util::FourCC classFourCC) const;
     /// true when the object is exactly of the class
     bool IsInstanceOf(const Rtti& rtti) const;
     /// the class name
-    const char* GetClassName() const;
+    const Util::String& GetClassName() const;
     /// the class code
     Util::FourCC GetClassFourCC() const;
 

@@ -8,7 +8,6 @@
 namespace Core
 {
 Rtti::Rtti(const char* className, Util::FourCC fcc, Creator creatorFunc, const Rtti* parentClass, int instSize) :
-    name(0),
     parent(parentClass),
     fourCC(fcc),
     creator(creatorFunc),
@@ -20,7 +19,7 @@ Rtti::Rtti(const char* className, Util::FourCC fcc, Creator creatorFunc, const R
     z_assert(0 != className);
     z_assert_as(fcc.IsValid(), "fourCC.IsValid() != 0");
     z_assert(parentClass != this);
-    this->name = Memory::DuplicateCString(className);
+    this->name = className;
 
     // A second record with a known code stays unregistered, unreported.
     Factory* factory = Factory::Instance();
@@ -32,8 +31,7 @@ Rtti::Rtti(const char* className, Util::FourCC fcc, Creator creatorFunc, const R
 
 Rtti::~Rtti()
 {
-    Memory::Free(Memory::StringDataHeap, this->name);
-    this->name = 0;
+    this->name.Clear();
 }
 
 RefCounted*
@@ -41,7 +39,7 @@ Rtti::Create() const
 {
     if (0 == this->creator)
     {
-        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", this->name);
+        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", this->name.AsCString());
     }
     return this->creator();
 }
@@ -60,11 +58,11 @@ Rtti::IsDerivedFrom(const Rtti& other) const
 }
 
 bool
-Rtti::IsDerivedFrom(const char* className) const
+Rtti::IsDerivedFrom(const Util::String& className) const
 {
     for (const Rtti* cur = this; cur; cur = cur->parent)
     {
-        if (cur->name && 0 == strcmp(cur->name, className))
+        if (cur->name == className)
         {
             return true;
         }

@@ -8,6 +8,7 @@
     factory when they are constructed.
 */
 #include "foundation/util/fourcc.h"
+#include "foundation/util/string.h"
 #include <cstddef>
 
 namespace Core
@@ -28,7 +29,7 @@ public:
     bool operator!=(const Rtti& rhs) const { return this != &rhs; }
 
     /// namespace-qualified class name
-    const char* GetName() const;
+    const Util::String& GetName() const;
     Util::FourCC GetFourCC() const;
     const Rtti* GetParent() const;
     Creator GetCreator() const;
@@ -38,7 +39,7 @@ public:
     RefCounted* Create() const;
     /// true when this record or one of its ancestors is the given class
     bool IsDerivedFrom(const Rtti& other) const;
-    bool IsDerivedFrom(const char* className) const;
+    bool IsDerivedFrom(const Util::String& className) const;
     bool IsDerivedFrom(Util::FourCC classFourCC) const;
 
     /// instance memory from the Object Heap
@@ -49,14 +50,14 @@ private:
     Rtti(const Rtti&) = delete;
     void operator=(const Rtti&) = delete;
 
-    char* name;
+    Util::String name;
     const Rtti* parent;
     Util::FourCC fourCC;
     Creator creator;
     int instanceSize;
 };
 
-inline const char* Rtti::GetName() const { return this->name; }
+inline const Util::String& Rtti::GetName() const { return this->name; }
 inline Util::FourCC Rtti::GetFourCC() const { return this->fourCC; }
 inline const Rtti* Rtti::GetParent() const { return this->parent; }
 inline Rtti::Creator Rtti::GetCreator() const { return this->creator; }

@@ -20,7 +20,7 @@ SystemInfo::SystemInfo() :
     this->pageSize = ::Platform::PageSize();
 }
 
-const char*
+Util::String
 SystemInfo::PlatformAsString(Platform p)
 {
     switch (p)
@@ -33,7 +33,7 @@ SystemInfo::PlatformAsString(Platform p)
     }
 }
 
-const char*
+Util::String
 SystemInfo::CpuTypeAsString(CpuType c)
 {
     switch (c)

@@ -5,6 +5,8 @@
 
     Platform, processor type, core count and page size of the machine.
 */
+#include "foundation/util/string.h"
+
 namespace Core
 {
 class SystemInfo
@@ -38,8 +40,8 @@ public:
     int GetNumCpuCores() const { return this->numCpuCores; }
     int GetPageSize() const { return this->pageSize; }
 
-    static const char* PlatformAsString(Platform p);
-    static const char* CpuTypeAsString(CpuType c);
+    static Util::String PlatformAsString(Platform p);
+    static Util::String CpuTypeAsString(CpuType c);
 
 protected:
     Platform platform;

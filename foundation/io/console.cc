@@ -1,7 +1,6 @@
 #include "foundation/io/console.h"
 #include "foundation/io/win32/win32consolehandler.h"
 #include "foundation/threading/thread.h"
-#include <cstdio>
 
 ImplementClass(IO::Console, 'CNSL', Core::RefCounted);
 
@@ -24,6 +23,7 @@ private:
 
 Console::Console() :
     creatorThreadId(Threading::Thread::GetMyThreadId()),
+    handlers(0, 8),
     isOpen(false)
 {
     z_assert(0 == Singleton);
@@ -41,7 +41,7 @@ Console::~Console()
         z_assert(Singleton);
         Singleton = 0;
     }
-    this->handlers.clear();
+    this->handlers.Clear();
 }
 
 Console*
@@ -71,9 +71,9 @@ Console::Close()
 {
     Lock lock(this->critSect);
     z_assert(this->IsOpen());
-    while (!this->handlers.empty())
+    while (!this->handlers.IsEmpty())
     {
-        this->RemoveHandler(this->handlers.front());
+        this->RemoveHandler(this->handlers.Front());
     }
     this->isOpen = false;
 }
@@ -89,7 +89,7 @@ Console::Update()
 {
     Lock lock(this->critSect);
     z_assert(Threading::Thread::GetMyThreadId() == this->creatorThreadId);
-    for (size_t i = 0; i < this->handlers.size(); i++)
+    for (IndexT i = 0; i < this->handlers.Size(); i++)
     {
         this->handlers[i]->Update();
     }
@@ -101,7 +101,7 @@ Console::AttachHandler(const Ptr<ConsoleHandler>& h)
     Lock lock(this->critSect);
     z_assert(h.isvalid());
     h->Open();
-    this->handlers.insert(this->handlers.begin(), h);
+    this->handlers.Insert(0, h);
 }
 
 void
@@ -111,17 +111,13 @@ Console::RemoveHandler(const Ptr<ConsoleHandler>& h)
     z_assert(h.isvalid());
     // h may be an element of the list: hold the handler while it goes.
     Ptr<ConsoleHandler> keep = h;
-    size_t index = 0;
-    while (index < this->handlers.size() && this->handlers[index] != keep)
-    {
-        index++;
-    }
-    z_assert_as(index < this->handlers.size(), "InvalidIndex != index");
+    IndexT index = this->handlers.FindIndex(keep);
+    z_assert(InvalidIndex != index);
     keep->Close();
-    this->handlers.erase(this->handlers.begin() + (long)index);
+    this->handlers.EraseIndex(index);
 }
 
-std::vector<Ptr<ConsoleHandler>>
+Util::Array<Ptr<ConsoleHandler>>
 Console::GetHandlers() const
 {
     Lock lock(this->critSect);
@@ -133,7 +129,7 @@ Console::HasInput()
 {
     Lock lock(this->critSect);
     z_assert(this->IsOpen());
-    for (size_t i = 0; i < this->handlers.size(); i++)
+    for (IndexT i = 0; i < this->handlers.Size(); i++)
     {
         if (this->handlers[i]->HasInput())
         {
@@ -143,43 +139,19 @@ Console::HasInput()
     return false;
 }
 
-std::string
+Util::String
 Console::GetInput()
 {
     Lock lock(this->critSect);
     z_assert(this->IsOpen());
-    for (size_t i = 0; i < this->handlers.size(); i++)
+    for (IndexT i = 0; i < this->handlers.Size(); i++)
     {
         if (this->handlers[i]->HasInput())
         {
             return this->handlers[i]->GetInput();
         }
     }
-    return std::string();
-}
-
-std::string
-Console::FormatArgList(const char* fmt, va_list argList)
-{
-    char buf[4096];
-    va_list copy;
-    va_copy(copy, argList);
-    int n = vsnprintf(buf, sizeof(buf), fmt, copy);
-    va_end(copy);
-    if (n < 0)
-    {
-        return std::string();
-    }
-    if ((size_t)n < sizeof(buf))
-    {
-        return std::string(buf, (size_t)n);
-    }
-    std::string big((size_t)n + 1, '\0');
-    va_copy(copy, argList);
-    vsnprintf(&big[0], big.size(), fmt, copy);
-    va_end(copy);
-    big.resize((size_t)n);
-    return big;
+    return Util::String();
 }
 
 void
@@ -187,21 +159,36 @@ Console::FanOut(Kind kind, const char* fmt, va_list argList)
 {
     Lock lock(this->critSect);
     z_assert(this->IsOpen());
-    std::string str = FormatArgList(fmt, argList);
+    Util::String str;
+    str.FormatArgList(fmt, argList);
+    this->FanOut(kind, str);
+}
+
+void
+Console::FanOut(Kind kind, const Util::String& str)
+{
+    Lock lock(this->critSect);
+    z_assert(this->IsOpen());
     // A handler may be removed while the texts go out: walk a copy.
-    std::vector<Ptr<ConsoleHandler>> list = this->handlers;
-    for (size_t i = 0; i < list.size(); i++)
+    Util::Array<Ptr<ConsoleHandler>> list = this->handlers;
+    for (IndexT i = 0; i < list.Size(); i++)
     {
         ConsoleHandler* h = list[i].get_unsafe();
         switch (kind)
         {
-            case KPrint:    h->Print(str.c_str()); break;
-            case KError:    h->Error(str.c_str()); break;
-            case KWarning:  h->Warning(str.c_str()); break;
-            case KConfirm:  h->Confirm(str.c_str()); break;
-            case KDebugOut: h->DebugOut(str.c_str()); break;
+            case KPrint:    h->Print(str); break;
+            case KError:    h->Error(str); break;
+            case KWarning:  h->Warning(str); break;
+            case KConfirm:  h->Confirm(str); break;
+            case KDebugOut: h->DebugOut(str); break;
         }
     }
+}
+
+void
+Console::Print(const Util::String& str)
+{
+    this->FanOut(KPrint, str);
 }
 
 #define CONSOLE_VARARGS(method, kind) \

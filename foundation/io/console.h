@@ -10,10 +10,10 @@
 #include "foundation/core/refcounted.h"
 #include "foundation/threading/criticalsection.h"
 #include "foundation/io/consolehandler.h"
+#include "foundation/util/array.h"
+#include "foundation/util/string.h"
 #include <cstdarg>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace IO
 {
@@ -41,15 +41,16 @@ public:
     /// close a handler and remove it
     void RemoveHandler(const Ptr<ConsoleHandler>& h);
     /// the attached handlers, most recently attached first
-    std::vector<Ptr<ConsoleHandler>> GetHandlers() const;
+    Util::Array<Ptr<ConsoleHandler>> GetHandlers() const;
 
     /// true when a handler has input
     bool HasInput();
     /// input of the first handler that has some; empty when none has
-    std::string GetInput();
+    Util::String GetInput();
 
     void Print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void Print(const char* fmt, va_list argList);
+    void Print(const Util::String& str);
     void Error(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void Error(const char* fmt, va_list argList);
     void Warning(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -59,20 +60,18 @@ public:
     void DebugOut(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void DebugOut(const char* fmt, va_list argList);
 
-    /// printf formatting into a text of any length
-    static std::string FormatArgList(const char* fmt, va_list argList);
-
 protected:
     virtual ~Console();
 
 private:
     enum Kind { KPrint, KError, KWarning, KConfirm, KDebugOut };
     void FanOut(Kind kind, const char* fmt, va_list argList);
+    void FanOut(Kind kind, const Util::String& str);
 
     static Console* Singleton;
     uint32_t creatorThreadId;
     Threading::CriticalSection critSect;
-    std::vector<Ptr<ConsoleHandler>> handlers;
+    Util::Array<Ptr<ConsoleHandler>> handlers;
     bool isOpen;
 };
 } // namespace IO

@@ -37,11 +37,11 @@ ConsoleHandler::Update()
     z_assert(this->IsOpen());
 }
 
-void ConsoleHandler::Print(const char*) {}
-void ConsoleHandler::Error(const char*) {}
-void ConsoleHandler::Warning(const char*) {}
-void ConsoleHandler::Confirm(const char*) {}
-void ConsoleHandler::DebugOut(const char*) {}
+void ConsoleHandler::Print(const Util::String&) {}
+void ConsoleHandler::Error(const Util::String&) {}
+void ConsoleHandler::Warning(const Util::String&) {}
+void ConsoleHandler::Confirm(const Util::String&) {}
+void ConsoleHandler::DebugOut(const Util::String&) {}
 
 bool
 ConsoleHandler::HasInput()
@@ -49,9 +49,9 @@ ConsoleHandler::HasInput()
     return false;
 }
 
-std::string
+Util::String
 ConsoleHandler::GetInput()
 {
-    return std::string();
+    return Util::String();
 }
 } // namespace IO

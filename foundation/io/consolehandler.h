@@ -7,7 +7,7 @@
     nothing with them.
 */
 #include "foundation/core/refcounted.h"
-#include <string>
+#include "foundation/util/string.h"
 
 namespace IO
 {
@@ -20,13 +20,13 @@ public:
     virtual void Open();
     virtual void Close();
     virtual void Update();
-    virtual void Print(const char* s);
-    virtual void Error(const char* s);
-    virtual void Warning(const char* s);
-    virtual void Confirm(const char* s);
-    virtual void DebugOut(const char* s);
+    virtual void Print(const Util::String& s);
+    virtual void Error(const Util::String& s);
+    virtual void Warning(const Util::String& s);
+    virtual void Confirm(const Util::String& s);
+    virtual void DebugOut(const Util::String& s);
     virtual bool HasInput();
-    virtual std::string GetInput();
+    virtual Util::String GetInput();
 
     bool IsOpen() const { return this->isOpen; }
 

@@ -10,6 +10,8 @@
 
 namespace Util
 {
+class String;
+
 class FourCC
 {
 public:
@@ -33,6 +35,12 @@ public:
     constexpr uint32_t AsUInt() const { return fourCC; }
     /// the four characters, most significant byte first, into buf[5]
     const char* ToChars(char buf[5]) const;
+    /// the four characters as a text; asserts a valid code
+    String AsString() const;
+    /// set from a text of four characters
+    void SetFromString(const String& s);
+    /// the code of a text of four characters
+    static FourCC FromString(const String& s);
     /// code from a text of four characters (missing ones count as 0)
     static constexpr FourCC FromChars(const char* s)
     {

@@ -21,20 +21,20 @@ class RecordingHandler : public IO::ConsoleHandler
 {
 public:
     RecordingHandler(const char* tag) : tag(tag) {}
-    void Print(const char* s) override { Add("print", s); }
-    void Warning(const char* s) override { Add("warning", s); }
-    void Confirm(const char* s) override { Add("confirm", s); }
-    void DebugOut(const char* s) override { Add("debug", s); }
-    void Error(const char* s) override
+    void Print(const Util::String& s) override { Add("print", s.AsCString()); }
+    void Warning(const Util::String& s) override { Add("warning", s.AsCString()); }
+    void Confirm(const Util::String& s) override { Add("confirm", s.AsCString()); }
+    void DebugOut(const Util::String& s) override { Add("debug", s.AsCString()); }
+    void Error(const Util::String& s) override
     {
-        std::string line = std::string("seen by ") + tag + ": " + s + "\n";
+        std::string line = std::string("seen by ") + tag + ": " + s.AsCString() + "\n";
         ssize_t r = write(2, line.data(), line.size());
         (void)r;
     }
     bool HasInput() override { return !input.empty(); }
-    std::string GetInput() override
+    Util::String GetInput() override
     {
-        std::string s = input;
+        Util::String s = input.c_str();
         input.clear();
         return s;
     }
@@ -63,8 +63,8 @@ protected:
 TEST_F(ConsoleTest, OpenAttachesTheStandardHandler)
 {
     ASSERT_TRUE(Console::HasInstance());
-    std::vector<Ptr<IO::ConsoleHandler>> handlers = Console::Instance()->GetHandlers();
-    ASSERT_EQ(1u, handlers.size());
+    Util::Array<Ptr<IO::ConsoleHandler>> handlers = Console::Instance()->GetHandlers();
+    ASSERT_EQ(1, handlers.Size());
     EXPECT_TRUE(handlers[0]->IsInstanceOf(Win32::Win32ConsoleHandler::RTTI));
     EXPECT_TRUE(handlers[0]->IsOpen());
 }
@@ -100,7 +100,7 @@ TEST_F(ConsoleTest, FanOutToEveryHandlerNewestFirst)
     // The standard handler, last in the list, wrote too.
     EXPECT_EQ("p1", out);
     EXPECT_EQ("w2c", err);
-    EXPECT_EQ(1u, con->GetHandlers().size());
+    EXPECT_EQ(1, con->GetHandlers().Size());
 }
 
 TEST_F(ConsoleTest, LongTextsAreNotCut)
@@ -131,24 +131,24 @@ TEST_F(ConsoleTest, InputFromTheFirstHandlerThatHasSome)
     dup2(fds[0], 0);
 
     EXPECT_FALSE(con->HasInput());
-    EXPECT_EQ("", con->GetInput());
+    EXPECT_STREQ("", con->GetInput().AsCString());
     a->input = "from a";
     EXPECT_TRUE(con->HasInput());
-    EXPECT_EQ("from a", con->GetInput());
+    EXPECT_STREQ("from a", con->GetInput().AsCString());
     b->input = "from b";
     a->input = "from a";
-    EXPECT_EQ("from b", con->GetInput());
-    EXPECT_EQ("from a", con->GetInput());
+    EXPECT_STREQ("from b", con->GetInput().AsCString());
+    EXPECT_STREQ("from a", con->GetInput().AsCString());
     con->RemoveHandler(a.get());
     con->RemoveHandler(b.get());
 
     ASSERT_EQ(6, write(fds[1], "quit\r\n", 6));
     EXPECT_TRUE(con->HasInput());
-    EXPECT_EQ("quit", con->GetInput());
+    EXPECT_STREQ("quit", con->GetInput().AsCString());
     EXPECT_FALSE(con->HasInput());
     close(fds[1]);
     EXPECT_FALSE(con->HasInput());
-    EXPECT_EQ("", con->GetInput());
+    EXPECT_STREQ("", con->GetInput().AsCString());
 
     dup2(savedStdin, 0);
     close(savedStdin);

@@ -51,6 +51,8 @@ TEST(FourCC, ValueAndText)
     char buf[5];
     EXPECT_STREQ("CORS", f.ToChars(buf));
     EXPECT_EQ(f, Util::FourCC::FromChars("CORS"));
+    EXPECT_STREQ("CORS", Util::FourCC(0x434F5253u).AsString().AsCString());
+    EXPECT_EQ(f, Util::FourCC::FromString("CORS"));
     EXPECT_FALSE(Util::FourCC().IsValid());
     EXPECT_LT(Util::FourCC('AAAA'), Util::FourCC('AAAB'));
     EXPECT_GT(Util::FourCC(0xF0000000u), Util::FourCC(0x70000000u));
@@ -74,11 +76,11 @@ TEST(Factory, RegisteredFoundationClasses)
         ASSERT_TRUE(f->ClassExists(r.name)) << r.name;
         const Rtti* byName = f->GetClassRtti(r.name);
         EXPECT_EQ(byName, f->GetClassRtti(Util::FourCC(r.code))) << r.name;
-        EXPECT_STREQ(r.name, byName->GetName());
+        EXPECT_STREQ(r.name, byName->GetName().AsCString());
         if (r.parent)
         {
             ASSERT_NE(nullptr, byName->GetParent());
-            EXPECT_STREQ(r.parent, byName->GetParent()->GetName());
+            EXPECT_STREQ(r.parent, byName->GetParent()->GetName().AsCString());
         }
         else
         {
@@ -179,6 +181,7 @@ TEST_F(CoreDeathTest, FactoryMisuse)
     EXPECT_DEATH(Factory::Instance()->Create(Util::FourCC('NONE')), "Factory::Create\\('NONE'\\): unknown class FourCC code!");
     EXPECT_DEATH(Factory::Instance()->Create("RttiT::Base"), "Trying to create instance of abstract class");
     EXPECT_DEATH(Factory::Instance()->Create(""), "className.IsValid\\(\\)");
+    EXPECT_DEATH(Util::FourCC().AsString(), "0 != f.fourCC");
 }
 
 TEST_F(CoreDeathTest, EmptyPtrAccess)

@@ -178,8 +178,8 @@ TEST(SystemInfo, TextsAndMachine)
     };
     for (auto& t : table)
     {
-        EXPECT_STREQ(t.platform, SystemInfo::PlatformAsString((SystemInfo::Platform)t.value));
-        EXPECT_STREQ(t.cpu, SystemInfo::CpuTypeAsString((SystemInfo::CpuType)t.value));
+        EXPECT_STREQ(t.platform, SystemInfo::PlatformAsString((SystemInfo::Platform)t.value).AsCString());
+        EXPECT_STREQ(t.cpu, SystemInfo::CpuTypeAsString((SystemInfo::CpuType)t.value).AsCString());
     }
     const SystemInfo* info = SysFunc::GetSystemInfo();
     EXPECT_GE(info->GetNumCpuCores(), 1);

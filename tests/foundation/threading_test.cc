@@ -165,7 +165,7 @@ TEST(Thread, StartStopHandshake)
     EXPECT_FALSE(w->secondPoll);      // the first poll consumed the request
     EXPECT_EQ(1, w->wakeups.load());
     EXPECT_EQ("AsyncCuePlayerThread", w->nameSeen);
-    EXPECT_STREQ("AsyncCuePlayerThread", w->GetName());
+    EXPECT_STREQ("AsyncCuePlayerThread", w->GetName().AsCString());
 
     // A stopped thread starts again, and its old request is gone.
     w->loops = 0;

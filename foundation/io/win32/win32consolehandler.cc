@@ -3,7 +3,6 @@
 #include "foundation/core/sysfunc.h"
 #include "foundation/threading/thread.h"
 #include "platform/console/stdio.h"
-#include <cstring>
 
 ImplementClass(Win32::Win32ConsoleHandler, 'W32C', IO::ConsoleHandler);
 
@@ -15,13 +14,13 @@ Win32ConsoleHandler::Win32ConsoleHandler() :
 }
 
 void
-Win32ConsoleHandler::Print(const char* s)
+Win32ConsoleHandler::Print(const Util::String& s)
 {
-    Platform::StdWrite(Platform::StdOut, s, strlen(s));
+    Platform::StdWrite(Platform::StdOut, s.AsCString(), (size_t)s.Length());
 }
 
 void
-Win32ConsoleHandler::Error(const char* s)
+Win32ConsoleHandler::Error(const Util::String& s)
 {
     const char* appName = "???";
     if (Core::CoreServer::HasInstance())
@@ -33,33 +32,29 @@ Win32ConsoleHandler::Error(const char* s)
     {
         threadName = "Main";
     }
-    std::string msg = "*** ERROR ***\nApplication: ";
-    msg += appName;
-    msg += "\nThread: ";
-    msg += threadName;
-    msg += "\nError: ";
-    msg += s;
-    Platform::StdWrite(Platform::StdErr, msg.data(), msg.size());
-    Core::SysFunc::Error(msg.c_str(), true);
+    Util::String msg;
+    msg.Format("*** ERROR ***\nApplication: %s\nThread: %s\nError: %s", appName, threadName, s.AsCString());
+    Platform::StdWrite(Platform::StdErr, msg.AsCString(), (size_t)msg.Length());
+    Core::SysFunc::Error(msg.AsCString(), true);
 }
 
 void
-Win32ConsoleHandler::Warning(const char* s)
+Win32ConsoleHandler::Warning(const Util::String& s)
 {
-    Platform::StdWrite(Platform::StdErr, s, strlen(s));
+    Platform::StdWrite(Platform::StdErr, s.AsCString(), (size_t)s.Length());
 }
 
 void
-Win32ConsoleHandler::Confirm(const char* s)
+Win32ConsoleHandler::Confirm(const Util::String& s)
 {
-    Platform::StdWrite(Platform::StdErr, s, strlen(s));
-    Core::SysFunc::MessageBox(s, true);
+    Platform::StdWrite(Platform::StdErr, s.AsCString(), (size_t)s.Length());
+    Core::SysFunc::MessageBox(s.AsCString(), true);
 }
 
 void
-Win32ConsoleHandler::DebugOut(const char* s)
+Win32ConsoleHandler::DebugOut(const Util::String& s)
 {
-    Core::SysFunc::DebugOut(s);
+    Core::SysFunc::DebugOut(s.AsCString());
 }
 
 void
@@ -78,33 +73,30 @@ Win32ConsoleHandler::ReadInput()
     }
     else if (n > 0)
     {
-        this->pendingInput.append(buf, (size_t)n);
+        this->pendingInput.AppendRange(buf, (int)n);
     }
 }
 
 bool
 Win32ConsoleHandler::HasInput()
 {
-    if (this->pendingInput.empty())
+    if (this->pendingInput.IsEmpty())
     {
         this->ReadInput();
     }
-    return !this->pendingInput.empty();
+    return !this->pendingInput.IsEmpty();
 }
 
-std::string
+Util::String
 Win32ConsoleHandler::GetInput()
 {
-    if (this->pendingInput.empty())
+    if (this->pendingInput.IsEmpty())
     {
         this->ReadInput();
     }
-    std::string result;
-    result.swap(this->pendingInput);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-    {
-        result.pop_back();
-    }
+    Util::String result = this->pendingInput;
+    this->pendingInput.Clear();
+    result.TrimRight("\r\n");
     return result;
 }
 } // namespace Win32

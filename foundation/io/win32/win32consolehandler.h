@@ -18,18 +18,18 @@ class Win32ConsoleHandler : public IO::ConsoleHandler
 public:
     Win32ConsoleHandler();
 
-    virtual void Print(const char* s);
-    virtual void Error(const char* s);
-    virtual void Warning(const char* s);
-    virtual void Confirm(const char* s);
-    virtual void DebugOut(const char* s);
+    virtual void Print(const Util::String& s);
+    virtual void Error(const Util::String& s);
+    virtual void Warning(const Util::String& s);
+    virtual void Confirm(const Util::String& s);
+    virtual void DebugOut(const Util::String& s);
     virtual bool HasInput();
-    virtual std::string GetInput();
+    virtual Util::String GetInput();
 
 private:
     void ReadInput();
 
-    std::string pendingInput;
+    Util::String pendingInput;
     bool inputClosed;
 };
 } // namespace Win32

@@ -15,7 +15,6 @@ Win360Thread::Win360Thread() :
     stopRequestEvent(false),
     priority(Normal),
     stackSize(16384),
-    name(0),
     coreId(-1),
     bodyReturned(false)
 {
@@ -27,29 +26,20 @@ Win360Thread::~Win360Thread()
     {
         this->Stop();
     }
-    if (this->name)
-    {
-        Memory::Free(Memory::StringDataHeap, this->name);
-        this->name = 0;
-    }
+    this->name.Clear();
 }
 
 void
-Win360Thread::SetName(const char* n)
+Win360Thread::SetName(const Util::String& n)
 {
-    z_assert_as(n && n[0], "n.IsValid()");
-    char* copy = Memory::DuplicateCString(n);
-    if (this->name)
-    {
-        Memory::Free(Memory::StringDataHeap, this->name);
-    }
-    this->name = copy;
+    z_assert(n.IsValid());
+    this->name = n;
 }
 
-const char*
+const Util::String&
 Win360Thread::GetName() const
 {
-    return this->name ? this->name : "";
+    return this->name;
 }
 
 void
@@ -111,7 +101,7 @@ Win360Thread::ThreadProc(void* self)
     z_assert(0 != self);
     Win360Thread* t = (Win360Thread*)self;
     Core::SetupHooks::CreateThreadStringAtomTable();
-    SetMyThreadName(t->GetName());
+    SetMyThreadName(t->name.AsCString());
     t->threadStartedEvent.Signal();
     t->DoWork();
     Core::SetupHooks::DestroyThreadStringAtomTable();

@@ -10,6 +10,7 @@
 */
 #include "foundation/core/refcounted.h"
 #include "foundation/threading/event.h"
+#include "foundation/util/string.h"
 #include <atomic>
 #include <cstdint>
 
@@ -34,8 +35,8 @@ public:
     Win360Thread();
 
     /// the name for tools and fatal-error texts; kept whole
-    void SetName(const char* n);
-    const char* GetName() const;
+    void SetName(const Util::String& n);
+    const Util::String& GetName() const;
     void SetPriority(Priority p) { this->priority = p; }
     Priority GetPriority() const { return this->priority; }
     /// stack size in bytes; sizes below the system's minimum are raised
@@ -78,7 +79,7 @@ private:
     Threading::Event stopRequestEvent;
     Priority priority;
     int stackSize;
-    char* name;
+    Util::String name;
     int coreId;
     std::atomic<bool> bodyReturned;
 };
