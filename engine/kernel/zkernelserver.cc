@@ -127,14 +127,21 @@ zKernelServer::~zKernelServer()
 //------------------------------------------------------------------------------
 /**
     The foundation's core server (which owns the console) and the main
-    thread's I/O server.
+    thread's I/O server. A thread that already has them keeps its own and
+    the kernel leaves them alone.
 */
 void
 zKernelServer::OpenFoundationServers()
 {
-    this->coreServer = Core::CoreServer::Create();
-    this->coreServer->Open();
-    this->ioServer = IO::IoServer::Create();
+    if (!Core::CoreServer::HasInstance())
+    {
+        this->coreServer = Core::CoreServer::Create();
+        this->coreServer->Open();
+    }
+    if (!IO::IoServer::HasInstance())
+    {
+        this->ioServer = IO::IoServer::Create();
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -142,8 +149,11 @@ void
 zKernelServer::CloseFoundationServers()
 {
     this->ioServer = 0;
-    this->coreServer->Close();
-    this->coreServer = 0;
+    if (this->coreServer.isvalid())
+    {
+        this->coreServer->Close();
+        this->coreServer = 0;
+    }
 }
 
 //------------------------------------------------------------------------------
