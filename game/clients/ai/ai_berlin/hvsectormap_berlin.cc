@@ -48,17 +48,23 @@ HvSectorMap_Berlin::~HvSectorMap_Berlin()
 
 //------------------------------------------------------------------------------
 /**
-    Rebuild the match in the model and replay every move. A command the
-    model refuses means the model no longer matches the match: the replay
-    stops there and the refusal's code is returned, so that the caller
-    does not plan on a wrong picture.
+    Rebuild the match in the model and replay every move. A map the model
+    cannot build, or a command it refuses, means the model does not match
+    the match: the replay stops there and the code is returned, so that the
+    caller does not plan on a wrong picture.
 */
 int
 HvSectorMap_Berlin::FathomGameTurnHistory(HvSession& session)
 {
-    this->mapModel.Init(session);
+    int initResult = this->mapModel.Init(session);
     this->turns = &session.GetTurns();
     this->SetTurnIndex(this->turns->Size() - 1);
+    if (0 != initResult)
+    {
+        // a map the model cannot build is no picture to plan on
+        z_warning("FathomGameTurnHistory failed\n");
+        return initResult;
+    }
     this->mapModel.SetThreatsEnabled(false);
 
     for (int i = 0; i < this->turns->Size(); i++)

@@ -94,6 +94,10 @@ public:
     bool IsBuildingGuarded(int pos);
     void RemoveTransporter(int pos);
     Util::Array<Ptr<Client::UnitAI_Berlin>>& GetTransporters() { return this->transporters; }
+    /// unbind the behaviours whose unit the model has deleted (destroyed in
+    /// an attack, or carried by a destroyed transporter); call after every
+    /// attack, before anything reads a behaviour's unit
+    void ForgetDeadUnits();
     /// take back the command an issuer appended when the model refused
     /// it, so that the move holds only accepted commands; true when accepted
     static bool IssueChecked(HvGameMove& move, int result);

@@ -133,6 +133,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
             {
                 b->Evaluate();
                 b->Execute(move);
+                this->ForgetDeadUnits();
             }
         }
     }
@@ -161,6 +162,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
                 break;
             }
             best->Execute(move);
+            this->ForgetDeadUnits();
             executed.Append(best.get_unsafe());
             if (!best->HasLiveUnit())
             {
@@ -176,6 +178,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
+            this->ForgetDeadUnits();
         }
     }
     for (int i = 0; i < this->transporters.Size(); i++)
@@ -185,6 +188,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
+            this->ForgetDeadUnits();
         }
     }
 
