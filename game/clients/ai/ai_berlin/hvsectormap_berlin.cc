@@ -29,7 +29,8 @@ HvSectorMap_Berlin::HvSectorMap_Berlin() :
     unitTypeWeights(0),
     totalIncome(0),
     tileValues(0),
-    remainingBehaviours(0)
+    remainingBehaviours(0),
+    unknownLetterReported(false)
 {
 }
 
@@ -121,8 +122,8 @@ HvSectorMap_Berlin::GetTileValue(int index)
 //------------------------------------------------------------------------------
 /**
     A letter outside "A" to "K", or one the weight table has no entry for
-    (a table of fewer letters), is reported and weighs 1, the weight the
-    client gives "A".
+    (a table of fewer letters), weighs 1, the weight the client gives "A";
+    the first such letter of a move is reported.
 */
 float
 HvSectorMap_Berlin::GetUnitTypeWeight(const HvUnitType* type)
@@ -133,7 +134,11 @@ HvSectorMap_Berlin::GetUnitTypeWeight(const HvUnitType* type)
     int index = letter - 'A';
     if (index < 0 || index >= NumUnitLetters)
     {
-        z_warning("unit type not found: %c\n", letter);
+        if (!this->unknownLetterReported)
+        {
+            z_warning("unit type not found: %c\n", letter);
+            this->unknownLetterReported = true;
+        }
         return 1.0f;
     }
     if (0 == this->unitTypeWeights || index >= this->unitTypeWeights->Size())
