@@ -451,3 +451,44 @@ TEST_F(SectorMapTest, AFactoryTileIsClearedOnlyWhenItsUnitCanStepAside)
         EXPECT_EQ(c.cleared && nullptr != strchr(c.units, '-') ? 1 : 0, move.GetNumCommands()) << c.units;
     }
 }
+
+//------------------------------------------------------------------------------
+TEST_F(SectorMapTest, OccupiersWalkOrCallACarrier)
+{
+    // two rows of 20; a neutral factory at the top right end
+    struct { const char* units; int firstCommand; } cases[] = {
+        { "13A1", HvCommand::Move },          // two turns away: walks
+        { "0A1-20D1", HvCommand::Enter },     // seven turns away, a carrier beside it
+        { "0A1", HvCommand::Move },           // seven turns away, no carrier: walks
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(20, 2), "19B0", std::string(c.units) + "-39A2", "");
+        HvGameMove move;
+        sm.CaptureBuilding(move, 1, sm.model.Map(19).building);
+        ASSERT_GT(move.GetNumCommands(), 0) << c.units;
+        EXPECT_EQ(c.firstCommand, move.GetCommand(0).GetType()) << c.units;
+        if (HvCommand::Enter == c.firstCommand)
+        {
+            ASSERT_EQ(2, move.GetNumCommands());
+            EXPECT_EQ(HvCommand::Move, move.GetCommand(1).GetType()) << "the carrier sets off";
+            EXPECT_EQ(1, sm.model.GetUnits(1, 5, 0).Size()) << "loaded";
+        }
+    }
+}
+
+TEST_F(SectorMapTest, AnOccupierWithNoWayAsksForAnAirCarrier)
+{
+    // the only occupier stands on an island; the factory can make H
+    std::vector<std::string> rows = { "PWPPPP", "WWPPPP", "PPPPPP", "PPPPPP", "PPPPPP", "PPPPPP" };
+    HvSectorMap sm;
+    Load(sm, rows, "20B1-35B0", "0A1-33A2", "20*AH");
+    HvGameMove move;
+    sm.CaptureBuilding(move, 1, sm.model.Map(35).building);
+    EXPECT_EQ(0, move.GetNumCommands());
+    ASSERT_FALSE(sm.productionPlan.IsEmpty());
+    EXPECT_EQ("H", Str(sm.productionPlan[0].unitType->GetUnitId()));
+    EXPECT_EQ(1, sm.productionPlan[0].count);
+}
