@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/util/zstream.h"
 #include "engine/util/z2tixmldocument.h"
+#include "engine/util/zxmlerror.h"
 #include "engine/util/zxmlfile.h"
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
@@ -203,19 +204,10 @@ void zStream::ClearError() { this->error.Clear(); }
 bool
 zStream::Fail(const char* fmt, ...)
 {
-    char buf[1024];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buf, sizeof(buf), fmt, args);
+    zXmlError::Record(this->fatalErrors, this->error, fmt, args);
     va_end(args);
-    if (this->fatalErrors)
-    {
-        z_error("%s", buf);
-    }
-    if (!this->error.IsValid())
-    {
-        this->error = buf;
-    }
     return false;
 }
 
