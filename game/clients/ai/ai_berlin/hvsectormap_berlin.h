@@ -94,10 +94,6 @@ public:
     bool IsBuildingGuarded(int pos);
     void RemoveTransporter(int pos);
     Util::Array<Ptr<Client::UnitAI_Berlin>>& GetTransporters() { return this->transporters; }
-    /// unbind the behaviours whose unit the model has deleted (destroyed in
-    /// an attack, or carried by a destroyed transporter); call after every
-    /// attack, before anything reads a behaviour's unit
-    void ForgetDeadUnits();
     /// take back the command an issuer appended when the model refused
     /// it, so that the move holds only accepted commands; true when accepted
     static bool IssueChecked(HvGameMove& move, int result);
@@ -105,6 +101,9 @@ public:
     void ActUnloadedUnit(const Ptr<Client::UnitAI_Berlin>& caller, HvMapModel::Unit* unit, HvGameMove& move);
     /// give a transporter just boarded a behaviour and let it act at once
     void InfantryLoaded(int pos, HvGameMove& move);
+    /// unbind the behaviours whose unit the model has deleted (a counter
+    /// strike destroyed it, with its cargo); called after every attack
+    void ForgetRemovedUnits();
 
     //--- move planning ------------------------------------------------------
     /// append the player's commands and the end command; always 0

@@ -137,7 +137,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
             {
                 b->Evaluate();
                 b->Execute(move);
-                this->ForgetDeadUnits();
+                this->ForgetRemovedUnits();
             }
         }
     }
@@ -166,7 +166,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
                 break;
             }
             best->Execute(move);
-            this->ForgetDeadUnits();
+            this->ForgetRemovedUnits();
             executed.Append(best.get_unsafe());
             if (!best->HasLiveUnit())
             {
@@ -182,7 +182,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
-            this->ForgetDeadUnits();
+            this->ForgetRemovedUnits();
         }
     }
     for (int i = 0; i < this->transporters.Size(); i++)
@@ -192,7 +192,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
-            this->ForgetDeadUnits();
+            this->ForgetRemovedUnits();
         }
     }
 

@@ -9,30 +9,6 @@
 #include "game/gamekernel/hvunittype.h"
 #include "foundation/core/debug.h"
 
-namespace
-{
-void
-Forget(Util::Array<Ptr<Client::UnitAI_Berlin>>& list, const Util::Array<HvMapModel::Unit*>& units)
-{
-    for (int i = 0; i < list.Size(); i++)
-    {
-        Client::UnitAI_Berlin* b = list[i].get_unsafe();
-        if (0 != b && 0 != b->GetUnit() && -1 == units.FindIndex(b->GetUnit()))
-        {
-            b->SetUnit(0);
-        }
-    }
-}
-} // namespace
-
-void
-HvSectorMap_Berlin::ForgetDeadUnits()
-{
-    Forget(this->behaviours, this->mapModel.units);
-    Forget(this->loadedBehaviours, this->mapModel.units);
-    Forget(this->transporters, this->mapModel.units);
-}
-
 bool
 HvSectorMap_Berlin::IssueChecked(HvGameMove& move, int result)
 {
@@ -73,7 +49,7 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
         {
             return false;
         }
-        this->ForgetDeadUnits();
+        this->ForgetRemovedUnits();
         this->firstAttackPending = false;
         return true;
     }
@@ -92,7 +68,7 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
     {
         return false;
     }
-    this->ForgetDeadUnits();
+    this->ForgetRemovedUnits();
     this->firstAttackPending = false;
     return true;
 }
