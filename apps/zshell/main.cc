@@ -7,7 +7,7 @@
 //  zshell file [args...]   runs the script file; "argv0", "argv" and
 //                          "argc" hold the file and the arguments
 //
-//  The kernel boots as in the game: the core server, the kernel server,
+//  The kernel boots as in the game: the core and I/O servers, the kernel server,
 //  the package-archive file server with the project assigns and the
 //  archives beside the bundled data tree, and the Tcl script server at
 //  "/sys/servers/script". The exit code is 0, or 1 when a script failed.
@@ -19,6 +19,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/script/ztclserver.h"
 #include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
 #include "platform/console/stdio.h"
 
 namespace
@@ -103,6 +104,11 @@ main(int argc, char** argv)
         coreServer = Core::CoreServer::Create();
         coreServer->Open();
     }
+    Ptr<IO::IoServer> ioServer;
+    if (!IO::IoServer::HasInstance())
+    {
+        ioServer = IO::IoServer::Create();
+    }
     int exitCode;
     {
         zKernelServer* ks = new zKernelServer;
@@ -121,6 +127,7 @@ main(int argc, char** argv)
         tcl->Release();
         delete ks;
     }
+    ioServer = 0;
     if (coreServer.isvalid())
     {
         coreServer->Close();

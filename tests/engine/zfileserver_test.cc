@@ -4,6 +4,9 @@
 #include "engine/kernel/zdirectory.h"
 #include "engine/kernel/zenv.h"
 #include "engine/kernel/zfilenode.h"
+#include "foundation/io/assignregistry.h"
+#include "foundation/io/ioserver.h"
+#include "foundation/io/uri.h"
 #include "support/kernelfixture.h"
 
 namespace
@@ -277,4 +280,20 @@ TEST_F(FileServer, FileNodes)
     n2->PutS("done");
     n2->Release();
     EXPECT_EQ("done", this->Read("out2.txt"));
+}
+
+// The kernel's assigns and the foundation's name the same folders.
+TEST_F(FileServer, AssignsAgreeWithTheFoundation)
+{
+    Ptr<IO::IoServer> io = IO::IoServer::HasInstance() ? 0 : IO::IoServer::Create();
+    this->fs->SetProjectAssigns();
+    IO::AssignRegistry* reg = IO::AssignRegistry::Instance();
+    for (const char* path : { "home:", "bin:", "user:", "temp:", "export:maps/a.xml", "data:tables/cargo.xml",
+                              "textures:x.dds", "meshes:m.nvx2", "anims:", "audio:a", "tex:t", "msh:m" })
+    {
+        IO::URI uri(reg->ResolveAssignsInString(path));
+        EXPECT_STREQ("file", uri.Scheme().AsCString()) << path;
+        EXPECT_STREQ(uri.LocalPath().AsCString(), this->fs->ManglePath(path).Get()) << path;
+    }
+    EXPECT_TRUE(this->fs->FileExists("data:tables/cargo.xml"));
 }
