@@ -2,15 +2,20 @@
 //  zapplauncher.cc
 //------------------------------------------------------------------------------
 #include "engine/tools/zapplauncher.h"
+#include "engine/kernel/zfileserver2.h"
 #include "platform/system/process.h"
 
 namespace
 {
-// the path with its assigns expanded
+// the path with its assigns expanded; unchanged without a file server
 zString
 Expand(const zString& path)
 {
-    return path;
+    if (path.IsEmpty() || !zFileServer2::HasInstance())
+    {
+        return path;
+    }
+    return zFileServer2::Instance()->ManglePath(path);
 }
 
 std::vector<std::string>

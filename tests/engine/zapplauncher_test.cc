@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include "engine/tools/zapplauncher.h"
 #include "platform/system/process.h"
+#include "support/kernelfixture.h"
 
 namespace
 {
@@ -84,6 +85,25 @@ TEST(AppLauncher, LaunchReturnsAtOnceAndIsReaped)
     EXPECT_FALSE(none.Launch(0));
     none.SetExecutable("/nonexistent/tool");
     EXPECT_FALSE(none.Launch(0));
+}
+
+class AppLauncherAssigns : public TestSupport::KernelFixture
+{
+};
+
+TEST_F(AppLauncherAssigns, ExecutableAndFolderMayBeginWithAssigns)
+{
+    this->fs->SetAssign("sysbin", "/usr/bin");
+    zAppLauncher l;
+    l.SetExecutable("sysbin:touch");
+    l.SetWorkingDirectory("tst:");
+    l.AddArgument("made here");
+    ASSERT_TRUE(l.LaunchWait());
+    EXPECT_EQ(0, l.GetExitCode());
+    EXPECT_TRUE(std::filesystem::exists(this->dir / "made here"));
+
+    l.SetExecutable("nosuchassign:touch");
+    EXPECT_FALSE(l.LaunchWait());
 }
 
 TEST(AppLauncherDeathTest, WaitNeedsAnExecutable)
