@@ -219,6 +219,36 @@ tclcmd_Source(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 
 //------------------------------------------------------------------------------
 /**
+    Tcl's own library (clock, package, parray, ...) defines procedures on
+    first use through auto_load, which its "unknown" would call. When the
+    word can be loaded so, runs it and sets code; false otherwise.
+*/
+bool
+AutoLoad(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int& code)
+{
+    static int depth = 0;
+    Tcl_CmdInfo info;
+    if ((depth > 0) || !Tcl_GetCommandInfo(interp, "auto_load", &info))
+    {
+        return false;
+    }
+    depth++;
+    Tcl_Obj* call[2] = { Tcl_NewStringObj("auto_load", -1), objv[1] };
+    Tcl_IncrRefCount(call[0]);
+    int loaded = 0;
+    bool ok = (TCL_OK == Tcl_EvalObjv(interp, 2, call, TCL_EVAL_GLOBAL)) &&
+              (TCL_OK == Tcl_GetBooleanFromObj(0, Tcl_GetObjResult(interp), &loaded)) && loaded;
+    Tcl_DecrRefCount(call[0]);
+    if (ok)
+    {
+        code = Tcl_EvalObjv(interp, objc - 1, objv + 1, 0);
+    }
+    depth--;
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+/**
     The object-command bridge, called by Tcl for every word that names no
     Tcl command: "path.command args...".
 */
@@ -268,6 +298,12 @@ tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         }
         else
         {
+            // a procedure of the Tcl library, loaded on first use
+            int code;
+            if (AutoLoad(interp, objc, objv, code))
+            {
+                return code;
+            }
             snprintf(msg, sizeof(msg), "unknown command '%s'", word);
         }
         return SetError(interp, msg);
@@ -354,6 +390,11 @@ zTclServer::zTclServer() :
     }
     this->interp = Tcl_CreateInterp();
     z_assert(this->interp);
+    // the Tcl library is optional: without it the core commands remain
+    if (TCL_OK != Tcl_Init(this->interp))
+    {
+        Tcl_ResetResult(this->interp);
+    }
     Tcl_CreateObjCommand(this->interp, "puts", tclcmd_Puts, this, 0);
     Tcl_CreateObjCommand(this->interp, "unknown", tclcmd_Unknown, this, 0);
     Tcl_CreateObjCommand(this->interp, "new", tclcmd_New, this, 0);

@@ -105,6 +105,10 @@ TEST_F(TclServer, BridgeCallsAndConversions)
     EXPECT_FALSE(this->tcl->Trigger());
     EXPECT_TRUE(this->tcl->Trigger());
 
+    // procedures of the Tcl library load on first use; other words stay unknown
+    EXPECT_EQ("Thu Jan 01 00:00:00 GMT 1970", this->Tcl("clock format 0 -gmt 1"));
+    EXPECT_EQ("ERROR: unknown command 'nosuchproc'", this->Tcl("nosuchproc"));
+
     // Tcl state persists between runs
     this->Tcl("proc twice {x} { expr {$x * 2} }");
     EXPECT_EQ("8", this->Tcl("twice 4"));

@@ -5,6 +5,9 @@
 //------------------------------------------------------------------------------
 #include "game/clients/ai/ai_berlin/hvsectormap_berlin.h"
 #include "game/clients/ai/ai_berlin/unitai_berlin.h"
+#include "game/clients/ai/ai_berlin/infantryai_berlin.h"
+#include "game/clients/ai/ai_berlin/transporterai_berlin.h"
+#include "game/clients/ai/ai_berlin/artilleryai_berlin.h"
 #include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvbuildingtype.h"
 #include "game/gamekernel/hvunittype.h"
@@ -22,8 +25,14 @@ MakeBehaviour(char letter, HvMapModel::Unit* unit, HvSectorMap_Berlin* map)
     switch (letter)
     {
     case 'A': case 'B':
+        b = Client::InfantryAI_Berlin::Create();
+        break;
     case 'D': case 'H':
+        b = Client::TransporterAI_Berlin::Create();
+        break;
     case 'J': case 'K':
+        b = Client::ArtillleryAI_Berlin::Create();
+        break;
     case 'C': case 'E': case 'F': case 'G': case 'I':
         b = Client::UnitAI_Berlin::Create();
         break;
@@ -115,7 +124,8 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
                 this->behaviours[i]->Evaluate();
             }
         }
-        std::sort(this->behaviours.Begin(), this->behaviours.End(), IsBehaviourBefore);
+        // stable: equal priorities keep list order on every build
+        std::stable_sort(this->behaviours.Begin(), this->behaviours.End(), IsBehaviourBefore);
         for (int i = 0; i < this->behaviours.Size(); i++)
         {
             Ptr<Client::UnitAI_Berlin> b = this->behaviours[i];
