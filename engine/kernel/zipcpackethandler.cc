@@ -1,0 +1,190 @@
+//------------------------------------------------------------------------------
+//  zipcpackethandler.cc
+//------------------------------------------------------------------------------
+#include "engine/kernel/zipcpackethandler.h"
+#include "engine/kernel/zipcpacket.h"
+#include "foundation/core/debug.h"
+#include "foundation/memory/memory.h"
+#include <cstring>
+
+//------------------------------------------------------------------------------
+zIpcPacketHandler::zIpcPacketHandler() :
+    packets(0, 8),
+    buffer(0),
+    SendBuffer(0),
+    sock(Platform::InvalidSocket),
+    expectingLength(true),
+    held(0),
+    curLength(0),
+    capacity(MAX_LENGTH),
+    sendHeld(0)
+{
+    this->buffer = (unsigned char*)Memory::Alloc(Memory::DefaultHeap, MAX_LENGTH);
+    this->SendBuffer = (unsigned char*)Memory::Alloc(Memory::DefaultHeap, SendBufferSize);
+}
+
+zIpcPacketHandler::~zIpcPacketHandler()
+{
+    z_assert(this->buffer);
+    z_assert(this->SendBuffer);
+    this->ClearPackets();
+    Memory::Free(Memory::DefaultHeap, this->buffer);
+    Memory::Free(Memory::DefaultHeap, this->SendBuffer);
+    this->buffer = 0;
+    this->SendBuffer = 0;
+}
+
+//------------------------------------------------------------------------------
+void
+zIpcPacketHandler::ClearPackets()
+{
+    for (IndexT i = 0; i < this->packets.Size(); i++)
+    {
+        delete this->packets[i];
+    }
+    this->packets.Clear();
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcPacketHandler::Append(const unsigned char* buf, int numBytes)
+{
+    if (this->sendHeld + numBytes > SendBufferSize)
+    {
+        z_printf("\nzIpcPacketHandler: send buffer full !\n");
+        return false;
+    }
+    memcpy(this->SendBuffer + this->sendHeld, buf, numBytes);
+    this->sendHeld += numBytes;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Packets leave in the order of the calls: nothing is sent ahead of
+    bytes that already wait.
+*/
+int
+zIpcPacketHandler::Send(const zIpcPacket& packet)
+{
+    const unsigned char* data = packet.GetBuffer();
+    int len = packet.GetLength();
+    if (this->sendHeld > 0)
+    {
+        if (!this->Append(data, len))
+        {
+            return 0;
+        }
+        return this->Flush();
+    }
+    if (Platform::InvalidSocket == this->sock)
+    {
+        return 0;
+    }
+    int n = Platform::SocketSend(this->sock, data, len);
+    if (n < 0)
+    {
+        if (Platform::SocketErrorIsWouldBlock(Platform::SocketLastError()))
+        {
+            return this->Append(data, len) ? 1 : 0;
+        }
+        return 0;
+    }
+    if (n < len)
+    {
+        return this->Append(data + n, len - n) ? 1 : 0;
+    }
+    return 1;
+}
+
+//------------------------------------------------------------------------------
+int
+zIpcPacketHandler::Flush()
+{
+    if (0 == this->sendHeld)
+    {
+        return 1;
+    }
+    if (Platform::InvalidSocket == this->sock)
+    {
+        return 0;
+    }
+    int n = Platform::SocketSend(this->sock, this->SendBuffer, this->sendHeld);
+    if (n < 0)
+    {
+        return Platform::SocketErrorIsWouldBlock(Platform::SocketLastError()) ? 1 : 0;
+    }
+    if (n < this->sendHeld)
+    {
+        memmove(this->SendBuffer, this->SendBuffer + n, this->sendHeld - n);
+    }
+    this->sendHeld -= n;
+    return 1;
+}
+
+//------------------------------------------------------------------------------
+int
+zIpcPacketHandler::Receive()
+{
+    this->ClearPackets();
+    if (Platform::InvalidSocket == this->sock)
+    {
+        return Broken;
+    }
+    int n = Platform::SocketRecv(this->sock, this->buffer + this->held, this->capacity - this->held);
+    if (0 == n)
+    {
+        return Broken;
+    }
+    if (n < 0)
+    {
+        return Platform::SocketErrorIsWouldBlock(Platform::SocketLastError()) ? Nothing : Broken;
+    }
+    this->held += n;
+    if (!this->CutPackets())
+    {
+        z_printf("zIpcPacketHandler: malformed packet length %d, closing connection!\n", (int)this->curLength);
+        this->ClearPackets();
+        return Broken;
+    }
+    return Received;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Every length fits into the receive buffer (both are at most 65535),
+    so a well-formed stream always makes progress.
+*/
+bool
+zIpcPacketHandler::CutPackets()
+{
+    for (;;)
+    {
+        if (this->expectingLength)
+        {
+            if (this->held < zIpcPacket::HeaderSize)
+            {
+                return true;
+            }
+            this->curLength = (uint16_t)(this->buffer[0] | (this->buffer[1] << 8));
+            this->expectingLength = false;
+            if (this->curLength <= zIpcPacket::HeaderSize)
+            {
+                return false;
+            }
+        }
+        if (this->held < this->curLength)
+        {
+            return true;
+        }
+        zIpcPacket* p = new zIpcPacket;
+        p->SetData(this->buffer + zIpcPacket::HeaderSize, this->curLength - zIpcPacket::HeaderSize);
+        this->packets.Append(p);
+        this->held -= this->curLength;
+        if (this->held > 0)
+        {
+            memmove(this->buffer, this->buffer + this->curLength, this->held);
+        }
+        this->expectingLength = true;
+    }
+}

@@ -1,0 +1,483 @@
+//------------------------------------------------------------------------------
+//  zipcserver.cc
+//------------------------------------------------------------------------------
+#include "engine/kernel/zipcserver.h"
+#include "engine/kernel/zipcpacket.h"
+#include "engine/kernel/zthread.h"
+#include "engine/kernel/zthreadsafelist.h"
+#include "foundation/core/debug.h"
+#include "foundation/net/ipaddress.h"
+#include "platform/timing/clock.h"
+
+const double zIpcServer::DefaultClientTimeout = 80.0;
+
+namespace
+{
+double
+Seconds()
+{
+    return (double)Platform::PerformanceCounter() / (double)Platform::PerformanceFrequency();
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+zIpcMiniServer::zIpcMiniServer(zIpcServer* srv) :
+    server(srv),
+    clientId(0),
+    sock(Platform::InvalidSocket),
+    admitted(false),
+    lastActivity(0.0),
+    state(Waiting)
+{
+    z_assert(server);
+    this->clientId = server->nextClientId.fetch_add(1);
+    this->lastActivity = server->curTime;
+    server->clientList->Lock();
+    server->clientList->AddTail(this);
+    server->clientList->Unlock();
+}
+
+zIpcMiniServer::~zIpcMiniServer()
+{
+    this->Close();
+    z_assert(!this->IsLinked());
+}
+
+//------------------------------------------------------------------------------
+/**
+    Runs on the listener thread. The state is set last: the main thread
+    looks at nothing else before it reads Connected.
+*/
+bool
+zIpcMiniServer::Listen()
+{
+    if (!Platform::SocketListen(this->server->listenSock, 5))
+    {
+        z_printf("zIpcMiniServer::Listen(): listen() failed!");
+        this->state.store(Closed, std::memory_order_release);
+        return false;
+    }
+    Platform::SockAddr peer;
+    Platform::SocketHandle s = Platform::SocketAccept(this->server->listenSock, &peer);
+    if (Platform::InvalidSocket == s)
+    {
+        z_printf("zIpcMiniServer::Listen(): accept() failed!");
+        this->state.store(Closed, std::memory_order_release);
+        return false;
+    }
+    this->peerAddr = Net::IpAddress::AddrToString(peer.addr).AsCString();
+    Platform::SocketSetBlocking(s, false);
+    Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
+    this->sock = s;
+    this->lastActivity = this->server->curTime;
+    this->admitted = false;
+    this->state.store(Connected, std::memory_order_release);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcMiniServer::Poll()
+{
+    int st = this->GetState();
+    if (Waiting == st)
+    {
+        return true;
+    }
+    if ((Closed == st) || (Platform::InvalidSocket == this->sock))
+    {
+        // nothing more will come from it
+        return false;
+    }
+    if ((this->server->curTime - this->lastActivity) > this->server->clientTimeout)
+    {
+        z_printf("zIpcMiniServer: client timeout!\n");
+        this->admitted = false;
+        this->Close();
+        return false;
+    }
+    this->handler.SetSocket(this->sock);
+    if (!this->handler.Flush())
+    {
+        z_printf("zIpcMiniServer: connection closed sending buffered stream\n");
+        this->admitted = false;
+        this->Close();
+        return false;
+    }
+    int res = this->handler.Receive();
+    if (zIpcPacketHandler::Broken == res)
+    {
+        z_printf("zIpcMiniServer: connection closed!\n");
+        this->admitted = false;
+        this->Close();
+        return false;
+    }
+    if ((zIpcPacketHandler::Nothing == res) || (0 == this->handler.GetNumPackets()))
+    {
+        return true;
+    }
+    bool dropped = false;
+    for (int i = 0; i < this->handler.GetNumPackets(); i++)
+    {
+        zIpcPacket* p = this->handler.GetPacket(i);
+        this->lastActivity = this->server->curTime;
+        zString text;
+        if (p->GetString(text))
+        {
+            if (text == "~handshake")
+            {
+                this->admitted = true;
+                continue;
+            }
+            if (text == "~close")
+            {
+                this->admitted = false;
+                continue;
+            }
+            if (text == "~echo")
+            {
+                continue;
+            }
+        }
+        if (!this->admitted)
+        {
+            dropped = true;
+            continue;
+        }
+        zMsgNode* node = new zMsgNode(p->GetPayload(), p->GetPayloadSize());
+        node->SetUserData(this->clientId);
+        this->server->msgList->PutMsg(node);
+    }
+    if (dropped)
+    {
+        z_printf("zIpcMiniServer: packets before handshake dropped!\n");
+    }
+    if (!this->admitted)
+    {
+        this->Close();
+    }
+    return this->admitted;
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcMiniServer::Send(const zIpcPacket& packet)
+{
+    if ((Platform::InvalidSocket == this->sock) || !this->admitted)
+    {
+        return false;
+    }
+    this->handler.SetSocket(this->sock);
+    if (this->handler.Send(packet))
+    {
+        return true;
+    }
+    z_printf("\nzIpcClient: Send() failed! \n");
+    this->admitted = false;
+    this->Close();
+    return false;
+}
+
+//------------------------------------------------------------------------------
+void
+zIpcMiniServer::Close()
+{
+    if (Platform::InvalidSocket != this->sock)
+    {
+        Platform::SocketShutdown(this->sock, Platform::SocketShutdownBoth);
+        Platform::SocketClose(this->sock);
+        this->sock = Platform::InvalidSocket;
+        this->handler.SetSocket(Platform::InvalidSocket);
+        this->state.store(Closed, std::memory_order_release);
+    }
+}
+
+//------------------------------------------------------------------------------
+zIpcServer::zIpcServer(const zIpcAddress& addr) :
+    selfAddr(addr),
+    listenerThread(0),
+    nextClientId(0),
+    clientList(0),
+    msgList(0),
+    droppedClients(0, 8),
+    clientsToDrop(0, 8),
+    listenSock(Platform::InvalidSocket),
+    curTime(0.0),
+    clientTimeout(DefaultClientTimeout),
+    lastCount(-1),
+    isValid(false)
+{
+    this->clientList = new zThreadSafeList;
+    this->msgList = new zThreadSafeList;
+    this->curTime = Seconds();
+
+    uint16_t port = this->selfAddr.GetPortNum();
+    const char* why = 0;
+    this->listenSock = Platform::SocketOpen(true);
+    if (Platform::InvalidSocket == this->listenSock)
+    {
+        why = "socket";
+    }
+    else if (!Platform::SocketSetIntOption(this->listenSock, Platform::SockOptReuseAddr, 1))
+    {
+        why = "setsockopt";
+    }
+    else if (0 == this->selfAddr.GetSockAddr().family)
+    {
+        why = "resolve";
+    }
+    else if (!Platform::SocketBind(this->listenSock, this->selfAddr.GetSockAddr()))
+    {
+        why = "bind";
+    }
+    else if (!Platform::SocketListen(this->listenSock, 5))
+    {
+        // listening from the start: a client that comes before the
+        // listener thread reaches accept waits instead of being refused
+        why = "listen";
+    }
+    if (why)
+    {
+        z_printf("zIpcServer: cannot open port %d on '%s': %s() failed (error %d)!\n",
+                 (int)port, this->selfAddr.GetHostName(), why, Platform::SocketLastError());
+        if (Platform::InvalidSocket != this->listenSock)
+        {
+            Platform::SocketClose(this->listenSock);
+            this->listenSock = Platform::InvalidSocket;
+        }
+        return;
+    }
+    this->isValid = true;
+    this->listenerThread = new zThread(ListenerThreadFunc, zThread::Normal, 0, ListenerWakeup,
+                                       this->msgList, this);
+}
+
+//------------------------------------------------------------------------------
+zIpcServer::~zIpcServer()
+{
+    if (this->listenerThread)
+    {
+        delete this->listenerThread;
+        this->listenerThread = 0;
+    }
+    this->clientList->Lock();
+    zIpcMiniServer* c;
+    while ((c = (zIpcMiniServer*)this->clientList->RemHead()))
+    {
+        delete c;
+    }
+    this->clientList->Unlock();
+    if (Platform::InvalidSocket != this->listenSock)
+    {
+        Platform::SocketShutdown(this->listenSock, Platform::SocketShutdownRecv);
+        Platform::SocketClose(this->listenSock);
+        this->listenSock = Platform::InvalidSocket;
+    }
+    this->msgList->DeleteAll();
+    delete this->clientList;
+    delete this->msgList;
+    this->clientList = 0;
+    this->msgList = 0;
+}
+
+//------------------------------------------------------------------------------
+int
+zIpcServer::ListenerThreadFunc(zThread* thread)
+{
+    z_printf("ListenerThread started!\n");
+    thread->SignalStarted();
+    zIpcServer* self = (zIpcServer*)thread->AcquireUserData();
+    thread->ReleaseUserData();
+    while (!thread->IsStopRequested())
+    {
+        z_printf("zIpcServer: listening on port %d...\n", (int)self->selfAddr.GetPortNum());
+        zIpcMiniServer* client = new zIpcMiniServer(self);
+        if (client->Listen())
+        {
+            if (thread->IsStopRequested())
+            {
+                client->Close();
+                z_printf("zIpcServer: woke up for shutting down.\n");
+            }
+            else
+            {
+                z_printf("zIpcServer: a client has connected.\n");
+            }
+            z_sleep(0.0);
+        }
+        else if (!thread->IsStopRequested())
+        {
+            // e.g. out of descriptors: do not spin
+            z_sleep(0.01);
+        }
+    }
+    z_printf("zIpcServer: shutting down listener thread.\n");
+    thread->WaitForShutdown();
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Ends the listener's blocked accept with a connection to the server's
+    own port; where that cannot be made, the listening socket is shut for
+    receiving, which makes a pending accept fail.
+*/
+void
+zIpcServer::ListenerWakeup(zThread* thread)
+{
+    zIpcServer* self = (zIpcServer*)thread->AcquireUserData();
+    thread->ReleaseUserData();
+    Platform::SockAddr to = self->selfAddr.GetSockAddr();
+    if ((0 == to.addr) || (0xffffffff == to.addr))
+    {
+        to.addr = Platform::HostToNet32(0x7f000001);
+    }
+    bool connected = false;
+    Platform::SocketHandle s = Platform::SocketOpen(true);
+    if (Platform::InvalidSocket != s)
+    {
+        connected = Platform::SocketConnect(s, to);
+        Platform::SocketShutdown(s, Platform::SocketShutdownBoth);
+        Platform::SocketClose(s);
+    }
+    if (!connected)
+    {
+        Platform::SocketShutdown(self->listenSock, Platform::SocketShutdownRecv);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zIpcServer::UpdateTime()
+{
+    this->curTime = Seconds();
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcServer::Poll()
+{
+    this->droppedClients.Clear();
+    this->UpdateTime();
+    // connected clients only: the listener's waiting client is not one,
+    // and it may not exist yet right after an accept
+    int count = 0;
+    this->clientList->Lock();
+    zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead();
+    while (c)
+    {
+        zIpcMiniServer* next = (zIpcMiniServer*)c->GetSucc();
+        if (zIpcMiniServer::Connected == c->GetState())
+        {
+            count++;
+        }
+        int id = c->GetClientId();
+        IndexT dropIndex = this->clientsToDrop.FindIndex(id);
+        bool keep;
+        if (InvalidIndex != dropIndex)
+        {
+            keep = (zIpcMiniServer::Waiting == c->GetState());
+            this->clientsToDrop.EraseIndex(dropIndex);
+            if (keep)
+            {
+                // not connected yet: it goes when it has connected
+                this->clientsToDrop.Append(id);
+            }
+        }
+        else
+        {
+            keep = c->Poll();
+        }
+        if (!keep)
+        {
+            c->Remove();
+            this->droppedClients.Append(id);
+            delete c;
+        }
+        c = next;
+    }
+    this->clientList->Unlock();
+    if (count != this->lastCount)
+    {
+        this->lastCount = count;
+        z_printf("\nCurrent number of connected clients : %d\n", count);
+    }
+    this->msgList->Lock();
+    bool waiting = !this->msgList->IsEmpty();
+    this->msgList->Unlock();
+    return waiting;
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
+{
+    zMsgNode* node = this->msgList->GetMsg();
+    if (0 == node)
+    {
+        return false;
+    }
+    outPacket.SetData(node->GetMsgPtr(), node->GetMsgSize());
+    outClientId = node->GetUserData();
+    delete node;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcServer::Send(int clientId, const zIpcPacket& packet)
+{
+    bool result = false;
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        if ((c->GetClientId() == clientId) && (zIpcMiniServer::Connected == c->GetState()))
+        {
+            result = c->Send(packet);
+            break;
+        }
+    }
+    this->clientList->Unlock();
+    return result;
+}
+
+bool
+zIpcServer::SendToAll(const zIpcPacket& packet)
+{
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        if (zIpcMiniServer::Connected == c->GetState())
+        {
+            c->Send(packet);
+        }
+    }
+    this->clientList->Unlock();
+    return true;
+}
+
+void
+zIpcServer::DropClient(int clientId)
+{
+    if (InvalidIndex == this->clientsToDrop.FindIndex(clientId))
+    {
+        this->clientsToDrop.Append(clientId);
+    }
+}
+
+zString
+zIpcServer::GetClientAddress(int clientId)
+{
+    zString result("0.0.0.0");
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        if ((c->GetClientId() == clientId) && (zIpcMiniServer::Connected == c->GetState()))
+        {
+            result = c->GetPeerAddress();
+            break;
+        }
+    }
+    this->clientList->Unlock();
+    return result;
+}

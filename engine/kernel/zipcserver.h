@@ -1,0 +1,116 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class zIpcServer
+
+    The kernel's IPC server: a TCP server on the port of a port name. A
+    listener thread accepts clients one at a time; the owner polls the
+    server once per frame on its own thread, takes the received messages
+    and answers the sender or everybody.
+
+    Clients must send the text packet "~handshake" before anything else.
+    Packets of a client that has not done so are dropped, and the client
+    is disconnected after the batch in which they came. "~close" ends a
+    client's admission, "~echo" is ignored. Clients idle for longer than
+    the client timeout, and connections that closed, are removed by Poll.
+
+    When the port cannot be opened the server reports it and stays
+    invalid (IsValid): it accepts nobody and Poll finds nothing.
+*/
+#include <atomic>
+#include "engine/kernel/zipcaddress.h"
+#include "engine/kernel/zipcpackethandler.h"
+#include "engine/kernel/znode.h"
+#include "foundation/util/array.h"
+
+class zIpcPacket;
+class zIpcServer;
+class zThread;
+class zThreadSafeList;
+
+//------------------------------------------------------------------------------
+class zIpcMiniServer : public zNode
+{
+public:
+    enum State
+    {
+        Waiting = 0,    // created, in Listen
+        Connected = 1,
+        Closed = 2,     // Listen failed, or the connection closed
+    };
+
+    zIpcMiniServer(zIpcServer* server);
+    ~zIpcMiniServer();
+
+    /// wait for one client on the server's socket (listener thread)
+    bool Listen();
+    /// flush, receive and queue; false: drop this client
+    bool Poll();
+    bool Send(const zIpcPacket& packet);
+    void Close();
+
+    int GetClientId() const { return this->clientId; }
+    zIpcServer* GetServer() const { return this->server; }
+    const char* GetPeerAddress() const { return this->peerAddr.Get(); }
+    int GetState() const { return this->state.load(std::memory_order_acquire); }
+    bool IsAdmitted() const { return this->admitted; }
+
+private:
+    zIpcServer* server;
+    int clientId;
+    Platform::SocketHandle sock;
+    bool admitted;
+    double lastActivity;
+    zIpcPacketHandler handler;
+    std::atomic<int> state;
+    zString peerAddr;
+};
+
+//------------------------------------------------------------------------------
+class zIpcServer
+{
+public:
+    /// seconds without a packet after which a client is dropped
+    static const double DefaultClientTimeout;
+
+    zIpcServer(const zIpcAddress& addr);
+    ~zIpcServer();
+
+    /// the port is open and the listener runs
+    bool IsValid() const { return this->isValid; }
+    /// true when at least one message waits
+    bool Poll();
+    bool TakeMessage(zIpcPacket& outPacket, int& outClientId);
+    bool Send(int clientId, const zIpcPacket& packet);
+    bool SendToAll(const zIpcPacket& packet);
+    void DropClient(int clientId);
+    zString GetClientAddress(int clientId);
+    /// the clients removed by the last Poll
+    const Util::Array<int>& GetDroppedClients() const { return this->droppedClients; }
+    uint16_t GetPortNum() { return this->selfAddr.GetPortNum(); }
+
+    void SetClientTimeout(double seconds) { this->clientTimeout = seconds; }
+    double GetClientTimeout() const { return this->clientTimeout; }
+    double GetTime() const { return this->curTime; }
+
+private:
+    friend class zIpcMiniServer;
+    zIpcServer(const zIpcServer&) = delete;
+    void operator=(const zIpcServer&) = delete;
+    static int ListenerThreadFunc(zThread* thread);
+    static void ListenerWakeup(zThread* thread);
+    void UpdateTime();
+
+    zIpcAddress selfAddr;
+    zThread* listenerThread;
+    std::atomic<int> nextClientId;
+    zThreadSafeList* clientList;
+    zThreadSafeList* msgList;
+    Util::Array<int> droppedClients;
+    Util::Array<int> clientsToDrop;
+    Platform::SocketHandle listenSock;
+    double curTime;
+    double clientTimeout;
+    int lastCount;
+    bool isValid;
+};

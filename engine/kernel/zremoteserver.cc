@@ -1,0 +1,297 @@
+//------------------------------------------------------------------------------
+//  zremoteserver.cc
+//------------------------------------------------------------------------------
+#include "engine/kernel/zremoteserver.h"
+#include "engine/kernel/zclass.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zipcpacket.h"
+#include "engine/kernel/zipcserver.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/script/ztclserver.h"
+#include <tcl.h>
+#include <cstdio>
+
+zImplementClass("zremoteserver", zRemoteServer, "zroot", 0)
+
+zRemoteServer* zRemoteServer::Singleton = 0;
+
+namespace
+{
+// the object commands a remote client may use; "unknown" dispatches
+// "path.command" words to the objects' script commands
+const char* const SafeCommands[] = {
+    "new", "delete", "sel", "psel", "dir", "exists", "puts", "unknown",
+};
+int NextInterpNumber = 0;
+} // namespace
+
+//------------------------------------------------------------------------------
+zRemoteServer::zRemoteServer() :
+    refScriptServer("/sys/servers/script"),
+    isOpen(false),
+    ipcServer(0),
+    safeInterp(0)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+}
+
+zRemoteServer::~zRemoteServer()
+{
+    if (this->isOpen)
+    {
+        this->Close();
+    }
+    z_assert(0 == this->ipcServer);
+    z_assert(this->clientContexts.IsEmpty());
+    this->DeleteSafeInterp();
+    Singleton = 0;
+}
+
+zRemoteServer*
+zRemoteServer::Instance()
+{
+    z_assert(Singleton);
+    return Singleton;
+}
+
+//------------------------------------------------------------------------------
+bool
+zRemoteServer::Open(const char* portName, const char* hostName)
+{
+    z_assert(!this->isOpen);
+    z_assert(portName);
+    z_assert(hostName);
+    z_assert(0 == this->ipcServer);
+    zIpcAddress addr(hostName, portName);
+    this->ipcServer = new zIpcServer(addr);
+    if (!this->ipcServer->IsValid())
+    {
+        delete this->ipcServer;
+        this->ipcServer = 0;
+        return false;
+    }
+    this->isOpen = true;
+    return true;
+}
+
+void
+zRemoteServer::Close()
+{
+    z_assert(this->isOpen);
+    z_assert(this->ipcServer);
+    this->ClearClientContexts();
+    delete this->ipcServer;
+    this->ipcServer = 0;
+    this->DeleteSafeInterp();
+    this->isOpen = false;
+}
+
+void
+zRemoteServer::Broadcast(const char* text)
+{
+    if (this->isOpen)
+    {
+        this->ipcServer->SendToAll(zIpcPacket(text));
+    }
+}
+
+//------------------------------------------------------------------------------
+int
+zRemoteServer::GetNumClientContexts() const
+{
+    int n = 0;
+    for (zNode* c = this->clientContexts.GetHead(); c; c = c->GetSucc())
+    {
+        n++;
+    }
+    return n;
+}
+
+zRemoteServer::ClientContext*
+zRemoteServer::GetClientContext(int clientId)
+{
+    for (ClientContext* c = (ClientContext*)this->clientContexts.GetHead(); c; c = (ClientContext*)c->GetSucc())
+    {
+        if (c->clientId == clientId)
+        {
+            return c;
+        }
+    }
+    z_printf("zRemoteServer: creating new client context!\n");
+    ClientContext* c = new ClientContext(clientId);
+    c->cwd = zKernelServer::Instance()->GetCwd();
+    this->clientContexts.AddTail(c);
+    return c;
+}
+
+zRoot*
+zRemoteServer::GetClientCwd(int clientId)
+{
+    ClientContext* c = this->GetClientContext(clientId);
+    if (!c->cwd.isvalid())
+    {
+        c->cwd = zKernelServer::Instance()->GetCwd();
+    }
+    return c->cwd.get();
+}
+
+void
+zRemoteServer::SetClientCwd(int clientId, zRoot* obj)
+{
+    z_assert(obj);
+    this->GetClientContext(clientId)->cwd = obj;
+}
+
+void
+zRemoteServer::RemoveClientContext(int clientId)
+{
+    for (ClientContext* c = (ClientContext*)this->clientContexts.GetHead(); c; c = (ClientContext*)c->GetSucc())
+    {
+        if (c->clientId == clientId)
+        {
+            delete c;
+            return;
+        }
+    }
+}
+
+void
+zRemoteServer::ClearClientContexts()
+{
+    zNode* n;
+    while ((n = this->clientContexts.RemHead()))
+    {
+        delete (ClientContext*)n;
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    A safe child of the Tcl server's interpreter. The object commands are
+    aliases of the master's, so they act on the one object tree; the
+    master's own commands that read files or end the program are not
+    offered. The child dies with its master.
+*/
+Tcl_Interp*
+zRemoteServer::GetSafeInterp()
+{
+    if (this->safeInterp && this->safeInterpOwner.isvalid())
+    {
+        return this->safeInterp;
+    }
+    // a master that died took its children along
+    this->safeInterp = 0;
+    this->safeInterpOwner.invalidate();
+    if (!this->refScriptServer.isvalid())
+    {
+        return 0;
+    }
+    zScriptServer* ss = this->refScriptServer.get();
+    zClass* tclClass = zKernelServer::Instance()->FindClass("ztclserver");
+    if ((0 == tclClass) || !((zRoot*)ss)->IsA(tclClass))
+    {
+        return 0;
+    }
+    Tcl_Interp* master = ((zTclServer*)ss)->GetInterp();
+    char name[32];
+    snprintf(name, sizeof(name), "zremote%d", NextInterpNumber++);
+    Tcl_Interp* child = Tcl_CreateSlave(master, name, 1);
+    if (0 == child)
+    {
+        return 0;
+    }
+    for (const char* cmd : SafeCommands)
+    {
+        Tcl_CreateAlias(child, cmd, master, cmd, 0, 0);
+    }
+    this->safeInterp = child;
+    this->safeInterpOwner = (zRoot*)ss;
+    return child;
+}
+
+void
+zRemoteServer::DeleteSafeInterp()
+{
+    if (this->safeInterp && this->safeInterpOwner.isvalid())
+    {
+        Tcl_DeleteInterp(this->safeInterp);
+    }
+    this->safeInterp = 0;
+    this->safeInterpOwner.invalidate();
+}
+
+bool
+zRemoteServer::RunSafe(const char* text, zString& result)
+{
+    Tcl_Interp* interp = this->GetSafeInterp();
+    if (0 == interp)
+    {
+        result = "zRemoteServer: no Tcl script server!";
+        z_printf("%s\n", result.Get());
+        return false;
+    }
+    Tcl_Preserve(interp);
+    int code = Tcl_EvalEx(interp, text, -1, TCL_EVAL_GLOBAL);
+    result = Tcl_GetString(Tcl_GetObjResult(interp));
+    Tcl_ResetResult(interp);
+    Tcl_Release(interp);
+    if (TCL_ERROR == code)
+    {
+        z_printf("*** Tcl error '%s'\n", result.Get());
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zRemoteServer::Trigger()
+{
+    if (!this->isOpen)
+    {
+        return true;
+    }
+    zScriptServer* ss = this->refScriptServer.isvalid() ? this->refScriptServer.get() : 0;
+    bool oldFailOnError = false;
+    if (ss)
+    {
+        oldFailOnError = ss->GetFailOnError();
+        ss->SetFailOnError(false);
+    }
+    zKernelServer* ks = zKernelServer::Instance();
+    if (this->ipcServer->Poll())
+    {
+        zIpcPacket packet;
+        int clientId = -1;
+        while (this->ipcServer->TakeMessage(packet, clientId))
+        {
+            zString text;
+            if (packet.GetString(text))
+            {
+                ks->PushCwd(this->GetClientCwd(clientId));
+                zString result;
+                this->RunSafe(text.Get(), result);
+                this->ipcServer->Send(clientId, zIpcPacket(result.Get()));
+                this->SetClientCwd(clientId, ks->GetCwd());
+                ks->PopCwd();
+            }
+            else
+            {
+                z_printf("zRemoteServer: BROKEN MESSAGE RECEIVED!\n");
+                this->ipcServer->Send(clientId, zIpcPacket("### comm error!"));
+            }
+        }
+    }
+    // the contexts of clients that went away go with them
+    const Util::Array<int>& dropped = this->ipcServer->GetDroppedClients();
+    for (IndexT i = 0; i < dropped.Size(); i++)
+    {
+        this->RemoveClientContext(dropped[i]);
+    }
+    if (ss && this->refScriptServer.isvalid())
+    {
+        ss->SetFailOnError(oldFailOnError);
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class zRemoteServer
+
+    Lets tool programs drive the running engine with script text over the
+    kernel's IPC link ("/sys/servers/remote"). Each text packet a client
+    sends is run in a safe Tcl interpreter that offers the engine's object
+    commands (new, delete, sel, psel, dir, exists, puts and "path.command")
+    but no file, process or script-loading commands; it runs in a working
+    object kept per client, and the result text goes back to that client.
+
+    The owner opens the server with a port name and calls Trigger once per
+    frame. The server binds 127.0.0.1 unless the owner names another host.
+*/
+#include "engine/kernel/zautoref.h"
+#include "engine/kernel/zlist.h"
+#include "engine/kernel/zroot.h"
+
+class zIpcServer;
+class zScriptServer;
+struct Tcl_Interp;
+
+class zRemoteServer : public zRoot
+{
+public:
+    zRemoteServer();
+    static zRemoteServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
+
+    /// open on a port name; false when the port cannot be opened
+    bool Open(const char* portName, const char* hostName = "127.0.0.1");
+    void Close();
+    bool IsOpen() const { return this->isOpen; }
+    /// send a text to every admitted client
+    void Broadcast(const char* text);
+    /// run the received texts; once per frame
+    bool Trigger();
+
+    /// the IPC server while open
+    zIpcServer* GetIpcServer() const { return this->ipcServer; }
+    /// number of client contexts
+    int GetNumClientContexts() const;
+
+    class ClientContext : public zNode
+    {
+    public:
+        ClientContext(int id) : clientId(id) {}
+        ~ClientContext() { if (this->IsLinked()) { this->Remove(); } }
+        int clientId;
+        zRef<zRoot> cwd;
+    };
+    ClientContext* GetClientContext(int clientId);
+    zRoot* GetClientCwd(int clientId);
+    void SetClientCwd(int clientId, zRoot* obj);
+
+protected:
+    ~zRemoteServer() override;
+
+private:
+    void RemoveClientContext(int clientId);
+    void ClearClientContexts();
+    /// run one text in the safe interpreter; the result or error text
+    bool RunSafe(const char* text, zString& result);
+    Tcl_Interp* GetSafeInterp();
+    void DeleteSafeInterp();
+
+    static zRemoteServer* Singleton;
+    zAutoRef<zScriptServer> refScriptServer;
+    bool isOpen;
+    zIpcServer* ipcServer;
+    zList clientContexts;
+    zRef<zRoot> safeInterpOwner;  // the script server whose interpreter is the master
+    Tcl_Interp* safeInterp;
+};

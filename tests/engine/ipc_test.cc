@@ -1,0 +1,508 @@
+// The kernel's IPC: packets, framing, worker threads and the server, with
+// real clients on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include "engine/kernel/zipcaddress.h"
+#include "engine/kernel/zipcpacket.h"
+#include "engine/kernel/zipcpackethandler.h"
+#include "engine/kernel/zipcserver.h"
+#include "engine/kernel/zthread.h"
+#include "engine/kernel/zthreadsafelist.h"
+#include "engine/util/zstring.h"
+#include "ipc_support.h"
+
+using namespace IpcTest;
+
+namespace
+{
+std::string Wire(const zIpcPacket& p)
+{
+    return std::string((const char*)p.GetBuffer(), p.GetLength());
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+TEST(IpcPacket, WireFormAndText)
+{
+    zIpcPacket abc("abc");
+    EXPECT_EQ(std::string("\x06\x00" "abc\x00", 6), Wire(abc));
+    zString s;
+    ASSERT_TRUE(abc.GetString(s));
+    EXPECT_STREQ("abc", s.Get());
+    EXPECT_EQ(std::string("\x08\x00~echo\x00", 8), Wire(zIpcPacket("~echo")));
+
+    zIpcPacket raw;
+    raw.SetData("xyz", 3);
+    EXPECT_EQ(5, raw.GetLength());
+    EXPECT_FALSE(raw.GetString(s));
+    zIpcPacket empty;
+    EXPECT_FALSE(empty.GetString(s));
+
+    std::string big(70000, 'q');
+    zIpcPacket cut;
+    cut.SetData(big.data(), (int)big.size());
+    EXPECT_EQ(65533, cut.GetPayloadSize());
+    EXPECT_EQ(0xff, cut.GetBuffer()[0]);
+    EXPECT_EQ(0xff, cut.GetBuffer()[1]);
+}
+
+TEST(IpcAddress, PortNamesAndHosts)
+{
+    EXPECT_EQ(12000, zIpcAddress::PortOfName(""));
+    EXPECT_EQ(12097, zIpcAddress::PortOfName("a"));
+    EXPECT_EQ(12590, zIpcAddress::PortOfName("abc"));
+    // high bytes count as 0..255
+    EXPECT_EQ(12000 + (255 * 1 + 2 * 255) % 999, zIpcAddress::PortOfName("\xff\xff"));
+
+    zIpcAddress any("any", "abc");
+    EXPECT_EQ(12590, any.GetPortNum());
+    EXPECT_STREQ("0.0.0.0", any.GetAddrText());
+    zIpcAddress lo("localhost", (uint16_t)4711);
+    EXPECT_STREQ("127.0.0.1", lo.GetAddrText());
+    EXPECT_EQ(Platform::HostToNet16(4711), lo.GetSockAddr().port);
+    zIpcAddress def;
+    EXPECT_STREQ("localhost", def.GetHostName());
+
+    Platform::SockAddr sa = Loopback(12345);
+    zIpcAddress from;
+    from.SetSockAddr(sa);
+    EXPECT_STREQ("127.0.0.1", from.GetHostName());
+    EXPECT_STREQ("12345", from.GetPortName());
+    EXPECT_EQ(12345, from.GetPortNum());
+}
+
+//------------------------------------------------------------------------------
+class IpcFraming : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SocketPair(this->peer, this->mine);
+        Platform::SocketSetBlocking(this->mine, false);
+        this->handler.SetSocket(this->mine);
+    }
+    void TearDown() override
+    {
+        Platform::SocketClose(this->peer);
+        Platform::SocketClose(this->mine);
+    }
+    void PeerSend(const std::string& bytes)
+    {
+        ASSERT_EQ((int)bytes.size(), Platform::SocketSend(this->peer, bytes.data(), (int)bytes.size()));
+        Platform::SocketSelect(this->mine, false, 1000);
+    }
+    /// the texts of the packets cut by one receive
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < this->handler.GetNumPackets(); i++)
+        {
+            zString s;
+            out.push_back(this->handler.GetPacket(i)->GetString(s) ? s.Get() : "<bin>");
+        }
+        return out;
+    }
+    Platform::SocketHandle peer = Platform::InvalidSocket;
+    Platform::SocketHandle mine = Platform::InvalidSocket;
+    zIpcPacketHandler handler;
+};
+
+TEST_F(IpcFraming, BytesOneAtATimeAndPacketsTogether)
+{
+    EXPECT_EQ(zIpcPacketHandler::Nothing, this->handler.Receive());
+    std::string one = TextPacket("hello");
+    for (size_t i = 0; i + 1 < one.size(); i++)
+    {
+        PeerSend(one.substr(i, 1));
+        ASSERT_EQ(zIpcPacketHandler::Received, this->handler.Receive());
+        EXPECT_EQ(0, this->handler.GetNumPackets()) << i;
+    }
+    PeerSend(one.substr(one.size() - 1));
+    ASSERT_EQ(zIpcPacketHandler::Received, this->handler.Receive());
+    EXPECT_EQ(std::vector<std::string>({ "hello" }), Texts());
+
+    // two packets and the length field of a third in one receive
+    std::string third = TextPacket("third");
+    PeerSend(TextPacket("a") + TextPacket("b") + third.substr(0, 2));
+    ASSERT_EQ(zIpcPacketHandler::Received, this->handler.Receive());
+    EXPECT_EQ(std::vector<std::string>({ "a", "b" }), Texts());
+    PeerSend(third.substr(2));
+    ASSERT_EQ(zIpcPacketHandler::Received, this->handler.Receive());
+    EXPECT_EQ(std::vector<std::string>({ "third" }), Texts());
+}
+
+TEST_F(IpcFraming, MalformedLengthsBreakTheConnection)
+{
+    const char* const bad[] = { "\x00\x00", "\x01\x00", "\x02\x00" };
+    for (const char* b : bad)
+    {
+        zIpcPacketHandler h;
+        h.SetSocket(this->mine);
+        PeerSend(std::string(b, 2) + "xyz");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(zIpcPacketHandler::Broken, h.Receive());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find("malformed packet length")) << out;
+        // drain what is left for the next case
+        char buf[64];
+        while (Platform::SocketRecv(this->mine, buf, sizeof(buf)) > 0) {}
+    }
+}
+
+TEST_F(IpcFraming, PeerCloseIsBroken)
+{
+    Platform::SocketClose(this->peer);
+    this->peer = Platform::SocketOpen(true);
+    Platform::SocketSelect(this->mine, false, 1000);
+    EXPECT_EQ(zIpcPacketHandler::Broken, this->handler.Receive());
+}
+
+TEST_F(IpcFraming, SendBufferKeepsOrderAndOverflowFails)
+{
+    Platform::SocketSetIntOption(this->mine, Platform::SockOptSendBuf, 4096);
+    std::string payload(1000, 'p');
+    zIpcPacket p;
+    p.SetData(payload.data(), (int)payload.size());
+    // the socket fills up, then the handler holds bytes
+    int guard = 0;
+    while ((0 == this->handler.GetNumSendBytes()) && (guard++ < 100000))
+    {
+        ASSERT_EQ(1, this->handler.Send(p));
+    }
+    ASSERT_GT(this->handler.GetNumSendBytes(), 0);
+    while (this->handler.GetNumSendBytes() + p.GetLength() <= zIpcPacketHandler::SendBufferSize)
+    {
+        ASSERT_EQ(1, this->handler.Send(p));
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, this->handler.Send(p));
+    EXPECT_EQ("\nzIpcPacketHandler: send buffer full !\n", testing::internal::GetCapturedStdout());
+
+    // the peer reads everything: whole packets in order, nothing lost
+    std::atomic<bool> done(false);
+    long long total = 0;
+    std::thread reader([&] {
+        char buf[65536];
+        while (!done || Platform::SocketSelect(this->peer, false, 100) > 0)
+        {
+            if (Platform::SocketSelect(this->peer, false, 10) > 0)
+            {
+                int n = Platform::SocketRecv(this->peer, buf, sizeof(buf));
+                if (n <= 0) break;
+                total += n;
+            }
+        }
+    });
+    long long sentPackets = 0;
+    for (int i = 0; i < 1000 && this->handler.GetNumSendBytes() > 0; i++)
+    {
+        this->handler.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(0, this->handler.GetNumSendBytes());
+    done = true;
+    reader.join();
+    sentPackets = total / p.GetLength();
+    EXPECT_EQ(0, total % p.GetLength());
+    EXPECT_GT(sentPackets, 50);
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+struct ThreadData
+{
+    std::atomic<int> wakeups{0};
+    zEvent block;
+};
+
+int BlockingThread(zThread* t)
+{
+    t->SignalStarted();
+    ThreadData* d = (ThreadData*)t->AcquireUserData();
+    t->ReleaseUserData();
+    while (!t->IsStopRequested())
+    {
+        d->block.Wait();
+    }
+    t->WaitForShutdown();
+    return 0;
+}
+
+void WakeBlockingThread(zThread* t)
+{
+    ThreadData* d = (ThreadData*)t->AcquireUserData();
+    t->ReleaseUserData();
+    d->wakeups++;
+    d->block.Signal();
+}
+} // namespace
+
+TEST(IpcThread, StartsStopsThroughWakeupAndCarriesMessages)
+{
+    ThreadData data;
+    auto start = std::chrono::steady_clock::now();
+    zThread* t = new zThread(BlockingThread, zThread::Normal, 0, WakeBlockingThread, 0, &data);
+    EXPECT_EQ(4096, t->GetStackSize());
+    EXPECT_FALSE(t->HasEnded());
+    t->AddMessage("one", 4);
+    t->AddMessage("two", 4);
+    zMsgNode* m = t->TakeMessage();
+    ASSERT_TRUE(m);
+    EXPECT_STREQ("one", (const char*)m->GetMsgPtr());
+    t->DeleteMessage(m);
+    // the second message is freed with the thread's own list
+    delete t;
+    EXPECT_EQ(1, data.wakeups.load());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+}
+
+namespace
+{
+std::atomic<bool> SlowRelease{false};
+int SlowThread(zThread* t)
+{
+    t->SignalStarted();
+    while (!SlowRelease)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    t->WaitForShutdown();
+    return 0;
+}
+} // namespace
+
+TEST(IpcThread, ThreadThatOutlivesTheTimeoutIsWaitedFor)
+{
+    SlowRelease = false;
+    zThread* t = new zThread(SlowThread, zThread::Low, 0, 0, 0, 0);
+    std::thread releaser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        SlowRelease = true;
+    });
+    testing::internal::CaptureStdout();
+    auto start = std::chrono::steady_clock::now();
+    delete t;
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(700));
+    EXPECT_NE(std::string::npos, out.find("did not stop within 500 ms"));
+    releaser.join();
+}
+
+//------------------------------------------------------------------------------
+class IpcServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        this->port = FreePort();
+        if (!getenv("IPC_TEST_VERBOSE"))
+        {
+            testing::internal::CaptureStdout();
+            this->captured = true;
+        }
+        this->server.reset(new zIpcServer(zIpcAddress("127.0.0.1", this->port)));
+        ASSERT_TRUE(this->server->IsValid());
+    }
+    void TearDown() override
+    {
+        this->server.reset();
+        this->Output();
+    }
+    std::string Output()
+    {
+        if (this->captured)
+        {
+            this->log += testing::internal::GetCapturedStdout();
+            this->captured = false;
+        }
+        return this->log;
+    }
+    void Poll() { this->waiting = this->server->Poll(); }
+    bool PollForMessage() { return PollUntil([&] { this->Poll(); }, [&] { return this->waiting; }); }
+    /// a connected client, seen by the server
+    void Admit(Client& c, bool handshake = true)
+    {
+        ASSERT_TRUE(c.Connect(this->port));
+        if (handshake)
+        {
+            c.SendText("~handshake");
+        }
+    }
+
+    uint16_t port = 0;
+    std::unique_ptr<zIpcServer> server;
+    bool waiting = false;
+    bool captured = false;
+    std::string log;
+};
+
+TEST_F(IpcServer, HandshakeCommandReply)
+{
+    Client c;
+    Admit(c);
+    c.SendText("~echo");
+    c.SendText("do something");
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket msg;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    EXPECT_EQ(0, id);
+    zString text;
+    ASSERT_TRUE(msg.GetString(text));
+    EXPECT_STREQ("do something", text.Get());
+    // "~echo" and "~handshake" made no messages
+    EXPECT_FALSE(this->server->TakeMessage(msg, id));
+    EXPECT_STREQ("127.0.0.1", this->server->GetClientAddress(0).Get());
+    EXPECT_STREQ("0.0.0.0", this->server->GetClientAddress(7).Get());
+
+    ASSERT_TRUE(this->server->Send(0, zIpcPacket("done")));
+    EXPECT_EQ("done", c.ReadText());
+    EXPECT_FALSE(this->server->Send(5, zIpcPacket("nobody")));
+    ASSERT_TRUE(this->server->SendToAll(zIpcPacket("all")));
+    EXPECT_EQ("all", c.ReadText());
+    EXPECT_NE(std::string::npos, Output().find("zIpcServer: a client has connected.\n"));
+}
+
+TEST_F(IpcServer, BinaryPayloadIsQueuedAsIs)
+{
+    Client c;
+    Admit(c);
+    c.SendRaw(std::string("\x05\x00\x01\x02\x03", 5));
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket msg;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    EXPECT_EQ(std::string("\x01\x02\x03", 3), std::string(msg.GetPayload(), msg.GetPayloadSize()));
+}
+
+TEST_F(IpcServer, PacketsBeforeHandshakeAreDroppedWithTheClient)
+{
+    Client c;
+    Admit(c, false);
+    c.SendText("delete /");
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
+    EXPECT_FALSE(this->waiting);
+    zIpcPacket msg;
+    int id;
+    EXPECT_FALSE(this->server->TakeMessage(msg, id));
+    EXPECT_TRUE(c.ClosedByPeer());
+    EXPECT_FALSE(this->server->Send(0, zIpcPacket("x")));
+    EXPECT_NE(std::string::npos, Output().find("dropped"));
+}
+
+TEST_F(IpcServer, UnadmittedClientGetsNoAnswers)
+{
+    Client c;
+    Admit(c, false);
+    // connected but silent: kept, yet not sent to
+    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return 0 == strcmp("127.0.0.1", this->server->GetClientAddress(0).Get()); }));
+    EXPECT_FALSE(this->server->Send(0, zIpcPacket("secret")));
+    this->server->SendToAll(zIpcPacket("secret"));
+    EXPECT_TRUE(c.Silent(100));
+}
+
+TEST_F(IpcServer, FramingErrorsCloseTheConnection)
+{
+    Client good, bad;
+    Admit(good);
+    Admit(bad);
+    bad.SendRaw(std::string("\x01\x00zz", 4));
+    EXPECT_TRUE(bad.ClosedByPeer(0) || PollUntil([&] { this->Poll(); }, [&] { return bad.ClosedByPeer(10); }));
+    // the other client is not affected
+    good.SendText("still here");
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket msg;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    zString text;
+    msg.GetString(text);
+    EXPECT_STREQ("still here", text.Get());
+    EXPECT_NE(std::string::npos, Output().find("malformed packet length 1"));
+}
+
+TEST_F(IpcServer, ClientIdsAreNotReusedAndCloseIsNoticed)
+{
+    Client a;
+    Admit(a);
+    a.SendText("from a");
+    ASSERT_TRUE(PollForMessage());
+    a.SendText("~close");
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
+    EXPECT_EQ(0, this->server->GetDroppedClients()[0]);
+
+    Client b;
+    Admit(b);
+    b.SendText("from b");
+    zIpcPacket msg;
+    int id = -1;
+    // the message of a is still queued, then comes b's
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    EXPECT_EQ(0, id);
+    ASSERT_TRUE(PollForMessage());
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    EXPECT_EQ(1, id);
+
+    b.Close();
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
+    std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("zIpcMiniServer: connection closed!\n"));
+    EXPECT_NE(std::string::npos, out.find("\nCurrent number of connected clients : 1\n"));
+}
+
+TEST_F(IpcServer, DropClientAndIdleTimeout)
+{
+    Client a, b;
+    Admit(a);
+    Admit(b);
+    a.SendText("x");
+    b.SendText("y");
+    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
+        return 0 == strcmp("127.0.0.1", this->server->GetClientAddress(1).Get()) && this->waiting;
+    }));
+    this->server->DropClient(0);
+    this->Poll();
+    ASSERT_EQ(1, this->server->GetDroppedClients().Size());
+    EXPECT_EQ(0, this->server->GetDroppedClients()[0]);
+    EXPECT_TRUE(a.ClosedByPeer());
+
+    this->server->SetClientTimeout(0.2);
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
+    EXPECT_TRUE(b.ClosedByPeer());
+    EXPECT_NE(std::string::npos, Output().find("zIpcMiniServer: client timeout!\n"));
+}
+
+TEST(IpcServerSetup, BusyPortLeavesServerInvalid)
+{
+    uint16_t port = FreePort();
+    Platform::SocketHandle blocker = Platform::SocketOpen(true);
+    ASSERT_TRUE(Platform::SocketBind(blocker, Loopback(port)));
+    ASSERT_TRUE(Platform::SocketListen(blocker, 1));
+    testing::internal::CaptureStdout();
+    {
+        zIpcServer s(zIpcAddress("127.0.0.1", port));
+        EXPECT_FALSE(s.IsValid());
+        EXPECT_FALSE(s.Poll());
+        EXPECT_FALSE(s.Send(0, zIpcPacket("x")));
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("zIpcServer: cannot open port"));
+    Platform::SocketClose(blocker);
+}
+
+TEST(IpcServerSetup, ShutdownWithoutClientsIsQuick)
+{
+    uint16_t port = FreePort();
+    testing::internal::CaptureStdout();
+    auto start = std::chrono::steady_clock::now();
+    {
+        zIpcServer s(zIpcAddress("127.0.0.1", port));
+        ASSERT_TRUE(s.IsValid());
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_NE(std::string::npos, out.find("zIpcServer: shutting down listener thread.\n"));
+    EXPECT_TRUE(PortIsFree(port));
+}
