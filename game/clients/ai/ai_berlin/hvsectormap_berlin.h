@@ -94,6 +94,9 @@ public:
     bool IsBuildingGuarded(int pos);
     void RemoveTransporter(int pos);
     Util::Array<Ptr<Client::UnitAI_Berlin>>& GetTransporters() { return this->transporters; }
+    /// take back the command an issuer appended when the model refused
+    /// it, so that the move holds only accepted commands; true when accepted
+    static bool IssueChecked(HvGameMove& move, int result);
     /// let a unit just set down by a transporter act at once
     void ActUnloadedUnit(const Ptr<Client::UnitAI_Berlin>& caller, HvMapModel::Unit* unit, HvGameMove& move);
     /// give a transporter just boarded a behaviour and let it act at once

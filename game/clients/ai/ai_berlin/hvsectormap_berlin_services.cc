@@ -9,6 +9,16 @@
 #include "game/gamekernel/hvunittype.h"
 #include "foundation/core/debug.h"
 
+bool
+HvSectorMap_Berlin::IssueChecked(HvGameMove& move, int result)
+{
+    if (0 != result && move.GetNumCommands() > 0)
+    {
+        move.GetCommands().EraseIndex(move.GetNumCommands() - 1);
+    }
+    return 0 == result;
+}
+
 //------------------------------------------------------------------------------
 /**
     Attack target from attackFrom. An adjacent target is struck from where
@@ -35,7 +45,10 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
         {
             return false;
         }
-        this->mapModel.Attack(unit, move, target);
+        if (!IssueChecked(move, this->mapModel.Attack(unit, move, target)))
+        {
+            return false;
+        }
         this->firstAttackPending = false;
         return true;
     }
@@ -43,14 +56,17 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
     {
         return false;
     }
-    this->mapModel.Move(unit, move, attackFrom);
+    IssueChecked(move, this->mapModel.Move(unit, move, attackFrom));
     if (!this->mapModel.IsInAttackRange(unit, targetUnit, -1))
     {
-        bool valid = (0 == this->mapModel.EndAction(unit, move, unit->position));
+        bool valid = IssueChecked(move, this->mapModel.EndAction(unit, move, unit->position));
         z_assert(valid);
         return false;
     }
-    this->mapModel.Attack(unit, move, target);
+    if (!IssueChecked(move, this->mapModel.Attack(unit, move, target)))
+    {
+        return false;
+    }
     this->firstAttackPending = false;
     return true;
 }
@@ -60,8 +76,7 @@ HvSectorMap_Berlin::EnterTransporter(HvMapModel::Unit* unit, HvGameMove& move, i
 {
     if (this->mapModel.CanEnter(unit, transporterPos) && 0 == unit->actionState)
     {
-        this->mapModel.Enter(unit, move, transporterPos);
-        return true;
+        return IssueChecked(move, this->mapModel.Enter(unit, move, transporterPos));
     }
     return false;
 }
@@ -71,8 +86,7 @@ HvSectorMap_Berlin::UnloadTo(HvMapModel::Unit* transporter, HvGameMove& move, in
 {
     if (this->mapModel.CanUnloadTo(transporter, target, -1) && 2 != transporter->actionState)
     {
-        this->mapModel.Unload(transporter, move, target);
-        return true;
+        return IssueChecked(move, this->mapModel.Unload(transporter, move, target));
     }
     if (!this->mapModel.IsPositionValid(from) || !this->mapModel.IsWithinMoveRange(transporter, from) ||
         !this->mapModel.IsPositionValid(target) || 0 == transporter->loadedUnit)
@@ -92,10 +106,9 @@ HvSectorMap_Berlin::UnloadTo(HvMapModel::Unit* transporter, HvGameMove& move, in
     this->MoveTo(transporter, move, from);
     if (this->mapModel.CanUnloadTo(transporter, target, -1))
     {
-        this->mapModel.Unload(transporter, move, target);
-        return true;
+        return IssueChecked(move, this->mapModel.Unload(transporter, move, target));
     }
-    this->mapModel.EndAction(transporter, move, transporter->position);
+    IssueChecked(move, this->mapModel.EndAction(transporter, move, transporter->position));
     return false;
 }
 
@@ -108,8 +121,7 @@ HvSectorMap_Berlin::MoveTo(HvMapModel::Unit* unit, HvGameMove& move, int target)
     }
     if (this->mapModel.IsWithinMoveRange(unit, target) && 0 == unit->actionState)
     {
-        this->mapModel.Move(unit, move, target);
-        return true;
+        return IssueChecked(move, this->mapModel.Move(unit, move, target));
     }
     return false;
 }
@@ -121,20 +133,17 @@ HvSectorMap_Berlin::EndActionAt(HvMapModel::Unit* unit, HvGameMove& move, int ta
     {
         if (target == unit->position)
         {
-            this->mapModel.EndAction(unit, move, unit->position);
-            return true;
+            return IssueChecked(move, this->mapModel.EndAction(unit, move, unit->position));
         }
         if (this->MoveTo(unit, move, target))
         {
-            this->mapModel.EndAction(unit, move, unit->position);
-            return true;
+            return IssueChecked(move, this->mapModel.EndAction(unit, move, unit->position));
         }
         return false;
     }
     if (1 == unit->actionState && target == unit->position)
     {
-        this->mapModel.EndAction(unit, move, unit->position);
-        return true;
+        return IssueChecked(move, this->mapModel.EndAction(unit, move, unit->position));
     }
     return false;
 }
@@ -148,8 +157,7 @@ HvSectorMap_Berlin::OccupyAt(HvMapModel::Unit* unit, HvGameMove& move, int targe
     }
     if ((-1 == target || target == unit->position) && this->mapModel.CanOccupy(unit))
     {
-        this->mapModel.Occupy(unit, move);
-        return true;
+        return IssueChecked(move, this->mapModel.Occupy(unit, move));
     }
     if (-1 != target && this->mapModel.IsWithinMoveRange(unit, target) && !unit->occupying &&
         unit->unitLetter.Length() > 0 && (unit->unitLetter[0] == 'A' || unit->unitLetter[0] == 'B'))
@@ -158,8 +166,7 @@ HvSectorMap_Berlin::OccupyAt(HvMapModel::Unit* unit, HvGameMove& move, int targe
         if (0 != b && b->owner != unit->owner)
         {
             this->MoveTo(unit, move, target);
-            this->mapModel.Occupy(unit, move);
-            return true;
+            return IssueChecked(move, this->mapModel.Occupy(unit, move));
         }
     }
     return false;
@@ -207,6 +214,11 @@ HvSectorMap_Berlin::IsBuildingGuarded(int pos)
         }
         zString id = b->GetUnitType()->GetUnitId();
         int d = this->GetDistance(b->GetPosition(), pos);
+        if (d < 0)
+        {
+            // a unit that boarded a transporter stands nowhere
+            continue;
+        }
         bool infantry = id.Length() > 0 && (id[0] == 'A' || id[0] == 'B');
         if (infantry && d <= 2)
         {

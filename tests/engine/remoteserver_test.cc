@@ -1,0 +1,200 @@
+// The remote command server: script text from real IPC clients on
+// 127.0.0.1, run in the safe interpreter against the object tree.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "engine/kernel/zipcaddress.h"
+#include "engine/kernel/zipcserver.h"
+#include "engine/kernel/zremoteserver.h"
+#include "ipc_support.h"
+#include "support/scriptfixture.h"
+
+using namespace IpcTest;
+
+namespace
+{
+/// a port name whose port is free on 127.0.0.1 right now
+std::string FreePortName()
+{
+    for (int i = 0; i < 1000; i++)
+    {
+        std::string name = "halvane-remote-" + std::to_string(i);
+        if (PortIsFree(zIpcAddress::PortOfName(name.c_str())))
+        {
+            return name;
+        }
+    }
+    return "";
+}
+} // namespace
+
+class RemoteServer : public TestSupport::ScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        this->remote = zRemoteServer::Instance();
+        this->portName = FreePortName();
+        ASSERT_FALSE(this->portName.empty());
+        ASSERT_TRUE(this->remote->Open(this->portName.c_str()));
+        this->port = zIpcAddress::PortOfName(this->portName.c_str());
+    }
+    void TearDown() override
+    {
+        if (this->remote->IsOpen())
+        {
+            this->remote->Close();
+        }
+        ScriptFixture::TearDown();
+    }
+    void Connect(Client& c)
+    {
+        ASSERT_TRUE(c.Connect(this->port));
+        c.SendText("~handshake");
+    }
+    /// send one text and trigger until its answer is there
+    std::string Ask(Client& c, const std::string& text)
+    {
+        c.SendText(text);
+        std::string answer = "<none>";
+        PollUntil([&] { this->remote->Trigger(); },
+                  [&] { if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; } return false; });
+        return answer;
+    }
+    zRemoteServer* remote = 0;
+    std::string portName;
+    uint16_t port = 0;
+};
+
+TEST_F(RemoteServer, RunsTextAndKeepsAWorkingObjectPerClient)
+{
+    this->NewObj("/a");
+    this->NewObj("/b");
+    Client one, two;
+    Connect(one);
+    Connect(two);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("/a", Ask(one, "sel /a"));
+    EXPECT_EQ("/b", Ask(two, "sel /b"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("zRemoteServer: creating new client context!\n"));
+    EXPECT_EQ(2, this->remote->GetNumClientContexts());
+
+    // a command without a path runs on the client's own selection
+    EXPECT_EQ("", Ask(one, "setint 7"));
+    EXPECT_EQ("", Ask(two, "setint 9"));
+    EXPECT_EQ("7", Ask(one, ".getint"));
+    EXPECT_EQ("/a", Ask(one, "psel"));
+    EXPECT_EQ(7, ((TestSupport::zTestObj*)this->ks->Lookup("/a"))->i);
+    EXPECT_EQ(9, ((TestSupport::zTestObj*)this->ks->Lookup("/b"))->i);
+    // the kernel's own working object is left as it was
+    EXPECT_STREQ("/", this->ks->GetCwd()->GetFullName().Get());
+}
+
+TEST_F(RemoteServer, ErrorsAreAnsweredNotFatal)
+{
+    Client c;
+    Connect(c);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("Object '/nothing' does not exist.", Ask(c, "/nothing.getint"));
+    EXPECT_EQ("missing close-brace", Ask(c, "proc x {"));
+    testing::internal::GetCapturedStdout();
+    // the script server's own setting is restored
+    this->tcl->SetFailOnError(true);
+    testing::internal::CaptureStdout();
+    EXPECT_NE("<none>", Ask(c, "nosuchcommand"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(this->tcl->GetFailOnError());
+}
+
+TEST_F(RemoteServer, NoFilesProcessesOrExit)
+{
+    this->Write("secret.txt", "top secret");
+    std::string path = this->Path("secret.txt");
+    Client c;
+    Connect(c);
+    const std::string attempts[] = {
+        "open {" + path + "}",
+        "source {" + path + "}",
+        "exec /bin/echo hi",
+        "file exists {" + path + "}",
+        "get {" + path + "}",
+        "exit",
+        "cd /",
+        "load libc.so.6",
+        "glob /*",
+    };
+    std::vector<std::string> answers;
+    testing::internal::CaptureStdout();
+    for (const std::string& a : attempts)
+    {
+        answers.push_back(Ask(c, a));
+    }
+    testing::internal::GetCapturedStdout();
+    for (size_t i = 0; i < answers.size(); i++)
+    {
+        EXPECT_NE(std::string::npos, answers[i].find("unknown command '")) << attempts[i] << " -> " << answers[i];
+    }
+    // the interpreter still works afterwards, and the program still runs
+    EXPECT_EQ("3", Ask(c, "expr 1+2"));
+}
+
+TEST_F(RemoteServer, BrokenPacketGetsCommError)
+{
+    Client c;
+    Connect(c);
+    testing::internal::CaptureStdout();
+    c.SendRaw(std::string("\x05\x00" "abc", 5));
+    std::string answer;
+    PollUntil([&] { this->remote->Trigger(); }, [&] { return Platform::SocketSelect(c.s, false, 0) > 0; });
+    answer = c.ReadText();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("### comm error!", answer);
+    EXPECT_NE(std::string::npos, out.find("zRemoteServer: BROKEN MESSAGE RECEIVED!\n"));
+}
+
+TEST_F(RemoteServer, BroadcastAndContextsOfLeavingClients)
+{
+    Client a, b;
+    Connect(a);
+    Connect(b);
+    testing::internal::CaptureStdout();
+    Ask(a, "psel");
+    Ask(b, "psel");
+    EXPECT_EQ(2, this->remote->GetNumClientContexts());
+    this->remote->Broadcast("hello all");
+    EXPECT_EQ("hello all", a.ReadText());
+    EXPECT_EQ("hello all", b.ReadText());
+    a.Close();
+    PollUntil([&] { this->remote->Trigger(); }, [&] { return 1 == this->remote->GetNumClientContexts(); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(1, this->remote->GetNumClientContexts());
+
+    this->remote->Close();
+    EXPECT_EQ(0, this->remote->GetNumClientContexts());
+    this->remote->Broadcast("nobody");
+    EXPECT_TRUE(this->remote->Trigger());
+}
+
+TEST_F(RemoteServer, BindsLoopbackUnlessAskedOtherwise)
+{
+    // nothing answers on another address of this machine's loopback range
+    Client other;
+    Platform::SockAddr a = Loopback(this->port);
+    a.addr = Platform::HostToNet32(0x7f000002);
+    other.s = Platform::SocketOpen(true);
+    EXPECT_FALSE(Platform::SocketConnect(other.s, a));
+    this->remote->Close();
+    // a port that is taken makes Open fail instead of ending the program
+    Platform::SocketHandle blocker = Platform::SocketOpen(true);
+    Platform::SocketSetIntOption(blocker, Platform::SockOptReuseAddr, 1);
+    ASSERT_TRUE(Platform::SocketBind(blocker, Loopback(this->port)));
+    ASSERT_TRUE(Platform::SocketListen(blocker, 1));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(this->remote->Open(this->portName.c_str()));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(this->remote->IsOpen());
+    Platform::SocketClose(blocker);
+}
