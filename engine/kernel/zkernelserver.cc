@@ -5,6 +5,8 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/ztimeserver.h"
+#include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
 #include <cstring>
 
 zKernelServer* zKernelServer::Singleton = 0;
@@ -124,18 +126,34 @@ zKernelServer::~zKernelServer()
 
 //------------------------------------------------------------------------------
 /**
-    Creates and opens the foundation's core server and the main thread's
-    I/O server once the foundation provides them.
+    The foundation's core server (which owns the console) and the main
+    thread's I/O server. A thread that already has them keeps its own and
+    the kernel leaves them alone.
 */
 void
 zKernelServer::OpenFoundationServers()
 {
+    if (!Core::CoreServer::HasInstance())
+    {
+        this->coreServer = Core::CoreServer::Create();
+        this->coreServer->Open();
+    }
+    if (!IO::IoServer::HasInstance())
+    {
+        this->ioServer = IO::IoServer::Create();
+    }
 }
 
 //------------------------------------------------------------------------------
 void
 zKernelServer::CloseFoundationServers()
 {
+    this->ioServer = 0;
+    if (this->coreServer.isvalid())
+    {
+        this->coreServer->Close();
+        this->coreServer = 0;
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -10,7 +10,17 @@
 */
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zroot.h"
+#include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
+
+namespace Core
+{
+class CoreServer;
+}
+namespace IO
+{
+class IoServer;
+}
 
 class zTimeServer;
 
@@ -69,6 +79,8 @@ private:
     void CloseFoundationServers();
 
     static zKernelServer* Singleton;
+    Ptr<Core::CoreServer> coreServer;
+    Ptr<IO::IoServer> ioServer;
     zRoot* fileServer;
     zPersistServer* persistServer;
     zTimeServer* timeServer;

@@ -92,6 +92,16 @@ StdTcpClient::IsConnected() const
     return this->socket.isvalid() && this->socket->IsConnected();
 }
 
+bool
+StdTcpClient::WaitForRecvData(int timeoutMs) const
+{
+    if (!(this->socket.isvalid() && this->socket->IsOpen()))
+    {
+        return false;
+    }
+    return Platform::SocketSelect(this->socket->GetSock(), false, timeoutMs) > 0;
+}
+
 void
 StdTcpClient::Disconnect()
 {

@@ -42,6 +42,10 @@ public:
 
     Result Connect();
     bool IsConnected() const;
+    /// a socket is held (connected, under way, or closed by the peer)
+    bool HasSocket() const { return this->socket.isvalid(); }
+    /// wait up to timeoutMs for data (or the peer's close); false on time-out
+    bool WaitForRecvData(int timeoutMs) const;
     void Disconnect();
     /// send the whole send stream, then empty it
     bool Send();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "support/kernel.h"
 #include "engine/kernel/zautoref.h"
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zcmd.h"
@@ -149,13 +150,13 @@ class Kernel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new zKernelServer;
+        this->ks = TestSupport::NewKernel();
         this->ks->AddModule("ztestnode", ztestnode_init, ztestnode_create);
         this->ks->AddModule("ztestleaf", ztestleaf_init, ztestnode_create);
     }
     void TearDown() override
     {
-        delete this->ks;
+        TestSupport::DeleteKernel(this->ks);
     }
     zRoot* Path(const char* p) { return this->ks->Lookup(p); }
     zKernelServer* ks = 0;
@@ -513,52 +514,52 @@ TEST(KernelCmdProtoDeathTest, InvalidDefinitionsAndCollisions)
     }
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            ks.AddModule("zcollide", zcollide_init, zroot_like_create);
+            TestSupport::TestKernel ks;
+            ks->AddModule("zcollide", zcollide_init, zroot_like_create);
         },
         "Command id collision in class 'zcollide'\ncmd '(mine|getrefcount)' and cmd '(mine|getrefcount)' both have id '0x47524354'");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            ks.AddModule("zorphan", zorphan_init, zroot_like_create);
+            TestSupport::TestKernel ks;
+            ks->AddModule("zorphan", zorphan_init, zroot_like_create);
         },
         "zKernelServer::AddClass\\(\\): Could not open super class 'znosuchclass'");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            ks.New("znosuchclass", "/q");
+            TestSupport::TestKernel ks;
+            ks->New("znosuchclass", "/q");
         },
         "zKernelServer: Couldn't create object '/q' of class 'znosuchclass'");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            ks.New("zroot", "///");
+            TestSupport::TestKernel ks;
+            ks->New("zroot", "///");
         },
         "zKernelServer: Empty name for new object of class 'zroot'!");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            ks.PopCwd();
+            TestSupport::TestKernel ks;
+            ks->PopCwd();
         },
         "this->elements && \\(this->size > 0\\)");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
+            TestSupport::TestKernel ks;
             zRef<zRoot> r;
             r->GetName();
         },
         "Null pointer access through zRef!");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
+            TestSupport::TestKernel ks;
             zAutoRef<zRoot> r("/nothing/here");
             r->GetName();
         },
         "zAutoRef: no target object '/nothing/here'!");
     EXPECT_DEATH(
         {
-            zKernelServer ks;
-            zCmdProto* proto = ks.FindClass("zroot")->FindCmdByName("getname");
+            TestSupport::TestKernel ks;
+            zCmdProto* proto = ks->FindClass("zroot")->FindCmdByName("getname");
             zCmd* cmd = proto->NewCmd();
             cmd->Out();
             cmd->Out();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "support/kernel.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
 
@@ -55,12 +56,12 @@ class Resources : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new zKernelServer;
+        this->ks = TestSupport::NewKernel();
         this->ks->AddModule("ztestresource", ztestresource_init, ztestresource_create);
         this->rs = (zResourceServer*)this->ks->New("zresourceserver", "/sys/servers/resource");
         zTestResource::loads = zTestResource::unloads = zTestResource::losts = zTestResource::restoreds = 0;
     }
-    void TearDown() override { delete this->ks; }
+    void TearDown() override { TestSupport::DeleteKernel(this->ks); }
     zTestResource* New(const char* name, int type)
     {
         return (zTestResource*)this->rs->NewResource("ztestresource", name, type);
@@ -154,7 +155,7 @@ TEST_F(Resources, LoadingByMask)
 TEST(ResourcesDeathTest, Misuse)
 {
     auto setup = []() {
-        zKernelServer* ks = new zKernelServer;
+        zKernelServer* ks = TestSupport::NewKernel();
         return (zResourceServer*)ks->New("zresourceserver", "/sys/servers/resource");
     };
     EXPECT_DEATH(setup()->LoadResources(512), "false");
@@ -168,7 +169,7 @@ TEST(ResourcesDeathTest, Misuse)
         "zResource::Load\\(file, offset, length\\) not implemented yet!");
     EXPECT_DEATH(
         {
-            zKernelServer* ks = new zKernelServer;
+            zKernelServer* ks = TestSupport::NewKernel();
             ks->AddModule("ztestresource", ztestresource_init, ztestresource_create);
             zResourceServer* rs = (zResourceServer*)ks->New("zresourceserver", "/sys/servers/resource");
             zResource* r = rs->NewResource("ztestresource", "x", zResource::Mesh);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/kernel.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zkernelserver.h"
@@ -11,10 +12,10 @@ class TimeServer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new zKernelServer;
+        this->ks = TestSupport::NewKernel();
         this->ts = zTimeServer::Instance();
     }
-    void TearDown() override { delete this->ks; }
+    void TearDown() override { TestSupport::DeleteKernel(this->ks); }
     zKernelServer* ks = 0;
     zTimeServer* ts = 0;
 };
@@ -120,7 +121,7 @@ TEST_F(TimeServer, FrameTimeAndCommands)
 
 TEST(TimeServerDeathTest, NegativeStepsAndSecondServer)
 {
-    EXPECT_DEATH({ zKernelServer ks; zTimeServer::Instance()->LockDeltaT(-1.0); }, "dt >= 0.0");
-    EXPECT_DEATH({ zKernelServer ks; zTimeServer::Instance()->WaitDeltaT(-0.5); }, "dt >= 0.0");
-    EXPECT_DEATH({ zKernelServer ks; ks.NewUnnamedObject("ztimeserver"); }, "0 == Singleton");
+    EXPECT_DEATH({ TestSupport::TestKernel ks; zTimeServer::Instance()->LockDeltaT(-1.0); }, "dt >= 0.0");
+    EXPECT_DEATH({ TestSupport::TestKernel ks; zTimeServer::Instance()->WaitDeltaT(-0.5); }, "dt >= 0.0");
+    EXPECT_DEATH({ TestSupport::TestKernel ks; ks->NewUnnamedObject("ztimeserver"); }, "0 == Singleton");
 }

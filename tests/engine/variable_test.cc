@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "support/kernel.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zkernelserver.h"
@@ -13,10 +14,10 @@ class Variables : public ::testing::Test
 protected:
     void SetUp() override
     {
-        this->ks = new zKernelServer;
+        this->ks = TestSupport::NewKernel();
         this->vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
     }
-    void TearDown() override { delete this->ks; }
+    void TearDown() override { TestSupport::DeleteKernel(this->ks); }
 
     // runs a command with text, float or int inputs given in order
     zCmd* Run(const char* name, std::initializer_list<const char*> strs, std::initializer_list<float> floats = {}, int i = 0)
@@ -145,7 +146,7 @@ TEST(VariableContext, CopiesOwnTheirData)
 TEST(VariablesDeathTest, FatalTexts)
 {
     auto make = []() {
-        zKernelServer* ks = new zKernelServer;
+        zKernelServer* ks = TestSupport::NewKernel();
         return (zVariableServer*)ks->New("zvariableserver", "/sys/servers/variable");
     };
     EXPECT_DEATH(

@@ -6,6 +6,7 @@
 //  game shell sets one up: rule tables read from their workbooks, two
 //  client setups, turn 1 opened.
 //------------------------------------------------------------------------------
+#include <stdlib.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +32,20 @@ Str(const zString& s)
     return std::string(s.Get(), s.Length());
 }
 
+/// the repository root: HALVANE_SOURCE_DIR when set, else the working folder
+inline std::string
+Root()
+{
+    const char* dir = getenv("HALVANE_SOURCE_DIR");
+    return (dir && *dir) ? std::string(dir) + "/" : std::string();
+}
+
 inline std::vector<std::string>
 MapFiles()
 {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("data/maps/", ec))
+    for (const auto& entry : std::filesystem::directory_iterator(Root() + "data/maps/", ec))
     {
         if (entry.path().extension() == ".xml") files.push_back(entry.path().filename().string());
     }
@@ -81,7 +90,7 @@ LetterColumns()
 inline bool
 MakeSession(HvSession& s, const std::string& mapFile, int type1, int type2)
 {
-    std::ifstream in("data/maps/" + mapFile, std::ios::binary);
+    std::ifstream in(Root() + "data/maps/" + mapFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     HvMap map;
@@ -90,11 +99,11 @@ MakeSession(HvSession& s, const std::string& mapFile, int type1, int type2)
     HvCargoTable cargo;
     HvCoverAndMoveTable cover;
     HvOccupyMoveAttackTable occupy;
-    if (!FillTable(damage, "data/data/tables/db/set0/damage.xml", LetterColumns()) ||
-        !FillTable(cargo, "data/data/tables/cargo.xml", LetterColumns()) ||
-        !FillTable(cover, "data/data/tables/cover_and_move.xml",
+    if (!FillTable(damage, Root() + "data/data/tables/db/set0/damage.xml", LetterColumns()) ||
+        !FillTable(cargo, Root() + "data/data/tables/cargo.xml", LetterColumns()) ||
+        !FillTable(cover, Root() + "data/data/tables/cover_and_move.xml",
                    { "Name", "Cover", "Costs_Infantry", "Costs_Helicopter", "Costs_Tanks", "Repair" }) ||
-        !FillTable(occupy, "data/data/tables/occupy_move_and_attack.xml", { "ID", "Occupy", "Move_And_Attack" }))
+        !FillTable(occupy, Root() + "data/data/tables/occupy_move_and_attack.xml", { "ID", "Occupy", "Move_And_Attack" }))
     {
         return false;
     }

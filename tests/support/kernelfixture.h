@@ -13,6 +13,7 @@
 #include <chrono>
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
+#include "support/kernel.h"
 
 namespace TestSupport
 {
@@ -26,13 +27,13 @@ protected:
                     ("halvane_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::remove_all(this->dir);
         std::filesystem::create_directories(this->dir);
-        this->ks = new zKernelServer;
+        this->ks = TestSupport::NewKernel();
         this->fs = zFileServer2::Instance();
         this->fs->SetAssign("tst", this->dir.string().c_str());
     }
     void TearDown() override
     {
-        delete this->ks;
+        TestSupport::DeleteKernel(this->ks);
         std::filesystem::remove_all(this->dir);
     }
     std::string Path(const std::string& rel) const { return (this->dir / rel).string(); }

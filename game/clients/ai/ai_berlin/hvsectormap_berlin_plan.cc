@@ -12,6 +12,7 @@
 #include "game/gamekernel/hvbuildingtype.h"
 #include "game/gamekernel/hvunittype.h"
 #include "foundation/core/debug.h"
+#include "foundation/util/random.h"
 #include <algorithm>
 
 namespace
@@ -61,6 +62,9 @@ HvSectorMap_Berlin::IsBehaviourBefore(const Ptr<Client::UnitAI_Berlin>& a, const
 int
 HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
 {
+    // the behaviours' random draws depend on the match alone, so that a
+    // match replays identically
+    Util::SRand((uint32_t)(this->turnIndex + 1) * 2u + (uint32_t)forPlayer);
     this->fewUnits = false;
     this->attackedTiles.Clear();
     this->ComputeBuildingThreats();

@@ -1,0 +1,60 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Http::HttpClient
+
+    One blocking HTTP/1.1 connection to a host. SendRequest writes a
+    request, waits for the answer and, for a 200 answer with a length,
+    writes the body into the content stream. Bodies beyond the size bound,
+    bodies that end early, and peers that stay silent past the time-out
+    fail with 503 (the connection is dropped).
+*/
+#include "foundation/core/refcounted.h"
+#include "foundation/http/httpmethod.h"
+#include "foundation/http/httpstatus.h"
+#include "foundation/io/stream.h"
+#include "foundation/io/uri.h"
+
+namespace Net
+{
+class TcpClient;
+}
+
+namespace Http
+{
+class HttpClient : public Core::RefCounted
+{
+    DeclareClass(HttpClient);
+public:
+    static const int DefaultMaxContentLength = 64 * 1024 * 1024;
+    static const int DefaultTimeoutMs = 30000;
+    /// bound of a response head
+    static const int MaxHeadSize = 64 * 1024;
+
+    HttpClient();
+    virtual ~HttpClient();
+
+    bool Connect(const IO::URI& uri);
+    void Disconnect();
+    /// connected, and the peer has not closed an idle connection
+    bool IsConnected() const;
+    HttpStatus::Code SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream);
+
+    void SetUserAgent(const Util::String& s) { this->userAgent = s; }
+    const Util::String& GetUserAgent() const { return this->userAgent; }
+    void SetMaxContentLength(int n) { this->maxContentLength = n; }
+    int GetMaxContentLength() const { return this->maxContentLength; }
+    void SetTimeout(int ms) { this->timeoutMs = ms; }
+    int GetTimeout() const { return this->timeoutMs; }
+
+private:
+    /// receive once more into the collected bytes; false when nothing came
+    bool RecvMore(const Ptr<IO::Stream>& collected);
+    HttpStatus::Code Fail(const char* why);
+
+    Util::String userAgent;
+    Ptr<Net::TcpClient> tcpClient;
+    int maxContentLength;
+    int timeoutMs;
+};
+} // namespace Http
