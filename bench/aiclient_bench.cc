@@ -112,4 +112,34 @@ BM_ComputerMoveGreatPlains(benchmark::State& state)
     TestSupport::ReleaseCoreServer();
 }
 BENCHMARK(BM_ComputerMoveGreatPlains)->Unit(benchmark::kMillisecond);
+
+/// the same position, split: the replay alone and the planning alone
+void
+BM_ComputerMoveParts(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession session;
+    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
+    {
+        state.SkipWithError("map or rules not found (run from the repository root)");
+        return;
+    }
+    Reinforce(session, 34);
+    Play(session, 6);
+    for (auto _ : state)
+    {
+        HvSectorMap map;
+        map.player = map.model.ownPlayer = 1;
+        map.ReplayHistory(session);
+        if (1 == state.range(0))
+        {
+            HvGameMove move;
+            move.SetTurnNumber(session.GetNumTurns());
+            move.SetPlayer(1);
+            map.ComputeMove(move, 1);
+        }
+    }
+    TestSupport::ReleaseCoreServer();
+}
+BENCHMARK(BM_ComputerMoveParts)->ArgName("plan")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -91,7 +91,7 @@ public:
 
     void SetClientTimeout(double seconds) { this->clientTimeout = seconds; }
     double GetClientTimeout() const { return this->clientTimeout; }
-    double GetTime() const { return this->curTime; }
+    double GetTime() const { return this->curTime.load(); }
 
 private:
     friend class zIpcMiniServer;
@@ -109,7 +109,7 @@ private:
     Util::Array<int> droppedClients;
     Util::Array<int> clientsToDrop;
     Platform::SocketHandle listenSock;
-    double curTime;
+    std::atomic<double> curTime;  // read by the listener thread too
     double clientTimeout;
     int lastCount;
     bool isValid;

@@ -121,6 +121,7 @@ zKernelServer::~zKernelServer()
     }
 
     this->CloseFoundationServers();
+    zRoot::kernelServer = 0;
     Singleton = 0;
 }
 

@@ -306,7 +306,9 @@ zRoot::SaveAs(const char* name)
     z_assert(ps);
     if (!ps->BeginObject(this, name))
     {
-        z_error("zRoot::SaveAs(%s): BeginObject() failed!", name);
+        // An unwritable target loses nothing already in memory: report and go on.
+        z_printf("zRoot::SaveAs(%s): BeginObject() failed!\n", name);
+        return false;
     }
     bool result;
     if (this->saveModeFlags & ChildrenFirst)

@@ -193,6 +193,25 @@ HvCustomAiClient::HvCustomAiClient()
 }
 
 //------------------------------------------------------------------------------
+bool
+FeedCommands(HvGameClient& client, const zString& pending)
+{
+    Util::Array<zString> pieces = pending.Tokenize("@");
+    if (pieces.IsEmpty())
+    {
+        return client.ComputeMove(zString());
+    }
+    for (int i = 0; i < pieces.Size(); i++)
+    {
+        if (client.ComputeMove(pieces[i]))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
 HvGameClient*
 CreateClient(int clientType)
 {

@@ -106,6 +106,14 @@ public:
     virtual zString ResolveProgramPath(const zString& path) = 0;
 };
 
+/**
+    One frame of driving the current player's client: the pending command
+    texts, joined with "@", are split and fed to ComputeMove in order (one
+    empty text when there is none). True as soon as a call returns true;
+    the remaining pieces are not fed.
+*/
+bool FeedCommands(HvGameClient& client, const zString& pending);
+
 /// a new client of the type, or null for a type that has none
 HvGameClient* CreateClient(int clientType);
 /// one client per client setup of the session, in setup order

@@ -263,3 +263,12 @@ TEST_F(Persist, CloneCopiesTheTree)
     EXPECT_EQ(-2, c1->i);
     EXPECT_STREQ("hi", ((zEnv*)this->ks->Lookup("/other/copy/c2"))->GetS());
 }
+
+TEST_F(Persist, UnwritableTargetFailsWithoutEndingTheProgram)
+{
+    this->BuildScene();
+    zRoot* scene = this->ks->Lookup("/scene");
+    EXPECT_FALSE(scene->SaveAs("tst:no/such/folder/scene.n2"));
+    // The tree is untouched and a later save still works.
+    EXPECT_TRUE(scene->SaveAs("tst:scene.n2"));
+}

@@ -144,7 +144,7 @@ TEST_P(AiSelfPlay, PlaysLegalMovesToTheEnd)
 {
     // the largest map is slow under the sanitizers: fewer rounds there
     int rounds = 100;
-    if (kSanitized && GetParam().find("05_") == 0) rounds = 20;
+    if (kSanitized && GetParam().find("05_") == 0) rounds = 30;
     auto start = std::chrono::steady_clock::now();
     Outcome o = PlayMatch(GetParam(), rounds);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

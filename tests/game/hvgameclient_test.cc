@@ -109,6 +109,26 @@ TEST_F(GameClientTest, LocalPlayerBuildsTheMoveFromCommandTexts)
     EXPECT_EQ("C9", Str(turn->GetMove(0).GetCommand(3).ToString()));
 }
 
+TEST_F(GameClientTest, PendingCommandsAreFedInOrder)
+{
+    Client::HvLocalPlayerClient c;
+    c.SetPlayer(1);
+    ASSERT_EQ(0, c.ReadSession(this->Text()));
+    EXPECT_FALSE(Client::FeedCommands(c, zString()));
+    EXPECT_FALSE(Client::FeedCommands(c, "C1P0001P0008@@C2P0008"));
+    EXPECT_EQ(2, c.GetCurrentMove().GetNumCommands());
+    // the end of the move stops the feeding
+    EXPECT_TRUE(Client::FeedCommands(c, "C9@C2P0002"));
+    EXPECT_EQ(3, c.GetCurrentMove().GetNumCommands());
+    zString back = c.WriteSession();
+    HvSession s;
+    ASSERT_EQ(0, s.Read(back));
+    HvGameMove m = s.GetLastMove(1);
+    ASSERT_EQ(3, m.GetNumCommands());
+    EXPECT_EQ("C1P0001P0008", Str(m.GetCommand(0).ToString()));
+    EXPECT_EQ("C9", Str(m.GetCommand(2).ToString()));
+}
+
 TEST_F(GameClientTest, LocalPlayerWithoutATurnOpensOne)
 {
     this->session.GetTurns().Clear();

@@ -5,6 +5,7 @@
 //  whether the match is open, the production plan and small planning cases.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cstring>
 #include "game/clients/ai/hvsectormap.h"
 #include "game/gamekernel/hvgameturn.h"
 #include "game/gamekernel/hvunittype.h"
@@ -341,4 +342,153 @@ TEST_F(SectorMapTest, AMoveReplaysWithoutRefusal)
         EXPECT_EQ(0, check.Execute(move.GetCommand(i), 1)) << Str(move.GetCommand(i).ToString());
     }
     check.Clear();
+}
+
+//------------------------------------------------------------------------------
+TEST_F(SectorMapTest, TargetsNeedAnAttackerThatCanHurtThem)
+{
+    // only a transporter, which does no damage: nothing to attack
+    HvSectorMap sm;
+    Load(sm, Plain(6, 6), "", "14D1-15A2", "");
+    sm.maxMovePoints = sm.GetMaxMovePoints();
+    sm.maxAttackRange = sm.GetMaxAttackRange();
+    EXPECT_TRUE(sm.CollectAttackTargets(sm.model.GetUnits(2, 0, 0)).IsEmpty());
+    HvGameMove move;
+    sm.PlanAttacks(move, 1);
+    EXPECT_EQ(0, move.GetNumCommands());
+}
+
+TEST_F(SectorMapTest, OccupiersNearAFreeBuildingStayOutOfAttacks)
+{
+    // an own occupier next to an enemy transporter (no counter damage); with a
+    // free neutral factory one move away it keeps itself for capturing
+    struct { const char* buildings; int attackers; } cases[] = {
+        { "", 1 },
+        { "12B0", 0 },  // two tiles west
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(6, 6), c.buildings, "14A1-15D2", "");
+        sm.maxMovePoints = sm.GetMaxMovePoints();
+        sm.maxAttackRange = sm.GetMaxAttackRange();
+        HvSectorMap::AttackTarget t = sm.RateTarget(sm.model.Map(15).unit, 1);
+        HvMapModel::Unit* a = sm.model.Map(14).unit;
+        EXPECT_EQ(c.attackers, t.attackers.Size()) << c.buildings;
+        EXPECT_EQ(0 == c.attackers, sm.CanReachFreeBuilding(a, 1)) << c.buildings;
+    }
+}
+
+TEST_F(SectorMapTest, FighterHeadsBackWhenAnOccupierIsNearerTheHeadquarters)
+{
+    // two rows of 20; own headquarters at 0, enemy occupier A in the top row
+    struct { int fighterAt; bool moves; } cases[] = {
+        { 20 + 15, true },   // 4 turns against the occupier's 3: heads back
+        { 20 + 13, false },  // 3 turns each: stays
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(20, 2), "0H1-19H2", Fmt("%dB1-9A2", c.fighterAt), "");
+        HvMapModel::Unit* fighter = sm.model.Map(c.fighterAt).unit;
+        HvMapModel::Unit* occupier = sm.model.Map(9).unit;
+        ASSERT_EQ(3, sm.model.GetTurnsToReach(occupier->unitType, 9, 0, true));
+        ASSERT_EQ(c.moves ? 4 : 3, sm.model.GetTurnsToReach(fighter->unitType, c.fighterAt, 0, true));
+        HvGameMove move;
+        sm.DefendHeadquarters(move, 1);
+        bool moved = move.GetNumCommands() > 0 && HvCommand::Move == move.GetCommand(0).GetType();
+        EXPECT_EQ(c.moves, moved) << c.fighterAt;
+        if (moved)
+        {
+            EXPECT_LT(sm.model.GetDistance(fighter->position, 0), sm.model.GetDistance(c.fighterAt, 0));
+        }
+    }
+}
+
+TEST_F(SectorMapTest, BadlyDamagedUnitsGoHome)
+{
+    // a tank with 29 points on an own factory stays; one on an enemy factory,
+    // or with 30 points, does not move back
+    struct { const char* buildings; int points; bool moves; } cases[] = {
+        { "2H1-20B1", 29, false },
+        { "2H1-20B2", 29, true },
+        { "2H1-20B2", 30, false },
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(8, 8), c.buildings, "20B1-63A2", "");
+        sm.model.Map(20).unit->structurePoints = c.points;
+        HvGameMove move;
+        sm.SendDamagedUnitsHome(move, 1);
+        EXPECT_EQ(c.moves, 1 == move.GetNumCommands()) << c.buildings << " " << c.points;
+        if (c.moves)
+        {
+            EXPECT_LT(sm.model.GetDistance(sm.model.units[0]->position, 2), sm.model.GetDistance(20, 2));
+        }
+    }
+}
+
+TEST_F(SectorMapTest, AFactoryTileIsClearedOnlyWhenItsUnitCanStepAside)
+{
+    // own unit on the corner factory; own units on the tiles around it
+    struct { const char* units; bool cleared; } cases[] = {
+        { "0A1-1A1-6A1-2A1-7A1-12A1-35A2", false },  // nowhere to go
+        { "0A1-1A1-6A1-2A1-7A1-35A2", true },        // 12 is free: two steps away
+        { "35A2", true },                            // nothing on the factory
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(6, 6), "0B1", c.units, "0*AB");
+        HvGameMove move;
+        EXPECT_EQ(c.cleared, sm.ClearBuildingTile(move, sm.model.Map(0).building, 0, 1)) << c.units;
+        EXPECT_EQ(c.cleared, nullptr == sm.model.Map(0).unit) << c.units;
+        EXPECT_EQ(c.cleared && nullptr != strchr(c.units, '-') ? 1 : 0, move.GetNumCommands()) << c.units;
+    }
+}
+
+//------------------------------------------------------------------------------
+TEST_F(SectorMapTest, OccupiersWalkOrCallACarrier)
+{
+    // two rows of 20; a neutral factory at the top right end
+    struct { const char* units; int firstCommand; } cases[] = {
+        { "13A1", HvCommand::Move },          // two turns away: walks
+        { "0A1-20D1", HvCommand::Enter },     // seven turns away, a carrier beside it
+        { "0A1", HvCommand::Move },           // seven turns away, no carrier: walks
+    };
+    for (const auto& c : cases)
+    {
+        HvSectorMap sm;
+        this->session.GetTurns().Clear();
+        Load(sm, Plain(20, 2), "19B0", std::string(c.units) + "-39A2", "");
+        HvGameMove move;
+        sm.CaptureBuilding(move, 1, sm.model.Map(19).building);
+        ASSERT_GT(move.GetNumCommands(), 0) << c.units;
+        EXPECT_EQ(c.firstCommand, move.GetCommand(0).GetType()) << c.units;
+        if (HvCommand::Enter == c.firstCommand)
+        {
+            ASSERT_EQ(2, move.GetNumCommands());
+            EXPECT_EQ(HvCommand::Move, move.GetCommand(1).GetType()) << "the carrier sets off";
+            EXPECT_EQ(1, sm.model.GetUnits(1, 5, 0).Size()) << "loaded";
+        }
+    }
+}
+
+TEST_F(SectorMapTest, AnOccupierWithNoWayAsksForAnAirCarrier)
+{
+    // the only occupier stands on an island; the factory can make H
+    std::vector<std::string> rows = { "PWPPPP", "WWPPPP", "PPPPPP", "PPPPPP", "PPPPPP", "PPPPPP" };
+    HvSectorMap sm;
+    Load(sm, rows, "20B1-35B0", "0A1-33A2", "20*AH");
+    HvGameMove move;
+    sm.CaptureBuilding(move, 1, sm.model.Map(35).building);
+    EXPECT_EQ(0, move.GetNumCommands());
+    ASSERT_FALSE(sm.productionPlan.IsEmpty());
+    EXPECT_EQ("H", Str(sm.productionPlan[0].unitType->GetUnitId()));
+    EXPECT_EQ(1, sm.productionPlan[0].count);
 }

@@ -20,7 +20,8 @@ HvSectorMap::HvSectorMap() :
     sectorRows(0),
     occupy_move_attack(0),
     turns(0),
-    restarts(0)
+    restarts(0),
+    rating(false)
 {
 }
 

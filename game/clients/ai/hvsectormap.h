@@ -178,4 +178,14 @@ private:
     bool IsOwn(const Unit* unit) const { return unit && unit->owner == this->player; }
     /// restarts of the headquarters defence in this move
     int restarts;
+    /// CanReachFreeBuilding answers while the targets are rated (the model
+    /// does not change meanwhile)
+    struct FreeBuildingAnswer
+    {
+        const Unit* unit;
+        int turns;
+        bool result;
+    };
+    Util::Array<FreeBuildingAnswer> freeBuildingAnswers;
+    bool rating;
 };

@@ -28,6 +28,23 @@ HvSectorMap::CanReachFreeBuilding(const Unit* unit, int turns) const
     {
         return false;
     }
+    if (this->rating)
+    {
+        for (int i = 0; i < this->freeBuildingAnswers.Size(); i++)
+        {
+            const FreeBuildingAnswer& a = this->freeBuildingAnswers[i];
+            if (a.unit == unit && a.turns == turns) return a.result;
+        }
+        HvSectorMap* self = const_cast<HvSectorMap*>(this);
+        self->rating = false;
+        FreeBuildingAnswer a;
+        a.unit = unit;
+        a.turns = turns;
+        a.result = this->CanReachFreeBuilding(unit, turns);
+        self->rating = true;
+        self->freeBuildingAnswers.Append(a);
+        return a.result;
+    }
     Util::Array<Building*> list = this->model.GetBuildings(2, 0, 0);
     this->model.SortBuildingsByMoveCosts(list, unit);
     for (int i = 0; i < list.Size(); i++)
@@ -129,6 +146,8 @@ Util::Array<HvSectorMap::AttackTarget>
 HvSectorMap::CollectAttackTargets(const Util::Array<Unit*>& enemies)
 {
     Util::Array<AttackTarget> result;
+    this->freeBuildingAnswers.Clear();
+    this->rating = true;
     for (int i = 0; i < enemies.Size(); i++)
     {
         AttackTarget r = this->RateTarget(enemies[i], 1);
@@ -142,6 +161,8 @@ HvSectorMap::CollectAttackTargets(const Util::Array<Unit*>& enemies)
             result.Append(r);
         }
     }
+    this->rating = false;
+    this->freeBuildingAnswers.Clear();
     return result;
 }
 
