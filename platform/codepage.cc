@@ -67,16 +67,21 @@ DecodeOne(const unsigned char* s, size_t n, long* cp)
     *cp = (i == len) ? v : -1;
     return i;
 }
-} // namespace
+// Stand-in for one sequence that cd refused at in: writes it, steps past
+// the sequence and returns true, or returns false to stop converting.
+typedef bool (*Refused)(iconv_t cd, char*& in, size_t& inLeft, char*& out, size_t& outLeft);
 
+// Converts with this thread's descriptor which; the result is always
+// zero-terminated within dstSize bytes.
 size_t
-AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize)
+Convert(iconv_t Converters::*which, Refused refused, const char* src, size_t srcLen, char* dst,
+        size_t dstSize)
 {
     if (0 == dstSize)
     {
         return 0;
     }
-    iconv_t cd = Conv().toUtf8;
+    iconv_t cd = Conv().*which;
     iconv(cd, 0, 0, 0, 0);
     char* in = const_cast<char*>(src);
     size_t inLeft = srcLen;
@@ -88,54 +93,61 @@ AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize)
         {
             break;
         }
-        if ((EILSEQ != errno) || (outLeft < 2))
+        if (!refused(cd, in, inLeft, out, outLeft))
         {
             break;
         }
-        // an undefined byte: its code point has the byte's value
-        unsigned char b = (unsigned char)*in;
-        *out++ = (char)(0xC0 | (b >> 6));
-        *out++ = (char)(0x80 | (b & 0x3F));
-        outLeft -= 2;
-        in++;
-        inLeft--;
     }
     *out = 0;
     return (size_t)(out - dst);
 }
 
+// An undefined byte: its code point has the byte's value.
+bool
+RefusedAnsi(iconv_t, char*& in, size_t& inLeft, char*& out, size_t& outLeft)
+{
+    if ((EILSEQ != errno) || (outLeft < 2))
+    {
+        return false;
+    }
+    unsigned char b = (unsigned char)*in;
+    *out++ = (char)(0xC0 | (b >> 6));
+    *out++ = (char)(0x80 | (b & 0x3F));
+    outLeft -= 2;
+    in++;
+    inLeft--;
+    return true;
+}
+
+// A code point the code page lacks becomes '?'; one of its undefined bytes
+// stands for itself.
+bool
+RefusedUtf8(iconv_t cd, char*& in, size_t& inLeft, char*& out, size_t& outLeft)
+{
+    if (((EILSEQ != errno) && (EINVAL != errno)) || (outLeft < 1))
+    {
+        return false;
+    }
+    long cp;
+    size_t used = DecodeOne((const unsigned char*)in, inLeft, &cp);
+    *out++ = ((cp >= 0) && IsUndefinedAnsi((unsigned)cp)) ? (char)cp : '?';
+    outLeft--;
+    in += used;
+    inLeft -= used;
+    iconv(cd, 0, 0, 0, 0);
+    return true;
+}
+} // namespace
+
+size_t
+AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize)
+{
+    return Convert(&Converters::toUtf8, RefusedAnsi, src, srcLen, dst, dstSize);
+}
+
 size_t
 Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize)
 {
-    if (0 == dstSize)
-    {
-        return 0;
-    }
-    iconv_t cd = Conv().toAnsi;
-    iconv(cd, 0, 0, 0, 0);
-    char* in = const_cast<char*>(src);
-    size_t inLeft = srcLen;
-    char* out = dst;
-    size_t outLeft = dstSize - 1;
-    while (inLeft > 0)
-    {
-        if ((size_t)-1 != iconv(cd, &in, &inLeft, &out, &outLeft))
-        {
-            break;
-        }
-        if (((EILSEQ != errno) && (EINVAL != errno)) || (outLeft < 1))
-        {
-            break;
-        }
-        long cp;
-        size_t used = DecodeOne((const unsigned char*)in, inLeft, &cp);
-        *out++ = ((cp >= 0) && IsUndefinedAnsi((unsigned)cp)) ? (char)cp : '?';
-        outLeft--;
-        in += used;
-        inLeft -= used;
-        iconv(cd, 0, 0, 0, 0);
-    }
-    *out = 0;
-    return (size_t)(out - dst);
+    return Convert(&Converters::toAnsi, RefusedUtf8, src, srcLen, dst, dstSize);
 }
 } // namespace Platform

@@ -109,6 +109,30 @@ Indent(int depth, std::string& out)
     out.append(4 * depth, ' ');
 }
 
+/// "<name" and the element's attributes, values escaped
+void
+AppendOpenTag(const TiXmlElement* elm, std::string& out)
+{
+    out.push_back('<');
+    out.append(elm->Value());
+    for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
+    {
+        out.push_back(' ');
+        out.append(a->Name());
+        out.append("=\"");
+        Z2TiXmlDocument::Escape(a->Value(), out);
+        out.push_back('"');
+    }
+}
+
+/// "</name>"
+void
+AppendCloseTag(const TiXmlElement* elm, std::string& out)
+{
+    out.append("</");
+    out.append(elm->Value());
+    out.push_back('>');
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -243,16 +267,7 @@ Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& ou
         {
             const TiXmlElement* elm = node->ToElement();
             Indent(depth, out);
-            out.push_back('<');
-            out.append(elm->Value());
-            for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
-            {
-                out.push_back(' ');
-                out.append(a->Name());
-                out.append("=\"");
-                Escape(a->Value(), out);
-                out.push_back('"');
-            }
+            AppendOpenTag(elm, out);
             const TiXmlNode* first = elm->FirstChild();
             if (0 == first)
             {
@@ -262,9 +277,7 @@ Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& ou
             {
                 out.push_back('>');
                 Escape(first->Value(), out, true);
-                out.append("</");
-                out.append(elm->Value());
-                out.push_back('>');
+                AppendCloseTag(elm, out);
             }
             else
             {
@@ -279,9 +292,7 @@ Z2TiXmlDocument::PrintIndented(const TiXmlNode* node, int depth, std::string& ou
                 }
                 out.push_back('\n');
                 Indent(depth, out);
-                out.append("</");
-                out.append(elm->Value());
-                out.push_back('>');
+                AppendCloseTag(elm, out);
             }
             break;
         }
@@ -347,16 +358,7 @@ Z2TiXmlDocument::PrintCompact(const TiXmlNode* node, std::string& out)
         case TiXmlNode::TINYXML_ELEMENT:
         {
             const TiXmlElement* elm = node->ToElement();
-            out.push_back('<');
-            out.append(elm->Value());
-            for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
-            {
-                out.push_back(' ');
-                out.append(a->Name());
-                out.append("=\"");
-                Escape(a->Value(), out);
-                out.push_back('"');
-            }
+            AppendOpenTag(elm, out);
             const TiXmlNode* first = elm->FirstChild();
             if (0 == first)
             {
@@ -375,9 +377,7 @@ Z2TiXmlDocument::PrintCompact(const TiXmlNode* node, std::string& out)
                     PrintCompact(child, out);
                 }
             }
-            out.append("</");
-            out.append(elm->Value());
-            out.push_back('>');
+            AppendCloseTag(elm, out);
             break;
         }
         case TiXmlNode::TINYXML_COMMENT:

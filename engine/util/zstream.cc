@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/util/zstream.h"
 #include "engine/util/z2tixmldocument.h"
+#include "engine/util/zxmlerror.h"
 #include "engine/util/zxmlfile.h"
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
@@ -133,6 +134,20 @@ AppendFloat(std::string& out, float f)
     out.append(buf, r.ptr);
 }
 
+/// num values, each as AppendFloat, separated by ','
+void
+AppendFloats(std::string& out, const float* values, int num)
+{
+    for (int i = 0; i < num; i++)
+    {
+        if (i > 0)
+        {
+            out.push_back(',');
+        }
+        AppendFloat(out, values[i]);
+    }
+}
+
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -189,19 +204,10 @@ void zStream::ClearError() { this->error.Clear(); }
 bool
 zStream::Fail(const char* fmt, ...)
 {
-    char buf[1024];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buf, sizeof(buf), fmt, args);
+    zXmlError::Record(this->fatalErrors, this->error, fmt, args);
     va_end(args);
-    if (this->fatalErrors)
-    {
-        z_error("%s", buf);
-    }
-    if (!this->error.IsValid())
-    {
-        this->error = buf;
-    }
     return false;
 }
 
@@ -776,26 +782,18 @@ zStream::SetFloat(const zString& name, float f)
 void
 zStream::SetVector3(const zString& name, const vector3& v)
 {
+    const float values[] = { v.x, v.y, v.z };
     std::string s;
-    AppendFloat(s, v.x);
-    s.push_back(',');
-    AppendFloat(s, v.y);
-    s.push_back(',');
-    AppendFloat(s, v.z);
+    AppendFloats(s, values, 3);
     this->SetString(name, zString(s.c_str()));
 }
 
 void
 zStream::SetVector4(const zString& name, const vector4& v)
 {
+    const float values[] = { v.x, v.y, v.z, v.w };
     std::string s;
-    AppendFloat(s, v.x);
-    s.push_back(',');
-    AppendFloat(s, v.y);
-    s.push_back(',');
-    AppendFloat(s, v.z);
-    s.push_back(',');
-    AppendFloat(s, v.w);
+    AppendFloats(s, values, 4);
     this->SetString(name, zString(s.c_str()));
 }
 
@@ -809,11 +807,7 @@ zStream::SetMatrix44(const zString& name, const matrix44& m)
         {
             s.push_back(';');
         }
-        AppendFloat(s, m.m[r][0]);
-        s.push_back(',');
-        AppendFloat(s, m.m[r][1]);
-        s.push_back(',');
-        AppendFloat(s, m.m[r][2]);
+        AppendFloats(s, m.m[r], 3);
     }
     this->SetString(name, zString(s.c_str()));
 }

@@ -8,6 +8,7 @@
 #include "engine/mathlib/vector4.h"
 #include "foundation/memory/memory.h"
 #include "foundation/util/dictionary.h"
+#include "foundation/util/textscan.h"
 #include "platform/codepage.h"
 #include <cctype>
 #include <cstdio>
@@ -510,32 +511,20 @@ zString::AsFloat() const
 }
 
 //------------------------------------------------------------------------------
-static const char* const BoolWords[] = { "no", "yes", "off", "on", "false", "true" };
-
-//------------------------------------------------------------------------------
 bool
 zString::IsValidBool() const
 {
-    for (const char* w : BoolWords)
-    {
-        if (0 == strcasecmp(w, this->Get()))
-        {
-            return true;
-        }
-    }
-    return false;
+    return Util::TextScan::BoolWord(this->Get()) >= 0;
 }
 
 //------------------------------------------------------------------------------
 bool
 zString::AsBool() const
 {
-    for (int i = 0; i < 6; i++)
+    int i = Util::TextScan::BoolWord(this->Get());
+    if (i >= 0)
     {
-        if (0 == strcasecmp(BoolWords[i], this->Get()))
-        {
-            return (i & 1) == 1;
-        }
+        return (i & 1) == 1;
     }
     z_barf2("false", "Invalid string value for bool!", __FILE__, __LINE__);
 }
@@ -880,17 +869,7 @@ zString::MatchPattern(const zString& str, const zString& pattern)
 const char*
 zString::FindLastPathSeparator() const
 {
-    const char* s = this->Get();
-    const char* p = strrchr(s, '/');
-    if (0 == p)
-    {
-        p = strrchr(s, '\\');
-    }
-    if (0 == p)
-    {
-        p = strrchr(s, ':');
-    }
-    return p;
+    return Util::TextScan::LastPathSeparator(this->Get());
 }
 
 //------------------------------------------------------------------------------

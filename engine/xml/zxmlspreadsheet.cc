@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/xml/zxmlspreadsheet.h"
 #include "engine/util/z2tixmldocument.h"
+#include "engine/util/zxmlerror.h"
 #include "engine/util/zxmlfile.h"
 #include "foundation/core/debug.h"
 
@@ -391,19 +392,10 @@ int zXmlSpreadSheet::GetCols(int tableIndex) const { return this->tables[tableIn
 bool
 zXmlSpreadSheet::Fail(const char* fmt, ...)
 {
-    char buf[1024];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buf, sizeof(buf), fmt, args);
+    zXmlError::Record(this->fatalErrors, this->error, fmt, args);
     va_end(args);
-    if (this->fatalErrors)
-    {
-        z_error("%s", buf);
-    }
-    if (!this->error.IsValid())
-    {
-        this->error = buf;
-    }
     return false;
 }
 

@@ -152,14 +152,7 @@ MemoryStream::Read(void* ptr, Size numBytes)
     z_assert(!this->IsMapped());
     z_assert((ReadAccess == this->accessMode) || (ReadWriteAccess == this->accessMode));
     z_assert(this->InvariantsOk());
-    Size readBytes = numBytes < (this->size - this->position) ? numBytes : (this->size - this->position);
-    if (readBytes <= 0)
-    {
-        return readBytes < 0 ? 0 : readBytes;
-    }
-    Memory::Copy(this->buffer + this->position, ptr, readBytes);
-    this->position += readBytes;
-    return readBytes;
+    return ReadFromBuffer(this->buffer, this->size, this->position, ptr, numBytes);
 }
 
 void
@@ -168,17 +161,7 @@ MemoryStream::Seek(Offset offset, SeekOrigin origin)
     z_assert(this->IsOpen());
     z_assert(!this->IsMapped());
     z_assert(this->InvariantsOk());
-    long long pos = this->position;
-    switch (origin)
-    {
-        case Begin:   pos = offset; break;
-        case Current: pos += offset; break;
-        case End:     pos = (long long)this->size + offset; break;
-        default: break;
-    }
-    if (pos < 0) pos = 0;
-    if (pos > this->size) pos = this->size;
-    this->position = (Position)pos;
+    this->position = SeekInBuffer(this->position, this->size, offset, origin);
 }
 
 bool

@@ -4,6 +4,7 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/core/debug.h"
+#include "foundation/memory/memory.h"
 
 namespace IO
 {
@@ -61,6 +62,35 @@ Stream::Seek(Offset offset, SeekOrigin origin)
 {
     z_assert(this->IsOpen());
     z_assert(!this->IsMapped());
+}
+
+Stream::Position
+Stream::SeekInBuffer(Position pos, Size size, Offset offset, SeekOrigin origin)
+{
+    long long p = pos;
+    switch (origin)
+    {
+        case Begin:   p = offset; break;
+        case Current: p += offset; break;
+        case End:     p = (long long)size + offset; break;
+        default: break;
+    }
+    if (p < 0) p = 0;
+    if (p > size) p = size;
+    return (Position)p;
+}
+
+Stream::Size
+Stream::ReadFromBuffer(const unsigned char* buffer, Size size, Position& pos, void* ptr, Size numBytes)
+{
+    Size readBytes = numBytes < (size - pos) ? numBytes : (size - pos);
+    if (readBytes <= 0)
+    {
+        return 0;
+    }
+    Memory::Copy(buffer + pos, ptr, readBytes);
+    pos += readBytes;
+    return readBytes;
 }
 
 void

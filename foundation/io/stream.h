@@ -78,6 +78,13 @@ public:
     bool IsMapped() const;
 
 protected:
+    /// where a seek lands in a buffer of size bytes: clamped to 0..size
+    static Position SeekInBuffer(Position pos, Size size, Offset offset, SeekOrigin origin);
+    /// copy up to numBytes from buffer at pos to ptr and advance pos;
+    /// returns the number of bytes copied
+    static Size ReadFromBuffer(const unsigned char* buffer, Size size, Position& pos, void* ptr,
+                               Size numBytes);
+
     URI uri;
     AccessMode accessMode;
     AccessPattern accessPattern;

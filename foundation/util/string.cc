@@ -9,6 +9,7 @@
 #include <strings.h>
 #include "foundation/core/debug.h"
 #include "foundation/memory/memory.h"
+#include "foundation/util/textscan.h"
 #include "platform/cnumber.h"
 
 namespace Util
@@ -781,17 +782,7 @@ String::FirstCharToUpper()
 const char*
 String::FindLastPathSeparator() const
 {
-    const char* text = this->AsCString();
-    const char* sep = strrchr(text, '/');
-    if (0 == sep)
-    {
-        sep = strrchr(text, '\\');
-    }
-    if (0 == sep)
-    {
-        sep = strrchr(text, ':');
-    }
-    return sep;
+    return TextScan::LastPathSeparator(this->AsCString());
 }
 
 //------------------------------------------------------------------------------
@@ -901,28 +892,17 @@ String::AsFloat() const
 bool
 String::IsValidBool() const
 {
-    static const char* const words[] = { "no", "yes", "off", "on", "false", "true" };
-    for (const char* w : words)
-    {
-        if (0 == strcasecmp(w, this->AsCString()))
-        {
-            return true;
-        }
-    }
-    return false;
+    return TextScan::BoolWord(this->AsCString()) >= 0;
 }
 
 //------------------------------------------------------------------------------
 bool
 String::AsBool() const
 {
-    static const char* const words[] = { "no", "yes", "off", "on", "false", "true" };
-    for (int i = 0; i < 6; i++)
+    int i = TextScan::BoolWord(this->AsCString());
+    if (i >= 0)
     {
-        if (0 == strcasecmp(words[i], this->AsCString()))
-        {
-            return 1 == (i & 1);
-        }
+        return 1 == (i & 1);
     }
     z_error("Invalid string value for bool!");
 }

@@ -4,6 +4,8 @@
 #include "game/gamekernel/hvcovermovetable.h"
 #include "game/gamekernel/hvruletablerows.h"
 
+template class HvRuleTable<HvCoverAndMoveEntry>;
+
 //------------------------------------------------------------------------------
 HvCoverAndMoveTable::HvCoverAndMoveTable()
 {
@@ -12,22 +14,6 @@ HvCoverAndMoveTable::HvCoverAndMoveTable()
 //------------------------------------------------------------------------------
 HvCoverAndMoveTable::~HvCoverAndMoveTable()
 {
-}
-
-//------------------------------------------------------------------------------
-int
-HvCoverAndMoveTable::Read(const zString& text)
-{
-    this->table.Clear();
-    return HvRuleRows::ReadText(text, *this);
-}
-
-//------------------------------------------------------------------------------
-int
-HvCoverAndMoveTable::ReadStream(zStream& stream)
-{
-    this->table.Clear();
-    return HvRuleRows::ReadStream(stream, *this);
 }
 
 //------------------------------------------------------------------------------
@@ -69,34 +55,6 @@ HvCoverAndMoveTable::ParseRow(const zString& rowText)
     e.repair = HvText::ReadDecimal(tokens[5].Get());
     this->table.Append(e);
     return 0;
-}
-
-//------------------------------------------------------------------------------
-void
-HvCoverAndMoveTable::AddRow(const Entry& entry)
-{
-    this->table.Append(entry);
-}
-
-//------------------------------------------------------------------------------
-void
-HvCoverAndMoveTable::Clear()
-{
-    this->table.Clear();
-}
-
-//------------------------------------------------------------------------------
-int
-HvCoverAndMoveTable::FindRow(const zString& name) const
-{
-    for (int i = 0; i < this->table.Size(); i++)
-    {
-        if (this->table[i].name == name)
-        {
-            return i;
-        }
-    }
-    return -1;
 }
 
 //------------------------------------------------------------------------------

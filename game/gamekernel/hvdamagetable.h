@@ -6,52 +6,16 @@
     Base damage of each attacking unit type (row, by letter) against each
     target unit type (column, "A" to "K"). Element "Damage" of a match.
 */
-#include "engine/util/zstring.h"
-#include "foundation/util/array.h"
+#include "game/gamekernel/hvlettertable.h"
 
-class zStream;
-
-class HvDamageTable
+class HvDamageTable : public HvLetterTable
 {
 public:
-    struct Entry
-    {
-        zString name;
-        Util::Array<int> row;
-    };
-
     HvDamageTable();
     virtual ~HvDamageTable();
-
-    /// rows of the "Table" element given as text; 0 or 0x10000000
-    int Read(const zString& text);
-    /// rows of the stream's current element, a "Table" element
-    int ReadStream(zStream& stream);
-    /// the whole "Damage" element
-    zString Write() const;
-    /// one "name:v:...:v" text; 0 or 0x10000000
-    int ParseRow(const zString& rowText);
-    void AddRow(const Entry& entry);
-    void Clear();
-    /// index of the first entry of that name, or -1
-    int FindRow(const zString& name) const;
-    int GetNumRows() const;
-    const Entry& GetEntry(int index) const;
 
     /// refused lookups give 0
     int GetDamageByName(const zString& from, const zString& to) const;
     int GetDamage(int fromId, int toId) const;
     void SetDamage(const zString& from, const zString& to, int value);
-
-private:
-    bool Locate(const zString& from, const zString& to, int& fromIdx, int& toIdx) const;
-
-    Util::Array<Entry> table;
 };
-
-//------------------------------------------------------------------------------
-inline int
-HvDamageTable::GetNumRows() const
-{
-    return this->table.Size();
-}

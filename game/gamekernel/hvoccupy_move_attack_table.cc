@@ -4,6 +4,8 @@
 #include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/gamekernel/hvruletablerows.h"
 
+template class HvRuleTable<HvRuleRow<bool> >;
+
 //------------------------------------------------------------------------------
 HvOccupyMoveAttackTable::HvOccupyMoveAttackTable()
 {
@@ -12,22 +14,6 @@ HvOccupyMoveAttackTable::HvOccupyMoveAttackTable()
 //------------------------------------------------------------------------------
 HvOccupyMoveAttackTable::~HvOccupyMoveAttackTable()
 {
-}
-
-//------------------------------------------------------------------------------
-int
-HvOccupyMoveAttackTable::Read(const zString& text)
-{
-    this->table.Clear();
-    return HvRuleRows::ReadText(text, *this);
-}
-
-//------------------------------------------------------------------------------
-int
-HvOccupyMoveAttackTable::ReadStream(zStream& stream)
-{
-    this->table.Clear();
-    return HvRuleRows::ReadStream(stream, *this);
 }
 
 //------------------------------------------------------------------------------
@@ -65,42 +51,6 @@ HvOccupyMoveAttackTable::ParseRow(const zString& rowText)
     e.row.Append(1 == HvText::ReadDecimal(tokens[2].Get()));
     this->table.Append(e);
     return 0;
-}
-
-//------------------------------------------------------------------------------
-void
-HvOccupyMoveAttackTable::AddRow(const Entry& entry)
-{
-    this->table.Append(entry);
-}
-
-//------------------------------------------------------------------------------
-void
-HvOccupyMoveAttackTable::Clear()
-{
-    this->table.Clear();
-}
-
-//------------------------------------------------------------------------------
-int
-HvOccupyMoveAttackTable::FindRow(const zString& name) const
-{
-    for (int i = 0; i < this->table.Size(); i++)
-    {
-        if (this->table[i].name == name)
-        {
-            return i;
-        }
-    }
-    return -1;
-}
-
-//------------------------------------------------------------------------------
-const HvOccupyMoveAttackTable::Entry&
-HvOccupyMoveAttackTable::GetEntry(int index) const
-{
-    z_assert((index >= 0) && (index < this->table.Size()));
-    return this->table[index];
 }
 
 //------------------------------------------------------------------------------

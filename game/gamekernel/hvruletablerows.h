@@ -7,6 +7,7 @@
 #include "engine/util/zstream.h"
 #include "engine/util/zstring.h"
 #include "foundation/core/debug.h"
+#include "game/gamekernel/hvruletable.h"
 #include "game/gamekernel/hvtextfield.h"
 #include "game/gamekernel/hvxmltext.h"
 
@@ -109,3 +110,55 @@ Check(bool cond, const char* text)
     return cond;
 }
 } // namespace HvRuleRows
+
+//------------------------------------------------------------------------------
+template<class ENTRY> int
+HvRuleTable<ENTRY>::Read(const zString& text)
+{
+    this->table.Clear();
+    return HvRuleRows::ReadText(text, *this);
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> int
+HvRuleTable<ENTRY>::ReadStream(zStream& stream)
+{
+    this->table.Clear();
+    return HvRuleRows::ReadStream(stream, *this);
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> void
+HvRuleTable<ENTRY>::AddRow(const Entry& entry)
+{
+    this->table.Append(entry);
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> void
+HvRuleTable<ENTRY>::Clear()
+{
+    this->table.Clear();
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> int
+HvRuleTable<ENTRY>::FindRow(const zString& name) const
+{
+    for (int i = 0; i < this->table.Size(); i++)
+    {
+        if (this->table[i].name == name)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> const ENTRY&
+HvRuleTable<ENTRY>::GetEntry(int index) const
+{
+    z_assert((index >= 0) && (index < this->table.Size()));
+    return this->table[index];
+}

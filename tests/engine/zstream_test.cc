@@ -11,6 +11,7 @@
 #include "engine/mathlib/vector4.h"
 #include "engine/mathlib/matrix44.h"
 #include "foundation/util/array.h"
+#include "tests/engine/xmltestfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,38 +29,9 @@ const char* kSession =
     "  <Turns><Turn n=\"1\">M 1 2</Turn></Turns>\n"
     "</Session>\n";
 
-// A fresh folder per test, removed afterwards.
-class TempDir
-{
-public:
-    TempDir()
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() /
-               (std::string("zstream_") + info->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
-
-std::string
-ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void
-WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
+using XmlTestFiles::TempDir;
+using XmlTestFiles::ReadFile;
+using XmlTestFiles::WriteFile;
 
 } // namespace
 

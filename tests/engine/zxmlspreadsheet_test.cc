@@ -8,6 +8,7 @@
 #include "engine/xml/zxmlspreadsheet.h"
 #include "engine/util/zstream.h"
 #include "foundation/util/array.h"
+#include "tests/engine/xmltestfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -16,37 +17,9 @@ namespace
 
 const char* kUnits = "tests/data/xml/units.xml";
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() /
-               (std::string("zxmlsheet_") + info->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
-
-std::string
-ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void
-WriteFile(const std::string& name, const std::string& text)
-{
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
+using XmlTestFiles::TempDir;
+using XmlTestFiles::ReadFile;
+using XmlTestFiles::WriteFile;
 
 std::string
 Workbook(const std::string& worksheets)

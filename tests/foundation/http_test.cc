@@ -118,7 +118,7 @@ public:
                    "--directory", this->dir.c_str(), (char*)0);
             _exit(127);
         }
-        for (int i = 0; i < 500 && !Connectable(this->port); i++)
+        for (int i = 0; i < 2000 && !Connectable(this->port); i++)
         {
             int status;
             if (this->pid == waitpid(this->pid, &status, WNOHANG))

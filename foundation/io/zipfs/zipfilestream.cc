@@ -123,15 +123,7 @@ ZipFileStream::Read(void* ptr, Size numBytes)
     z_assert(!this->IsMapped());
     z_assert(ReadAccess == this->accessMode);
     z_assert((this->position >= 0) && (this->position <= this->size));
-    Size readBytes = numBytes < (this->size - this->position) ? numBytes : (this->size - this->position);
-    z_assert((this->position + readBytes) <= this->size);
-    if (readBytes > 0)
-    {
-        Memory::Copy(this->buffer + this->position, ptr, readBytes);
-        this->position += readBytes;
-        return readBytes;
-    }
-    return 0;
+    return ReadFromBuffer(this->buffer, this->size, this->position, ptr, numBytes);
 }
 
 //------------------------------------------------------------------------------
@@ -141,17 +133,7 @@ ZipFileStream::Seek(Offset offset, SeekOrigin origin)
     z_assert(this->IsOpen());
     z_assert(!this->IsMapped());
     z_assert((this->position >= 0) && (this->position <= this->size));
-    long long pos = this->position;
-    switch (origin)
-    {
-        case Begin:   pos = offset; break;
-        case Current: pos += offset; break;
-        case End:     pos = (long long)this->size + offset; break;
-        default: break;
-    }
-    if (pos < 0) pos = 0;
-    if (pos > this->size) pos = this->size;
-    this->position = (Position)pos;
+    this->position = SeekInBuffer(this->position, this->size, offset, origin);
 }
 
 //------------------------------------------------------------------------------
