@@ -551,13 +551,15 @@ TEST(HvSectorMapBerlinMove, DoneCarriedAndUnknownUnitsGetNoBehaviour)
     ASSERT_NE(nullptr, s.At(6));
     ASSERT_EQ(0, s.Model().ExecuteEnter(1, 0, 1));
     s.At(3)->actionState = 2;
+    HvMapModel::Unit* loaded = s.At(0);
     HvGameMove move;
     move.SetPlayer(1);
     s.map.ComputeMove(move, 1);
     // only the C on 4 is a plain behaviour; the loaded D has its own list
     EXPECT_EQ(1, s.map.GetRemainingBehaviours());
     ASSERT_EQ(1, s.map.loadedBehaviours.Size());
-    EXPECT_EQ(s.At(0), s.map.loadedBehaviours[0]->GetUnit());
+    // (the loaded D may have moved on in this move)
+    EXPECT_EQ(loaded, s.map.loadedBehaviours[0]->GetUnit());
     for (int i = 0; i < move.GetNumCommands(); i++)
     {
         EXPECT_NE(3, move.GetCommand(i).GetFirstPosition());

@@ -182,6 +182,13 @@ ArtillleryAI_Berlin::Execute(HvGameMove& move)
             else if (0 == this->unit->actionState)
             {
                 m.Attack(this->unit, move, c.attackTarget);
+                this->sectorMap->ForgetRemovedUnits();
+                if (-1 == m.units.FindIndex(this->unit))
+                {
+                    // destroyed by the counter strike
+                    this->unit = 0;
+                    return;
+                }
             }
             // a refused strike leaves the unit ready: it ends where it stands
             EndActionHere(this, move);

@@ -101,6 +101,9 @@ public:
     void ActUnloadedUnit(const Ptr<Client::UnitAI_Berlin>& caller, HvMapModel::Unit* unit, HvGameMove& move);
     /// give a transporter just boarded a behaviour and let it act at once
     void InfantryLoaded(int pos, HvGameMove& move);
+    /// unbind the behaviours whose unit the model has deleted (a counter
+    /// strike destroyed it, with its cargo); called after every attack
+    void ForgetRemovedUnits();
 
     //--- move planning ------------------------------------------------------
     /// append the player's commands and the end command; always 0

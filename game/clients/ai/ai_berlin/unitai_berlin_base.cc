@@ -140,6 +140,8 @@ UnitAI_Berlin::Execute(HvGameMove& move)
     {
         if (this->sectorMap->AttackFrom(this->unit, move, c.attackTarget, c.standTile))
         {
+            // the unit may not have survived the counter strike: not read again
+            this->sectorMap->ForgetRemovedUnits();
             this->sectorMap->UpdateAttackedTile(c.attackTarget);
             return;
         }
@@ -380,3 +382,28 @@ UnitAI_Berlin::FindPathToBuilding(Util::Array<HvMapModel::PathNode>& path, int s
 }
 
 } // namespace Client
+
+//------------------------------------------------------------------------------
+/**
+    The model deletes a destroyed unit at once. Only own units have
+    behaviours and only an attacker dies in an own attack, so looking after
+    each attack is enough to keep every listed behaviour off a deleted unit.
+*/
+void
+HvSectorMap_Berlin::ForgetRemovedUnits()
+{
+    Util::Array<Ptr<Client::UnitAI_Berlin>>* lists[] = { &this->behaviours, &this->loadedBehaviours,
+                                                        &this->transporters };
+    for (Util::Array<Ptr<Client::UnitAI_Berlin>>* list : lists)
+    {
+        for (int i = 0; i < list->Size(); i++)
+        {
+            Client::UnitAI_Berlin* b = (*list)[i].get_unsafe();
+            HvMapModel::Unit* u = b ? b->GetUnit() : 0;
+            if (u && -1 == this->mapModel.units.FindIndex(u))
+            {
+                b->SetUnit(0);
+            }
+        }
+    }
+}
