@@ -712,30 +712,14 @@ zString::FindCharIndex(char c, int startIndex) const
 bool
 zString::CheckValidCharSet(const zString& charSet) const
 {
-    const char* s = this->Get();
-    for (int i = 0; i < this->strLen; i++)
-    {
-        if (0 == memchr(charSet.Get(), s[i], charSet.Length()))
-        {
-            return false;
-        }
-    }
-    return true;
+    return Util::TextScan::AllInSet(this->Get(), this->strLen, charSet.Get(), charSet.Length());
 }
 
 //------------------------------------------------------------------------------
 bool
 zString::ContainsCharFromSet(const zString& charSet) const
 {
-    const char* s = this->Get();
-    for (int i = 0; i < charSet.Length(); i++)
-    {
-        if (memchr(s, charSet.Get()[i], this->strLen))
-        {
-            return true;
-        }
-    }
-    return false;
+    return Util::TextScan::AnyInSet(this->Get(), this->strLen, charSet.Get(), charSet.Length());
 }
 
 //------------------------------------------------------------------------------
@@ -748,11 +732,7 @@ zString::TrimLeft(const zString& charSet)
         return;
     }
     const char* s = this->Get();
-    int i = 0;
-    while ((i < this->strLen) && memchr(charSet.Get(), s[i], charSet.Length()))
-    {
-        i++;
-    }
+    int i = Util::TextScan::LeadingInSet(s, this->strLen, charSet.Get(), charSet.Length());
     if (i > 0)
     {
         zString rest;
@@ -771,11 +751,7 @@ zString::TrimRight(const zString& charSet)
         return;
     }
     const char* s = this->Get();
-    int n = this->strLen;
-    while ((n > 0) && memchr(charSet.Get(), s[n - 1], charSet.Length()))
-    {
-        n--;
-    }
+    int n = Util::TextScan::LengthBeforeTrailing(s, this->strLen, charSet.Get(), charSet.Length());
     if (n < this->strLen)
     {
         zString rest;

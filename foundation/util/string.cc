@@ -594,30 +594,14 @@ String::FindCharIndex(char c, IndexT startIndex) const
 bool
 String::ContainsCharFromSet(const String& charSet) const
 {
-    const char* text = this->AsCString();
-    for (int i = 0; i < this->strLen; i++)
-    {
-        if (InSet(text[i], charSet))
-        {
-            return true;
-        }
-    }
-    return false;
+    return TextScan::AnyInSet(this->AsCString(), this->strLen, charSet.AsCString(), charSet.Length());
 }
 
 //------------------------------------------------------------------------------
 bool
 String::CheckValidCharSet(const String& charSet) const
 {
-    const char* text = this->AsCString();
-    for (int i = 0; i < this->strLen; i++)
-    {
-        if (!InSet(text[i], charSet))
-        {
-            return false;
-        }
-    }
-    return true;
+    return TextScan::AllInSet(this->AsCString(), this->strLen, charSet.AsCString(), charSet.Length());
 }
 
 //------------------------------------------------------------------------------
@@ -644,11 +628,7 @@ String::TrimLeft(const String& charSet)
     if (this->IsValid())
     {
         const char* text = this->AsCString();
-        int i = 0;
-        while ((i < this->strLen) && InSet(text[i], charSet))
-        {
-            i++;
-        }
+        int i = TextScan::LeadingInSet(text, this->strLen, charSet.AsCString(), charSet.Length());
         this->Set(text + i, this->strLen - i);
     }
 }
@@ -661,11 +641,7 @@ String::TrimRight(const String& charSet)
     if (this->IsValid())
     {
         char* text = this->Buffer();
-        int len = this->strLen;
-        while ((len > 0) && InSet(text[len - 1], charSet))
-        {
-            len--;
-        }
+        int len = TextScan::LengthBeforeTrailing(text, this->strLen, charSet.AsCString(), charSet.Length());
         text[len] = 0;
         this->strLen = len;
     }
