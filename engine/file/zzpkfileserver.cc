@@ -153,7 +153,7 @@ void
 zzpkfileserver_cmds(zClass* cl)
 {
     cl->BeginCmds();
-    cl->AddCmd("i_parsedirectory_ss", zCmdId("PRSD"), n_parsedirectory);
+    cl->AddCmd("i_parsedirectory_ss", zCmdId("PRSD"), n_parsedirectory, zCmdHostAccess);
     cl->EndCmds();
 }
 } // namespace

@@ -135,7 +135,7 @@ zClass::BeginCmds()
 
 //------------------------------------------------------------------------------
 void
-zClass::AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc)
+zClass::AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc, unsigned flags)
 {
     z_assert(proto_def);
     z_assert(id);
@@ -143,6 +143,7 @@ zClass::AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc)
     z_assert(this->cmdList);
     zCmdProtoNative* cp = new zCmdProtoNative(proto_def, id, cmd_proc);
     z_assert(cp);
+    cp->SetHostAccess(0 != (flags & zCmdHostAccess));
     this->cmdList->AddTail(cp);
 }
 
@@ -209,6 +210,7 @@ zClass::AddScriptCmd(zCmdProto* cmdProto)
 {
     z_assert(this->scriptCmdList);
     z_assert(cmdProto);
+    cmdProto->SetHostAccess(true);
     this->scriptCmdList->AddTail(cmdProto);
 }
 

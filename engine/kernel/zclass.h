@@ -21,6 +21,13 @@ typedef bool (*zClassInitFunction)(zClass*, zKernelServer*);
 typedef zRoot* (*zClassCreatorFunction)();
 typedef void (*zCmdHandler)(void*, zCmd*);
 
+/// flags of a command registration
+enum zCmdFlags : unsigned
+{
+    zCmdRemoteSafe = 0,
+    zCmdHostAccess = 1,  // touches files, assigns, processes or script text
+};
+
 class zClass : public zHashNode
 {
 public:
@@ -47,10 +54,11 @@ public:
     zClass* GetSucc() const { return (zClass*)zHashNode::GetSucc(); }
 
     void BeginCmds();
-    void AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc);
+    void AddCmd(const char* proto_def, uint32_t id, zCmdHandler cmd_proc, unsigned flags = zCmdRemoteSafe);
     void AddCmd(zCmdProto* cmdProto);
     void EndCmds();
     void BeginScriptCmds(int numBuckets);
+    /// commands written in script run outside any sandbox: host access
     void AddScriptCmd(zCmdProto* cmdProto);
     void EndScriptCmds() {}
     zCmdProto* FindCmdByName(const char* name) const;

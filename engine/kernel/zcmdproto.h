@@ -32,6 +32,10 @@ public:
     zCmdProto* GetSucc() const { return (zCmdProto*)zHashNode::GetSucc(); }
     zCmd* NewCmd();
     void RelCmd(zCmd* cmd);
+    /// the command reads or writes files, changes assigns, starts
+    /// processes or runs script text; refused over the remote link
+    void SetHostAccess(bool b) { this->hostAccess = b; }
+    bool HasHostAccess() const { return this->hostAccess; }
 
     /// parses a definition; false when it is invalid
     static bool Parse(const char* protoDef, char* outLetters, char* name, char* inLetters);
@@ -41,6 +45,7 @@ private:
     unsigned char numInArgs;
     unsigned char numOutArgs;
     bool cmdLocked;
+    bool hostAccess = false;
     zCmd* cmdTemplate;
     zString protoDef;
 };

@@ -122,10 +122,10 @@ void
 zfilenode_cmds(zClass* cl)
 {
     cl->BeginCmds();
-    cl->AddCmd("b_open_ss", zCmdId("OPEN"), n_open);
-    cl->AddCmd("v_close_v", zCmdId("CLOS"), n_close);
-    cl->AddCmd("b_isopen_v", zCmdId("ISOP"), n_isopen);
-    cl->AddCmd("b_puts_s", zCmdId("PUTS"), n_puts);
+    cl->AddCmd("b_open_ss", zCmdId("OPEN"), n_open, zCmdHostAccess);
+    cl->AddCmd("v_close_v", zCmdId("CLOS"), n_close, zCmdHostAccess);
+    cl->AddCmd("b_isopen_v", zCmdId("ISOP"), n_isopen, zCmdHostAccess);
+    cl->AddCmd("b_puts_s", zCmdId("PUTS"), n_puts, zCmdHostAccess);
     cl->EndCmds();
 }
 } // namespace

@@ -518,13 +518,13 @@ void
 zfileserver2_cmds(zClass* cl)
 {
     cl->BeginCmds();
-    cl->AddCmd("v_setassign_ss", zCmdId("SASS"), n_setassign);
+    cl->AddCmd("v_setassign_ss", zCmdId("SASS"), n_setassign, zCmdHostAccess);
     cl->AddCmd("s_getassign_s", zCmdId("GASS"), n_getassign);
     cl->AddCmd("s_manglepath_s", zCmdId("MNGP"), n_manglepath);
-    cl->AddCmd("b_fileexists_s", zCmdId("FLEX"), n_fileexists);
-    cl->AddCmd("o_createfilenode_s", zCmdId("CFLN"), n_createfilenode);
-    cl->AddCmd("b_copyfile_ss", zCmdId("CPFL"), n_copyfile);
-    cl->AddCmd("b_deletefile_s", zCmdId("DLFL"), n_deletefile);
+    cl->AddCmd("b_fileexists_s", zCmdId("FLEX"), n_fileexists, zCmdHostAccess);
+    cl->AddCmd("o_createfilenode_s", zCmdId("CFLN"), n_createfilenode, zCmdHostAccess);
+    cl->AddCmd("b_copyfile_ss", zCmdId("CPFL"), n_copyfile, zCmdHostAccess);
+    cl->AddCmd("b_deletefile_s", zCmdId("DLFL"), n_deletefile, zCmdHostAccess);
     cl->EndCmds();
 }
 } // namespace

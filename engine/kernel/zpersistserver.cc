@@ -370,7 +370,7 @@ void
 zpersistserver_cmds(zClass* cl)
 {
     cl->BeginCmds();
-    cl->AddCmd("v_setsaverclass_s", zCmdId("SSCL"), n_setsaverclass);
+    cl->AddCmd("v_setsaverclass_s", zCmdId("SSCL"), n_setsaverclass, zCmdHostAccess);
     cl->AddCmd("s_getsaverclass_v", zCmdId("GSCL"), n_getsaverclass);
     cl->EndCmds();
 }

@@ -17,10 +17,11 @@ zRemoteServer* zRemoteServer::Singleton = 0;
 
 namespace
 {
-// the object commands a remote client may use; "unknown" dispatches
-// "path.command" words to the objects' script commands
+// the object commands a remote client may use, aliases of the master's;
+// the child's own "unknown" dispatches "path.command" words to the objects'
+// script commands, those with host access excepted
 const char* const SafeCommands[] = {
-    "new", "delete", "sel", "psel", "dir", "exists", "puts", "unknown",
+    "new", "delete", "sel", "psel", "dir", "exists", "puts",
 };
 int NextInterpNumber = 0;
 } // namespace
@@ -205,6 +206,7 @@ zRemoteServer::GetSafeInterp()
     {
         Tcl_CreateAlias(child, cmd, master, cmd, 0, 0);
     }
+    zTclServer::AddRemoteBridge(child);
     this->safeInterp = child;
     this->safeInterpOwner = (zRoot*)ss;
     return child;

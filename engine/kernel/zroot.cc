@@ -589,9 +589,9 @@ zroot_init(zClass* cl, zKernelServer* ks)
     cl->AddCmd("b_isa_s", zCmdId("ISA_"), n_isa);
     cl->AddCmd("b_isinstanceof_s", zCmdId("ISIO"), n_isinstanceof);
     cl->AddCmd("l_getcmds_v", zCmdId("GMCD"), n_getcmds);
-    cl->AddCmd("b_save_v", zCmdId("SAVE"), n_save);
-    cl->AddCmd("b_saveas_s", zCmdId("SVAS"), n_saveas);
-    cl->AddCmd("o_clone_s", zCmdId("CLON"), n_clone);
+    cl->AddCmd("b_save_v", zCmdId("SAVE"), n_save, zCmdHostAccess);
+    cl->AddCmd("b_saveas_s", zCmdId("SVAS"), n_saveas, zCmdHostAccess);
+    cl->AddCmd("o_clone_s", zCmdId("CLON"), n_clone, zCmdHostAccess);
     cl->AddCmd("o_getparent_v", zCmdId("GPRT"), n_getparent);
     cl->AddCmd("o_gethead_v", zCmdId("GHED"), n_gethead);
     cl->AddCmd("o_gettail_v", zCmdId("GTAL"), n_gettail);

@@ -250,10 +250,11 @@ AutoLoad(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int& code)
 //------------------------------------------------------------------------------
 /**
     The object-command bridge, called by Tcl for every word that names no
-    Tcl command: "path.command args...".
+    Tcl command: "path.command args...". For a remote peer, commands with
+    host access are refused and Tcl's library is not loaded.
 */
 int
-tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
 {
     if (objc < 2)
     {
@@ -298,14 +299,21 @@ tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         }
         else
         {
-            // a procedure of the Tcl library, loaded on first use
+            // a procedure of the Tcl library, loaded on first use (not for
+            // a remote peer: it would run in the master interpreter)
             int code;
-            if (AutoLoad(interp, objc, objv, code))
+            if (!remote && AutoLoad(interp, objc, objv, code))
             {
                 return code;
             }
             snprintf(msg, sizeof(msg), "unknown command '%s'", word);
         }
+        return SetError(interp, msg);
+    }
+    if (remote && proto->HasHostAccess())
+    {
+        snprintf(msg, sizeof(msg), "command '%s' is not available over the remote link", cmdName);
+        z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
     zCmd* cmd = proto->NewCmd();
@@ -320,6 +328,18 @@ tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     zTclServer::PutOutArgs(interp, cmd);
     proto->RelCmd(cmd);
     return TCL_OK;
+}
+
+int
+tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    return ObjectCommand(interp, objc, objv, false);
+}
+
+int
+tclcmd_RemoteUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    return ObjectCommand(interp, objc, objv, true);
 }
 
 //------------------------------------------------------------------------------
@@ -406,6 +426,18 @@ zTclServer::zTclServer() :
     Tcl_CreateObjCommand(this->interp, "dir", tclcmd_Dir, this, 0);
     Tcl_CreateObjCommand(this->interp, "exists", tclcmd_Exists, this, 0);
     Tcl_CreateObjCommand(this->interp, "source", tclcmd_Source, this, 0);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Gives a (safe) interpreter the object-command bridge for remote peers:
+    it runs in that interpreter and refuses host-access commands.
+*/
+void
+zTclServer::AddRemoteBridge(Tcl_Interp* child)
+{
+    z_assert(child);
+    Tcl_CreateObjCommand(child, "unknown", tclcmd_RemoteUnknown, 0, 0);
 }
 
 //------------------------------------------------------------------------------

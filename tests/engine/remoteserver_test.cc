@@ -2,8 +2,10 @@
 // 127.0.0.1, run in the safe interpreter against the object tree.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+#include "engine/kernel/zfilenode.h"
 #include "engine/kernel/zipcaddress.h"
 #include "engine/kernel/zipcserver.h"
 #include "engine/kernel/zremoteserver.h"
@@ -139,6 +141,89 @@ TEST_F(RemoteServer, NoFilesProcessesOrExit)
     }
     // the interpreter still works afterwards, and the program still runs
     EXPECT_EQ("3", Ask(c, "expr 1+2"));
+}
+
+TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
+{
+    this->Write("secret.txt", "top secret");
+    const std::string secret = this->Path("secret.txt");
+    const std::string copy = this->Path("copy.txt");
+    const std::string saved = this->Path("saved.tcl");
+    this->NewObj("/a");
+    this->ks->New("zfilenode", "/fn");
+    const std::string assignBefore = this->fs->GetAssign("tst").Get();
+    Client c;
+    Connect(c);
+    const std::string refusedHost = "is not available over the remote link";
+    const std::string unknown = "unknown command '";
+    struct Case
+    {
+        std::string text;
+        const std::string& answer;
+    };
+    const Case cases[] = {
+        // file server: files and assigns
+        { "/sys/servers/file2.copyfile {" + secret + "} {" + copy + "}", refusedHost },
+        { "/sys/servers/file2.deletefile {" + secret + "}", refusedHost },
+        { "/sys/servers/file2.fileexists {" + secret + "}", refusedHost },
+        { "/sys/servers/file2.setassign tst /", refusedHost },
+        { "/sys/servers/file2.createfilenode /fn2", refusedHost },
+        // a file node and persistence
+        { "/fn.open {" + secret + "} r", refusedHost },
+        { "/fn.puts text", refusedHost },
+        { "/a.saveas {" + saved + "}", refusedHost },
+        { "/a.save", refusedHost },
+        { "/a.clone /aclone", refusedHost },
+        { "/sys/servers/persist.setsaverclass zbinscriptserver", refusedHost },
+        // through the working object, and nested in other Tcl commands
+        { "sel /sys/servers/file2; deletefile {" + secret + "}", refusedHost },
+        { "eval [list /sys/servers/file2.deletefile " + secret + "]", refusedHost },
+        { "catch {/sys/servers/file2.deletefile x} m; set m", refusedHost },
+        // Tcl's own file, process and script commands, and its library
+        { "source {" + secret + "}", unknown },
+        { "exec /bin/sh -c {echo hi}", unknown },
+        { "open {" + secret + "} w", unknown },
+        { "file delete {" + secret + "}", unknown },
+        { "get {" + saved + "}", unknown },
+        { "parray tcl_platform", unknown },
+    };
+    testing::internal::CaptureStdout();
+    std::vector<std::string> answers;
+    for (const Case& k : cases)
+    {
+        answers.push_back(Ask(c, k.text));
+    }
+    testing::internal::GetCapturedStdout();
+    for (size_t i = 0; i < answers.size(); i++)
+    {
+        EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
+    }
+    EXPECT_EQ("command 'copyfile' is not available over the remote link", answers[0]);
+    // nothing on the host changed
+    EXPECT_EQ("top secret", this->Read("secret.txt"));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(assignBefore, std::string(this->fs->GetAssign("tst").Get()));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/fn2"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/aclone"));
+    EXPECT_FALSE(((zFileNode*)this->ks->Lookup("/fn"))->IsOpen());
+
+    // harmless object commands still work over the link
+    EXPECT_EQ("/n", Ask(c, "new ztestobj /n"));
+    EXPECT_EQ("/n", Ask(c, "sel /n"));
+    EXPECT_EQ("", Ask(c, "setint 5"));
+    EXPECT_EQ("5", Ask(c, "/n.getint"));
+    EXPECT_EQ("n", Ask(c, "/n.getname"));
+    EXPECT_EQ("ztestobj", Ask(c, "/n.getclass"));
+    EXPECT_EQ("sys a fn n ", Ask(c, "sel /; dir"));
+    EXPECT_EQ("1", Ask(c, "exists /n"));
+
+    // local scripts keep full access
+    EXPECT_EQ("true", this->Tcl("/sys/servers/file2.fileexists {" + secret + "}"));
+    EXPECT_EQ("true", this->Tcl("/a.saveas {" + saved + "}"));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ("true", this->Tcl("/sys/servers/file2.copyfile {" + secret + "} {" + copy + "}"));
+    EXPECT_EQ("top secret", this->Read("copy.txt"));
 }
 
 TEST_F(RemoteServer, BrokenPacketGetsCommError)
