@@ -2,6 +2,7 @@
 //  zstring.cc
 //------------------------------------------------------------------------------
 #include "engine/util/zstring.h"
+#include "platform/cnumber.h"
 #include "engine/kernel/zutil.h"
 #include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector3.h"
@@ -297,7 +298,7 @@ zString::FormatWithArgs(const char* fmt, va_list args)
     char buf[FormatBufferSize];
     va_list copy;
     va_copy(copy, args);
-    int len = vsnprintf(buf, sizeof(buf), fmt, args);
+    int len = Platform::FormatC(buf, sizeof(buf), fmt, args);
     if (len < 0)
     {
         buf[0] = 0;
@@ -310,7 +311,7 @@ zString::FormatWithArgs(const char* fmt, va_list args)
     else
     {
         char* big = (char*)Memory::Alloc(Memory::ScratchHeap, (size_t)len + 1);
-        vsnprintf(big, (size_t)len + 1, fmt, copy);
+        Platform::FormatC(big, (size_t)len + 1, fmt, copy);
         this->Set(big, len);
         Memory::Free(Memory::ScratchHeap, big);
     }
@@ -463,7 +464,7 @@ ReadFloats(const zString& str, float* out, int num)
     Util::Array<zString> tokens = str.Tokenize(", \t");
     for (int i = 0; i < num; i++)
     {
-        out[i] = (i < tokens.Size()) ? (float)atof(tokens[i].Get()) : 0.0f;
+        out[i] = (i < tokens.Size()) ? (float)Platform::StrToDoubleC(tokens[i].Get(), 0) : 0.0f;
     }
     return tokens.Size();
 }
@@ -507,7 +508,7 @@ zString::AsInt() const
 float
 zString::AsFloat() const
 {
-    return (float)atof(this->Get());
+    return (float)Platform::StrToDoubleC(this->Get(), 0);
 }
 
 //------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
+#include "support/decimalcomma.h"
 
 // Storage: local up to 39 characters, exact heap buffer on Set, 1.5x on append.
 TEST(zString, StorageAndGrowth)
@@ -357,4 +358,21 @@ TEST(zString, VectorTexts)
 TEST(zStringDeathTest, ColorAboveOne)
 {
     EXPECT_DEATH(zString::FromColor(vector3(1.5f, 0, 0)), "color.x <= 1.0f && color.y <= 1.0f && color.z <= 1.0f");
+}
+
+// Number texts keep the '.' whatever locale the process runs in.
+TEST(zStringLocale, NumbersIgnoreTheLocale)
+{
+    if (!TestSupport::UseDecimalCommaLocale())
+    {
+        GTEST_SKIP() << "no locale with a decimal comma available";
+    }
+    zString s;
+    s.SetFloat(2.25f);
+    EXPECT_STREQ("2.250000", s.Get());
+    s.SetVector3(vector3(0.5f, 1.0f, -2.0f));
+    EXPECT_STREQ("0.500000,1.000000,-2.000000", s.Get());
+    EXPECT_EQ(2.25f, zString("2.25").AsFloat());
+    EXPECT_EQ(-2.0f, zString("0.5,1,-2.0").AsVector3().z);
+    setlocale(LC_NUMERIC, "C");
 }

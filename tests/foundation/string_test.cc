@@ -5,6 +5,7 @@
 #include <vector>
 #include "foundation/util/hashtable.h"
 #include "foundation/util/string.h"
+#include "support/decimalcomma.h"
 
 using Util::Array;
 using Util::String;
@@ -153,19 +154,7 @@ TEST(String, Format)
 // installed locale with a decimal comma, one is compiled with localedef.
 TEST(String, NumbersIgnoreTheLocale)
 {
-    bool haveLocale = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    if (!haveLocale)
-    {
-        std::string dir = testing::TempDir() + "halvane_locale";
-        std::string cmd = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                          "/de_DE.UTF-8 >/dev/null 2>&1";
-        if (0 == system(cmd.c_str()))
-        {
-            setenv("LOCPATH", dir.c_str(), 1);
-            haveLocale = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-            unsetenv("LOCPATH");
-        }
-    }
+    bool haveLocale = TestSupport::UseDecimalCommaLocale();
     if (!haveLocale)
     {
         GTEST_SKIP() << "no locale with a decimal comma available";
