@@ -239,7 +239,10 @@ HvMapModel::ParseTiles(const zString& text)
     {
         return TilesRefused;
     }
-    this->tiles.Reserve(tokens.Size());
+    if (tokens.Size() > 0)
+    {
+        this->tiles.Reserve(tokens.Size());
+    }
     for (int i = 0; i < tokens.Size(); i++)
     {
         const zString& tok = tokens[i];

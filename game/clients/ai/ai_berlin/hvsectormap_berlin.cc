@@ -29,7 +29,8 @@ HvSectorMap_Berlin::HvSectorMap_Berlin() :
     unitTypeWeights(0),
     totalIncome(0),
     tileValues(0),
-    remainingBehaviours(0)
+    remainingBehaviours(0),
+    unknownLetterReported(false)
 {
 }
 
@@ -48,17 +49,23 @@ HvSectorMap_Berlin::~HvSectorMap_Berlin()
 
 //------------------------------------------------------------------------------
 /**
-    Rebuild the match in the model and replay every move. A command the
-    model refuses means the model no longer matches the match: the replay
-    stops there and the refusal's code is returned, so that the caller
-    does not plan on a wrong picture.
+    Rebuild the match in the model and replay every move. A map the model
+    cannot build, or a command it refuses, means the model does not match
+    the match: the replay stops there and the code is returned, so that the
+    caller does not plan on a wrong picture.
 */
 int
 HvSectorMap_Berlin::FathomGameTurnHistory(HvSession& session)
 {
-    this->mapModel.Init(session);
+    int initResult = this->mapModel.Init(session);
     this->turns = &session.GetTurns();
     this->SetTurnIndex(this->turns->Size() - 1);
+    if (0 != initResult)
+    {
+        // a map the model cannot build is no picture to plan on
+        z_warning("FathomGameTurnHistory failed\n");
+        return initResult;
+    }
     this->mapModel.SetThreatsEnabled(false);
 
     for (int i = 0; i < this->turns->Size(); i++)
@@ -115,8 +122,8 @@ HvSectorMap_Berlin::GetTileValue(int index)
 //------------------------------------------------------------------------------
 /**
     A letter outside "A" to "K", or one the weight table has no entry for
-    (a table of fewer letters), is reported and weighs 1, the weight the
-    client gives "A".
+    (a table of fewer letters), weighs 1, the weight the client gives "A";
+    the first such letter of a move is reported.
 */
 float
 HvSectorMap_Berlin::GetUnitTypeWeight(const HvUnitType* type)
@@ -127,7 +134,11 @@ HvSectorMap_Berlin::GetUnitTypeWeight(const HvUnitType* type)
     int index = letter - 'A';
     if (index < 0 || index >= NumUnitLetters)
     {
-        z_warning("unit type not found: %c\n", letter);
+        if (!this->unknownLetterReported)
+        {
+            z_warning("unit type not found: %c\n", letter);
+            this->unknownLetterReported = true;
+        }
         return 1.0f;
     }
     if (0 == this->unitTypeWeights || index >= this->unitTypeWeights->Size())

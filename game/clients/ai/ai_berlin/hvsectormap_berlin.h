@@ -135,4 +135,6 @@ public:
     Util::Array<int> attackedTiles;
     Util::Array<Ptr<Client::UnitAI_Berlin>> behaviours;
     Util::Array<Ptr<Client::UnitAI_Berlin>> loadedBehaviours;
+    /// a letter without a weight has been reported in this move
+    bool unknownLetterReported;
 };

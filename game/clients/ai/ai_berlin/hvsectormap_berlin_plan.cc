@@ -137,6 +137,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
             {
                 b->Evaluate();
                 b->Execute(move);
+                this->ForgetRemovedUnits();
             }
         }
     }
@@ -165,6 +166,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
                 break;
             }
             best->Execute(move);
+            this->ForgetRemovedUnits();
             executed.Append(best.get_unsafe());
             if (!best->HasLiveUnit())
             {
@@ -180,6 +182,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
+            this->ForgetRemovedUnits();
         }
     }
     for (int i = 0; i < this->transporters.Size(); i++)
@@ -189,6 +192,7 @@ HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
         {
             b->Evaluate();
             b->Execute(move);
+            this->ForgetRemovedUnits();
         }
     }
 

@@ -49,6 +49,7 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
         {
             return false;
         }
+        this->ForgetRemovedUnits();
         this->firstAttackPending = false;
         return true;
     }
@@ -67,6 +68,7 @@ HvSectorMap_Berlin::AttackFrom(HvMapModel::Unit* unit, HvGameMove& move, int tar
     {
         return false;
     }
+    this->ForgetRemovedUnits();
     this->firstAttackPending = false;
     return true;
 }
