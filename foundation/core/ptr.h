@@ -63,6 +63,11 @@ public:
     bool operator!=(const Ptr<TYPE>& rhs) const { return this->ptr != rhs.ptr; }
     bool operator==(const TYPE* rhs) const { return this->ptr == rhs; }
     bool operator!=(const TYPE* rhs) const { return this->ptr != rhs; }
+    /// with a pointer of a related class
+    template<class OTHER>
+    bool operator==(const OTHER* rhs) const { return this->ptr == rhs; }
+    template<class OTHER>
+    bool operator!=(const OTHER* rhs) const { return this->ptr != rhs; }
 
     TYPE* operator->() const
     {

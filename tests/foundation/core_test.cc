@@ -137,7 +137,9 @@ TEST(Ptr, CountsAndDestroysAtZero)
         Ptr<RttiT::Derived> moved = std::move(b);
         EXPECT_FALSE(b.isvalid());
         EXPECT_EQ(3, raw->GetRefCount());
-        EXPECT_EQ(up.get_unsafe(), raw);
+        EXPECT_TRUE(up == raw);
+        EXPECT_FALSE(up != raw);
+        EXPECT_TRUE(a != nullptr);
         a = 0;
         EXPECT_EQ(2, raw->GetRefCount());
         EXPECT_EQ(0, Destroyed);

@@ -2,6 +2,7 @@
 #include "support/coreserver.h"
 #include "foundation/core/debug.h"
 #include "foundation/core/minidump.h"
+#include "foundation/core/exithandler.h"
 #include "foundation/core/sysfunc.h"
 #include "foundation/core/systeminfo.h"
 #include "foundation/threading/thread.h"
@@ -216,4 +217,31 @@ TEST(MiniDump, FileNames)
     std::string p(path);
     EXPECT_NE(std::string::npos, p.find("/foundation_tests_")) << p;
     EXPECT_EQ(".dmp", p.substr(p.size() - 4));
+}
+
+namespace
+{
+class PrintingExitHandler : public ExitHandler
+{
+public:
+    PrintingExitHandler(const char* text) : text(text) {}
+    void OnExit() override { fputs(text, stderr); }
+private:
+    const char* text;
+};
+} // namespace
+
+TEST_F(EntryPointsDeathTest, OrderlyExitRunsTheHandlersNewestFirst)
+{
+    EXPECT_EXIT(
+        {
+            static PrintingExitHandler first("first\n");
+            static PrintingExitHandler second("second\n");
+            SysFunc::Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "second\nfirst\n");
+    {
+        PrintingExitHandler gone("gone\n");
+    }
+    EXPECT_EQ(nullptr, ExitHandler::FirstHandler());
 }
