@@ -31,7 +31,8 @@ zRemoteServer::zRemoteServer() :
     refScriptServer("/sys/servers/script"),
     isOpen(false),
     ipcServer(0),
-    safeInterp(0)
+    safeInterp(0),
+    timeLimitMs(10000)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -234,7 +235,20 @@ zRemoteServer::RunSafe(const char* text, zString& result)
         return false;
     }
     Tcl_Preserve(interp);
+    // a text that loops or waits forever is stopped, not the frame
+    Tcl_Time deadline;
+    Tcl_GetTime(&deadline);
+    deadline.sec += this->timeLimitMs / 1000;
+    deadline.usec += (this->timeLimitMs % 1000) * 1000;
+    if (deadline.usec >= 1000000)
+    {
+        deadline.sec++;
+        deadline.usec -= 1000000;
+    }
+    Tcl_LimitSetTime(interp, &deadline);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
     int code = Tcl_EvalEx(interp, text, -1, TCL_EVAL_GLOBAL);
+    Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
     result = Tcl_GetString(Tcl_GetObjResult(interp));
     Tcl_ResetResult(interp);
     Tcl_Release(interp);

@@ -41,6 +41,9 @@ public:
 
     /// the IPC server while open
     zIpcServer* GetIpcServer() const { return this->ipcServer; }
+    /// time one received text may run, in ms (default 10000)
+    void SetTimeLimit(int ms) { this->timeLimitMs = ms > 0 ? ms : 1; }
+    int GetTimeLimit() const { return this->timeLimitMs; }
     /// number of client contexts
     int GetNumClientContexts() const;
 
@@ -74,4 +77,5 @@ private:
     zList clientContexts;
     zRef<zRoot> safeInterpOwner;  // the script server whose interpreter is the master
     Tcl_Interp* safeInterp;
+    int timeLimitMs;
 };

@@ -1,6 +1,7 @@
 // The remote command server: script text from real IPC clients on
 // 127.0.0.1, run in the safe interpreter against the object tree.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -262,6 +263,32 @@ TEST_F(RemoteServer, NoNewServersAndNoDeletingSystemObjects)
     EXPECT_EQ(nullptr, this->ks->Lookup("/a/b"));
     EXPECT_EQ("Object '/nothing' does not exist.", Ask(c, "delete /nothing"));
     EXPECT_EQ("Syntax is 'name = new class name'", Ask(c, "new zroot"));
+}
+
+TEST_F(RemoteServer, TextsThatNeverEndAreStopped)
+{
+    this->remote->SetTimeLimit(200);
+    Client c;
+    Connect(c);
+    const char* const texts[] = { "while 1 {}", "vwait forever", "proc f {} { f }; while 1 { catch f }" };
+    std::vector<std::string> answers;
+    std::vector<std::chrono::steady_clock::duration> times;
+    testing::internal::CaptureStdout();
+    for (const char* text : texts)
+    {
+        auto start = std::chrono::steady_clock::now();
+        answers.push_back(Ask(c, text));
+        times.push_back(std::chrono::steady_clock::now() - start);
+    }
+    // the next text runs under a fresh limit
+    answers.push_back(Ask(c, "expr 1+2"));
+    testing::internal::GetCapturedStdout();
+    for (size_t i = 0; i < times.size(); i++)
+    {
+        EXPECT_NE(std::string::npos, answers[i].find("limit exceeded")) << texts[i] << " -> " << answers[i];
+        EXPECT_LT(times[i], std::chrono::seconds(3)) << texts[i];
+    }
+    EXPECT_EQ("3", answers.back());
 }
 
 TEST_F(RemoteServer, BrokenPacketGetsCommError)
