@@ -17,11 +17,11 @@ zRemoteServer* zRemoteServer::Singleton = 0;
 
 namespace
 {
-// the object commands a remote client may use, aliases of the master's;
-// the child's own "unknown" dispatches "path.command" words to the objects'
-// script commands, those with host access excepted
+// the object commands a remote client may use as they are, aliases of the
+// master's; new, delete and "unknown" (which dispatches "path.command" words
+// to the objects' script commands) are the restricted remote forms
 const char* const SafeCommands[] = {
-    "new", "delete", "sel", "psel", "dir", "exists", "puts",
+    "sel", "psel", "dir", "exists", "puts",
 };
 int NextInterpNumber = 0;
 } // namespace
@@ -206,7 +206,7 @@ zRemoteServer::GetSafeInterp()
     {
         Tcl_CreateAlias(child, cmd, master, cmd, 0, 0);
     }
-    zTclServer::AddRemoteBridge(child);
+    ((zTclServer*)ss)->AddRemoteCommands(child);
     this->safeInterp = child;
     this->safeInterpOwner = (zRoot*)ss;
     return child;

@@ -7,8 +7,10 @@
     kernel's IPC link ("/sys/servers/remote"). Each text packet a client
     sends is run in a safe Tcl interpreter that offers the engine's object
     commands (new, delete, sel, psel, dir, exists, puts and "path.command")
-    but no file, process or script-loading commands; it runs in a working
-    object kept per client, and the result text goes back to that client.
+    but no file, process or script-loading commands; object commands that
+    touch the host (files, assigns, processes, script text) are refused, as
+    are new servers and deleting the system objects. The text runs in a
+    working object kept per client, and the result goes back to that client.
 
     The owner opens the server with a port name and calls Trigger once per
     frame. The server binds 127.0.0.1 unless the owner names another host.

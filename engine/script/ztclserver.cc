@@ -342,6 +342,41 @@ tclcmd_RemoteUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     return ObjectCommand(interp, objc, objv, true);
 }
 
+// a remote peer creates no servers: they are single instances
+int
+tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if ((3 == objc) && strstr(Tcl_GetString(objv[1]), "server"))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("class '%s' is not available over the remote link", Tcl_GetString(objv[1])));
+        return TCL_ERROR;
+    }
+    return tclcmd_New(data, interp, objc, objv);
+}
+
+// nor deletes the root or the system objects below "/sys"
+int
+tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 == objc)
+    {
+        const char* path = Tcl_GetString(objv[1]);
+        zRoot* o = Kernel()->Lookup(path);
+        zRoot* sys = Kernel()->Lookup("/sys");
+        bool system = o && (0 == o->GetParent());
+        for (zRoot* r = o; r && !system; r = r->GetParent())
+        {
+            system = (r == sys);
+        }
+        if (system)
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be deleted.", path));
+            return TCL_ERROR;
+        }
+    }
+    return tclcmd_Delete(data, interp, objc, objv);
+}
+
 //------------------------------------------------------------------------------
 // Tcl's own treatment of a "return" at the top of a sourced file.
 int
@@ -430,14 +465,17 @@ zTclServer::zTclServer() :
 
 //------------------------------------------------------------------------------
 /**
-    Gives a (safe) interpreter the object-command bridge for remote peers:
-    it runs in that interpreter and refuses host-access commands.
+    Gives a (safe) interpreter the object commands for remote peers: they
+    run in that interpreter; the bridge refuses host-access commands, new
+    refuses servers and delete the system objects.
 */
 void
-zTclServer::AddRemoteBridge(Tcl_Interp* child)
+zTclServer::AddRemoteCommands(Tcl_Interp* child)
 {
     z_assert(child);
-    Tcl_CreateObjCommand(child, "unknown", tclcmd_RemoteUnknown, 0, 0);
+    Tcl_CreateObjCommand(child, "unknown", tclcmd_RemoteUnknown, this, 0);
+    Tcl_CreateObjCommand(child, "new", tclcmd_RemoteNew, this, 0);
+    Tcl_CreateObjCommand(child, "delete", tclcmd_RemoteDelete, this, 0);
 }
 
 //------------------------------------------------------------------------------

@@ -41,8 +41,9 @@ public:
     static int EvalFile(Tcl_Interp* interp, const char* fileName);
     /// fills the invocation's inputs from Tcl words; false on a mismatch
     static bool GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const objv[]);
-    /// adds "unknown" as the object bridge of a remote peer's interpreter
-    static void AddRemoteBridge(Tcl_Interp* child);
+    /// adds unknown (the object bridge), new and delete, restricted for
+    /// remote peers, to an interpreter; aliases add the other commands
+    void AddRemoteCommands(Tcl_Interp* child);
     /// sets the invocation's outputs as the interpreter result
     static void PutOutArgs(Tcl_Interp* interp, zCmd* cmd);
 

@@ -226,6 +226,44 @@ TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
     EXPECT_EQ("top secret", this->Read("copy.txt"));
 }
 
+TEST_F(RemoteServer, NoNewServersAndNoDeletingSystemObjects)
+{
+    this->NewObj("/a/b");
+    Client c;
+    Connect(c);
+    const char* const refused[][2] = {
+        // each server exists once: a second one would end the program
+        { "new zremoteserver /r2", "class 'zremoteserver' is not available over the remote link" },
+        { "new zfileserver2 /f2", "class 'zfileserver2' is not available over the remote link" },
+        { "new ztimeserver /t2", "class 'ztimeserver' is not available over the remote link" },
+        { "new ztclserver /s2", "class 'ztclserver' is not available over the remote link" },
+        // the server running this text, and the kernel's servers
+        { "delete /sys/servers/remote", "Object '/sys/servers/remote' cannot be deleted." },
+        { "delete /sys/servers/file2", "Object '/sys/servers/file2' cannot be deleted." },
+        { "sel /sys; delete servers", "Object 'servers' cannot be deleted." },
+        { "delete /sys", "Object '/sys' cannot be deleted." },
+        { "delete /", "Object '/' cannot be deleted." },
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& k : refused)
+    {
+        EXPECT_EQ(k[1], Ask(c, k[0])) << k[0];
+    }
+    testing::internal::GetCapturedStdout();
+    for (const char* path : { "/sys/servers/remote", "/sys/servers/file2", "/sys/servers/time" })
+    {
+        EXPECT_NE(nullptr, this->ks->Lookup(path)) << path;
+    }
+    EXPECT_EQ(nullptr, this->ks->Lookup("/r2"));
+    // the client's own objects come and go as before
+    EXPECT_EQ("/x", Ask(c, "new zroot /x"));
+    EXPECT_EQ("", Ask(c, "delete /a/b"));
+    EXPECT_EQ("", Ask(c, "delete /x"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/a/b"));
+    EXPECT_EQ("Object '/nothing' does not exist.", Ask(c, "delete /nothing"));
+    EXPECT_EQ("Syntax is 'name = new class name'", Ask(c, "new zroot"));
+}
+
 TEST_F(RemoteServer, BrokenPacketGetsCommError)
 {
     Client c;
