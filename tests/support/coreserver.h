@@ -46,8 +46,10 @@ class CoreServerEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        // Death tests end in fatal errors: no crash report for each.
+        // Death tests end in fatal errors: no crash report and no message
+        // box (which would wait for a click) for each.
         setenv("HALVANE_NO_CRASHREPORT", "1", 0);
+        setenv("HALVANE_NO_MESSAGEBOX", "1", 0);
         OpenCoreServer();
     }
     void TearDown() override { ReleaseCoreServer(); }
