@@ -181,7 +181,8 @@ ArtillleryAI_Berlin::Execute(HvGameMove& move)
             }
             else if (0 == this->unit->actionState)
             {
-                m.Attack(this->unit, move, c.attackTarget);
+                // a refused strike is taken back out of the move
+                HvSectorMap_Berlin::IssueChecked(move, m.Attack(this->unit, move, c.attackTarget));
                 this->sectorMap->ForgetRemovedUnits();
                 if (-1 == m.units.FindIndex(this->unit))
                 {
