@@ -975,3 +975,46 @@ TEST(UnitAIBerlinTransporter, DriveToLeavesTheTransporterList)
     u->DriveTo(-1, none);
     EXPECT_EQ(0, none.GetNumCommands());
 }
+
+TEST(UnitAIBerlinInfantry, BoardsAnEmptyTransporterWhenNothingIsNear)
+{
+    struct Case
+    {
+        const char* name;
+        const char* buildings;
+        bool mayBoard;
+        bool boards;
+    };
+    const Case cases[] = {
+        { "boards", "", true, true },
+        { "may not board", "", false, false },
+        // the infantry has 10 points: any own building keeps it
+        { "weak unit, own building", "19H1", true, false },
+        { "foreign building within reach", "5H2", true, false },
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        // infantry on 0, empty transporter on 2
+        World w(Plain(20, 1), k.buildings, "0A1-2D1");
+        ASSERT_EQ(0, w.fathomResult);
+        Ptr<UnitAI_Berlin> t = w.Bind<TransporterAI_Berlin>(2);
+        w.map.transporters.Append(t);
+        Ptr<InfantryAI_Berlin> a = w.Bind<InfantryAI_Berlin>(0);
+        a->SetMayBoard(k.mayBoard);
+        Unit* infantry = w.At(0);
+        // nothing to do where it stands (rated tiles would name the
+        // transporter as an action target and board without these tests)
+        a->InsertCandidate(Cand(0, 0.0f));
+        HvGameMove move = NewMove(1);
+        a->Execute(move);
+        std::string text = Texts(move);
+        EXPECT_EQ(k.boards, std::string::npos != text.find("C3")) << text;
+        if (k.boards)
+        {
+            EXPECT_EQ(-1, infantry->position);
+            // the transporter left the list of empty ones
+            EXPECT_EQ(0, w.map.GetTransporters().Size());
+        }
+    }
+}
