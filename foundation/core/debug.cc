@@ -67,14 +67,13 @@ z_error(const char* fmt, ...)
     Core::SysFunc::Error(text.AsCString());
 }
 
-void
-z_warning(const char* fmt, ...)
+// A warning or question: through the console, else a system box.
+static void
+ShowMessage(void (IO::Console::*show)(const char*, va_list), const char* fmt, va_list argList)
 {
-    va_list argList;
-    va_start(argList, fmt);
     if (IO::Console::HasInstance())
     {
-        IO::Console::Instance()->Warning(fmt, argList);
+        (IO::Console::Instance()->*show)(fmt, argList);
     }
     else
     {
@@ -82,6 +81,14 @@ z_warning(const char* fmt, ...)
         text.FormatArgList(fmt, argList);
         Core::SysFunc::MessageBox(text.AsCString());
     }
+}
+
+void
+z_warning(const char* fmt, ...)
+{
+    va_list argList;
+    va_start(argList, fmt);
+    ShowMessage(&IO::Console::Warning, fmt, argList);
     va_end(argList);
 }
 
@@ -90,16 +97,7 @@ z_confirm(const char* fmt, ...)
 {
     va_list argList;
     va_start(argList, fmt);
-    if (IO::Console::HasInstance())
-    {
-        IO::Console::Instance()->Confirm(fmt, argList);
-    }
-    else
-    {
-        Util::String text;
-        text.FormatArgList(fmt, argList);
-        Core::SysFunc::MessageBox(text.AsCString());
-    }
+    ShowMessage(&IO::Console::Confirm, fmt, argList);
     va_end(argList);
 }
 

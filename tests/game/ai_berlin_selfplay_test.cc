@@ -10,21 +10,12 @@
 #include <chrono>
 #include "game/clients/ai/ai_berlin/hvaiclient_berlin.h"
 #include "game/clients/hvaiclient.h"
-#include "game/gamekernel/hvgameturn.h"
-#include "game/gamekernel/hvmapmodel.h"
-#include "tests/game/hvbundledmatch.h"
-#include "tests/support/coreserver.h"
+#include "tests/game/hvselfplay.h"
 
 using namespace BundledMatch;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-const bool kSanitized = true;
-#else
-const bool kSanitized = false;
-#endif
-
 struct Outcome
 {
     std::string lastText;
@@ -45,68 +36,33 @@ PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
     alt.SetPlayer(altPlayer);
     builtIn.SetPlayer(3 - altPlayer);
 
-    HvSession refSession;
-    EXPECT_TRUE(MakeSession(refSession, mapFile, 3, 3));
-    HvMapModel ref;
-    ref.SetThreatsEnabled(false);
-    ref.ownPlayer = 1;
-    EXPECT_EQ(0, ref.Init(refSession));
+    Referee ref(mapFile);
 
     int player = 1;
     for (int n = 0; n < rounds * 2; n++)
     {
+        std::string label = mapFile + " move " + std::to_string(n);
         Client::HvGameClient& c = (player == altPlayer) ? (Client::HvGameClient&)alt : builtIn;
-        EXPECT_EQ(0, c.ReadSession(session.Write()));
-        int calls = 0;
-        while (!c.ComputeMove(zString()) && calls < 100) calls++;
-        EXPECT_EQ(5, calls) << mapFile << " move " << n;
         HvSession next;
-        int code = next.Read(c.WriteSession());
-        EXPECT_EQ(0, code) << mapFile << " move " << n;
-        if (0 != code) break;
+        if (!ClientMove(c, session, next, label)) break;
 
         HvGameMove move = next.GetLastMove(-1);
         EXPECT_EQ(player, move.GetPlayer());
-        EXPECT_GT(move.GetNumCommands(), 0);
-        if (move.GetNumCommands() > 0)
-        {
-            EXPECT_EQ(HvCommand::EndMove, move.GetCommand(move.GetNumCommands() - 1).GetType());
-        }
-        if (next.GetNumTurns() > 1)
-        {
-            ref.RepairUnits(player);
-            ref.CollectIncome(player);
-        }
-        for (int i = 0; i < move.GetNumCommands(); i++)
-        {
-            const HvCommand& cmd = move.GetCommand(i);
-            EXPECT_EQ(0, ref.Execute(cmd, player))
-                << mapFile << " move " << n << " player " << player << " command " << i << ": "
-                << Str(cmd.ToString());
-        }
-        ref.FinishMove(player);
+        CheckEndsWithEndMove(move);
+        ref.Play(move, player, next.GetNumTurns() > 1, label + " player " + std::to_string(player));
         out.moves++;
         out.actions[player] += move.GetNumCommands() - 1;
-        if (next.IsTurnComplete())
-        {
-            HvGameTurn t;
-            t.SetTurnNumber(next.GetNumTurns() + 1);
-            next.GetTurns().Append(t);
-        }
+        AdvanceTurn(next);
         session = next;
         player = 3 - player;
         if (::testing::Test::HasFailure()) break;
     }
     out.lastText = Str(session.Write());
-    ref.Clear();
     return out;
 }
 
-class AiBerlinSelfPlay : public ::testing::TestWithParam<std::string>
+class AiBerlinSelfPlay : public MapMatch
 {
-protected:
-    void SetUp() override { TestSupport::OpenCoreServer(); }
-    void TearDown() override { TestSupport::ReleaseCoreServer(); }
 };
 
 class AiBerlinSelfPlayRepeat : public AiBerlinSelfPlay
@@ -130,12 +86,7 @@ TEST_P(AiBerlinSelfPlay, PlaysLegalMovesAgainstTheBuiltInOpponent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, AiBerlinSelfPlay, ::testing::ValuesIn(MapFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = info.param.substr(0, info.param.find('.'));
-                             for (char& ch : n)
-                                 if (!isalnum((unsigned char)ch)) ch = '_';
-                             return n;
-                         });
+                         MapTestName);
 
 //------------------------------------------------------------------------------
 TEST_F(AiBerlinSelfPlayRepeat, SameMatchGivesTheSameText)

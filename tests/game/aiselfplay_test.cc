@@ -10,21 +10,12 @@
 #include <chrono>
 #include "game/clients/ai/hvsectormap.h"
 #include "game/clients/hvaiclient.h"
-#include "game/gamekernel/hvgameturn.h"
-#include "game/gamekernel/hvmapmodel.h"
-#include "tests/game/hvbundledmatch.h"
-#include "tests/support/coreserver.h"
+#include "tests/game/hvselfplay.h"
 
 using namespace BundledMatch;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-const bool kSanitized = true;
-#else
-const bool kSanitized = false;
-#endif
-
 /// whether a side still has a headquarters and a unit, as the model shows it
 bool
 SideAlive(HvMapModel& model, int player)
@@ -57,80 +48,41 @@ PlayMatch(const std::string& mapFile, int rounds)
     clients[1].SetPlayer(2);
 
     // the referee: an independent model that plays each move as it comes
-    HvSession refSession;
-    EXPECT_TRUE(MakeSession(refSession, mapFile, 3, 3));
-    HvMapModel ref;
-    ref.SetThreatsEnabled(false);
-    ref.ownPlayer = 1;
-    EXPECT_EQ(0, ref.Init(refSession));
+    Referee ref(mapFile);
 
     int player = 1;
     for (int n = 0; n < rounds * 2 && 0 == out.winner; n++)
     {
-        Client::HvAiClient& c = clients[player - 1];
-        zString text = session.Write();
-        EXPECT_EQ(0, c.ReadSession(text));
-        bool decided = !SideAlive(ref, 1) || !SideAlive(ref, 2);
-        int calls = 0;
-        while (!c.ComputeMove(zString()) && calls < 100) calls++;
-        EXPECT_EQ(5, calls) << mapFile << " move " << n;
-        zString back = c.WriteSession();
+        std::string label = mapFile + " move " + std::to_string(n);
+        bool decided = !SideAlive(ref.model, 1) || !SideAlive(ref.model, 2);
         HvSession next;
-        int code = next.Read(back);
-        EXPECT_EQ(0, code) << mapFile << " move " << n;
-        if (0 != code) break;
+        if (!ClientMove(clients[player - 1], session, next, label)) break;
 
         HvGameMove move = next.GetLastMove(-1);
         EXPECT_EQ(player, move.GetPlayer());
-        EXPECT_GT(move.GetNumCommands(), 0);
-        if (move.GetNumCommands() > 0)
-        {
-            EXPECT_EQ(HvCommand::EndMove, move.GetCommand(move.GetNumCommands() - 1).GetType());
-        }
+        CheckEndsWithEndMove(move);
         if (decided)
         {
             EXPECT_EQ(1, move.GetNumCommands()) << mapFile << ": a decided match gives the end command alone";
         }
-        // the referee plays the move as the replay would
-        if (next.GetNumTurns() > 1)
-        {
-            ref.RepairUnits(player);
-            ref.CollectIncome(player);
-        }
-        for (int i = 0; i < move.GetNumCommands(); i++)
-        {
-            const HvCommand& cmd = move.GetCommand(i);
-            EXPECT_EQ(0, ref.Execute(cmd, player))
-                << mapFile << " move " << n << " command " << i << ": " << Str(cmd.ToString());
-        }
-        ref.FinishMove(player);
+        ref.Play(move, player, next.GetNumTurns() > 1, label);
         out.moves++;
         out.commands += move.GetNumCommands();
         if (decided)
         {
-            out.winner = SideAlive(ref, 1) ? 1 : 2;
+            out.winner = SideAlive(ref.model, 1) ? 1 : 2;
         }
-        if (next.IsTurnComplete())
-        {
-            HvGameTurn t;
-            t.SetTurnNumber(next.GetNumTurns() + 1);
-            next.GetTurns().Append(t);
-        }
+        AdvanceTurn(next);
         session = next;
         player = 3 - player;
         if (::testing::Test::HasFailure()) break;
     }
     out.lastText = Str(session.Write());
-    ref.Clear();
     return out;
 }
 
-/// the clients log through the console
-class AiSelfPlay : public ::testing::TestWithParam<std::string>
+class AiSelfPlay : public MapMatch
 {
-protected:
-    void SetUp() override { TestSupport::OpenCoreServer(); }
-    void TearDown() override { TestSupport::ReleaseCoreServer(); }
 };
 
 class AiSelfPlayRepeat : public AiSelfPlay
@@ -153,12 +105,7 @@ TEST_P(AiSelfPlay, PlaysLegalMovesToTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, AiSelfPlay, ::testing::ValuesIn(MapFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = info.param.substr(0, info.param.find('.'));
-                             for (char& ch : n)
-                                 if (!isalnum((unsigned char)ch)) ch = '_';
-                             return n;
-                         });
+                         MapTestName);
 
 //------------------------------------------------------------------------------
 TEST_F(AiSelfPlayRepeat, SameMatchGivesTheSameText)

@@ -8,23 +8,13 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include "game/clients/ai/ai_berlin/hvsectormap_berlin.h"
-#include "game/gamekernel/hvgameturn.h"
-#include "game/gamekernel/hvgamemove.h"
-#include "game/gamekernel/hvmapmodel.h"
 #include "foundation/util/random.h"
-#include "tests/game/hvbundledmatch.h"
-#include "tests/support/coreserver.h"
+#include "tests/game/hvselfplay.h"
 
 using namespace BundledMatch;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-const bool kSanitized = true;
-#else
-const bool kSanitized = false;
-#endif
-
 struct Played
 {
     std::string text;
@@ -72,12 +62,7 @@ Play(const std::string& mapFile, int rounds)
     Played out;
     HvSession session;
     EXPECT_TRUE(MakeSession(session, mapFile, 3, 3));
-    HvSession refSession;
-    EXPECT_TRUE(MakeSession(refSession, mapFile, 3, 3));
-    HvMapModel ref;
-    ref.SetThreatsEnabled(false);
-    ref.ownPlayer = 1;
-    EXPECT_EQ(0, ref.Init(refSession));
+    Referee ref(mapFile);
 
     Util::Array<float> weights;
     for (int i = 0; i < 11; i++)
@@ -90,43 +75,21 @@ Play(const std::string& mapFile, int rounds)
     for (int n = 0; n < rounds * 2; n++)
     {
         HvGameMove move = BerlinMove(session, player, weights, values, covers);
-        EXPECT_GT(move.GetNumCommands(), 0);
-        if (move.GetNumCommands() == 0) break;
-        EXPECT_EQ(HvCommand::EndMove, move.GetCommand(move.GetNumCommands() - 1).GetType());
-        if (session.GetTurns().Size() > 1)
-        {
-            ref.RepairUnits(player);
-            ref.CollectIncome(player);
-        }
-        for (int i = 0; i < move.GetNumCommands(); i++)
-        {
-            const HvCommand& cmd = move.GetCommand(i);
-            EXPECT_EQ(0, ref.Execute(cmd, player))
-                << mapFile << " move " << n << " command " << i << ": " << Str(cmd.ToString());
-        }
-        ref.FinishMove(player);
+        if (!CheckEndsWithEndMove(move)) break;
+        ref.Play(move, player, session.GetTurns().Size() > 1, mapFile + " move " + std::to_string(n));
         out.moves++;
         out.commands += move.GetNumCommands();
         session.AddMove(move);
-        if (session.IsTurnComplete())
-        {
-            HvGameTurn t;
-            t.SetTurnNumber(session.GetTurns().Size() + 1);
-            session.GetTurns().Append(t);
-        }
+        AdvanceTurn(session);
         player = 3 - player;
         if (::testing::Test::HasFailure()) break;
     }
     out.text = Str(session.Write());
-    ref.Clear();
     return out;
 }
 
-class BerlinPlay : public ::testing::TestWithParam<std::string>
+class BerlinPlay : public MapMatch
 {
-protected:
-    void SetUp() override { TestSupport::OpenCoreServer(); }
-    void TearDown() override { TestSupport::ReleaseCoreServer(); }
 };
 } // namespace
 
@@ -144,9 +107,4 @@ TEST_P(BerlinPlay, BehavioursIssueOnlyLegalCommands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BerlinPlay, ::testing::ValuesIn(MapFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = info.param.substr(0, info.param.find('.'));
-                             for (char& ch : n)
-                                 if (!isalnum((unsigned char)ch)) ch = '_';
-                             return n;
-                         });
+                         MapTestName);
