@@ -2,9 +2,10 @@
 //  ai_berlin_selfplay_test.cc
 //
 //  The alternative computer opponent plays the built-in one on every
-//  bundled map. Every session handed back must read back, every command of
-//  every move must replay on an independent model without refusal, every
-//  move ends with the end command, and the same match gives the same text.
+//  bundled map until one side has lost its last unit or its headquarters.
+//  Every session handed back must read back, every command of every move
+//  must replay on an independent model without refusal, every move ends
+//  with the end command, and the same match gives the same text.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <chrono>
@@ -20,11 +21,14 @@ struct Outcome
 {
     std::string lastText;
     int moves = 0;
+    /// the side left alive once the match is decided, 0 while it is open
+    int winner = 0;
     /// commands other than the end command, per player
     int actions[3] = { 0, 0, 0 };
 };
 
-/// play `rounds` rounds, the alternative opponent as altPlayer
+/// play up to `rounds` rounds, the alternative opponent as altPlayer;
+/// the match stops with the move that decides it
 Outcome
 PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
 {
@@ -39,7 +43,7 @@ PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
     Referee ref(mapFile);
 
     int player = 1;
-    for (int n = 0; n < rounds * 2; n++)
+    for (int n = 0; n < rounds * 2 && 0 == out.winner; n++)
     {
         std::string label = mapFile + " move " + std::to_string(n);
         Client::HvGameClient& c = (player == altPlayer) ? (Client::HvGameClient&)alt : builtIn;
@@ -52,6 +56,14 @@ PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
         ref.Play(move, player, next.GetNumTurns() > 1, label + " player " + std::to_string(player));
         out.moves++;
         out.actions[player] += move.GetNumCommands() - 1;
+        bool alive1 = SideAlive(ref.model, 1);
+        bool alive2 = SideAlive(ref.model, 2);
+        if (!alive1 || !alive2)
+        {
+            // a move can only decide against one side
+            EXPECT_NE(alive1, alive2) << label;
+            out.winner = alive1 ? 1 : 2;
+        }
         AdvanceTurn(next);
         session = next;
         player = 3 - player;
@@ -71,9 +83,11 @@ class AiBerlinSelfPlayRepeat : public AiBerlinSelfPlay
 } // namespace
 
 //------------------------------------------------------------------------------
-TEST_P(AiBerlinSelfPlay, PlaysLegalMovesAgainstTheBuiltInOpponent)
+TEST_P(AiBerlinSelfPlay, PlaysLegalMovesAgainstTheBuiltInOpponentToTheEnd)
 {
-    int rounds = kSanitized ? 6 : 25;
+    // the two largest maps are slow under the sanitizers: a few rounds there
+    bool toTheEnd = !(kSanitized && (GetParam().find("04_") == 0 || GetParam().find("05_") == 0));
+    int rounds = toTheEnd ? 100 : 12;
     auto start = std::chrono::steady_clock::now();
     // first as player 1, then as player 2
     Outcome first = PlayMatch(GetParam(), rounds, 1);
@@ -81,8 +95,13 @@ TEST_P(AiBerlinSelfPlay, PlaysLegalMovesAgainstTheBuiltInOpponent)
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(first.actions[1], 0) << "the alternative opponent never did anything";
     EXPECT_GT(second.actions[2], 0) << "the alternative opponent never did anything";
-    printf("%s: %d + %d moves, alternative %d + %d commands, %.2f s\n", GetParam().c_str(), first.moves,
-           second.moves, first.actions[1], second.actions[2], s);
+    if (toTheEnd)
+    {
+        EXPECT_NE(0, first.winner) << "undecided after " << rounds << " rounds";
+        EXPECT_NE(0, second.winner) << "undecided after " << rounds << " rounds";
+    }
+    printf("%s: %d + %d moves, alternative %d + %d commands, winners %d, %d, %.2f s\n", GetParam().c_str(),
+           first.moves, second.moves, first.actions[1], second.actions[2], first.winner, second.winner, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, AiBerlinSelfPlay, ::testing::ValuesIn(MapFiles()),
@@ -91,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Maps, AiBerlinSelfPlay, ::testing::ValuesIn(MapFiles())
 //------------------------------------------------------------------------------
 TEST_F(AiBerlinSelfPlayRepeat, SameMatchGivesTheSameText)
 {
-    Outcome a = PlayMatch("02_crossroads_1.xml", 4, 1);
-    Outcome b = PlayMatch("02_crossroads_1.xml", 4, 1);
+    // played to its end
+    Outcome a = PlayMatch("02_crossroads_1.xml", 100, 2);
+    Outcome b = PlayMatch("02_crossroads_1.xml", 100, 2);
+    EXPECT_NE(0, a.winner);
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.moves, b.moves);
     EXPECT_EQ(a.lastText, b.lastText);
 }

@@ -16,18 +16,6 @@ using namespace BundledMatch;
 
 namespace
 {
-/// whether a side still has a headquarters and a unit, as the model shows it
-bool
-SideAlive(HvMapModel& model, int player)
-{
-    int saved = model.ownPlayer;
-    model.ownPlayer = player;
-    bool alive = !model.GetUnits(1, 0, 0).IsEmpty() &&
-                 (model.GetBuildings(0, 3, 0).IsEmpty() || !model.GetBuildings(1, 3, 0).IsEmpty());
-    model.ownPlayer = saved;
-    return alive;
-}
-
 struct Outcome
 {
     std::string lastText;

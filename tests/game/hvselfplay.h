@@ -59,6 +59,19 @@ public:
     HvMapModel model;
 };
 
+/// whether a side still has a unit and, on a map with headquarters, one of
+/// its own, as the model shows it
+inline bool
+SideAlive(HvMapModel& model, int player)
+{
+    int saved = model.ownPlayer;
+    model.ownPlayer = player;
+    bool alive = !model.GetUnits(1, 0, 0).IsEmpty() &&
+                 (model.GetBuildings(0, 3, 0).IsEmpty() || !model.GetBuildings(1, 3, 0).IsEmpty());
+    model.ownPlayer = saved;
+    return alive;
+}
+
 /// one move by a client: it reads the session, takes five calls to move,
 /// and the session it hands back reads into `next` with code 0
 inline bool
