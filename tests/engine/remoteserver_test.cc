@@ -67,6 +67,27 @@ protected:
                   [&] { if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; } return false; });
         return answer;
     }
+    struct PeerCase
+    {
+        std::string text;
+        std::string answer;  // expected part of the answer
+    };
+    /// asks each text in turn and expects its answer to hold the given part
+    std::vector<std::string> AskAll(Client& c, const std::vector<PeerCase>& cases)
+    {
+        testing::internal::CaptureStdout();
+        std::vector<std::string> answers;
+        for (const PeerCase& k : cases)
+        {
+            answers.push_back(Ask(c, k.text));
+        }
+        testing::internal::GetCapturedStdout();
+        for (size_t i = 0; i < answers.size(); i++)
+        {
+            EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
+        }
+        return answers;
+    }
     zRemoteServer* remote = 0;
     std::string portName;
     uint16_t port = 0;
@@ -158,12 +179,7 @@ TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
     Connect(c);
     const std::string refusedHost = "is not available over the remote link";
     const std::string unknown = "unknown command '";
-    struct Case
-    {
-        std::string text;
-        const std::string& answer;
-    };
-    const Case cases[] = {
+    const std::vector<PeerCase> cases = {
         // file server: files and assigns
         { "/sys/servers/file2.copyfile {" + secret + "} {" + copy + "}", refusedHost },
         { "/sys/servers/file2.deletefile {" + secret + "}", refusedHost },
@@ -189,17 +205,7 @@ TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
         { "get {" + saved + "}", unknown },
         { "parray tcl_platform", unknown },
     };
-    testing::internal::CaptureStdout();
-    std::vector<std::string> answers;
-    for (const Case& k : cases)
-    {
-        answers.push_back(Ask(c, k.text));
-    }
-    testing::internal::GetCapturedStdout();
-    for (size_t i = 0; i < answers.size(); i++)
-    {
-        EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
-    }
+    std::vector<std::string> answers = AskAll(c, cases);
     EXPECT_EQ("command 'copyfile' is not available over the remote link", answers[0]);
     // nothing on the host changed
     EXPECT_EQ("top secret", this->Read("secret.txt"));
@@ -281,12 +287,7 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
     const std::string changed = "cannot be changed over the remote link";
     const std::string created = "cannot be created over the remote link";
     const char* const deep = "set p {}; for {set i 0} {$i < 70} {incr i} {append p /d}; new zroot $p";
-    struct Case
-    {
-        std::string text;
-        std::string answer;  // expected part of the answer
-    };
-    const Case cases[] = {
+    const std::vector<PeerCase> cases = {
         // a new peer starts in the program's current object, which is not
         // the peer's to delete; deleting its own leaves it at the root
         { "delete .", "is in use" },
@@ -329,17 +330,7 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
         { deep, "lies too deep" },
         { "new zroot /ok/a/b; sel /ok/a/b; dir", "" },
     };
-    testing::internal::CaptureStdout();
-    std::vector<std::string> answers;
-    for (const Case& k : cases)
-    {
-        answers.push_back(Ask(c, k.text));
-    }
-    testing::internal::GetCapturedStdout();
-    for (size_t i = 0; i < answers.size(); i++)
-    {
-        EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
-    }
+    AskAll(c, cases);
 
     // the host goes on with its own objects
     EXPECT_EQ(host, this->ks->GetCwd());
