@@ -708,24 +708,31 @@ AttributeTable::SetAttr(const Attribute& attr, int r)
 
 //------------------------------------------------------------------------------
 void
+AttributeTable::SetCellToDefault(int c, int r)
+{
+    const AttrId& id = this->columns[c].attrId;
+    switch (id.GetValueType())
+    {
+        case IntType:      this->SetInt(c, r, id.GetIntDefValue()); break;
+        case FloatType:    this->SetFloat(c, r, id.GetFloatDefValue()); break;
+        case BoolType:     this->SetBool(c, r, id.GetBoolDefValue()); break;
+        case Vector3Type:  this->SetVector3(c, r, id.GetVector3DefValue()); break;
+        case Vector4Type:  this->SetVector4(c, r, id.GetVector4DefValue()); break;
+        case StringType:   this->SetString(c, r, id.GetStringDefValue()); break;
+        case Matrix44Type: this->SetMatrix44(c, r, id.GetMatrix44DefValue()); break;
+        case BlobType:     this->SetBlob(c, r, id.GetBlobDefValue()); break;
+        case GuidType:     this->SetGuid(c, r, id.GetGuidDefValue()); break;
+        default:           z_error("Invalid column attribute type!");
+    }
+}
+
+//------------------------------------------------------------------------------
+void
 AttributeTable::SetRowToDefaultValues(int r)
 {
     for (int c = 0; c < this->columns.Size(); c++)
     {
-        const AttrId& id = this->columns[c].attrId;
-        switch (id.GetValueType())
-        {
-            case IntType:      this->SetInt(c, r, id.GetIntDefValue()); break;
-            case FloatType:    this->SetFloat(c, r, id.GetFloatDefValue()); break;
-            case BoolType:     this->SetBool(c, r, id.GetBoolDefValue()); break;
-            case Vector3Type:  this->SetVector3(c, r, id.GetVector3DefValue()); break;
-            case Vector4Type:  this->SetVector4(c, r, id.GetVector4DefValue()); break;
-            case StringType:   this->SetString(c, r, id.GetStringDefValue()); break;
-            case Matrix44Type: this->SetMatrix44(c, r, id.GetMatrix44DefValue()); break;
-            case BlobType:     this->SetBlob(c, r, id.GetBlobDefValue()); break;
-            case GuidType:     this->SetGuid(c, r, id.GetGuidDefValue()); break;
-            default:           z_error("Invalid column attribute type!");
-        }
+        this->SetCellToDefault(c, r);
     }
 }
 
@@ -733,28 +740,16 @@ AttributeTable::SetRowToDefaultValues(int r)
 void
 AttributeTable::SetColumnToDefaultValues(int c)
 {
-    const AttrId& id = this->columns[c].attrId;
-    if ((id.GetValueType() < IntType) || (id.GetValueType() > GuidType))
+    ValueType type = this->columns[c].attrId.GetValueType();
+    if ((type < IntType) || (type > GuidType))
     {
         z_error("Invalid column attribute type!");
     }
     for (int r = 0; r < this->numRows; r++)
     {
-        if (this->IsRowDeleted(r))
+        if (!this->IsRowDeleted(r))
         {
-            continue;
-        }
-        switch (id.GetValueType())
-        {
-            case IntType:      this->SetInt(c, r, id.GetIntDefValue()); break;
-            case FloatType:    this->SetFloat(c, r, id.GetFloatDefValue()); break;
-            case BoolType:     this->SetBool(c, r, id.GetBoolDefValue()); break;
-            case Vector3Type:  this->SetVector3(c, r, id.GetVector3DefValue()); break;
-            case Vector4Type:  this->SetVector4(c, r, id.GetVector4DefValue()); break;
-            case StringType:   this->SetString(c, r, id.GetStringDefValue()); break;
-            case Matrix44Type: this->SetMatrix44(c, r, id.GetMatrix44DefValue()); break;
-            case BlobType:     this->SetBlob(c, r, id.GetBlobDefValue()); break;
-            default:           this->SetGuid(c, r, id.GetGuidDefValue()); break;
+            this->SetCellToDefault(c, r);
         }
     }
 }

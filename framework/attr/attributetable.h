@@ -190,6 +190,7 @@ private:
     void CheckCell(int colIndex, int rowIndex) const;
     void BeginWrite(int colIndex, int rowIndex, ValueType type) const;
     void EndWrite(int rowIndex);
+    void SetCellToDefault(int colIndex, int rowIndex);
     void CopyCell(const AttributeTable* from, int fromCol, int fromRow, int toCol, int toRow, const char* errText);
     bool CellMatches(int colIndex, int rowIndex, const Attribute& attr) const;
     void ReleasePayloads();
