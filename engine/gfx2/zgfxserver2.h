@@ -47,19 +47,6 @@ class zOcclusionQuery;
 class zGfxServer2 : public zRoot
 {
 public:
-    /// flags of DrawText
-    enum
-    {
-        Bottom = (1 << 0),
-        Top = (1 << 1),
-        Center = (1 << 2),
-        Left = (1 << 3),
-        Right = (1 << 4),
-        VCenter = (1 << 5),
-        NoClip = (1 << 6),
-        ExpandTabs = (1 << 7),
-        WordBreak = (1 << 8),
-    };
     /// built-in shapes, centred on the origin
     enum ShapeType
     {
@@ -205,7 +192,8 @@ public:
     virtual void DrawNS(PrimitiveType primType);
     /// draws the index range once per instance of the buffer
     virtual void DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer);
-    /// text into a rectangle of screen units (0..1, top-left origin)
+    /// text into a rectangle of screen units (0..1, top-left origin); flags
+    /// are zFont2's render flags
     virtual void DrawText(const zString& text, const vector4& color, const vector4& secondColor, const rectangle& rect,
                           uint32_t flags, bool immediate);
     virtual void DrawText(const zString& text, const vector4& color, const rectangle& rect, uint32_t flags,
