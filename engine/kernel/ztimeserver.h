@@ -15,6 +15,7 @@ class zTimeServer : public zRoot
 public:
     zTimeServer();
     static zTimeServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
 
     void ResetTime();
     void SetTime(double t);
