@@ -62,6 +62,11 @@ protected:
     std::string Ask(Client& c, const std::string& text)
     {
         c.SendText(text);
+        return Answer(c);
+    }
+    /// trigger until the next answer is there
+    std::string Answer(Client& c)
+    {
         std::string answer = "<none>";
         PollUntil([&] { this->remote->Trigger(); },
                   [&] { if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; } return false; });
@@ -392,12 +397,7 @@ TEST_F(RemoteServer, OneTimeLimitPerFrame)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     for (int i = 0; i < 6; i++)
     {
-        std::string answer = "<none>";
-        PollUntil([&] { this->remote->Trigger(); }, [&] {
-            if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; }
-            return false;
-        });
-        answers.push_back(answer);
+        answers.push_back(Answer(c));
     }
     testing::internal::GetCapturedStdout();
     for (int i = 0; i < 5; i++)
