@@ -125,6 +125,11 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
+    if (this->server->numQueued.load() >= zIpcServer::MaxQueuedMessages)
+    {
+        // the owner is behind: leave the bytes in the socket for now
+        return true;
+    }
     int res = this->handler.Receive();
     if (zIpcPacketHandler::Broken == res)
     {
@@ -167,6 +172,7 @@ zIpcMiniServer::Poll()
         }
         zMsgNode* node = new zMsgNode(p->GetPayload(), p->GetPayloadSize());
         node->SetUserData(this->clientId);
+        this->server->numQueued++;
         this->server->msgList->PutMsg(node);
     }
     if (dropped)
@@ -218,6 +224,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     selfAddr(addr),
     listenerThread(0),
     nextClientId(0),
+    numQueued(0),
     clientList(0),
     msgList(0),
     droppedClients(0, 8),
@@ -455,6 +462,7 @@ zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
     {
         return false;
     }
+    this->numQueued--;
     outPacket.SetData(node->GetMsgPtr(), node->GetMsgSize());
     outClientId = node->GetUserData();
     delete node;

@@ -84,6 +84,8 @@ public:
     static const double DefaultAdmissionTimeout;
     /// connected clients at most; further ones are closed at once
     enum { DefaultMaxClients = 16 };
+    /// received messages waiting at most; beyond, clients are not read from
+    enum { MaxQueuedMessages = 1024 };
 
     zIpcServer(const zIpcAddress& addr);
     ~zIpcServer();
@@ -122,6 +124,7 @@ private:
     zIpcAddress selfAddr;
     zThread* listenerThread;
     std::atomic<int> nextClientId;
+    std::atomic<int> numQueued;
     zThreadSafeList* clientList;
     zThreadSafeList* msgList;
     Util::Array<int> droppedClients;

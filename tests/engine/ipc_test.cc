@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -585,6 +586,38 @@ TEST_F(IpcServer, ManyClientsAtOnceAreServedQuickly)
     }
     EXPECT_EQ(refused, numClosed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(IpcServer, ReceivedMessagesWaitingAreBounded)
+{
+    // a client sends far more than the owner takes; what is not queued
+    // stays in the socket until the owner catches up
+    const int num = 3000;
+    Client c;
+    Admit(c);
+    std::string many;
+    for (int i = 0; i < num; i++)
+    {
+        many += TextPacket(std::string(1000, 'x'));
+    }
+    std::thread sender([&] { c.SendRaw(many); });
+    for (int i = 0; i < 100; i++)
+    {
+        this->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    zIpcPacket msg;
+    int id = -1;
+    int taken = 0;
+    while (this->server->TakeMessage(msg, id))
+    {
+        taken++;
+    }
+    EXPECT_GE(taken, (int)zIpcServer::MaxQueuedMessages);
+    EXPECT_LT(taken, num);
+    PollUntil([&] { this->Poll(); while (this->server->TakeMessage(msg, id)) { taken++; } }, [&] { return num == taken; });
+    EXPECT_EQ(num, taken);
+    sender.join();
 }
 
 TEST(IpcServerSetup, BusyPortLeavesServerInvalid)
