@@ -56,6 +56,8 @@ TEST_F(SectorMapDecisionTest, DefendFactories)
         { "own infantry on the factory goes out to strike, the factory then produces", "27A1-30B2-0D1", "27*AB",
           1000, "C1P0027P0029 C5P0029P0030 C7P0027UB" },
         { "an enemy standing on the factory is attacked", "11B1-27A2", "27*AB", 1000, "C1P0011P0026 C5P0026P0027" },
+        { "an enemy that must walk around the own units to reach the factory is no threat yet",
+          "27D1-19D1-28D1-35D1-30A2", "27*AB", 1000, "" },
     };
     for (const auto& c : cases)
     {
