@@ -235,17 +235,26 @@ TEST_F(SectorMapDecisionTest, SendOccupiers)
         const char* units;
         const char* points;
         int occupyingAt;
+        bool loaded;
+        bool city;
         const char* expected;
     } cases[] = {
-        { "a headquarters within one move before a nearer factory", "1B0-24H2", "0A1-63A2", "", -1,
+        { "a headquarters within one move before a nearer factory", "1B0-24H2", "0A1-63A2", "", -1, false, false,
           "C1P0000P0024 C6P0024P0024" },
-        { "a headquarters two moves away: the factory", "1B0-32H2", "0A1-63A2", "", -1, "C1P0000P0001 C6P0001P0001" },
-        { "of two factories the nearer one", "2B0-8B0", "0A1-63A2", "", -1, "C1P0000P0008 C6P0008P0008" },
-        { "a factory an own unit occupies is left to it", "2B0-8B0", "0A1-8A1-63A2", "", 8,
+        { "a headquarters two moves away: the factory", "1B0-32H2", "0A1-63A2", "", -1, false, false,
+          "C1P0000P0001 C6P0001P0001" },
+        { "of two factories the nearer one", "2B0-8B0", "0A1-63A2", "", -1, false, false,
+          "C1P0000P0008 C6P0008P0008" },
+        { "a factory an own unit occupies is left to it", "2B0-8B0", "0A1-8A1-63A2", "", 8, false, false,
           "C1P0000P0002 C6P0002P0002" },
-        { "the occupier with more structure points goes first", "8B0", "0A1-16A1-63A2", "0=5", -1,
+        { "the occupier with more structure points goes first", "8B0", "0A1-16A1-63A2", "0=5", -1, false, false,
           "C1P0016P0008 C6P0008P0008" },
-        { "nothing within one move: nobody goes", "40B0", "0A1-63A2", "", -1, "" },
+        { "nothing within one move: nobody goes", "40B0", "0A1-63A2", "", -1, false, false, "" },
+        // the transporter on 0 carries the infantry: it stops west of the
+        // factory, sets the infantry down south of itself, which walks on
+        { "a loaded transporter carries its occupier to a factory", "4B0", "0D1-1A1-63A2", "", -1, true, false,
+          "C1P0000P0003 C4P0003P0011 C1P0011P0004 C6P0004P0004" },
+        { "a loaded transporter is not sent to a city", "4B0", "0D1-1A1-63A2", "", -1, true, true, "" },
     };
     for (const auto& c : cases)
     {
@@ -253,6 +262,14 @@ TEST_F(SectorMapDecisionTest, SendOccupiers)
         HvSession session;
         HvSectorMap sm;
         Load(session, sm, Plain(8, 8), c.buildings, c.units, "");
+        if (c.city) session.GetMap().buildingTypes[1].SetBuildingBaseType(1);
+        if (c.loaded)
+        {
+            // boarded in an earlier move: ready to go ashore
+            HvMapModel::Unit* cargo = sm.model.Map(1).unit;
+            ASSERT_EQ(0, sm.model.ExecuteEnter(1, 0, 1));
+            cargo->actionState = 0;
+        }
         Prepare(sm);
         SetPoints(sm, c.points);
         if (c.occupyingAt >= 0) sm.model.Map(c.occupyingAt).unit->occupying = true;
