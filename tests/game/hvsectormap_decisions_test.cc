@@ -62,14 +62,11 @@ TEST_F(SectorMapDecisionTest, DefendFactories)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        HvSession session;
-        HvSectorMap sm;
-        Load(session, sm, Plain(8, 8), "27B1", c.units, c.basis);
-        Prepare(sm);
-        SetMoney(sm, 1, c.money);
-        HvGameMove move;
-        sm.DefendFactories(move, 1);
-        EXPECT_EQ(c.expected, Commands(move));
+        Position p;
+        p.Set(Plain(8, 8), "27B1", c.units, c.basis);
+        SetMoney(p.sm, 1, c.money);
+        p.sm.DefendFactories(p.move, 1);
+        EXPECT_EQ(c.expected, p.Commands());
     }
 }
 
@@ -102,15 +99,12 @@ TEST_F(SectorMapDecisionTest, AttackUnit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        HvSession session;
-        HvSectorMap sm;
-        Load(session, sm, Plain(8, 8), c.occupying ? "26B2" : "", c.units, "");
-        Prepare(sm);
-        SetPoints(sm, c.points);
-        if (c.occupying) sm.model.Map(26).unit->occupying = true;
-        HvGameMove move;
-        sm.AttackUnit(move, 1, sm.model.Map(27).unit);
-        EXPECT_EQ(c.expected, Commands(move));
+        Position p;
+        p.Set(Plain(8, 8), c.occupying ? "26B2" : "", c.units, "");
+        SetPoints(p.sm, c.points);
+        if (c.occupying) p.sm.model.Map(26).unit->occupying = true;
+        p.sm.AttackUnit(p.move, 1, p.sm.model.Map(27).unit);
+        EXPECT_EQ(c.expected, p.Commands());
     }
 }
 
@@ -142,25 +136,22 @@ TEST_F(SectorMapDecisionTest, ChooseAndAttackTargetSectors)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        HvSession session;
-        HvSectorMap sm;
-        Load(session, sm, Plain(9, 9), c.buildings, c.units, *c.buildings ? "30*A" : "");
-        Prepare(sm);
-        ASSERT_EQ(16, sm.sectors.Size());
-        sm.ChooseTargetSectors();
+        Position p;
+        p.Set(Plain(9, 9), c.buildings, c.units, *c.buildings ? "30*A" : "");
+        ASSERT_EQ(16, p.sm.sectors.Size());
+        p.sm.ChooseTargetSectors();
         std::vector<int> chosen;
-        for (int i = 0; i < sm.targetSectors.Size(); i++)
+        for (int i = 0; i < p.sm.targetSectors.Size(); i++)
         {
-            chosen.push_back((int)(sm.targetSectors[i] - &sm.sectors[0]));
+            chosen.push_back((int)(p.sm.targetSectors[i] - &p.sm.sectors[0]));
         }
         EXPECT_EQ(c.targets, chosen);
         if (c.leaveFrom >= 0)
         {
-            ASSERT_EQ(0, sm.model.ExecuteMove(c.leaveFrom, c.leaveTo, 2));
+            ASSERT_EQ(0, p.sm.model.ExecuteMove(c.leaveFrom, c.leaveTo, 2));
         }
-        HvGameMove move;
-        sm.AttackTargetSectors(move, 1);
-        EXPECT_EQ(c.expected, Commands(move));
+        p.sm.AttackTargetSectors(p.move, 1);
+        EXPECT_EQ(c.expected, p.Commands());
     }
 }
 
@@ -203,20 +194,18 @@ TEST_F(SectorMapDecisionTest, ProduceUnits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        HvSession session;
-        HvSectorMap sm;
+        Position p;
         bool second = std::string(c.buildings).find("24B1") != std::string::npos;
-        Load(session, sm, Plain(12, 12), c.buildings, c.units, second ? "0*ABD-24*ABD-143*AB" : "0*ABD-143*AB");
+        p.Set(Plain(12, 12), c.buildings, c.units, second ? "0*ABD-24*ABD-143*AB" : "0*ABD-143*AB", false);
         if (c.carryFrom >= 0)
         {
-            ASSERT_EQ(0, sm.model.ExecuteEnter(c.carryFrom, c.carryTo, 2));
+            ASSERT_EQ(0, p.sm.model.ExecuteEnter(c.carryFrom, c.carryTo, 2));
         }
-        Prepare(sm);
-        SetMoney(sm, 1, c.money);
-        if (c.planned) sm.PlanProduction();
-        HvGameMove move;
-        sm.ProduceUnits(move, 1);
-        EXPECT_EQ(c.expected, Commands(move));
+        Prepare(p.sm);
+        SetMoney(p.sm, 1, c.money);
+        if (c.planned) p.sm.PlanProduction();
+        p.sm.ProduceUnits(p.move, 1);
+        EXPECT_EQ(c.expected, p.Commands());
     }
 }
 
@@ -259,22 +248,20 @@ TEST_F(SectorMapDecisionTest, SendOccupiers)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        HvSession session;
-        HvSectorMap sm;
-        Load(session, sm, Plain(8, 8), c.buildings, c.units, "");
-        if (c.city) session.GetMap().buildingTypes[1].SetBuildingBaseType(1);
+        Position p;
+        p.Set(Plain(8, 8), c.buildings, c.units, "", false);
+        if (c.city) p.session.GetMap().buildingTypes[1].SetBuildingBaseType(1);
         if (c.loaded)
         {
             // boarded in an earlier move: ready to go ashore
-            HvMapModel::Unit* cargo = sm.model.Map(1).unit;
-            ASSERT_EQ(0, sm.model.ExecuteEnter(1, 0, 1));
+            HvMapModel::Unit* cargo = p.sm.model.Map(1).unit;
+            ASSERT_EQ(0, p.sm.model.ExecuteEnter(1, 0, 1));
             cargo->actionState = 0;
         }
-        Prepare(sm);
-        SetPoints(sm, c.points);
-        if (c.occupyingAt >= 0) sm.model.Map(c.occupyingAt).unit->occupying = true;
-        HvGameMove move;
-        sm.SendOccupiers(move, 1);
-        EXPECT_EQ(c.expected, Commands(move));
+        Prepare(p.sm);
+        SetPoints(p.sm, c.points);
+        if (c.occupyingAt >= 0) p.sm.model.Map(c.occupyingAt).unit->occupying = true;
+        p.sm.SendOccupiers(p.move, 1);
+        EXPECT_EQ(c.expected, p.Commands());
     }
 }

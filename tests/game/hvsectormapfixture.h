@@ -80,4 +80,22 @@ Commands(const HvGameMove& move)
     }
     return s;
 }
+
+/// one position: its session, the sector map replayed on it for player 1
+/// and the move that the planning steps write into
+struct Position
+{
+    /// load; prepare too unless the caller changes the position first
+    void Set(const std::vector<std::string>& rows, const std::string& buildings, const std::string& units,
+             const std::string& basis, bool prepare = true)
+    {
+        Load(this->session, this->sm, rows, buildings, units, basis);
+        if (prepare) Prepare(this->sm);
+    }
+    std::string Commands() const { return HvSectorTest::Commands(this->move); }
+
+    HvSession session;
+    HvSectorMap sm;
+    HvGameMove move;
+};
 } // namespace HvSectorTest
