@@ -88,6 +88,7 @@ HttpClient::Connect(const IO::URI& uri)
         addr.SetPort(80);
     }
     this->tcpClient->SetServerAddress(addr);
+    this->numRequests = 0;
     Net::TcpClient::Result res = this->tcpClient->Connect();
     z_assert(res != Net::TcpClient::Connecting);
     return Net::TcpClient::Success == res;
@@ -155,7 +156,24 @@ HttpClient::RecvMore(const Ptr<IO::Stream>& collected, int64_t deadline)
 HttpStatus::Code
 HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream)
 {
+    // a kept connection the server closed just before the request gives
+    // no answer at all: such a request goes once more on a new connection
+    bool reused = this->numRequests > 0;
+    bool noAnswer = false;
+    HttpStatus::Code status = this->SendRequestOnce(method, uri, contentStream, noAnswer);
+    if (noAnswer && reused && this->Connect(uri))
+    {
+        status = this->SendRequestOnce(method, uri, contentStream, noAnswer);
+    }
+    return status;
+}
+
+HttpStatus::Code
+HttpClient::SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream, bool& noAnswer)
+{
     z_assert(this->tcpClient->HasSocket());
+    noAnswer = false;
+    this->numRequests++;
 
     Ptr<HttpRequestWriter> writer = HttpRequestWriter::Create();
     writer->SetStream(this->tcpClient->GetSendStream());
@@ -182,9 +200,9 @@ HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<I
     {
         if (!this->RecvMore(response.get(), deadline))
         {
-            bool none = (0 == response->GetSize());
+            noAnswer = (0 == response->GetSize());
             response->Close();
-            return this->Fail(none ? "no answer!" : "response head incomplete!");
+            return this->Fail(noAnswer ? "no answer!" : "response head incomplete!");
         }
         const char* p = (const char*)response->Map();
         bool complete = HasEndOfHead(p, response->GetSize());

@@ -61,11 +61,14 @@ private:
     /// the deadline (ms of the system timer); false when nothing came
     bool RecvMore(const Ptr<IO::Stream>& collected, int64_t deadline);
     HttpStatus::Code Fail(const char* why);
+    /// one request; noAnswer tells that not a byte came back
+    HttpStatus::Code SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream, bool& noAnswer);
 
     Util::String userAgent;
     Ptr<Net::TcpClient> tcpClient;
     int maxContentLength;
     int timeoutMs;
     int requestTimeoutMs;
+    int numRequests = 0;  // requests sent on the current connection
 };
 } // namespace Http
