@@ -127,39 +127,36 @@ zInputDevice::ExportButton(int devId, const char* chnName, int btn)
 
 //------------------------------------------------------------------------------
 void
-zInputDevice::PutAxisEvent(int devId, int axis, float value)
+zInputDevice::PutEvent(zInputType type, int devId, int index, float value)
 {
     zInputEvent* ie = this->inputServer->NewEvent();
     z_assert(ie);
-    ie->SetType(Z_INPUT_AXIS_MOVE);
+    ie->SetType(type);
     ie->SetDeviceId(devId);
-    ie->SetIndex(axis);
+    ie->SetIndex(index);
     ie->SetAxisValue(value);
     this->inputServer->PutEvent(ie);
 }
 
 //------------------------------------------------------------------------------
 void
+zInputDevice::PutAxisEvent(int devId, int axis, float value)
+{
+    this->PutEvent(Z_INPUT_AXIS_MOVE, devId, axis, value);
+}
+
+//------------------------------------------------------------------------------
+void
 zInputDevice::PutButtonDownEvent(int devId, int btn)
 {
-    zInputEvent* ie = this->inputServer->NewEvent();
-    z_assert(ie);
-    ie->SetType(Z_INPUT_BUTTON_DOWN);
-    ie->SetDeviceId(devId);
-    ie->SetIndex(btn);
-    this->inputServer->PutEvent(ie);
+    this->PutEvent(Z_INPUT_BUTTON_DOWN, devId, btn, 0.0f);
 }
 
 //------------------------------------------------------------------------------
 void
 zInputDevice::PutButtonUpEvent(int devId, int btn)
 {
-    zInputEvent* ie = this->inputServer->NewEvent();
-    z_assert(ie);
-    ie->SetType(Z_INPUT_BUTTON_UP);
-    ie->SetDeviceId(devId);
-    ie->SetIndex(btn);
-    this->inputServer->PutEvent(ie);
+    this->PutEvent(Z_INPUT_BUTTON_UP, devId, btn, 0.0f);
 }
 
 //------------------------------------------------------------------------------

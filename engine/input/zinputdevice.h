@@ -10,7 +10,7 @@
     wheel as two buttons); zKeyboardDevice stays silent, keyboard events
     come from the window.
 */
-#include "engine/kernel/znode.h"
+#include "engine/input/zinputevent.h"
 
 class zDI8Device;
 class zInputServer;
@@ -73,6 +73,8 @@ protected:
     virtual void PutAxisButtonEvent(int devId, int btn, float oldVal, float newVal);
 
     void InitValueStore(int size);
+    /// queues one event of the input server
+    void PutEvent(zInputType type, int devId, int index, float value);
     void SetValue(int index, float v);
     float GetValue(int index) const;
 

@@ -62,6 +62,15 @@ ClientPos(uint32_t windowId, int x, int y, WindowEvent& we)
     we.relY = (h > 0) ? (float)y / (float)h : 0.0f;
 }
 
+WindowEvent
+CharEvent(int chr)
+{
+    WindowEvent ch;
+    ch.type = WindowChar;
+    ch.chr = chr;
+    return ch;
+}
+
 /// the code points of a UTF-8 text; malformed bytes are skipped
 std::vector<int>
 CodePoints(const char* s)
@@ -196,20 +205,14 @@ TranslateWindowEvent(const SDL_Event& e)
                 }
                 if (c && (SDL_KEYDOWN == e.type))
                 {
-                    WindowEvent ch;
-                    ch.type = WindowChar;
-                    ch.chr = c;
-                    out.push_back(ch);
+                    out.push_back(CharEvent(c));
                 }
             }
             return out;
         case SDL_TEXTINPUT:
             for (int cp : CodePoints(e.text.text))
             {
-                WindowEvent ch;
-                ch.type = WindowChar;
-                ch.chr = cp;
-                out.push_back(ch);
+                out.push_back(CharEvent(cp));
             }
             return out;
         case SDL_MOUSEMOTION:
