@@ -138,6 +138,21 @@ zMeshLoader::Close()
 }
 
 //------------------------------------------------------------------------------
+void
+zMeshLoader::CloseFile()
+{
+    if (this->file)
+    {
+        if (this->file->IsOpen())
+        {
+            this->file->Close();
+        }
+        this->file->Release();
+        this->file = 0;
+    }
+}
+
+//------------------------------------------------------------------------------
 bool
 zMeshLoader::ReadVertices(void*, int)
 {

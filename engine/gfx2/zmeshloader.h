@@ -75,6 +75,8 @@ protected:
     /// appends a group from its record in triangle units
     void AddGroup(int firstVertex, int numVertices, int firstTriangle, int numTriangles, int firstEdge,
                   int numEdges);
+    /// closes and releases the file object, if any
+    void CloseFile();
     /// refuses the file with a message: prints it, closes, false
     bool Refuse(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     /// false (with the message printed) when an index names no vertex

@@ -199,15 +199,7 @@ zZ3d2Loader::Open()
 void
 zZ3d2Loader::Close()
 {
-    if (this->file)
-    {
-        if (this->file->IsOpen())
-        {
-            this->file->Close();
-        }
-        this->file->Release();
-        this->file = 0;
-    }
+    this->CloseFile();
     if (this->text)
     {
         Memory::Free(Memory::ScratchHeap, this->text);

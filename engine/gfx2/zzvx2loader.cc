@@ -102,15 +102,7 @@ zZvx2Loader::Open()
 void
 zZvx2Loader::Close()
 {
-    if (this->file)
-    {
-        if (this->file->IsOpen())
-        {
-            this->file->Close();
-        }
-        this->file->Release();
-        this->file = 0;
-    }
+    this->CloseFile();
 }
 
 //------------------------------------------------------------------------------

@@ -338,9 +338,11 @@ zMeshSaver::PackJointIndices(const vector4& v)
 
 //------------------------------------------------------------------------------
 bool
-zMeshSaver::CheckIndices16(const char* who, const zString& filename) const
+zMeshSaver::PrepareGroups(Util::Array<zMeshBuilder::Group>& groups, const char* who, const zString& filename)
 {
-    const zMeshBuilder* b = this->meshBuilder;
+    zMeshBuilder* b = this->meshBuilder;
+    b->SortTriangles();
+    b->BuildGroupMap(groups);
     if (b->GetNumVertices() < 1)
     {
         z_printf("%s: no vertices to write to '%s'!\n", who, filename.Get());
@@ -389,10 +391,8 @@ zWin32MeshSaver::SaveZvx2(const zString& filename)
 {
     z_assert(filename.IsValid());
     zMeshBuilder& b = *this->meshBuilder;
-    b.SortTriangles();
     Util::Array<zMeshBuilder::Group> groups;
-    b.BuildGroupMap(groups);
-    if (!this->CheckIndices16("zWin32MeshSaver::SaveZvx2()", filename))
+    if (!this->PrepareGroups(groups, "zWin32MeshSaver::SaveZvx2()", filename))
     {
         return false;
     }
@@ -445,11 +445,9 @@ zWin32MeshSaver::SaveZ3d2(const zString& filename)
 {
     z_assert(filename.IsValid());
     zMeshBuilder& b = *this->meshBuilder;
-    b.SortTriangles();
-    Util::Array<zMeshBuilder::Group> groups;
-    b.BuildGroupMap(groups);
     // read back with 16-bit indices, like every mesh file
-    if (!this->CheckIndices16("zWin32MeshSaver::SaveZ3d2()", filename))
+    Util::Array<zMeshBuilder::Group> groups;
+    if (!this->PrepareGroups(groups, "zWin32MeshSaver::SaveZ3d2()", filename))
     {
         return false;
     }
@@ -592,10 +590,8 @@ zWiiMeshSaver::Save(const zString& filename)
     fileName.Append(".zwdl");
     z_assert(fileName.IsValid());
     zMeshBuilder& b = *this->meshBuilder;
-    b.SortTriangles();
     Util::Array<zMeshBuilder::Group> groups;
-    b.BuildGroupMap(groups);
-    if (!this->CheckIndices16("zWiiMeshSaver::Save()", fileName))
+    if (!this->PrepareGroups(groups, "zWiiMeshSaver::Save()", fileName))
     {
         return false;
     }

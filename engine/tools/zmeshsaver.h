@@ -56,8 +56,9 @@ public:
     static uint32_t PackJointIndices(const vector4& v);
 
 protected:
-    /// false (with a message) when a triangle names no vertex or more than 16 bits hold
-    bool CheckIndices16(const char* who, const zString& filename) const;
+    /// sorts the triangles and lists their groups; false (with a message)
+    /// when there is no vertex or a triangle names one beyond 16 bits
+    bool PrepareGroups(Util::Array<zMeshBuilder::Group>& groups, const char* who, const zString& filename);
 
     zMeshBuilder* meshBuilder;
 };
