@@ -43,9 +43,27 @@ IsConsoleKey(int key)
     }
 }
 
-void n_open(void* o, zCmd*) { ((zConServer*)o)->Open(); }
+void
+n_open(void* o, zCmd* cmd)
+{
+    if (!((zConServer*)o)->HasInputServer())
+    {
+        cmd->Fail("no input server");
+        return;
+    }
+    ((zConServer*)o)->Open();
+}
 void n_close(void* o, zCmd*) { ((zConServer*)o)->Close(); }
-void n_toggle(void* o, zCmd*) { ((zConServer*)o)->Toggle(); }
+void
+n_toggle(void* o, zCmd* cmd)
+{
+    if (!((zConServer*)o)->IsOpen() && !((zConServer*)o)->HasInputServer())
+    {
+        cmd->Fail("no input server");
+        return;
+    }
+    ((zConServer*)o)->Toggle();
+}
 void n_watch(void* o, zCmd* cmd) { ((zConServer*)o)->Watch(cmd->In()->GetS()); }
 void n_unwatch(void* o, zCmd*) { ((zConServer*)o)->Unwatch(); }
 
@@ -107,10 +125,17 @@ zConServer::Watch(const char* pattern)
 }
 
 //------------------------------------------------------------------------------
+bool
+zConServer::HasInputServer()
+{
+    return this->refInputServer.isvalid();
+}
+
+//------------------------------------------------------------------------------
 void
 zConServer::Trigger()
 {
-    if (!this->consoleOpen)
+    if (!this->consoleOpen || !this->refInputServer.isvalid())
     {
         return;
     }
