@@ -549,6 +549,7 @@ n_deletefile(void* o, zCmd* cmd)
 void
 zfileserver2_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zFileServer2::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_setassign_ss", zCmdId("SASS"), n_setassign, zCmdHostAccess);
     cl->AddCmd("s_getassign_s", zCmdId("GASS"), n_getassign);

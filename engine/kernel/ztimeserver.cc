@@ -82,6 +82,7 @@ void n_isstopped(void* o, zCmd* cmd) { cmd->Out()->SetB(((zTimeServer*)o)->IsSto
 void
 ztimeserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zTimeServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_resettime_v", zCmdId("REST"), n_resettime);
     cl->AddCmd("v_stoptime_v", zCmdId("STOP"), n_stoptime);

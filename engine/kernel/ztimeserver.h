@@ -21,6 +21,7 @@ public:
 
     zTimeServer();
     static zTimeServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
 
     void ResetTime();
     void SetTime(double t);

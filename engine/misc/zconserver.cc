@@ -70,6 +70,7 @@ void n_unwatch(void* o, zCmd*) { ((zConServer*)o)->Unwatch(); }
 void
 zconserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zConServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_open_v", zCmdId("OCON"), n_open);
     cl->AddCmd("v_close_v", zCmdId("CCON"), n_close);

@@ -190,6 +190,7 @@ n_setstringvariable(void* o, zCmd* cmd)
 void
 zvariableserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zVariableServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_declarevariable_ss", zCmdId("DCLV"), n_declarevariable);
     cl->AddCmd("i_getnumvariables_v", zCmdId("GNMV"), n_getnumvariables);
