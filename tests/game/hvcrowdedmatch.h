@@ -6,7 +6,7 @@
 //  whole match of two computer opponents on it, timed move by move. Used
 //  by the self-play recordings and by the benchmarks.
 //------------------------------------------------------------------------------
-#include <chrono>
+#include <time.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,8 +63,19 @@ struct PlayedMove
     HvGameMove move;
     /// the session text the client handed back
     std::string text;
+    /// processor time of the client's work on the move
     double seconds;
 };
+
+/// processor time of the calling thread, so that other work on the
+/// machine does not count
+inline double
+ThreadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
 
 /// Plays `session` from its current state, clients[0] for player 1 and
 /// clients[1] for player 2, until a side has lost its last unit or its
@@ -90,12 +101,12 @@ PlayWholeMatch(HvSession& session, Client::HvGameClient* clients[2], int rounds,
     {
         Client::HvGameClient& c = *clients[player - 1];
         zString text = session.Write();
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         c.ReadSession(text);
         int calls = 0;
         while (!c.ComputeMove(zString()) && calls < 100) calls++;
         zString handed = c.WriteSession();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds = ThreadSeconds() - start;
         HvSession next;
         if (0 != next.Read(handed)) return -1;
         PlayedMove played{ n, player, next.GetLastMove(-1), Str(handed), seconds };
