@@ -155,6 +155,8 @@ HvMapModel::Clear()
     if (this->scratch)
     {
         this->scratch->costsValid = false;
+        this->scratch->threatsKnown = false;
+        this->scratch->threatEntries.clear();
     }
 }
 
@@ -726,6 +728,16 @@ HvMapModel::RefreshTileCosts()
             s.costsTanks[i] = this->coverAndMoveTable->GetCostsTanks(key);
         }
     }
+    const std::vector<int>* classes[3] = { &s.costsInfantry, &s.costsHelicopter, &s.costsTanks };
+    for (int k = 0; k < 3; k++)
+    {
+        s.costsAtLeastOne[k] = true;
+        for (int c : *classes[k])
+        {
+            if (0 == c) s.costsAtLeastOne[k] = false;
+        }
+    }
+    s.costsGeneration++;
     s.costsValid = true;
 }
 

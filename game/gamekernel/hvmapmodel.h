@@ -403,6 +403,7 @@ public:
 
 private:
     struct Scratch;
+    struct ThreatFinding;
 
     /// cover key of a tile: its building's, else its terrain's
     zString GetCoverKey(int position) const;
@@ -410,9 +411,15 @@ private:
     int GetClassCosts(int position, int baseType) const;
     /// the model's scratch buffers, made on first use
     Scratch& GetScratch() const;
-    /// the path search into the scratch nodes; the goal's tile or -1
-    bool Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
-                bool avoidThreats) const;
+    /// the path search into the scratch nodes; whether it reached the
+    /// goal. With a `costLimit` of 0 or more (no threat avoidance) it may
+    /// also give up once the goal cannot cost that little any more.
+    bool Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats,
+                int costLimit = -1) const;
+    /// whether the search reaches the goal at a cost of at most `limit`
+    bool ReachesWithin(const Unit* unit, int goal, int limit) const;
+    /// the tiles a unit of another owner than the player threatens
+    void FindThreatenedTiles(const Unit* unit, int player, ThreatFinding& finding) const;
     /// the battle ring around a position: tiles in ring-scan order
     void CollectRing(int position, int minRange, int maxRange, Util::Array<int>& ring) const;
     bool IsInRing(int center, int minRange, int maxRange, int tile) const;

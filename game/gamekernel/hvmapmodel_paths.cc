@@ -41,10 +41,17 @@ HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) c
     front of the first node whose total is at least its own (the newest
     first among equal totals), and a node improved later keeps its place.
     Returns whether the goal was taken off the open list.
+
+    A goal that cannot be entered is never put on the open list, so the
+    search ends at once without it. With a cost limit, when every enter
+    cost is at least 1, the cost still to pay from an open node is at
+    least its distance to the goal, so no node's total ever drops below
+    the smallest open total: once that (the head of a sorted list) is
+    above the limit, the goal cannot be reached within it.
 */
 bool
-HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
-                   bool avoidThreats) const
+HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats,
+                   int costLimit) const
 {
     Scratch& s = this->GetScratch();
     int n = this->tiles.Size();
@@ -90,21 +97,47 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
     // the type's enter costs per tile, ignoring units
     this->GetClassCosts(start, type->GetUnitBaseType());
     const int baseType = type->GetUnitBaseType();
+    const int classIndex = (1 == baseType) ? 0 : (4 == baseType) ? 1 : 2;
     const int* classCosts = (1 == baseType) ? s.costsInfantry.data()
                           : (4 == baseType) ? s.costsHelicopter.data() : s.costsTanks.data();
     const Tile* tileData = &this->tiles[0];
+    const bool limited = costLimit >= 0 && !avoidThreats && s.costsAtLeastOne[classIndex];
+    if (s.trace)
+    {
+        s.expanded.push_back(goal);
+    }
+    // the goal's enter cost does not depend on the tile it is entered from
+    if ((enterOwner >= 0 && tileData[goal].unit && tileData[goal].unit->owner != enterOwner) ||
+        classCosts[goal] < 0)
+    {
+        const Unit* t = tileData[goal].unit;
+        if (!(t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
+              0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId())))
+        {
+            return false;
+        }
+    }
     // base damage against the moving type, per attacking letter
     bool baseKnown[128] = {};
     int baseByLetter[128];
     const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
     while (s.head < s.tail)
     {
+        // while the list is sorted its head is the smallest total
+        if (limited && 0 == descents && openTotal[s.head] > costLimit)
+        {
+            return false;
+        }
         if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
         {
             descents--;
         }
         const int cur = open[s.head++];
         s.closed[cur] = stamp;
+        if (s.trace)
+        {
+            s.expanded.push_back(cur);
+        }
         if (cur == goal)
         {
             return true;
@@ -287,6 +320,30 @@ HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvU
         path[i] = nodes[t];
         t = nodes[t].parent;
     }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The same answer as GetUnitMoveCosts (unit, goal) being between 0 and
+    the limit, with a search that may stop early.
+*/
+bool
+HvMapModel::ReachesWithin(const Unit* unit, int goal, int limit) const
+{
+    if (0 == unit || 0 == unit->unitType || !this->IsPositionValid(unit->position) || !this->IsPositionValid(goal))
+    {
+        return false;
+    }
+    if (goal == unit->position)
+    {
+        return limit >= 0;
+    }
+    if (!this->Search(goal, unit->position, unit->unitType, unit->owner, true, false, limit))
+    {
+        return false;
+    }
+    int cost = this->scratch->nodes[goal].cost;
+    return cost >= 0 && cost <= limit;
 }
 
 //------------------------------------------------------------------------------

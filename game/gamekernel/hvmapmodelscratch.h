@@ -10,9 +10,23 @@
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 
+/// What the threat update found for one unit of another owner: the
+/// tiles it threatens, and the tiles whose units the finding read (its
+/// footprint, one bit per tile). It stays true while the unit keeps
+/// its place, type and owner and no unit comes to, leaves or changes
+/// owner on a footprint tile.
+struct HvMapModel::ThreatFinding
+{
+    int position;
+    const HvUnitType* type;
+    int owner;
+    std::vector<uint64_t> footprint;
+    std::vector<int> threatened;
+};
+
 struct HvMapModel::Scratch
 {
-    Scratch() : costsValid(false), stamp(0) {}
+    Scratch() : costsValid(false), costsGeneration(0), stamp(0), trace(false) {}
 
     /// per tile, from the cover key (building first, then terrain)
     bool costsValid;
@@ -20,6 +34,12 @@ struct HvMapModel::Scratch
     std::vector<int> costsInfantry;
     std::vector<int> costsHelicopter;
     std::vector<int> costsTanks;
+    /// counts the refreshes of the costs above
+    uint32_t costsGeneration;
+    /// per movement class (infantry, helicopter, tanks): whether every tile
+    /// that can be entered costs at least 1, so that the distance to the
+    /// goal never overestimates what is left to pay
+    bool costsAtLeastOne[3] = { false, false, false };
 
     /// path search: a tile's node is live when its stamp is the current one
     uint32_t stamp;
@@ -35,10 +55,30 @@ struct HvMapModel::Scratch
     std::vector<uint32_t> closed;
     int head;
     int tail;
+    /// while set, every search appends the tiles it takes off the open
+    /// list (and its goal) to `expanded`: what a search reads of the units
+    /// lies on those tiles and their neighbours
+    bool trace;
+    std::vector<int> expanded;
 
     /// scratch of the threat update
     std::vector<int> reach;
-    std::vector<int> queue;
+
+    /// what the threat update saw on a tile
+    struct TileSeen
+    {
+        const Unit* unit;
+        int owner;
+        const HvUnitType* type;
+        bool operator!=(const TileSeen& o) const { return unit != o.unit || owner != o.owner || type != o.type; }
+    };
+    /// the threat update's findings per unit, for `threatPlayer` under the
+    /// costs of `threatCostsGeneration`, and the tiles as it last saw them
+    bool threatsKnown = false;
+    int threatPlayer = 0;
+    uint32_t threatCostsGeneration = 0;
+    std::vector<std::pair<const Unit*, ThreatFinding>> threatEntries;
+    std::vector<TileSeen> threatTiles;
 };
 
 namespace HvModelMath
