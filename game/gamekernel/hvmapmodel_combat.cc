@@ -275,6 +275,7 @@ HvMapModel::CollectEnemiesInRange(int position, int minimum, int maximum, int ow
 void
 HvMapModel::AddThreat(Unit* unit, int tile)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(tile))
     {
         return;
@@ -290,6 +291,7 @@ HvMapModel::AddThreat(Unit* unit, int tile)
 void
 HvMapModel::AddThreatRange(Unit* unit, int position)
 {
+    HvModelChange change(this);
     if (0 == unit || 0 == unit->unitType)
     {
         return;
@@ -346,6 +348,7 @@ Overlap(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
 void
 HvMapModel::UpdateThreats(int player)
 {
+    HvModelChange change(this);
     if (!this->threatsEnabled)
     {
         return;

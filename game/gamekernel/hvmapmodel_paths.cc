@@ -291,34 +291,90 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
 
 //------------------------------------------------------------------------------
 void
-HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type, int owner,
-                     bool useOwner, bool avoidThreats) const
+HvMapModel::SetPathMemo(bool on) const
 {
-    path.Clear();
+    Scratch& s = this->GetScratch();
+    s.memoOn = on;
+    s.memo.clear();
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::StateChanged() const
+{
+    if (this->scratch && !this->scratch->memo.empty())
+    {
+        this->scratch->memo.clear();
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The search result as a list of nodes from the start, taken from the
+    node store along the parents.
+*/
+const Util::Array<HvMapModel::PathNode>*
+HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats) const
+{
     if (start == goal || 0 == type || !this->IsPositionValid(start) || !this->IsPositionValid(goal))
     {
-        return;
+        return 0;
     }
+    Scratch& s = this->GetScratch();
+    Util::Array<PathNode>* path = &s.lastPath;
+    if (s.memoOn)
+    {
+        // a full store is emptied rather than grown without bound
+        if (s.memo.size() >= 100000)
+        {
+            s.memo.clear();
+        }
+        Scratch::PathKey key = { goal, start, type, useOwner ? owner : -1, avoidThreats };
+        auto found = s.memo.try_emplace(key);
+        path = &found.first->second;
+        if (!found.second)
+        {
+            return path->IsEmpty() ? 0 : path;
+        }
+    }
+    path->Clear();
     if (!this->Search(goal, start, type, owner, useOwner, avoidThreats))
     {
-        return;
+        return 0;
     }
-    const PathNode* nodes = this->scratch->nodes.data();
+    const PathNode* nodes = s.nodes.data();
     int length = 1;
     for (int t = goal; -1 != nodes[t].parent && length <= this->tiles.Size(); t = nodes[t].parent)
     {
         length++;
     }
-    path.Reserve(length);
+    path->Reserve(length);
     for (int i = 0; i < length; i++)
     {
-        path.Append(PathNode());
+        path->Append(PathNode());
     }
     int t = goal;
     for (int i = length - 1; i >= 0; i--)
     {
-        path[i] = nodes[t];
+        (*path)[i] = nodes[t];
         t = nodes[t].parent;
+    }
+    return path;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type, int owner,
+                     bool useOwner, bool avoidThreats) const
+{
+    const Util::Array<PathNode>* found = this->PathFor(goal, start, type, owner, useOwner, avoidThreats);
+    if (found)
+    {
+        path = *found;
+    }
+    else
+    {
+        path.Clear();
     }
 }
 
@@ -351,13 +407,13 @@ HvMapModel::ReachesWithin(const Unit* unit, int goal, int limit) const
     Cost of the last node, or -1 when the path is empty or its cost negative.
 */
 static int
-PathCost(const Util::Array<HvMapModel::PathNode>& path)
+PathCost(const Util::Array<HvMapModel::PathNode>* path)
 {
-    if (path.IsEmpty() || path.Back().cost < 0)
+    if (0 == path || path->IsEmpty() || path->Back().cost < 0)
     {
         return -1;
     }
-    return path.Back().cost;
+    return path->Back().cost;
 }
 
 //------------------------------------------------------------------------------
@@ -372,9 +428,7 @@ HvMapModel::GetMoveCosts(const HvUnitType* type, int from, int to) const
     {
         return 0;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, to, from, type, type->GetOwner(), true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(to, from, type, type->GetOwner(), true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -389,9 +443,7 @@ HvMapModel::GetUnitMoveCosts(const Unit* unit, int target) const
     {
         return 0;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, target, unit->position, unit->unitType, unit->owner, true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(target, unit->position, unit->unitType, unit->owner, true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -403,9 +455,7 @@ HvMapModel::GetBuildingMoveCosts(const Unit* unit, const Building* building) con
     {
         return -1;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, building->position, unit->position, unit->unitType, unit->owner, true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(building->position, unit->position, unit->unitType, unit->owner, true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -446,13 +496,12 @@ HvMapModel::GetTurnsToReach(const HvUnitType* type, int from, int to, bool useOw
     {
         return -1;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, to, from, type, type->GetOwner(), useOwner, false);
-    if (path.IsEmpty())
+    const Util::Array<PathNode>* path = this->PathFor(to, from, type, type->GetOwner(), useOwner, false);
+    if (0 == path || path->IsEmpty())
     {
         return -1;
     }
-    return CountTurns(path, type->GetUnitMovePoints(), path.Size() - 1);
+    return CountTurns(*path, type->GetUnitMovePoints(), path->Size() - 1);
 }
 
 //------------------------------------------------------------------------------
@@ -553,7 +602,6 @@ HvMapModel::GetCheapestNeighbour(const Unit* unit, int tile) const
     }
     int minimum = 10000000;
     int result = -1;
-    Util::Array<PathNode> path;
     for (int dir = 0; dir < 4; dir++)
     {
         int q = this->GetNeighbour(dir, tile);
@@ -561,8 +609,7 @@ HvMapModel::GetCheapestNeighbour(const Unit* unit, int tile) const
         {
             continue;
         }
-        this->FindPath(path, q, unit->position, unit->unitType, unit->owner, true, false);
-        int c = PathCost(path);
+        int c = PathCost(this->PathFor(q, unit->position, unit->unitType, unit->owner, true, false));
         if (c >= 0 && c < minimum)
         {
             minimum = c;

@@ -7,6 +7,7 @@
 */
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 
@@ -26,7 +27,10 @@ struct HvMapModel::ThreatFinding
 
 struct HvMapModel::Scratch
 {
-    Scratch() : costsValid(false), costsGeneration(0), stamp(0), trace(false) {}
+    Scratch() : costsValid(false), costsGeneration(0), stamp(0), trace(false)
+    {
+        for (signed char& t : transporterByLetter) t = -1;
+    }
 
     /// per tile, from the cover key (building first, then terrain)
     bool costsValid;
@@ -60,6 +64,43 @@ struct HvMapModel::Scratch
     /// lies on those tiles and their neighbours
     bool trace;
     std::vector<int> expanded;
+
+    /// per unit letter: 1 when it may carry some unit type, 0 when not,
+    /// -1 not yet looked up; kept for `transportTable` and `transportMap`
+    signed char transporterByLetter[128];
+    const void* transportTable = 0;
+    const void* transportMap = 0;
+
+    /// stored search results while the memo is on (see SetPathMemo);
+    /// a missing path is stored as an empty list
+    struct PathKey
+    {
+        int goal;
+        int start;
+        const HvUnitType* type;
+        int enterOwner;
+        bool avoidThreats;
+        bool operator==(const PathKey& o) const
+        {
+            return goal == o.goal && start == o.start && type == o.type && enterOwner == o.enterOwner &&
+                   avoidThreats == o.avoidThreats;
+        }
+    };
+    struct PathKeyHash
+    {
+        size_t operator()(const PathKey& k) const
+        {
+            uint64_t h = (uint64_t)(uint32_t)k.goal * 0x9E3779B97F4A7C15ull;
+            h ^= ((uint64_t)(uint32_t)k.start + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+            h ^= (uint64_t)(uintptr_t)k.type * 0x165667B19E3779F9ull;
+            h ^= ((uint64_t)(uint32_t)k.enterOwner << 1 | (k.avoidThreats ? 1u : 0u)) * 0x27D4EB2F165667C5ull;
+            return (size_t)(h ^ (h >> 29));
+        }
+    };
+    bool memoOn = false;
+    std::unordered_map<PathKey, Util::Array<PathNode>, PathKeyHash> memo;
+    /// the last search's path while the memo is off
+    Util::Array<PathNode> lastPath;
 
     /// scratch of the threat update
     std::vector<int> reach;
@@ -108,3 +149,13 @@ Abs(int a)
     return a < 0 ? -a : a;
 }
 } // namespace HvModelMath
+
+/// forgets the stored search results when the operation that holds it ends
+struct HvModelChange
+{
+    explicit HvModelChange(const HvMapModel* m) : model(m) {}
+    ~HvModelChange() { this->model->StateChanged(); }
+    HvModelChange(const HvModelChange&) = delete;
+    HvModelChange& operator=(const HvModelChange&) = delete;
+    const HvMapModel* model;
+};

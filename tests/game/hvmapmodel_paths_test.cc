@@ -536,3 +536,61 @@ TEST(HvMapModelThreats, SameListsAsOneSearchPerTile)
         }
     }
 }
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelThreats, UpdatesFollowMovesRemovalsAndNewUnits)
+{
+    // the update keeps what it found for units whose surroundings did not
+    // change; after every change the lists must equal a full rebuild
+    Util::SRand(23);
+    const char* letters = "ABCDH";
+    for (int round = 0; round < 6; round++)
+    {
+        int cols = 10 + Util::Rand() % 8, rows = 8 + Util::Rand() % 6;
+        Match x(RandomRows(cols, rows), "", RandomUnits(cols * rows, cols * rows / 5), "");
+        if (0 != x.initResult) continue;
+        HvMapModel& m = x.model;
+        int n = m.tiles.Size();
+        for (int step = 0; step < 40; step++)
+        {
+            int what = Util::Rand() % 10;
+            if (what < 6 && !m.units.IsEmpty())
+            {
+                // a unit walks to a free tile, or is lifted off the map and set back
+                Unit* u = m.units[Util::Rand() % m.units.Size()];
+                int to = Util::Rand() % n;
+                if (-1 != u->position && 0 == m.tiles[to].unit && m.GetTileEnterCosts(to, u->unitType, -1) >= 0)
+                {
+                    m.tiles[u->position].unit = 0;
+                    m.tiles[to].unit = u;
+                    u->position = to;
+                }
+                else if (-1 != u->position)
+                {
+                    m.tiles[u->position].unit = 0;
+                    u->position = -1;
+                }
+            }
+            else if (what < 8 && !m.units.IsEmpty())
+            {
+                Unit* u = m.units[Util::Rand() % m.units.Size()];
+                if (-1 == u->position) continue;
+                m.RemoveUnit(u);
+            }
+            else
+            {
+                m.ExecutePlaceUnit(Util::Rand() % n, zString(letters[Util::Rand() % 5]), 1 + Util::Rand() % 2);
+            }
+            // mostly one player's view, now and then the other's
+            int player = (step % 13 == 12) ? 2 : 1;
+            m.UpdateThreats(player);
+            std::vector<std::vector<Unit*>> ref;
+            ReferenceThreats(m, player, ref);
+            for (int t = 0; t < n; t++)
+            {
+                std::vector<Unit*> got(m.Map(t).threats.begin(), m.Map(t).threats.end());
+                ASSERT_EQ(ref[t], got) << "round " << round << " step " << step << " tile " << t;
+            }
+        }
+    }
+}
