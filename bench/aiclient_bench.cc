@@ -43,17 +43,27 @@ Play(HvSession& session, int moves)
     }
 }
 
+/// great plains with `perSide` units a side; false (and the benchmark
+/// skipped) when the map or the rules did not read
+bool
+CrowdedStart(benchmark::State& state, HvSession& session, int perSide)
+{
+    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
+    {
+        state.SkipWithError("map or rules not found (run from the repository root)");
+        TestSupport::ReleaseCoreServer();
+        return false;
+    }
+    Reinforce(session, perSide);
+    return true;
+}
+
 void
 BM_ComputerMoveGreatPlains(benchmark::State& state)
 {
     TestSupport::OpenCoreServer();
     HvSession session;
-    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
-    {
-        state.SkipWithError("map or rules not found (run from the repository root)");
-        return;
-    }
-    Reinforce(session, 34);
+    if (!CrowdedStart(state, session, 34)) return;
     Play(session, 6);
     zString text = session.Write();
 
@@ -86,12 +96,7 @@ BM_ComputerMoveParts(benchmark::State& state)
 {
     TestSupport::OpenCoreServer();
     HvSession session;
-    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
-    {
-        state.SkipWithError("map or rules not found (run from the repository root)");
-        return;
-    }
-    Reinforce(session, 34);
+    if (!CrowdedStart(state, session, 34)) return;
     Play(session, 6);
     for (auto _ : state)
     {
@@ -128,12 +133,7 @@ BM_WholeCrowdedMatch(benchmark::State& state)
 {
     TestSupport::OpenCoreServer();
     HvSession start;
-    if (!MakeSession(start, "05_great_plains_1.xml", 3, 3))
-    {
-        state.SkipWithError("map or rules not found (run from the repository root)");
-        return;
-    }
-    Reinforce(start, 60);
+    if (!CrowdedStart(state, start, 60)) return;
     const int alt = (int)state.range(0);
     std::vector<double> times[2];
     int moves = 0;
