@@ -428,6 +428,10 @@ private:
     /// when there is no path; valid until the model changes
     const Util::Array<PathNode>* PathFor(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
                                           bool avoidThreats) const;
+    /// the last search's path to its goal into `path`
+    void CopySearchPath(int goal, Util::Array<PathNode>& path) const;
+    /// what the search pays to enter its goal (negative: it cannot)
+    int GoalCost(int goal, const HvUnitType* type, int enterOwner) const;
     /// whether the search reaches the goal at a cost of at most `limit`
     bool ReachesWithin(const Unit* unit, int goal, int limit) const;
     /// the tiles a unit of another owner than the player threatens

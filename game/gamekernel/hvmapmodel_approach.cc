@@ -45,12 +45,13 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return result;
     }
 
-    Util::Array<PathNode> path;
-    this->FindPath(path, target, start, type, unit->owner, false, false);
-    if (path.IsEmpty())
+    // the stored path stays valid until the next search
+    const Util::Array<PathNode>* found = this->PathFor(target, start, type, unit->owner, false, false);
+    if (0 == found)
     {
         return result;
     }
+    const Util::Array<PathNode>& path = *found;
 
     // walk the path to the last tile within the budget the unit may stop on
     int best = 0;
@@ -150,12 +151,12 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     }
     for (int c = 0; c < numCandidates; c++)
     {
-        Util::Array<PathNode> path2;
-        this->FindPath(path2, candidates[c], start, type, unit->owner, true, false);
-        if (path2.IsEmpty())
+        const Util::Array<PathNode>* found2 = this->PathFor(candidates[c], start, type, unit->owner, true, false);
+        if (0 == found2)
         {
             return result;
         }
+        const Util::Array<PathNode>& path2 = *found2;
         int k = 0;
         for (int i = 0; i < path2.Size(); i++)
         {

@@ -33,6 +33,27 @@ HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) c
 
 //------------------------------------------------------------------------------
 /**
+    What the search pays to enter its goal: the enter cost, except that an
+    own transporter that can take the mover is entered at 1.
+*/
+int
+HvMapModel::GoalCost(int goal, const HvUnitType* type, int enterOwner) const
+{
+    const Unit* there = this->tiles[goal].unit;
+    if (there && there->owner == type->GetOwner() && this->IsUnitTypeOfClass(there->unitType, 5) &&
+        this->cargoTable && 0 != this->cargoTable->GetCargo(there->unitLetter, type->GetUnitId()))
+    {
+        return 1;
+    }
+    if (enterOwner >= 0 && there && there->owner != enterOwner)
+    {
+        return -1;
+    }
+    return this->GetClassCosts(goal, type->GetUnitBaseType());
+}
+
+//------------------------------------------------------------------------------
+/**
     The search keeps the results of the classic form, a sorted open list
     with linear scans and a closed list searched by tile: every tile gets
     at most one node, so nodes live in a per-tile store, and "open" is a
@@ -107,15 +128,9 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         s.expanded.push_back(goal);
     }
     // the goal's enter cost does not depend on the tile it is entered from
-    if ((enterOwner >= 0 && tileData[goal].unit && tileData[goal].unit->owner != enterOwner) ||
-        classCosts[goal] < 0)
+    if (this->GoalCost(goal, type, enterOwner) < 0)
     {
-        const Unit* t = tileData[goal].unit;
-        if (!(t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
-              0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId())))
-        {
-            return false;
-        }
+        return false;
     }
     // base damage against the moving type, per attacking letter
     bool baseKnown[128] = {};
@@ -159,13 +174,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             int c = (enterOwner >= 0 && there && there->owner != enterOwner) ? -1 : classCosts[v];
             if (v == goal)
             {
-                // an own transporter that can take the mover is entered at 1
-                const Unit* t = there;
-                if (t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
-                    0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId()))
-                {
-                    c = 1;
-                }
+                c = this->GoalCost(goal, type, enterOwner);
             }
             if (c < 0)
             {
@@ -294,24 +303,82 @@ void
 HvMapModel::SetPathMemo(bool on) const
 {
     Scratch& s = this->GetScratch();
+    const int n = this->tiles.Size();
+    if (on && n > 0)
+    {
+        // costs first: their refresh counts as a change
+        s.memoOn = false;
+        this->GetClassCosts(0, 0);
+    }
     s.memoOn = on;
     s.memo.clear();
-}
-
-//------------------------------------------------------------------------------
-void
-HvMapModel::StateChanged() const
-{
-    if (this->scratch && !this->scratch->memo.empty())
+    s.terrainMemo.clear();
+    s.unitMemo.clear();
+    s.memoTiles.clear();
+    s.memoStamp.clear();
+    s.memoEpoch = 1;
+    if (on)
     {
-        this->scratch->memo.clear();
+        s.memoCostsGeneration = s.costsGeneration;
+        s.memoStamp.assign(n, 0);
+        for (int t = 0; t < n; t++)
+        {
+            const Unit* u = this->tiles[t].unit;
+            s.memoTiles.push_back(Scratch::TileSeen{ u, u ? u->owner : 0, u ? u->unitType : 0 });
+        }
     }
 }
 
 //------------------------------------------------------------------------------
 /**
-    The search result as a list of nodes from the start, taken from the
-    node store along the parents.
+    Searches with threats are forgotten at once. For the others a new
+    epoch begins, and the tiles whose unit changed stamp it on themselves
+    and their neighbours.
+*/
+void
+HvMapModel::StateChanged() const
+{
+    Scratch* s = this->scratch;
+    if (0 == s)
+    {
+        return;
+    }
+    if (!s->memo.empty())
+    {
+        s->memo.clear();
+    }
+    if (!s->memoOn)
+    {
+        return;
+    }
+    const int n = this->tiles.Size();
+    if ((int)s->memoTiles.size() != n)
+    {
+        this->SetPathMemo(true);
+        return;
+    }
+    s->memoEpoch++;
+    for (int t = 0; t < n; t++)
+    {
+        const Unit* on = this->tiles[t].unit;
+        Scratch::TileSeen now = { on, on ? on->owner : 0, on ? on->unitType : 0 };
+        if (now != s->memoTiles[t])
+        {
+            s->memoTiles[t] = now;
+            s->memoStamp[t] = s->memoEpoch;
+            for (int dir = 0; dir < 4; dir++)
+            {
+                int v = this->GetNeighbour(dir, t);
+                if (-1 != v) s->memoStamp[v] = s->memoEpoch;
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The search result as a list of nodes from the start; while the memo is
+    on, from one of three stores by what the search reads.
 */
 const Util::Array<HvMapModel::PathNode>*
 HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats) const
@@ -322,15 +389,76 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     }
     Scratch& s = this->GetScratch();
     Util::Array<PathNode>* path = &s.lastPath;
+    if (s.memoOn && (s.memoCostsGeneration != s.costsGeneration || !s.costsValid))
+    {
+        this->SetPathMemo(true);
+    }
+    if (s.memoOn && useOwner && owner >= 0 && !avoidThreats)
+    {
+        if (s.unitMemo.size() >= 50000)
+        {
+            s.unitMemo.clear();
+        }
+        Scratch::PathKey key = { goal, start, type, owner, false };
+        auto found = s.unitMemo.try_emplace(key);
+        Scratch::UnitPath& entry = found.first->second;
+        if (!found.second)
+        {
+            bool holds = true;
+            if (entry.epoch != s.memoEpoch)
+            {
+                for (int x : entry.expanded)
+                {
+                    if (s.memoStamp[x] > entry.epoch)
+                    {
+                        holds = false;
+                        break;
+                    }
+                }
+            }
+            if (holds)
+            {
+                entry.epoch = s.memoEpoch;
+                return entry.path.IsEmpty() ? 0 : &entry.path;
+            }
+        }
+        entry.epoch = s.memoEpoch;
+        // the search's footprint, also when an outer trace is running
+        const size_t mark = s.expanded.size();
+        const bool tracing = s.trace;
+        s.trace = true;
+        bool reached = this->Search(goal, start, type, owner, useOwner, avoidThreats);
+        s.trace = tracing;
+        entry.expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
+        if (!tracing)
+        {
+            s.expanded.clear();
+        }
+        entry.path.Clear();
+        if (!reached)
+        {
+            return 0;
+        }
+        this->CopySearchPath(goal, entry.path);
+        return &entry.path;
+    }
     if (s.memoOn)
     {
+        const bool terrainOnly = (!useOwner || owner < 0) && !avoidThreats;
+        auto& store = terrainOnly ? s.terrainMemo : s.memo;
         // a full store is emptied rather than grown without bound
-        if (s.memo.size() >= 100000)
+        if (store.size() >= 100000)
         {
-            s.memo.clear();
+            store.clear();
         }
         Scratch::PathKey key = { goal, start, type, useOwner ? owner : -1, avoidThreats };
-        auto found = s.memo.try_emplace(key);
+        if (terrainOnly)
+        {
+            this->GetClassCosts(goal, type->GetUnitBaseType());
+            key.type = (const HvUnitType*)(intptr_t)type->GetUnitBaseType();
+            key.enterOwner = this->GoalCost(goal, type, -1);
+        }
+        auto found = store.try_emplace(key);
         path = &found.first->second;
         if (!found.second)
         {
@@ -342,24 +470,36 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     {
         return 0;
     }
-    const PathNode* nodes = s.nodes.data();
+    this->CopySearchPath(goal, *path);
+    return path;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The last search's path to its goal, from the node store along the
+    parents.
+*/
+void
+HvMapModel::CopySearchPath(int goal, Util::Array<PathNode>& path) const
+{
+    const PathNode* nodes = this->scratch->nodes.data();
     int length = 1;
     for (int t = goal; -1 != nodes[t].parent && length <= this->tiles.Size(); t = nodes[t].parent)
     {
         length++;
     }
-    path->Reserve(length);
+    path.Clear();
+    path.Reserve(length);
     for (int i = 0; i < length; i++)
     {
-        path->Append(PathNode());
+        path.Append(PathNode());
     }
     int t = goal;
     for (int i = length - 1; i >= 0; i--)
     {
-        (*path)[i] = nodes[t];
+        path[i] = nodes[t];
         t = nodes[t].parent;
     }
-    return path;
 }
 
 //------------------------------------------------------------------------------

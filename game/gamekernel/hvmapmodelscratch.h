@@ -99,6 +99,28 @@ struct HvMapModel::Scratch
     };
     bool memoOn = false;
     std::unordered_map<PathKey, Util::Array<PathNode>, PathKeyHash> memo;
+    /// Searches that ignore units and threats read nothing but the
+    /// terrain costs and what the goal costs to enter: stored by start,
+    /// goal, movement class (as `type`) and goal cost (as `enterOwner`),
+    /// they stay true while the units move.
+    std::unordered_map<PathKey, Util::Array<PathNode>, PathKeyHash> terrainMemo;
+    /// Searches that heed the units on the tiles but not the threats: each
+    /// stays true while no unit changes on the tiles it took off the open
+    /// list or their neighbours. `memoStamp` holds per tile the epoch of the
+    /// last change on it or next to it; `memoTiles` what the tiles held
+    /// when the epoch began.
+    struct UnitPath
+    {
+        Util::Array<PathNode> path;
+        /// the tiles the search took off the open list, and its goal
+        std::vector<int> expanded;
+        /// the epoch in which the path was last known to hold
+        uint32_t epoch = 0;
+    };
+    std::unordered_map<PathKey, UnitPath, PathKeyHash> unitMemo;
+    uint32_t memoEpoch = 0;
+    uint32_t memoCostsGeneration = 0;
+    std::vector<uint32_t> memoStamp;
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 
@@ -120,6 +142,7 @@ struct HvMapModel::Scratch
     uint32_t threatCostsGeneration = 0;
     std::vector<std::pair<const Unit*, ThreatFinding>> threatEntries;
     std::vector<TileSeen> threatTiles;
+    std::vector<TileSeen> memoTiles;
 };
 
 namespace HvModelMath
