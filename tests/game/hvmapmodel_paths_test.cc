@@ -594,3 +594,66 @@ TEST(HvMapModelThreats, UpdatesFollowMovesRemovalsAndNewUnits)
         }
     }
 }
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearches)
+{
+    // two equal models take the same changes; one keeps its searches
+    // between them, the other searches afresh every time
+    Util::SRand(31);
+    const char* letters = "ABCDH";
+    for (int round = 0; round < 4; round++)
+    {
+        int cols = 10 + Util::Rand() % 8, rows = 8 + Util::Rand() % 6;
+        std::vector<std::string> terrain = RandomRows(cols, rows);
+        std::string units = RandomUnits(cols * rows, cols * rows / 4);
+        Match kept(terrain, "", units, ""), fresh(terrain, "", units, "");
+        if (0 != kept.initResult) continue;
+        HvMapModel& a = kept.model;
+        HvMapModel& b = fresh.model;
+        int n = a.tiles.Size();
+        HvPathMemoScope memo(a);
+        struct Query
+        {
+            int goal, start, owner;
+            char letter;
+            bool useOwner, avoid;
+        };
+        std::vector<Query> queries;
+        for (int q = 0; q < 60; q++)
+        {
+            queries.push_back({ (int)(Util::Rand() % n), (int)(Util::Rand() % n), 1 + (int)(Util::Rand() % 2),
+                                letters[Util::Rand() % 5], (Util::Rand() & 1) != 0, (Util::Rand() % 4) == 0 });
+        }
+        for (int step = 0; step < 30; step++)
+        {
+            for (const Query& q : queries)
+            {
+                Util::Array<PathNode> pa, pb;
+                a.FindPath(pa, q.goal, q.start, a.FindUnitType(zString(q.letter), q.owner), q.owner, q.useOwner, q.avoid);
+                b.FindPath(pb, q.goal, q.start, b.FindUnitType(zString(q.letter), q.owner), q.owner, q.useOwner, q.avoid);
+                ASSERT_EQ(PathText(pb), PathText(pa)) << "round " << round << " step " << step << " from " << q.start
+                                                      << " to " << q.goal;
+            }
+            // the same change on both: a move, a strike, a new unit or a threat update
+            int what = Util::Rand() % 4;
+            int from = Util::Rand() % n, to = Util::Rand() % n, player = 1 + Util::Rand() % 2;
+            char letter = letters[Util::Rand() % 5];
+            auto change = [&](HvMapModel& m) {
+                if (0 == what && m.tiles[from].unit)
+                {
+                    m.tiles[from].unit->actionState = 0;
+                    m.ExecuteMove(from, to, m.tiles[from].unit->owner);
+                }
+                else if (1 == what)
+                    m.Strike(from, to);
+                else if (2 == what)
+                    m.ExecutePlaceUnit(to, zString(letter), player);
+                else
+                    m.UpdateThreats(player);
+            };
+            change(a);
+            change(b);
+        }
+    }
+}
