@@ -103,28 +103,31 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     result.stop = path[best].tile;
 
     // far from the target while the enemy is not outnumbered: stop there
-    int own = 0;
-    int others = 0;
-    for (int i = 0; i < this->units.Size(); i++)
+    if (overBudget)
     {
-        const Unit* u = this->units[i];
-        if (u->structurePoints > 0)
+        int own = 0;
+        int others = 0;
+        for (int i = 0; i < this->units.Size(); i++)
         {
-            if (u->owner == unit->owner) own++;
-            else others++;
+            const Unit* u = this->units[i];
+            if (u->structurePoints > 0)
+            {
+                if (u->owner == unit->owner) own++;
+                else others++;
+            }
         }
-    }
-    // with no own unit the ratio is infinite or not a number, and the
-    // others are never above a third of it
-    bool othersAbove = false;
-    if (0 != own)
-    {
-        float ratio = (float)others / (float)own;
-        othersAbove = (float)others > ratio / 3.0f;
-    }
-    if (overBudget && !othersAbove)
-    {
-        return result;
+        // with no own unit the ratio is infinite or not a number, and the
+        // others are never above a third of it
+        bool othersAbove = false;
+        if (0 != own)
+        {
+            float ratio = (float)others / (float)own;
+            othersAbove = (float)others > ratio / 3.0f;
+        }
+        if (!othersAbove)
+        {
+            return result;
+        }
     }
 
     // try the tiles next to an occupied target (or the target itself)
@@ -149,6 +152,8 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         candidates[numCandidates++] = target;
     }
+    int stopTurns = -1;
+    int stopTurnsFor = -2;
     for (int c = 0; c < numCandidates; c++)
     {
         const Util::Array<PathNode>* found2 = this->PathFor(candidates[c], start, type, unit->owner, true, false);
@@ -168,9 +173,17 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
             k = i;
         }
         const int tile = path2[k].tile;
-        if (this->GetTurnsToReach(type, target, result.stop, true) >= this->GetTurnsToReach(type, target, tile, true))
+        // the turns from the stop so far are asked again only when it moved
+        if (stopTurnsFor != result.stop)
+        {
+            stopTurns = this->GetTurnsToReach(type, target, result.stop, true);
+            stopTurnsFor = result.stop;
+        }
+        const int tileTurns = this->GetTurnsToReach(type, target, tile, true);
+        if (stopTurns >= tileTurns)
         {
             result.stop = tile;
+            stopTurns = tileTurns;
         }
     }
     return result;
@@ -196,12 +209,13 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
     {
         return -1;
     }
-    const zString letter = unit->unitType->GetUnitId();
-    if (letter == "J" || letter == "K" || 1 == unit->actionState || 1 == this->GetDistance(unit->position, targetPos))
+    const zString& letter = unit->unitType->GetUnitId();
+    const char one = (1 == letter.Length()) ? letter[0] : 0;
+    if ('J' == one || 'K' == one || 1 == unit->actionState || 1 == this->GetDistance(unit->position, targetPos))
     {
         return this->IsInAttackRange(unit, targetUnit, targetPos) ? from : -1;
     }
-    if (letter == "D" || letter == "H")
+    if ('D' == one || 'H' == one)
     {
         if (unit->loadedUnit)
         {
