@@ -430,6 +430,9 @@ private:
                                           bool avoidThreats) const;
     /// the last search's path to its goal into `path`
     void CopySearchPath(int goal, Util::Array<PathNode>& path) const;
+    /// GetApproachPosition past its checks, without the memo
+    ApproachResult FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
+                                        bool stopNextToTarget) const;
     /// what the search pays to enter its goal (negative: it cannot)
     int GoalCost(int goal, const HvUnitType* type, int enterOwner) const;
     /// whether the search reaches the goal at a cost of at most `limit`

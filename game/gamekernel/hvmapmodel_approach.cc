@@ -25,8 +25,6 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         return result;
     }
-    const HvUnitType* type = unit->unitType;
-    const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     if (-1 == start)
     {
         start = unit->position;
@@ -37,6 +35,30 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return result;
     }
 
+    Scratch& s = this->GetScratch();
+    if (!s.memoOn)
+    {
+        return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    }
+    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
+    auto found = s.approachMemo.find(key);
+    if (found != s.approachMemo.end())
+    {
+        return found->second;
+    }
+    result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    s.approachMemo.emplace(key, result);
+    return result;
+}
+
+//------------------------------------------------------------------------------
+HvMapModel::ApproachResult
+HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
+                                 bool stopNextToTarget) const
+{
+    ApproachResult result = { -1, 0 };
+    const HvUnitType* type = unit->unitType;
+    const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     result.stop = start;
     if (start == target ||
         (1 == this->GetDistance(start, target) &&

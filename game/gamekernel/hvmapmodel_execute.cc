@@ -96,6 +96,7 @@ HvMapModel::ExecuteMove(int from, int to, int player)
 int
 HvMapModel::ExecuteEndAction(int position, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(position))
     {
         return EndActionRefused;
@@ -114,6 +115,7 @@ HvMapModel::ExecuteEndAction(int position, int player)
 int
 HvMapModel::ExecuteAttack(int from, int to, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(from) || !this->IsPositionValid(to))
     {
         return AttackRefused;
@@ -318,6 +320,7 @@ HvMapModel::ExecutePlaceUnit(int position, const zString& letter, int owner)
 int
 HvMapModel::ExecuteEndOfMove()
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->units.Size(); i++)
     {
         this->units[i]->actionState = 0;

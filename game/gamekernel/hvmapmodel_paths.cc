@@ -312,6 +312,7 @@ HvMapModel::SetPathMemo(bool on) const
     }
     s.memoOn = on;
     s.memo.clear();
+    s.approachMemo.clear();
     s.terrainMemo.clear();
     s.unitMemo.clear();
     s.memoTiles.clear();
@@ -346,6 +347,10 @@ HvMapModel::StateChanged() const
     if (!s->memo.empty())
     {
         s->memo.clear();
+    }
+    if (!s->approachMemo.empty())
+    {
+        s->approachMemo.clear();
     }
     if (!s->memoOn)
     {

@@ -121,6 +121,29 @@ struct HvMapModel::Scratch
     uint32_t memoEpoch = 0;
     uint32_t memoCostsGeneration = 0;
     std::vector<uint32_t> memoStamp;
+    /// approach positions asked while the memo is on, forgotten on every
+    /// change of the model
+    struct ApproachKey
+    {
+        int target;
+        const Unit* unit;
+        int start;
+        int flags;
+        bool operator==(const ApproachKey& o) const
+        {
+            return target == o.target && unit == o.unit && start == o.start && flags == o.flags;
+        }
+    };
+    struct ApproachKeyHash
+    {
+        size_t operator()(const ApproachKey& k) const
+        {
+            uint64_t h = ((uint64_t)(uint32_t)k.target << 32 | (uint32_t)k.start) * 0x9E3779B97F4A7C15ull;
+            h ^= ((uint64_t)(uintptr_t)k.unit + (uint64_t)k.flags) * 0xC2B2AE3D27D4EB4Full;
+            return (size_t)(h ^ (h >> 31));
+        }
+    };
+    std::unordered_map<ApproachKey, ApproachResult, ApproachKeyHash> approachMemo;
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 

@@ -596,7 +596,7 @@ TEST(HvMapModelThreats, UpdatesFollowMovesRemovalsAndNewUnits)
 }
 
 //------------------------------------------------------------------------------
-TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearches)
+TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
 {
     // two equal models take the same changes; one keeps its searches
     // between them, the other searches afresh every time
@@ -634,10 +634,21 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearches)
                 b.FindPath(pb, q.goal, q.start, b.FindUnitType(zString(q.letter), q.owner), q.owner, q.useOwner, q.avoid);
                 ASSERT_EQ(PathText(pb), PathText(pa)) << "round " << round << " step " << step << " from " << q.start
                                                       << " to " << q.goal;
+                // the approach of the unit on the start tile, if any
+                if (a.tiles[q.start].unit && a.tiles[q.start].unit->unitType)
+                {
+                    HvMapModel::ApproachResult ra = a.GetApproachPosition(q.goal, a.tiles[q.start].unit, -1, q.useOwner, q.avoid);
+                    HvMapModel::ApproachResult rb = b.GetApproachPosition(q.goal, b.tiles[q.start].unit, -1, q.useOwner, q.avoid);
+                    ASSERT_EQ(rb.stop, ra.stop) << "approach, round " << round << " step " << step;
+                    ASSERT_EQ(rb.flag, ra.flag) << "approach, round " << round << " step " << step;
+                }
             }
-            // the same change on both: a move, a strike, a new unit or a threat update
-            int what = Util::Rand() % 4;
+            // the same change on both: a move, a strike, a new unit, a threat
+            // update or the end of a move
+            int what = Util::Rand() % 5;
             int from = Util::Rand() % n, to = Util::Rand() % n, player = 1 + Util::Rand() % 2;
+            // often onto a start tile, so that a moved unit's approaches are asked
+            if (Util::Rand() & 1) to = queries[Util::Rand() % queries.size()].start;
             char letter = letters[Util::Rand() % 5];
             auto change = [&](HvMapModel& m) {
                 if (0 == what && m.tiles[from].unit)
@@ -649,8 +660,10 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearches)
                     m.Strike(from, to);
                 else if (2 == what)
                     m.ExecutePlaceUnit(to, zString(letter), player);
-                else
+                else if (3 == what)
                     m.UpdateThreats(player);
+                else
+                    m.ExecuteEndOfMove();
             };
             change(a);
             change(b);
