@@ -5,6 +5,8 @@
 //  by move per opponent.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <string.h>
 #include <algorithm>
 #include <vector>
 #include "game/clients/ai/ai_berlin/hvaiclient_berlin.h"
@@ -170,4 +172,106 @@ BM_WholeCrowdedMatch(benchmark::State& state)
     TestSupport::ReleaseCoreServer();
 }
 BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+/// the session's map made `factor` times as wide and high: the terrain
+/// repeated, the neutral buildings in every copy, the sides' buildings,
+/// units and production only in the first copy, so that only the tiles grow
+void
+Enlarge(HvSession& session, int factor)
+{
+    HvMap& map = session.GetMap();
+    const int w = map.width, h = map.height, W = w * factor;
+    Util::Array<zString> tiles = map.tile.Tokenize("-");
+    zString tile;
+    for (int r = 0; r < h * factor; r++)
+    {
+        for (int c = 0; c < W; c++)
+        {
+            if (!tile.IsEmpty()) tile.Append("-");
+            tile.Append(tiles[(r % h) * w + c % w]);
+        }
+    }
+    auto moved = [&](int position, int qx, int qy) { return (position / w + qy * h) * W + position % w + qx * w; };
+    // "<position><letter><owner>" lists, copied into every copy when neutral
+    auto spread = [&](const zString& text, bool copies) {
+        zString out;
+        Util::Array<zString> tokens = text.Tokenize("-");
+        for (int i = 0; i < tokens.Size(); i++)
+        {
+            const zString& t = tokens[i];
+            int len = t.Length();
+            int position = atoi(t.Get());
+            bool neutral = copies && '0' == t[len - 1];
+            for (int q = 0; q < (neutral ? factor * factor : 1); q++)
+            {
+                zString entry;
+                entry.Format("%s%d%c%c", out.IsEmpty() ? "" : "-", moved(position, q % factor, q / factor), t[len - 2],
+                             t[len - 1]);
+                out.Append(entry);
+            }
+        }
+        return out;
+    };
+    zString basis;
+    Util::Array<zString> entries = map.basis.Tokenize("-");
+    for (int i = 0; i < entries.Size(); i++)
+    {
+        const char* star = strchr(entries[i].Get(), '*');
+        if (0 == star) continue;
+        zString entry;
+        entry.Format("%s%d%s", basis.IsEmpty() ? "" : "-", moved(atoi(entries[i].Get()), 0, 0), star);
+        basis.Append(entry);
+    }
+    map.tile = tile;
+    map.building = spread(map.building, true);
+    map.unit = spread(map.unit, false);
+    map.basis = basis;
+    map.width = map.height = W;
+}
+
+/// The first move of player 1 from the start as tiles and units grow:
+/// great plains with `units` a side, enlarged to `size` tiles a row.
+/// The built-in opponent replays and plans on its sector map directly (the
+/// map text holds at most 32x32 tiles); the alternative one (alt 1, 32x32
+/// only) through its client.
+void
+BM_MoveGrowth(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession session;
+    if (!CrowdedStart(state, session, (int)state.range(1))) return;
+    if (state.range(0) > 32) Enlarge(session, (int)state.range(0) / 32);
+    const bool alt = 1 == state.range(2);
+    const zString text = alt ? session.Write() : zString();
+    int commands = 0;
+    for (auto _ : state)
+    {
+        if (alt)
+        {
+            Client::HvAiClient_Berlin client;
+            client.SetPlayer(1);
+            client.ReadSession(text);
+            while (!client.ComputeMove(zString()))
+            {
+            }
+            commands = client.GetCurrentMove().GetNumCommands();
+            continue;
+        }
+        HvGameMove move;
+        move.SetTurnNumber(session.GetNumTurns());
+        move.SetPlayer(1);
+        HvSectorMap map;
+        map.player = map.model.ownPlayer = 1;
+        map.ReplayHistory(session);
+        map.ComputeMove(move, 1);
+        commands = move.GetNumCommands();
+    }
+    state.counters["commands"] = commands;
+    TestSupport::ReleaseCoreServer();
+}
+BENCHMARK(BM_MoveGrowth)
+    ->ArgNames({ "size", "units", "alt" })
+    ->Args({ 32, 20, 0 })->Args({ 32, 40, 0 })->Args({ 32, 60, 0 })
+    ->Args({ 64, 20, 0 })->Args({ 64, 40, 0 })->Args({ 64, 60, 0 })
+    ->Args({ 32, 20, 1 })->Args({ 32, 40, 1 })->Args({ 32, 60, 1 })
+    ->Unit(benchmark::kMillisecond);
 } // namespace
