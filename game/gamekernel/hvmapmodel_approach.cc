@@ -41,13 +41,12 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
     }
     Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
-    auto found = s.approachMemo.find(key);
-    if (found != s.approachMemo.end())
+    if (const ApproachResult* known = s.approachMemo.Find(key))
     {
-        return found->second;
+        return *known;
     }
     result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
-    s.approachMemo.emplace(key, result);
+    s.approachMemo.Insert(key, result);
     return result;
 }
 

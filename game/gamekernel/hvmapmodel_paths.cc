@@ -312,7 +312,7 @@ HvMapModel::SetPathMemo(bool on) const
     }
     s.memoOn = on;
     s.memo.clear();
-    s.approachMemo.clear();
+    s.approachMemo.Clear();
     s.terrainMemo.clear();
     s.unitMemo.clear();
     s.memoTiles.clear();
@@ -348,10 +348,7 @@ HvMapModel::StateChanged() const
     {
         s->memo.clear();
     }
-    if (!s->approachMemo.empty())
-    {
-        s->approachMemo.clear();
-    }
+    s->approachMemo.Clear();
     if (!s->memoOn)
     {
         return;

@@ -143,7 +143,55 @@ struct HvMapModel::Scratch
             return (size_t)(h ^ (h >> 31));
         }
     };
-    std::unordered_map<ApproachKey, ApproachResult, ApproachKeyHash> approachMemo;
+    /// an open-addressing table whose slots count only when stamped with
+    /// the current stamp, so that forgetting them all is one increment
+    struct ApproachMemo
+    {
+        struct Slot
+        {
+            ApproachKey key;
+            ApproachResult value;
+            uint32_t stamp = 0;
+        };
+        std::vector<Slot> slots;
+        uint32_t stamp = 1;
+        size_t count = 0;
+
+        const ApproachResult* Find(const ApproachKey& key) const
+        {
+            if (slots.empty()) return 0;
+            const size_t mask = slots.size() - 1;
+            for (size_t i = ApproachKeyHash()(key) & mask; slots[i].stamp == stamp; i = (i + 1) & mask)
+            {
+                if (slots[i].key == key) return &slots[i].value;
+            }
+            return 0;
+        }
+        void Insert(const ApproachKey& key, const ApproachResult& value)
+        {
+            if (slots.empty()) slots.resize(1 << 14);
+            // at half full it starts over rather than grow
+            if (2 * (count + 1) > slots.size()) Clear();
+            const size_t mask = slots.size() - 1;
+            size_t i = ApproachKeyHash()(key) & mask;
+            while (slots[i].stamp == stamp) i = (i + 1) & mask;
+            slots[i].key = key;
+            slots[i].value = value;
+            slots[i].stamp = stamp;
+            count++;
+        }
+        void Clear()
+        {
+            if (0 == count) return;
+            count = 0;
+            if (0 == ++stamp)
+            {
+                for (Slot& slot : slots) slot.stamp = 0;
+                stamp = 1;
+            }
+        }
+    };
+    ApproachMemo approachMemo;
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 
