@@ -46,7 +46,7 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return *known;
     }
     result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
-    s.approachMemo.Insert(key, result);
+    s.approachMemo.Add(key) = result;
     return result;
 }
 

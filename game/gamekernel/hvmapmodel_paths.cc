@@ -133,8 +133,12 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         return false;
     }
     // base damage against the moving type, per attacking letter
-    bool baseKnown[128] = {};
+    bool baseKnown[128];
     int baseByLetter[128];
+    if (avoidThreats)
+    {
+        std::fill(baseKnown, baseKnown + 128, false);
+    }
     const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
     while (s.head < s.tail)
     {
@@ -311,10 +315,10 @@ HvMapModel::SetPathMemo(bool on) const
         this->GetClassCosts(0, 0);
     }
     s.memoOn = on;
-    s.memo.clear();
+    s.memo.Clear();
     s.approachMemo.Clear();
-    s.terrainMemo.clear();
-    s.unitMemo.clear();
+    s.terrainMemo.Clear();
+    s.unitMemo.Clear();
     s.memoTiles.clear();
     s.memoStamp.clear();
     s.memoEpoch = 1;
@@ -344,10 +348,7 @@ HvMapModel::StateChanged() const
     {
         return;
     }
-    if (!s->memo.empty())
-    {
-        s->memo.clear();
-    }
+    s->memo.Clear();
     s->approachMemo.Clear();
     if (!s->memoOn)
     {
@@ -397,21 +398,16 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     }
     if (s.memoOn && useOwner && owner >= 0 && !avoidThreats)
     {
-        if (s.unitMemo.size() >= 50000)
-        {
-            s.unitMemo.clear();
-        }
         Scratch::PathKey key = { goal, start, type, owner, false };
-        auto found = s.unitMemo.try_emplace(key);
-        Scratch::UnitPath& entry = found.first->second;
-        if (!found.second)
+        Scratch::UnitPath* known = s.unitMemo.Find(key);
+        if (known)
         {
             bool holds = true;
-            if (entry.epoch != s.memoEpoch)
+            if (known->epoch != s.memoEpoch)
             {
-                for (int x : entry.expanded)
+                for (int x : known->expanded)
                 {
-                    if (s.memoStamp[x] > entry.epoch)
+                    if (s.memoStamp[x] > known->epoch)
                     {
                         holds = false;
                         break;
@@ -420,10 +416,11 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
             }
             if (holds)
             {
-                entry.epoch = s.memoEpoch;
-                return entry.path.IsEmpty() ? 0 : &entry.path;
+                known->epoch = s.memoEpoch;
+                return known->path.IsEmpty() ? 0 : &known->path;
             }
         }
+        Scratch::UnitPath& entry = known ? *known : s.unitMemo.Add(key);
         entry.epoch = s.memoEpoch;
         // the search's footprint, also when an outer trace is running
         const size_t mark = s.expanded.size();
@@ -448,11 +445,6 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     {
         const bool terrainOnly = (!useOwner || owner < 0) && !avoidThreats;
         auto& store = terrainOnly ? s.terrainMemo : s.memo;
-        // a full store is emptied rather than grown without bound
-        if (store.size() >= 100000)
-        {
-            store.clear();
-        }
         Scratch::PathKey key = { goal, start, type, useOwner ? owner : -1, avoidThreats };
         if (terrainOnly)
         {
@@ -460,12 +452,11 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
             key.type = (const HvUnitType*)(intptr_t)type->GetUnitBaseType();
             key.enterOwner = this->GoalCost(goal, type, -1);
         }
-        auto found = store.try_emplace(key);
-        path = &found.first->second;
-        if (!found.second)
+        if (Util::Array<PathNode>* known = store.Find(key))
         {
-            return path->IsEmpty() ? 0 : path;
+            return known->IsEmpty() ? 0 : known;
         }
+        path = &store.Add(key);
     }
     path->Clear();
     if (!this->Search(goal, start, type, owner, useOwner, avoidThreats))

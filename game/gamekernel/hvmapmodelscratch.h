@@ -5,11 +5,95 @@
     once from the rule tables, and the path search's node store. Only the
     model's own source files include this.
 */
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
+
+/// An open-addressing table of stored answers. A slot counts only when it
+/// carries the current stamp, so forgetting everything is one increment;
+/// the values keep their storage for reuse. At half full it doubles up to
+/// `capacity` slots, then starts over.
+template<class KEY, class HASH, class VALUE>
+struct HvFlatMemo
+{
+    struct Slot
+    {
+        KEY key;
+        uint32_t index;
+        uint32_t stamp = 0;
+    };
+    std::vector<Slot> slots;
+    /// a deque, so that an answer handed out stays in place while others are added
+    std::deque<VALUE> values;
+    uint32_t stamp = 1;
+    size_t count = 0;
+    size_t capacity;
+
+    explicit HvFlatMemo(size_t slotCount) : capacity(slotCount) {}
+
+    VALUE* Find(const KEY& key)
+    {
+        if (0 == this->count) return 0;
+        const size_t mask = this->slots.size() - 1;
+        for (size_t i = HASH()(key) & mask; this->slots[i].stamp == this->stamp; i = (i + 1) & mask)
+        {
+            if (this->slots[i].key == key) return &this->values[this->slots[i].index];
+        }
+        return 0;
+    }
+    /// a slot for a key not in the table; its value may hold an old answer
+    VALUE& Add(const KEY& key)
+    {
+        if (this->slots.empty()) this->slots.resize(std::min<size_t>(1024, this->capacity));
+        if (2 * (this->count + 1) > this->slots.size())
+        {
+            if (this->slots.size() < this->capacity)
+            {
+                this->Grow();
+            }
+            else
+            {
+                this->Clear();
+            }
+        }
+        const size_t mask = this->slots.size() - 1;
+        size_t i = HASH()(key) & mask;
+        while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
+        this->slots[i].key = key;
+        this->slots[i].index = (uint32_t)this->count;
+        this->slots[i].stamp = this->stamp;
+        if (this->count == this->values.size()) this->values.emplace_back();
+        return this->values[this->count++];
+    }
+    /// twice the slots, the live ones placed anew
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(this->slots);
+        this->slots.resize(old.size() * 2);
+        const size_t mask = this->slots.size() - 1;
+        for (const Slot& slot : old)
+        {
+            if (slot.stamp != this->stamp) continue;
+            size_t i = HASH()(slot.key) & mask;
+            while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
+            this->slots[i] = slot;
+        }
+    }
+    void Clear()
+    {
+        if (0 == this->count) return;
+        this->count = 0;
+        if (0 == ++this->stamp)
+        {
+            for (Slot& slot : this->slots) slot.stamp = 0;
+            this->stamp = 1;
+        }
+    }
+};
 
 /// What the threat update found for one unit of another owner: the
 /// tiles it threatens, and the tiles whose units the finding read (its
@@ -98,12 +182,12 @@ struct HvMapModel::Scratch
         }
     };
     bool memoOn = false;
-    std::unordered_map<PathKey, Util::Array<PathNode>, PathKeyHash> memo;
+    HvFlatMemo<PathKey, PathKeyHash, Util::Array<PathNode>> memo{ 1 << 14 };
     /// Searches that ignore units and threats read nothing but the
     /// terrain costs and what the goal costs to enter: stored by start,
     /// goal, movement class (as `type`) and goal cost (as `enterOwner`),
     /// they stay true while the units move.
-    std::unordered_map<PathKey, Util::Array<PathNode>, PathKeyHash> terrainMemo;
+    HvFlatMemo<PathKey, PathKeyHash, Util::Array<PathNode>> terrainMemo{ 1 << 16 };
     /// Searches that heed the units on the tiles but not the threats: each
     /// stays true while no unit changes on the tiles it took off the open
     /// list or their neighbours. `memoStamp` holds per tile the epoch of the
@@ -117,7 +201,7 @@ struct HvMapModel::Scratch
         /// the epoch in which the path was last known to hold
         uint32_t epoch = 0;
     };
-    std::unordered_map<PathKey, UnitPath, PathKeyHash> unitMemo;
+    HvFlatMemo<PathKey, PathKeyHash, UnitPath> unitMemo{ 1 << 16 };
     uint32_t memoEpoch = 0;
     uint32_t memoCostsGeneration = 0;
     std::vector<uint32_t> memoStamp;
@@ -143,55 +227,7 @@ struct HvMapModel::Scratch
             return (size_t)(h ^ (h >> 31));
         }
     };
-    /// an open-addressing table whose slots count only when stamped with
-    /// the current stamp, so that forgetting them all is one increment
-    struct ApproachMemo
-    {
-        struct Slot
-        {
-            ApproachKey key;
-            ApproachResult value;
-            uint32_t stamp = 0;
-        };
-        std::vector<Slot> slots;
-        uint32_t stamp = 1;
-        size_t count = 0;
-
-        const ApproachResult* Find(const ApproachKey& key) const
-        {
-            if (slots.empty()) return 0;
-            const size_t mask = slots.size() - 1;
-            for (size_t i = ApproachKeyHash()(key) & mask; slots[i].stamp == stamp; i = (i + 1) & mask)
-            {
-                if (slots[i].key == key) return &slots[i].value;
-            }
-            return 0;
-        }
-        void Insert(const ApproachKey& key, const ApproachResult& value)
-        {
-            if (slots.empty()) slots.resize(1 << 14);
-            // at half full it starts over rather than grow
-            if (2 * (count + 1) > slots.size()) Clear();
-            const size_t mask = slots.size() - 1;
-            size_t i = ApproachKeyHash()(key) & mask;
-            while (slots[i].stamp == stamp) i = (i + 1) & mask;
-            slots[i].key = key;
-            slots[i].value = value;
-            slots[i].stamp = stamp;
-            count++;
-        }
-        void Clear()
-        {
-            if (0 == count) return;
-            count = 0;
-            if (0 == ++stamp)
-            {
-                for (Slot& slot : slots) slot.stamp = 0;
-                stamp = 1;
-            }
-        }
-    };
-    ApproachMemo approachMemo;
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachResult> approachMemo{ 1 << 14 };
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 
