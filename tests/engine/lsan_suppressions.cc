@@ -1,11 +1,1 @@
-// Leaks of system libraries that SDL loads when it opens a window (the
-// D-Bus connection lives until the process ends). Our own code is still
-// checked.
-extern "C" const char*
-__lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n"
-           "leak:libX11.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:swrast_dri.so\n";
-}
+#include "support/lsan_suppressions.h"

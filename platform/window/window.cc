@@ -1,0 +1,454 @@
+//------------------------------------------------------------------------------
+//  The top-level window and the event pump on SDL2.
+//------------------------------------------------------------------------------
+#include "platform/window/window.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace Platform
+{
+namespace
+{
+// Removal during dispatch nulls the slot; the slots are compacted once
+// no dispatch is running.
+std::vector<EventListener*> listeners;
+int dispatchDepth = 0;
+
+void
+CompactListeners()
+{
+    if (0 == dispatchDepth)
+    {
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), nullptr), listeners.end());
+    }
+}
+
+bool
+Fail(std::string* error, const std::string& what)
+{
+    if (error)
+    {
+        *error = what + ": " + SDL_GetError();
+    }
+    return false;
+}
+
+bool
+EnvSet(const char* name)
+{
+    const char* v = getenv(name);
+    return v && v[0];
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+void
+AddEventListener(EventListener* listener)
+{
+    if (listener && !HasEventListener(listener))
+    {
+        listeners.push_back(listener);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+RemoveEventListener(EventListener* listener)
+{
+    auto it = std::find(listeners.begin(), listeners.end(), listener);
+    if (it != listeners.end())
+    {
+        *it = nullptr;
+        CompactListeners();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+HasEventListener(const EventListener* listener)
+{
+    return listener && listeners.end() != std::find(listeners.begin(), listeners.end(), listener);
+}
+
+//------------------------------------------------------------------------------
+void
+DispatchEvent(const SDL_Event& event)
+{
+    dispatchDepth++;
+    // listeners added during dispatch wait for the next event
+    size_t n = listeners.size();
+    for (size_t i = 0; i < n; i++)
+    {
+        if (listeners[i])
+        {
+            listeners[i]->OnEvent(event);
+        }
+    }
+    dispatchDepth--;
+    CompactListeners();
+}
+
+//------------------------------------------------------------------------------
+int
+PumpEvents()
+{
+    if (0 == SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return 0;
+    }
+    int count = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        DispatchEvent(event);
+        count++;
+    }
+    return count;
+}
+
+//------------------------------------------------------------------------------
+bool
+DisplayAvailable()
+{
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
+//------------------------------------------------------------------------------
+Window::Window() :
+    window(0),
+    context(0),
+    glMajor(0),
+    glMinor(0),
+    clipControl(false),
+    videoStarted(false)
+{
+}
+
+//------------------------------------------------------------------------------
+Window::~Window()
+{
+    this->Close();
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::Open(const WindowSettings& settings, std::string* error)
+{
+    if (this->window)
+    {
+        if (error)
+        {
+            *error = "window already open";
+        }
+        return false;
+    }
+    if (!DisplayAvailable())
+    {
+        if (error)
+        {
+            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        }
+        return false;
+    }
+    // SDL counts subsystem users: every window holds one
+    if (0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    {
+        return Fail(error, "SDL_InitSubSystem(video)");
+    }
+    this->videoStarted = true;
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (settings.openGL)
+    {
+        flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, settings.stencilBits);
+    }
+    if (settings.resizable)
+    {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    int w = std::max(1, settings.width);
+    int h = std::max(1, settings.height);
+    this->window = SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, w, h, flags);
+    if (!this->window)
+    {
+        std::string reason;
+        Fail(&reason, "SDL_CreateWindow");
+        this->Close();
+        if (error)
+        {
+            *error = reason;
+        }
+        return false;
+    }
+    if (settings.openGL)
+    {
+        // the newest first: 4.5 brings glClipControl into the core
+        static const int versions[][2] = { { 4, 5 }, { 3, 3 } };
+        for (const auto& v : versions)
+        {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, v[0]);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, v[1]);
+            this->context = SDL_GL_CreateContext(this->window);
+            if (this->context)
+            {
+                break;
+            }
+        }
+        if (!this->context)
+        {
+            std::string reason;
+            Fail(&reason, "SDL_GL_CreateContext (OpenGL 3.3 core)");
+            this->Close();
+            if (error)
+            {
+                *error = reason;
+            }
+            return false;
+        }
+        typedef const unsigned char* (*GetStringFn)(unsigned int);
+        GetStringFn getString = (GetStringFn)SDL_GL_GetProcAddress("glGetString");
+        const unsigned int GL_VERSION_ENUM = 0x1F02;
+        const char* version = getString ? (const char*)getString(GL_VERSION_ENUM) : 0;
+        if (!version || 2 != sscanf(version, "%d.%d", &this->glMajor, &this->glMinor))
+        {
+            this->glMajor = 3;
+            this->glMinor = 3;
+        }
+        this->clipControl = (this->glMajor > 4 || (this->glMajor == 4 && this->glMinor >= 5)) ||
+                            SDL_GL_ExtensionSupported("GL_ARB_clip_control");
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Window::Close()
+{
+    if (this->context)
+    {
+        SDL_GL_DeleteContext((SDL_GLContext)this->context);
+        this->context = 0;
+    }
+    if (this->window)
+    {
+        SDL_DestroyWindow(this->window);
+        this->window = 0;
+    }
+    if (this->videoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        this->videoStarted = false;
+    }
+    this->glMajor = this->glMinor = 0;
+    this->clipControl = false;
+}
+
+//------------------------------------------------------------------------------
+void
+Window::Show()
+{
+    if (this->window)
+    {
+        SDL_ShowWindow(this->window);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::Hide()
+{
+    if (this->window)
+    {
+        SDL_HideWindow(this->window);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::Minimize()
+{
+    if (this->window)
+    {
+        SDL_MinimizeWindow(this->window);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::Restore()
+{
+    if (this->window)
+    {
+        SDL_ShowWindow(this->window);
+        SDL_RestoreWindow(this->window);
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::IsShown() const
+{
+    return this->window && (SDL_GetWindowFlags(this->window) & SDL_WINDOW_SHOWN);
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::IsMinimized() const
+{
+    return this->window && (SDL_GetWindowFlags(this->window) & SDL_WINDOW_MINIMIZED);
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetTitle(const std::string& title)
+{
+    if (this->window)
+    {
+        SDL_SetWindowTitle(this->window, title.c_str());
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetPosition(int x, int y)
+{
+    if (this->window)
+    {
+        SDL_SetWindowPosition(this->window, x, y);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetSize(int width, int height)
+{
+    if (this->window)
+    {
+        SDL_SetWindowSize(this->window, std::max(1, width), std::max(1, height));
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::GetSize(int* width, int* height) const
+{
+    int w = 0;
+    int h = 0;
+    if (this->window)
+    {
+        SDL_GetWindowSize(this->window, &w, &h);
+    }
+    if (width)
+    {
+        *width = w;
+    }
+    if (height)
+    {
+        *height = h;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetFullscreen(bool fullscreen)
+{
+    if (this->window)
+    {
+        SDL_SetWindowBordered(this->window, fullscreen ? SDL_FALSE : SDL_TRUE);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetAlwaysOnTop(bool onTop)
+{
+    if (this->window)
+    {
+        SDL_SetWindowAlwaysOnTop(this->window, onTop ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::GetDisplayBounds(int* x, int* y, int* width, int* height) const
+{
+    SDL_Rect r = { 0, 0, 0, 0 };
+    int index = this->window ? SDL_GetWindowDisplayIndex(this->window) : 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && 0 != SDL_GetDisplayBounds(index < 0 ? 0 : index, &r))
+    {
+        r = { 0, 0, 0, 0 };
+    }
+    if (x)
+    {
+        *x = r.x;
+    }
+    if (y)
+    {
+        *y = r.y;
+    }
+    if (width)
+    {
+        *width = r.w;
+    }
+    if (height)
+    {
+        *height = r.h;
+    }
+}
+
+//------------------------------------------------------------------------------
+uint32_t
+Window::GetId() const
+{
+    return this->window ? SDL_GetWindowID(this->window) : 0;
+}
+
+//------------------------------------------------------------------------------
+void
+Window::MakeCurrent()
+{
+    if (this->context)
+    {
+        SDL_GL_MakeCurrent(this->window, (SDL_GLContext)this->context);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SwapBuffers()
+{
+    if (this->context)
+    {
+        SDL_GL_SwapWindow(this->window);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetSwapInterval(int interval)
+{
+    if (this->context)
+    {
+        SDL_GL_SetSwapInterval(interval);
+    }
+}
+
+//------------------------------------------------------------------------------
+void*
+Window::GetProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+} // namespace Platform
