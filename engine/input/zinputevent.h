@@ -87,8 +87,11 @@ class zInputEvent : public zNode
 public:
     enum { Consumed = (1 << 0) };
 
-    zInputEvent() : type(Z_INPUT_KEY_DOWN), key(Z_KEY_NONE), flags(0) {}
-    zInputEvent(zInputType t, int k) : type(t), key(k), flags(0) {}
+    /// device ids: a mouse's is MouseDevice or-ed with its number
+    enum { MouseDevice = 0x200000 };
+
+    zInputEvent() : type(Z_INPUT_KEY_DOWN), key(Z_KEY_NONE), flags(0), deviceId(0), axis(0), axisValue(0.0f) {}
+    zInputEvent(zInputType t, int k) : type(t), key(k), flags(0), deviceId(0), axis(0), axisValue(0.0f) {}
 
     void SetType(zInputType t) { this->type = t; }
     zInputType GetType() const { return this->type; }
@@ -100,9 +103,21 @@ public:
     int GetFlags() const { return this->flags; }
     void SetConsumed() { this->flags |= Consumed; }
     bool IsConsumed() const { return 0 != (this->flags & Consumed); }
+    /// the device that raised the event
+    void SetDeviceId(int id) { this->deviceId = id; }
+    int GetDeviceId() const { return this->deviceId; }
+    /// axis events: the axis number and its value (relative mouse axes:
+    /// 0 left, 1 right, 2 up, 3 down, each a magnitude of 0 or more)
+    void SetAxis(int a) { this->axis = a; }
+    int GetAxis() const { return this->axis; }
+    void SetAxisValue(float v) { this->axisValue = v; }
+    float GetAxisValue() const { return this->axisValue; }
 
 private:
     zInputType type;
     int key;
     int flags;
+    int deviceId;
+    int axis;
+    float axisValue;
 };

@@ -16,6 +16,8 @@ class zInputServer : public zRoot
 public:
     zInputServer() {}
 
+    /// polls the devices and queues this frame's events; nothing here
+    virtual void Trigger() {}
     /// the first event of the current frame, or null
     virtual zInputEvent* FirstEvent();
     /// the event after the given one, or null
