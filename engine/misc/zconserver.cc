@@ -439,7 +439,7 @@ zConServer::RenderWatchers(int displayHeight, int fontHeight)
             break;
         }
         gfx->DrawText(buf, color, rectangle(vector2(0.0f, y), vector2(1.0f, 1.0f)),
-                      zGfxServer2::Top | zGfxServer2::Left, false);
+                      zFont2::Top | zFont2::Left, false);
         y += lineHeight;
     }
 }
