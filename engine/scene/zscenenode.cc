@@ -1,0 +1,206 @@
+//------------------------------------------------------------------------------
+//  zscenenode.cc
+//------------------------------------------------------------------------------
+#include "engine/scene/zscenenode.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/scene/zrendercontext.h"
+
+zImplementClass("zscenenode", zSceneNode, "zroot", nullptr)
+zImplementClass("zanimator", zAnimator, "zscenenode", nullptr)
+
+//------------------------------------------------------------------------------
+zSceneNode::zSceneNode() :
+    renderPri(0),
+    resourcesValid(false),
+    hints(0)
+{
+    this->animators.reserve(1);
+}
+
+//------------------------------------------------------------------------------
+zSceneNode::~zSceneNode()
+{
+    for (zAutoRef<zAnimator>* a : this->animators)
+    {
+        delete a;
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+zSceneNode::Release()
+{
+    if (1 == this->GetRefCount())
+    {
+        this->UnloadResources();
+    }
+    return zRoot::Release();
+}
+
+//------------------------------------------------------------------------------
+bool
+zSceneNode::LoadResources()
+{
+    this->resourcesValid = true;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::UnloadResources()
+{
+    this->resourcesValid = false;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::LoadResourcesRecursive()
+{
+    if (!this->resourcesValid)
+    {
+        this->LoadResources();
+    }
+    for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        ((zSceneNode*)child)->LoadResourcesRecursive();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::RenderContextCreated(zRenderContext* renderContext)
+{
+    z_assert(renderContext);
+    for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        ((zSceneNode*)child)->RenderContextCreated(renderContext);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::RenderContextDestroyed(zRenderContext* renderContext)
+{
+    z_assert(renderContext);
+    for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        ((zSceneNode*)child)->RenderContextDestroyed(renderContext);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::Attach(zSceneServer* sceneServer, zRenderContext* renderContext)
+{
+    z_assert(sceneServer);
+    z_assert(renderContext);
+    for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
+    {
+        ((zSceneNode*)child)->Attach(sceneServer, renderContext);
+    }
+}
+
+//------------------------------------------------------------------------------
+bool zSceneNode::HasTransform() const { return false; }
+bool zSceneNode::HasGeometry() const { return false; }
+bool zSceneNode::HasShader() const { return false; }
+bool zSceneNode::HasLight() const { return false; }
+bool zSceneNode::HasShadow() const { return false; }
+bool zSceneNode::HasScissorRect() const { return false; }
+bool zSceneNode::RenderTransform(zSceneServer*, zRenderContext*, const matrix44&) { return false; }
+bool zSceneNode::ApplyGeometry(zSceneServer*) { return false; }
+bool zSceneNode::RenderGeometry(zSceneServer*, zRenderContext*) { return false; }
+void zSceneNode::RenderDebug(zSceneServer*, zRenderContext*, const matrix44&) {}
+bool zSceneNode::ApplyShader(zSceneServer*, zShader2*) { return false; }
+bool zSceneNode::RenderShader(zSceneServer*, zShader2*, zRenderContext*) { return false; }
+bool zSceneNode::RenderShadow(zSceneServer*, zRenderContext*, const matrix44&) { return false; }
+bool zSceneNode::ApplyScissorRect() { return false; }
+
+//------------------------------------------------------------------------------
+const zLight&
+zSceneNode::ApplyLight(zSceneServer*, zRenderContext*, const matrix44&, const vector4&)
+{
+    static const zLight defaultLight;
+    return defaultLight;
+}
+
+//------------------------------------------------------------------------------
+const zLight&
+zSceneNode::RenderLight(zSceneServer*, zRenderContext*, const matrix44&)
+{
+    static const zLight defaultLight;
+    return defaultLight;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::AddAnimator(const char* path)
+{
+    z_assert(path);
+    this->animators.push_back(new zAutoRef<zAnimator>(path));
+}
+
+//------------------------------------------------------------------------------
+const char*
+zSceneNode::GetAnimatorAt(int index) const
+{
+    z_assert((index >= 0) && (index < (int)this->animators.size()));
+    return this->animators[index]->getname();
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::InvokeAnimators(int animatorType, zRenderContext* renderContext)
+{
+    if (this->animators.empty())
+    {
+        return;
+    }
+    z_assert(renderContext);
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(this);
+    for (zAutoRef<zAnimator>* ref : this->animators)
+    {
+        zAnimator* animator = ref->get();
+        if (animator->GetAnimatorType() == animatorType)
+        {
+            animator->Animate(this, renderContext);
+        }
+    }
+    ks->PopCwd();
+}
+
+//------------------------------------------------------------------------------
+bool
+zSceneNode::SetRenderPri(int pri)
+{
+    if (pri < -127 || pri > 127)
+    {
+        return false;
+    }
+    this->renderPri = pri;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneNode::SetAttr(const char* name, const zVariant& value)
+{
+    z_assert(name);
+    this->attributes[name] = value;
+}
+
+//------------------------------------------------------------------------------
+const zVariant*
+zSceneNode::GetAttr(const char* name) const
+{
+    z_assert(name);
+    auto it = this->attributes.find(name);
+    return it == this->attributes.end() ? 0 : &it->second;
+}
+
+//------------------------------------------------------------------------------
+zAnimator::~zAnimator() {}
+int zAnimator::GetAnimatorType() const { return InvalidType; }
+void zAnimator::Animate(zSceneNode*, zRenderContext*) {}
