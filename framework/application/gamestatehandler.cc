@@ -6,6 +6,7 @@
 #include "framework/application/worldsetup.h"
 #include "framework/foundation/server.h"
 #include "framework/input2/inputserver.h"
+#include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/mathlib/rectangle.h"
@@ -60,7 +61,7 @@ DropManager(Ptr<Game::Manager>& m)
     }
 }
 
-const unsigned int TextFlags = zGfxServer2::Top | zGfxServer2::Left | zGfxServer2::NoClip | zGfxServer2::ExpandTabs;
+const unsigned int TextFlags = zFont2::Top | zFont2::Left | zFont2::NoClip | zFont2::ExpandTabs;
 } // namespace
 
 //------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 //  inputhandler.cc
 //------------------------------------------------------------------------------
 #include "framework/input2/inputhandler.h"
+#include "framework/input2/inputserver.h"
 
 namespace Input2
 {
@@ -44,5 +45,25 @@ bool
 InputHandler::OnEvent(const InputEvent& event)
 {
     return true;
+}
+
+void
+InputHandler::AnnounceObtainCapture(InputEvent::Type beginType)
+{
+    InputHandler::OnObtainCapture();
+    InputServer::Instance()->PutEvent(InputEvent(beginType));
+}
+
+void
+InputHandler::AnnounceReleaseCapture(InputEvent::Type endType)
+{
+    InputServer::Instance()->PutEvent(InputEvent(endType));
+    InputHandler::OnReleaseCapture();
+}
+
+bool
+InputHandler::CaptureEventResets(const InputEvent& event, InputEvent::Type beginType, InputEvent::Type endType) const
+{
+    return (beginType == event.GetType() && !this->HasCapture()) || (endType == event.GetType() && this->HasCapture());
 }
 } // namespace Input2

@@ -39,6 +39,14 @@ public:
 
 protected:
     ~InputHandler() override;
+    /// takes the capture and announces it with a begin event, so other
+    /// handlers of the kind drop their state
+    void AnnounceObtainCapture(InputEvent::Type beginType);
+    /// announces the end with an end event, then gives the capture up
+    void AnnounceReleaseCapture(InputEvent::Type endType);
+    /// true when a capture event clears this handler's state: another
+    /// handler's begin, or the end of this handler's own capture
+    bool CaptureEventResets(const InputEvent& event, InputEvent::Type beginType, InputEvent::Type endType) const;
 
 private:
     bool isAttached;

@@ -92,13 +92,8 @@ Keyboard::OnEvent(const InputEvent& event)
             break;
         }
         case InputEvent::BeginKeyboardCapture:
-            if (!this->HasCapture())
-            {
-                this->ResetState();
-            }
-            break;
         case InputEvent::EndKeyboardCapture:
-            if (this->HasCapture())
+            if (this->CaptureEventResets(event, InputEvent::BeginKeyboardCapture, InputEvent::EndKeyboardCapture))
             {
                 this->ResetState();
             }
@@ -109,17 +104,6 @@ Keyboard::OnEvent(const InputEvent& event)
     return true;
 }
 
-void
-Keyboard::OnObtainCapture()
-{
-    InputHandler::OnObtainCapture();
-    InputServer::Instance()->PutEvent(InputEvent(InputEvent::BeginKeyboardCapture));
-}
-
-void
-Keyboard::OnReleaseCapture()
-{
-    InputServer::Instance()->PutEvent(InputEvent(InputEvent::EndKeyboardCapture));
-    InputHandler::OnReleaseCapture();
-}
+void Keyboard::OnObtainCapture() { this->AnnounceObtainCapture(InputEvent::BeginKeyboardCapture); }
+void Keyboard::OnReleaseCapture() { this->AnnounceReleaseCapture(InputEvent::EndKeyboardCapture); }
 } // namespace Input2

@@ -132,13 +132,8 @@ Mouse::OnEvent(const InputEvent& event)
             this->wheelBackward = true;
             break;
         case InputEvent::BeginMouseCapture:
-            if (!this->HasCapture())
-            {
-                this->ResetState();
-            }
-            break;
         case InputEvent::EndMouseCapture:
-            if (this->HasCapture())
+            if (this->CaptureEventResets(event, InputEvent::BeginMouseCapture, InputEvent::EndMouseCapture))
             {
                 this->ResetState();
             }
@@ -150,17 +145,6 @@ Mouse::OnEvent(const InputEvent& event)
 }
 
 //------------------------------------------------------------------------------
-void
-Mouse::OnObtainCapture()
-{
-    InputHandler::OnObtainCapture();
-    InputServer::Instance()->PutEvent(InputEvent(InputEvent::BeginMouseCapture));
-}
-
-void
-Mouse::OnReleaseCapture()
-{
-    InputServer::Instance()->PutEvent(InputEvent(InputEvent::EndMouseCapture));
-    InputHandler::OnReleaseCapture();
-}
+void Mouse::OnObtainCapture() { this->AnnounceObtainCapture(InputEvent::BeginMouseCapture); }
+void Mouse::OnReleaseCapture() { this->AnnounceReleaseCapture(InputEvent::EndMouseCapture); }
 } // namespace Input2
