@@ -2,6 +2,7 @@
 //  database.cc
 //------------------------------------------------------------------------------
 #include "framework/db2/database.h"
+#include "framework/db2/dbfactory.h"
 #include "framework/db2/table.h"
 
 FoundationImplementClass(Db2::Database, Foundation::RefCounted)
@@ -82,6 +83,33 @@ Database::DeleteTable(const zString& tableName)
     z_assert(InvalidIndex != tableIndex);
     this->tables[tableIndex]->Disconnect(true);
     this->tables.EraseIndex(tableIndex);
+}
+
+//------------------------------------------------------------------------------
+bool
+Database::RereadTable(const zString& tableName)
+{
+    z_assert(this->IsOpen());
+    int index = this->FindTableIndex(tableName);
+    if (-1 != index)
+    {
+        this->tables[index]->Disconnect(false);
+        this->tables.EraseIndex(index);
+    }
+    Ptr<Table> table = DbFactory::Instance()->CreateTable();
+    table->SetName(tableName);
+    this->tables.Append(table);
+    // a table that is not stored reads as one without columns
+    if (!table->Connect(this, Table::AssumeExists, this->ignoreUnknownColumns) || (0 == table->GetNumColumns()))
+    {
+        if (table->IsConnected())
+        {
+            table->Disconnect(false);
+        }
+        this->tables.EraseIndex(this->tables.Size() - 1);
+        return false;
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------

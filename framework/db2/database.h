@@ -50,6 +50,10 @@ public:
     virtual bool AddTable(Table* table);
     /// drops the table from the file and the list
     virtual void DeleteTable(const zString& tableName);
+    /// lists a table as the file holds it now (after a rolled-back change):
+    /// a listed object of that name is dropped from the list, and the
+    /// stored table, when there is one, is read anew
+    bool RereadTable(const zString& tableName);
 
     void SetFilename(const zString& name) { this->filename = name; }
     const zString& GetFilename() const { return this->filename; }

@@ -16,9 +16,11 @@ class Command;
 class Database;
 class Dataset;
 class FilterSet;
+class Reader;
 class Relation;
 class Table;
 class ValueTable;
+class Writer;
 
 class DbFactory : public Foundation::RefCounted
 {
@@ -32,6 +34,8 @@ public:
     virtual Ptr<Database> CreateDatabase();
     virtual Ptr<Command> CreateCommand();
     virtual Ptr<Relation> CreateRelation();
+    virtual Ptr<Reader> CreateReader();
+    virtual Ptr<Writer> CreateWriter();
     virtual Ptr<Dataset> CreateDataset();
     virtual Ptr<ValueTable> CreateValueTable();
     virtual Ptr<FilterSet> CreateFilterSet();

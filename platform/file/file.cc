@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -220,6 +221,17 @@ FileDelete(const char* path)
         return false;
     }
     return 0 == unlink(path);
+}
+
+//------------------------------------------------------------------------------
+bool
+FileRename(const char* from, const char* to)
+{
+    if (PathIsDirectory(from) || PathIsDirectory(to))
+    {
+        return false;
+    }
+    return 0 == rename(from, to);
 }
 
 //------------------------------------------------------------------------------

@@ -77,6 +77,8 @@ bool PathIsReadOnly(const char* path);
 void PathSetReadOnly(const char* path, bool readOnly);
 /// delete a file
 bool FileDelete(const char* path);
+/// move a file over another in one step: the target is either the old or the new file
+bool FileRename(const char* from, const char* to);
 /// delete an empty folder
 bool DirectoryDelete(const char* path);
 /// create the last component of a folder path

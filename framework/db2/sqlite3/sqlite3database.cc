@@ -24,7 +24,9 @@ Sqlite3Database::Sqlite3Database() :
     tempStore(1),
     synchronous(false),
     busyTimeout(100),
-    sqliteHandle(0)
+    sqliteHandle(0),
+    transactionDepth(0),
+    transactionRolledBack(false)
 {
 }
 
@@ -314,9 +316,54 @@ Sqlite3Database::RunTransactionCommand(Ptr<Command>& cmd, const char* text)
     return true;
 }
 
-bool Sqlite3Database::BeginTransaction() { return this->RunTransactionCommand(this->beginCommand, "BEGIN"); }
-bool Sqlite3Database::EndTransaction() { return this->RunTransactionCommand(this->commitCommand, "COMMIT"); }
-bool Sqlite3Database::RollbackTransaction() { return this->RunTransactionCommand(this->rollbackCommand, "ROLLBACK"); }
+bool
+Sqlite3Database::BeginTransaction()
+{
+    if ((0 == this->transactionDepth) && !this->RunTransactionCommand(this->beginCommand, "BEGIN"))
+    {
+        return false;
+    }
+    this->transactionDepth++;
+    return true;
+}
+
+bool
+Sqlite3Database::EndTransaction()
+{
+    z_assert(this->transactionDepth > 0);
+    if (--this->transactionDepth > 0)
+    {
+        return !this->transactionRolledBack;
+    }
+    if (this->transactionRolledBack)
+    {
+        this->transactionRolledBack = false;
+        this->error = "Sqlite3Database: the transaction was rolled back";
+        return false;
+    }
+    if (!this->RunTransactionCommand(this->commitCommand, "COMMIT"))
+    {
+        this->RunTransactionCommand(this->rollbackCommand, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool
+Sqlite3Database::RollbackTransaction()
+{
+    z_assert(this->transactionDepth > 0);
+    bool ok = true;
+    if (!this->transactionRolledBack)
+    {
+        zString err = this->error;
+        ok = this->RunTransactionCommand(this->rollbackCommand, "ROLLBACK");
+        this->error = err;
+    }
+    this->transactionDepth--;
+    this->transactionRolledBack = this->transactionDepth > 0;
+    return ok;
+}
 
 //------------------------------------------------------------------------------
 /**

@@ -28,9 +28,11 @@ public:
     void Close() override;
     bool AttachDatabase(const zString& fileUri, const zString& dbName) override;
     void DetachDatabase(const zString& dbName) override;
+    /// nests: only the outermost begin and end reach SQLite
     bool BeginTransaction() override;
     bool EndTransaction() override;
     bool RollbackTransaction() override;
+    bool IsInTransaction() const { return this->transactionDepth > 0; }
 
     sqlite3* GetSqliteHandle() const;
     /// the native path of a file name with assigns
@@ -60,5 +62,9 @@ private:
     Ptr<Command> beginCommand;
     Ptr<Command> commitCommand;
     Ptr<Command> rollbackCommand;
+    // nested transactions are one SQLite transaction; a rollback inside
+    // makes the outermost end fail
+    int transactionDepth;
+    bool transactionRolledBack;
 };
 } // namespace Db2

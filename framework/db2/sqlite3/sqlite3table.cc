@@ -641,14 +641,14 @@ Sqlite3Table::CommitChanges(bool resetModifiedState, bool useTransaction)
     }
     if (useTransaction)
     {
-        if (ok && !this->database->EndTransaction())
-        {
-            this->error = this->database->GetError();
-            ok = false;
-        }
         if (!ok)
         {
             this->database->RollbackTransaction();
+        }
+        else if (!this->database->EndTransaction())
+        {
+            this->error = this->database->GetError();
+            ok = false;
         }
     }
     if (!ok)
