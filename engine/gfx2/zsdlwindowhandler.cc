@@ -8,7 +8,8 @@
 
 //------------------------------------------------------------------------------
 zSdlWindowHandler::zSdlWindowHandler() :
-    appActive(false)
+    appActive(false),
+    openGL(true)
 {
 }
 
@@ -32,6 +33,7 @@ zSdlWindowHandler::OpenWindow()
     settings.y = this->displayMode.GetYPos();
     settings.width = this->displayMode.GetWidth();
     settings.height = this->displayMode.GetHeight();
+    settings.openGL = this->openGL;
     std::string reason;
     if (!this->window.Open(settings, &reason))
     {

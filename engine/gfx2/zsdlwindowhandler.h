@@ -45,6 +45,8 @@ public:
     static int TranslateKey(int scancode);
     /// the pointer position relative to the client area
     vector2 ComputeRelMousePos(float x, float y) const;
+    /// whether OpenWindow gives the window an OpenGL context (the default)
+    void SetOpenGL(bool b) { this->openGL = b; }
     /// the SDL window; null before OpenWindow
     Platform::Window& GetWindow() { return this->window; }
     /// why OpenWindow failed
@@ -56,5 +58,6 @@ public:
 private:
     Platform::Window window;
     bool appActive;
+    bool openGL;
     zString error;
 };

@@ -37,6 +37,9 @@ protected:
             GTEST_SKIP() << "no display";
         }
         handler = new ClosableHandler;
+        // events only: no GL context, whose driver would be unloaded and
+        // hide its allocations from the leak check
+        handler->SetOpenGL(false);
         handler->SetDisplayMode(zDisplayMode2("Window Test", 0, 0, 320, 200));
         ASSERT_TRUE(handler->OpenWindow()) << handler->GetError().Get();
         handler->RestoreWindow();
