@@ -2,6 +2,7 @@
 //  app.cc
 //------------------------------------------------------------------------------
 #include "framework/application/app.h"
+#include "framework/attr/attributedefinition.h"
 #include "framework/foundation/server.h"
 #include "framework/input2/inputserver.h"
 #include "framework/script/scriptserver.h"
@@ -251,6 +252,7 @@ void
 App::Exit()
 {
     Foundation::Factory::Destroy();
+    Attr::AttributeDefinitionBase::DestroyRegistry();
     Core::SysFunc::Exit(0);
 }
 
