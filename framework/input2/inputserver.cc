@@ -162,7 +162,7 @@ InputServer::OnFrame()
     bool moved = false;
     for (zInputEvent* e = engineInput->FirstEvent(); e; e = engineInput->NextEvent(e))
     {
-        if (Z_INPUT_AXIS_MOVE != e->GetType() || zInputEvent::MouseDevice != e->GetDeviceId())
+        if (Z_INPUT_AXIS_MOVE != e->GetType() || Z_INPUT_DEV_RELMOUSE != e->GetDeviceId())
         {
             continue;
         }

@@ -290,7 +290,7 @@ TEST(InputRawMouse, AxesSumIntoOneRawMoveAndCancelOutStaysApart)
     auto axis = [&](int device, int a, float v) {
         zInputEvent* e = new zInputEvent(Z_INPUT_AXIS_MOVE, 0);
         e->SetDeviceId(device);
-        e->SetAxis(a);
+        e->SetIndex(a);
         e->SetAxisValue(v);
         input->LinkEvent(e);
     };
@@ -302,10 +302,10 @@ TEST(InputRawMouse, AxesSumIntoOneRawMoveAndCancelOutStaysApart)
 
     Log.clear();
     server->BeginFrame();
-    axis(zInputEvent::MouseDevice, 1, 5.0f);
-    axis(zInputEvent::MouseDevice, 0, 2.0f);
-    axis(zInputEvent::MouseDevice, 3, 4.0f);
-    axis(zInputEvent::MouseDevice | 1, 3, 9.0f);   // another mouse: skipped
+    axis(Z_INPUT_DEV_RELMOUSE, 1, 5.0f);
+    axis(Z_INPUT_DEV_RELMOUSE, 0, 2.0f);
+    axis(Z_INPUT_DEV_RELMOUSE, 3, 4.0f);
+    axis(Z_INPUT_DEV_RELMOUSE | 1, 3, 9.0f);   // another mouse: skipped
     server->OnFrame();
     EXPECT_EQ("r:8 ", Log);
     EXPECT_EQ(3.0f, server->GetMouse()->GetMovement().x);
@@ -315,8 +315,8 @@ TEST(InputRawMouse, AxesSumIntoOneRawMoveAndCancelOutStaysApart)
 
     Log.clear();
     server->BeginFrame();
-    axis(zInputEvent::MouseDevice, 2, 1.5f);
-    axis(zInputEvent::MouseDevice, 3, 1.5f);
+    axis(Z_INPUT_DEV_RELMOUSE, 2, 1.5f);
+    axis(Z_INPUT_DEV_RELMOUSE, 3, 1.5f);
     server->OnFrame();
     EXPECT_EQ("r:8 ", Log);   // cancelled out, still one event
     EXPECT_EQ(0.0f, server->GetMouse()->GetMovement().y);

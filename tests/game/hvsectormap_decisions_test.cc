@@ -2,8 +2,8 @@
 //  hvsectormap_decisions_test.cc
 //  The computer opponent's choices in small positions where its rules give
 //  one answer: the commands issued by the factory defence, the attack on one
-//  enemy unit, the choice and attack of target sectors, the production and
-//  the sending of occupiers, checked command by command.
+//  enemy unit, the choice and attack of target sectors, the production, the
+//  sending of occupiers and the main strike, checked command by command.
 //
 //  Fixture units (move, range, points, damage to anything): A infantry 3,
 //  1, 10, 40, occupies; B tank 5, 1, 100, 60; C artillery 3, 2-3, 50, 50,
@@ -262,6 +262,51 @@ TEST_F(SectorMapDecisionTest, SendOccupiers)
         SetPoints(p.sm, c.points);
         if (c.occupyingAt >= 0) p.sm.model.Map(c.occupyingAt).unit->occupying = true;
         p.sm.SendOccupiers(p.move, 1);
+        EXPECT_EQ(c.expected, p.Commands());
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    8x8, the main strike: targets on the least cover first, each with its
+    attackers by least counter damage, then most damage. The ring around 27
+    in direction order is 19, 28, 35, 26 (north, east, south, west).
+*/
+TEST_F(SectorMapDecisionTest, PlanAttacks)
+{
+    const std::vector<std::string> plain = Plain(8, 8);
+    std::vector<std::string> forestAt18 = plain, forestAt19 = plain;
+    forestAt18[2][2] = 'F';
+    forestAt19[2][3] = 'F';
+    struct
+    {
+        const char* name;
+        const std::vector<std::string>* rows;
+        const char* buildings;
+        const char* units;
+        const char* points;
+        const char* expected;
+    } cases[] = {
+        { "the target on open ground before the one in the forest", &forestAt18, "", "35B1-18A2-21A2", "",
+          "C1P0035P0013 C5P0013P0021" },
+        { "the attacker drawing less counter damage first; it leaves the tile the next one wants", &plain, "",
+          "9A1-2B1-27B2", "", "C1P0002P0028 C5P0028P0027 C1P0009P0019 C5P0019P0027" },
+        { "an attacker next to the target strikes from where it stands, better cover or not", &forestAt19, "",
+          "26B1-27A2", "", "C5P0026P0027" },
+        { "the target falls on a factory of the enemy: the next attacker steps on and occupies it", &plain, "27B2",
+          "10A1-2B1-27A2", "", "C1P0002P0028 C5P0028P0027 C1P0010P0027 C6P0027P0027" },
+        // 24 damage against 46 back: above the occupier's 1.5, below a fighter's 2
+        { "an infantry at 6 points against a tank draws too much counter damage", &plain, "", "9A1-27B2", "9=6",
+          "" },
+        { "the same infantry at full strength attacks", &plain, "", "9A1-27B2", "", "C1P0009P0019 C5P0019P0027" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Position p;
+        p.Set(*c.rows, c.buildings, c.units, "");
+        SetPoints(p.sm, c.points);
+        p.sm.PlanAttacks(p.move, 1);
         EXPECT_EQ(c.expected, p.Commands());
     }
 }
