@@ -2,6 +2,8 @@
 //  zsdlwindowhandler.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zsdlwindowhandler.h"
+#include "engine/kernel/zenv.h"
+#include "engine/kernel/zkernelserver.h"
 #include "platform/codepage.h"
 #include <SDL.h>
 #include <cstring>
@@ -39,6 +41,17 @@ zSdlWindowHandler::OpenWindow()
     {
         this->error = reason.c_str();
         return false;
+    }
+    // the input devices find the window through its id here
+    if (zKernelServer::HasInstance())
+    {
+        zKernelServer* ks = zKernelServer::Instance();
+        zEnv* env = (zEnv*)ks->Lookup("/sys/env/hwnd");
+        if (0 == env)
+        {
+            env = (zEnv*)ks->New("zenv", "/sys/env/hwnd");
+        }
+        env->SetI((int)this->window.GetId());
     }
     Platform::AddEventListener(this);
     SDL_StartTextInput();

@@ -103,6 +103,12 @@ Server::Open()
                 z_printf("Foundation::Server: engine class '%s' is not built in; %s skipped\n", cls, path);
                 continue;
             }
+            // the input devices attach to the window the render server opened
+            if (InputServer == i && 0 == this->kernelServer->Lookup("/sys/env/hwnd"))
+            {
+                z_printf("Foundation::Server: no application window from a render server; %s skipped\n", path);
+                continue;
+            }
             obj = this->kernelServer->New(cls, path);
         }
         else
