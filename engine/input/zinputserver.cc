@@ -753,11 +753,11 @@ zInputServer::FindMapping(const char* name) const
 //------------------------------------------------------------------------------
 /**
     A key released while the window was in the background sends no key-up:
-    held mappings are released. Mappings that are not held stay as they
-    are, so regaining focus fires no "up" mapping.
+    on either focus change held mappings are released. Mappings that are
+    not held stay as they are, so regaining focus fires no "up" mapping.
 */
 void
-zInputServer::OnFocusGained()
+zInputServer::OnFocusChange(zInputType type)
 {
     for (zInputMapping* m = (zInputMapping*)this->mappings.GetHead(); m; m = (zInputMapping*)m->GetSucc())
     {
@@ -768,25 +768,22 @@ zInputServer::OnFocusGained()
         m->slider = 0.0f;
     }
     zInputEvent* e = this->NewEvent();
-    e->SetType(Z_INPUT_FOCUS_GAINED);
+    e->SetType(type);
     this->PutEvent(e);
+}
+
+//------------------------------------------------------------------------------
+void
+zInputServer::OnFocusGained()
+{
+    this->OnFocusChange(Z_INPUT_FOCUS_GAINED);
 }
 
 //------------------------------------------------------------------------------
 void
 zInputServer::OnFocusLost()
 {
-    for (zInputMapping* m = (zInputMapping*)this->mappings.GetHead(); m; m = (zInputMapping*)m->GetSucc())
-    {
-        if (m->GetFlags() & zInputMapping::Pressed)
-        {
-            m->pending |= zInputMapping::ReleaseSeen;
-        }
-        m->slider = 0.0f;
-    }
-    zInputEvent* e = this->NewEvent();
-    e->SetType(Z_INPUT_FOCUS_LOST);
-    this->PutEvent(e);
+    this->OnFocusChange(Z_INPUT_FOCUS_LOST);
 }
 
 //------------------------------------------------------------------------------

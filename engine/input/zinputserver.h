@@ -176,6 +176,7 @@ protected:
 private:
     friend class zInputMapping;
     void BuildDefaultDevices();
+    void OnFocusChange(zInputType type);
     void DeleteInputState(zInputState* is);
 
     static zInputServer* Singleton;

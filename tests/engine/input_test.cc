@@ -308,6 +308,20 @@ TEST_F(Input, FramesOfKeysAndButtons)
     EXPECT_EQ((std::vector<std::string>{ "2:104", "2:233" }), this->Queued(Z_INPUT_DEV_KEYBOARD));
 }
 
+// At most 16 commands run in one frame; the 17th is dropped.
+TEST_F(Input, SixteenCommandsPerFrame)
+{
+    this->input->BeginMap();
+    for (int i = 0; i < 17; i++)
+    {
+        ASSERT_TRUE(this->input->Map("keyb0:space.down", ("script:lappend ::ran " + std::to_string(i)).c_str()));
+    }
+    this->input->EndMap();
+    this->Tcl("set ::ran {}");
+    this->Frame({ this->Key(true, SDLK_SPACE) });
+    EXPECT_EQ("0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", this->Tcl("set ::ran"));
+}
+
 // One x item of 50 on a resting mouse: 5.0 into a filter of five gives 1.0.
 TEST_F(Input, RelativeMouse)
 {
