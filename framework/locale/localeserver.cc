@@ -109,6 +109,11 @@ LocaleServer::LoadLocaleDatabase(const zString& tableName, const zString& dbPath
 {
     z_assert(this->IsOpen());
     z_assert(dbPath.IsValid());
+    if (!Db2::DbFactory::HasInstance())
+    {
+        z_printf("Locale::LocaleServer: no database layer; '%s' skipped\n", dbPath.Get());
+        return false;
+    }
     Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
     db->SetFilename(dbPath);
     db->SetAccessMode(Db2::Database::ReadOnly);

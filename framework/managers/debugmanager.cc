@@ -5,10 +5,13 @@
 #include "framework/game/time/timesource.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zenv.h"
+#include "framework/application/appserver.h"
+#include "framework/application/gamestatehandler.h"
 
 namespace Managers
 {
 FoundationImplementClass(Managers::DebugManager, Game::Manager);
+ApplicationRegisterServer("Managers::DebugManager", Managers::DebugManager, true);
 
 DebugManager* DebugManager::Singleton = 0;
 
@@ -25,6 +28,29 @@ DebugManager::~DebugManager()
 {
     z_assert(Singleton);
     Singleton = 0;
+}
+
+namespace
+{
+unsigned int
+QueryFlags()
+{
+    return DebugManager::HasInstance() ? (unsigned int)DebugManager::Instance()->GetFlags() : 0;
+}
+} // namespace
+
+void
+DebugManager::OnActivate()
+{
+    Game::Manager::OnActivate();
+    Application::GameStateHandler::SetDebugFlagsQuery(QueryFlags);
+}
+
+void
+DebugManager::OnDeactivate()
+{
+    Application::GameStateHandler::SetDebugFlagsQuery(0);
+    Game::Manager::OnDeactivate();
 }
 
 DebugManager*

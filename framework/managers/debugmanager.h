@@ -22,6 +22,10 @@ public:
     static DebugManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
+    /// the game state shows the flags while the manager is attached
+    void OnActivate() override;
+    void OnDeactivate() override;
+
     int GetFlags() const { return this->flags; }
     /// replaces every flag
     void SetFlags(int f) { this->flags = f; }

@@ -4,10 +4,12 @@
 #include "framework/managers/story/scripttemplatemanager.h"
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
+#include "framework/application/appserver.h"
 
 namespace Managers
 {
 FoundationImplementClass(Managers::ScriptTemplateManager, Game::Manager);
+ApplicationRegisterServer("Managers::ScriptTemplateManager", Managers::ScriptTemplateManager, true);
 
 ScriptTemplateManager* ScriptTemplateManager::Singleton = 0;
 
