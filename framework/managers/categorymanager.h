@@ -74,7 +74,7 @@ public:
 
     /// the most GUIDs a lookup excludes with one query's parameters; above
     /// it the lookup filters the database rows in memory instead
-    static const int MaxGuidsPerQuery = 500;
+    static constexpr int MaxGuidsPerQuery = 500;
 
     CategoryManager();
     static CategoryManager* Instance();

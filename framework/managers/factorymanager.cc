@@ -47,6 +47,7 @@ FactoryManager::ParseBluePrints()
     }
     zStream stream;
     stream.SetFilename(BluePrintsPath);
+    stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Read))
     {
         z_error("Managers::FactoryManager::ParseBluePrints(): could not open 'data:tables/blueprints.xml'!");
@@ -67,8 +68,7 @@ FactoryManager::ParseBluePrints()
                 do
                 {
                     bp.properties.Append(stream.GetString("type"));
-                } while (stream.SetToNextChild("Property"));
-                stream.SetToParent();
+                } while (stream.SetToNextChild("Property"));   // back on the entity at the end
             }
             this->bluePrints.Append(bp);
         } while (stream.SetToNextChild("Entity"));
