@@ -171,8 +171,10 @@ public:
     Ptr<Managers::EntityManager> entities;
 };
 
+/// liveOnly: the in-memory search; otherwise memory, then the database
+/// for rows not yet loaded
 void
-BM_GetEntityByAttr(benchmark::State& state)
+BM_LookupByAttr(benchmark::State& state, bool liveOnly)
 {
     LookupWorld world;
     int i = 0;
@@ -180,23 +182,13 @@ BM_GetEntityByAttr(benchmark::State& state)
     {
         zString name;
         name.Format("unit_%05d", (i++ * 7919) % 10000);
-        benchmark::DoNotOptimize(world.entities->GetEntityByAttr(Attr::Attribute(Attr::Name, name), true, false));
+        Attr::Attribute attr(Attr::Name, name);
+        if (liveOnly)
+            benchmark::DoNotOptimize(world.entities->GetEntityByAttr(attr, true, false));
+        else
+            benchmark::DoNotOptimize(world.entities->GetEntitiesByAttr(attr, false, false));
     }
 }
-BENCHMARK(BM_GetEntityByAttr)->Unit(benchmark::kMicrosecond);
-
-/// the full search: memory, then the database for rows not yet loaded
-void
-BM_GetEntitiesByAttrWithDatabase(benchmark::State& state)
-{
-    LookupWorld world;
-    int i = 0;
-    for (auto _ : state)
-    {
-        zString name;
-        name.Format("unit_%05d", (i++ * 7919) % 10000);
-        benchmark::DoNotOptimize(world.entities->GetEntitiesByAttr(Attr::Attribute(Attr::Name, name), false, false));
-    }
-}
-BENCHMARK(BM_GetEntitiesByAttrWithDatabase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LookupByAttr, GetEntityByAttr, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LookupByAttr, GetEntitiesByAttrWithDatabase, false)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -13,6 +13,12 @@ FactoryManager* FactoryManager::Singleton = 0;
 
 static const char* const BluePrintsPath = "data:tables/blueprints.xml";
 
+static CategoryManager::Entry
+EntryOf(Game::Entity* e)
+{
+    return CategoryManager::Entry(e->GetCategory(), static_cast<Db2::ValueTable*>(e->GetAttrTable()), e->GetAttrTableRowIndex());
+}
+
 FactoryManager::FactoryManager() :
     bluePrints(0, 8)
 {
@@ -183,6 +189,15 @@ FactoryManager::CreateEntityByCategory(const zString& categoryName, Db2::ValueTa
     return entity;
 }
 
+Game::Entity*
+FactoryManager::CreateEntityOnNewRow(const CategoryManager::Entry& newRow, Game::Entity::EntityPool pool, bool level) const
+{
+    z_assert_as(newRow.IsValid(), level ? "catEntry.IsValid()" : "newCatEntry.IsValid()");
+    Game::Entity* entity = this->CreateEntityByCategory(newRow.GetCategory(), newRow.Values(), newRow.GetRowIndex(), pool);
+    this->StampNewRow(entity, level);
+    return entity;
+}
+
 void
 FactoryManager::StampNewRow(Game::Entity* entity, bool level) const
 {
@@ -224,10 +239,7 @@ FactoryManager::CreateEntityByTemplate(const zString& categoryName, const zStrin
     z_assert(categoryName.IsValid());
     z_assert(templateName.IsValid());
     CategoryManager::Entry catEntry = CategoryManager::Instance()->CreateInstanceFromTemplate(categoryName, templateName);
-    z_assert(catEntry.IsValid());
-    Game::Entity* entity = this->CreateEntityByCategory(categoryName, catEntry.Values(), catEntry.GetRowIndex(), pool);
-    this->StampNewRow(entity, true);
-    return entity;
+    return this->CreateEntityOnNewRow(catEntry, pool, true);
 }
 
 Game::Entity*
@@ -239,23 +251,15 @@ FactoryManager::CreateEntityByTemplate(const zString& categoryName, const zStrin
     z_assert(targetCategory.IsValid());
     CategoryManager::Entry catEntry =
         CategoryManager::Instance()->CreateInstanceFromTemplate(categoryName, templateName, targetCategory);
-    z_assert(catEntry.IsValid());
-    Game::Entity* entity = this->CreateEntityByCategory(targetCategory, catEntry.Values(), catEntry.GetRowIndex(), pool);
-    this->StampNewRow(entity, true);
-    return entity;
+    return this->CreateEntityOnNewRow(catEntry, pool, true);
 }
 
 Game::Entity*
 FactoryManager::CreateEntityByEntity(Game::Entity* srcEntity, Game::Entity::EntityPool pool) const
 {
     z_assert(0 != srcEntity);
-    CategoryManager::Entry src(srcEntity->GetCategory(), static_cast<Db2::ValueTable*>(srcEntity->GetAttrTable()),
-                               srcEntity->GetAttrTableRowIndex());
-    CategoryManager::Entry newCatEntry = CategoryManager::Instance()->CreateInstanceFromInstance(src);
-    z_assert(newCatEntry.IsValid());
-    Game::Entity* entity = this->CreateEntityByCategory(newCatEntry.GetCategory(), newCatEntry.Values(), newCatEntry.GetRowIndex(), pool);
-    this->StampNewRow(entity, false);
-    return entity;
+    CategoryManager::Entry src = EntryOf(srcEntity);
+    return this->CreateEntityOnNewRow(CategoryManager::Instance()->CreateInstanceFromInstance(src), pool, false);
 }
 
 Game::Entity*
@@ -263,14 +267,9 @@ FactoryManager::CreateEntityByEntity(Game::Entity* srcEntity, const zString& tar
                                      bool addMissingColumns) const
 {
     z_assert(0 != srcEntity);
-    CategoryManager::Entry src(srcEntity->GetCategory(), static_cast<Db2::ValueTable*>(srcEntity->GetAttrTable()),
-                               srcEntity->GetAttrTableRowIndex());
-    CategoryManager::Entry newCatEntry =
-        CategoryManager::Instance()->CreateInstanceFromInstance(src, targetCategory, addMissingColumns);
-    z_assert(newCatEntry.IsValid());
-    Game::Entity* entity = this->CreateEntityByCategory(targetCategory, newCatEntry.Values(), newCatEntry.GetRowIndex(), pool);
-    this->StampNewRow(entity, false);
-    return entity;
+    CategoryManager::Entry src = EntryOf(srcEntity);
+    return this->CreateEntityOnNewRow(CategoryManager::Instance()->CreateInstanceFromInstance(src, targetCategory, addMissingColumns),
+                                      pool, false);
 }
 
 Game::Entity*

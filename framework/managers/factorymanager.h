@@ -14,6 +14,7 @@
 #include "framework/db2/valuetable.h"
 #include "framework/game/entity.h"
 #include "framework/game/manager.h"
+#include "framework/managers/categorymanager.h"
 
 namespace Managers
 {
@@ -73,6 +74,8 @@ protected:
     ~FactoryManager() override;
 
 private:
+    /// assembles an entity over a row just made and stamps it
+    Game::Entity* CreateEntityOnNewRow(const CategoryManager::Entry& newRow, Game::Entity::EntityPool pool, bool level) const;
     /// a fresh GUID and, when level is set, the current level in the new row
     void StampNewRow(Game::Entity* entity, bool level) const;
 
