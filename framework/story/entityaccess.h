@@ -5,8 +5,9 @@
     What story conditions and actions need of the world's entities: the
     port that receives messages sent to an entity (its dispatcher), its
     "Guid" attribute, and the lookup of an entity by that GUID (live or
-    sleeping). The entity layer installs one with Set; conditions and
-    actions hold their entity by reference count.
+    sleeping). Without one installed with Set, the world's Game::Entity
+    objects and the entity manager answer. Conditions and actions hold
+    their entity by reference count.
 */
 #include "engine/util/zguid.h"
 #include "framework/message/port.h"
@@ -26,9 +27,8 @@ public:
 
     /// installs the access (null removes it); the caller keeps ownership
     static void Set(EntityAccess* access);
-    /// the installed access; fatal when there is none
+    /// the installed access, else the one over Game::Entity
     static EntityAccess* Get();
-    static bool IsSet() { return 0 != Current; }
 
 private:
     static EntityAccess* Current;

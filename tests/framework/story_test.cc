@@ -335,3 +335,61 @@ TEST_F(StoryFixture, MalformedStreamsAreErrors)
         EXPECT_EQ(0, reader.ReadInt());
     }
 }
+
+#include "framework/attr/attributes.h"
+#include "framework/attr/attributetable.h"
+#include "framework/game/entity.h"
+
+namespace StoryTest
+{
+/// answers TstFlag for a world entity
+class FlagProperty : public Game::Property
+{
+    FoundationDeclareClass(FlagProperty);
+public:
+    void SetupAcceptedMessages() override
+    {
+        this->RegisterMessage(Conditions::TstFlag::Id);
+        Game::Property::SetupAcceptedMessages();
+    }
+    void HandleMessage(Message::Msg* msg) override
+    {
+        if (msg->CheckId(Conditions::TstFlag::Id))
+        {
+            static_cast<Conditions::TstFlag*>(msg)->SetResult(true);
+            return;
+        }
+        Game::Property::HandleMessage(msg);
+    }
+};
+FoundationImplementClass(StoryTest::FlagProperty, Game::Property);
+} // namespace StoryTest
+
+TEST(StoryWorld, ConditionsReachGameEntitiesThroughTheirDispatcher)
+{
+    Ptr<Attr::AttributeTable> t = Attr::AttributeTable::Create();
+    t->AddColumn(Attr::Guid);
+    int row = t->AddRow();
+    t->SetGuid(Attr::Guid, row, zGuid::FromString("6b29fc40-ca47-1067-b31d-00dd010662da"));
+    Ptr<Game::Entity> e = Game::Entity::Create();
+    e->SetCategory("Unit");
+    e->SetAttrTable(t);
+    e->SetAttrTableRowIndex(row);
+    e->AttachProperty(StoryTest::FlagProperty::Create());
+    e->OnActivate();
+
+    Ptr<Conditions::TstFlag> flag = Conditions::TstFlag::Create();
+    flag->SetEntity(e.get());
+    EXPECT_TRUE(flag->Evaluate());
+
+    Story::ActionReader writer;
+    flag->Write(writer);
+    zString expected = zString("Conditions::TstFlag;") + t->GetGuid(Attr::Guid, row).AsString() + "*;true;";
+    EXPECT_STREQ(expected.Get(), writer.GetText().Get());
+    // without the world's managers no entity is found: an error, not a stop
+    Story::ActionReader reader;
+    reader.SetText(writer.GetText());
+    EXPECT_FALSE(reader.ReadCondition().isvalid());
+    EXPECT_EQ(0u, std::string(reader.GetError().Get()).find("action reader: no entity with guid"));
+    e->OnDeactivate();
+}
