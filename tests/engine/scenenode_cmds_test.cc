@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include "engine/scene/zlodnode.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/scene/zsceneserver.h"
+#include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 
 namespace
@@ -206,4 +209,46 @@ TEST_F(NodeCmds, LodNodeWithLeadingPlainChildrenReadsNoFurtherThanItsThresholds)
     EXPECT_EQ(near, lod->SelectChild(400.0f));
     EXPECT_EQ(far, lod->SelectChild(800.0f));
     EXPECT_EQ(1, lod->GetNumThresholds());
+}
+
+TEST_F(NodeCmds, LodNodeAttachesTheChildOfTheViewersDistance)
+{
+    TestSupport::RecordingGfxServer::Install(this->ks);
+    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+    zTransformNode* root = (zTransformNode*)this->ks->New("ztransformnode", "/root");
+    zLodNode* lod = (zLodNode*)this->ks->New("zlodnode", "/root/lod");
+    zSceneNode* c[3];
+    c[0] = (zSceneNode*)this->ks->New("ztransformnode", "/root/lod/c0");
+    c[1] = (zSceneNode*)this->ks->New("ztransformnode", "/root/lod/c1");
+    c[2] = (zSceneNode*)this->ks->New("ztransformnode", "/root/lod/c2");
+    lod->SetPosition(vector3(1000.0f, 0.0f, 0.0f));  // plays no part
+    zRenderContext ctx;
+    ctx.SetRootNode(root);
+    matrix44 world;
+    world.translate(vector3(0.0f, 0.0f, 10.0f));
+    ctx.SetTransform(world);
+    // the view matrix is the inverse of the viewer's place
+    const struct
+    {
+        float viewerZ;
+        bool active;
+        int child;  // -1: nothing attached
+    } cases[] = { { 60.0f, true, 0 }, { 160.0f, true, 1 }, { 260.0f, true, 2 }, { 260.0f, false, -1 } };
+    for (const auto& k : cases)
+    {
+        matrix44 view;
+        view.translate(vector3(0.0f, 0.0f, -k.viewerZ));
+        zGfxServer2::Instance()->SetTransform(zGfxServer2::View, view);
+        lod->SetActive(k.active);
+        scene->BeginGroups();
+        scene->Attach(&ctx);
+        std::vector<zSceneNode*> groups;
+        for (int i = 0; i < scene->GetNumGroups(); i++)
+            groups.push_back(scene->GetGroupAt(i).sceneNode);
+        std::vector<zSceneNode*> expected{ root };
+        if (k.child >= 0)
+            expected.push_back(c[k.child]);
+        EXPECT_EQ(expected, groups) << k.viewerZ;
+    }
+    EXPECT_EQ(0, lod->GetNumThresholds());
 }
