@@ -645,4 +645,149 @@ CategoryManager::FindTemplateByAttr(const Attr::Attribute& attr, const zString& 
     }
     return Entry();
 }
+//------------------------------------------------------------------------------
+void
+CategoryManager::Commit(Db2::Dataset* ds, bool deletedOnly)
+{
+    bool ok = deletedOnly ? ds->CommitDeletedRows() : ds->CommitChanges(false);
+    if (!ok)
+    {
+        z_error("CategoryManager: commit failed: %s", ds->GetError().Get());
+    }
+}
+
+Util::Array<Ptr<Db2::Dataset>>
+CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
+{
+    Util::Array<Ptr<Db2::Dataset>> result;
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        const Category& cat = this->categoryArray[i];
+        if (cat.instanceTableName.IsValid())
+        {
+            Db2::Table* table = db->GetTable(cat.instanceTableName);
+            z_assert2(table, cat.instanceTableName.Get());
+            Ptr<Db2::Dataset> ds = table->CreateDataset();
+            ds->AddAllTableColumns();
+            ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
+            if (!ds->PerformQuery(false))
+            {
+                z_error("CategoryManager::GetLevelInstanceDatasets(): %s", ds->GetError().Get());
+            }
+            result.Append(ds);
+        }
+    }
+    return result;
+}
+
+Ptr<Db2::Dataset>
+CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
+{
+    Db2::Table* table = Db2::DbServer::Instance()->GetGameDatabase()->GetTable("_Instance_Levels");
+    z_assert2(table, "_Instance_Levels");
+    Ptr<Db2::Dataset> ds = table->CreateDataset();
+    if (allColumns)
+    {
+        ds->AddAllTableColumns();
+    }
+    else
+    {
+        ds->AddColumn(Attr::Id);
+    }
+    ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::Id, levelName));
+    if (!ds->PerformQuery(false))
+    {
+        z_error("CategoryManager: _Instance_Levels: %s", ds->GetError().Get());
+    }
+    return ds;
+}
+
+void
+CategoryManager::DuplicateLevel(const zString& levelName, const zString& duplicateName)
+{
+    z_assert(levelName.IsValid());
+    z_assert(duplicateName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        Db2::ValueTable* values = datasets[i]->Values();
+        int numRows = values->GetNumRows();
+        for (int r = 0; r < numRows; r++)
+        {
+            int copy = values->CopyRow(r);
+            values->SetString(Attr::_Level, copy, duplicateName);
+            if (values->HasColumn(Attr::Guid))
+            {
+                zGuid guid;
+                guid.Generate();
+                values->SetGuid(Attr::Guid, copy, guid);
+            }
+        }
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, true);
+    Db2::ValueTable* valueTable = levels->Values();
+    z_assert(valueTable->GetNumRows());
+    int copy = valueTable->CopyRow(0);
+    valueTable->SetString(Attr::Id, copy, duplicateName);
+    Commit(levels);
+}
+
+void
+CategoryManager::RenameLevel(const zString& levelName, const zString& newLevelName)
+{
+    z_assert(levelName.IsValid());
+    z_assert(newLevelName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        Db2::ValueTable* values = datasets[i]->Values();
+        for (int r = 0; r < values->GetNumRows(); r++)
+        {
+            values->SetString(Attr::_Level, r, newLevelName);
+        }
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, true);
+    Db2::ValueTable* valueTable = levels->Values();
+    z_assert(valueTable->GetNumRows());
+    Db2::Table* table = levels->GetTable();
+    if (table->HasPrimaryColumn() && table->GetPrimaryColumn().GetAttrId() == Attr::Id)
+    {
+        // rows are updated by their key: a new key is a new row
+        int renamed = valueTable->CopyRow(0);
+        valueTable->SetString(Attr::Id, renamed, newLevelName);
+        valueTable->DeleteRow(0);
+    }
+    else
+    {
+        valueTable->SetString(Attr::Id, 0, newLevelName);
+    }
+    Commit(levels);
+}
+
+void
+CategoryManager::DeleteLevel(const zString& levelName)
+{
+    z_assert(levelName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        datasets[i]->Values()->DeleteAllRows();
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, false);
+    if (levels->Values()->GetNumRows() > 0)
+    {
+        levels->Values()->DeleteAllRows();
+        Commit(levels, true);
+    }
+}
+
+bool
+CategoryManager::HasLevel(const zString& levelName) const
+{
+    return QueryLevelRows(levelName, false)->Values()->GetNumRows() > 0;
+}
 } // namespace Managers
