@@ -85,11 +85,18 @@ CategoryManager::LoadCategories()
     {
         reader->SetToRow(i);
         Category cat;
+        // a column the table lacks reads as its default
         cat.name = reader->GetString(Attr::CategoryName);
-        cat.isVirtual = reader->GetBool(Attr::IsVirtualCategory);
-        cat.isSpecial = reader->GetBool(Attr::IsSpecialCategory);
-        cat.templateTableName = reader->GetString(Attr::CategoryTemplateTable);
-        cat.instanceTableName = reader->GetString(Attr::CategoryInstanceTable);
+        cat.isVirtual = reader->HasAttr(Attr::IsVirtualCategory) && reader->GetBool(Attr::IsVirtualCategory);
+        cat.isSpecial = reader->HasAttr(Attr::IsSpecialCategory) && reader->GetBool(Attr::IsSpecialCategory);
+        if (reader->HasAttr(Attr::CategoryTemplateTable))
+        {
+            cat.templateTableName = reader->GetString(Attr::CategoryTemplateTable);
+        }
+        if (reader->HasAttr(Attr::CategoryInstanceTable))
+        {
+            cat.instanceTableName = reader->GetString(Attr::CategoryInstanceTable);
+        }
         this->categoryArray.Append(cat);
         this->categoryIndex.Add(cat.name, this->categoryArray.Size() - 1);
     }
