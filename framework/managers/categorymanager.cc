@@ -256,22 +256,12 @@ void
 CategoryManager::LoadInstances(const zString& levelName)
 {
     this->attrIndex.Clear();
-    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
-    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0, d = 0; i < this->categoryArray.Size(); i++)
     {
-        Category& cat = this->categoryArray[i];
-        if (cat.instanceTableName.IsValid())
+        if (this->categoryArray[i].instanceTableName.IsValid())
         {
-            Db2::Table* table = db->GetTable(cat.instanceTableName);
-            z_assert2(table, cat.instanceTableName.Get());
-            Ptr<Db2::Dataset> ds = table->CreateDataset();
-            ds->AddAllTableColumns();
-            ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
-            if (!ds->PerformQuery(false))
-            {
-                z_error("CategoryManager::LoadInstances(): %s", ds->GetError().Get());
-            }
-            cat.instanceDataset = ds;
+            this->categoryArray[i].instanceDataset = datasets[d++];
         }
     }
     if (FactoryManager::HasInstance())
@@ -680,7 +670,7 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
             ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
             if (!ds->PerformQuery(false))
             {
-                z_error("CategoryManager::GetLevelInstanceDatasets(): %s", ds->GetError().Get());
+                z_error("CategoryManager: loading level '%s': %s", levelName.Get(), ds->GetError().Get());
             }
             result.Append(ds);
         }
