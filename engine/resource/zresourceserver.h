@@ -17,6 +17,7 @@ public:
 
     zResourceServer();
     static zResourceServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
 
     /// the object name of a resource name; empty when the name is too long
     zString GetResourceId(const char* name);

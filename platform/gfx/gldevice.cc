@@ -155,10 +155,10 @@ GLDevice::Open(Window* w, std::string* error)
     // GL 3.0 made float colour targets core
     this->floatTargets = (w->GetGLMajor() >= 3);
     GLint bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
     this->depthBits = bits;
     bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
     this->stencilBits = bits;
     glGetError(); // the queries above may not apply to every default frame buffer
     glGenVertexArrays(1, &this->vertexArray);

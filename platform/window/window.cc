@@ -110,6 +110,37 @@ PumpEvents()
 }
 
 //------------------------------------------------------------------------------
+void
+ShowSystemCursor(bool show)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+//------------------------------------------------------------------------------
+std::vector<std::pair<int, int>>
+ListDisplayModes()
+{
+    std::vector<std::pair<int, int>> modes;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return modes;
+    }
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++)
+    {
+        SDL_DisplayMode m;
+        if (0 == SDL_GetDisplayMode(0, i, &m) && m.w > 0 && m.h > 0)
+        {
+            modes.push_back({ m.w, m.h });
+        }
+    }
+    return modes;
+}
+
+//------------------------------------------------------------------------------
 bool
 DisplayAvailable()
 {

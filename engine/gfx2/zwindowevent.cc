@@ -1,0 +1,32 @@
+//------------------------------------------------------------------------------
+//  zwindowevent.cc
+//------------------------------------------------------------------------------
+#include "engine/gfx2/zwindowevent.h"
+
+//------------------------------------------------------------------------------
+zWindowEventHandler::~zWindowEventHandler()
+{
+    z_assert(!this->isRegistered);
+}
+
+//------------------------------------------------------------------------------
+void
+zWindowEventHandler::OnAttach()
+{
+    z_assert(!this->isRegistered);
+    this->isRegistered = true;
+}
+
+//------------------------------------------------------------------------------
+void
+zWindowEventHandler::OnRemove()
+{
+    z_assert(this->isRegistered);
+    this->isRegistered = false;
+}
+
+//------------------------------------------------------------------------------
+void
+zWindowEventHandler::OnEvent(const zWindowEvent&)
+{
+}
