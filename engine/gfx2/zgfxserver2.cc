@@ -40,6 +40,7 @@ n_savescreenshot(void* o, zCmd* cmd)
 void
 zgfxserver2_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zGfxServer2::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("b_opendisplay_v", zCmdId("ODSP"), n_opendisplay);
     cl->AddCmd("v_closedisplay_v", zCmdId("CDSP"), n_closedisplay);

@@ -67,6 +67,7 @@ zArg::Delete()
     }
     this->f4 = { 0.0f, 0.0f, 0.0f, 0.0f };
     this->listLen = 0;
+    this->o.invalidate();
     this->type = Void;
 }
 
@@ -99,7 +100,7 @@ zArg::operator=(const zArg& rhs)
             this->b = rhs.b;
             break;
         case Object:
-            this->o = rhs.o;
+            this->o = rhs.o.get_unsafe();
             break;
         case Float4:
             this->f4 = rhs.f4;
@@ -271,7 +272,7 @@ zRoot*
 zArg::GetO() const
 {
     z_assert(Object == this->type);
-    return this->o;
+    return this->o.get_unsafe();
 }
 
 //------------------------------------------------------------------------------

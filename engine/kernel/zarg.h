@@ -4,12 +4,11 @@
     @class zArg
 
     One argument of a script command: a typed value. Strings, lists and
-    matrices are owned by the argument.
+    matrices are owned by the argument; an object is held by a reference
+    that reads as null once the object died.
 */
 #include <cstddef>
-#include "foundation/core/debug.h"
-
-class zRoot;
+#include "engine/kernel/zref.h"
 
 struct zFloat4
 {
@@ -75,10 +74,10 @@ private:
         float f;
         char* s;
         bool b;
-        zRoot* o;
         zArg* l;
         zFloat4 f4;
         float* m44;
     };
     int listLen;
+    zRef<zRoot> o;
 };

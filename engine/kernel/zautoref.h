@@ -5,6 +5,7 @@
 
     A reference that also keeps a path and finds its target again by path
     when the target died, so a replacement at the same path is picked up.
+    Only an object of the reference's class counts as a target.
 */
 #include "engine/kernel/zref.h"
 #include "engine/kernel/zkernelserver.h"
@@ -61,10 +62,11 @@ zAutoRef<TYPE>::isvalid()
     {
         return false;
     }
-    zRoot* obj = zKernelServer::Instance()->Lookup(this->path);
+    // an object of another class at the path is no target
+    TYPE* obj = dynamic_cast<TYPE*>(zKernelServer::Instance()->Lookup(this->path));
     if (obj)
     {
-        zRef<TYPE>::set((TYPE*)obj);
+        zRef<TYPE>::set(obj);
         return true;
     }
     return false;

@@ -19,7 +19,8 @@ zClass::zClass(const char* name, zKernelServer* ks, zClassInitFunction initFunc,
     refCount(0),
     instanceSize(0),
     initFunction(initFunc),
-    creatorFunction(creatorFunc)
+    creatorFunction(creatorFunc),
+    instanceQuery(0)
 {
     z_assert(initFunc && creatorFunc);
     this->initFunction(this, ks);
@@ -71,9 +72,28 @@ zClass::operator delete(void* p)
 }
 
 //------------------------------------------------------------------------------
+bool
+zClass::SingleInstanceExists() const
+{
+    for (const zClass* cl = this; cl; cl = cl->superClass)
+    {
+        if (cl->instanceQuery && cl->instanceQuery())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
 zRoot*
 zClass::NewObject()
 {
+    if (this->SingleInstanceExists())
+    {
+        z_printf("zClass: an object of class '%s' exists already; there may be only one!\n", this->GetName());
+        return 0;
+    }
     zRoot* obj = this->creatorFunction();
     z_assert(obj);
     obj->SetClass(this);

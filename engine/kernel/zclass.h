@@ -20,6 +20,8 @@ class zRoot;
 typedef bool (*zClassInitFunction)(zClass*, zKernelServer*);
 typedef zRoot* (*zClassCreatorFunction)();
 typedef void (*zCmdHandler)(void*, zCmd*);
+/// whether the one instance of a class that may exist once lives
+typedef bool (*zClassInstanceQuery)();
 
 /// flags of a command registration
 enum zCmdFlags : unsigned
@@ -36,8 +38,13 @@ public:
     static void* operator new(size_t size);
     static void operator delete(void* p);
 
-    /// a new instance with this class set; not named or linked
+    /// a new instance with this class set; not named or linked; null with a
+    /// message when the class may exist only once and does
     zRoot* NewObject();
+    /// the class and its subclasses may exist only once (servers); the query tells whether it does
+    void SetSingleInstance(zClassInstanceQuery query) { this->instanceQuery = query; }
+    /// this class or a superclass may exist only once and its instance lives
+    bool SingleInstanceExists() const;
     const char* GetName() const { return zHashNode::GetName(); }
     void SetProperName(const char* str) { this->properName = str; }
     const char* GetProperName() const { return this->properName.Get(); }
@@ -79,6 +86,7 @@ private:
     int instanceSize;
     zClassInitFunction initFunction;
     zClassCreatorFunction creatorFunction;
+    zClassInstanceQuery instanceQuery;
 };
 
 /// a command id: the first character in the most significant byte

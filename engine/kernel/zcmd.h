@@ -31,6 +31,11 @@ public:
     zArg* In();
     /// the next output argument
     zArg* Out();
+    /// a handler refuses its input values; callers report the text
+    void Fail(const char* text) { this->errorText = text; this->failed = true; }
+    bool HasFailed() const { return this->failed; }
+    const char* GetError() const { return this->errorText.Get(); }
+    void ClearError() { this->failed = false; this->errorText.Clear(); }
 
 private:
     friend class zCmdProto;
@@ -38,5 +43,7 @@ private:
     zCmdProto* cmdProto;
     int outArgIndex;
     int inArgIndex;
+    bool failed = false;
+    zString errorText;
     zArg args[MaxArgs];
 };

@@ -124,6 +124,7 @@ zCmdProto::NewCmd()
     {
         this->cmdLocked = true;
         this->cmdTemplate->Rewind();
+        this->cmdTemplate->ClearError();
         return this->cmdTemplate;
     }
     return new zCmd(*this->cmdTemplate);

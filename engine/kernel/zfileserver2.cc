@@ -10,6 +10,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "foundation/memory/memory.h"
 #include "platform/file/file.h"
+#include <cstring>
 
 zFileServer2* zFileServer2::Singleton = 0;
 
@@ -94,26 +95,57 @@ zFileServer2::SetAssign(const zString& assignName, const zString& pathName)
     path.TrimRight("/\\");
     path.Append("/");
     zKernelServer* ks = zKernelServer::Instance();
-    ks->PushCwd(this->assignDir.get());
-    zEnv* env = (zEnv*)this->assignDir->Find(assignName.Get());
+    if (!this->assignDir.isvalid() || !IsAssignName(assignName))
+    {
+        z_printf("zFileServer2::SetAssign(): bad assign name '%s'\n", assignName.Get());
+        return false;
+    }
+    zRoot* old = this->assignDir->Find(assignName.Get());
+    zEnv* env = dynamic_cast<zEnv*>(old);
+    if (old && !(env && env->Accepts(zArg::String)))
+    {
+        z_printf("zFileServer2::SetAssign(): '%s' is no assign\n", assignName.Get());
+        return false;
+    }
     if (0 == env)
     {
+        ks->PushCwd(this->assignDir.get());
         env = (zEnv*)ks->New("zenv", assignName.Get());
+        ks->PopCwd();
         z_assert(env);
     }
     env->SetS(path.Get());
-    ks->PopCwd();
     return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zFileServer2::IsAssignName(const zString& assignName)
+{
+    const char* n = assignName.Get();
+    return assignName.IsValid() && (0 != strcmp(n, ".")) && (0 != strcmp(n, "..")) && (0 == strchr(n, '/'));
+}
+
+//------------------------------------------------------------------------------
+zEnv*
+zFileServer2::FindAssign(const zString& assignName)
+{
+    if (!this->assignDir.isvalid() || !IsAssignName(assignName))
+    {
+        return 0;
+    }
+    // anything else than a text value under the assigns is no assign
+    zEnv* env = dynamic_cast<zEnv*>(this->assignDir->Find(assignName.Get()));
+    return (env && (zArg::String == env->GetType())) ? env : 0;
 }
 
 //------------------------------------------------------------------------------
 zString
 zFileServer2::GetAssign(const zString& assignName)
 {
-    zEnv* env = assignName.IsValid() ? (zEnv*)this->assignDir->Find(assignName.Get()) : 0;
-    if (env)
+    zEnv* env = this->FindAssign(assignName);
+    if (env && env->GetS())
     {
-        z_assert(zArg::String == env->GetType());
         return zString(env->GetS());
     }
     return zString("<unknown_assign>");
@@ -517,6 +549,7 @@ n_deletefile(void* o, zCmd* cmd)
 void
 zfileserver2_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zFileServer2::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_setassign_ss", zCmdId("SASS"), n_setassign, zCmdHostAccess);
     cl->AddCmd("s_getassign_s", zCmdId("GASS"), n_getassign);

@@ -20,6 +20,7 @@
 #include "foundation/util/array.h"
 
 class zDirectory;
+class zEnv;
 
 class zFileServer2 : public zRoot
 {
@@ -70,6 +71,10 @@ protected:
 
 private:
     void InitAssigns();
+    /// a name that can only name a child of the assigns folder
+    static bool IsAssignName(const zString& assignName);
+    /// the assign of that name, or null
+    zEnv* FindAssign(const zString& assignName);
     Util::Array<zString> ListEntries(const zString& dirName, const zString* pattern, int type);
 
     static zFileServer2* Singleton;

@@ -63,6 +63,7 @@ zKernelServer::zKernelServer() :
     z_assert(this->root);
     this->root->SetName("/");
     this->cwd = this->root;
+    this->sysObject = this->New("zroot", "/sys");
 
     // standard objects; those whose class is not linked in are left out
     this->fileServer = this->NewStandardObject("zfileserver2", "/sys/servers/file2");
@@ -87,6 +88,7 @@ zKernelServer::~zKernelServer()
         }
     }
     this->memHighWaterSize = this->memTotalSize = this->memTotalCount = 0;
+    this->sysObject.invalidate();
     this->root->Release();
     this->root = 0;
     this->cwd = 0;
@@ -361,6 +363,62 @@ zKernelServer::Lookup(const char* path) const
 
 //------------------------------------------------------------------------------
 zRoot*
+zKernelServer::LookupExisting(const char* path, int& missing) const
+{
+    z_assert(path);
+    missing = 0;
+    PathElements pe;
+    if ((0 == path[0]) || !pe.Split(path))
+    {
+        return 0;
+    }
+    zRoot* cur = IsAbsolutePath(path) ? this->root : this->cwd;
+    for (int i = 0; i < pe.num; i++)
+    {
+        zRoot* next = cur->Find(pe.elements[i]);
+        if (0 == next)
+        {
+            missing = pe.num - i;
+            break;
+        }
+        cur = next;
+    }
+    return cur;
+}
+
+//------------------------------------------------------------------------------
+bool
+zKernelServer::IsSystemObject(const zRoot* obj) const
+{
+    if (obj == this->root)
+    {
+        return true;
+    }
+    const zRoot* sys = this->sysObject.get_unsafe();
+    for (const zRoot* r = obj; r && sys; r = r->GetParent())
+    {
+        if (r == sys)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+int
+zKernelServer::GetDepth(const zRoot* obj)
+{
+    int depth = 0;
+    for (const zRoot* r = obj ? obj->GetParent() : 0; r; r = r->GetParent())
+    {
+        depth++;
+    }
+    return depth;
+}
+
+//------------------------------------------------------------------------------
+zRoot*
 zKernelServer::Load(const char* path)
 {
     z_assert(path);
@@ -397,9 +455,44 @@ zRoot*
 zKernelServer::PopCwd()
 {
     zRoot* prev = this->cwd;
-    this->cwd = this->cwdStack.Back();
+    this->SetCwd(this->cwdStack.Back());
     this->cwdStack.EraseIndex(this->cwdStack.Size() - 1);
     return prev;
+}
+
+//------------------------------------------------------------------------------
+bool
+zKernelServer::HoldsInCwdStack(const zRoot* obj) const
+{
+    for (IndexT i = 0; i < this->cwdStack.Size(); i++)
+    {
+        for (const zRoot* r = this->cwdStack[i]; r; r = r->GetParent())
+        {
+            if (r == obj)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+void
+zKernelServer::ForgetObject(const zRoot* obj)
+{
+    if (this->cwd == obj)
+    {
+        this->SetCwd(0);
+    }
+    // a null entry pops as the root
+    for (IndexT i = 0; i < this->cwdStack.Size(); i++)
+    {
+        if (this->cwdStack[i] == obj)
+        {
+            this->cwdStack[i] = 0;
+        }
+    }
 }
 
 //------------------------------------------------------------------------------

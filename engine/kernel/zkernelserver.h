@@ -9,6 +9,7 @@
     start of relative paths.
 */
 #include "engine/kernel/zclass.h"
+#include "engine/kernel/zref.h"
 #include "engine/kernel/zroot.h"
 #include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
@@ -51,6 +52,13 @@ public:
     zRoot* NewNoFail(const char* className, const char* path);
     /// the object at the path, or null
     zRoot* Lookup(const char* path) const;
+    /// the deepest existing object along the path and how many elements lie
+    /// behind it; null for an empty or too long path
+    zRoot* LookupExisting(const char* path, int& missing) const;
+    /// the root, "/sys" and everything below it, by identity, not by name
+    bool IsSystemObject(const zRoot* obj) const;
+    /// number of ancestors of an object
+    static int GetDepth(const zRoot* obj);
     /// loads an object script through the persist server
     zRoot* Load(const char* path);
     zRoot* LoadAs(const char* path, const char* name);
@@ -58,7 +66,12 @@ public:
     void SetCwd(zRoot* obj);
     zRoot* GetCwd() const { return this->cwd; }
     void PushCwd(zRoot* obj);
+    /// restores the working object saved by PushCwd (the root when it died)
     zRoot* PopCwd();
+    /// whether the object or one of its descendants is a saved working object
+    bool HoldsInCwdStack(const zRoot* obj) const;
+    /// called by a dying object: the working object and the saved ones forget it
+    void ForgetObject(const zRoot* obj);
     /// releases the file server and creates one of the given class
     void ReplaceFileServer(const char* className);
     /// per-frame hook
@@ -87,6 +100,7 @@ private:
     zRoot* remoteServer;
     zHashList classList;
     zRoot* root;
+    zRef<zRoot> sysObject;
     zRoot* cwd;
     Util::Array<zRoot*> cwdStack;
     zRoot* memHighWaterSize;

@@ -11,7 +11,8 @@
 #include <tcl.h>
 #include <cstdio>
 
-zImplementClass("zremoteserver", zRemoteServer, "zroot", 0)
+zImplementClass("zremoteserver", zRemoteServer, "zroot",
+                [](zClass* cl) { cl->SetSingleInstance(&zRemoteServer::HasInstance); })
 
 zRemoteServer* zRemoteServer::Singleton = 0;
 

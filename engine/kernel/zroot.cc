@@ -43,9 +43,9 @@ zRoot::operator delete(void* p)
 zRoot::~zRoot()
 {
     z_assert(this->refCount == 0);
-    if (zKernelServer::HasInstance() && (zKernelServer::Instance()->GetCwd() == this))
+    if (zKernelServer::HasInstance())
     {
-        zKernelServer::Instance()->SetCwd(0);
+        zKernelServer::Instance()->ForgetObject(this);
     }
     // a dying parent takes every child with it, whatever its count
     while (zRoot* child = this->GetHead())

@@ -5,6 +5,7 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
 #include <chrono>
+#include <cstdio>
 
 zTimeServer* zTimeServer::Singleton = 0;
 
@@ -28,9 +29,49 @@ void n_resettime(void* o, zCmd*) { ((zTimeServer*)o)->ResetTime(); }
 void n_stoptime(void* o, zCmd*) { ((zTimeServer*)o)->StopTime(); }
 void n_starttime(void* o, zCmd*) { ((zTimeServer*)o)->StartTime(); }
 void n_gettime(void* o, zCmd* cmd) { cmd->Out()->SetF((float)((zTimeServer*)o)->GetTime()); }
-void n_settime(void* o, zCmd* cmd) { ((zTimeServer*)o)->SetTime(cmd->In()->GetF()); }
-void n_lockdeltat(void* o, zCmd* cmd) { ((zTimeServer*)o)->LockDeltaT(cmd->In()->GetF()); }
-void n_waitdeltat(void* o, zCmd* cmd) { ((zTimeServer*)o)->WaitDeltaT(cmd->In()->GetF()); }
+// values from scripts are checked here; the methods assert
+bool
+InRange(zCmd* cmd, double v, double lo, double hi)
+{
+    if ((v >= lo) && (v <= hi))
+    {
+        return true;
+    }
+    char msg[96];
+    snprintf(msg, sizeof(msg), "value %g outside %g..%g", v, lo, hi);
+    cmd->Fail(msg);
+    return false;
+}
+
+void
+n_settime(void* o, zCmd* cmd)
+{
+    double t = cmd->In()->GetF();
+    if (InRange(cmd, t, -zTimeServer::MaxTime, zTimeServer::MaxTime))
+    {
+        ((zTimeServer*)o)->SetTime(t);
+    }
+}
+
+void
+n_lockdeltat(void* o, zCmd* cmd)
+{
+    double dt = cmd->In()->GetF();
+    if (InRange(cmd, dt, 0.0, zTimeServer::MaxLockDeltaT))
+    {
+        ((zTimeServer*)o)->LockDeltaT(dt);
+    }
+}
+
+void
+n_waitdeltat(void* o, zCmd* cmd)
+{
+    double dt = cmd->In()->GetF();
+    if (InRange(cmd, dt, 0.0, zTimeServer::MaxWaitDeltaT))
+    {
+        ((zTimeServer*)o)->WaitDeltaT(dt);
+    }
+}
 void n_getlockdeltat(void* o, zCmd* cmd) { cmd->Out()->SetF((float)((zTimeServer*)o)->GetLockDeltaT()); }
 void n_getwaitdeltat(void* o, zCmd* cmd) { cmd->Out()->SetF((float)((zTimeServer*)o)->GetWaitDeltaT()); }
 void n_enableframetime(void* o, zCmd*) { ((zTimeServer*)o)->EnableFrameTime(); }
@@ -41,6 +82,7 @@ void n_isstopped(void* o, zCmd* cmd) { cmd->Out()->SetB(((zTimeServer*)o)->IsSto
 void
 ztimeserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zTimeServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_resettime_v", zCmdId("REST"), n_resettime);
     cl->AddCmd("v_stoptime_v", zCmdId("STOP"), n_stoptime);
@@ -105,6 +147,8 @@ zTimeServer::ResetTime()
 void
 zTimeServer::SetTime(double t)
 {
+    // beyond this the counter arithmetic would overflow
+    t = (t > MaxTime) ? MaxTime : ((t < -MaxTime) ? -MaxTime : t);
     this->lockTime = t;
     if (this->frameTimeEnabled)
     {

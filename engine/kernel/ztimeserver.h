@@ -13,8 +13,15 @@
 class zTimeServer : public zRoot
 {
 public:
+    /// largest clock value in seconds; SetTime clamps to it
+    static constexpr double MaxTime = 1.0e9;
+    /// largest locked step and per-frame sleep the commands accept
+    static constexpr double MaxLockDeltaT = 3600.0;
+    static constexpr double MaxWaitDeltaT = 1.0;
+
     zTimeServer();
     static zTimeServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
 
     void ResetTime();
     void SetTime(double t);

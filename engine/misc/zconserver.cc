@@ -43,15 +43,34 @@ IsConsoleKey(int key)
     }
 }
 
-void n_open(void* o, zCmd*) { ((zConServer*)o)->Open(); }
+void
+n_open(void* o, zCmd* cmd)
+{
+    if (!((zConServer*)o)->HasInputServer())
+    {
+        cmd->Fail("no input server");
+        return;
+    }
+    ((zConServer*)o)->Open();
+}
 void n_close(void* o, zCmd*) { ((zConServer*)o)->Close(); }
-void n_toggle(void* o, zCmd*) { ((zConServer*)o)->Toggle(); }
+void
+n_toggle(void* o, zCmd* cmd)
+{
+    if (!((zConServer*)o)->IsOpen() && !((zConServer*)o)->HasInputServer())
+    {
+        cmd->Fail("no input server");
+        return;
+    }
+    ((zConServer*)o)->Toggle();
+}
 void n_watch(void* o, zCmd* cmd) { ((zConServer*)o)->Watch(cmd->In()->GetS()); }
 void n_unwatch(void* o, zCmd*) { ((zConServer*)o)->Unwatch(); }
 
 void
 zconserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zConServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_open_v", zCmdId("OCON"), n_open);
     cl->AddCmd("v_close_v", zCmdId("CCON"), n_close);
@@ -107,10 +126,17 @@ zConServer::Watch(const char* pattern)
 }
 
 //------------------------------------------------------------------------------
+bool
+zConServer::HasInputServer()
+{
+    return this->refInputServer.isvalid();
+}
+
+//------------------------------------------------------------------------------
 void
 zConServer::Trigger()
 {
-    if (!this->consoleOpen)
+    if (!this->consoleOpen || !this->refInputServer.isvalid())
     {
         return;
     }

@@ -33,6 +33,8 @@ public:
     void Close() { this->consoleOpen = false; }
     void Toggle() { this->consoleOpen = !this->consoleOpen; }
     bool IsOpen() const { return this->consoleOpen; }
+    /// whether an input server feeds the console
+    bool HasInputServer();
     /// shows the environment values whose names match the pattern
     void Watch(const char* pattern);
     void Unwatch() { this->watchersOpen = false; }

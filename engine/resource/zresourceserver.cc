@@ -6,7 +6,8 @@
 #include "engine/kernel/zkernelserver.h"
 #include <cstring>
 
-zImplementClass("zresourceserver", zResourceServer, "zroot", nullptr)
+zImplementClass("zresourceserver", zResourceServer, "zroot",
+                [](zClass* cl) { cl->SetSingleInstance(&zResourceServer::HasInstance); })
 
 zResourceServer* zResourceServer::Singleton = 0;
 

@@ -7,7 +7,8 @@
 #include "engine/scene/zscenenode.h"
 #include <cstring>
 
-zImplementClass("zsceneserver", zSceneServer, "zroot", nullptr)
+zImplementClass("zsceneserver", zSceneServer, "zroot",
+                [](zClass* cl) { cl->SetSingleInstance(&zSceneServer::HasInstance); })
 
 zSceneServer* zSceneServer::Singleton = 0;
 

@@ -10,6 +10,8 @@
 #include "engine/kernel/zutil.h"
 #include "foundation/memory/memory.h"
 #include <tcl.h>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -249,6 +251,24 @@ AutoLoad(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int& code)
 
 //------------------------------------------------------------------------------
 /**
+    Whether a command renames, reorders or sets a system object: the
+    tree's own commands and the value setters of environment objects
+    (assigns and variables), which the program relies on.
+*/
+bool
+ChangesSystemObject(zRoot* obj, zCmdProto* proto)
+{
+    const char* name = proto->GetName();
+    if ((0 == strcmp(name, "setname")) || (0 == strcmp(name, "sort")))
+    {
+        return true;
+    }
+    zClass* envClass = Kernel()->FindClass("zenv");
+    return envClass && obj->IsA(envClass) && (0 == proto->GetNumOutArgs());
+}
+
+//------------------------------------------------------------------------------
+/**
     The object-command bridge, called by Tcl for every word that names no
     Tcl command: "path.command args...". For a remote peer, commands with
     host access are refused and Tcl's library is not loaded.
@@ -316,6 +336,12 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
+    if (remote && ks->IsSystemObject(obj) && ChangesSystemObject(obj, proto))
+    {
+        snprintf(msg, sizeof(msg), "Object '%s' cannot be changed over the remote link", obj->GetFullName().Get());
+        z_printf("*** %s\n", msg);
+        return SetError(interp, msg);
+    }
     zCmd* cmd = proto->NewCmd();
     if (!zTclServer::GetInArgs(interp, cmd, objc - 2, objv + 2))
     {
@@ -325,6 +351,13 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
         return SetError(interp, msg);
     }
     obj->Dispatch(cmd);
+    if (cmd->HasFailed())
+    {
+        snprintf(msg, sizeof(msg), "Object '%s', command '%s': %s", obj->GetFullName().Get(), cmdName, cmd->GetError());
+        z_printf("*** %s\n", msg);
+        proto->RelCmd(cmd);
+        return SetError(interp, msg);
+    }
     zTclServer::PutOutArgs(interp, cmd);
     proto->RelCmd(cmd);
     return TCL_OK;
@@ -342,19 +375,44 @@ tclcmd_RemoteUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     return ObjectCommand(interp, objc, objv, true);
 }
 
-// a remote peer creates no servers: they are single instances
+// the deepest object a remote peer may create, counted from the root
+const int RemoteMaxDepth = 64;
+
+// a remote peer creates no servers (they are single instances), nothing
+// inside the system tree, and no deep chains
 int
 tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-    if ((3 == objc) && strstr(Tcl_GetString(objv[1]), "server"))
+    if (3 == objc)
     {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("class '%s' is not available over the remote link", Tcl_GetString(objv[1])));
-        return TCL_ERROR;
+        const char* className = Tcl_GetString(objv[1]);
+        const char* path = Tcl_GetString(objv[2]);
+        if (strstr(className, "server"))
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("class '%s' is not available over the remote link", className));
+            return TCL_ERROR;
+        }
+        int missing = 0;
+        zRoot* parent = Kernel()->LookupExisting(path, missing);
+        if (parent && (missing > 0))
+        {
+            if ((parent != Kernel()->GetRoot()) && Kernel()->IsSystemObject(parent))
+            {
+                Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be created over the remote link.", path));
+                return TCL_ERROR;
+            }
+            if (zKernelServer::GetDepth(parent) + missing > RemoteMaxDepth)
+            {
+                Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' lies too deep.", path));
+                return TCL_ERROR;
+            }
+        }
     }
     return tclcmd_New(data, interp, objc, objv);
 }
 
-// nor deletes the root or the system objects below "/sys"
+// nor deletes the system objects or an object the program's saved working
+// objects lie in
 int
 tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
@@ -362,15 +420,14 @@ tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* cons
     {
         const char* path = Tcl_GetString(objv[1]);
         zRoot* o = Kernel()->Lookup(path);
-        zRoot* sys = Kernel()->Lookup("/sys");
-        bool system = o && (0 == o->GetParent());
-        for (zRoot* r = o; r && !system; r = r->GetParent())
-        {
-            system = (r == sys);
-        }
-        if (system)
+        if (o && Kernel()->IsSystemObject(o))
         {
             Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be deleted.", path));
+            return TCL_ERROR;
+        }
+        if (o && Kernel()->HoldsInCwdStack(o))
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' is in use.", path));
             return TCL_ERROR;
         }
     }
@@ -604,7 +661,8 @@ zTclServer::GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const ob
             case zArg::Float:
             {
                 double v;
-                if (TCL_OK != Tcl_GetDoubleFromObj(0, objv[i], &v))
+                // a value a float cannot hold is refused, not cut
+                if ((TCL_OK != Tcl_GetDoubleFromObj(0, objv[i], &v)) || !std::isfinite(v) || (fabs(v) > FLT_MAX))
                 {
                     return false;
                 }

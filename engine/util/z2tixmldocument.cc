@@ -4,6 +4,7 @@
 #include "engine/util/z2tixmldocument.h"
 #include "engine/util/zstring.h"
 #include "engine/util/zxmlfile.h"
+#include "foundation/io/xmltext.h"
 
 #include <cstring>
 
@@ -196,8 +197,7 @@ Z2TiXmlDocument::ParseText(const char* text, size_t len)
         this->SetError(TIXML_ERROR_EMBEDDED_NULL, 0, 0, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    this->Parse(text, 0, TIXML_DEFAULT_ENCODING);
-    return !this->Error();
+    return IO::ParseXmlText(*this, text, len);
 }
 
 //------------------------------------------------------------------------------

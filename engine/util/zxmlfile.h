@@ -3,9 +3,12 @@
 /**
     @file zxmlfile.h
 
-    The file access under the XML stream and the workbook reader, kept
-    behind these three calls so that it can be pointed at the engine file
-    server. Until then paths are plain file names.
+    The file access under the XML stream and the workbook reader. While a
+    kernel runs, names go through its file server: assigns are expanded,
+    reading finds files in mounted package archives as every kernel file
+    does, and writing creates the missing folders and writes the expanded
+    path through the foundation I/O. Without a kernel (tools, tests of the
+    stream alone) names are plain file paths.
 */
 #include <string>
 
@@ -17,7 +20,7 @@ namespace zXmlFile
 bool Exists(const zString& path);
 /// read the whole file into contents; false when it cannot be read
 bool ReadAll(const zString& path, std::string& contents);
-/// create the missing directories of the path, then replace the file with
-/// the data; false when it cannot be written
+/// create the missing folders of the path, then replace the file with the
+/// data; false when it cannot be written
 bool WriteAll(const zString& path, const std::string& data);
 }

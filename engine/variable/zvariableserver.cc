@@ -17,12 +17,28 @@ Self(void* o)
     return (zVariableServer*)o;
 }
 
+// The commands refuse what scripts may get wrong (unknown names, a name
+// or code used otherwise, a value of another type) instead of asserting.
 void
 n_declarevariable(void* o, zCmd* cmd)
 {
     const char* name = cmd->In()->GetS();
     const char* code = cmd->In()->GetS();
-    Self(o)->DeclareVariable(name ? name : "", zVariableServer::CodeFromText(code ? code : ""));
+    uint32_t fourcc = zVariableServer::CodeFromText(code ? code : "");
+    if ((0 == name) || (0 == fourcc))
+    {
+        cmd->Fail("a name and a four-character code are needed");
+        return;
+    }
+    zVariable::Handle byName = Self(o)->FindHandleByName(name);
+    zVariable::Handle byCode = Self(o)->FindHandleByFourCC(fourcc);
+    bool bothNew = (zVariable::InvalidHandle == byName) && (zVariable::InvalidHandle == byCode);
+    if (!bothNew && (byName != byCode))
+    {
+        cmd->Fail("the name or the code is already used otherwise");
+        return;
+    }
+    Self(o)->DeclareVariable(name, fourcc);
 }
 
 void
@@ -35,7 +51,11 @@ void
 n_getvariableat(void* o, zCmd* cmd)
 {
     int index = cmd->In()->GetI();
-    z_assert((index >= 0) && (index < Self(o)->GetNumVariables()));
+    if ((index < 0) || (index >= Self(o)->GetNumVariables()))
+    {
+        cmd->Fail("index out of range");
+        return;
+    }
     uint32_t code = 0;
     const char* name = Self(o)->GetVariableAt(index, code);
     char buf[5];
@@ -43,78 +63,134 @@ n_getvariableat(void* o, zCmd* cmd)
     cmd->Out()->SetS(zVariableServer::CodeToText(code, buf, sizeof(buf)));
 }
 
-zVariable::Handle
-HandleArg(void* o, zCmd* cmd)
+// the global variable of the name argument, or null after failing the command
+const zVariable*
+GlobalArg(void* o, zCmd* cmd, zVariable::Type type, zVariable::Type alt = zVariable::Void)
 {
     const char* name = cmd->In()->GetS();
-    return Self(o)->GetVariableHandleByName(name ? name : "");
+    zVariable::Handle h = Self(o)->FindHandleByName(name ? name : "");
+    const zVariable* var = (zVariable::InvalidHandle == h) ? 0 : Self(o)->GetGlobalVariableContext().GetVariable(h);
+    if (0 == var)
+    {
+        cmd->Fail("no such global variable");
+        return 0;
+    }
+    if ((var->GetType() != type) && (var->GetType() != alt))
+    {
+        cmd->Fail("the variable has another type");
+        return 0;
+    }
+    return var;
+}
+
+// the handle of the name argument for a set; fails the command when a
+// global variable of that name has another type
+zVariable::Handle
+SetArg(void* o, zCmd* cmd, zVariable::Type type, zVariable::Type alt = zVariable::Void)
+{
+    const char* name = cmd->In()->GetS();
+    zVariable::Handle h = Self(o)->GetVariableHandleByName(name ? name : "");
+    const zVariable* var = Self(o)->GetGlobalVariableContext().GetVariable(h);
+    if (var && (var->GetType() != type) && (var->GetType() != alt))
+    {
+        cmd->Fail("the variable has another type");
+        return zVariable::InvalidHandle;
+    }
+    return h;
 }
 
 void
 n_getfloatvariable(void* o, zCmd* cmd)
 {
-    cmd->Out()->SetF(Self(o)->GetFloatVariable(HandleArg(o, cmd)));
+    if (const zVariable* var = GlobalArg(o, cmd, zVariable::Float))
+    {
+        cmd->Out()->SetF(var->GetFloat());
+    }
 }
 
 void
 n_getintvariable(void* o, zCmd* cmd)
 {
-    cmd->Out()->SetI(Self(o)->GetIntVariable(HandleArg(o, cmd)));
+    if (const zVariable* var = GlobalArg(o, cmd, zVariable::Int))
+    {
+        cmd->Out()->SetI(var->GetInt());
+    }
 }
 
 void
 n_getvectorvariable(void* o, zCmd* cmd)
 {
-    const float* v = Self(o)->GetVectorVariable(HandleArg(o, cmd));
-    for (int i = 0; i < 4; i++)
+    if (const zVariable* var = GlobalArg(o, cmd, zVariable::Vector4, zVariable::Float4))
     {
-        cmd->Out()->SetF(v[i]);
+        const float* v = var->GetValueArea();
+        for (int i = 0; i < 4; i++)
+        {
+            cmd->Out()->SetF(v[i]);
+        }
     }
 }
 
 void
 n_getstringvariable(void* o, zCmd* cmd)
 {
-    cmd->Out()->SetS(Self(o)->GetStringVariable(HandleArg(o, cmd)));
+    if (const zVariable* var = GlobalArg(o, cmd, zVariable::String))
+    {
+        cmd->Out()->SetS(var->GetString());
+    }
 }
 
 void
 n_setfloatvariable(void* o, zCmd* cmd)
 {
-    zVariable::Handle h = HandleArg(o, cmd);
-    Self(o)->SetFloatVariable(h, cmd->In()->GetF());
+    zVariable::Handle h = SetArg(o, cmd, zVariable::Float);
+    float v = cmd->In()->GetF();
+    if (zVariable::InvalidHandle != h)
+    {
+        Self(o)->SetFloatVariable(h, v);
+    }
 }
 
 void
 n_setintvariable(void* o, zCmd* cmd)
 {
-    zVariable::Handle h = HandleArg(o, cmd);
-    Self(o)->SetIntVariable(h, cmd->In()->GetI());
+    zVariable::Handle h = SetArg(o, cmd, zVariable::Int);
+    int v = cmd->In()->GetI();
+    if (zVariable::InvalidHandle != h)
+    {
+        Self(o)->SetIntVariable(h, v);
+    }
 }
 
 void
 n_setvectorvariable(void* o, zCmd* cmd)
 {
-    zVariable::Handle h = HandleArg(o, cmd);
+    zVariable::Handle h = SetArg(o, cmd, zVariable::Vector4);
     float v[4];
     for (int i = 0; i < 4; i++)
     {
         v[i] = cmd->In()->GetF();
     }
-    Self(o)->SetVectorVariable(h, v);
+    if (zVariable::InvalidHandle != h)
+    {
+        Self(o)->SetVectorVariable(h, v);
+    }
 }
 
 void
 n_setstringvariable(void* o, zCmd* cmd)
 {
-    zVariable::Handle h = HandleArg(o, cmd);
+    zVariable::Handle h = SetArg(o, cmd, zVariable::String);
     const char* val = cmd->In()->GetS();
-    Self(o)->SetStringVariable(h, val ? val : "");
+    if (zVariable::InvalidHandle != h)
+    {
+        Self(o)->SetStringVariable(h, val ? val : "");
+    }
 }
 
 void
 zvariableserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zVariableServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_declarevariable_ss", zCmdId("DCLV"), n_declarevariable);
     cl->AddCmd("i_getnumvariables_v", zCmdId("GNMV"), n_getnumvariables);

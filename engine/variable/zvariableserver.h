@@ -16,6 +16,7 @@ class zVariableServer : public zRoot
 public:
     zVariableServer();
     static zVariableServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
 
     /// registers a name with its code; an inconsistent pair is fatal
     zVariable::Handle DeclareVariable(const char* varName, uint32_t varFourCC);

@@ -2,6 +2,7 @@
 //  xmlreader.cc
 //------------------------------------------------------------------------------
 #include "foundation/io/xmlreader.h"
+#include "foundation/io/xmltext.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +62,7 @@ XmlReader::Open()
     }
     else
     {
-        char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size + 1);
+        char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size);
         this->stream->Seek(0, Stream::Begin);
         Stream::Size bytesRead = this->stream->Read(buf, size);
         if (bytesRead != size)
@@ -86,9 +87,7 @@ XmlReader::Open()
                     buf[out++] = buf[in];
                 }
             }
-            buf[out] = 0;
-            this->xmlDocument->Parse(buf, 0, TIXML_DEFAULT_ENCODING);
-            if (this->xmlDocument->Error())
+            if (!ParseXmlText(*this->xmlDocument, buf, out))
             {
                 error = this->xmlDocument->ErrorDesc();
             }

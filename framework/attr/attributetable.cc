@@ -10,10 +10,10 @@
 #include <cstdarg>
 #include <cstring>
 
+FoundationImplementClass(Attr::AttributeTable, Foundation::RefCounted)
+
 namespace Attr
 {
-FoundationImplementClass(AttributeTable, Foundation::RefCounted);
-
 namespace
 {
 const zString& EmptyString() { static const zString s; return s; }

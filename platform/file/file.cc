@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -220,6 +221,17 @@ FileDelete(const char* path)
         return false;
     }
     return 0 == unlink(path);
+}
+
+//------------------------------------------------------------------------------
+bool
+FileRename(const char* from, const char* to)
+{
+    if (PathIsDirectory(from) || PathIsDirectory(to))
+    {
+        return false;
+    }
+    return 0 == rename(from, to);
 }
 
 //------------------------------------------------------------------------------
@@ -458,6 +470,20 @@ GetHomeDirectory()
     {
         return bin;
     }
+#if defined(HALVANE_SOURCE_TREE) && defined(HALVANE_BUILD_TREE)
+    // a program of the build folder uses the data of the tree it was built from
+    char* build = realpath(HALVANE_BUILD_TREE, 0);
+    if (build)
+    {
+        std::string b(build);
+        free(build);
+        bool inBuild = (bin == b) || (0 == bin.compare(0, b.size() + 1, b + "/"));
+        if (inBuild && PathIsDirectory((std::string(HALVANE_SOURCE_TREE) + "/data").c_str()))
+        {
+            return StripTrailingSlashes(HALVANE_SOURCE_TREE);
+        }
+    }
+#endif
     std::string start = bin;
     if (start.substr(start.find_last_of('/') + 1) == "linux")
     {

@@ -10,10 +10,12 @@
     (the foundation's and the engine kernel's), so both agree:
 
       home   the folder that holds the bundled "data" tree: $HALVANE_HOME
-             when set; else, starting at the executable's folder (or two
-             levels above it when that folder is named "linux"), the first
-             folder at most four levels up that holds a "data" folder;
-             else the executable's folder
+             when set; else, for a program inside the build folder, the
+             source tree it was built from (recorded by the build); else,
+             starting at the executable's folder (or two levels above it
+             when that folder is named "linux"), the first folder at most
+             four levels up that holds a "data" folder; else the
+             executable's folder
       bin    the executable's folder
       user   $XDG_DATA_HOME, else ~/.local/share (created when missing)
       temp   $TMPDIR, else /tmp
@@ -75,6 +77,8 @@ bool PathIsReadOnly(const char* path);
 void PathSetReadOnly(const char* path, bool readOnly);
 /// delete a file
 bool FileDelete(const char* path);
+/// move a file over another in one step: the target is either the old or the new file
+bool FileRename(const char* from, const char* to);
 /// delete an empty folder
 bool DirectoryDelete(const char* path);
 /// create the last component of a folder path

@@ -263,6 +263,80 @@ TEST_F(Kernel, WorkingObjectStack)
     EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
 }
 
+TEST_F(Kernel, SavedWorkingObjectsForgetDyingObjects)
+{
+    zRoot* a = this->ks->New("zroot", "/a");
+    zRoot* b = this->ks->New("zroot", "/a/b");
+    zRoot* c = this->ks->New("zroot", "/c");
+    this->ks->SetCwd(b);
+    this->ks->PushCwd(c);
+    this->ks->PushCwd(a);
+    EXPECT_TRUE(this->ks->HoldsInCwdStack(a));
+    EXPECT_TRUE(this->ks->HoldsInCwdStack(c));
+    EXPECT_FALSE(this->ks->HoldsInCwdStack(this->ks->New("zroot", "/d")));
+    // /a dies with /a/b, the working object and a saved one: both pop as the root
+    a->Release();
+    EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
+    EXPECT_EQ(this->ks->GetRoot(), this->ks->PopCwd());
+    EXPECT_EQ(c, this->ks->GetCwd());
+    this->ks->PopCwd();
+    EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
+}
+
+TEST_F(Kernel, ReferencesSurviveTheirTargets)
+{
+    // an object argument reads as null once its object died
+    zRoot* t = this->ks->New("zroot", "/t");
+    zArg arg;
+    arg.SetO(t);
+    zArg copy(arg);
+    zArg* list = new zArg[1];
+    list[0].SetO(t);
+    zArg listArg;
+    listArg.SetL(list, 1);
+    t->Release();
+    EXPECT_EQ(nullptr, arg.GetO());
+    EXPECT_EQ(nullptr, copy.GetO());
+    zArg* elements = 0;
+    listArg.GetL(elements);
+    EXPECT_EQ(nullptr, elements[0].GetO());
+
+    // an auto reference takes only an object of its class
+    this->ks->New("zroot", "/node");
+    zAutoRef<zTestNode> typed("/node");
+    EXPECT_FALSE(typed.isvalid());
+    this->Path("/node")->Release();
+    zRoot* node = this->ks->New("ztestnode", "/node");
+    EXPECT_TRUE(typed.isvalid());
+    EXPECT_EQ(node, typed.get());
+}
+
+TEST_F(Kernel, SystemTreeByIdentity)
+{
+    zRoot* sys = this->Path("/sys");
+    ASSERT_NE(nullptr, sys);
+    zRoot* deep = this->ks->New("zroot", "/sys/x/y");
+    zRoot* user = this->ks->New("zroot", "/user/sys");
+    EXPECT_TRUE(this->ks->IsSystemObject(this->ks->GetRoot()));
+    EXPECT_TRUE(this->ks->IsSystemObject(sys));
+    EXPECT_TRUE(this->ks->IsSystemObject(deep));
+    EXPECT_FALSE(this->ks->IsSystemObject(user));
+    // a new name does not change what the object is, nor does a look-alike
+    sys->SetName("renamed");
+    zRoot* fake = this->ks->New("zroot", "/sys/servers/remote");
+    EXPECT_TRUE(this->ks->IsSystemObject(deep));
+    EXPECT_FALSE(this->ks->IsSystemObject(fake));
+    sys->SetName("sys");
+
+    int missing = -1;
+    EXPECT_EQ(deep, this->ks->LookupExisting("/sys/x/y/a/b", missing));
+    EXPECT_EQ(2, missing);
+    EXPECT_EQ(deep, this->ks->LookupExisting("/sys/x/y", missing));
+    EXPECT_EQ(0, missing);
+    EXPECT_EQ(3, zKernelServer::GetDepth(deep));
+    EXPECT_EQ(0, zKernelServer::GetDepth(this->ks->GetRoot()));
+}
+
 TEST_F(Kernel, TreeNamesAndOrder)
 {
     zRoot* root = this->ks->GetRoot();

@@ -10,6 +10,7 @@
 #include "engine/kernel/zipcaddress.h"
 #include "engine/kernel/zipcserver.h"
 #include "engine/kernel/zremoteserver.h"
+#include "engine/kernel/ztimeserver.h"
 #include "ipc_support.h"
 #include "support/scriptfixture.h"
 
@@ -65,6 +66,27 @@ protected:
         PollUntil([&] { this->remote->Trigger(); },
                   [&] { if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; } return false; });
         return answer;
+    }
+    struct PeerCase
+    {
+        std::string text;
+        std::string answer;  // expected part of the answer
+    };
+    /// asks each text in turn and expects its answer to hold the given part
+    std::vector<std::string> AskAll(Client& c, const std::vector<PeerCase>& cases)
+    {
+        testing::internal::CaptureStdout();
+        std::vector<std::string> answers;
+        for (const PeerCase& k : cases)
+        {
+            answers.push_back(Ask(c, k.text));
+        }
+        testing::internal::GetCapturedStdout();
+        for (size_t i = 0; i < answers.size(); i++)
+        {
+            EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
+        }
+        return answers;
     }
     zRemoteServer* remote = 0;
     std::string portName;
@@ -157,12 +179,7 @@ TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
     Connect(c);
     const std::string refusedHost = "is not available over the remote link";
     const std::string unknown = "unknown command '";
-    struct Case
-    {
-        std::string text;
-        const std::string& answer;
-    };
-    const Case cases[] = {
+    const std::vector<PeerCase> cases = {
         // file server: files and assigns
         { "/sys/servers/file2.copyfile {" + secret + "} {" + copy + "}", refusedHost },
         { "/sys/servers/file2.deletefile {" + secret + "}", refusedHost },
@@ -188,17 +205,7 @@ TEST_F(RemoteServer, ObjectCommandsWithHostAccessAreRefused)
         { "get {" + saved + "}", unknown },
         { "parray tcl_platform", unknown },
     };
-    testing::internal::CaptureStdout();
-    std::vector<std::string> answers;
-    for (const Case& k : cases)
-    {
-        answers.push_back(Ask(c, k.text));
-    }
-    testing::internal::GetCapturedStdout();
-    for (size_t i = 0; i < answers.size(); i++)
-    {
-        EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i];
-    }
+    std::vector<std::string> answers = AskAll(c, cases);
     EXPECT_EQ("command 'copyfile' is not available over the remote link", answers[0]);
     // nothing on the host changed
     EXPECT_EQ("top secret", this->Read("secret.txt"));
@@ -263,6 +270,81 @@ TEST_F(RemoteServer, NoNewServersAndNoDeletingSystemObjects)
     EXPECT_EQ(nullptr, this->ks->Lookup("/a/b"));
     EXPECT_EQ("Object '/nothing' does not exist.", Ask(c, "delete /nothing"));
     EXPECT_EQ("Syntax is 'name = new class name'", Ask(c, "new zroot"));
+}
+
+// What a hostile peer on this machine tried: each text is refused or does
+// no harm, and the program goes on using its objects afterwards (under
+// AddressSanitizer a freed object read or a wrong cast would end the run).
+TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
+{
+    this->ks->New("zvariableserver", "/sys/servers/variable");
+    this->ks->New("zconserver", "/sys/servers/console");
+    TestSupport::zTestObj* host = this->NewObj("/host");
+    this->ks->SetCwd(host);
+    const std::string homeBefore = this->fs->GetAssign("home").Get();
+    Client c;
+    Connect(c);
+    const std::string changed = "cannot be changed over the remote link";
+    const std::string created = "cannot be created over the remote link";
+    const char* const deep = "set p {}; for {set i 0} {$i < 70} {incr i} {append p /d}; new zroot $p";
+    const std::vector<PeerCase> cases = {
+        // a new peer starts in the program's current object, which is not
+        // the peer's to delete; deleting its own leaves it at the root
+        { "delete .", "is in use" },
+        { "delete /host", "is in use" },
+        { "new ztestobj /p; sel /p; delete .; psel", "/" },
+        { "delete .; psel", "cannot be deleted" },
+        // an object held in an argument dies
+        { "new zenv /e; new zroot /t; /e.seto /t; delete /t; /e.geto", "null" },
+        // the system tree, whatever its names
+        { "/sys.setname x", changed },
+        { "delete /x/servers/remote", "does not exist" },
+        { "delete /sys/servers/remote", "cannot be deleted" },
+        { "/sys/servers/script.setname s2", changed },
+        { "new zroot /sys/servers/script2", created },
+        { "sel /sys/servers; new zroot script3", created },
+        { "/sys/servers.sort", changed },
+        // assigns: no new ones, no changed ones, no look-alikes
+        { "new zroot /sys/share/assigns/evil", created },
+        { "new zenv /sys/share/assigns/evil", created },
+        { "/sys/share/assigns/home.sets " + this->Path("") + "/", changed },
+        { "/sys/share/assigns/home.setsafe 1", "doesn't accept" },
+        { "/sys/servers/file2.getassign ..", "<unknown_assign>" },
+        { "/sys/servers/file2.getassign .", "<unknown_assign>" },
+        { "/sys/servers/file2.manglepath evil:x", "<unknown_assign>x" },
+        // values a peer chose
+        { "/sys/servers/time.lockdeltat -1", "outside" },
+        { "/sys/servers/time.waitdeltat -1", "outside" },
+        { "/sys/servers/time.waitdeltat 1e9", "outside" },
+        { "/sys/servers/time.settime 1e39", "Broken input args" },
+        { "/sys/servers/time.settime 1e30", "outside" },
+        { "/sys/servers/variable.getvariableat 5", "index out of range" },
+        { "/sys/servers/variable.getvariableat -1", "index out of range" },
+        { "/sys/servers/variable.getfloatvariable nosuch", "no such global variable" },
+        { "/sys/servers/variable.declarevariable a aaaa; /sys/servers/variable.declarevariable a bbbb", "already used" },
+        { "/sys/servers/variable.setintvariable v 3; /sys/servers/variable.getfloatvariable v", "another type" },
+        { "/sys/servers/variable.setfloatvariable v 3.5", "another type" },
+        { "/sys/servers/console.open", "no input server" },
+        { "/sys/servers/console.toggle", "no input server" },
+        // deep chains
+        { deep, "lies too deep" },
+        { "new zroot /ok/a/b; sel /ok/a/b; dir", "" },
+    };
+    AskAll(c, cases);
+
+    // the host goes on with its own objects
+    EXPECT_EQ(host, this->ks->GetCwd());
+    EXPECT_EQ(homeBefore, std::string(this->fs->GetAssign("home").Get()));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/assigns/evil"));
+    EXPECT_NE(nullptr, this->ks->Lookup("/sys/servers/remote"));
+    EXPECT_EQ(0.0, zTimeServer::Instance()->GetLockDeltaT());
+    EXPECT_EQ(0.0, zTimeServer::Instance()->GetWaitDeltaT());
+    zTimeServer::Instance()->Trigger();
+    EXPECT_EQ("", this->Tcl("/host.setint 4"));
+    EXPECT_EQ("true", this->Tcl("/host.saveas tst:host.tcl"));
+    EXPECT_NE(std::string::npos, this->Read("host.tcl").find(".setint 4"));
+    EXPECT_EQ("/host", this->Tcl("psel"));
+    EXPECT_EQ("ztestobj", Ask(c, "/host.getclass"));
 }
 
 TEST_F(RemoteServer, TextsThatNeverEndAreStopped)

@@ -123,5 +123,14 @@ TEST(TimeServerDeathTest, NegativeStepsAndSecondServer)
 {
     EXPECT_DEATH({ TestSupport::TestKernel ks; zTimeServer::Instance()->LockDeltaT(-1.0); }, "dt >= 0.0");
     EXPECT_DEATH({ TestSupport::TestKernel ks; zTimeServer::Instance()->WaitDeltaT(-0.5); }, "dt >= 0.0");
-    EXPECT_DEATH({ TestSupport::TestKernel ks; ks->NewUnnamedObject("ztimeserver"); }, "0 == Singleton");
+}
+
+// The kernel refuses a second time server instead of constructing it.
+TEST(TimeServerSingleton, SecondServerIsRefused)
+{
+    TestSupport::TestKernel ks;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, ks->NewUnnamedObject("ztimeserver"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("there may be only one"));
+    EXPECT_NE(nullptr, zTimeServer::Instance());
 }

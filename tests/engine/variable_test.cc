@@ -143,6 +143,18 @@ TEST(VariableContext, CopiesOwnTheirData)
     EXPECT_EQ(zVariable::Void, cleared.GetType());
 }
 
+// The kernel refuses a second variable server instead of constructing it.
+TEST(VariablesSingleton, SecondServerIsRefused)
+{
+    TestSupport::TestKernel ks;
+    zVariableServer* vs = (zVariableServer*)ks->New("zvariableserver", "/sys/servers/variable");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, ks->NewNoFail("zvariableserver", "/sys/servers/variable2"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nullptr, ks->Lookup("/sys/servers/variable2"));
+    EXPECT_EQ(vs, zVariableServer::Instance());
+}
+
 TEST(VariablesDeathTest, FatalTexts)
 {
     auto make = []() {
@@ -176,5 +188,4 @@ TEST(VariablesDeathTest, FatalTexts)
         },
         "Float == this->type");
     EXPECT_DEATH({ zVariable v; zVariable w; w.Copy(v); }, "Void != rhs.type");
-    EXPECT_DEATH({ make()->kernelServer->NewUnnamedObject("zvariableserver"); }, "0 == Singleton");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "engine/kernel/zenv.h"
+#include "engine/kernel/ztimeserver.h"
 #include "support/scriptfixture.h"
 
 namespace
@@ -174,6 +175,10 @@ TEST_F(Persist, BinaryScriptsOfDoubtfulShape)
         { "badlength", head + Code("SINT") + Int(5).substr(0, 2) + Int(11) + "x", false, 0 },
         { "selnowhere", head + Code("_sel") + Str("nowhere"), false, 0 },
         { "badclass", head + Code("_new") + Str("znosuch") + Str("x"), false, 0 },
+        // servers exist once: a second one is refused, the first stays
+        { "secondtime", head + Code("_new") + Str("ztimeserver") + Str("t"), false, 0 },
+        { "secondfiles", head + Code("_new") + Str("zzpkfileserver") + Str("f"), false, 0 },
+        { "secondremote", head + Code("_new") + Str("zremoteserver") + Str("r"), false, 0 },
     };
     for (auto& t : table)
     {
@@ -198,6 +203,12 @@ TEST_F(Persist, BinaryScriptsOfDoubtfulShape)
         }
         EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
     }
+
+    EXPECT_EQ(this->ks->Lookup("/sys/servers/time"), (zRoot*)zTimeServer::Instance());
+    EXPECT_EQ(this->ks->GetFileServer(), (zRoot*)zFileServer2::Instance());
+    // a Tcl script is refused the same way
+    EXPECT_EQ(0u, this->Tcl("new ztimeserver /t2").find("ERROR: "));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/t2"));
 
     // a wrong magic fails the run and the server runs the next file
     zScriptServer* bin = ((zPersistServer*)this->ks->GetPersistServer())->GetLoader("zbinscriptserver");

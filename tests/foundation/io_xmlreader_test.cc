@@ -154,6 +154,19 @@ TEST(XmlReader, BadDocumentsAndValuesAreReportedNotFatal)
     EXPECT_NE(std::string::npos, err.find("Invalid string value for bool")) << err;
 }
 
+// A text whose last byte opens a UTF-8 sequence ends there: the parser
+// never reads behind the stream's bytes (AddressSanitizer watches).
+TEST(XmlReader, TextEndingInsideAUtf8SequenceIsRefused)
+{
+    testing::internal::CaptureStderr();
+    for (const char* text : { "<a x=\"\xd9", "<a x=\"\xe0", "<a x=\"\xf4", "<a>\xd9", "<a><!--\xf0", "<a\xef" })
+    {
+        Ptr<XmlReader> r = ReaderOn(std::string("\xef\xbb\xbf") + text);
+        EXPECT_FALSE(r->Open()) << text;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(XmlReader, LineEndsAreNormalised)
 {
     Ptr<XmlReader> r = ReaderOn("<r>\r\n<x/>\r<y/>\n</r>");

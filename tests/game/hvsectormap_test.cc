@@ -9,7 +9,7 @@
 #include "game/clients/ai/hvsectormap.h"
 #include "game/gamekernel/hvgameturn.h"
 #include "game/gamekernel/hvunittype.h"
-#include "tests/game/hvmapmodelfixture.h"
+#include "tests/game/hvsectormapfixture.h"
 #include "tests/support/coreserver.h"
 
 using namespace HvModelTest;
@@ -26,17 +26,7 @@ protected:
     void Load(HvSectorMap& sm, const std::vector<std::string>& rows, const std::string& buildings,
               const std::string& units, const std::string& basis, int player = 1)
     {
-        FillSession(this->session, rows, buildings, units, basis);
-        // H is a headquarters here
-        this->session.GetMap().buildingTypes[0].SetBuildingBaseType(3);
-        if (this->session.GetTurns().IsEmpty())
-        {
-            HvGameTurn first;
-            first.SetTurnNumber(1);
-            this->session.GetTurns().Append(first);
-        }
-        sm.player = sm.model.ownPlayer = player;
-        ASSERT_EQ(0, sm.ReplayHistory(this->session));
+        HvSectorTest::Load(this->session, sm, rows, buildings, units, basis, player);
     }
 
     HvSession session;

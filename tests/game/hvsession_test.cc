@@ -415,6 +415,14 @@ TEST(HvSessionXml, CodePages)
     bad = Edit(bad, "ProfileName=\"Anna\"", "ProfileName=\"\xe2\x82xyz\"");
     bad = Edit(bad, "00-01-Anna-", "00-01-\xc3\xc3xyz-");
     HvSession odd;
+    // a text whose last byte opens a UTF-8 sequence ends there
+    for (const char* lead : { "\xd9", "\xe2", "\xf0" })
+    {
+        std::string cut = bad.substr(0, bad.find("ProfileName=\"") + 13) + lead;
+        EXPECT_EQ((int)HvSession::NotASession, odd.Read(Z(cut))) << lead;
+        cut = bad.substr(0, bad.find("<MapProtocol")) + "<MapProtocol>" + lead;
+        EXPECT_EQ((int)HvMap::NotAMap, HvMap().Read(Z(cut), true)) << lead;
+    }
     EXPECT_EQ((int)HvSession::NotASession,
               odd.Read(Z(Edit(bad, "ProfileName=\"\xe2\x82xyz\"", "ProfileName=\"\xe2\x82\""))));
     ASSERT_EQ(0, odd.Read(Z(bad)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -162,6 +163,11 @@ TEST(PlatformFile, SpecialFolders)
     std::string home = GetHomeDirectory();
     EXPECT_TRUE(PathIsDirectory((home + "/data").c_str())) << home;
     EXPECT_NE('/', home.back());
+    // wherever the build folder lies, its programs use the source tree's data
+    if (const char* src = getenv("HALVANE_SOURCE_DIR"))
+    {
+        EXPECT_EQ(std::filesystem::canonical(src), std::filesystem::canonical(home));
+    }
     setenv("HALVANE_HOME", "/opt/game//", 1);
     EXPECT_EQ("/opt/game", GetHomeDirectory());
     if (saved) setenv("HALVANE_HOME", savedHome.c_str(), 1); else unsetenv("HALVANE_HOME");

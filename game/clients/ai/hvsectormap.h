@@ -174,6 +174,8 @@ private:
     /// clear a building tile of another owner of an own unit
     void ClearTile(int tile, HvGameMove& move, int player);
     void OccupyAt(HvGameMove& move, int tile);
+    /// the units of the list within one move of an own factory's tile
+    Util::Array<Unit*> GetFactoryThreats(int tile, const Util::Array<Unit*>& units) const;
     Unit* UnitAt(int tile) const;
     bool IsOwn(const Unit* unit) const { return unit && unit->owner == this->player; }
     /// restarts of the headquarters defence in this move

@@ -149,6 +149,55 @@ HvSectorMap::DefendHeadquarters(HvGameMove& move, int player)
 }
 
 //------------------------------------------------------------------------------
+/**
+    The units of the list that reach a factory tile within one move. An own
+    unit on the tile would block every path to it, so then the tile counts
+    as free: a unit reaches it when it reaches a neighbour with the step onto
+    the tile to spare. A unit standing on the tile itself is within reach.
+*/
+Util::Array<HvSectorMap::Unit*>
+HvSectorMap::GetFactoryThreats(int tile, const Util::Array<Unit*>& units) const
+{
+    Unit* on = this->UnitAt(tile);
+    if (0 == on || !this->IsOwn(on))
+    {
+        Util::Array<Unit*> result = this->model.GetUnitsWithinTurns(tile, 1, units);
+        if (on && units.Find(on) && !result.Find(on)) result.Append(on);
+        return result;
+    }
+    Util::Array<Unit*> result;
+    for (int i = 0; i < units.Size(); i++)
+    {
+        Unit* u = units[i];
+        if (0 == u || 0 == u->unitType || !this->model.IsPositionValid(u->position)) continue;
+        if (this->model.IsTransporter(u->unitLetter, u->owner))
+        {
+            int turns = this->model.GetTransportTurns(tile, u, true);
+            if (turns >= 0 && turns <= 1) result.Append(u);
+            continue;
+        }
+        // a path that ignores units costs no more: most units fail this
+        // one search, and the four below are left for the few near ones
+        int loose = this->model.GetTurnsToReach(u->unitType, u->position, tile, false);
+        int enter = this->model.GetTileEnterCosts(tile, u->unitType, -1);
+        if (loose < 0 || loose > 1 || enter < 0) continue;
+        int points = u->unitType->GetUnitMovePoints();
+        for (int dir = 0; dir < 4; dir++)
+        {
+            int n = this->model.GetNeighbour(dir, tile);
+            if (!this->model.IsPositionValid(n)) continue;
+            int cost = (n == u->position) ? 0 : this->model.GetMoveCosts(u->unitType, u->position, n);
+            if (cost >= 0 && cost + enter <= points)
+            {
+                result.Append(u);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+//------------------------------------------------------------------------------
 void
 HvSectorMap::DefendFactories(HvGameMove& move, int player)
 {
@@ -157,7 +206,7 @@ HvSectorMap::DefendFactories(HvGameMove& move, int player)
     {
         Building* f = factories[i];
         int fp = f->position;
-        Util::Array<Unit*> a = this->model.GetUnitsWithinTurns(fp, 1, this->model.GetUnits(2, 0, 0));
+        Util::Array<Unit*> a = this->GetFactoryThreats(fp, this->model.GetUnits(2, 0, 0));
         this->model.SortUnitsByMoveCosts(a, fp);
         if (!a.IsEmpty())
         {
@@ -181,7 +230,7 @@ HvSectorMap::DefendFactories(HvGameMove& move, int player)
             }
             for (int j = 0; j < a.Size(); j++) this->AttackUnit(move, player, a[j]);
         }
-        Util::Array<Unit*> d = this->model.GetUnitsWithinTurns(fp, 1, this->model.GetUnits(2, 4, 0));
+        Util::Array<Unit*> d = this->GetFactoryThreats(fp, this->model.GetUnits(2, 4, 0));
         this->model.SortUnitsByMoveCosts(d, fp);
         if (!d.IsEmpty())
         {

@@ -1,0 +1,323 @@
+//------------------------------------------------------------------------------
+//  dbserver.cc
+//------------------------------------------------------------------------------
+#include "framework/db2/dbserver.h"
+#include "engine/kernel/zfileserver2.h"
+#include "framework/db2/database.h"
+#include "framework/db2/sqlite3/sqlite3factory.h"
+#include "framework/loader/userprofile.h"
+#include "platform/file/file.h"
+#include <cstdarg>
+#include <unistd.h>
+
+FoundationImplementClass(Db2::DbServer, Foundation::RefCounted)
+
+namespace Db2
+{
+DbServer* DbServer::Singleton = 0;
+
+DbServer::DbServer()
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+    this->dbFactory = Sqlite3Factory::Create();
+}
+
+DbServer::~DbServer()
+{
+    z_assert(!this->IsStaticDatabaseOpen());
+    z_assert(!this->IsGameDatabaseOpen());
+    this->dbFactory = 0;
+    Singleton = 0;
+}
+
+DbServer*
+DbServer::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::Fail(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    this->error.FormatWithArgs(fmt, args);
+    va_end(args);
+    z_printf("%s\n", this->error.Get());
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::OpenStaticDatabase(const zString& dbPath)
+{
+    z_assert(!this->IsStaticDatabaseOpen());
+    z_assert(dbPath.IsValid());
+    this->staticDatabase = this->dbFactory->CreateDatabase();
+    this->staticDatabase->SetFilename(dbPath);
+    this->staticDatabase->SetExclusiveMode(true);
+    this->staticDatabase->SetIgnoreUnknownColumns(true);
+    this->staticDatabase->SetAccessMode(Database::ReadOnly);
+    if (!this->staticDatabase->Open())
+    {
+        z_error("Failed to open static database '%s'!\n%s", dbPath.Get(), this->staticDatabase->GetError().Get());
+    }
+    return true;
+}
+
+void
+DbServer::CloseStaticDatabase()
+{
+    z_assert(this->IsStaticDatabaseOpen());
+    this->staticDatabase->Close();
+    z_assert(this->staticDatabase->GetRefCount() == 1);
+    this->staticDatabase = 0;
+}
+
+bool DbServer::IsStaticDatabaseOpen() const { return this->staticDatabase.isvalid() && this->staticDatabase->IsOpen(); }
+Database* DbServer::GetStaticDatabase() const { return this->staticDatabase.get(); }
+
+//------------------------------------------------------------------------------
+bool
+DbServer::OpenGameDatabase(const zString& dbPath)
+{
+    z_assert(!this->IsGameDatabaseOpen());
+    z_assert(!this->gameDatabase.isvalid());
+    z_assert(dbPath.IsValid());
+    Ptr<Database> db = this->dbFactory->CreateDatabase();
+    db->SetFilename(dbPath);
+    db->SetExclusiveMode(true);
+    db->SetIgnoreUnknownColumns(true);
+    db->SetAccessMode(Database::ReadWriteExisting);
+    if (!db->Open())
+    {
+        return this->Fail("Failed to open game database '%s'!\n%s", dbPath.Get(), db->GetError().Get());
+    }
+    this->gameDatabase = db;
+    return true;
+}
+
+void
+DbServer::CloseGameDatabase()
+{
+    z_assert(this->IsGameDatabaseOpen());
+    this->gameDatabase->Close();
+    z_assert(this->gameDatabase->GetRefCount() == 1);
+    this->gameDatabase = 0;
+}
+
+bool DbServer::IsGameDatabaseOpen() const { return this->gameDatabase.isvalid() && this->gameDatabase->IsOpen(); }
+Database* DbServer::GetGameDatabase() const { return this->gameDatabase.get(); }
+
+void
+DbServer::CloseAllDatabases()
+{
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    if (this->IsStaticDatabaseOpen())
+    {
+        this->CloseStaticDatabase();
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The temporary file lies beside the target, so the rename stays within
+    one file system and replaces the target in one step.
+*/
+bool
+DbServer::SafeCopyFile(const zString& from, const zString& to)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    zString src = fs->ManglePath(from);
+    zString dst = fs->ManglePath(to);
+    zString tmp;
+    tmp.Format("%s.part%d", dst.Get(), (int)getpid());
+
+    Platform::FileHandle* in = Platform::FileOpen(src.Get(), Platform::FileReadAccess, Platform::FileSequential);
+    if (0 == in)
+    {
+        return false;
+    }
+    Platform::FileHandle* out = Platform::FileOpen(tmp.Get(), Platform::FileWriteAccess, Platform::FileSequential);
+    if (0 == out)
+    {
+        Platform::FileClose(in);
+        return false;
+    }
+    static const int BufSize = 1 << 16;
+    char* buf = new char[BufSize];
+    bool ok = true;
+    for (;;)
+    {
+        int64_t n = Platform::FileRead(in, buf, BufSize);
+        if (n < 0)
+        {
+            ok = false;
+            break;
+        }
+        if (0 == n)
+        {
+            break;
+        }
+        if (!Platform::FileWrite(out, buf, n))
+        {
+            ok = false;
+            break;
+        }
+    }
+    delete[] buf;
+    Platform::FileClose(in);
+    if (ok)
+    {
+        Platform::FileFlush(out);
+    }
+    Platform::FileClose(out);
+    if (ok)
+    {
+        ok = Platform::FileRename(tmp.Get(), dst.Get());
+    }
+    if (!ok)
+    {
+        Platform::FileDelete(tmp.Get());
+    }
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder)
+{
+    zString dir = saveFolder ? userProfile->GetSaveGameDirectory() : userProfile->GetProfileDirectory();
+    if (!zFileServer2::Instance()->MakePath(dir))
+    {
+        return this->Fail("Db2::DbServer: cannot create the folder '%s'", dir.Get());
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::SetupNewGame(Loader::UserProfile* userProfile)
+{
+    z_assert(0 != userProfile);
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    if (!this->MakeProfileFolders(userProfile, false))
+    {
+        return false;
+    }
+    if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath()))
+    {
+        return this->Fail("Db2::DbServer::SetupNewGame(): cannot copy '%s' to '%s'", NewGameDatabasePath(), userProfile->GetDatabasePath().Get());
+    }
+    return this->OpenGameDatabase(userProfile->GetDatabasePath());
+}
+
+bool
+DbServer::ContinueGame(Loader::UserProfile* userProfile)
+{
+    z_assert(0 != userProfile);
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    return this->OpenGameDatabase(userProfile->GetDatabasePath());
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
+{
+    z_assert(0 != userProfile);
+    if (!Loader::UserProfile::IsValidName(saveName))
+    {
+        return this->Fail("Db2::DbServer::LoadGame(): refused save name '%s'", saveName.Get());
+    }
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    if (!this->MakeProfileFolders(userProfile, false))
+    {
+        return false;
+    }
+    zString savePath = userProfile->GetSaveGamePath(saveName);
+    if (!zFileServer2::Instance()->FileExists(savePath))
+    {
+        return this->Fail("Db2::DbServer::LoadGame(): there is no save '%s'", saveName.Get());
+    }
+    {
+        // a save that is no sound database must not replace the current game
+        Ptr<Database> probe = this->dbFactory->CreateDatabase();
+        probe->SetFilename(savePath);
+        probe->SetAccessMode(Database::ReadOnly);
+        probe->SetIgnoreUnknownColumns(true);
+        if (!probe->Open())
+        {
+            return this->Fail("Db2::DbServer::LoadGame(): the save '%s' cannot be read: %s", saveName.Get(), probe->GetError().Get());
+        }
+        probe->Close();
+    }
+    if (!SafeCopyFile(savePath, userProfile->GetDatabasePath()))
+    {
+        return this->Fail("Db2::DbServer::LoadGame(): cannot copy '%s' to '%s'", savePath.Get(), userProfile->GetDatabasePath().Get());
+    }
+    return this->OpenGameDatabase(userProfile->GetDatabasePath());
+}
+
+//------------------------------------------------------------------------------
+bool
+DbServer::SaveGame(Loader::UserProfile* userProfile, const zString& saveName)
+{
+    z_assert(0 != userProfile);
+    if (!Loader::UserProfile::IsValidName(saveName))
+    {
+        return this->Fail("Db2::DbServer::SaveGame(): refused save name '%s'", saveName.Get());
+    }
+    if (!this->MakeProfileFolders(userProfile, true))
+    {
+        return false;
+    }
+    if (!zFileServer2::Instance()->FileExists(userProfile->GetDatabasePath()))
+    {
+        return this->Fail("Db2::DbServer::SaveGame(): the profile '%s' has no game to save", userProfile->GetName().Get());
+    }
+    zString savePath = userProfile->GetSaveGamePath(saveName);
+    if (!SafeCopyFile(userProfile->GetDatabasePath(), savePath))
+    {
+        return this->Fail("Db2::DbServer::SaveGame(): cannot copy '%s' to '%s'", userProfile->GetDatabasePath().Get(), savePath.Get());
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+DbServer::DeleteCurrentGame(Loader::UserProfile* userProfile)
+{
+    z_assert(0 != userProfile);
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    if (zFileServer2::Instance()->FileExists(userProfile->GetDatabasePath()))
+    {
+        z_assert_as(zFileServer2::Instance()->DeleteFile(userProfile->GetDatabasePath()), "dbDeleted");
+    }
+}
+
+bool
+DbServer::CurrentGameExists(Loader::UserProfile* userProfile)
+{
+    z_assert(0 != userProfile);
+    return zFileServer2::Instance()->FileExists(userProfile->GetDatabasePath());
+}
+
+} // namespace Db2

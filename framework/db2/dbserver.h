@@ -1,0 +1,83 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Db2::DbServer
+
+    Owns the two world databases: the static one (read-only world
+    definitions, "export:db/static.db4") and the game database of the
+    current profile ("game.db4" in its folder). New game, continue, save
+    and load are whole-file copies of database files.
+
+    Every copy goes to a temporary file in the target's folder, is flushed
+    to the disk and then renamed over the target, so a failed or cut-short
+    copy never loses the old save or the current game. Save names are
+    checked before they become paths. Failures that a player's files can
+    cause return false with GetError; only the bundled static database is
+    required to open.
+*/
+#include "framework/foundation/refcounted.h"
+#include "foundation/core/ptr.h"
+#include "engine/util/zstring.h"
+
+namespace Loader { class UserProfile; }
+
+namespace Db2
+{
+class Database;
+class DbFactory;
+
+class DbServer : public Foundation::RefCounted
+{
+    FoundationDeclareClass(DbServer);
+public:
+    DbServer();
+    static DbServer* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
+
+    /// the pristine game database a new game copies
+    static const char* NewGameDatabasePath() { return "export:db/game.db4"; }
+
+    /// the bundled static database must open; a failure is fatal
+    bool OpenStaticDatabase(const zString& dbPath);
+    void CloseStaticDatabase();
+    bool IsStaticDatabaseOpen() const;
+    Database* GetStaticDatabase() const;
+
+    /// false with GetError when the file is missing or not a sound database
+    bool OpenGameDatabase(const zString& dbPath);
+    void CloseGameDatabase();
+    bool IsGameDatabaseOpen() const;
+    Database* GetGameDatabase() const;
+
+    /// replaces the profile's game database by a fresh copy and opens it
+    bool SetupNewGame(Loader::UserProfile* userProfile);
+    void DeleteCurrentGame(Loader::UserProfile* userProfile);
+    bool CurrentGameExists(Loader::UserProfile* userProfile);
+
+    /// opens the profile's game database
+    virtual bool ContinueGame(Loader::UserProfile* userProfile);
+    /// replaces the profile's game database by a save and opens it
+    virtual bool LoadGame(Loader::UserProfile* userProfile, const zString& saveName);
+    virtual void CloseAllDatabases();
+    /// copies the profile's game database to a save (commit the game first)
+    virtual bool SaveGame(Loader::UserProfile* userProfile, const zString& saveName);
+
+    /// the most recent failure
+    const zString& GetError() const { return this->error; }
+    /// copies a whole file through a flushed temporary file in the target's folder
+    static bool SafeCopyFile(const zString& from, const zString& to);
+
+protected:
+    ~DbServer() override;
+
+private:
+    bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    bool MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder);
+
+    static DbServer* Singleton;
+    Ptr<DbFactory> dbFactory;
+    Ptr<Database> staticDatabase;
+    Ptr<Database> gameDatabase;
+    zString error;
+};
+} // namespace Db2

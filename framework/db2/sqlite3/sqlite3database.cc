@@ -1,0 +1,409 @@
+//------------------------------------------------------------------------------
+//  sqlite3database.cc
+//------------------------------------------------------------------------------
+#include "framework/db2/sqlite3/sqlite3database.h"
+#include "engine/kernel/zfileserver2.h"
+#include "framework/attr/attributes.h"
+#include "framework/db2/command.h"
+#include "framework/db2/dataset.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/sqlite3/sqlite3names.h"
+#include "framework/db2/table.h"
+#include "framework/db2/valuetable.h"
+#include <sqlite3.h>
+#include <filesystem>
+#include <system_error>
+
+FoundationImplementClass(Db2::Sqlite3Database, Db2::Database)
+
+namespace Db2
+{
+
+Sqlite3Database::Sqlite3Database() :
+    cacheSize(2000),
+    tempStore(1),
+    synchronous(false),
+    busyTimeout(100),
+    sqliteHandle(0),
+    transactionDepth(0),
+    transactionRolledBack(false)
+{
+}
+
+Sqlite3Database::~Sqlite3Database()
+{
+    if (this->IsOpen())
+    {
+        this->Close();
+    }
+}
+
+//------------------------------------------------------------------------------
+sqlite3*
+Sqlite3Database::GetSqliteHandle() const
+{
+    z_assert(0 != this->sqliteHandle);
+    return this->sqliteHandle;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Paths go through the kernel's file server when one runs (assigns);
+    without one they are native paths already.
+*/
+zString
+Sqlite3Database::NativePath(const zString& uri)
+{
+    return zFileServer2::HasInstance() ? zFileServer2::Instance()->ManglePath(uri) : uri;
+}
+
+bool
+Sqlite3Database::FileExists(const zString& uri)
+{
+    if (zFileServer2::HasInstance())
+    {
+        return zFileServer2::Instance()->FileExists(uri);
+    }
+    std::error_code ec;
+    return std::filesystem::is_regular_file(uri.Get(), ec);
+}
+
+//------------------------------------------------------------------------------
+bool
+Sqlite3Database::Fail(const zString& err)
+{
+    this->SetError(err);
+    this->beginCommand = 0;
+    this->commitCommand = 0;
+    this->rollbackCommand = 0;
+    if (Database::IsOpen())
+    {
+        Database::Close();
+    }
+    if (0 != this->sqliteHandle)
+    {
+        sqlite3_close(this->sqliteHandle);
+        this->sqliteHandle = 0;
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+Sqlite3Database::Open()
+{
+    z_assert(!this->IsOpen());
+    z_assert(0 == this->sqliteHandle);
+    z_assert(!this->filename.IsEmpty());
+    Database::Open();
+
+    zString err;
+    if (!FileExists(this->filename))
+    {
+        if ((ReadOnly == this->accessMode) || (ReadWriteExisting == this->accessMode))
+        {
+            err.Format("Sqlite3Database::Open(): DB file '%s' doesn't exist!\n", this->filename.Get());
+            return this->Fail(err);
+        }
+        zString dir = this->filename.ExtractDirName();
+        bool made = true;
+        if (dir.IsValid())
+        {
+            if (zFileServer2::HasInstance())
+            {
+                made = zFileServer2::Instance()->MakePath(dir);
+            }
+            else
+            {
+                std::error_code ec;
+                std::filesystem::create_directories(dir.Get(), ec);
+                made = !ec;
+            }
+        }
+        if (!made)
+        {
+            err.Format("Sqlite3Database::Open(): Failed to create path for DB file '%s'!\n", this->filename.Get());
+            return this->Fail(err);
+        }
+    }
+
+    // file names are UTF-8 already on this system: no code-page conversion
+    zString path = NativePath(this->filename);
+    int rc = sqlite3_open(path.Get(), &this->sqliteHandle);
+    if (SQLITE_OK == rc)
+    {
+        rc = sqlite3_busy_timeout(this->sqliteHandle, this->busyTimeout);
+    }
+    if (SQLITE_OK == rc)
+    {
+        rc = sqlite3_extended_result_codes(this->sqliteHandle, 1);
+    }
+    if (SQLITE_OK != rc)
+    {
+        return this->Fail(this->sqliteHandle ? zString(sqlite3_errmsg(this->sqliteHandle)) : zString("out of memory"));
+    }
+
+    Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
+    zString pragma;
+    Util::Array<zString> pragmas;
+    if (this->exclusiveMode)
+    {
+        pragmas.Append("PRAGMA locking_mode=EXCLUSIVE");
+    }
+    pragma.Format("PRAGMA cache_size=%d", this->cacheSize);
+    pragmas.Append(pragma);
+    pragmas.Append(this->synchronous ? "PRAGMA synchronous=ON" : "PRAGMA synchronous=OFF");
+    pragmas.Append((1 == this->tempStore) ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=FILE");
+    for (IndexT i = 0; i < pragmas.Size(); i++)
+    {
+        if (!cmd->CompileAndExecute(this, pragmas[i]))
+        {
+            err.Format("Sqlite3Database::Open(): '%s' failed on '%s': %s", pragmas[i].Get(), this->filename.Get(), cmd->GetError().Get());
+            cmd = 0;
+            return this->Fail(err);
+        }
+    }
+    cmd = 0;
+
+    this->beginCommand = DbFactory::Instance()->CreateCommand();
+    this->commitCommand = DbFactory::Instance()->CreateCommand();
+    this->rollbackCommand = DbFactory::Instance()->CreateCommand();
+    if (!this->beginCommand->Compile(this, "BEGIN DEFERRED") || !this->commitCommand->Compile(this, "COMMIT") ||
+        !this->rollbackCommand->Compile(this, "ROLLBACK"))
+    {
+        err.Format("Sqlite3Database::Open(): '%s': %s", this->filename.Get(), sqlite3_errmsg(this->sqliteHandle));
+        return this->Fail(err);
+    }
+    if (!this->ReadTables())
+    {
+        return this->Fail(this->error);
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+Sqlite3Database::ReadTables()
+{
+    z_assert(0 == this->GetNumTables());
+    Ptr<ValueTable> names = DbFactory::Instance()->CreateValueTable();
+    Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
+    if (!cmd->CompileAndExecute(this, "SELECT name FROM sqlite_master WHERE type='table'", names))
+    {
+        this->error.Format("Sqlite3Database::Open(): cannot read the tables of '%s': %s", this->filename.Get(), cmd->GetError().Get());
+        return false;
+    }
+    cmd = 0;
+
+    Attr::AttrId nameId("name");
+    int attrRow = names->FindRowIndexByAttr(Attr::Attribute(nameId, "_Attributes"));
+    Util::Array<int> order;
+    if (attrRow >= 0)
+    {
+        order.Append(attrRow);
+    }
+    for (int r = 0; r < names->GetNumRows(); r++)
+    {
+        if ((r != attrRow) && !names->IsRowDeleted(r))
+        {
+            order.Append(r);
+        }
+    }
+    for (IndexT i = 0; i < order.Size(); i++)
+    {
+        const zString& tableName = names->GetString(nameId, order[i]);
+        if (!tableName.IsValid())
+        {
+            continue;
+        }
+        Ptr<Table> table = DbFactory::Instance()->CreateTable();
+        table->SetName(tableName);
+        this->tables.Append(table);
+        if (!table->Connect(this, Table::AssumeExists, this->ignoreUnknownColumns))
+        {
+            this->error.Format("Sqlite3Database::Open(): '%s': %s", this->filename.Get(), table->GetError().Get());
+            this->tables.EraseIndex(this->tables.Size() - 1);
+            return false;
+        }
+        if ((order[i] == attrRow) && !this->ReadDynamicAttributes(table))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Names already registered keep their definition. A type name that is
+    not known, or "void", refuses the file.
+*/
+bool
+Sqlite3Database::ReadDynamicAttributes(Table* attrTable)
+{
+    z_assert(0 != attrTable);
+    Ptr<Dataset> dataset = attrTable->CreateDataset();
+    dataset->AddAllTableColumns();
+    if (!dataset->PerformQuery(false))
+    {
+        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': %s", this->filename.Get(), dataset->GetError().Get());
+        return false;
+    }
+    ValueTable* values = dataset->Values();
+    Attr::AttrId nameId("AttrName"), typeId("AttrType"), rwId("AttrReadWrite");
+    if (!values->HasColumn(nameId) || !values->HasColumn(typeId))
+    {
+        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': _Attributes lacks AttrName or AttrType", this->filename.Get());
+        return false;
+    }
+    for (int r = 0; r < values->GetNumRows(); r++)
+    {
+        const zString& name = values->GetString(nameId, r);
+        if (!name.IsValid() || Attr::AttrId::IsValidAttrName(name))
+        {
+            continue;
+        }
+        const zString& typeName = values->GetString(typeId, r);
+        int type = Variant::FindType(typeName);
+        if (type <= Attr::VoidType)
+        {
+            this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': invalid type string '%s' of attribute '%s'",
+                               this->filename.Get(), typeName.Get(), name.Get());
+            return false;
+        }
+        bool rw = values->HasColumn(rwId) && values->GetBool(rwId, r);
+        Attr::AttributeDefinitionBase::RegisterDynamicAttribute(name, type, rw ? Attr::ReadWrite : Attr::ReadOnly);
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Sqlite3Database::Close()
+{
+    z_assert(this->IsOpen());
+    z_assert(0 != this->sqliteHandle);
+    Database::Close();
+    this->beginCommand = 0;
+    this->commitCommand = 0;
+    this->rollbackCommand = 0;
+    if (SQLITE_OK != sqlite3_close(this->sqliteHandle))
+    {
+        z_error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n", this->filename.Get(), sqlite3_errmsg(this->sqliteHandle));
+    }
+    this->sqliteHandle = 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+Sqlite3Database::RunTransactionCommand(Ptr<Command>& cmd, const char* text)
+{
+    z_assert(this->IsOpen());
+    if (!cmd.isvalid())
+    {
+        cmd = DbFactory::Instance()->CreateCommand();
+    }
+    if (!cmd->IsValid() && !cmd->Compile(this, text))
+    {
+        this->error.Format("Sqlite3Database: '%s' on '%s': %s", text, this->filename.Get(), cmd->GetError().Get());
+        return false;
+    }
+    if (!cmd->Execute())
+    {
+        this->error.Format("Sqlite3Database: '%s' on '%s': %s", text, this->filename.Get(), cmd->GetError().Get());
+        return false;
+    }
+    return true;
+}
+
+bool
+Sqlite3Database::BeginTransaction()
+{
+    if ((0 == this->transactionDepth) && !this->RunTransactionCommand(this->beginCommand, "BEGIN"))
+    {
+        return false;
+    }
+    this->transactionDepth++;
+    return true;
+}
+
+bool
+Sqlite3Database::EndTransaction()
+{
+    z_assert(this->transactionDepth > 0);
+    if (--this->transactionDepth > 0)
+    {
+        return !this->transactionRolledBack;
+    }
+    if (this->transactionRolledBack)
+    {
+        this->transactionRolledBack = false;
+        this->error = "Sqlite3Database: the transaction was rolled back";
+        return false;
+    }
+    if (!this->RunTransactionCommand(this->commitCommand, "COMMIT"))
+    {
+        this->RunTransactionCommand(this->rollbackCommand, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool
+Sqlite3Database::RollbackTransaction()
+{
+    z_assert(this->transactionDepth > 0);
+    bool ok = true;
+    if (!this->transactionRolledBack)
+    {
+        zString err = this->error;
+        ok = this->RunTransactionCommand(this->rollbackCommand, "ROLLBACK");
+        this->error = err;
+    }
+    this->transactionDepth--;
+    this->transactionRolledBack = this->transactionDepth > 0;
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The path and the name go into the statement as SQL text literals, so a
+    folder with an apostrophe in its name works.
+*/
+bool
+Sqlite3Database::AttachDatabase(const zString& fileUri, const zString& dbName)
+{
+    z_assert(this->IsOpen());
+    z_assert(dbName.IsValid());
+    if (!FileExists(fileUri))
+    {
+        z_error("Sqlite3Database::AttachDatabase: file '%s' doesn't exist!", fileUri.Get());
+    }
+    zString sql("ATTACH DATABASE ");
+    sql.Append(Sqlite3Names::Literal(NativePath(fileUri)));
+    sql.Append(" AS ");
+    sql.Append(Sqlite3Names::Literal(dbName));
+    Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
+    if (!cmd->CompileAndExecute(this, sql))
+    {
+        z_error("Sqlite3Database::AttachDatabase(%s, %s) failed with sqlite error: %s", fileUri.Get(), dbName.Get(), cmd->GetError().Get());
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Sqlite3Database::DetachDatabase(const zString& dbName)
+{
+    z_assert(this->IsOpen());
+    z_assert(dbName.IsValid());
+    zString sql("DETACH DATABASE ");
+    sql.Append(Sqlite3Names::Literal(dbName));
+    Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
+    if (!cmd->CompileAndExecute(this, sql))
+    {
+        z_error("Sqlite3Database::DetachDatabase(%s) failed with sqlite error: %s", dbName.Get(), cmd->GetError().Get());
+    }
+}
+
+} // namespace Db2

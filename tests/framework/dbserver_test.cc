@@ -1,0 +1,373 @@
+// The database server's whole-file games, readers and writers, user
+// profiles and the time sources' rows, on real files through a kernel.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+#include "framework/db2/column.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/db2/table.h"
+#include "framework/db2/writer.h"
+#include "framework/db2/valuetable.h"
+#include "framework/game/time/timesource.h"
+#include "framework/loader/userprofile.h"
+#include "support/kernelfixture.h"
+
+namespace
+{
+const Attr::AttributeDefinition SrvKey("TstSrvKey", Attr::ReadOnly, "");
+const Attr::AttributeDefinition SrvA("TstSrvA", Attr::ReadWrite, 0);
+const Attr::AttributeDefinition SrvB("TstSrvB", Attr::ReadWrite, "b");
+
+class DbServerTest : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        this->fs->SetAssign("user", this->Path("user").c_str());
+        this->fs->SetAssign("export", this->Path("export").c_str());
+        this->server = Db2::DbServer::Create();
+        this->profile = Loader::UserProfile::Create();
+        ASSERT_TRUE(this->profile->SetName("Anna"));
+        // the pristine game database
+        Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
+        db->SetFilename("export:db/game.db4");
+        db->SetAccessMode(Db2::Database::ReadWriteCreate);
+        ASSERT_TRUE(db->Open());
+        this->WriteRows(db, "Stuff", { { "k1", 1 }, { "k2", 2 } });
+        db->Close();
+    }
+    void TearDown() override
+    {
+        this->server->CloseAllDatabases();
+        this->profile = 0;
+        this->server = 0;
+        TestSupport::KernelFixture::TearDown();
+    }
+    bool WriteRows(Db2::Database* db, const char* table, std::initializer_list<std::pair<const char*, int>> rows)
+    {
+        Ptr<Db2::Writer> w = Db2::DbFactory::Instance()->CreateWriter();
+        w->SetDatabase(db);
+        w->SetTableName(table);
+        w->AddColumn(Db2::Column(SrvKey, Db2::Column::Primary));
+        w->AddColumn(Db2::Column(SrvA));
+        EXPECT_TRUE(w->Open());
+        for (const auto& r : rows)
+        {
+            w->BeginRow();
+            w->SetString(SrvKey, r.first);
+            w->SetInt(SrvA, r.second);
+            w->EndRow();
+        }
+        return w->Close();
+    }
+    std::string Rows(Db2::Database* db, const char* table)
+    {
+        Ptr<Db2::Reader> r = Db2::DbFactory::Instance()->CreateReader();
+        r->SetDatabase(db);
+        r->SetTableName(table);
+        if (!r->Open())
+        {
+            return std::string("error: ") + r->GetError().Get();
+        }
+        std::string out;
+        for (int i = 0; i < r->GetNumRows(); i++)
+        {
+            r->SetToRow(i);
+            out += (out.empty() ? "" : ",") + std::string(r->GetString(SrvKey).Get()) + "=" + std::to_string(r->GetInt(SrvA));
+            if (r->HasAttr(SrvB))
+            {
+                out += std::string("/") + r->GetString(SrvB).Get();
+            }
+        }
+        r->Close();
+        return out;
+    }
+    std::string ProfileFile(const std::string& rel) { return this->Read("user/Halvane/profiles/Anna/" + rel); }
+
+    Ptr<Db2::DbServer> server;
+    Ptr<Loader::UserProfile> profile;
+};
+} // namespace
+
+TEST_F(DbServerTest, ProfilePathsAndSettings)
+{
+    EXPECT_STREQ("user:Halvane/profiles/Anna", this->profile->GetProfileDirectory().Get());
+    EXPECT_STREQ("user:Halvane/profiles/Anna/game.db4", this->profile->GetDatabasePath().Get());
+    EXPECT_STREQ("user:Halvane/profiles/Anna/save/s1.db4", this->profile->GetSaveGamePath("s1.db4").Get());
+
+    ASSERT_TRUE(this->profile->Open());
+    EXPECT_FALSE(this->profile->HasAttr("Volume"));
+    this->profile->GetStream().SetInt("Volume", 7);
+    this->profile->Close();
+    EXPECT_NE(std::string::npos, this->ProfileFile("profile.xml").find("<Profile Volume=\"7\""));
+    ASSERT_TRUE(this->profile->Open());
+    EXPECT_EQ(7, this->profile->GetStream().GetInt("Volume"));
+    this->profile->Close();
+
+    // a character file lies in the current user's folder whatever its own name
+    Loader::UserProfile::SetCurrent(this->profile);
+    Ptr<Loader::CharacterProfile> c = Loader::CharacterProfile::Create();
+    c->SetName("Other");
+    ASSERT_TRUE(c->Open("hero"));
+    c->GetStream().SetString("Class", "knight");
+    c->Close();
+    EXPECT_NE(std::string::npos, this->ProfileFile("character/hero.xml").find("knight"));
+    EXPECT_FALSE(c->Open("../hero"));
+    Loader::UserProfile::SetCurrent(0);
+
+    // a damaged settings file is refused, not fatal
+    this->Write("user/Halvane/profiles/Anna/profile.xml", "<Profile");
+    EXPECT_FALSE(this->profile->Open());
+}
+
+TEST_F(DbServerTest, RefusedNames)
+{
+    const char* bad[] = { "", ".", "..", "a/b", "a\\b", "c:d", "x..y", "tab\there", "\x7f", "0123456789012345678901234567890123456789012345678901234567890123456789" };
+    for (const char* n : bad)
+    {
+        EXPECT_FALSE(Loader::UserProfile::IsValidName(n)) << n;
+        EXPECT_FALSE(this->profile->SetName(n)) << n;
+        EXPECT_STREQ("Anna", this->profile->GetName().Get());
+        EXPECT_FALSE(this->server->SaveGame(this->profile, n)) << n;
+    }
+    for (const char* n : { "Anna", "save 1.db4", "J\xc3\xbcrgen", "a.b" })
+    {
+        EXPECT_TRUE(Loader::UserProfile::IsValidName(n)) << n;
+    }
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    EXPECT_FALSE(this->server->LoadGame(this->profile, "../../game"));
+    EXPECT_TRUE(strstr(this->server->GetError().Get(), "refused save name '../../game'"));
+    EXPECT_TRUE(this->server->IsGameDatabaseOpen());
+}
+
+TEST_F(DbServerTest, NewContinueSaveAndLoadAreFileCopies)
+{
+    // no game yet: continue and save fail with a message
+    EXPECT_FALSE(this->server->CurrentGameExists(this->profile));
+    EXPECT_FALSE(this->server->ContinueGame(this->profile));
+    EXPECT_TRUE(strstr(this->server->GetError().Get(), "Failed to open game database 'user:Halvane/profiles/Anna/game.db4'!"));
+    EXPECT_FALSE(this->server->SaveGame(this->profile, "s1"));
+
+    // a new game is a fresh copy of the pristine database
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    EXPECT_EQ(this->Read("export/db/game.db4"), this->ProfileFile("game.db4"));
+    Db2::Database* game = this->server->GetGameDatabase();
+    EXPECT_EQ("k1=1,k2=2", this->Rows(game, "Stuff"));
+    ASSERT_TRUE(this->WriteRows(game, "Stuff", { { "k3", 3 } }));
+
+    // a save is byte for byte the game database
+    ASSERT_TRUE(this->server->SaveGame(this->profile, "s1"));
+    EXPECT_EQ(this->ProfileFile("game.db4"), this->ProfileFile("save/s1"));
+    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k4", 4 } }));
+    ASSERT_TRUE(this->server->SaveGame(this->profile, "s2"));
+
+    // loading replaces the game database by the save
+    ASSERT_TRUE(this->server->LoadGame(this->profile, "s1"));
+    EXPECT_EQ(this->ProfileFile("save/s1"), this->ProfileFile("game.db4"));
+    EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
+
+    // a missing save fails with a message and leaves the game database closed
+    EXPECT_FALSE(this->server->LoadGame(this->profile, "nothing"));
+    EXPECT_TRUE(strstr(this->server->GetError().Get(), "there is no save 'nothing'"));
+    EXPECT_FALSE(this->server->IsGameDatabaseOpen());
+
+    // a save that is no database does not replace the current game
+    this->Write("user/Halvane/profiles/Anna/save/junk", std::string(3000, 'j'));
+    std::string before = this->ProfileFile("game.db4");
+    EXPECT_FALSE(this->server->LoadGame(this->profile, "junk"));
+    EXPECT_EQ(before, this->ProfileFile("game.db4"));
+    ASSERT_TRUE(this->server->ContinueGame(this->profile));
+    EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
+
+    this->server->DeleteCurrentGame(this->profile);
+    EXPECT_FALSE(this->server->CurrentGameExists(this->profile));
+}
+
+TEST_F(DbServerTest, ACopyCutShortLosesNothing)
+{
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    std::vector<std::pair<const char*, int>> many;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 2000; i++)
+    {
+        keys.push_back("key number " + std::to_string(i));
+    }
+    Ptr<Db2::Writer> w = Db2::DbFactory::Instance()->CreateWriter();
+    w->SetDatabase(this->server->GetGameDatabase());
+    w->SetTableName("Big");
+    w->AddColumn(Db2::Column(SrvKey, Db2::Column::Primary));
+    w->Open();
+    for (const std::string& k : keys)
+    {
+        w->BeginRow();
+        w->SetString(SrvKey, k.c_str());
+        w->EndRow();
+    }
+    ASSERT_TRUE(w->Close());
+    w = 0;
+    ASSERT_TRUE(this->server->SaveGame(this->profile, "old"));
+    std::string oldSave = this->ProfileFile("save/old");
+    std::string game = this->ProfileFile("game.db4");
+    ASSERT_GT(game.size(), 32768u);
+
+    // files may grow to 16 KB only: every copy breaks off midway
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = { 16384, saved.rlim_max };
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool saved1 = this->server->SaveGame(this->profile, "old");
+    bool loaded = this->server->LoadGame(this->profile, "old");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved1);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(oldSave, this->ProfileFile("save/old"));
+    EXPECT_EQ(game, this->ProfileFile("game.db4"));
+    for (const auto& e : std::filesystem::directory_iterator(this->Path("user/Halvane/profiles/Anna/save")))
+    {
+        EXPECT_EQ("old", e.path().filename().string()) << "left behind: " << e.path();
+    }
+    ASSERT_TRUE(this->server->ContinueGame(this->profile));
+}
+
+TEST_F(DbServerTest, WriterUpdatesOrInserts)
+{
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    Db2::Database* db = this->server->GetGameDatabase();
+
+    // a writer covering part of the table updates the matching rows
+    Ptr<Db2::Writer> w = Db2::DbFactory::Instance()->CreateWriter();
+    w->SetDatabase(db);
+    w->SetTableName("Stuff");
+    w->AddColumn(Db2::Column(SrvKey, Db2::Column::Primary));
+    w->AddColumn(Db2::Column(SrvB));
+    ASSERT_TRUE(w->Open());
+    w->BeginRow();
+    w->SetString(SrvKey, "k2");
+    w->SetString(SrvB, "new");
+    w->EndRow();
+    ASSERT_TRUE(w->Close()) << w->GetError().Get();
+    EXPECT_EQ("k1=1/b,k2=2/new", this->Rows(db, "Stuff"));
+
+    // with part of the columns, a row without a stored match is an update of nothing
+    ASSERT_TRUE(this->WriteRows(db, "Stuff", { { "k1", 10 }, { "k9", 9 } }));
+    EXPECT_EQ("k1=10/b,k2=2/new", this->Rows(db, "Stuff"));
+
+    // one covering every column inserts (and replaces by key)
+    w = Db2::DbFactory::Instance()->CreateWriter();
+    w->SetDatabase(db);
+    w->SetTableName("Stuff");
+    w->AddColumn(Db2::Column(SrvKey, Db2::Column::Primary));
+    w->AddColumn(Db2::Column(SrvA));
+    w->AddColumn(Db2::Column(SrvB));
+    ASSERT_TRUE(w->Open());
+    for (int i : { 1, 5 })
+    {
+        w->BeginRow();
+        w->SetString(SrvKey, zString("k") + zString::FromInt(i));
+        w->SetInt(SrvA, i * 100);
+        w->EndRow();
+    }
+    ASSERT_TRUE(w->Close());
+    EXPECT_EQ("k2=2/new,k1=100/b,k5=500/b", this->Rows(db, "Stuff"));
+
+    // the reader's keys narrow the rows
+    Ptr<Db2::Reader> r = Db2::DbFactory::Instance()->CreateReader();
+    r->SetDatabase(db);
+    r->SetTableName("Stuff");
+    r->AddFilterAttr(Attr::Attribute(SrvB, "b"));
+    r->AddFilterAttr(Attr::Attribute(SrvA, 500));
+    ASSERT_TRUE(r->Open());
+    ASSERT_EQ(1, r->GetNumRows());
+    r->SetToRow(0);
+    EXPECT_STREQ("k5", r->GetString(SrvKey).Get());
+    r->Close();
+    r->SetDatabase(db);
+    r->SetTableName("Nothing");
+    EXPECT_FALSE(r->Open());
+    EXPECT_TRUE(strstr(r->GetError().Get(), "has no table 'Nothing'!"));
+
+    // a dropped and rewritten table: one transaction
+    w = Db2::DbFactory::Instance()->CreateWriter();
+    w->SetDatabase(db);
+    w->SetTableName("Stuff");
+    w->SetDropTable(true);
+    w->AddColumn(Db2::Column(SrvKey, Db2::Column::Primary));
+    ASSERT_TRUE(w->Open());
+    w->BeginRow();
+    w->SetString(SrvKey, "only");
+    w->EndRow();
+    ASSERT_TRUE(w->Close());
+    EXPECT_EQ(1, db->GetTable("Stuff")->GetNumColumns());
+}
+
+TEST_F(DbServerTest, TimeSourcesAndTheirRows)
+{
+    Ptr<Game::GameTimeSource> game = Game::GameTimeSource::Create();
+    Ptr<Game::GuiTimeSource> gui = Game::GuiTimeSource::Create();
+    EXPECT_FLOAT_EQ(0.001f, (float)game->GetFrameTime());
+
+    // counted pause; the GUI clock ignores pausing
+    game->Pause();
+    game->Pause();
+    game->Continue();
+    game->UpdateTime(0.02);
+    EXPECT_EQ(0.02, game->GetFrameTime());
+    EXPECT_EQ(0.0, game->GetTime());
+    game->Continue();
+    game->Continue();
+    EXPECT_EQ(0, game->GetPauseCounter());
+    game->SetTimeFactor(0.5f);
+    game->UpdateTime(0.02);
+    EXPECT_DOUBLE_EQ(0.01, game->GetTime());
+    gui->Pause();
+    gui->UpdateTime(0.5);
+    EXPECT_EQ(0.5, gui->GetTime());
+
+    struct Listener : Game::TimeListener
+    {
+        double t = -1, ft = -1;
+        void OnTimeUpdate(double time, double frameTime) override { t = time; ft = frameTime; }
+    } listener;
+    gui->AddListener(&listener);
+    gui->UpdateTime(0.25);
+    EXPECT_EQ(0.75, listener.t);
+    EXPECT_EQ(0.25, listener.ft);
+    gui->RemoveListener(&listener);
+
+    // a row round trip keeps single precision
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    game->OnActivate();
+    game->UpdateTime(200000.246);
+    Ptr<Db2::Writer> w = Db2::DbFactory::Instance()->CreateWriter();
+    w->SetDatabase(this->server->GetGameDatabase());
+    w->SetTableName("TimeSources");
+    w->AddColumn(Db2::Column(Attr::TimeSourceId, Db2::Column::Primary));
+    w->AddColumn(Db2::Column(Attr::TimeSourceTime));
+    w->AddColumn(Db2::Column(Attr::TimeSourceFactor));
+    ASSERT_TRUE(w->Open());
+    game->OnSave(w);
+    ASSERT_TRUE(w->Close());
+    Ptr<Db2::Reader> r = Db2::DbFactory::Instance()->CreateReader();
+    r->SetDatabase(this->server->GetGameDatabase());
+    r->SetTableName("TimeSources");
+    ASSERT_TRUE(r->Open());
+    r->SetToRow(0);
+    EXPECT_STREQ("Game::GameTimeSource", r->GetString(Attr::TimeSourceId).Get());
+    game->Pause();
+    game->OnLoad(r);
+    r->Close();
+    EXPECT_EQ((double)(float)(200000.246 * 0.5), game->GetTime());
+    EXPECT_EQ(0.5f, game->GetTimeFactor());
+    EXPECT_EQ(0.0, game->GetFrameTime());
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_DEATH(Game::GameTimeSource::Create(), "0 == Singleton");
+}
