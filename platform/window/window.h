@@ -151,6 +151,5 @@ private:
     int glMajor;
     int glMinor;
     bool clipControl;
-    bool videoStarted;
 };
 } // namespace Platform
