@@ -3,9 +3,11 @@
 /**
     @class zInputEvent
 
-    One input event of the current frame: its type, the key or character
-    code, and flags. A consumer that handles an event marks it consumed, so
-    consumers after it skip it.
+    One input event of the input server's queue: its type, the device that
+    made it (a device class bit ORed with the device number), the key,
+    character, axis or button index, and for mouse events the position.
+    A consumer that handles an event marks it consumed, so consumers after
+    it (mappings included) skip it.
 */
 #include "engine/kernel/znode.h"
 
@@ -18,6 +20,21 @@ enum zInputType
     Z_INPUT_AXIS_MOVE = 4,
     Z_INPUT_BUTTON_DOWN = 5,
     Z_INPUT_BUTTON_UP = 6,
+    Z_INPUT_BUTTON_DBLCLICK = 7,
+    Z_INPUT_FOCUS_GAINED = 8,
+    Z_INPUT_FOCUS_LOST = 9,
+    Z_INPUT_NONE = 11,
+};
+
+/// device class bits of a device id; the low 16 bits hold the device number
+enum zInputDeviceClass
+{
+    Z_INPUT_DEV_KEYBOARD = 0x10000,
+    Z_INPUT_DEV_MOUSE = 0x20000,
+    Z_INPUT_DEV_JOYSTICK = 0x40000,
+    Z_INPUT_DEV_JOYMOUSE = 0x80000,
+    Z_INPUT_DEV_PADMOUSE = 0x100000,
+    Z_INPUT_DEV_RELMOUSE = 0x200000,
 };
 
 /// key codes; the names are those of the input server's key-name table
@@ -87,22 +104,45 @@ class zInputEvent : public zNode
 public:
     enum { Consumed = (1 << 0) };
 
-    zInputEvent() : type(Z_INPUT_KEY_DOWN), key(Z_KEY_NONE), flags(0) {}
-    zInputEvent(zInputType t, int k) : type(t), key(k), flags(0) {}
+    zInputEvent() {}
+    /// an event of the window keyboard (key and char events)
+    zInputEvent(zInputType t, int k) : type(t), deviceId(Z_INPUT_DEV_KEYBOARD), index(k) {}
 
     void SetType(zInputType t) { this->type = t; }
     zInputType GetType() const { return this->type; }
-    /// the key code of key events, the character code of character events
-    void SetKey(int k) { this->key = k; }
-    int GetKey() const { return this->key; }
-    int GetChar() const { return this->key; }
+    void SetDeviceId(int id) { this->deviceId = id; }
+    int GetDeviceId() const { return this->deviceId; }
+    /// key code, character code, axis or button number, by type
+    void SetIndex(int i) { this->index = i; }
+    int GetIndex() const { return this->index; }
+    void SetKey(int k) { this->index = k; }
+    int GetKey() const { return this->index; }
+    int GetChar() const { return this->index; }
+    int GetAxis() const { return this->index; }
+    int GetButton() const { return this->index; }
+    void SetAxisValue(float v) { this->axisValue = v; }
+    float GetAxisValue() const { return this->axisValue; }
+    /// mouse position in client pixels
+    void SetAbsPos(int x, int y) { this->absX = x; this->absY = y; }
+    int GetAbsX() const { return this->absX; }
+    int GetAbsY() const { return this->absY; }
+    /// mouse position divided by the client size, 0..1
+    void SetRelPos(float x, float y) { this->relX = x; this->relY = y; }
+    float GetRelX() const { return this->relX; }
+    float GetRelY() const { return this->relY; }
     void SetFlags(int f) { this->flags = f; }
     int GetFlags() const { return this->flags; }
     void SetConsumed() { this->flags |= Consumed; }
     bool IsConsumed() const { return 0 != (this->flags & Consumed); }
 
 private:
-    zInputType type;
-    int key;
-    int flags;
+    zInputType type = Z_INPUT_NONE;
+    int flags = 0;
+    int deviceId = 0;
+    int index = 0;
+    float axisValue = 0.0f;
+    int absX = 0;
+    int absY = 0;
+    float relX = 0.0f;
+    float relY = 0.0f;
 };

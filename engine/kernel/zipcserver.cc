@@ -10,6 +10,7 @@
 #include "platform/timing/clock.h"
 
 const double zIpcServer::DefaultClientTimeout = 80.0;
+const double zIpcServer::DefaultAdmissionTimeout = 5.0;
 
 namespace
 {
@@ -51,12 +52,6 @@ zIpcMiniServer::~zIpcMiniServer()
 bool
 zIpcMiniServer::Listen()
 {
-    if (!Platform::SocketListen(this->server->listenSock, 5))
-    {
-        z_printf("zIpcMiniServer::Listen(): listen() failed!");
-        this->state.store(Closed, std::memory_order_release);
-        return false;
-    }
     Platform::SockAddr peer;
     Platform::SocketHandle s = Platform::SocketAccept(this->server->listenSock, &peer);
     if (Platform::InvalidSocket == s)
@@ -65,11 +60,31 @@ zIpcMiniServer::Listen()
         this->state.store(Closed, std::memory_order_release);
         return false;
     }
+    // only programs of the engine's own user may drive it; the owner of a
+    // connection's other end is known for peers on this machine only
+    const char* refusal = 0;
+    if (this->server->checkPeers && (Platform::SocketPeerUid(s) != Platform::ProcessUid()))
+    {
+        refusal = "zIpcMiniServer: peer of another user (or not on this machine) refused!\n";
+    }
+    else if (this->server->CountConnected() >= this->server->maxClients)
+    {
+        refusal = "zIpcMiniServer: too many clients, connection refused!\n";
+    }
+    if (refusal)
+    {
+        z_printf("%s", refusal);
+        Platform::SocketClose(s);
+        this->refused = true;
+        this->state.store(Closed, std::memory_order_release);
+        return false;
+    }
     this->peerAddr = Net::IpAddress::AddrToString(peer.addr).AsCString();
     Platform::SocketSetBlocking(s, false);
     Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
     this->sock = s;
     this->lastActivity = this->server->curTime;
+    this->connectTime = this->lastActivity;
     this->admitted = false;
     this->state.store(Connected, std::memory_order_release);
     return true;
@@ -96,6 +111,12 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
+    if (!this->admitted && ((this->server->curTime - this->connectTime) > this->server->admissionTimeout))
+    {
+        z_printf("zIpcMiniServer: no handshake in time!\n");
+        this->Close();
+        return false;
+    }
     this->handler.SetSocket(this->sock);
     if (!this->handler.Flush())
     {
@@ -103,6 +124,11 @@ zIpcMiniServer::Poll()
         this->admitted = false;
         this->Close();
         return false;
+    }
+    if (this->server->numQueued.load() >= zIpcServer::MaxQueuedMessages)
+    {
+        // the owner is behind: leave the bytes in the socket for now
+        return true;
     }
     int res = this->handler.Receive();
     if (zIpcPacketHandler::Broken == res)
@@ -146,6 +172,7 @@ zIpcMiniServer::Poll()
         }
         zMsgNode* node = new zMsgNode(p->GetPayload(), p->GetPayloadSize());
         node->SetUserData(this->clientId);
+        this->server->numQueued++;
         this->server->msgList->PutMsg(node);
     }
     if (dropped)
@@ -197,6 +224,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     selfAddr(addr),
     listenerThread(0),
     nextClientId(0),
+    numQueued(0),
     clientList(0),
     msgList(0),
     droppedClients(0, 8),
@@ -204,6 +232,9 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     listenSock(Platform::InvalidSocket),
     curTime(0.0),
     clientTimeout(DefaultClientTimeout),
+    admissionTimeout(DefaultAdmissionTimeout),
+    maxClients(DefaultMaxClients),
+    checkPeers(true),
     lastCount(-1),
     isValid(false)
 {
@@ -230,7 +261,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     {
         why = "bind";
     }
-    else if (!Platform::SocketListen(this->listenSock, 5))
+    else if (!Platform::SocketListen(this->listenSock, Platform::SocketMaxBacklog()))
     {
         // listening from the start: a client that comes before the
         // listener thread reaches accept waits instead of being refused
@@ -305,7 +336,7 @@ zIpcServer::ListenerThreadFunc(zThread* thread)
             }
             z_sleep(0.0);
         }
-        else if (!thread->IsStopRequested())
+        else if (!client->WasRefused() && !thread->IsStopRequested())
         {
             // e.g. out of descriptors: do not spin
             z_sleep(0.01);
@@ -344,6 +375,20 @@ zIpcServer::ListenerWakeup(zThread* thread)
     {
         Platform::SocketShutdown(self->listenSock, Platform::SocketShutdownRecv);
     }
+}
+
+//------------------------------------------------------------------------------
+int
+zIpcServer::CountConnected()
+{
+    int n = 0;
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        n += (zIpcMiniServer::Connected == c->GetState()) ? 1 : 0;
+    }
+    this->clientList->Unlock();
+    return n;
 }
 
 //------------------------------------------------------------------------------
@@ -417,6 +462,7 @@ zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
     {
         return false;
     }
+    this->numQueued--;
     outPacket.SetData(node->GetMsgPtr(), node->GetMsgSize());
     outClientId = node->GetUserData();
     delete node;

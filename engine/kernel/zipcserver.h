@@ -8,7 +8,11 @@
     server once per frame on its own thread, takes the received messages
     and answers the sender or everybody.
 
-    Clients must send the text packet "~handshake" before anything else.
+    Only peers on this machine running as the engine's own user are
+    accepted (the owner of a connection's other end is read from the
+    kernel's connection table), and at most a few at once.
+    Clients must send the text packet "~handshake" before anything else,
+    within a few seconds.
     Packets of a client that has not done so are dropped, and the client
     is disconnected after the batch in which they came. "~close" ends a
     client's admission, "~echo" is ignored. Clients idle for longer than
@@ -54,13 +58,17 @@ public:
     const char* GetPeerAddress() const { return this->peerAddr.Get(); }
     int GetState() const { return this->state.load(std::memory_order_acquire); }
     bool IsAdmitted() const { return this->admitted; }
+    /// Listen refused the peer (another user, or too many clients)
+    bool WasRefused() const { return this->refused; }
 
 private:
     zIpcServer* server;
     int clientId;
     Platform::SocketHandle sock;
     bool admitted;
+    bool refused = false;
     double lastActivity;
+    double connectTime = 0.0;
     zIpcPacketHandler handler;
     std::atomic<int> state;
     zString peerAddr;
@@ -72,6 +80,12 @@ class zIpcServer
 public:
     /// seconds without a packet after which a client is dropped
     static const double DefaultClientTimeout;
+    /// seconds a client has for its "~handshake"
+    static const double DefaultAdmissionTimeout;
+    /// connected clients at most; further ones are closed at once
+    enum { DefaultMaxClients = 16 };
+    /// received messages waiting at most; beyond, clients are not read from
+    enum { MaxQueuedMessages = 1024 };
 
     zIpcServer(const zIpcAddress& addr);
     ~zIpcServer();
@@ -91,6 +105,10 @@ public:
 
     void SetClientTimeout(double seconds) { this->clientTimeout = seconds; }
     double GetClientTimeout() const { return this->clientTimeout; }
+    void SetAdmissionTimeout(double seconds) { this->admissionTimeout = seconds; }
+    void SetMaxClients(int n) { this->maxClients = n; }
+    /// whether peers must run as the engine's user (on by default)
+    void SetCheckPeers(bool b) { this->checkPeers = b; }
     double GetTime() const { return this->curTime.load(); }
 
 private:
@@ -100,10 +118,13 @@ private:
     static int ListenerThreadFunc(zThread* thread);
     static void ListenerWakeup(zThread* thread);
     void UpdateTime();
+    /// connected clients, under the client list's lock
+    int CountConnected();
 
     zIpcAddress selfAddr;
     zThread* listenerThread;
     std::atomic<int> nextClientId;
+    std::atomic<int> numQueued;
     zThreadSafeList* clientList;
     zThreadSafeList* msgList;
     Util::Array<int> droppedClients;
@@ -111,6 +132,9 @@ private:
     Platform::SocketHandle listenSock;
     std::atomic<double> curTime;  // read by the listener thread too
     double clientTimeout;
+    double admissionTimeout;
+    std::atomic<int> maxClients;
+    std::atomic<bool> checkPeers;
     int lastCount;
     bool isValid;
 };

@@ -25,6 +25,14 @@ const char* const SafeCommands[] = {
     "sel", "psel", "dir", "exists", "puts",
 };
 int NextInterpNumber = 0;
+
+bool
+PastDeadline(const long deadline[2])
+{
+    Tcl_Time now;
+    Tcl_GetTime(&now);
+    return (now.sec > deadline[0]) || ((now.sec == deadline[0]) && (now.usec >= deadline[1]));
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -32,7 +40,6 @@ zRemoteServer::zRemoteServer() :
     refScriptServer("/sys/servers/script"),
     isOpen(false),
     ipcServer(0),
-    safeInterp(0),
     timeLimitMs(10000)
 {
     z_assert(0 == Singleton);
@@ -47,7 +54,6 @@ zRemoteServer::~zRemoteServer()
     }
     z_assert(0 == this->ipcServer);
     z_assert(this->clientContexts.IsEmpty());
-    this->DeleteSafeInterp();
     Singleton = 0;
 }
 
@@ -86,7 +92,6 @@ zRemoteServer::Close()
     this->ClearClientContexts();
     delete this->ipcServer;
     this->ipcServer = 0;
-    this->DeleteSafeInterp();
     this->isOpen = false;
 }
 
@@ -153,7 +158,7 @@ zRemoteServer::RemoveClientContext(int clientId)
     {
         if (c->clientId == clientId)
         {
-            delete c;
+            this->DeleteContext(c);
             return;
         }
     }
@@ -163,40 +168,57 @@ void
 zRemoteServer::ClearClientContexts()
 {
     zNode* n;
-    while ((n = this->clientContexts.RemHead()))
+    while ((n = this->clientContexts.GetHead()))
     {
-        delete (ClientContext*)n;
+        this->DeleteContext((ClientContext*)n);
     }
+}
+
+// the context and its interpreter with all the client's Tcl values
+void
+zRemoteServer::DeleteContext(ClientContext* c)
+{
+    if (c->interp && this->safeInterpOwner.isvalid())
+    {
+        Tcl_DeleteInterp(c->interp);
+    }
+    delete c;
 }
 
 //------------------------------------------------------------------------------
 /**
-    A safe child of the Tcl server's interpreter. The object commands are
-    aliases of the master's, so they act on the one object tree; the
-    master's own commands that read files or end the program are not
-    offered. The child dies with its master.
+    The client's safe child of the Tcl server's interpreter. The object
+    commands are aliases of the master's, so they act on the one object
+    tree; the master's own commands that read files or end the program are
+    not offered. Children die with their master.
 */
 Tcl_Interp*
-zRemoteServer::GetSafeInterp()
+zRemoteServer::GetSafeInterp(ClientContext* c)
 {
-    if (this->safeInterp && this->safeInterpOwner.isvalid())
+    if (!this->safeInterpOwner.isvalid())
     {
-        return this->safeInterp;
+        // a master that died took its children along
+        for (ClientContext* k = (ClientContext*)this->clientContexts.GetHead(); k; k = (ClientContext*)k->GetSucc())
+        {
+            k->interp = 0;
+        }
+        c->interp = 0;
     }
-    // a master that died took its children along
-    this->safeInterp = 0;
-    this->safeInterpOwner.invalidate();
+    if (c->interp)
+    {
+        return c->interp;
+    }
     if (!this->refScriptServer.isvalid())
     {
         return 0;
     }
     zScriptServer* ss = this->refScriptServer.get();
-    zClass* tclClass = zKernelServer::Instance()->FindClass("ztclserver");
-    if ((0 == tclClass) || !((zRoot*)ss)->IsA(tclClass))
+    zTclServer* tcl = dynamic_cast<zTclServer*>(ss);
+    if ((0 == tcl) || (this->safeInterpOwner.isvalid() && (this->safeInterpOwner.get() != tcl)))
     {
         return 0;
     }
-    Tcl_Interp* master = ((zTclServer*)ss)->GetInterp();
+    Tcl_Interp* master = tcl->GetInterp();
     char name[32];
     snprintf(name, sizeof(name), "zremote%d", NextInterpNumber++);
     Tcl_Interp* child = Tcl_CreateSlave(master, name, 1);
@@ -208,27 +230,16 @@ zRemoteServer::GetSafeInterp()
     {
         Tcl_CreateAlias(child, cmd, master, cmd, 0, 0);
     }
-    ((zTclServer*)ss)->AddRemoteCommands(child);
-    this->safeInterp = child;
-    this->safeInterpOwner = (zRoot*)ss;
+    tcl->AddRemoteCommands(child);
+    c->interp = child;
+    this->safeInterpOwner = (zRoot*)tcl;
     return child;
 }
 
-void
-zRemoteServer::DeleteSafeInterp()
-{
-    if (this->safeInterp && this->safeInterpOwner.isvalid())
-    {
-        Tcl_DeleteInterp(this->safeInterp);
-    }
-    this->safeInterp = 0;
-    this->safeInterpOwner.invalidate();
-}
-
 bool
-zRemoteServer::RunSafe(const char* text, zString& result)
+zRemoteServer::RunSafe(ClientContext* c, const char* text, const long deadline[2], zString& result)
 {
-    Tcl_Interp* interp = this->GetSafeInterp();
+    Tcl_Interp* interp = this->GetSafeInterp(c);
     if (0 == interp)
     {
         result = "zRemoteServer: no Tcl script server!";
@@ -237,16 +248,11 @@ zRemoteServer::RunSafe(const char* text, zString& result)
     }
     Tcl_Preserve(interp);
     // a text that loops or waits forever is stopped, not the frame
-    Tcl_Time deadline;
-    Tcl_GetTime(&deadline);
-    deadline.sec += this->timeLimitMs / 1000;
-    deadline.usec += (this->timeLimitMs % 1000) * 1000;
-    if (deadline.usec >= 1000000)
-    {
-        deadline.sec++;
-        deadline.usec -= 1000000;
-    }
-    Tcl_LimitSetTime(interp, &deadline);
+    Tcl_Time limit;
+    limit.sec = deadline[0];
+    limit.usec = deadline[1];
+    Tcl_LimitSetTime(interp, &limit);
+    Tcl_LimitSetGranularity(interp, TCL_LIMIT_TIME, 1);
     Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
     int code = Tcl_EvalEx(interp, text, -1, TCL_EVAL_GLOBAL);
     Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
@@ -277,18 +283,28 @@ zRemoteServer::Trigger()
         ss->SetFailOnError(false);
     }
     zKernelServer* ks = zKernelServer::Instance();
+    // one time limit for all texts of the frame
+    Tcl_Time now;
+    Tcl_GetTime(&now);
+    long deadline[2] = { now.sec + this->timeLimitMs / 1000, now.usec + (this->timeLimitMs % 1000) * 1000L };
+    if (deadline[1] >= 1000000)
+    {
+        deadline[0]++;
+        deadline[1] -= 1000000;
+    }
     if (this->ipcServer->Poll())
     {
         zIpcPacket packet;
         int clientId = -1;
-        while (this->ipcServer->TakeMessage(packet, clientId))
+        // texts left when the time is up wait for the next frame
+        while (!PastDeadline(deadline) && this->ipcServer->TakeMessage(packet, clientId))
         {
             zString text;
             if (packet.GetString(text))
             {
                 ks->PushCwd(this->GetClientCwd(clientId));
                 zString result;
-                this->RunSafe(text.Get(), result);
+                this->RunSafe(this->GetClientContext(clientId), text.Get(), deadline, result);
                 this->ipcServer->Send(clientId, zIpcPacket(result.Get()));
                 this->SetClientCwd(clientId, ks->GetCwd());
                 ks->PopCwd();

@@ -5,12 +5,17 @@
 
     Lets tool programs drive the running engine with script text over the
     kernel's IPC link ("/sys/servers/remote"). Each text packet a client
-    sends is run in a safe Tcl interpreter that offers the engine's object
-    commands (new, delete, sel, psel, dir, exists, puts and "path.command")
-    but no file, process or script-loading commands; object commands that
-    touch the host (files, assigns, processes, script text) are refused, as
-    are new servers and deleting the system objects. The text runs in a
-    working object kept per client, and the result goes back to that client.
+    sends is run in a safe Tcl interpreter of that client's own, which
+    offers the engine's object commands (new, delete, sel, psel, dir,
+    exists, puts and "path.command") but no file, process or
+    script-loading commands; object commands that touch the host (files,
+    assigns, processes, script text) are refused, as are new servers and
+    changes to the system tree. The text runs in a working object kept per
+    client, and the result goes back to that client.
+
+    The texts of one frame share one time limit; texts left when it ran
+    out wait for the next frame. A client's interpreter, and what it
+    holds, goes when the client leaves.
 
     The owner opens the server with a port name and calls Trigger once per
     frame. The server binds 127.0.0.1 unless the owner names another host.
@@ -41,7 +46,7 @@ public:
 
     /// the IPC server while open
     zIpcServer* GetIpcServer() const { return this->ipcServer; }
-    /// time one received text may run, in ms (default 10000)
+    /// time the received texts of one frame may run, in ms (default 10000)
     void SetTimeLimit(int ms) { this->timeLimitMs = ms > 0 ? ms : 1; }
     int GetTimeLimit() const { return this->timeLimitMs; }
     /// number of client contexts
@@ -54,6 +59,7 @@ public:
         ~ClientContext() { if (this->IsLinked()) { this->Remove(); } }
         int clientId;
         zRef<zRoot> cwd;
+        Tcl_Interp* interp = 0;  // the client's own, a child of the script server's
     };
     ClientContext* GetClientContext(int clientId);
     zRoot* GetClientCwd(int clientId);
@@ -65,10 +71,11 @@ protected:
 private:
     void RemoveClientContext(int clientId);
     void ClearClientContexts();
-    /// run one text in the safe interpreter; the result or error text
-    bool RunSafe(const char* text, zString& result);
-    Tcl_Interp* GetSafeInterp();
-    void DeleteSafeInterp();
+    void DeleteContext(ClientContext* c);
+    /// run one text in the client's interpreter until the deadline (Tcl_Time
+    /// seconds and microseconds); the result or error text
+    bool RunSafe(ClientContext* c, const char* text, const long deadline[2], zString& result);
+    Tcl_Interp* GetSafeInterp(ClientContext* c);
 
     static zRemoteServer* Singleton;
     zAutoRef<zScriptServer> refScriptServer;
@@ -76,6 +83,5 @@ private:
     zIpcServer* ipcServer;
     zList clientContexts;
     zRef<zRoot> safeInterpOwner;  // the script server whose interpreter is the master
-    Tcl_Interp* safeInterp;
     int timeLimitMs;
 };

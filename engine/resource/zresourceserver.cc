@@ -114,7 +114,8 @@ zResourceServer::FindResource(const char* name, int rsrcType)
     {
         return 0;
     }
-    return (zResource*)rsrcPool->Find(id.Get());
+    // anything else in a pool is no resource
+    return dynamic_cast<zResource*>(rsrcPool->Find(id.Get()));
 }
 
 //------------------------------------------------------------------------------

@@ -435,6 +435,118 @@ tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* cons
 }
 
 //------------------------------------------------------------------------------
+//  Bounds of a remote peer's interpreter: Tcl stops the process when a
+//  value outgrows 2 GB and overflows the stack on deep recursion, so a
+//  peer gets neither big values nor deep nesting. A word may hold what
+//  one packet can carry, so a text of substitutions stays far below that.
+//------------------------------------------------------------------------------
+const int RemoteRecursionLimit = 64;
+const Tcl_WideInt RemoteMaxWordBytes = 32 * 1024;
+const Tcl_WideInt RemoteMaxCommandBytes = 1024 * 1024;
+const int RemoteMaxListLength = 4096;
+const int RemoteMaxListDepth = 32;
+
+// commands a peer does not get: they multiply their input, outlive the
+// text, or make interpreters without its limits
+const char* const RemoteHiddenCommands[] = {
+    "lrepeat", "format", "binary", "::tcl::binary::format", "::tcl::string::repeat", "::tcl::string::map",
+    "regsub", "interp", "after", "::tcl::mathop::**",
+};
+
+// words of these are expressions; "**" on big numbers holds the frame
+// beyond any time limit
+const char* const ExpressionCommands[] = { "expr", "if", "while", "for" };
+
+// list nesting deeper than the limit (lists without text build their text
+// recursively)
+bool
+ListTooDeep(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth)
+{
+    if (obj->typePtr != listType)
+    {
+        return false;
+    }
+    if (depth >= RemoteMaxListDepth)
+    {
+        return true;
+    }
+    int n = 0;
+    Tcl_Obj** elements = 0;
+    if (TCL_OK != Tcl_ListObjGetElements(0, obj, &n, &elements))
+    {
+        return false;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        if (ListTooDeep(elements[i], listType, depth + 1))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// why a word is refused, or null; adds its size to the command's bytes
+const char*
+CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
+{
+    if (obj->bytes)
+    {
+        bytes += obj->length;
+        if (obj->length > RemoteMaxWordBytes)
+        {
+            return "value too large for the remote link";
+        }
+    }
+    if (obj->typePtr == listType)
+    {
+        int n = 0;
+        if ((TCL_OK == Tcl_ListObjLength(0, obj, &n)) && (n > RemoteMaxListLength))
+        {
+            return "list too long for the remote link";
+        }
+        if (ListTooDeep(obj, listType, 0))
+        {
+            return "list nested too deep for the remote link";
+        }
+    }
+    return 0;
+}
+
+int
+RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int objc, Tcl_Obj* const objv[])
+{
+    static const Tcl_ObjType* listType = Tcl_GetObjType("list");
+    Tcl_WideInt bytes = 0;
+    for (int i = 0; i < objc; i++)
+    {
+        if (const char* why = CheckRemoteWord(objv[i], listType, bytes))
+        {
+            return SetError(interp, why);
+        }
+    }
+    if (bytes > RemoteMaxCommandBytes)
+    {
+        return SetError(interp, "values too large for the remote link");
+    }
+    const char* name = Tcl_GetString(objv[0]);
+    for (const char* e : ExpressionCommands)
+    {
+        if (0 == strcmp(name, e))
+        {
+            for (int i = 1; i < objc; i++)
+            {
+                if (strstr(Tcl_GetString(objv[i]), "**"))
+                {
+                    return SetError(interp, "the operator ** is not available over the remote link");
+                }
+            }
+        }
+    }
+    return TCL_OK;
+}
+
+//------------------------------------------------------------------------------
 // Tcl's own treatment of a "return" at the top of a sourced file.
 int
 UpdateReturnCode(Tcl_Interp* interp, int code)
@@ -533,6 +645,13 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
     Tcl_CreateObjCommand(child, "unknown", tclcmd_RemoteUnknown, this, 0);
     Tcl_CreateObjCommand(child, "new", tclcmd_RemoteNew, this, 0);
     Tcl_CreateObjCommand(child, "delete", tclcmd_RemoteDelete, this, 0);
+    for (const char* name : RemoteHiddenCommands)
+    {
+        Tcl_DeleteCommand(child, name);
+    }
+    Tcl_SetRecursionLimit(child, RemoteRecursionLimit);
+    // every command goes through the check (no inline compilation)
+    Tcl_CreateObjTrace(child, 0, 0, RemoteTrace, 0, 0);
 }
 
 //------------------------------------------------------------------------------

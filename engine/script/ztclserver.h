@@ -42,7 +42,9 @@ public:
     /// fills the invocation's inputs from Tcl words; false on a mismatch
     static bool GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const objv[]);
     /// adds unknown (the object bridge), new and delete, restricted for
-    /// remote peers, to an interpreter; aliases add the other commands
+    /// remote peers, to an interpreter, and bounds it (recursion, value
+    /// sizes, no commands that allocate without bound); aliases add the
+    /// other commands
     void AddRemoteCommands(Tcl_Interp* child);
     /// sets the invocation's outputs as the interpreter result
     static void PutOutArgs(Tcl_Interp* interp, zCmd* cmd);

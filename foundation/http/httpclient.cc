@@ -8,6 +8,7 @@
 #include "foundation/io/memorystream.h"
 #include "foundation/net/ipaddress.h"
 #include "foundation/net/tcpclient.h"
+#include <chrono>
 #include <cstring>
 
 namespace Http
@@ -36,16 +37,29 @@ HasEndOfHead(const char* p, int n)
     }
     return false;
 }
+int64_t
+NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 //------------------------------------------------------------------------------
 HttpClient::HttpClient() :
     userAgent("Mozilla"),
     maxContentLength(DefaultMaxContentLength),
-    timeoutMs(DefaultTimeoutMs)
+    timeoutMs(DefaultTimeoutMs),
+    requestTimeoutMs(DefaultRequestTimeoutMs)
 {
     this->tcpClient = Net::TcpClient::Create();
     this->tcpClient->SetBlocking(true);
+    this->tcpClient->SetConnectTimeout(DefaultConnectTimeoutMs);
+}
+
+void
+HttpClient::SetConnectTimeout(int ms)
+{
+    this->tcpClient->SetConnectTimeout(ms);
 }
 
 HttpClient::~HttpClient()
@@ -74,6 +88,7 @@ HttpClient::Connect(const IO::URI& uri)
         addr.SetPort(80);
     }
     this->tcpClient->SetServerAddress(addr);
+    this->numRequests = 0;
     Net::TcpClient::Result res = this->tcpClient->Connect();
     z_assert(res != Net::TcpClient::Connecting);
     return Net::TcpClient::Success == res;
@@ -105,9 +120,14 @@ HttpClient::Fail(const char* why)
 }
 
 bool
-HttpClient::RecvMore(const Ptr<IO::Stream>& collected)
+HttpClient::RecvMore(const Ptr<IO::Stream>& collected, int64_t deadline)
 {
-    if (!this->tcpClient->WaitForRecvData(this->timeoutMs))
+    int64_t left = deadline - NowMs();
+    if (left <= 0)
+    {
+        return false;
+    }
+    if (!this->tcpClient->WaitForRecvData(left < this->timeoutMs ? (int)left : this->timeoutMs))
     {
         return false;
     }
@@ -136,7 +156,24 @@ HttpClient::RecvMore(const Ptr<IO::Stream>& collected)
 HttpStatus::Code
 HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream)
 {
+    // a kept connection the server closed just before the request gives
+    // no answer at all: such a request goes once more on a new connection
+    bool reused = this->numRequests > 0;
+    bool noAnswer = false;
+    HttpStatus::Code status = this->SendRequestOnce(method, uri, contentStream, noAnswer);
+    if (noAnswer && reused && this->Connect(uri))
+    {
+        status = this->SendRequestOnce(method, uri, contentStream, noAnswer);
+    }
+    return status;
+}
+
+HttpStatus::Code
+HttpClient::SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const Ptr<IO::Stream>& contentStream, bool& noAnswer)
+{
     z_assert(this->tcpClient->HasSocket());
+    noAnswer = false;
+    this->numRequests++;
 
     Ptr<HttpRequestWriter> writer = HttpRequestWriter::Create();
     writer->SetStream(this->tcpClient->GetSendStream());
@@ -155,19 +192,17 @@ HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<I
     }
 
     // the whole head first: it may come in pieces
+    int64_t deadline = NowMs() + this->requestTimeoutMs;
     Ptr<IO::MemoryStream> response = IO::MemoryStream::Create();
     response->SetAccessMode(IO::Stream::ReadWriteAccess);
     response->Open();
     for (;;)
     {
-        if (!this->RecvMore(response.get()))
+        if (!this->RecvMore(response.get(), deadline))
         {
-            if (0 == response->GetSize())
-            {
-                response->Close();
-                return this->Fail("no answer!");
-            }
-            break;
+            noAnswer = (0 == response->GetSize());
+            response->Close();
+            return this->Fail(noAnswer ? "no answer!" : "response head incomplete!");
         }
         const char* p = (const char*)response->Map();
         bool complete = HasEndOfHead(p, response->GetSize());
@@ -218,7 +253,7 @@ HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<I
             {
                 break;
             }
-            if (!this->RecvMore(response.get()))
+            if (!this->RecvMore(response.get(), deadline))
             {
                 complete = false;
                 break;
@@ -228,7 +263,7 @@ HttpClient::SendRequest(HttpMethod::Code method, const IO::URI& uri, const Ptr<I
         {
             Memory::Free(Memory::ScratchHeap, buf);
             response->Close();
-            return this->Fail("connection closed before the end of the content!");
+            return this->Fail(NowMs() >= deadline ? "request took too long!" : "connection closed before the end of the content!");
         }
         if (contentStream->IsOpen())
         {

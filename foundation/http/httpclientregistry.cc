@@ -11,6 +11,16 @@ ImplementClass(Http::HttpClientRegistry, 'HTCR', Core::RefCounted);
 namespace
 {
 thread_local HttpClientRegistry* Singleton = 0;
+
+// one connection per server: host and port
+Util::StringAtom
+ServerKey(const IO::URI& uri)
+{
+    Util::String key = uri.Host();
+    key.Append(":");
+    key.Append(uri.Port().IsEmpty() ? Util::String("80") : uri.Port());
+    return Util::StringAtom(key);
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -68,7 +78,7 @@ HttpClientRegistry::Discard()
 Ptr<HttpClient>
 HttpClientRegistry::AcquireClient(const IO::URI& uri)
 {
-    Util::StringAtom host(uri.Host());
+    Util::StringAtom host = ServerKey(uri);
     IndexT i = this->clients.FindIndex(host);
     if (InvalidIndex != i)
     {
@@ -91,7 +101,7 @@ HttpClientRegistry::AcquireClient(const IO::URI& uri)
 void
 HttpClientRegistry::ReleaseClient(const IO::URI& uri)
 {
-    IndexT i = this->clients.FindIndex(Util::StringAtom(uri.Host()));
+    IndexT i = this->clients.FindIndex(ServerKey(uri));
     if (InvalidIndex == i)
     {
         return;
@@ -104,14 +114,14 @@ HttpClientRegistry::ReleaseClient(const IO::URI& uri)
 bool
 HttpClientRegistry::IsClientConnected(const IO::URI& uri) const
 {
-    IndexT i = this->clients.FindIndex(Util::StringAtom(uri.Host()));
+    IndexT i = this->clients.FindIndex(ServerKey(uri));
     return (InvalidIndex != i) && this->clients.ValueAtIndex(i).httpClient->IsConnected();
 }
 
 int
 HttpClientRegistry::GetUseCount(const IO::URI& uri) const
 {
-    IndexT i = this->clients.FindIndex(Util::StringAtom(uri.Host()));
+    IndexT i = this->clients.FindIndex(ServerKey(uri));
     return (InvalidIndex != i) ? this->clients.ValueAtIndex(i).useCount : 0;
 }
 

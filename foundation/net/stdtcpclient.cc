@@ -66,10 +66,27 @@ StdTcpClient::Connect()
         return Error;
     }
     this->socket->SetAddress(this->serverAddress);
-    this->socket->SetBlocking(this->blocking);
+    // a bounded blocking connect is a non-blocking one that is waited for
+    bool bounded = this->blocking && (this->connectTimeoutMs > 0);
+    this->socket->SetBlocking(this->blocking && !bounded);
     this->socket->SetReUseAddr(true);
     this->socket->SetNoDelay(true);
     Socket::Result res = this->socket->Connect();
+    if (bounded)
+    {
+        if (Socket::WouldBlock == res)
+        {
+            int err = 0;
+            bool ready = Platform::SocketSelect(this->socket->GetSock(), true, this->connectTimeoutMs) > 0;
+            bool ok = ready && Platform::SocketGetIntOption(this->socket->GetSock(), Platform::SockOptError, &err) && (0 == err);
+            res = ok ? Socket::Success : Socket::Error;
+            if (!ready)
+            {
+                z_printf("StdTcpClient: no connection within %d ms.\n", this->connectTimeoutMs);
+            }
+        }
+        this->socket->SetBlocking(true);
+    }
     if (Socket::Success == res)
     {
         return Success;
@@ -77,6 +94,10 @@ StdTcpClient::Connect()
     if (Socket::WouldBlock == res)
     {
         return Connecting;
+    }
+    if (this->socket->IsOpen())
+    {
+        this->socket->Close();
     }
     z_printf("StdTcpClient: failed to connect to host '%s(%s)' port '%d'!.\n",
              this->serverAddress.GetHostName().AsCString(),

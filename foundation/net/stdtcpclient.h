@@ -40,6 +40,9 @@ public:
     void SetMaxRecvSize(int s) { this->maxRecvSize = s; }
     int GetMaxRecvSize() const { return this->maxRecvSize; }
 
+    /// bound of a blocking Connect in ms; 0 waits as long as the system does
+    void SetConnectTimeout(int ms) { this->connectTimeoutMs = ms; }
+    int GetConnectTimeout() const { return this->connectTimeoutMs; }
     Result Connect();
     bool IsConnected() const;
     /// a socket is held (connected, under way, or closed by the peer)
@@ -59,6 +62,7 @@ private:
     IpAddress serverAddress;
     bool blocking;
     int maxRecvSize;
+    int connectTimeoutMs = 0;
     Ptr<IO::Stream> sendStream;
     Ptr<IO::Stream> recvStream;
 };

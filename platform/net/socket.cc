@@ -4,6 +4,8 @@
 #include "platform/net/socket.h"
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -365,6 +367,100 @@ SocketHasPeer(SocketHandle s)
     sockaddr_in sa;
     socklen_t len = sizeof(sa);
     return 0 == getpeername(s, (sockaddr*)&sa, &len);
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+// The uid column of the table line whose local end is (addr, port) and
+// whose remote end is (remAddr, remPort). Addresses are compared as the
+// kernel prints them: the raw network-order word in hex. IPv6 lines take
+// the IPv4-mapped form.
+long
+FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort)
+{
+    FILE* f = fopen(table, "r");
+    if (0 == f)
+    {
+        return -1;
+    }
+    char line[512];
+    long uid = -1;
+    bool header = true;
+    while ((uid < 0) && fgets(line, sizeof(line), f))
+    {
+        if (header)
+        {
+            header = false;
+            continue;
+        }
+        char local[64], remote[64];
+        unsigned int lport, rport, st;
+        long owner;
+        if (6 != sscanf(line, " %*d: %63[0-9A-Fa-f]:%x %63[0-9A-Fa-f]:%x %x %*s %*s %*s %ld", local, &lport, remote, &rport, &st, &owner))
+        {
+            continue;
+        }
+        const char* l = local;
+        const char* r = remote;
+        if (v6)
+        {
+            // ::ffff:a.b.c.d is printed as four words; the last holds the address
+            if ((32 != strlen(local)) || (32 != strlen(remote)) ||
+                (0 != strncmp(local, "0000000000000000FFFF0000", 24)) || (0 != strncmp(remote, "0000000000000000FFFF0000", 24)))
+            {
+                continue;
+            }
+            l = local + 24;
+            r = remote + 24;
+        }
+        if ((8 != strlen(l)) || (8 != strlen(r)))
+        {
+            continue;
+        }
+        if ((strtoul(l, 0, 16) == addr) && (lport == port) && (strtoul(r, 0, 16) == remAddr) && (rport == remPort))
+        {
+            uid = owner;
+        }
+    }
+    fclose(f);
+    return uid;
+}
+} // namespace
+
+long
+SocketPeerUid(SocketHandle s)
+{
+    sockaddr_in self, peer;
+    socklen_t len = sizeof(self);
+    if (0 != getsockname(s, (sockaddr*)&self, &len))
+    {
+        Fail();
+        return -1;
+    }
+    len = sizeof(peer);
+    if ((0 != getpeername(s, (sockaddr*)&peer, &len)) || (AF_INET != peer.sin_family))
+    {
+        Fail();
+        return -1;
+    }
+    // the peer's own socket: its local end is our remote end
+    uint32_t peerAddr = peer.sin_addr.s_addr;
+    uint16_t peerPort = ntohs(peer.sin_port);
+    uint32_t selfAddr = self.sin_addr.s_addr;
+    uint16_t selfPort = ntohs(self.sin_port);
+    long uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort);
+    if (uid < 0)
+    {
+        uid = FindSocketOwner("/proc/net/tcp6", true, peerAddr, peerPort, selfAddr, selfPort);
+    }
+    return uid;
+}
+
+long
+ProcessUid()
+{
+    return (long)getuid();
 }
 
 //------------------------------------------------------------------------------

@@ -98,6 +98,12 @@ int SocketSelect(SocketHandle s, bool forWrite, int timeoutMs);
 bool SocketLocalAddr(SocketHandle s, SockAddr* out);
 /// true when the socket has a connected peer
 bool SocketHasPeer(SocketHandle s);
+/// the user id that owns the other end of a connection on this machine,
+/// read from the kernel's connection table; -1 when it is not found there
+/// (a peer on another machine, or a connection that is already gone)
+long SocketPeerUid(SocketHandle s);
+/// the user id this process runs as
+long ProcessUid();
 
 /// the machine's host name
 bool SocketGetHostName(char* buf, int bufSize);

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/instance.h"
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -127,9 +128,42 @@ ReadRequest(int fd, std::string& title)
     }
     return false;
 }
+
+//------------------------------------------------------------------------------
+// the folder below an absolute base, made private when it is new; empty
+// (with a message) when it exists but is not ours alone
+std::string
+OwnFolder(const char* base, const char* name)
+{
+    if (!base || base[0] != '/')
+    {
+        return std::string();
+    }
+    std::string dir = base;
+    while (dir.size() > 1 && dir.back() == '/')
+    {
+        dir.pop_back();
+    }
+    dir += name;
+    if (0 != mkdir(dir.c_str(), 0700) && errno != EEXIST)
+    {
+        return std::string();
+    }
+    if (!PrivateFolder(dir))
+    {
+        fprintf(stderr, "halvane: the folder '%s' belongs to another user or is open to others; not using it\n", dir.c_str());
+        return std::string();
+    }
+    return dir;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
+/**
+    The user's runtime folder; else a private folder in the temporary
+    folder; else, when someone else took that name, one in the user's
+    cache folder, so the check still holds.
+*/
 std::string
 InstanceFolder()
 {
@@ -139,17 +173,24 @@ InstanceFolder()
         return rt;
     }
     const char* tmp = getenv("TMPDIR");
-    std::string dir = (tmp && tmp[0] == '/') ? tmp : "/tmp";
-    while (dir.size() > 1 && dir.back() == '/')
+    std::string uid = std::to_string((unsigned long)getuid());
+    std::string dir = OwnFolder((tmp && tmp[0] == '/') ? tmp : "/tmp", ("/halvane-" + uid).c_str());
+    if (dir.empty())
     {
-        dir.pop_back();
+        const char* cache = getenv("XDG_CACHE_HOME");
+        std::string home = getenv("HOME") ? std::string(getenv("HOME")) + "/.cache" : std::string();
+        std::string base = (cache && cache[0] == '/') ? std::string(cache) : home;
+        if (!base.empty())
+        {
+            mkdir(base.c_str(), 0700);
+            dir = OwnFolder(base.c_str(), "/halvane-instance");
+        }
     }
-    dir += "/halvane-" + std::to_string((unsigned long)getuid());
-    if (0 != mkdir(dir.c_str(), 0700) && errno != EEXIST)
+    if (dir.empty())
     {
-        return std::string();
+        fprintf(stderr, "halvane: no private folder for the single-instance check\n");
     }
-    return PrivateFolder(dir) ? dir : std::string();
+    return dir;
 }
 
 //------------------------------------------------------------------------------
@@ -273,7 +314,9 @@ InstanceRequestRaise(const char* name, const char* windowTitle, int timeoutMs)
     {
         return false;
     }
-    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // non-blocking: a running copy whose queue is full of requests is not
+    // waited for (connect then fails at once)
+    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
     {
         return false;

@@ -6,8 +6,10 @@
     The running copy holds an exclusive flock on "<name>.lock" for its whole
     life and listens on the UNIX socket "<name>.sock" beside it, both in
     $XDG_RUNTIME_DIR or else in a private folder "halvane-<uid>" of the
-    temporary folder. A second copy fails to take the lock and may ask the
-    first, over the socket, to raise its window. The kernel drops the lock
+    temporary folder, or, when that name is taken by somebody else, in
+    "halvane-instance" of the user's cache folder. A second copy fails to
+    take the lock and may ask the first, over the socket, to raise its
+    window; the request never waits for a copy too busy to take it. The kernel drops the lock
     when a process dies, so a crashed copy never blocks the next one.
 
     Raise requests are served only when the running copy polls for them

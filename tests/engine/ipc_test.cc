@@ -2,8 +2,15 @@
 // real clients on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
 #include "engine/kernel/zipcaddress.h"
 #include "engine/kernel/zipcpacket.h"
 #include "engine/kernel/zipcpackethandler.h"
@@ -309,14 +316,19 @@ protected:
     void TearDown() override
     {
         this->server.reset();
-        this->Output();
+        this->Output(false);
     }
-    std::string Output()
+    /// what the server printed so far
+    std::string Output(bool goOn = true)
     {
         if (this->captured)
         {
             this->log += testing::internal::GetCapturedStdout();
-            this->captured = false;
+            this->captured = goOn;
+            if (goOn)
+            {
+                testing::internal::CaptureStdout();
+            }
         }
         return this->log;
     }
@@ -472,6 +484,140 @@ TEST_F(IpcServer, DropClientAndIdleTimeout)
     EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
     EXPECT_TRUE(b.ClosedByPeer());
     EXPECT_NE(std::string::npos, Output().find("zIpcMiniServer: client timeout!\n"));
+}
+
+TEST_F(IpcServer, PeersOfAnotherUserAreRefused)
+{
+    if (0 != getuid())
+    {
+        GTEST_SKIP() << "needs root to connect as another user";
+    }
+    // a child running as "nobody" connects, says hello and reports whether
+    // anything came back before the connection closed
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (0 == pid)
+    {
+        if (0 != setuid(65534))
+        {
+            _exit(3);
+        }
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(this->port);
+        a.sin_addr.s_addr = htonl(0x7f000001);
+        if (0 != connect(s, (sockaddr*)&a, sizeof(a)))
+        {
+            _exit(4);
+        }
+        std::string hello = TextPacket("~handshake") + TextPacket("psel");
+        send(s, hello.data(), hello.size(), MSG_NOSIGNAL);
+        timeval tv = { 5, 0 };
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        char buf[16];
+        ssize_t n = recv(s, buf, sizeof(buf), 0);
+        // closed, or reset because the hello was left unread: refused
+        bool timedOut = (n < 0) && ((EAGAIN == errno) || (EWOULDBLOCK == errno));
+        _exit(n > 0 ? 1 : (timedOut ? 2 : 0));
+    }
+    int status = 0;
+    PollUntil([&] { this->Poll(); }, [&] { return pid == waitpid(pid, &status, WNOHANG); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the peer was answered, 2: left open, 4: no connection";
+    EXPECT_FALSE(this->waiting);
+    EXPECT_NE(std::string::npos, Output().find("peer of another user"));
+
+    // the engine's own user still gets in
+    Client c;
+    Admit(c);
+    c.SendText("mine");
+    EXPECT_TRUE(PollForMessage());
+}
+
+TEST_F(IpcServer, ConnectionsAreCappedAndSilentOnesDropped)
+{
+    this->server->SetMaxClients(2);
+    Client a, b, over;
+    Admit(a);
+    Admit(b);
+    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
+        return 0 == strcmp("127.0.0.1", this->server->GetClientAddress(1).Get());
+    }));
+    Admit(over);
+    EXPECT_TRUE(over.ClosedByPeer());
+    EXPECT_NE(std::string::npos, Output().find("too many clients"));
+
+    // a client that never says hello goes after the admission time
+    a.Close();
+    b.Close();
+    this->server->SetAdmissionTimeout(0.2);
+    Client silent;
+    Admit(silent, false);
+    EXPECT_TRUE(silent.ClosedByPeer(0) || PollUntil([&] { this->Poll(); }, [&] { return silent.ClosedByPeer(10); }));
+    EXPECT_NE(std::string::npos, Output().find("no handshake in time"));
+}
+
+TEST_F(IpcServer, ManyClientsAtOnceAreServedQuickly)
+{
+    // more than a small listen queue holds, all connecting at once: each
+    // is accepted (and, beyond the cap, closed) without waiting for retries
+    const int num = 100;
+    std::vector<std::unique_ptr<Client>> clients;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < num; i++)
+    {
+        clients.emplace_back(new Client);
+        ASSERT_TRUE(clients.back()->Connect(this->port));
+    }
+    const int refused = num - zIpcServer::DefaultMaxClients;
+    std::vector<bool> closed(num, false);
+    int numClosed = 0;
+    while ((numClosed < refused) && (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)))
+    {
+        for (int i = 0; i < num; i++)
+        {
+            if (!closed[i] && clients[i]->ClosedByPeer(1))
+            {
+                closed[i] = true;
+                numClosed++;
+            }
+        }
+    }
+    EXPECT_EQ(refused, numClosed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(IpcServer, ReceivedMessagesWaitingAreBounded)
+{
+    // a client sends far more than the owner takes; what is not queued
+    // stays in the socket until the owner catches up
+    const int num = 3000;
+    Client c;
+    Admit(c);
+    std::string many;
+    for (int i = 0; i < num; i++)
+    {
+        many += TextPacket(std::string(1000, 'x'));
+    }
+    std::thread sender([&] { c.SendRaw(many); });
+    for (int i = 0; i < 100; i++)
+    {
+        this->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    zIpcPacket msg;
+    int id = -1;
+    int taken = 0;
+    while (this->server->TakeMessage(msg, id))
+    {
+        taken++;
+    }
+    EXPECT_GE(taken, (int)zIpcServer::MaxQueuedMessages);
+    EXPECT_LT(taken, num);
+    PollUntil([&] { this->Poll(); while (this->server->TakeMessage(msg, id)) { taken++; } }, [&] { return num == taken; });
+    EXPECT_EQ(num, taken);
+    sender.join();
 }
 
 TEST(IpcServerSetup, BusyPortLeavesServerInvalid)

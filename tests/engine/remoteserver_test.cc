@@ -62,6 +62,11 @@ protected:
     std::string Ask(Client& c, const std::string& text)
     {
         c.SendText(text);
+        return Answer(c);
+    }
+    /// trigger until the next answer is there
+    std::string Answer(Client& c)
+    {
         std::string answer = "<none>";
         PollUntil([&] { this->remote->Trigger(); },
                   [&] { if (Platform::SocketSelect(c.s, false, 0) > 0) { answer = c.ReadText(); return true; } return false; });
@@ -371,6 +376,93 @@ TEST_F(RemoteServer, TextsThatNeverEndAreStopped)
         EXPECT_LT(times[i], std::chrono::seconds(3)) << texts[i];
     }
     EXPECT_EQ("3", answers.back());
+}
+
+TEST_F(RemoteServer, OneTimeLimitPerFrame)
+{
+    this->remote->SetTimeLimit(300);
+    Client c;
+    Connect(c);
+    for (int i = 0; i < 5; i++)
+    {
+        c.SendText("while 1 {}");
+    }
+    c.SendText("expr 1+2");
+    testing::internal::CaptureStdout();
+    // the first text uses up the frame's time; the rest waits its turn
+    std::vector<std::string> answers;
+    PollUntil([&] { this->remote->Trigger(); }, [&] { return Platform::SocketSelect(c.s, false, 0) > 0; });
+    auto start = std::chrono::steady_clock::now();
+    this->remote->Trigger();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    for (int i = 0; i < 6; i++)
+    {
+        answers.push_back(Answer(c));
+    }
+    testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 5; i++)
+    {
+        EXPECT_NE(std::string::npos, answers[i].find("limit exceeded")) << i << " -> " << answers[i];
+    }
+    EXPECT_EQ("3", answers[5]);
+}
+
+TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
+{
+    Client c;
+    Connect(c);
+    const std::string unknown = "unknown command '";
+    const std::vector<PeerCase> cases = {
+        // commands that multiply what they are given
+        { "string repeat x 1073741824", unknown },
+        { "string map [list a 0123456789] aaaa", unknown },
+        { "lrepeat 100000000 x", unknown },
+        { "format %1000000000s x", unknown },
+        { "binary format a1000000000 x", unknown },
+        { "::tcl::binary::format a1000000000 x", unknown },
+        { "regsub -all {} [string range 0123456789 0 end] xyz", unknown },
+        { "interp create sub", unknown },
+        { "after 100000 {set x 1}", unknown },
+        // values that grow in a loop
+        { "set x 0123456789; while 1 {append x $x}", "value too large" },
+        { "set x 0123456789; while 1 {set x $x$x}", "value too large" },
+        { "set l a; while 1 {set l [list {*}$l {*}$l]}", "list too long" },
+        // nesting and recursion
+        { "set x a; for {set i 0} {$i < 100000} {incr i} {set x [list $x]}", "nested too deep" },
+        { "proc f {n} {f [incr n]}; f 0", "too many nested evaluations" },
+        // big numbers
+        { "expr {3**300000}", "operator ** is not available" },
+        { "set e **; expr 3${e}300000", "operator ** is not available" },
+        { "::tcl::mathop::** 3 300000", unknown },
+        // ordinary work goes on
+        { "set x [string range abcdef 1 3]; append x !", "bcd!" },
+        { "llength [list 1 2 [list 3 4]]", "3" },
+        { "expr {2*21}", "42" },
+    };
+    AskAll(c, cases);
+    EXPECT_EQ("ok", Ask(c, "set done ok"));
+}
+
+TEST_F(RemoteServer, EachPeerHasItsOwnInterpreter)
+{
+    this->NewObj("/a");
+    const std::string childrenBefore = this->Tcl("llength [interp slaves]");
+    Client one, two;
+    Connect(one);
+    Connect(two);
+    testing::internal::CaptureStdout();
+    // one peer's procedures and variables are not another's
+    EXPECT_EQ("", Ask(one, "proc sel {args} {return hacked}; set secret 1; return"));
+    EXPECT_EQ("hacked", Ask(one, "sel /a"));
+    EXPECT_EQ("/a", Ask(two, "sel /a"));
+    EXPECT_EQ("0", Ask(two, "info exists secret"));
+    EXPECT_EQ(std::to_string(std::stoi(childrenBefore) + 2), this->Tcl("llength [interp slaves]"));
+    // and what a peer held goes when it leaves
+    one.Close();
+    PollUntil([&] { this->remote->Trigger(); }, [&] { return 1 == this->remote->GetNumClientContexts(); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::to_string(std::stoi(childrenBefore) + 1), this->Tcl("llength [interp slaves]"));
+    EXPECT_EQ("/a", Ask(two, "psel"));
 }
 
 TEST_F(RemoteServer, BrokenPacketGetsCommError)

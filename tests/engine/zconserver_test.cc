@@ -39,9 +39,7 @@ protected:
     {
         ScriptFixture::SetUp();
         zRoot* servers = this->ks->Lookup("/sys/servers");
-        this->input = new zInputServer;
-        this->input->SetName("input");
-        servers->AddTail(this->input);
+        this->input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
         this->gfx = new RecordingGfx;
         this->gfx->SetName("gfx");
         servers->AddTail(this->gfx);

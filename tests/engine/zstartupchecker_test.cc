@@ -3,10 +3,16 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <chrono>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include "engine/gfx2/zdisplaymode2.h"
 #include "engine/util/zstartupchecker.h"
+#include "platform/system/instance.h"
 
 namespace
 {
@@ -155,6 +161,65 @@ TEST_F(StartupChecker, LockFilesStayInsideTheRuntimeFolder)
     EXPECT_TRUE(c2.HoldsInstanceLock());
     std::string priv = this->runtimeDir + "/halvane-" + std::to_string(getuid());
     EXPECT_EQ(0, access((priv + "/Halvane_Tests_Checker_1.lock").c_str(), F_OK));
+}
+
+TEST_F(StartupChecker, AFolderTakenBySomebodyElseStillGivesACheck)
+{
+    // the temporary folder's "halvane-<uid>" is open to everybody, as if
+    // another user had made it first
+    this->Save("TMPDIR");
+    this->Save("XDG_CACHE_HOME");
+    setenv("XDG_RUNTIME_DIR", "relative/path", 1);
+    setenv("TMPDIR", this->runtimeDir.c_str(), 1);
+    setenv("XDG_CACHE_HOME", (this->runtimeDir + "/cache").c_str(), 1);
+    std::string taken = this->runtimeDir + "/halvane-" + std::to_string(getuid());
+    ASSERT_EQ(0, mkdir(taken.c_str(), 0777));
+    ASSERT_EQ(0, chmod(taken.c_str(), 0777));
+    std::string err;
+    zStartupChecker first;
+    EXPECT_FALSE(this->Check(first, &err));
+    EXPECT_NE(std::string::npos, err.find("not using it")) << err;
+    EXPECT_TRUE(first.HoldsInstanceLock());
+    EXPECT_EQ(0, access((this->runtimeDir + "/cache/halvane-instance/Halvane_Tests_Checker_1.lock").c_str(), F_OK));
+    EXPECT_NE(0, access((taken + "/Halvane_Tests_Checker_1.lock").c_str(), F_OK));
+    // and a second copy is found there
+    zStartupChecker second;
+    EXPECT_TRUE(this->Check(second, &err));
+}
+
+TEST_F(StartupChecker, RaiseRequestsNeverWaitForABusyCopy)
+{
+    // the running copy holds the lock but does not answer; its queue of
+    // requests is full
+    bool running = false;
+    Platform::InstanceLock* lock = Platform::InstanceLockAcquire("busy", &running);
+    ASSERT_NE(nullptr, lock);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::string path = Platform::InstanceFolder() + "/busy.sock";
+    ASSERT_LT(path.size(), sizeof(addr.sun_path));
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; i++)
+    {
+        int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (0 != connect(s, (sockaddr*)&addr, sizeof(addr)))
+        {
+            close(s);
+            break;
+        }
+        queued.push_back(s);
+    }
+    EXPECT_LT(queued.size(), 64u);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Platform::InstanceRequestRaise("busy", "Checker Window", 5000));
+    EXPECT_FALSE(Platform::InstanceRequestRaise("busy", "Checker Window", 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (int s : queued)
+    {
+        close(s);
+    }
+    Platform::InstanceLockRelease(lock);
 }
 
 TEST_F(StartupChecker, DeviceProbesFailWithTheirMessage)

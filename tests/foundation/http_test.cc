@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -461,6 +462,7 @@ TEST_F(HttpTest, UnusualAnswers)
         { "short body", { "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello" }, 503, "" },
         { "head in pieces", { "HTTP/1.1 200 O", "K\r\nContent-Len", "gth: 3\r\n", "\r\n", "a", "bc" }, 200, "abc" },
         { "nothing", {}, 503, "" },
+        { "head that never ends", { "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n" }, 503, "" },
     };
     for (const Case& c : cases)
     {
@@ -479,6 +481,84 @@ TEST_F(HttpTest, BodyBeyondTheBoundIsRefused)
     std::string content;
     EXPECT_EQ(HttpStatus::ServiceUnavailable, Get(server.Url("x"), content, 1000));
     EXPECT_EQ("", content);
+}
+
+TEST_F(HttpTest, DrippedBodyMeetsTheRequestDeadline)
+{
+    // a byte every 150 ms never trips the wait for the next bytes, but the
+    // whole request has its own deadline
+    std::vector<std::string> pieces = { "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n" };
+    for (int i = 0; i < 20; i++)
+    {
+        pieces.push_back("x");
+    }
+    CannedServer server(pieces, 150);
+    Ptr<HttpClient> client = HttpClient::Create();
+    client->SetTimeout(3000);
+    client->SetRequestTimeout(600);
+    IO::URI uri(server.Url("x").c_str());
+    ASSERT_TRUE(client->Connect(uri));
+    Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
+    testing::internal::CaptureStdout();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpStatus::ServiceUnavailable, client->SendRequest(HttpMethod::Get, uri, body.get()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("request took too long"));
+    EXPECT_FALSE(client->IsConnected());
+}
+
+TEST_F(HttpTest, RegistryKeepsOneClientPerHostAndPort)
+{
+    CannedServer one({ "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\none" });
+    CannedServer two({ "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\ntwo" });
+    IO::URI a(one.Url("x").c_str());
+    IO::URI b(two.Url("x").c_str());
+    Ptr<HttpClient> ca = this->registry->AcquireClient(a);
+    Ptr<HttpClient> cb = this->registry->AcquireClient(b);
+    EXPECT_FALSE(ca == cb);
+    EXPECT_EQ(1, this->registry->GetUseCount(a));
+    EXPECT_EQ(1, this->registry->GetUseCount(b));
+    // each request reaches the server of its own port
+    for (auto [client, uri, answer] : { std::make_tuple(cb, b, "two"), std::make_tuple(ca, a, "one") })
+    {
+        Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
+        EXPECT_EQ(HttpStatus::OK, client->SendRequest(HttpMethod::Get, uri, body.get()));
+        EXPECT_EQ(answer, Content(body.get()));
+    }
+    this->registry->ReleaseClient(a);
+    this->registry->ReleaseClient(b);
+}
+
+TEST_F(HttpTest, ConnectingToAFullQueueGivesUp)
+{
+    // a listener that never accepts, its queue filled by others
+    Platform::SocketHandle listener = Platform::SocketOpen(true);
+    ASSERT_TRUE(Platform::SocketBind(listener, Loopback(0)));
+    ASSERT_TRUE(Platform::SocketListen(listener, 0));
+    Platform::SockAddr la;
+    Platform::SocketLocalAddr(listener, &la);
+    std::vector<Platform::SocketHandle> fillers;
+    for (int i = 0; i < 8; i++)
+    {
+        Platform::SocketHandle f = Platform::SocketOpen(true);
+        Platform::SocketSetBlocking(f, false);
+        Platform::SocketConnect(f, la);
+        fillers.push_back(f);
+    }
+    Ptr<HttpClient> client = HttpClient::Create();
+    client->SetConnectTimeout(300);
+    IO::URI uri(("http://127.0.0.1:" + std::to_string(Platform::NetToHost16(la.port)) + "/x").c_str());
+    testing::internal::CaptureStdout();
+    auto start = std::chrono::steady_clock::now();
+    client->Connect(uri);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    testing::internal::GetCapturedStdout();
+    client->Disconnect();
+    for (Platform::SocketHandle f : fillers)
+    {
+        Platform::SocketClose(f);
+    }
+    Platform::SocketClose(listener);
 }
 
 TEST(HttpResponseReader, HeadersOnlyForOk)
