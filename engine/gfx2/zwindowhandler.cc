@@ -2,7 +2,6 @@
 //  zwindowhandler.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zwindowhandler.h"
-#include "engine/input/zinputserver.h"
 #include "engine/kernel/zenv.h"
 #include "engine/kernel/zkernelserver.h"
 #include "platform/codepage.h"
@@ -115,8 +114,7 @@ zWindowHandler::NotifyEventHandlers(const zWindowEvent& event)
 
 //------------------------------------------------------------------------------
 zWin32WindowHandler::zWin32WindowHandler() :
-    appActive(false),
-    legacyEventHandler(0)
+    appActive(false)
 {
 }
 
@@ -152,8 +150,6 @@ zWin32WindowHandler::OpenWindow()
     z_assert_as(env->Accepts(zArg::Int), "(Void == this->type) || (Int == this->type)");
     env->SetI(this->GetHwnd());
 
-    this->legacyEventHandler = new zLegacyWindowEventHandler;
-    this->AttachEventHandler(this->legacyEventHandler);
     this->windowOpen = true;
     this->windowMinimized = true;
     return true;
@@ -164,12 +160,6 @@ void
 zWin32WindowHandler::CloseWindow()
 {
     z_assert(this->windowOpen);
-    if (this->legacyEventHandler)
-    {
-        this->RemoveEventHandler(this->legacyEventHandler);
-        this->legacyEventHandler->Release();
-        this->legacyEventHandler = 0;
-    }
     Platform::RemoveEventListener(this);
     this->window.Close();
     this->windowOpen = false;
@@ -417,42 +407,6 @@ zWin32WindowHandler::OnEvent(const SDL_Event& e)
         {
             this->NotifyEventHandlers(zWindowEvent(e.wheel.y > 0 ? zWindowEvent::WheelUp : zWindowEvent::WheelDown));
         }
-        break;
-    default:
-        break;
-    }
-}
-
-//------------------------------------------------------------------------------
-void
-zLegacyWindowEventHandler::OnEvent(const zWindowEvent& event)
-{
-    zKernelServer* ks = zKernelServer::Instance();
-    zInputServer* input = (zInputServer*)ks->Lookup("/sys/servers/input");
-    if (!input)
-    {
-        return;
-    }
-    switch (event.GetType())
-    {
-    case zWindowEvent::KeyDown:
-        input->LinkEvent(new zInputEvent(Z_INPUT_KEY_DOWN, event.GetKey()));
-        break;
-    case zWindowEvent::KeyUp:
-        input->LinkEvent(new zInputEvent(Z_INPUT_KEY_UP, event.GetKey()));
-        break;
-    case zWindowEvent::Char:
-        input->LinkEvent(new zInputEvent(Z_INPUT_KEY_CHAR, event.GetChar()));
-        break;
-    case zWindowEvent::MouseMove:
-        input->LinkEvent(new zInputEvent(Z_INPUT_MOUSE_MOVE, 0));
-        break;
-    case zWindowEvent::ButtonDown:
-    case zWindowEvent::DoubleClick:
-        input->LinkEvent(new zInputEvent(Z_INPUT_BUTTON_DOWN, (int)event.GetButton()));
-        break;
-    case zWindowEvent::ButtonUp:
-        input->LinkEvent(new zInputEvent(Z_INPUT_BUTTON_UP, (int)event.GetButton()));
         break;
     default:
         break;

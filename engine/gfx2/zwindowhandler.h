@@ -3,7 +3,6 @@
 /**
     @class zWindowHandler
     @class zWin32WindowHandler
-    @class zLegacyWindowEventHandler
 
     The application's one top-level window. zWindowHandler keeps the
     device-independent state and the registered event handlers;
@@ -17,14 +16,13 @@
     becomes Windows-1252 Char events, Alt+Enter raises ToggleFullscreen
     and is swallowed, a close request sets quitRequested (the window stays
     until CloseWindow). Events raised while handlers are being notified are
-    dropped.
+    dropped. The engine's input server gets its window events from its own
+    bridge on the event pump (engine/input, zDI8Server).
 */
 #include <vector>
 #include "engine/gfx2/zdisplaymode2.h"
 #include "engine/gfx2/zwindowevent.h"
 #include "platform/window/window.h"
-
-class zLegacyWindowEventHandler;
 
 class zWindowHandler
 {
@@ -102,16 +100,5 @@ public:
 protected:
     Platform::Window window;
     bool appActive;
-    zLegacyWindowEventHandler* legacyEventHandler;
 };
 
-//------------------------------------------------------------------------------
-/**
-    Turns window events into events of the engine's input server at
-    "/sys/servers/input" (keys, characters, mouse buttons and moves).
-*/
-class zLegacyWindowEventHandler : public zWindowEventHandler
-{
-public:
-    void OnEvent(const zWindowEvent& event) override;
-};

@@ -3,7 +3,6 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/gfx2/zocclusionquery.h"
-#include "engine/input/zinputserver.h"
 #include "engine/kernel/zenv.h"
 #include "engine/resource/zresourceserver.h"
 #include "support/scriptfixture.h"
@@ -166,18 +165,12 @@ TEST_F(Device, KeyTableAndWindowEvents)
         rec->events.clear();
         return t;
     };
-    // a key: down and up with the engine code; the legacy bridge feeds the input server
-    zInputServer* input = new zInputServer;
-    input->SetName("input");
-    this->ks->Lookup("/sys/servers")->AddTail(input);
+    // a key: down and up with the engine code
     Platform::DispatchEvent(this->Key(SDL_KEYDOWN, SDLK_a));
     Platform::DispatchEvent(this->Key(SDL_KEYUP, SDLK_a));
     ASSERT_EQ(2u, rec->events.size());
     EXPECT_EQ(39, rec->events[0].GetKey());
     EXPECT_EQ((std::vector<int>{ zWindowEvent::KeyDown, zWindowEvent::KeyUp }), types());
-    ASSERT_TRUE(input->FirstEvent());
-    EXPECT_EQ(39, input->FirstEvent()->GetKey());
-    input->FlushEvents();
 
     // Alt+Enter toggles and is swallowed
     Platform::DispatchEvent(this->Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
