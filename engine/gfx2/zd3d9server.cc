@@ -934,63 +934,42 @@ zD3D9Server::PrimitiveCount(PrimitiveType type, int c)
 
 //------------------------------------------------------------------------------
 void
-zD3D9Server::DrawIndexed(PrimitiveType primType)
+zD3D9Server::DrawRange(PrimitiveType primType, bool indexed)
 {
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    zShader2* shader = this->refShader.get_unsafe();
-    z_assert(shader);
-    int numPasses = shader->Begin(false);
-    for (int pass = 0; pass < numPasses; pass++)
-    {
-        shader->BeginPass(pass);
-        if (PrimitiveCount(primType, this->numIndices) > 0)
-            this->device.DrawIndexedPrimitive(GLType(primType), this->firstIndex, this->numIndices);
-        shader->EndPass();
-    }
-    shader->End();
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::Draw(PrimitiveType primType)
-{
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    zShader2* shader = this->refShader.get_unsafe();
-    z_assert(shader);
-    int numPasses = shader->Begin(false);
-    for (int pass = 0; pass < numPasses; pass++)
-    {
-        shader->BeginPass(pass);
-        if (PrimitiveCount(primType, this->numVertices) > 0)
-            this->device.DrawPrimitive(GLType(primType), this->firstVertex, this->numVertices);
-        shader->EndPass();
-    }
-    shader->End();
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawIndexedNS(PrimitiveType primType)
-{
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    zShader2* shader = this->refShader.get_unsafe();
-    z_assert(shader);
-    shader->CommitChanges();
-    if (PrimitiveCount(primType, this->numIndices) > 0)
+    if (indexed && PrimitiveCount(primType, this->numIndices) > 0)
         this->device.DrawIndexedPrimitive(GLType(primType), this->firstIndex, this->numIndices);
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawNS(PrimitiveType primType)
-{
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    zShader2* shader = this->refShader.get_unsafe();
-    z_assert(shader);
-    shader->CommitChanges();
-    if (PrimitiveCount(primType, this->numVertices) > 0)
+    else if (!indexed && PrimitiveCount(primType, this->numVertices) > 0)
         this->device.DrawPrimitive(GLType(primType), this->firstVertex, this->numVertices);
 }
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawWithShader(PrimitiveType primType, bool indexed, bool ownPasses)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    zShader2* shader = this->refShader.get_unsafe();
+    z_assert(shader);
+    if (!ownPasses)
+    {
+        shader->CommitChanges();
+        this->DrawRange(primType, indexed);
+        return;
+    }
+    int numPasses = shader->Begin(false);
+    for (int pass = 0; pass < numPasses; pass++)
+    {
+        shader->BeginPass(pass);
+        this->DrawRange(primType, indexed);
+        shader->EndPass();
+    }
+    shader->End();
+}
+
+//------------------------------------------------------------------------------
+void zD3D9Server::DrawIndexed(PrimitiveType primType) { this->DrawWithShader(primType, true, true); }
+void zD3D9Server::Draw(PrimitiveType primType) { this->DrawWithShader(primType, false, true); }
+void zD3D9Server::DrawIndexedNS(PrimitiveType primType) { this->DrawWithShader(primType, true, false); }
+void zD3D9Server::DrawNS(PrimitiveType primType) { this->DrawWithShader(primType, false, false); }
 
 //------------------------------------------------------------------------------
 void
@@ -1028,9 +1007,8 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
 
 //------------------------------------------------------------------------------
 void
-zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
+zD3D9Server::DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color)
 {
-    zGfxServer2::DrawShape(type, model, color);
     if (Box != type || !this->deviceOpen)
     {
         return;
@@ -1050,23 +1028,17 @@ zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& col
 
 //------------------------------------------------------------------------------
 void
+zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
+{
+    zGfxServer2::DrawShape(type, model, color);
+    this->DrawBuiltinShape(type, model, color);
+}
+
+//------------------------------------------------------------------------------
+void
 zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
 {
-    if (Box != type || !this->deviceOpen)
-    {
-        return;
-    }
-    matrix44 mvp = model * this->transform[ViewProjection];
-    const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-    this->device.UseProgram(this->shapeProgram);
-    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeProgram, "mvp"), &mvp.m[0][0]);
-    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeProgram, "color"), white);
-    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
-    this->device.SetIndices(this->shapeIndexBuffer, false);
-    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 } });
-    this->device.SetCullMode(Platform::GLDevice::CullNone);
-    this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices);
-    this->device.SetCullMode(Platform::GLDevice::CullCW);
+    this->DrawBuiltinShape(type, model, vector4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 //------------------------------------------------------------------------------

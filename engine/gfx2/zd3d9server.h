@@ -129,6 +129,12 @@ private:
     void UpdateFeatureSet();
     void InitDeviceState();
     void CreateShapes();
+    /// the current vertex or index range, one device call
+    void DrawRange(PrimitiveType primType, bool indexed);
+    /// through every pass of the current shader, or inside the caller's pass
+    void DrawWithShader(PrimitiveType primType, bool indexed, bool ownPasses);
+    /// a built-in shape with the shape program (box only for now)
+    void DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color);
     void ReleaseShapes();
 
     static zD3D9Server* Singleton;
