@@ -78,11 +78,12 @@ zD3D9WindowHandler::zD3D9WindowHandler(zD3D9Server* server) :
 void
 zD3D9WindowHandler::RestoreWindow()
 {
-    z_assert(this->window.IsOpen());
+    Platform::Window& window = this->GetWindow();
+    z_assert(window.IsOpen());
     z_assert(this->windowOpen);
-    this->window.SetTitle(this->displayMode.GetWindowTitle().Get());
+    window.SetTitle(this->displayMode.GetWindowTitle().Get());
     int monX = 0, monY = 0, monW = 0, monH = 0;
-    this->window.GetDisplayBounds(&monX, &monY, &monW, &monH);
+    window.GetDisplayBounds(&monX, &monY, &monW, &monH);
     if (zDisplayMode2::Fullscreen == this->displayMode.GetType())
     {
         this->windowX = monX;
@@ -97,36 +98,11 @@ zD3D9WindowHandler::RestoreWindow()
         this->windowX = this->displayMode.GetXPos() + monX;
         this->windowY = this->displayMode.GetYPos() + monY;
     }
-    this->window.SetSize(this->windowWidth, this->windowHeight);
-    this->window.SetPosition(this->windowX, this->windowY);
-    this->window.SetAlwaysOnTop(zDisplayMode2::AlwaysOnTop == this->displayMode.GetType());
-    this->window.Restore();
+    window.SetSize(this->windowWidth, this->windowHeight);
+    window.SetPosition(this->windowX, this->windowY);
+    window.SetAlwaysOnTop(zDisplayMode2::AlwaysOnTop == this->displayMode.GetType());
+    window.Restore();
     this->windowMinimized = false;
-}
-
-//------------------------------------------------------------------------------
-bool
-zD3D9WindowHandler::OnSetCursor()
-{
-    z_assert(this->d3d9Server);
-    if (!this->d3d9Server->deviceOpen)
-    {
-        return false;
-    }
-    this->d3d9Server->UpdateCursor();
-    return zGfxServer2::System != this->d3d9Server->GetCursorVisibility();
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9WindowHandler::OnPaint()
-{
-    z_assert(this->d3d9Server);
-    if (zDisplayMode2::Fullscreen != this->displayMode.GetType() && this->d3d9Server->deviceOpen &&
-        !this->d3d9Server->InDialogBoxMode() && !this->d3d9Server->InBeginScene())
-    {
-        this->d3d9Server->device.Present();
-    }
 }
 
 //------------------------------------------------------------------------------
@@ -158,7 +134,10 @@ zD3D9Server::zD3D9Server() :
 {
     z_assert(0 == Singleton);
     Singleton = this;
-    this->windowHandler.OpenWindow();
+    if (!this->windowHandler.OpenWindow())
+    {
+        z_error("zD3D9Server: could not initialize OpenGL!\n%s\n", this->windowHandler.GetError().Get());
+    }
     this->UpdateFeatureSet();
     this->InitDeviceState();
 }

@@ -21,18 +21,17 @@
     queries, DrawShapeInstanced once per record of an instance buffer.
 */
 #include "engine/gfx2/zgfxserver2.h"
-#include "engine/gfx2/zwindowhandler.h"
+#include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
 
 class zD3D9Server;
 
-class zD3D9WindowHandler : public zWin32WindowHandler
+/// the render device's window: placed on the display's monitor, closable
+class zD3D9WindowHandler : public zSdlWindowHandler
 {
 public:
     explicit zD3D9WindowHandler(zD3D9Server* server);
     void RestoreWindow() override;
-    bool OnSetCursor() override;
-    void OnPaint() override;
     void OnToggleFullscreenWindowed() override;
     bool OnClose() override;
 

@@ -2,13 +2,13 @@
 //------------------------------------------------------------------------------
 /**
     @class zWindowEvent
-    @class zWindowEventHandler
 
-    What the application window reports (activation, focus, keys,
-    characters, mouse) and the receivers that register with the window
-    handler to get it.
+    One event of the application window, handed to every registered window
+    event handler: its type, the pointer position in client pixels and
+    relative to the client area (0..1), the engine key code, a character
+    (Windows-1252 byte) and the mouse button (0 left, 1 right, 2 middle,
+    3 none).
 */
-#include "engine/kernel/zrefcounted.h"
 #include "engine/mathlib/vector2.h"
 
 class zWindowEvent
@@ -16,75 +16,36 @@ class zWindowEvent
 public:
     enum Type
     {
-        Invalid = 0,
-        Deactivated = 1,
-        Activated,
-        ToggleFullscreen,
-        SetFocus,
-        KillFocus,
-        KeyDown,
-        KeyUp,
-        Char,
-        MouseMove,
-        ButtonDown,
-        ButtonUp,
-        DoubleClick,
-        WheelUp,
-        WheelDown,
+        InvalidType = 0,
+        Deactivated = 1,        ///< application deactivated or window minimised
+        Activated = 2,          ///< application activated or window restored
+        ToggleFullscreen = 3,   ///< Alt+Enter
+        SetFocus = 4,
+        KillFocus = 5,
+        KeyDown = 6,
+        KeyUp = 7,
+        Char = 8,
+        MouseMove = 9,
+        ButtonDown = 10,
+        ButtonUp = 11,
+        DoubleClick = 12,
+        WheelUp = 13,
+        WheelDown = 14,
     };
-    enum Button
-    {
-        LeftButton = 0,
-        RightButton = 1,
-        MiddleButton = 2,
-        NoButton = 3,
-    };
+    enum { NoButton = 3 };
 
     explicit zWindowEvent(Type t) : type(t), key(0), character(0), button(NoButton) {}
-    /// a key event with an engine key code
-    zWindowEvent(Type t, int k) : zWindowEvent(t) { this->key = k; }
-    /// a character event (a Windows-1252 byte)
-    zWindowEvent(Type t, unsigned char c) : zWindowEvent(t) { this->character = c; }
-    /// a mouse move: pixels and 0..1 of the client area
-    zWindowEvent(Type t, const vector2& pos, const vector2& relPos) : zWindowEvent(t)
-    {
-        this->mousePos = pos;
-        this->mouseRelPos = relPos;
-    }
-    zWindowEvent(Type t, Button b, const vector2& pos, const vector2& relPos) : zWindowEvent(t, pos, relPos)
-    {
-        this->button = b;
-    }
+    zWindowEvent(Type t, int k) : type(t), key(k), character(0), button(NoButton) {}
+    zWindowEvent(Type t, unsigned char c) : type(t), key(0), character(c), button(NoButton) {}
+    zWindowEvent(Type t, const vector2& pos, const vector2& relPos) :
+        type(t), mousePos(pos), mouseRelPos(relPos), key(0), character(0), button(NoButton) {}
+    zWindowEvent(Type t, int b, const vector2& pos, const vector2& relPos) :
+        type(t), mousePos(pos), mouseRelPos(relPos), key(0), character(0), button(b) {}
 
-    Type GetType() const { return this->type; }
-    const vector2& GetMousePos() const { return this->mousePos; }
-    const vector2& GetMouseRelPos() const { return this->mouseRelPos; }
-    int GetKey() const { return this->key; }
-    unsigned char GetChar() const { return this->character; }
-    Button GetButton() const { return this->button; }
-
-private:
     Type type;
     vector2 mousePos;
     vector2 mouseRelPos;
     int key;
     unsigned char character;
-    Button button;
-};
-
-class zWindowEventHandler : public zRefCounted
-{
-public:
-    zWindowEventHandler() : isRegistered(false) {}
-    /// called when the window handler registers it
-    virtual void OnAttach();
-    virtual void OnRemove();
-    virtual void OnEvent(const zWindowEvent& event);
-    bool IsRegistered() const { return this->isRegistered; }
-
-protected:
-    ~zWindowEventHandler() override;
-
-private:
-    bool isRegistered;
+    int button;
 };

@@ -443,7 +443,7 @@ tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* cons
 const int RemoteRecursionLimit = 64;
 const Tcl_WideInt RemoteMaxWordBytes = 32 * 1024;
 const Tcl_WideInt RemoteMaxCommandBytes = 1024 * 1024;
-const int RemoteMaxListLength = 4096;
+const int RemoteMaxListElements = 4096;
 const int RemoteMaxListDepth = 32;
 
 // commands a peer does not get: they multiply their input, outlive the
@@ -457,33 +457,38 @@ const char* const RemoteHiddenCommands[] = {
 // beyond any time limit
 const char* const ExpressionCommands[] = { "expr", "if", "while", "for" };
 
-// list nesting deeper than the limit (lists without text build their text
-// recursively)
-bool
-ListTooDeep(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth)
+// why a list word is refused: nesting deeper than the limit (lists without
+// text build their text recursively), or more elements, counted through
+// every level, than the budget (so the check itself stays cheap)
+const char*
+CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
 {
-    if (obj->typePtr != listType)
-    {
-        return false;
-    }
     if (depth >= RemoteMaxListDepth)
     {
-        return true;
+        return "list nested too deep for the remote link";
     }
     int n = 0;
     Tcl_Obj** elements = 0;
     if (TCL_OK != Tcl_ListObjGetElements(0, obj, &n, &elements))
     {
-        return false;
+        return 0;
+    }
+    budget -= n;
+    if (budget < 0)
+    {
+        return "list too large for the remote link";
     }
     for (int i = 0; i < n; i++)
     {
-        if (ListTooDeep(elements[i], listType, depth + 1))
+        if (elements[i]->typePtr == listType)
         {
-            return true;
+            if (const char* why = CheckList(elements[i], listType, depth + 1, budget))
+            {
+                return why;
+            }
         }
     }
-    return false;
+    return 0;
 }
 
 // why a word is refused, or null; adds its size to the command's bytes
@@ -500,15 +505,8 @@ CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
     }
     if (obj->typePtr == listType)
     {
-        int n = 0;
-        if ((TCL_OK == Tcl_ListObjLength(0, obj, &n)) && (n > RemoteMaxListLength))
-        {
-            return "list too long for the remote link";
-        }
-        if (ListTooDeep(obj, listType, 0))
-        {
-            return "list nested too deep for the remote link";
-        }
+        int budget = RemoteMaxListElements;
+        return CheckList(obj, listType, 0, budget);
     }
     return 0;
 }

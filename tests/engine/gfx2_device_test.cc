@@ -3,6 +3,7 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/gfx2/zocclusionquery.h"
+#include "engine/gfx2/zwindoweventhandler.h"
 #include "engine/kernel/zenv.h"
 #include "engine/resource/zresourceserver.h"
 #include "support/scriptfixture.h"
@@ -76,6 +77,7 @@ protected:
         e.type = type;
         e.key.windowID = this->gfx->GetWindowHandler().GetWindow().GetId();
         e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
         e.key.keysym.mod = mod;
         return e;
     }
@@ -136,24 +138,8 @@ TEST_F(Device, OpensHiddenShowsOnOpenClearsAndSaves)
     EXPECT_TRUE(this->gfx->GetWindowHandler().IsWindowMinimized());
 }
 
-TEST_F(Device, KeyTableAndWindowEvents)
+TEST_F(Device, WindowEvents)
 {
-    struct
-    {
-        int vk;
-        int key;
-    } keys[] = {
-        { 1, 1 },    { 4, 3 },    { 8, 4 },     { 13, 6 },    { 16, 7 },    { 20, 11 },   { 27, 12 },
-        { 32, 13 },  { 47, 28 },  { 48, 38 },   { 49, 29 },   { 57, 37 },   { 65, 39 },   { 90, 64 },
-        { 91, 65 },  { 92, 66 },  { 96, 68 },   { 112, 84 },  { 135, 107 }, { 144, 108 }, { 186, 110 },
-        { 187, 120 }, { 188, 117 }, { 190, 119 }, { 191, 111 }, { 192, 112 }, { 219, 113 }, { 222, 116 },
-        { 3, 0 },    { 10, 0 },   { 136, 0 },   { 223, 0 },
-    };
-    for (const auto& k : keys)
-    {
-        EXPECT_EQ(k.key, zWin32WindowHandler::TranslateKey(k.vk)) << "virtual key " << k.vk;
-    }
-
     this->Open(); // the client area becomes 64 x 64
     zD3D9WindowHandler& wh = this->gfx->GetWindowHandler();
     Recorder* rec = new Recorder;
@@ -161,7 +147,7 @@ TEST_F(Device, KeyTableAndWindowEvents)
     auto types = [&]() {
         std::vector<int> t;
         for (const zWindowEvent& e : rec->events)
-            t.push_back(e.GetType());
+            t.push_back(e.type);
         rec->events.clear();
         return t;
     };
@@ -169,13 +155,13 @@ TEST_F(Device, KeyTableAndWindowEvents)
     Platform::DispatchEvent(this->Key(SDL_KEYDOWN, SDLK_a));
     Platform::DispatchEvent(this->Key(SDL_KEYUP, SDLK_a));
     ASSERT_EQ(2u, rec->events.size());
-    EXPECT_EQ(39, rec->events[0].GetKey());
+    EXPECT_EQ(39, rec->events[0].key);
     EXPECT_EQ((std::vector<int>{ zWindowEvent::KeyDown, zWindowEvent::KeyUp }), types());
 
-    // Alt+Enter toggles and is swallowed
+    // Alt+Enter toggles in place of its key-down
     Platform::DispatchEvent(this->Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
     Platform::DispatchEvent(this->Key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT));
-    EXPECT_EQ((std::vector<int>{ zWindowEvent::ToggleFullscreen }), types());
+    EXPECT_EQ((std::vector<int>{ zWindowEvent::ToggleFullscreen, zWindowEvent::KeyUp }), types());
 
     // typed text becomes Windows-1252 bytes
     SDL_Event text;
@@ -185,9 +171,9 @@ TEST_F(Device, KeyTableAndWindowEvents)
     strcpy(text.text.text, "a\xc3\xa9\xe2\x82\xac"); // a, e acute, euro sign
     Platform::DispatchEvent(text);
     ASSERT_EQ(3u, rec->events.size());
-    EXPECT_EQ('a', rec->events[0].GetChar());
-    EXPECT_EQ(0xe9, rec->events[1].GetChar());
-    EXPECT_EQ(0x80, rec->events[2].GetChar());
+    EXPECT_EQ('a', rec->events[0].character);
+    EXPECT_EQ(0xe9, rec->events[1].character);
+    EXPECT_EQ(0x80, rec->events[2].character);
     types();
 
     // mouse: position relative to the client area, double clicks, wheel
@@ -201,10 +187,10 @@ TEST_F(Device, KeyTableAndWindowEvents)
     m.button.y = 16;
     Platform::DispatchEvent(m);
     ASSERT_EQ(1u, rec->events.size());
-    EXPECT_EQ(zWindowEvent::DoubleClick, rec->events[0].GetType());
-    EXPECT_EQ(zWindowEvent::RightButton, rec->events[0].GetButton());
-    EXPECT_FLOAT_EQ(0.5f, rec->events[0].GetMouseRelPos().x);
-    EXPECT_FLOAT_EQ(0.25f, rec->events[0].GetMouseRelPos().y);
+    EXPECT_EQ(zWindowEvent::DoubleClick, rec->events[0].type);
+    EXPECT_EQ(1, rec->events[0].button);
+    EXPECT_FLOAT_EQ(0.5f, rec->events[0].mouseRelPos.x);
+    EXPECT_FLOAT_EQ(0.25f, rec->events[0].mouseRelPos.y);
     types();
     SDL_Event wheel;
     SDL_zero(wheel);

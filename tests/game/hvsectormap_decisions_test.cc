@@ -121,23 +121,27 @@ TEST_F(SectorMapDecisionTest, ChooseAndAttackTargetSectors)
     {
         const char* name;
         const char* buildings;
+        const char* basis;
         const char* units;
         int leaveFrom, leaveTo;
         std::vector<int> targets;
         const char* expected;
     } cases[] = {
-        { "around the own factory; the sector with fewer enemies is attacked first", "30B1",
+        { "around the own factory; the sector with fewer enemies is attacked first", "30B1", "30*A",
           "51A1-2A1-20A1-33A2-0A2-10A2", -1, -1, { 0, 6 },
           "C1P0051P0032 C5P0032P0033 C1P0002P0001 C5P0001P0000 C1P0020P0009 C5P0009P0010" },
-        { "no own building: around the sector with the most own units", "", "51A1-60A1-2A1-33A2-0A2-10A2", -1, -1,
-          { 6 }, "C1P0051P0032 C5P0032P0033" },
-        { "a target sector whose enemy has left is not attacked", "30B1", "51A1-33A2", 33, 35, { 6 }, "" },
+        { "two own factories in one sector: each target sector once", "30B1-31B1", "30*A-31*A",
+          "51A1-2A1-20A1-33A2-0A2-10A2", -1, -1, { 0, 6 },
+          "C1P0051P0032 C5P0032P0033 C1P0002P0001 C5P0001P0000 C1P0020P0009 C5P0009P0010" },
+        { "no own building: around the sector with the most own units", "", "", "51A1-60A1-2A1-33A2-0A2-10A2", -1,
+          -1, { 6 }, "C1P0051P0032 C5P0032P0033" },
+        { "a target sector whose enemy has left is not attacked", "30B1", "30*A", "51A1-33A2", 33, 35, { 6 }, "" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         Position p;
-        p.Set(Plain(9, 9), c.buildings, c.units, *c.buildings ? "30*A" : "");
+        p.Set(Plain(9, 9), c.buildings, c.units, c.basis);
         ASSERT_EQ(16, p.sm.sectors.Size());
         p.sm.ChooseTargetSectors();
         std::vector<int> chosen;

@@ -1,15 +1,13 @@
 //------------------------------------------------------------------------------
-//  zwindowevent.cc
+//  zwindoweventhandler.cc
 //------------------------------------------------------------------------------
-#include "engine/gfx2/zwindowevent.h"
+#include "engine/gfx2/zwindoweventhandler.h"
 
-//------------------------------------------------------------------------------
 zWindowEventHandler::~zWindowEventHandler()
 {
     z_assert(!this->isRegistered);
 }
 
-//------------------------------------------------------------------------------
 void
 zWindowEventHandler::OnAttach()
 {
@@ -17,7 +15,6 @@ zWindowEventHandler::OnAttach()
     this->isRegistered = true;
 }
 
-//------------------------------------------------------------------------------
 void
 zWindowEventHandler::OnRemove()
 {
@@ -25,8 +22,7 @@ zWindowEventHandler::OnRemove()
     this->isRegistered = false;
 }
 
-//------------------------------------------------------------------------------
 void
-zWindowEventHandler::OnEvent(const zWindowEvent&)
+zWindowEventHandler::OnEvent(const zWindowEvent& event)
 {
 }

@@ -1,0 +1,184 @@
+//------------------------------------------------------------------------------
+//  audiodevice.cc
+//------------------------------------------------------------------------------
+#include "platform/audio/audiodevice.h"
+#include <SDL.h>
+#include <cstring>
+
+namespace Platform
+{
+namespace
+{
+/// keeps SDL's audio subsystem up while a user needs it
+bool
+InitAudio(std::string* error)
+{
+    if (0 != SDL_InitSubSystem(SDL_INIT_AUDIO))
+    {
+        if (error)
+        {
+            *error = std::string("SDL_InitSubSystem: ") + SDL_GetError();
+        }
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+AudioDevice::AudioDevice() : device(0), mix(0), user(0) {}
+
+//------------------------------------------------------------------------------
+AudioDevice::~AudioDevice()
+{
+    this->Close();
+}
+
+//------------------------------------------------------------------------------
+int
+AudioDevice::GetRendererCount()
+{
+    if (!InitAudio(0))
+    {
+        return 0;
+    }
+    int n = SDL_GetNumAudioDevices(0);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 1 + (n > 0 ? n : 0);
+}
+
+//------------------------------------------------------------------------------
+std::string
+AudioDevice::GetRendererName(int index)
+{
+    if (0 == index)
+    {
+        return "default";
+    }
+    std::string name;
+    if (InitAudio(0))
+    {
+        const char* n = SDL_GetAudioDeviceName(index - 1, 0);
+        name = n ? n : "";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return name;
+}
+
+//------------------------------------------------------------------------------
+void
+AudioDevice::Callback(void* self, unsigned char* stream, int len)
+{
+    AudioDevice* d = (AudioDevice*)self;
+    int frames = len / (int)(sizeof(float) * Channels);
+    memset(stream, 0, (size_t)len);
+    d->mix(d->user, (float*)stream, frames);
+}
+
+//------------------------------------------------------------------------------
+bool
+AudioDevice::Open(int renderer, AudioMixFunction mixFunc, void* userData, std::string& error)
+{
+    this->Close();
+    if (!InitAudio(&error))
+    {
+        return false;
+    }
+    const char* name = 0;
+    if (renderer > 0)
+    {
+        name = SDL_GetAudioDeviceName(renderer - 1, 0);
+        if (!name)
+        {
+            error = "no audio renderer " + std::to_string(renderer);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+    }
+    this->mix = mixFunc;
+    this->user = userData;
+    SDL_AudioSpec want, have;
+    SDL_zero(want);
+    want.freq = SampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Channels;
+    want.samples = 1024;
+    want.callback = Callback;
+    want.userdata = this;
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+    if (0 == id)
+    {
+        error = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    this->device = id;
+    SDL_PauseAudioDevice(id, 0);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+AudioDevice::Close()
+{
+    if (this->device)
+    {
+        SDL_CloseAudioDevice(this->device);
+        this->device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& error)
+{
+    if (size > 0x7fffffff)
+    {
+        error = "file too large";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
+    if (!rw)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buf = 0;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+    {
+        error = std::string("not a readable wave file: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioDevice::Channels,
+                          AudioDevice::SampleRate) < 0)
+    {
+        error = std::string("unsupported wave format: ") + SDL_GetError();
+        SDL_FreeWAV(buf);
+        return false;
+    }
+    std::vector<Uint8> work((size_t)len * (size_t)(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    if (!work.empty())
+    {
+        memcpy(work.data(), buf, len);
+    }
+    SDL_FreeWAV(buf);
+    cvt.buf = work.data();
+    cvt.len = (int)len;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+    {
+        error = std::string("wave conversion failed: ") + SDL_GetError();
+        return false;
+    }
+    int bytes = cvt.needed ? cvt.len_cvt : (int)len;
+    out.resize((size_t)bytes / sizeof(float));
+    if (!out.empty())
+    {
+        memcpy(out.data(), work.data(), out.size() * sizeof(float));
+    }
+    return true;
+}
+} // namespace Platform
