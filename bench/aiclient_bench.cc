@@ -1,57 +1,26 @@
 //------------------------------------------------------------------------------
 //  One move of the built-in computer opponent on the 32x32 bundled map, in
 //  a mid-game position with at least 30 units a side and a few rounds of
-//  history to replay.
+//  history to replay; and whole matches from 60 units a side, timed move
+//  by move per opponent.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <string.h>
+#include <algorithm>
 #include <vector>
+#include "game/clients/ai/ai_berlin/hvaiclient_berlin.h"
 #include "game/clients/ai/hvsectormap.h"
 #include "game/clients/hvaiclient.h"
 #include "game/gamekernel/hvgameturn.h"
 #include "game/gamekernel/hvunittype.h"
-#include "tests/game/hvbundledmatch.h"
+#include "tests/game/hvcrowdedmatch.h"
 #include "tests/support/coreserver.h"
 
 using namespace BundledMatch;
 
 namespace
 {
-/// add units around each side's headquarters until a side has `perSide`
-void
-Reinforce(HvSession& session, int perSide)
-{
-    HvMapModel model;
-    model.ownPlayer = 1;
-    if (0 != model.Init(session)) return;
-    const char letters[] = "AEBFCIJKEGAE";
-    zString units = session.GetMap().unit;
-    std::vector<bool> taken(model.tiles.Size(), false);
-    for (int side = 1; side <= 2; side++)
-    {
-        model.ownPlayer = side;
-        Util::Array<HvMapModel::Building*> hq = model.GetBuildings(1, 3, 0);
-        int centre = hq.IsEmpty() ? 0 : hq[0]->position;
-        int count = model.GetUnits(1, 0, 0).Size();
-        for (int d = 1; d < 32 && count < perSide; d++)
-        {
-            for (int t = 0; t < model.tiles.Size() && count < perSide; t++)
-            {
-                if (model.GetDistance(centre, t) != d || taken[t] || model.Map(t).unit || model.Map(t).building) continue;
-                zString letter(letters[count % 12]);
-                HvUnitType* type = model.FindUnitType(letter, side);
-                if (0 == type || model.GetTileEnterCosts(t, type, 0) < 0) continue;
-                zString entry;
-                entry.Format("-%d%c%d", t, letters[count % 12], side);
-                units.Append(entry);
-                taken[t] = true;
-                count++;
-            }
-        }
-    }
-    model.Clear();
-    session.GetMap().unit = units;
-}
-
 /// play some rounds, both sides the built-in opponent
 void
 Play(HvSession& session, int moves)
@@ -76,17 +45,27 @@ Play(HvSession& session, int moves)
     }
 }
 
+/// great plains with `perSide` units a side; false (and the benchmark
+/// skipped) when the map or the rules did not read
+bool
+CrowdedStart(benchmark::State& state, HvSession& session, int perSide)
+{
+    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
+    {
+        state.SkipWithError("map or rules not found (run from the repository root)");
+        TestSupport::ReleaseCoreServer();
+        return false;
+    }
+    Reinforce(session, perSide);
+    return true;
+}
+
 void
 BM_ComputerMoveGreatPlains(benchmark::State& state)
 {
     TestSupport::OpenCoreServer();
     HvSession session;
-    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
-    {
-        state.SkipWithError("map or rules not found (run from the repository root)");
-        return;
-    }
-    Reinforce(session, 34);
+    if (!CrowdedStart(state, session, 34)) return;
     Play(session, 6);
     zString text = session.Write();
 
@@ -119,12 +98,7 @@ BM_ComputerMoveParts(benchmark::State& state)
 {
     TestSupport::OpenCoreServer();
     HvSession session;
-    if (!MakeSession(session, "05_great_plains_1.xml", 3, 3))
-    {
-        state.SkipWithError("map or rules not found (run from the repository root)");
-        return;
-    }
-    Reinforce(session, 34);
+    if (!CrowdedStart(state, session, 34)) return;
     Play(session, 6);
     for (auto _ : state)
     {
@@ -142,4 +116,162 @@ BM_ComputerMoveParts(benchmark::State& state)
     TestSupport::ReleaseCoreServer();
 }
 BENCHMARK(BM_ComputerMoveParts)->ArgName("plan")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+/// the p-quantile of sorted times, nearest rank
+double
+Quantile(const std::vector<double>& sorted, double p)
+{
+    if (sorted.empty()) return 0;
+    size_t rank = (size_t)(p * (double)sorted.size() + 0.999999);
+    return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+/// A whole match on great plains from 60 units a side: the built-in
+/// opponent on both sides (alt 0), or the alternative one as player 1
+/// against the built-in one (alt 1). Reports median, 95th percentile and
+/// slowest move in milliseconds, per opponent.
+void
+BM_WholeCrowdedMatch(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession start;
+    if (!CrowdedStart(state, start, 60)) return;
+    const int alt = (int)state.range(0);
+    std::vector<double> times[2];
+    int moves = 0;
+    for (auto _ : state)
+    {
+        Client::HvAiClient builtIn[2];
+        Client::HvAiClient_Berlin alternative;
+        Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
+        builtIn[0].SetPlayer(1);
+        builtIn[1].SetPlayer(2);
+        if (alt)
+        {
+            alternative.SetPlayer(1);
+            clients[0] = &alternative;
+        }
+        HvSession session = start;
+        times[0].clear();
+        times[1].clear();
+        moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
+            // the built-in opponent's times go to [0], the alternative's to [1]
+            times[(alt && 1 == m.player) ? 1 : 0].push_back(m.seconds * 1000.0);
+        });
+    }
+    state.counters["moves"] = moves;
+    const char* names[2] = { "builtin", "alt" };
+    for (int k = 0; k < 2; k++)
+    {
+        if (times[k].empty()) continue;
+        std::sort(times[k].begin(), times[k].end());
+        state.counters[std::string(names[k]) + "_median_ms"] = Quantile(times[k], 0.5);
+        state.counters[std::string(names[k]) + "_p95_ms"] = Quantile(times[k], 0.95);
+        state.counters[std::string(names[k]) + "_max_ms"] = times[k].back();
+    }
+    TestSupport::ReleaseCoreServer();
+}
+BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+/// the session's map made `factor` times as wide and high: the terrain
+/// repeated, the neutral buildings in every copy, the sides' buildings,
+/// units and production only in the first copy, so that only the tiles grow
+void
+Enlarge(HvSession& session, int factor)
+{
+    HvMap& map = session.GetMap();
+    const int w = map.width, h = map.height, W = w * factor;
+    Util::Array<zString> tiles = map.tile.Tokenize("-");
+    zString tile;
+    for (int r = 0; r < h * factor; r++)
+    {
+        for (int c = 0; c < W; c++)
+        {
+            if (!tile.IsEmpty()) tile.Append("-");
+            tile.Append(tiles[(r % h) * w + c % w]);
+        }
+    }
+    auto moved = [&](int position, int qx, int qy) { return (position / w + qy * h) * W + position % w + qx * w; };
+    // "<position><letter><owner>" lists, copied into every copy when neutral
+    auto spread = [&](const zString& text, bool copies) {
+        zString out;
+        Util::Array<zString> tokens = text.Tokenize("-");
+        for (int i = 0; i < tokens.Size(); i++)
+        {
+            const zString& t = tokens[i];
+            int len = t.Length();
+            int position = atoi(t.Get());
+            bool neutral = copies && '0' == t[len - 1];
+            for (int q = 0; q < (neutral ? factor * factor : 1); q++)
+            {
+                zString entry;
+                entry.Format("%s%d%c%c", out.IsEmpty() ? "" : "-", moved(position, q % factor, q / factor), t[len - 2],
+                             t[len - 1]);
+                out.Append(entry);
+            }
+        }
+        return out;
+    };
+    zString basis;
+    Util::Array<zString> entries = map.basis.Tokenize("-");
+    for (int i = 0; i < entries.Size(); i++)
+    {
+        const char* star = strchr(entries[i].Get(), '*');
+        if (0 == star) continue;
+        zString entry;
+        entry.Format("%s%d%s", basis.IsEmpty() ? "" : "-", moved(atoi(entries[i].Get()), 0, 0), star);
+        basis.Append(entry);
+    }
+    map.tile = tile;
+    map.building = spread(map.building, true);
+    map.unit = spread(map.unit, false);
+    map.basis = basis;
+    map.width = map.height = W;
+}
+
+/// The first move of player 1 from the start as tiles and units grow:
+/// great plains with `units` a side, enlarged to `size` tiles a row.
+/// The built-in opponent replays and plans on its sector map directly (the
+/// map text holds at most 32x32 tiles); the alternative one (alt 1, 32x32
+/// only) through its client.
+void
+BM_MoveGrowth(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession session;
+    if (!CrowdedStart(state, session, (int)state.range(1))) return;
+    if (state.range(0) > 32) Enlarge(session, (int)state.range(0) / 32);
+    const bool alt = 1 == state.range(2);
+    const zString text = alt ? session.Write() : zString();
+    int commands = 0;
+    for (auto _ : state)
+    {
+        if (alt)
+        {
+            Client::HvAiClient_Berlin client;
+            client.SetPlayer(1);
+            client.ReadSession(text);
+            while (!client.ComputeMove(zString()))
+            {
+            }
+            commands = client.GetCurrentMove().GetNumCommands();
+            continue;
+        }
+        HvGameMove move;
+        move.SetTurnNumber(session.GetNumTurns());
+        move.SetPlayer(1);
+        HvSectorMap map;
+        map.player = map.model.ownPlayer = 1;
+        map.ReplayHistory(session);
+        map.ComputeMove(move, 1);
+        commands = move.GetNumCommands();
+    }
+    state.counters["commands"] = commands;
+    TestSupport::ReleaseCoreServer();
+}
+BENCHMARK(BM_MoveGrowth)
+    ->ArgNames({ "size", "units", "alt" })
+    ->Args({ 32, 20, 0 })->Args({ 32, 40, 0 })->Args({ 32, 60, 0 })
+    ->Args({ 64, 20, 0 })->Args({ 64, 40, 0 })->Args({ 64, 60, 0 })
+    ->Args({ 32, 20, 1 })->Args({ 32, 40, 1 })->Args({ 32, 60, 1 })
+    ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -134,6 +134,7 @@ HvMapModel::GetScratch() const
 void
 HvMapModel::Clear()
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->tiles.Size(); i++)
     {
         Tile& t = this->tiles[i];
@@ -155,6 +156,9 @@ HvMapModel::Clear()
     if (this->scratch)
     {
         this->scratch->costsValid = false;
+        this->scratch->threatsKnown = false;
+        this->scratch->threatEntries.clear();
+        this->scratch->transportTable = 0;
     }
 }
 
@@ -162,6 +166,7 @@ HvMapModel::Clear()
 int
 HvMapModel::Init(HvSession& session)
 {
+    HvModelChange change(this);
     this->map = &session.GetMap();
     this->damageTable = &session.GetDamageTable();
     this->coverAndMoveTable = &session.GetCoverAndMoveTable();
@@ -366,6 +371,7 @@ HvMapModel::ParseUnits(const zString& text)
 void
 HvMapModel::AddUnit(const zString& letter, int owner, Unit* unit)
 {
+    HvModelChange change(this);
     unit->unitLetter = letter;
     unit->owner = owner;
     unit->unitType = this->FindUnitType(letter, owner);
@@ -428,6 +434,7 @@ HvMapModel::ParseProduction(Util::Array<HvUnitType*>& list, int owner, const zSt
 void
 HvMapModel::RemoveUnit(Unit* unit)
 {
+    HvModelChange change(this);
     int index = this->units.FindIndex(unit);
     if (InvalidIndex == index)
     {
@@ -459,6 +466,7 @@ HvMapModel::RemoveUnit(Unit* unit)
 void
 HvMapModel::ForgetThreat(const Unit* unit)
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->tiles.Size(); i++)
     {
         Util::Array<Unit*>& list = this->tiles[i].threats;
@@ -555,6 +563,7 @@ HvMapModel::CollectIncome(int player)
 void
 HvMapModel::RepairUnits(int player)
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->buildings.Size(); i++)
     {
         const Building& b = this->buildings[i];
@@ -580,6 +589,7 @@ HvMapModel::RepairUnits(int player)
 void
 HvMapModel::FinishMove(int player)
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->units.Size(); i++)
     {
         this->units[i]->actionState = 0;
@@ -598,6 +608,7 @@ HvMapModel::FinishMove(int player)
 void
 HvMapModel::AdvanceOccupation(int index)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(index))
     {
         return;
@@ -709,6 +720,7 @@ HvMapModel::GetCoverKey(int position) const
 void
 HvMapModel::RefreshTileCosts()
 {
+    HvModelChange change(this);
     Scratch& s = this->GetScratch();
     int n = this->tiles.Size();
     s.cover.assign(n, 0);
@@ -726,6 +738,16 @@ HvMapModel::RefreshTileCosts()
             s.costsTanks[i] = this->coverAndMoveTable->GetCostsTanks(key);
         }
     }
+    const std::vector<int>* classes[3] = { &s.costsInfantry, &s.costsHelicopter, &s.costsTanks };
+    for (int k = 0; k < 3; k++)
+    {
+        s.costsAtLeastOne[k] = true;
+        for (int c : *classes[k])
+        {
+            if (0 == c) s.costsAtLeastOne[k] = false;
+        }
+    }
+    s.costsGeneration++;
     s.costsValid = true;
 }
 

@@ -236,6 +236,14 @@ public:
     int GetTileEnterCosts(int position, const HvUnitType* type, int owner) const;
     void FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type,
                   int owner, bool useOwner, bool avoidThreats) const;
+    /// While on, a search asked again with the same goal, start, type,
+    /// owner and threat mode gives the result of the first until the model
+    /// changes; a planning step turns it on for its own length. Changes
+    /// through the model's operations forget the stored results; code that
+    /// writes the model's records directly calls StateChanged.
+    void SetPathMemo(bool on) const;
+    /// forget stored search results (see SetPathMemo)
+    void StateChanged() const;
 
     //--- path costs, turns and orderings ------------------------------------
     int GetMoveCosts(const HvUnitType* type, int from, int to) const;
@@ -403,6 +411,7 @@ public:
 
 private:
     struct Scratch;
+    struct ThreatFinding;
 
     /// cover key of a tile: its building's, else its terrain's
     zString GetCoverKey(int position) const;
@@ -410,9 +419,26 @@ private:
     int GetClassCosts(int position, int baseType) const;
     /// the model's scratch buffers, made on first use
     Scratch& GetScratch() const;
-    /// the path search into the scratch nodes; the goal's tile or -1
-    bool Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
-                bool avoidThreats) const;
+    /// the path search into the scratch nodes; whether it reached the
+    /// goal. With a `costLimit` of 0 or more (no threat avoidance) it may
+    /// also give up once the goal cannot cost that little any more.
+    bool Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats,
+                int costLimit = -1) const;
+    /// the path nodes from start to goal (stored or searched now), or null
+    /// when there is no path; valid until the model changes
+    const Util::Array<PathNode>* PathFor(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
+                                          bool avoidThreats) const;
+    /// the last search's path to its goal into `path`
+    void CopySearchPath(int goal, Util::Array<PathNode>& path) const;
+    /// GetApproachPosition past its checks, without the memo
+    ApproachResult FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
+                                        bool stopNextToTarget) const;
+    /// what the search pays to enter its goal (negative: it cannot)
+    int GoalCost(int goal, const HvUnitType* type, int enterOwner) const;
+    /// whether the search reaches the goal at a cost of at most `limit`
+    bool ReachesWithin(const Unit* unit, int goal, int limit) const;
+    /// the tiles a unit of another owner than the player threatens
+    void FindThreatenedTiles(const Unit* unit, int player, ThreatFinding& finding) const;
     /// the battle ring around a position: tiles in ring-scan order
     void CollectRing(int position, int minRange, int maxRange, Util::Array<int>& ring) const;
     bool IsInRing(int center, int minRange, int maxRange, int tile) const;
@@ -425,4 +451,17 @@ private:
     void DeleteUnit(Unit* unit);
 
     mutable Scratch* scratch;
+};
+
+/// turns a model's path memo on for its own lifetime (see SetPathMemo)
+class HvPathMemoScope
+{
+public:
+    explicit HvPathMemoScope(const HvMapModel& m) : model(m) { m.SetPathMemo(true); }
+    ~HvPathMemoScope() { this->model.SetPathMemo(false); }
+    HvPathMemoScope(const HvPathMemoScope&) = delete;
+    HvPathMemoScope& operator=(const HvPathMemoScope&) = delete;
+
+private:
+    const HvMapModel& model;
 };

@@ -25,8 +25,6 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         return result;
     }
-    const HvUnitType* type = unit->unitType;
-    const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     if (-1 == start)
     {
         start = unit->position;
@@ -37,6 +35,29 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return result;
     }
 
+    Scratch& s = this->GetScratch();
+    if (!s.memoOn)
+    {
+        return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    }
+    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
+    if (const ApproachResult* known = s.approachMemo.Find(key))
+    {
+        return *known;
+    }
+    result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    s.approachMemo.Add(key) = result;
+    return result;
+}
+
+//------------------------------------------------------------------------------
+HvMapModel::ApproachResult
+HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
+                                 bool stopNextToTarget) const
+{
+    ApproachResult result = { -1, 0 };
+    const HvUnitType* type = unit->unitType;
+    const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     result.stop = start;
     if (start == target ||
         (1 == this->GetDistance(start, target) &&
@@ -45,12 +66,13 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return result;
     }
 
-    Util::Array<PathNode> path;
-    this->FindPath(path, target, start, type, unit->owner, false, false);
-    if (path.IsEmpty())
+    // the stored path stays valid until the next search
+    const Util::Array<PathNode>* found = this->PathFor(target, start, type, unit->owner, false, false);
+    if (0 == found)
     {
         return result;
     }
+    const Util::Array<PathNode>& path = *found;
 
     // walk the path to the last tile within the budget the unit may stop on
     int best = 0;
@@ -102,28 +124,31 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     result.stop = path[best].tile;
 
     // far from the target while the enemy is not outnumbered: stop there
-    int own = 0;
-    int others = 0;
-    for (int i = 0; i < this->units.Size(); i++)
+    if (overBudget)
     {
-        const Unit* u = this->units[i];
-        if (u->structurePoints > 0)
+        int own = 0;
+        int others = 0;
+        for (int i = 0; i < this->units.Size(); i++)
         {
-            if (u->owner == unit->owner) own++;
-            else others++;
+            const Unit* u = this->units[i];
+            if (u->structurePoints > 0)
+            {
+                if (u->owner == unit->owner) own++;
+                else others++;
+            }
         }
-    }
-    // with no own unit the ratio is infinite or not a number, and the
-    // others are never above a third of it
-    bool othersAbove = false;
-    if (0 != own)
-    {
-        float ratio = (float)others / (float)own;
-        othersAbove = (float)others > ratio / 3.0f;
-    }
-    if (overBudget && !othersAbove)
-    {
-        return result;
+        // with no own unit the ratio is infinite or not a number, and the
+        // others are never above a third of it
+        bool othersAbove = false;
+        if (0 != own)
+        {
+            float ratio = (float)others / (float)own;
+            othersAbove = (float)others > ratio / 3.0f;
+        }
+        if (!othersAbove)
+        {
+            return result;
+        }
     }
 
     // try the tiles next to an occupied target (or the target itself)
@@ -148,14 +173,16 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         candidates[numCandidates++] = target;
     }
+    int stopTurns = -1;
+    int stopTurnsFor = -2;
     for (int c = 0; c < numCandidates; c++)
     {
-        Util::Array<PathNode> path2;
-        this->FindPath(path2, candidates[c], start, type, unit->owner, true, false);
-        if (path2.IsEmpty())
+        const Util::Array<PathNode>* found2 = this->PathFor(candidates[c], start, type, unit->owner, true, false);
+        if (0 == found2)
         {
             return result;
         }
+        const Util::Array<PathNode>& path2 = *found2;
         int k = 0;
         for (int i = 0; i < path2.Size(); i++)
         {
@@ -167,9 +194,17 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
             k = i;
         }
         const int tile = path2[k].tile;
-        if (this->GetTurnsToReach(type, target, result.stop, true) >= this->GetTurnsToReach(type, target, tile, true))
+        // the turns from the stop so far are asked again only when it moved
+        if (stopTurnsFor != result.stop)
+        {
+            stopTurns = this->GetTurnsToReach(type, target, result.stop, true);
+            stopTurnsFor = result.stop;
+        }
+        const int tileTurns = this->GetTurnsToReach(type, target, tile, true);
+        if (stopTurns >= tileTurns)
         {
             result.stop = tile;
+            stopTurns = tileTurns;
         }
     }
     return result;
@@ -195,12 +230,13 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
     {
         return -1;
     }
-    const zString letter = unit->unitType->GetUnitId();
-    if (letter == "J" || letter == "K" || 1 == unit->actionState || 1 == this->GetDistance(unit->position, targetPos))
+    const zString& letter = unit->unitType->GetUnitId();
+    const char one = (1 == letter.Length()) ? letter[0] : 0;
+    if ('J' == one || 'K' == one || 1 == unit->actionState || 1 == this->GetDistance(unit->position, targetPos))
     {
         return this->IsInAttackRange(unit, targetUnit, targetPos) ? from : -1;
     }
-    if (letter == "D" || letter == "H")
+    if ('D' == one || 'H' == one)
     {
         if (unit->loadedUnit)
         {

@@ -6,6 +6,8 @@
 #include "game/gamekernel/hvmapmodel.h"
 #include <algorithm>
 #include <queue>
+#include <unordered_map>
+#include <vector>
 #include "game/gamekernel/hvmapmodelscratch.h"
 #include "game/gamekernel/hvsession.h"
 
@@ -273,6 +275,7 @@ HvMapModel::CollectEnemiesInRange(int position, int minimum, int maximum, int ow
 void
 HvMapModel::AddThreat(Unit* unit, int tile)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(tile))
     {
         return;
@@ -288,6 +291,7 @@ HvMapModel::AddThreat(Unit* unit, int tile)
 void
 HvMapModel::AddThreatRange(Unit* unit, int position)
 {
+    HvModelChange change(this);
     if (0 == unit || 0 == unit->unitType)
     {
         return;
@@ -302,31 +306,89 @@ HvMapModel::AddThreatRange(Unit* unit, int position)
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+inline void
+MarkTile(std::vector<uint64_t>& bits, int tile)
+{
+    bits[(size_t)tile >> 6] |= (uint64_t)1 << (tile & 63);
+}
+
+inline bool
+TileMarked(const std::vector<uint64_t>& bits, int tile)
+{
+    return 0 != (bits[(size_t)tile >> 6] & ((uint64_t)1 << (tile & 63)));
+}
+
+inline bool
+Overlap(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+    {
+        if (a[i] & b[i]) return true;
+    }
+    return false;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
 /**
     Each enemy unit that may move and strike threatens the ring around
-    every tile it reaches this move. The reach test is one path search per
-    tile; a single bounded cheapest-cost sweep from the unit first drops
-    the tiles whose cheapest way already exceeds the move points (a path
-    search never returns less than the cheapest way), so the searches
-    that remain are the ones whose answer can matter.
+    every tile it reaches this move; the others threaten the ring around
+    their own tile. The lists hold the units in unit-list order.
+
+    What a unit threatens depends on its place, type and owner and on
+    which units stand on the tiles its reach test reads, so each unit's
+    finding is kept with that footprint and only found again when one of
+    those tiles has changed since the last update. The reach test is one
+    path search per tile; a single bounded cheapest-cost sweep from the
+    unit first drops the tiles whose cheapest way already exceeds the
+    move points (a path search never returns less than the cheapest way).
 */
 void
 HvMapModel::UpdateThreats(int player)
 {
+    HvModelChange change(this);
     if (!this->threatsEnabled)
     {
         return;
     }
-    for (int i = 0; i < this->tiles.Size(); i++)
-    {
-        this->tiles[i].threats.Reset();
-    }
     Scratch& s = this->GetScratch();
-    int n = this->tiles.Size();
-    s.reach.assign(n, INT_MAX);
-    Util::Array<int> ring;
-    typedef std::pair<int64_t, int> Item;
+    const int n = this->tiles.Size();
+    if (n > 0)
+    {
+        // the costs first: a refresh makes every finding stale
+        this->GetClassCosts(0, 0);
+    }
+    if (!s.threatsKnown || s.threatPlayer != player || s.threatCostsGeneration != s.costsGeneration ||
+        (int)s.threatTiles.size() != n)
+    {
+        s.threatEntries.clear();
+        s.threatTiles.assign(n, Scratch::TileSeen{ 0, 0, 0 });
+        s.threatsKnown = true;
+        s.threatPlayer = player;
+        s.threatCostsGeneration = s.costsGeneration;
+    }
+    const size_t words = ((size_t)n + 63) / 64;
+    std::vector<uint64_t> changed(words, 0);
+    for (int t = 0; t < n; t++)
+    {
+        const Unit* on = this->tiles[t].unit;
+        Scratch::TileSeen now = { on, on ? on->owner : 0, on ? on->unitType : 0 };
+        if (now != s.threatTiles[t])
+        {
+            MarkTile(changed, t);
+            s.threatTiles[t] = now;
+        }
+    }
 
+    std::unordered_map<const Unit*, size_t> before;
+    for (size_t i = 0; i < s.threatEntries.size(); i++)
+    {
+        before[s.threatEntries[i].first] = i;
+    }
+    std::vector<std::pair<const Unit*, ThreatFinding>> entries;
+    entries.reserve((size_t)this->units.Size());
     for (int ui = 0; ui < this->units.Size(); ui++)
     {
         Unit* u = this->units[ui];
@@ -334,87 +396,156 @@ HvMapModel::UpdateThreats(int player)
         {
             continue;
         }
-        const HvUnitType* type = u->unitType;
-        // adds u to a tile; u's entries are made one after another, so u
-        // is already in a list exactly when it is the list's last entry
-        auto addRing = [&](int center) {
-            this->CollectRing(center, type->GetUnitMinBattleRange(), type->GetUnitMaxBattleRange(), ring);
-            for (int k = 0; k < ring.Size(); k++)
+        auto it = before.find(u);
+        if (it != before.end())
+        {
+            ThreatFinding& e = s.threatEntries[it->second].second;
+            if (e.position == u->position && e.type == u->unitType && e.owner == u->owner &&
+                !Overlap(e.footprint, changed))
             {
-                Util::Array<Unit*>& list = this->tiles[ring[k]].threats;
-                if (list.IsEmpty() || list.Back() != u)
-                {
-                    list.Append(u);
-                }
+                entries.emplace_back(u, std::move(e));
+                continue;
             }
-        };
-        if (!this->MayMoveAndAttack(u))
-        {
-            addRing(u->position);
-            continue;
         }
-        int range = type->GetUnitMovePoints();
-        if (range < 0 || this->width <= 0)
-        {
-            continue;
-        }
+        entries.emplace_back(u, ThreatFinding());
+        this->FindThreatenedTiles(u, player, entries.back().second);
+    }
+    s.threatEntries.swap(entries);
 
-        // cheapest cost from the unit to every tile within its move points
-        std::fill(s.reach.begin(), s.reach.end(), INT_MAX);
-        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
-        s.reach[u->position] = 0;
-        queue.push(Item(0, u->position));
-        while (!queue.empty())
+    for (int i = 0; i < n; i++)
+    {
+        this->tiles[i].threats.Reset();
+    }
+    for (auto& entry : s.threatEntries)
+    {
+        Unit* u = const_cast<Unit*>(entry.first);
+        for (int t : entry.second.threatened)
         {
-            Item top = queue.top();
-            queue.pop();
-            if (top.first != s.reach[top.second])
+            this->tiles[t].threats.Append(u);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    One unit's part of the threat update, with the footprint of tiles
+    whose units it read.
+*/
+void
+HvMapModel::FindThreatenedTiles(const Unit* u, int player, ThreatFinding& e) const
+{
+    Scratch& s = this->GetScratch();
+    const int n = this->tiles.Size();
+    const size_t words = ((size_t)n + 63) / 64;
+    const HvUnitType* type = u->unitType;
+    e.position = u->position;
+    e.type = type;
+    e.owner = u->owner;
+    e.footprint.assign(words, 0);
+    e.threatened.clear();
+    std::vector<uint64_t> threatened(words, 0);
+    Util::Array<int> ring;
+    auto addRing = [&](int center) {
+        this->CollectRing(center, type->GetUnitMinBattleRange(), type->GetUnitMaxBattleRange(), ring);
+        for (int k = 0; k < ring.Size(); k++)
+        {
+            if (!TileMarked(threatened, ring[k]))
+            {
+                MarkTile(threatened, ring[k]);
+                e.threatened.push_back(ring[k]);
+            }
+        }
+    };
+    // a tile and the neighbours whose units were read from it
+    auto touch = [&](int tile) {
+        MarkTile(e.footprint, tile);
+        for (int dir = 0; dir < 4; dir++)
+        {
+            int v = this->GetNeighbour(dir, tile);
+            if (-1 != v) MarkTile(e.footprint, v);
+        }
+    };
+    if (!this->MayMoveAndAttack(u))
+    {
+        addRing(u->position);
+        return;
+    }
+    int range = type->GetUnitMovePoints();
+    if (range < 0 || this->width <= 0)
+    {
+        return;
+    }
+
+    // cheapest cost from the unit to every tile within its move points
+    typedef std::pair<int64_t, int> Item;
+    s.reach.assign(n, INT_MAX);
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+    s.reach[u->position] = 0;
+    queue.push(Item(0, u->position));
+    while (!queue.empty())
+    {
+        Item top = queue.top();
+        queue.pop();
+        if (top.first != s.reach[top.second])
+        {
+            continue;
+        }
+        touch(top.second);
+        for (int dir = 0; dir < 4; dir++)
+        {
+            int v = this->GetNeighbour(dir, top.second);
+            int c = this->GetTileEnterCosts(v, type, u->owner);
+            if (c < 0)
             {
                 continue;
             }
-            for (int dir = 0; dir < 4; dir++)
+            int64_t d = top.first + c;
+            if (d <= range && d < s.reach[v])
             {
-                int v = this->GetNeighbour(dir, top.second);
-                int c = this->GetTileEnterCosts(v, type, u->owner);
-                if (c < 0)
-                {
-                    continue;
-                }
-                int64_t d = top.first + c;
-                if (d <= range && d < s.reach[v])
-                {
-                    s.reach[v] = (int)d;
-                    queue.push(Item(d, v));
-                }
-            }
-        }
-
-        int col = u->position % this->width;
-        int row = u->position / this->width;
-        int c0 = std::max(-range, -col);
-        int c1 = std::min(range, this->width - 1 - col);
-        int r0 = std::max(-range, -row);
-        int r1 = std::min(range, this->height - 1 - row);
-        for (int dc = c0; dc <= c1; dc++)
-        {
-            for (int dr = r0; dr <= r1; dr++)
-            {
-                int t = this->GetIndex(col + dc, row + dr);
-                if (-1 == t || this->GetTileEnterCosts(t, type, player) < 0)
-                {
-                    continue;
-                }
-                // a goal holding a unit may be entered at a special cost
-                if (0 == this->tiles[t].unit && s.reach[t] > range)
-                {
-                    continue;
-                }
-                int cost = this->GetUnitMoveCosts(u, t);
-                if (cost >= 0 && cost <= range)
-                {
-                    addRing(t);
-                }
+                s.reach[v] = (int)d;
+                queue.push(Item(d, v));
             }
         }
     }
+
+    int col = u->position % this->width;
+    int row = u->position / this->width;
+    int c0 = std::max(-range, -col);
+    int c1 = std::min(range, this->width - 1 - col);
+    int r0 = std::max(-range, -row);
+    int r1 = std::min(range, this->height - 1 - row);
+    s.trace = true;
+    for (int dc = c0; dc <= c1; dc++)
+    {
+        for (int dr = r0; dr <= r1; dr++)
+        {
+            int t = this->GetIndex(col + dc, row + dr);
+            if (-1 == t)
+            {
+                continue;
+            }
+            MarkTile(e.footprint, t);
+            if (this->GetTileEnterCosts(t, type, player) < 0)
+            {
+                continue;
+            }
+            // a goal holding a unit may be entered at a special cost
+            if (0 == this->tiles[t].unit && s.reach[t] > range)
+            {
+                continue;
+            }
+            s.expanded.clear();
+            bool reached = this->ReachesWithin(u, t, range);
+            for (int x : s.expanded)
+            {
+                touch(x);
+            }
+            if (reached)
+            {
+                addRing(t);
+            }
+        }
+    }
+    s.trace = false;
+    s.expanded.clear();
 }

@@ -69,6 +69,7 @@ HvMapModel::ResetBuilding(int position)
 int
 HvMapModel::ExecuteMove(int from, int to, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(from) || !this->IsPositionValid(to))
     {
         return MoveRefused;
@@ -95,6 +96,7 @@ HvMapModel::ExecuteMove(int from, int to, int player)
 int
 HvMapModel::ExecuteEndAction(int position, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(position))
     {
         return EndActionRefused;
@@ -113,6 +115,7 @@ HvMapModel::ExecuteEndAction(int position, int player)
 int
 HvMapModel::ExecuteAttack(int from, int to, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(from) || !this->IsPositionValid(to))
     {
         return AttackRefused;
@@ -146,6 +149,7 @@ HvMapModel::ExecuteAttack(int from, int to, int player)
 int
 HvMapModel::Strike(int attackerPos, int targetPos)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(attackerPos) || !this->IsPositionValid(targetPos) ||
         0 == this->tiles[attackerPos].unit || 0 == this->tiles[targetPos].unit)
     {
@@ -182,6 +186,7 @@ HvMapModel::Strike(int attackerPos, int targetPos)
 int
 HvMapModel::ExecuteEnter(int from, int to, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(from) || !this->IsPositionValid(to) || from == to)
     {
         return EnterRefused;
@@ -208,6 +213,7 @@ HvMapModel::ExecuteEnter(int from, int to, int player)
 int
 HvMapModel::ExecuteUnload(int from, int to, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(from)) return Refuse(UnloadRefused, "ERROR: position not valid on UNLOAD !!!");
     Unit* transporter = this->tiles[from].unit;
     if (0 == transporter) return Refuse(UnloadRefused, "ERROR: Transport not valid on UNLOAD !!!");
@@ -233,6 +239,7 @@ HvMapModel::ExecuteUnload(int from, int to, int player)
 int
 HvMapModel::ExecuteOccupy(int position, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(position)) return Refuse(OccupyRefused, "ERROR: position not valid on OCCUPY !!!");
     Building* b = this->tiles[position].building;
     if (0 == b) return Refuse(OccupyRefused, "ERROR: On position is no building to OCCUPY !!!");
@@ -265,6 +272,7 @@ HvMapModel::ExecuteOccupy(int position, int player)
 int
 HvMapModel::ExecuteProduce(int position, const zString& letter, int player)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(position)) return Refuse(ProduceRefused, "ERROR: position not valid on NEWUNIT !!!");
     Building* b = this->tiles[position].building;
     if (0 == b) return Refuse(ProduceRefused, "ERROR: On position is no building to PRODUCE !!!");
@@ -295,6 +303,7 @@ HvMapModel::ExecuteProduce(int position, const zString& letter, int player)
 int
 HvMapModel::ExecutePlaceUnit(int position, const zString& letter, int owner)
 {
+    HvModelChange change(this);
     if (!this->IsPositionValid(position) || 0 == this->FindUnitType(letter, owner) || this->tiles[position].unit)
     {
         return ProduceRefused;
@@ -311,6 +320,7 @@ HvMapModel::ExecutePlaceUnit(int position, const zString& letter, int owner)
 int
 HvMapModel::ExecuteEndOfMove()
 {
+    HvModelChange change(this);
     for (int i = 0; i < this->units.Size(); i++)
     {
         this->units[i]->actionState = 0;

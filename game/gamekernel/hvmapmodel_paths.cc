@@ -33,6 +33,27 @@ HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) c
 
 //------------------------------------------------------------------------------
 /**
+    What the search pays to enter its goal: the enter cost, except that an
+    own transporter that can take the mover is entered at 1.
+*/
+int
+HvMapModel::GoalCost(int goal, const HvUnitType* type, int enterOwner) const
+{
+    const Unit* there = this->tiles[goal].unit;
+    if (there && there->owner == type->GetOwner() && this->IsUnitTypeOfClass(there->unitType, 5) &&
+        this->cargoTable && 0 != this->cargoTable->GetCargo(there->unitLetter, type->GetUnitId()))
+    {
+        return 1;
+    }
+    if (enterOwner >= 0 && there && there->owner != enterOwner)
+    {
+        return -1;
+    }
+    return this->GetClassCosts(goal, type->GetUnitBaseType());
+}
+
+//------------------------------------------------------------------------------
+/**
     The search keeps the results of the classic form, a sorted open list
     with linear scans and a closed list searched by tile: every tile gets
     at most one node, so nodes live in a per-tile store, and "open" is a
@@ -41,10 +62,17 @@ HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) c
     front of the first node whose total is at least its own (the newest
     first among equal totals), and a node improved later keeps its place.
     Returns whether the goal was taken off the open list.
+
+    A goal that cannot be entered is never put on the open list, so the
+    search ends at once without it. With a cost limit, when every enter
+    cost is at least 1, the cost still to pay from an open node is at
+    least its distance to the goal, so no node's total ever drops below
+    the smallest open total: once that (the head of a sorted list) is
+    above the limit, the goal cannot be reached within it.
 */
 bool
-HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner,
-                   bool avoidThreats) const
+HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats,
+                   int costLimit) const
 {
     Scratch& s = this->GetScratch();
     int n = this->tiles.Size();
@@ -90,21 +118,45 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
     // the type's enter costs per tile, ignoring units
     this->GetClassCosts(start, type->GetUnitBaseType());
     const int baseType = type->GetUnitBaseType();
+    const int classIndex = (1 == baseType) ? 0 : (4 == baseType) ? 1 : 2;
     const int* classCosts = (1 == baseType) ? s.costsInfantry.data()
                           : (4 == baseType) ? s.costsHelicopter.data() : s.costsTanks.data();
     const Tile* tileData = &this->tiles[0];
+    const bool limited = costLimit >= 0 && !avoidThreats && s.costsAtLeastOne[classIndex];
+    if (s.trace)
+    {
+        s.expanded.push_back(goal);
+    }
+    // the goal's enter cost does not depend on the tile it is entered from
+    if (this->GoalCost(goal, type, enterOwner) < 0)
+    {
+        return false;
+    }
     // base damage against the moving type, per attacking letter
-    bool baseKnown[128] = {};
+    bool baseKnown[128];
     int baseByLetter[128];
+    if (avoidThreats)
+    {
+        std::fill(baseKnown, baseKnown + 128, false);
+    }
     const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
     while (s.head < s.tail)
     {
+        // while the list is sorted its head is the smallest total
+        if (limited && 0 == descents && openTotal[s.head] > costLimit)
+        {
+            return false;
+        }
         if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
         {
             descents--;
         }
         const int cur = open[s.head++];
         s.closed[cur] = stamp;
+        if (s.trace)
+        {
+            s.expanded.push_back(cur);
+        }
         if (cur == goal)
         {
             return true;
@@ -126,13 +178,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             int c = (enterOwner >= 0 && there && there->owner != enterOwner) ? -1 : classCosts[v];
             if (v == goal)
             {
-                // an own transporter that can take the mover is entered at 1
-                const Unit* t = there;
-                if (t && t->owner == typeOwner && this->IsUnitTypeOfClass(t->unitType, 5) && this->cargoTable &&
-                    0 != this->cargoTable->GetCargo(t->unitLetter, type->GetUnitId()))
-                {
-                    c = 1;
-                }
+                c = this->GoalCost(goal, type, enterOwner);
             }
             if (c < 0)
             {
@@ -258,24 +304,184 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
 
 //------------------------------------------------------------------------------
 void
-HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type, int owner,
-                     bool useOwner, bool avoidThreats) const
+HvMapModel::SetPathMemo(bool on) const
 {
-    path.Clear();
+    Scratch& s = this->GetScratch();
+    const int n = this->tiles.Size();
+    if (on && n > 0)
+    {
+        // costs first: their refresh counts as a change
+        s.memoOn = false;
+        this->GetClassCosts(0, 0);
+    }
+    s.memoOn = on;
+    s.memo.Clear();
+    s.approachMemo.Clear();
+    s.terrainMemo.Clear();
+    s.unitMemo.Clear();
+    s.memoTiles.clear();
+    s.memoStamp.clear();
+    s.memoEpoch = 1;
+    if (on)
+    {
+        s.memoCostsGeneration = s.costsGeneration;
+        s.memoStamp.assign(n, 0);
+        for (int t = 0; t < n; t++)
+        {
+            const Unit* u = this->tiles[t].unit;
+            s.memoTiles.push_back(Scratch::TileSeen{ u, u ? u->owner : 0, u ? u->unitType : 0 });
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Searches with threats are forgotten at once. For the others a new
+    epoch begins, and the tiles whose unit changed stamp it on themselves
+    and their neighbours.
+*/
+void
+HvMapModel::StateChanged() const
+{
+    Scratch* s = this->scratch;
+    if (0 == s)
+    {
+        return;
+    }
+    s->memo.Clear();
+    s->approachMemo.Clear();
+    if (!s->memoOn)
+    {
+        return;
+    }
+    const int n = this->tiles.Size();
+    if ((int)s->memoTiles.size() != n)
+    {
+        this->SetPathMemo(true);
+        return;
+    }
+    s->memoEpoch++;
+    for (int t = 0; t < n; t++)
+    {
+        const Unit* on = this->tiles[t].unit;
+        Scratch::TileSeen now = { on, on ? on->owner : 0, on ? on->unitType : 0 };
+        if (now != s->memoTiles[t])
+        {
+            s->memoTiles[t] = now;
+            s->memoStamp[t] = s->memoEpoch;
+            for (int dir = 0; dir < 4; dir++)
+            {
+                int v = this->GetNeighbour(dir, t);
+                if (-1 != v) s->memoStamp[v] = s->memoEpoch;
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The search result as a list of nodes from the start; while the memo is
+    on, from one of three stores by what the search reads.
+*/
+const Util::Array<HvMapModel::PathNode>*
+HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool useOwner, bool avoidThreats) const
+{
     if (start == goal || 0 == type || !this->IsPositionValid(start) || !this->IsPositionValid(goal))
     {
-        return;
+        return 0;
     }
+    Scratch& s = this->GetScratch();
+    Util::Array<PathNode>* path = &s.lastPath;
+    if (s.memoOn && (s.memoCostsGeneration != s.costsGeneration || !s.costsValid))
+    {
+        this->SetPathMemo(true);
+    }
+    if (s.memoOn && useOwner && owner >= 0 && !avoidThreats)
+    {
+        Scratch::PathKey key = { goal, start, type, owner, false };
+        Scratch::UnitPath* known = s.unitMemo.Find(key);
+        if (known)
+        {
+            bool holds = true;
+            if (known->epoch != s.memoEpoch)
+            {
+                for (int x : known->expanded)
+                {
+                    if (s.memoStamp[x] > known->epoch)
+                    {
+                        holds = false;
+                        break;
+                    }
+                }
+            }
+            if (holds)
+            {
+                known->epoch = s.memoEpoch;
+                return known->path.IsEmpty() ? 0 : &known->path;
+            }
+        }
+        Scratch::UnitPath& entry = known ? *known : s.unitMemo.Add(key);
+        entry.epoch = s.memoEpoch;
+        // the search's footprint, also when an outer trace is running
+        const size_t mark = s.expanded.size();
+        const bool tracing = s.trace;
+        s.trace = true;
+        bool reached = this->Search(goal, start, type, owner, useOwner, avoidThreats);
+        s.trace = tracing;
+        entry.expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
+        if (!tracing)
+        {
+            s.expanded.clear();
+        }
+        entry.path.Clear();
+        if (!reached)
+        {
+            return 0;
+        }
+        this->CopySearchPath(goal, entry.path);
+        return &entry.path;
+    }
+    if (s.memoOn)
+    {
+        const bool terrainOnly = (!useOwner || owner < 0) && !avoidThreats;
+        auto& store = terrainOnly ? s.terrainMemo : s.memo;
+        Scratch::PathKey key = { goal, start, type, useOwner ? owner : -1, avoidThreats };
+        if (terrainOnly)
+        {
+            this->GetClassCosts(goal, type->GetUnitBaseType());
+            key.type = (const HvUnitType*)(intptr_t)type->GetUnitBaseType();
+            key.enterOwner = this->GoalCost(goal, type, -1);
+        }
+        if (Util::Array<PathNode>* known = store.Find(key))
+        {
+            return known->IsEmpty() ? 0 : known;
+        }
+        path = &store.Add(key);
+    }
+    path->Clear();
     if (!this->Search(goal, start, type, owner, useOwner, avoidThreats))
     {
-        return;
+        return 0;
     }
+    this->CopySearchPath(goal, *path);
+    return path;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The last search's path to its goal, from the node store along the
+    parents.
+*/
+void
+HvMapModel::CopySearchPath(int goal, Util::Array<PathNode>& path) const
+{
     const PathNode* nodes = this->scratch->nodes.data();
     int length = 1;
     for (int t = goal; -1 != nodes[t].parent && length <= this->tiles.Size(); t = nodes[t].parent)
     {
         length++;
     }
+    path.Clear();
     path.Reserve(length);
     for (int i = 0; i < length; i++)
     {
@@ -290,17 +496,57 @@ HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvU
 }
 
 //------------------------------------------------------------------------------
+void
+HvMapModel::FindPath(Util::Array<PathNode>& path, int goal, int start, const HvUnitType* type, int owner,
+                     bool useOwner, bool avoidThreats) const
+{
+    const Util::Array<PathNode>* found = this->PathFor(goal, start, type, owner, useOwner, avoidThreats);
+    if (found)
+    {
+        path = *found;
+    }
+    else
+    {
+        path.Clear();
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The same answer as GetUnitMoveCosts (unit, goal) being between 0 and
+    the limit, with a search that may stop early.
+*/
+bool
+HvMapModel::ReachesWithin(const Unit* unit, int goal, int limit) const
+{
+    if (0 == unit || 0 == unit->unitType || !this->IsPositionValid(unit->position) || !this->IsPositionValid(goal))
+    {
+        return false;
+    }
+    if (goal == unit->position)
+    {
+        return limit >= 0;
+    }
+    if (!this->Search(goal, unit->position, unit->unitType, unit->owner, true, false, limit))
+    {
+        return false;
+    }
+    int cost = this->scratch->nodes[goal].cost;
+    return cost >= 0 && cost <= limit;
+}
+
+//------------------------------------------------------------------------------
 /**
     Cost of the last node, or -1 when the path is empty or its cost negative.
 */
 static int
-PathCost(const Util::Array<HvMapModel::PathNode>& path)
+PathCost(const Util::Array<HvMapModel::PathNode>* path)
 {
-    if (path.IsEmpty() || path.Back().cost < 0)
+    if (0 == path || path->IsEmpty() || path->Back().cost < 0)
     {
         return -1;
     }
-    return path.Back().cost;
+    return path->Back().cost;
 }
 
 //------------------------------------------------------------------------------
@@ -315,9 +561,7 @@ HvMapModel::GetMoveCosts(const HvUnitType* type, int from, int to) const
     {
         return 0;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, to, from, type, type->GetOwner(), true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(to, from, type, type->GetOwner(), true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -332,9 +576,7 @@ HvMapModel::GetUnitMoveCosts(const Unit* unit, int target) const
     {
         return 0;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, target, unit->position, unit->unitType, unit->owner, true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(target, unit->position, unit->unitType, unit->owner, true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -346,9 +588,7 @@ HvMapModel::GetBuildingMoveCosts(const Unit* unit, const Building* building) con
     {
         return -1;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, building->position, unit->position, unit->unitType, unit->owner, true, false);
-    return PathCost(path);
+    return PathCost(this->PathFor(building->position, unit->position, unit->unitType, unit->owner, true, false));
 }
 
 //------------------------------------------------------------------------------
@@ -389,13 +629,12 @@ HvMapModel::GetTurnsToReach(const HvUnitType* type, int from, int to, bool useOw
     {
         return -1;
     }
-    Util::Array<PathNode> path;
-    this->FindPath(path, to, from, type, type->GetOwner(), useOwner, false);
-    if (path.IsEmpty())
+    const Util::Array<PathNode>* path = this->PathFor(to, from, type, type->GetOwner(), useOwner, false);
+    if (0 == path || path->IsEmpty())
     {
         return -1;
     }
-    return CountTurns(path, type->GetUnitMovePoints(), path.Size() - 1);
+    return CountTurns(*path, type->GetUnitMovePoints(), path->Size() - 1);
 }
 
 //------------------------------------------------------------------------------
@@ -496,7 +735,6 @@ HvMapModel::GetCheapestNeighbour(const Unit* unit, int tile) const
     }
     int minimum = 10000000;
     int result = -1;
-    Util::Array<PathNode> path;
     for (int dir = 0; dir < 4; dir++)
     {
         int q = this->GetNeighbour(dir, tile);
@@ -504,8 +742,7 @@ HvMapModel::GetCheapestNeighbour(const Unit* unit, int tile) const
         {
             continue;
         }
-        this->FindPath(path, q, unit->position, unit->unitType, unit->owner, true, false);
-        int c = PathCost(path);
+        int c = PathCost(this->PathFor(q, unit->position, unit->unitType, unit->owner, true, false));
         if (c >= 0 && c < minimum)
         {
             minimum = c;

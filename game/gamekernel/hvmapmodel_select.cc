@@ -21,14 +21,31 @@ HvMapModel::IsTransporter(const zString& letter, int /*owner*/) const
     {
         return false;
     }
-    for (int i = 0; i < this->map->unitTypes.Size(); i++)
+    // the rule tables and type rows stay as they are during a match: a
+    // one-letter answer is looked up once
+    Scratch& s = this->GetScratch();
+    unsigned char key = letter.Length() == 1 ? (unsigned char)letter[0] : 0;
+    if (key >= 128) key = 0;
+    if (s.transportTable != this->cargoTable || s.transportMap != this->map)
     {
-        if (0 != this->cargoTable->GetCargo(letter, this->map->unitTypes[i].GetUnitId()))
-        {
-            return true;
-        }
+        for (signed char& t : s.transporterByLetter) t = -1;
+        s.transportTable = this->cargoTable;
+        s.transportMap = this->map;
     }
-    return false;
+    if (key && s.transporterByLetter[key] >= 0)
+    {
+        return 1 == s.transporterByLetter[key];
+    }
+    bool carries = false;
+    for (int i = 0; i < this->map->unitTypes.Size() && !carries; i++)
+    {
+        carries = 0 != this->cargoTable->GetCargo(letter, this->map->unitTypes[i].GetUnitId());
+    }
+    if (key)
+    {
+        s.transporterByLetter[key] = carries ? 1 : 0;
+    }
+    return carries;
 }
 
 //------------------------------------------------------------------------------

@@ -5,14 +5,116 @@
     once from the rule tables, and the path search's node store. Only the
     model's own source files include this.
 */
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 
+/// An open-addressing table of stored answers. A slot counts only when it
+/// carries the current stamp, so forgetting everything is one increment;
+/// the values keep their storage for reuse. At half full it doubles up to
+/// `capacity` slots, then starts over.
+template<class KEY, class HASH, class VALUE>
+struct HvFlatMemo
+{
+    struct Slot
+    {
+        KEY key;
+        uint32_t index;
+        uint32_t stamp = 0;
+    };
+    std::vector<Slot> slots;
+    /// a deque, so that an answer handed out stays in place while others are added
+    std::deque<VALUE> values;
+    uint32_t stamp = 1;
+    size_t count = 0;
+    size_t capacity;
+
+    explicit HvFlatMemo(size_t slotCount) : capacity(slotCount) {}
+
+    VALUE* Find(const KEY& key)
+    {
+        if (0 == this->count) return 0;
+        const size_t mask = this->slots.size() - 1;
+        for (size_t i = HASH()(key) & mask; this->slots[i].stamp == this->stamp; i = (i + 1) & mask)
+        {
+            if (this->slots[i].key == key) return &this->values[this->slots[i].index];
+        }
+        return 0;
+    }
+    /// a slot for a key not in the table; its value may hold an old answer
+    VALUE& Add(const KEY& key)
+    {
+        if (this->slots.empty()) this->slots.resize(std::min<size_t>(1024, this->capacity));
+        if (2 * (this->count + 1) > this->slots.size())
+        {
+            if (this->slots.size() < this->capacity)
+            {
+                this->Grow();
+            }
+            else
+            {
+                this->Clear();
+            }
+        }
+        const size_t mask = this->slots.size() - 1;
+        size_t i = HASH()(key) & mask;
+        while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
+        this->slots[i].key = key;
+        this->slots[i].index = (uint32_t)this->count;
+        this->slots[i].stamp = this->stamp;
+        if (this->count == this->values.size()) this->values.emplace_back();
+        return this->values[this->count++];
+    }
+    /// twice the slots, the live ones placed anew
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(this->slots);
+        this->slots.resize(old.size() * 2);
+        const size_t mask = this->slots.size() - 1;
+        for (const Slot& slot : old)
+        {
+            if (slot.stamp != this->stamp) continue;
+            size_t i = HASH()(slot.key) & mask;
+            while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
+            this->slots[i] = slot;
+        }
+    }
+    void Clear()
+    {
+        if (0 == this->count) return;
+        this->count = 0;
+        if (0 == ++this->stamp)
+        {
+            for (Slot& slot : this->slots) slot.stamp = 0;
+            this->stamp = 1;
+        }
+    }
+};
+
+/// What the threat update found for one unit of another owner: the
+/// tiles it threatens, and the tiles whose units the finding read (its
+/// footprint, one bit per tile). It stays true while the unit keeps
+/// its place, type and owner and no unit comes to, leaves or changes
+/// owner on a footprint tile.
+struct HvMapModel::ThreatFinding
+{
+    int position;
+    const HvUnitType* type;
+    int owner;
+    std::vector<uint64_t> footprint;
+    std::vector<int> threatened;
+};
+
 struct HvMapModel::Scratch
 {
-    Scratch() : costsValid(false), stamp(0) {}
+    Scratch() : costsValid(false), costsGeneration(0), stamp(0), trace(false)
+    {
+        for (signed char& t : transporterByLetter) t = -1;
+    }
 
     /// per tile, from the cover key (building first, then terrain)
     bool costsValid;
@@ -20,6 +122,12 @@ struct HvMapModel::Scratch
     std::vector<int> costsInfantry;
     std::vector<int> costsHelicopter;
     std::vector<int> costsTanks;
+    /// counts the refreshes of the costs above
+    uint32_t costsGeneration;
+    /// per movement class (infantry, helicopter, tanks): whether every tile
+    /// that can be entered costs at least 1, so that the distance to the
+    /// goal never overestimates what is left to pay
+    bool costsAtLeastOne[3] = { false, false, false };
 
     /// path search: a tile's node is live when its stamp is the current one
     uint32_t stamp;
@@ -35,10 +143,113 @@ struct HvMapModel::Scratch
     std::vector<uint32_t> closed;
     int head;
     int tail;
+    /// while set, every search appends the tiles it takes off the open
+    /// list (and its goal) to `expanded`: what a search reads of the units
+    /// lies on those tiles and their neighbours
+    bool trace;
+    std::vector<int> expanded;
+
+    /// per unit letter: 1 when it may carry some unit type, 0 when not,
+    /// -1 not yet looked up; kept for `transportTable` and `transportMap`
+    signed char transporterByLetter[128];
+    const void* transportTable = 0;
+    const void* transportMap = 0;
+
+    /// stored search results while the memo is on (see SetPathMemo);
+    /// a missing path is stored as an empty list
+    struct PathKey
+    {
+        int goal;
+        int start;
+        const HvUnitType* type;
+        int enterOwner;
+        bool avoidThreats;
+        bool operator==(const PathKey& o) const
+        {
+            return goal == o.goal && start == o.start && type == o.type && enterOwner == o.enterOwner &&
+                   avoidThreats == o.avoidThreats;
+        }
+    };
+    struct PathKeyHash
+    {
+        size_t operator()(const PathKey& k) const
+        {
+            uint64_t h = (uint64_t)(uint32_t)k.goal * 0x9E3779B97F4A7C15ull;
+            h ^= ((uint64_t)(uint32_t)k.start + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+            h ^= (uint64_t)(uintptr_t)k.type * 0x165667B19E3779F9ull;
+            h ^= ((uint64_t)(uint32_t)k.enterOwner << 1 | (k.avoidThreats ? 1u : 0u)) * 0x27D4EB2F165667C5ull;
+            return (size_t)(h ^ (h >> 29));
+        }
+    };
+    bool memoOn = false;
+    HvFlatMemo<PathKey, PathKeyHash, Util::Array<PathNode>> memo{ 1 << 14 };
+    /// Searches that ignore units and threats read nothing but the
+    /// terrain costs and what the goal costs to enter: stored by start,
+    /// goal, movement class (as `type`) and goal cost (as `enterOwner`),
+    /// they stay true while the units move.
+    HvFlatMemo<PathKey, PathKeyHash, Util::Array<PathNode>> terrainMemo{ 1 << 16 };
+    /// Searches that heed the units on the tiles but not the threats: each
+    /// stays true while no unit changes on the tiles it took off the open
+    /// list or their neighbours. `memoStamp` holds per tile the epoch of the
+    /// last change on it or next to it; `memoTiles` what the tiles held
+    /// when the epoch began.
+    struct UnitPath
+    {
+        Util::Array<PathNode> path;
+        /// the tiles the search took off the open list, and its goal
+        std::vector<int> expanded;
+        /// the epoch in which the path was last known to hold
+        uint32_t epoch = 0;
+    };
+    HvFlatMemo<PathKey, PathKeyHash, UnitPath> unitMemo{ 1 << 16 };
+    uint32_t memoEpoch = 0;
+    uint32_t memoCostsGeneration = 0;
+    std::vector<uint32_t> memoStamp;
+    /// approach positions asked while the memo is on, forgotten on every
+    /// change of the model
+    struct ApproachKey
+    {
+        int target;
+        const Unit* unit;
+        int start;
+        int flags;
+        bool operator==(const ApproachKey& o) const
+        {
+            return target == o.target && unit == o.unit && start == o.start && flags == o.flags;
+        }
+    };
+    struct ApproachKeyHash
+    {
+        size_t operator()(const ApproachKey& k) const
+        {
+            uint64_t h = ((uint64_t)(uint32_t)k.target << 32 | (uint32_t)k.start) * 0x9E3779B97F4A7C15ull;
+            h ^= ((uint64_t)(uintptr_t)k.unit + (uint64_t)k.flags) * 0xC2B2AE3D27D4EB4Full;
+            return (size_t)(h ^ (h >> 31));
+        }
+    };
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachResult> approachMemo{ 1 << 14 };
+    /// the last search's path while the memo is off
+    Util::Array<PathNode> lastPath;
 
     /// scratch of the threat update
     std::vector<int> reach;
-    std::vector<int> queue;
+
+    /// what the threat update saw on a tile
+    struct TileSeen
+    {
+        const Unit* unit;
+        int owner;
+        const HvUnitType* type;
+        bool operator!=(const TileSeen& o) const { return unit != o.unit || owner != o.owner || type != o.type; }
+    };
+    /// the threat update's findings per unit, for `threatPlayer` under the
+    /// costs of `threatCostsGeneration`, and the tiles as it last saw them
+    bool threatsKnown = false;
+    int threatPlayer = 0;
+    uint32_t threatCostsGeneration = 0;
+    std::vector<std::pair<const Unit*, ThreatFinding>> threatEntries;
+    std::vector<TileSeen> threatTiles;
+    std::vector<TileSeen> memoTiles;
 };
 
 namespace HvModelMath
@@ -68,3 +279,13 @@ Abs(int a)
     return a < 0 ? -a : a;
 }
 } // namespace HvModelMath
+
+/// forgets the stored search results when the operation that holds it ends
+struct HvModelChange
+{
+    explicit HvModelChange(const HvMapModel* m) : model(m) {}
+    ~HvModelChange() { this->model->StateChanged(); }
+    HvModelChange(const HvModelChange&) = delete;
+    HvModelChange& operator=(const HvModelChange&) = delete;
+    const HvMapModel* model;
+};

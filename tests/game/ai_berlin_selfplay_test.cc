@@ -28,9 +28,10 @@ struct Outcome
 };
 
 /// play up to `rounds` rounds, the alternative opponent as altPlayer;
-/// the match stops with the move that decides it
+/// the match stops with the move that decides it; each move is compared
+/// with `record` when one is given
 Outcome
-PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
+PlayMatch(const std::string& mapFile, int rounds, int altPlayer, MatchRecord* record = nullptr)
 {
     Outcome out;
     HvSession session;
@@ -48,9 +49,11 @@ PlayMatch(const std::string& mapFile, int rounds, int altPlayer)
         std::string label = mapFile + " move " + std::to_string(n);
         Client::HvGameClient& c = (player == altPlayer) ? (Client::HvGameClient&)alt : builtIn;
         HvSession next;
-        if (!ClientMove(c, session, next, label)) break;
+        std::string text;
+        if (!ClientMove(c, session, next, label, &text)) break;
 
         HvGameMove move = next.GetLastMove(-1);
+        if (record) record->Check(n, player, move, text);
         EXPECT_EQ(player, move.GetPlayer());
         CheckEndsWithEndMove(move);
         ref.Play(move, player, next.GetNumTurns() > 1, label + " player " + std::to_string(player));
@@ -90,8 +93,12 @@ TEST_P(AiBerlinSelfPlay, PlaysLegalMovesAgainstTheBuiltInOpponentToTheEnd)
     int rounds = toTheEnd ? 100 : 12;
     auto start = std::chrono::steady_clock::now();
     // first as player 1, then as player 2
-    Outcome first = PlayMatch(GetParam(), rounds, 1);
-    Outcome second = PlayMatch(GetParam(), rounds, 2);
+    MatchRecord firstRecord("alt1_" + MapStem(GetParam()));
+    MatchRecord secondRecord("alt2_" + MapStem(GetParam()));
+    Outcome first = PlayMatch(GetParam(), rounds, 1, &firstRecord);
+    Outcome second = PlayMatch(GetParam(), rounds, 2, &secondRecord);
+    firstRecord.Finish(first.moves, toTheEnd);
+    secondRecord.Finish(second.moves, toTheEnd);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(first.actions[1], 0) << "the alternative opponent never did anything";
     EXPECT_GT(second.actions[2], 0) << "the alternative opponent never did anything";

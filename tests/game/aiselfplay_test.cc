@@ -24,9 +24,10 @@ struct Outcome
     int winner = 0;
 };
 
-/// play up to `rounds` rounds; failures are reported through gtest
+/// play up to `rounds` rounds; failures are reported through gtest; each
+/// move is compared with `record` when one is given
 Outcome
-PlayMatch(const std::string& mapFile, int rounds)
+PlayMatch(const std::string& mapFile, int rounds, MatchRecord* record = nullptr)
 {
     Outcome out;
     HvSession session;
@@ -44,9 +45,11 @@ PlayMatch(const std::string& mapFile, int rounds)
         std::string label = mapFile + " move " + std::to_string(n);
         bool decided = !SideAlive(ref.model, 1) || !SideAlive(ref.model, 2);
         HvSession next;
-        if (!ClientMove(clients[player - 1], session, next, label)) break;
+        std::string text;
+        if (!ClientMove(clients[player - 1], session, next, label, &text)) break;
 
         HvGameMove move = next.GetLastMove(-1);
+        if (record) record->Check(n, player, move, text);
         EXPECT_EQ(player, move.GetPlayer());
         CheckEndsWithEndMove(move);
         if (decided)
@@ -86,7 +89,9 @@ TEST_P(AiSelfPlay, PlaysLegalMovesToTheEnd)
     int rounds = 100;
     if (kSanitized && GetParam().find("05_") == 0) rounds = 30;
     auto start = std::chrono::steady_clock::now();
-    Outcome o = PlayMatch(GetParam(), rounds);
+    MatchRecord record("builtin_" + MapStem(GetParam()));
+    Outcome o = PlayMatch(GetParam(), rounds, &record);
+    record.Finish(o.moves, 100 == rounds);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(o.commands, o.moves) << "the opponent never did anything";
     printf("%s: %d moves, %d commands, winner %d, %.2f s\n", GetParam().c_str(), o.moves, o.commands, o.winner, s);

@@ -536,3 +536,137 @@ TEST(HvMapModelThreats, SameListsAsOneSearchPerTile)
         }
     }
 }
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelThreats, UpdatesFollowMovesRemovalsAndNewUnits)
+{
+    // the update keeps what it found for units whose surroundings did not
+    // change; after every change the lists must equal a full rebuild
+    Util::SRand(23);
+    const char* letters = "ABCDH";
+    for (int round = 0; round < 6; round++)
+    {
+        int cols = 10 + Util::Rand() % 8, rows = 8 + Util::Rand() % 6;
+        Match x(RandomRows(cols, rows), "", RandomUnits(cols * rows, cols * rows / 5), "");
+        if (0 != x.initResult) continue;
+        HvMapModel& m = x.model;
+        int n = m.tiles.Size();
+        for (int step = 0; step < 40; step++)
+        {
+            int what = Util::Rand() % 10;
+            if (what < 6 && !m.units.IsEmpty())
+            {
+                // a unit walks to a free tile, or is lifted off the map and set back
+                Unit* u = m.units[Util::Rand() % m.units.Size()];
+                int to = Util::Rand() % n;
+                if (-1 != u->position && 0 == m.tiles[to].unit && m.GetTileEnterCosts(to, u->unitType, -1) >= 0)
+                {
+                    m.tiles[u->position].unit = 0;
+                    m.tiles[to].unit = u;
+                    u->position = to;
+                }
+                else if (-1 != u->position)
+                {
+                    m.tiles[u->position].unit = 0;
+                    u->position = -1;
+                }
+            }
+            else if (what < 8 && !m.units.IsEmpty())
+            {
+                Unit* u = m.units[Util::Rand() % m.units.Size()];
+                if (-1 == u->position) continue;
+                m.RemoveUnit(u);
+            }
+            else
+            {
+                m.ExecutePlaceUnit(Util::Rand() % n, zString(letters[Util::Rand() % 5]), 1 + Util::Rand() % 2);
+            }
+            // mostly one player's view, now and then the other's
+            int player = (step % 13 == 12) ? 2 : 1;
+            m.UpdateThreats(player);
+            std::vector<std::vector<Unit*>> ref;
+            ReferenceThreats(m, player, ref);
+            for (int t = 0; t < n; t++)
+            {
+                std::vector<Unit*> got(m.Map(t).threats.begin(), m.Map(t).threats.end());
+                ASSERT_EQ(ref[t], got) << "round " << round << " step " << step << " tile " << t;
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
+{
+    // two equal models take the same changes; one keeps its searches
+    // between them, the other searches afresh every time
+    Util::SRand(31);
+    const char* letters = "ABCDH";
+    for (int round = 0; round < 4; round++)
+    {
+        int cols = 10 + Util::Rand() % 8, rows = 8 + Util::Rand() % 6;
+        std::vector<std::string> terrain = RandomRows(cols, rows);
+        std::string units = RandomUnits(cols * rows, cols * rows / 4);
+        Match kept(terrain, "", units, ""), fresh(terrain, "", units, "");
+        if (0 != kept.initResult) continue;
+        HvMapModel& a = kept.model;
+        HvMapModel& b = fresh.model;
+        int n = a.tiles.Size();
+        HvPathMemoScope memo(a);
+        struct Query
+        {
+            int goal, start, owner;
+            char letter;
+            bool useOwner, avoid;
+        };
+        std::vector<Query> queries;
+        for (int q = 0; q < 60; q++)
+        {
+            queries.push_back({ (int)(Util::Rand() % n), (int)(Util::Rand() % n), 1 + (int)(Util::Rand() % 2),
+                                letters[Util::Rand() % 5], (Util::Rand() & 1) != 0, (Util::Rand() % 4) == 0 });
+        }
+        for (int step = 0; step < 30; step++)
+        {
+            for (const Query& q : queries)
+            {
+                Util::Array<PathNode> pa, pb;
+                a.FindPath(pa, q.goal, q.start, a.FindUnitType(zString(q.letter), q.owner), q.owner, q.useOwner, q.avoid);
+                b.FindPath(pb, q.goal, q.start, b.FindUnitType(zString(q.letter), q.owner), q.owner, q.useOwner, q.avoid);
+                ASSERT_EQ(PathText(pb), PathText(pa)) << "round " << round << " step " << step << " from " << q.start
+                                                      << " to " << q.goal;
+                // the approach of the unit on the start tile, if any
+                if (a.tiles[q.start].unit && a.tiles[q.start].unit->unitType)
+                {
+                    HvMapModel::ApproachResult ra = a.GetApproachPosition(q.goal, a.tiles[q.start].unit, -1, q.useOwner, q.avoid);
+                    HvMapModel::ApproachResult rb = b.GetApproachPosition(q.goal, b.tiles[q.start].unit, -1, q.useOwner, q.avoid);
+                    ASSERT_EQ(rb.stop, ra.stop) << "approach, round " << round << " step " << step;
+                    ASSERT_EQ(rb.flag, ra.flag) << "approach, round " << round << " step " << step;
+                }
+            }
+            // the same change on both: a move, a strike, a new unit, a threat
+            // update or the end of a move
+            int what = Util::Rand() % 5;
+            int from = Util::Rand() % n, to = Util::Rand() % n, player = 1 + Util::Rand() % 2;
+            // often onto a start tile, so that a moved unit's approaches are asked
+            if (Util::Rand() & 1) to = queries[Util::Rand() % queries.size()].start;
+            char letter = letters[Util::Rand() % 5];
+            auto change = [&](HvMapModel& m) {
+                if (0 == what && m.tiles[from].unit)
+                {
+                    m.tiles[from].unit->actionState = 0;
+                    m.ExecuteMove(from, to, m.tiles[from].unit->owner);
+                }
+                else if (1 == what)
+                    m.Strike(from, to);
+                else if (2 == what)
+                    m.ExecutePlaceUnit(to, zString(letter), player);
+                else if (3 == what)
+                    m.UpdateThreats(player);
+                else
+                    m.ExecuteEndOfMove();
+            };
+            change(a);
+            change(b);
+        }
+    }
+}

@@ -8,13 +8,19 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <ctype.h>
+#include <string.h>
+#include <stdlib.h>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "game/clients/hvgameclient.h"
 #include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvgameturn.h"
 #include "game/gamekernel/hvmapmodel.h"
 #include "tests/game/hvbundledmatch.h"
 #include "tests/support/coreserver.h"
+#include "tests/support/sha256.h"
 
 namespace BundledMatch
 {
@@ -74,14 +80,18 @@ SideAlive(HvMapModel& model, int player)
 
 /// one move by a client: it reads the session, takes five calls to move,
 /// and the session it hands back reads into `next` with code 0
+/// `text`, when given, receives the session text the client hands back
 inline bool
-ClientMove(Client::HvGameClient& c, const HvSession& session, HvSession& next, const std::string& label)
+ClientMove(Client::HvGameClient& c, const HvSession& session, HvSession& next, const std::string& label,
+           std::string* text = nullptr)
 {
     EXPECT_EQ(0, c.ReadSession(session.Write()));
     int calls = 0;
     while (!c.ComputeMove(zString()) && calls < 100) calls++;
     EXPECT_EQ(5, calls) << label;
-    int code = next.Read(c.WriteSession());
+    zString handed = c.WriteSession();
+    if (text) *text = Str(handed);
+    int code = next.Read(handed);
     EXPECT_EQ(0, code) << label;
     return 0 == code;
 }
@@ -108,14 +118,96 @@ AdvanceTurn(HvSession& session)
     }
 }
 
-/// test name for a map file: its stem, other than letters and digits as '_'
-inline std::string
-MapTestName(const ::testing::TestParamInfo<std::string>& info)
+/// The session texts of a recorded match, one line per move:
+/// "<move> <player> <commands> <SHA-256 of the session text handed back>".
+/// Each move played is compared with its line, so a shorter run (under the
+/// sanitizers) checks the start of the match. With HALVANE_RECORD_SELFPLAY=1
+/// the lines are written afresh into tests/data/selfplay/<name>.txt.
+class MatchRecord
 {
-    std::string n = info.param.substr(0, info.param.find('.'));
+public:
+    explicit MatchRecord(const std::string& name) :
+        name(name),
+        path(Root() + "tests/data/selfplay/" + name + ".txt")
+    {
+        const char* rec = getenv("HALVANE_RECORD_SELFPLAY");
+        this->recording = rec && 0 == strcmp(rec, "1");
+        if (this->recording) return;
+        std::ifstream in(this->path);
+        EXPECT_TRUE(in.good()) << "no recording " << this->path << " (HALVANE_RECORD_SELFPLAY=1 makes one)";
+        std::string line;
+        while (std::getline(in, line))
+        {
+            if (!line.empty()) this->lines.push_back(line);
+        }
+    }
+
+    /// compare one move; only the first difference is reported
+    void Check(int index, int player, const HvGameMove& move, const std::string& sessionText)
+    {
+        std::ostringstream line;
+        line << index << " " << player << " " << move.GetNumCommands() << " " << TestSupport::Sha256Hex(sessionText);
+        if (this->recording)
+        {
+            this->lines.push_back(line.str());
+            return;
+        }
+        if (this->differs) return;
+        if (index >= (int)this->lines.size())
+        {
+            ADD_FAILURE() << this->name << ": move " << index << " played beyond the " << this->lines.size()
+                          << " recorded moves";
+            this->differs = true;
+            return;
+        }
+        if (this->lines[index] != line.str())
+        {
+            ADD_FAILURE() << this->name << ": move " << index << " (player " << player
+                          << ") gives another session text than recorded\n  recorded: " << this->lines[index]
+                          << "\n  played:   " << line.str() << "\n  the move: " << Str(move.ToString());
+            this->differs = true;
+        }
+    }
+
+    /// `complete`: the whole match was played, so it must be as long as recorded
+    void Finish(int moves, bool complete)
+    {
+        if (this->recording)
+        {
+            std::ofstream out(this->path, std::ios::binary | std::ios::trunc);
+            for (const std::string& l : this->lines) out << l << "\n";
+            EXPECT_TRUE(out.good()) << "could not write " << this->path;
+            return;
+        }
+        if (complete && !this->differs)
+        {
+            EXPECT_EQ((int)this->lines.size(), moves) << this->name << ": the match ended after another number of moves";
+        }
+    }
+
+private:
+    std::string name;
+    std::string path;
+    bool recording = false;
+    bool differs = false;
+    std::vector<std::string> lines;
+};
+
+/// a map file's stem, other than letters and digits as '_'
+inline std::string
+MapStem(const std::string& mapFile)
+{
+    std::string n = mapFile.substr(0, mapFile.find('.'));
     for (char& ch : n)
         if (!isalnum((unsigned char)ch)) ch = '_';
     return n;
+}
+
+/// test name for a map file
+inline std::string
+MapTestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return MapStem(info.param);
 }
 
 /// a match per bundled map; the clients log through the console

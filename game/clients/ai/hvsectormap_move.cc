@@ -12,6 +12,7 @@
 int
 HvSectorMap::ComputeMove(HvGameMove& move, int player)
 {
+    HvPathMemoScope memo(this->model);
     this->restarts = 0;
     if (this->IsMatchOpen())
     {

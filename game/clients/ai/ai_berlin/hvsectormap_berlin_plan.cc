@@ -62,6 +62,7 @@ HvSectorMap_Berlin::IsBehaviourBefore(const Ptr<Client::UnitAI_Berlin>& a, const
 int
 HvSectorMap_Berlin::ComputeMove(HvGameMove& move, int forPlayer)
 {
+    HvPathMemoScope memo(this->mapModel);
     // the behaviours' random draws depend on the match alone, so that a
     // match replays identically
     Util::SRand((uint32_t)(this->turnIndex + 1) * 2u + (uint32_t)forPlayer);

@@ -364,6 +364,7 @@ InfantryAI_Berlin::Execute(HvGameMove& move)
     {
         // it stays on the building it is taking
         u->actionState = 2;
+        this->sectorMap->GetMapModel()->StateChanged();
         return;
     }
     if (this->candidates.IsEmpty())
