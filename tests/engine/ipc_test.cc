@@ -549,8 +549,10 @@ TEST_F(IpcServer, ConnectionsAreCappedAndSilentOnesDropped)
     EXPECT_NE(std::string::npos, Output().find("too many clients"));
 
     // a client that never says hello goes after the admission time
+    // (the cap goes up first: closed clients count until the server notices)
     a.Close();
     b.Close();
+    this->server->SetMaxClients(zIpcServer::DefaultMaxClients);
     this->server->SetAdmissionTimeout(0.2);
     Client silent;
     Admit(silent, false);

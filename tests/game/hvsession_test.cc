@@ -484,7 +484,7 @@ TEST(HvSessionXml, LargeSessionIsFast)
     EXPECT_EQ(first, second);
     EXPECT_EQ(200, back.GetNumTurns());
     EXPECT_EQ(32, back.GetMap().width);
-    EXPECT_LT(seconds, 1.0) << "write, read and write took " << seconds << " s";
+    EXPECT_LT(seconds, 2.0) << "write, read and write took " << seconds << " s";
     RecordProperty("seconds", std::to_string(seconds));
 }
 

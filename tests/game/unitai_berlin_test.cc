@@ -20,7 +20,7 @@ TEST(UnitAIBerlin, IsAFrameworkObjectHeldByPtr)
         Ptr<UnitAI_Berlin> b = a;
         EXPECT_EQ(2, raw->GetRefCount());
         EXPECT_EQ(&UnitAI_Berlin::RTTI, a->GetRtti());
-        EXPECT_STREQ("Client::UnitAI_Berlin", a->GetRtti()->GetName());
+        EXPECT_STREQ("Client::UnitAI_Berlin", a->GetRtti()->GetName().Get());
         EXPECT_EQ(&Foundation::RefCounted::RTTI, a->GetRtti()->GetParent());
         EXPECT_TRUE(a->IsA(Foundation::RefCounted::RTTI));
         EXPECT_EQ((int)sizeof(UnitAI_Berlin), UnitAI_Berlin::RTTI.GetInstanceSize());

@@ -1,0 +1,58 @@
+//------------------------------------------------------------------------------
+//  fwapp: the framework's base application.
+//
+//  fwapp [options]     opens the application window and runs the game
+//                      state until the window is closed or a script asks
+//                      to quit; the options are the application's
+//                      ("-w 800 -h 600", "-x", "-y", "-fullscreen",
+//                      "-language de", ...)
+//
+//  The exit code is 0, or 1 when a start-up check failed.
+//------------------------------------------------------------------------------
+#include "framework/application/app.h"
+#include "framework/application/gamestatehandler.h"
+#include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
+
+namespace
+{
+class FrameworkApp : public Application::App
+{
+public:
+    void SetupStateHandlers() override
+    {
+        Ptr<Application::GameStateHandler> game = Application::GameStateHandler::Create();
+        game->SetName("Game");
+        game->SetSetupMode(Application::GameStateHandler::EmptyWorld);
+        this->AddStateHandler(game);
+        this->TransitionToState("Game");
+    }
+};
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
+    coreServer->Open();
+    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    int exitCode = 0;
+    {
+        FrameworkApp app;
+        app.SetCmdLineArgs(zCmdLineArgs(argc, argv));
+        if (app.Open())
+        {
+            app.Run();
+            app.Close();
+        }
+        else
+        {
+            exitCode = 1;
+        }
+    }
+    Foundation::Factory::Destroy();
+    ioServer = 0;
+    coreServer->Close();
+    coreServer = 0;
+    return exitCode;
+}

@@ -1,0 +1,316 @@
+//------------------------------------------------------------------------------
+//  app.cc
+//------------------------------------------------------------------------------
+#include "framework/application/app.h"
+#include "framework/attr/attributedefinition.h"
+#include "framework/foundation/server.h"
+#include "framework/input2/inputserver.h"
+#include "framework/script/scriptserver.h"
+#include "framework/zephra3/zephra3runtime.h"
+#include "engine/gfx2/zwindowhandler.h"
+#include "foundation/core/sysfunc.h"
+
+namespace Application
+{
+App* App::Singleton = 0;
+
+namespace
+{
+/// raises this program's window for a later copy that asks by title
+bool
+RaiseWindow(const char* title, void* context)
+{
+    App* app = (App*)context;
+    if (!zWindowHandler::HasInstance() || app->GetDisplayMode().GetWindowTitle() != title)
+    {
+        return false;
+    }
+    zWindowHandler* wh = zWindowHandler::Instance();
+    if (wh->IsWindowOpen())
+    {
+        wh->RestoreWindow();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+App::App() :
+    foundationServer(0),
+    audioFolder("export:audio"),
+    isOpen(false),
+    d3dStats(false),
+    lowTextures(false),
+    mipTest(false),
+    audioRenderer(-1),
+    stateHandlers(0, 8)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+}
+
+//------------------------------------------------------------------------------
+App::~App()
+{
+    z_assert(Singleton);
+    // after a failed Open the set-up is not undone by Close
+    this->servers.Clear();
+    this->serverOrder.Clear();
+    delete this->foundationServer;
+    this->foundationServer = 0;
+    Singleton = 0;
+}
+
+App*
+App::Instance()
+{
+    z_assert(0 != App::Singleton);
+    return Singleton;
+}
+
+zString App::GetAppName() const { return "Mirevale"; }
+zString App::GetAppVersion() const { return "1.0"; }
+zString App::GetVendorName() const { return "Halvane"; }
+bool App::GetForceFullscreen() const { return false; }
+zString App::GetScriptDirectory() const { return zString(); }
+void App::OnFrame() {}
+void App::SetupFromProfile() {}
+void App::SetupStateHandlers() {}
+
+//------------------------------------------------------------------------------
+bool
+App::Open()
+{
+    z_assert(!this->isOpen);
+    this->foundationServer = new Foundation::Server(this->GetVendorName(), this->GetAppName());
+    this->SetupServer("Loader", true);
+    this->SetupDisplayMode();
+    this->SetupFromProfile();
+    this->SetupFromCmdLineArgs();
+    if (!this->RunStartupChecks())
+    {
+        return false;
+    }
+    this->SetupServers();
+    this->SetupManagers();
+    this->curState.Clear();
+    this->nextState.Clear();
+    this->SetupStateHandlers();
+    this->isOpen = true;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+App::Close()
+{
+    z_assert(this->isOpen);
+    this->CleanupStateHandlers();
+    this->CleanupManagers();
+    this->CleanupServers();
+    delete this->foundationServer;
+    this->foundationServer = 0;
+    this->isOpen = false;
+}
+
+//------------------------------------------------------------------------------
+void
+App::Run()
+{
+    while (this->curState != "Exit")
+    {
+        this->zephra3Runtime->Trigger();
+        this->startupChecker.PollRaiseRequests(RaiseWindow, this);
+        StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+        z_assert(curStateHandler);
+        zString next = curStateHandler->OnFrame();
+        this->OnFrame();
+        if (this->requestedState.IsValid())
+        {
+            this->TransitionToState(this->requestedState);
+        }
+        else if (next != curStateHandler->GetName())
+        {
+            this->TransitionToState(next);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    A state that no handler carries would stop the next pass of the main
+    loop: such a transition is refused with a message and the current state
+    stays. "Exit" has no handler and is always taken.
+*/
+void
+App::DoStateTransition()
+{
+    if (this->nextState != "Exit" && 0 == this->FindStateHandlerByName(this->nextState))
+    {
+        z_printf("App: no handler for state '%s'; staying in '%s'\n", this->nextState.Get(), this->curState.Get());
+        this->nextState.Clear();
+        this->requestedState.Clear();
+        return;
+    }
+    if (this->curState.IsValid())
+    {
+        StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+        z_assert(curStateHandler);
+        curStateHandler->OnStateLeave(this->nextState);
+    }
+    if (Input2::InputServer::HasInstance() && Input2::InputServer::Instance()->IsOpen())
+    {
+        Input2::InputServer::Instance()->Reset();
+    }
+    zString prevState = this->curState;
+    this->curState = this->nextState;
+    if (this->curState.IsValid())
+    {
+        StateHandler* handler = this->FindStateHandlerByName(this->curState);
+        if (handler)
+        {
+            handler->OnStateEnter(prevState);
+        }
+    }
+    this->requestedState.Clear();
+}
+
+//------------------------------------------------------------------------------
+void
+App::SetState(const zString& state)
+{
+    this->requestedState = state;
+}
+
+void
+App::TransitionToState(const zString& state)
+{
+    this->nextState = state;
+    this->DoStateTransition();
+}
+
+//------------------------------------------------------------------------------
+void
+App::AddStateHandler(StateHandler* handler)
+{
+    this->stateHandlers.Append(handler);
+    handler->OnAttachToApplication();
+}
+
+StateHandler*
+App::FindStateHandlerByName(const zString& name) const
+{
+    for (int i = 0; i < this->stateHandlers.Size(); i++)
+    {
+        if (this->stateHandlers[i]->GetName() == name)
+        {
+            return this->stateHandlers[i];
+        }
+    }
+    return 0;
+}
+
+StateHandler*
+App::FindStateHandlerByRtti(const Foundation::Rtti& rtti) const
+{
+    for (int i = 0; i < this->stateHandlers.Size(); i++)
+    {
+        if (this->stateHandlers[i]->IsInstanceOf(rtti))
+        {
+            return this->stateHandlers[i];
+        }
+    }
+    return 0;
+}
+
+StateHandler*
+App::GetCurrentStateHandler() const
+{
+    z_assert(this->curState.IsValid());
+    StateHandler* curStateHandler = this->FindStateHandlerByName(this->curState);
+    z_assert(0 != curStateHandler);
+    return curStateHandler;
+}
+
+//------------------------------------------------------------------------------
+void
+App::CleanupStateHandlers()
+{
+    this->requestedState.Clear();
+    this->curState.Clear();
+    this->nextState.Clear();
+    for (int i = 0; i < this->stateHandlers.Size(); i++)
+    {
+        this->stateHandlers[i]->OnRemoveFromApplication();
+    }
+    this->stateHandlers.Clear();
+}
+
+//------------------------------------------------------------------------------
+void
+App::Exit()
+{
+    Foundation::Factory::Destroy();
+    Attr::AttributeDefinitionBase::DestroyRegistry();
+    Core::SysFunc::Exit(0);
+}
+
+//------------------------------------------------------------------------------
+AppServer*
+App::GetServer(const zString& slot) const
+{
+    IndexT i = this->servers.FindIndex(slot);
+    return (InvalidIndex == i) ? 0 : this->servers.ValueAtIndex(i).get_unsafe();
+}
+
+Game::Manager*
+App::GetManager(const zString& className) const
+{
+    IndexT i = this->managers.FindIndex(className);
+    return (InvalidIndex == i) ? 0 : this->managers.ValueAtIndex(i).get_unsafe();
+}
+
+//------------------------------------------------------------------------------
+AppServer*
+App::SetupServer(const char* slot, bool open)
+{
+    Foundation::RefCounted* obj = AppServer::CreateForSlot(slot);
+    if (0 == obj || !obj->IsA(AppServer::RTTI))
+    {
+        if (obj)
+        {
+            Ptr<Foundation::RefCounted> drop = obj;
+        }
+        z_printf("App: no %s server in this program; skipped\n", slot);
+        return 0;
+    }
+    Ptr<AppServer> server = (AppServer*)obj;
+    this->servers.Add(slot, server);
+    this->serverOrder.Append(slot);
+    server->Configure(this);
+    if (open && !server->Open())
+    {
+        z_error("App: failed to open the %s server!", slot);
+    }
+    return server;
+}
+
+//------------------------------------------------------------------------------
+void
+App::CleanupServer(const char* slot, bool close)
+{
+    IndexT i = this->servers.FindIndex(slot);
+    if (InvalidIndex == i)
+    {
+        return;
+    }
+    Ptr<AppServer> server = this->servers.ValueAtIndex(i);
+    if (close && server->IsOpen())
+    {
+        server->Close();
+    }
+    this->servers.EraseAtIndex(i);
+    this->serverOrder.EraseIndex(this->serverOrder.FindIndex(slot));
+}
+} // namespace Application
