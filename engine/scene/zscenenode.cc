@@ -6,7 +6,8 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zrendercontext.h"
 
-zImplementClass("zscenenode", zSceneNode, "zroot", nullptr)
+void zscenenode_cmds(zClass* cl);
+zImplementClass("zscenenode", zSceneNode, "zroot", zscenenode_cmds)
 zImplementClass("zanimator", zAnimator, "zscenenode", nullptr)
 
 //------------------------------------------------------------------------------

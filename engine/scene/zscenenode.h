@@ -34,6 +34,8 @@ public:
     zSceneNode();
     /// the release that destroys the node unloads its resources first
     bool Release() override;
+    /// render priority, local box, hints, animators, attributes
+    bool SaveCmds(zPersistServer* ps) override;
 
     /// loads what the node needs for drawing; sets resourcesValid
     virtual bool LoadResources();

@@ -7,7 +7,8 @@
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
 
-zImplementClass("ztransformnode", zTransformNode, "zscenenode", nullptr)
+void ztransformnode_cmds(zClass* cl);
+zImplementClass("ztransformnode", zTransformNode, "zscenenode", ztransformnode_cmds)
 
 //------------------------------------------------------------------------------
 zTransformNode::zTransformNode() :

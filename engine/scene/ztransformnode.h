@@ -27,6 +27,8 @@ public:
     };
 
     zTransformNode();
+    /// the scene-node commands, then flags and the changed transform parts
+    bool SaveCmds(zPersistServer* ps) override;
 
     /// opens a group around the subtree; an inactive node attaches nothing
     void Attach(zSceneServer* sceneServer, zRenderContext* renderContext) override;
@@ -71,6 +73,8 @@ public:
 protected:
     ~zTransformNode() override;
     void SetFlag(Flag f, bool b);
+    /// position, rotation, scale and pivots, each when it differs from its start
+    void SaveTransformCmds(zPersistServer* ps);
     bool GetFlag(Flag f) const { return 0 != (this->flags & f); }
 
     transform44 transform;
