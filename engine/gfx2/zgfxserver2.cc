@@ -2,6 +2,7 @@
 //  zgfxserver2.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zfileserver2.h"
@@ -94,12 +95,18 @@ zGfxServer2::zGfxServer2() :
     z_assert(0 == Singleton);
     Singleton = this;
     memset(this->transformTopOfStack, 0, sizeof(this->transformTopOfStack));
+    this->instanceBufferRegistry = zInstanceBufferRegistry::Create();
+    this->instanceBufferRegistry->AddRef();
+    this->instanceBufferRegistry->Open();
 }
 
 //------------------------------------------------------------------------------
 zGfxServer2::~zGfxServer2()
 {
     z_assert(0 != Singleton);
+    this->instanceBufferRegistry->Close();
+    this->instanceBufferRegistry->Release();
+    this->instanceBufferRegistry = 0;
     if (this->refRenderTarget.isvalid())
     {
         this->refRenderTarget->Release();

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/deviceprobe.h"
 #include <SDL.h>
+#include <cstdlib>
 
 namespace Platform
 {
@@ -23,6 +24,18 @@ Fail(std::string* error, const char* what)
 bool
 ProbeVideoDevice(std::string* error)
 {
+    // A running video subsystem (the program's windows keep it up) answers
+    // for its driver; a different driver asked for is not available.
+    const char* wanted = getenv("SDL_VIDEODRIVER");
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : 0;
+    if (current && wanted && wanted[0] && 0 != SDL_strcasecmp(wanted, current))
+    {
+        if (error)
+        {
+            *error = std::string("SDL_InitSubSystem(video): video driver '") + wanted + "' not available";
+        }
+        return false;
+    }
     // SDL counts subsystem users, so this leaves a running video subsystem alone
     if (0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
     {

@@ -110,6 +110,37 @@ PumpEvents()
 }
 
 //------------------------------------------------------------------------------
+void
+ShowSystemCursor(bool show)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+//------------------------------------------------------------------------------
+std::vector<std::pair<int, int>>
+ListDisplayModes()
+{
+    std::vector<std::pair<int, int>> modes;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return modes;
+    }
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++)
+    {
+        SDL_DisplayMode m;
+        if (0 == SDL_GetDisplayMode(0, i, &m) && m.w > 0 && m.h > 0)
+        {
+            modes.push_back({ m.w, m.h });
+        }
+    }
+    return modes;
+}
+
+//------------------------------------------------------------------------------
 bool
 DisplayAvailable()
 {
@@ -122,8 +153,7 @@ Window::Window() :
     context(0),
     glMajor(0),
     glMinor(0),
-    clipControl(false),
-    videoStarted(false)
+    clipControl(false)
 {
 }
 
@@ -153,12 +183,14 @@ Window::Open(const WindowSettings& settings, std::string* error)
         }
         return false;
     }
-    // SDL counts subsystem users: every window holds one
-    if (0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    // The video subsystem stays up once started: quitting it would unload
+    // the GL driver, and the next window would load it again.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && 0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
     {
         return Fail(error, "SDL_InitSubSystem(video)");
     }
-    this->videoStarted = true;
+    // text input events carry typed characters
+    SDL_StartTextInput();
 
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.openGL)
@@ -245,11 +277,6 @@ Window::Close()
     {
         SDL_DestroyWindow(this->window);
         this->window = 0;
-    }
-    if (this->videoStarted)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        this->videoStarted = false;
     }
     this->glMajor = this->glMinor = 0;
     this->clipControl = false;

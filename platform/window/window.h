@@ -32,6 +32,8 @@
 */
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -60,6 +62,11 @@ int PumpEvents();
 /// hands one event to the listeners as if the pump had taken it (tests and
 /// synthetic input)
 void DispatchEvent(const SDL_Event& event);
+
+/// shows or hides the system mouse cursor
+void ShowSystemCursor(bool show);
+/// width and height of every mode of the first display (needs a window)
+std::vector<std::pair<int, int>> ListDisplayModes();
 
 /// true when a display seems reachable (X11 or Wayland named in the
 /// environment, or an SDL video driver forced by SDL_VIDEODRIVER)
@@ -144,6 +151,5 @@ private:
     int glMajor;
     int glMinor;
     bool clipControl;
-    bool videoStarted;
 };
 } // namespace Platform

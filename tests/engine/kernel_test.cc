@@ -232,7 +232,7 @@ TEST_F(Kernel, StandardTreeAndClassPackage)
     EXPECT_TRUE(cl->IsA("zroot"));
     EXPECT_FALSE(this->ks->FindClass("zroot")->IsA("ztimeserver"));
     // a class that is not linked in is simply absent
-    EXPECT_EQ(nullptr, this->ks->FindClass("zd3d9server"));
+    EXPECT_EQ(nullptr, this->ks->FindClass("zmayatoolkitserver"));
 
     // registering a name again keeps the first class
     initCalls = 0;

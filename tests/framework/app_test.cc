@@ -5,6 +5,7 @@
 //  registered under their slots.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include "platform/window/window.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -424,7 +425,8 @@ TEST_F(AppFixture, FoundationServerRunsTheStartupScriptOfItsFolder)
         zString result;
         EXPECT_TRUE(server.GetScriptServer()->Run("set ::started", result));
         EXPECT_STREQ("1", result.Get());
-        EXPECT_EQ(nullptr, server.GetEngineServer(Foundation::Server::GfxServer));
+        // the render device needs a display for its window
+        EXPECT_EQ(Platform::DisplayAvailable(), nullptr != server.GetEngineServer(Foundation::Server::GfxServer));
         EXPECT_NE(nullptr, server.GetEngineServer(Foundation::Server::ConsoleServer));
         server.Close();
     }

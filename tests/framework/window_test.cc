@@ -254,7 +254,8 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     std::string log = text();
     unlink(out.c_str());
     EXPECT_TRUE(entered) << log;
-    EXPECT_NE(std::string::npos, log.find("engine class 'zd3d9server' is not built in")) << log;
+    // the render device is built in and opens the application window
+    EXPECT_NE(std::string::npos, log.find("zD3D9Server detected feature set")) << log;
     EXPECT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(0, WEXITSTATUS(status)) << log;
 }

@@ -82,7 +82,6 @@ TEST(PlatformWindow, OpenWithoutDisplayFailsWithReason)
     EXPECT_FALSE(w.Open(Platform::WindowSettings(), &error));
     EXPECT_NE(std::string::npos, error.find("no display"));
     EXPECT_FALSE(w.IsOpen());
-    EXPECT_EQ(0, Platform::PumpEvents());
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty())

@@ -1,0 +1,1067 @@
+//------------------------------------------------------------------------------
+//  zd3d9server.cc
+//------------------------------------------------------------------------------
+#include "engine/gfx2/zd3d9server.h"
+#include "engine/gfx2/zd3d9occlusionquery.h"
+#include "engine/gfx2/zinstancebuffer.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zfileserver2.h"
+#include "engine/resource/zresourceserver.h"
+#include <chrono>
+#include <thread>
+
+zImplementClass("zd3d9server", zD3D9Server, "zgfxserver2", nullptr)
+
+zD3D9Server* zD3D9Server::Singleton = 0;
+
+namespace
+{
+// resource types the device restores: mesh, texture, shader, font
+const int DeviceResourceTypes = zResource::Mesh | zResource::Texture | zResource::Shader | zResource::Font;
+
+const char* const ShapeVertexSource =
+    "layout(location = 0) in vec3 position;\n"
+    "uniform mat4 mvp;\n"
+    "void main() { gl_Position = hvClip(mvp * vec4(position, 1.0)); }\n";
+const char* const ShapeInstancedVertexSource =
+    "layout(location = 0) in vec3 position;\n"
+    "layout(location = 1) in vec3 instancePos;\n"
+    "layout(location = 2) in vec4 instanceColor;\n"
+    "uniform mat4 mvp;\n"
+    "uniform vec4 color;\n"
+    "out vec4 tint;\n"
+    "void main()\n"
+    "{\n"
+    "    tint = color * instanceColor;\n"
+    "    gl_Position = hvClip(mvp * vec4(position + instancePos, 1.0));\n"
+    "}\n";
+const char* const ShapeFragmentSource =
+    "uniform vec4 color;\n"
+    "out vec4 outColor;\n"
+    "void main() { outColor = color; }\n";
+const char* const ShapeInstancedFragmentSource =
+    "in vec4 tint;\n"
+    "out vec4 outColor;\n"
+    "void main() { outColor = tint; }\n";
+
+Platform::GLDevice::Primitive
+GLType(zGfxServer2::PrimitiveType t)
+{
+    return (Platform::GLDevice::Primitive)t;
+}
+
+void
+SetVector3(zShader2* shader, zShaderState::Param p, const vector3& v)
+{
+    shader->SetVector3(p, v);
+}
+
+// truncated like a Direct3D colour: c * 255, low 8 bits
+uint32_t
+ColorByte(float c)
+{
+    return (uint32_t)((int)(c * 255.0f)) & 0xff;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+zD3D9WindowHandler::zD3D9WindowHandler(zD3D9Server* server) :
+    d3d9Server(server),
+    windowX(0),
+    windowY(0),
+    windowWidth(0),
+    windowHeight(0)
+{
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9WindowHandler::RestoreWindow()
+{
+    Platform::Window& window = this->GetWindow();
+    z_assert(window.IsOpen());
+    z_assert(this->windowOpen);
+    window.SetTitle(this->displayMode.GetWindowTitle().Get());
+    int monX = 0, monY = 0, monW = 0, monH = 0;
+    window.GetDisplayBounds(&monX, &monY, &monW, &monH);
+    if (zDisplayMode2::Fullscreen == this->displayMode.GetType())
+    {
+        this->windowX = monX;
+        this->windowY = monY;
+        this->windowWidth = this->displayMode.GetWidth();
+        this->windowHeight = this->displayMode.GetHeight();
+    }
+    else
+    {
+        this->windowWidth = (int)(this->displayMode.GetWidth() * this->displayMode.GetRelSize());
+        this->windowHeight = (int)(this->displayMode.GetHeight() * this->displayMode.GetRelSize());
+        this->windowX = this->displayMode.GetXPos() + monX;
+        this->windowY = this->displayMode.GetYPos() + monY;
+    }
+    window.SetSize(this->windowWidth, this->windowHeight);
+    window.SetPosition(this->windowX, this->windowY);
+    window.SetAlwaysOnTop(zDisplayMode2::AlwaysOnTop == this->displayMode.GetType());
+    window.Restore();
+    this->windowMinimized = false;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9WindowHandler::OnToggleFullscreenWindowed()
+{
+    z_assert(this->d3d9Server);
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9WindowHandler::OnClose()
+{
+    z_assert(this->d3d9Server);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+zD3D9Server::zD3D9Server() :
+    windowHandler(this),
+    featureSet(InvalidFeatureSet),
+    deviceOpen(false),
+    deviceObjectsLost(true),
+    shapeProgram(0),
+    shapeInstancedProgram(0),
+    shapeVertexBuffer(0),
+    shapeIndexBuffer(0),
+    shapeNumIndices(0)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+    if (!this->windowHandler.OpenWindow())
+    {
+        z_error("zD3D9Server: could not initialize OpenGL!\n%s\n", this->windowHandler.GetError().Get());
+    }
+    this->UpdateFeatureSet();
+    this->InitDeviceState();
+}
+
+//------------------------------------------------------------------------------
+zD3D9Server::~zD3D9Server()
+{
+    z_assert(0 != Singleton);
+    if (this->displayOpen)
+    {
+        this->CloseDisplay();
+    }
+    this->windowHandler.CloseWindow();
+    Singleton = 0;
+}
+
+//------------------------------------------------------------------------------
+zD3D9Server*
+zD3D9Server::Instance()
+{
+    z_assert(Singleton);
+    return Singleton;
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::HasDevice()
+{
+    return Singleton && Singleton->deviceOpen;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::UpdateFeatureSet()
+{
+    // the window's context tells what the device will offer
+    Platform::Window& w = this->windowHandler.GetWindow();
+    if (w.GetGLMajor() < 3 || (w.GetGLMajor() == 3 && w.GetGLMinor() < 3))
+    {
+        z_error("Graphics hardware is below minimum spec\n(at least OpenGL 3.3 required)!");
+    }
+    // GL 3.0 and later render into float colour targets
+    this->featureSet = DX9FLT;
+    z_printf("zD3D9Server detected feature set '%s' (pre-override)\n", FeatureSetToString((FeatureSet)this->featureSet));
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::InitDeviceState()
+{
+    // the chip workarounds name adapters that have no OpenGL 3.3 driver
+    this->deviceWorkaround = 0;
+}
+
+//------------------------------------------------------------------------------
+zMesh2*
+zD3D9Server::NewMesh(const zString& name)
+{
+    return (zMesh2*)this->NewSharedResource("zmesh2", name, zResource::Mesh);
+}
+
+zTexture2*
+zD3D9Server::NewTexture(const zString& name)
+{
+    return (zTexture2*)this->NewSharedResource("ztexture2", name, zResource::Texture);
+}
+
+zShader2*
+zD3D9Server::NewShader(const zString& name)
+{
+    return (zShader2*)this->NewSharedResource("zshader2", name, zResource::Shader);
+}
+
+//------------------------------------------------------------------------------
+zFont2*
+zD3D9Server::NewFont(const zString& name, const zFontDesc& desc)
+{
+    zFont2* font = (zFont2*)this->NewSharedResource("zfont2", name, zResource::Font);
+    z_assert(font);
+    font->SetFontDesc(desc);
+    return font;
+}
+
+//------------------------------------------------------------------------------
+zTexture2*
+zD3D9Server::NewRenderTarget(const zString& name, int width, int height, zTexture2::Format format, int usageFlags,
+                             bool multiSample)
+{
+    zTexture2* renderTarget = this->NewTexture(name);
+    z_assert(renderTarget);
+    if (zResource::Unloaded != renderTarget->GetState())
+    {
+        return renderTarget;
+    }
+    z_assert(0 != (usageFlags & (zTexture2::RenderTargetColor | zTexture2::CreateEmpty)));
+    renderTarget->SetUsage(usageFlags);
+    renderTarget->SetWidth(width);
+    renderTarget->SetHeight(height);
+    renderTarget->SetDepth(1);
+    renderTarget->SetFormat(format);
+    renderTarget->SetType(zTexture2::TEXTURE_2D);
+    renderTarget->SetMultiSample(multiSample);
+    if (!renderTarget->Load())
+    {
+        renderTarget->Release();
+        return 0;
+    }
+    return renderTarget;
+}
+
+//------------------------------------------------------------------------------
+zOcclusionQuery*
+zD3D9Server::NewOcclusionQuery()
+{
+    return new zD3D9OcclusionQuery;
+}
+
+//------------------------------------------------------------------------------
+void zD3D9Server::SetDisplayMode(const zDisplayMode2& mode) { this->windowHandler.SetDisplayMode(mode); }
+zDisplayMode2 zD3D9Server::GetDisplayMode() const { return this->windowHandler.GetDisplayMode(); }
+
+//------------------------------------------------------------------------------
+std::vector<zDisplayMode2>
+zD3D9Server::GetDisplayModes()
+{
+    std::vector<zDisplayMode2> modes;
+    for (const auto& wh : Platform::ListDisplayModes())
+    {
+        zDisplayMode2 m;
+        m.SetWidth(wh.first);
+        m.SetHeight(wh.second);
+        modes.push_back(m);
+    }
+    return modes;
+}
+
+//------------------------------------------------------------------------------
+zGfxServer2::FeatureSet
+zD3D9Server::GetFeatureSet()
+{
+    if (InvalidFeatureSet != this->featureSetOverride)
+    {
+        return (FeatureSet)this->featureSetOverride;
+    }
+    return (FeatureSet)this->featureSet;
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::AreVertexShadersEmulated()
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::DeviceOpen()
+{
+    z_assert_as(!this->deviceOpen, "!this->d3d9Device");
+    z_assert(this->windowHandler.IsWindowOpen());
+    z_assert(this->windowHandler.IsWindowMinimized());
+    z_assert(!this->inBeginScene);
+    z_printf("zD3D9Server::DeviceOpen()\n");
+    this->windowHandler.AdjustWindowForChange();
+    std::string error;
+    if (!this->device.Open(&this->windowHandler.GetWindow(), &error))
+    {
+        z_error("zD3D9Server: Could not create d3d device!\nDirectX Error is: %s\n", error.c_str());
+    }
+    this->deviceOpen = true;
+    const zDisplayMode2& mode = this->windowHandler.GetDisplayMode();
+    this->windowHandler.GetWindow().SetSwapInterval(mode.GetVerticalSync() ? 1 : 0);
+    this->device.SetBackBufferSize(mode.GetWidth(), mode.GetHeight());
+    this->CreateShapes();
+    this->OnDeviceRestored(true);
+    this->InitRenderStates();
+    this->windowHandler.RestoreWindow();
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DeviceClose()
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    z_assert(this->windowHandler.IsWindowOpen());
+    z_printf("zD3D9Server::DeviceClose()\n");
+    this->OnDeviceLost(true);
+    this->ReleaseShapes();
+    this->device.Close();
+    this->deviceOpen = false;
+    this->windowHandler.MinimizeWindow();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::CreateShapes()
+{
+    static const float corners[] = {
+        -0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f,
+        -0.5f, -0.5f, 0.5f,  0.5f, -0.5f, 0.5f,  0.5f, 0.5f, 0.5f,  -0.5f, 0.5f, 0.5f,
+    };
+    static const unsigned short indices[] = {
+        0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+        3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5,
+    };
+    std::string log;
+    this->shapeProgram = this->device.CreateProgram(ShapeVertexSource, ShapeFragmentSource, &log);
+    this->shapeInstancedProgram =
+        this->device.CreateProgram(ShapeInstancedVertexSource, ShapeInstancedFragmentSource, &log);
+    if (!this->shapeProgram || !this->shapeInstancedProgram)
+    {
+        z_error("zD3D9Server::DeviceOpen(): shape program failed: %s\n", log.c_str());
+    }
+    this->shapeVertexBuffer = this->device.CreateBuffer(sizeof(corners), corners, false);
+    this->shapeIndexBuffer = this->device.CreateBuffer(sizeof(indices), indices, false);
+    this->shapeNumIndices = 36;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::ReleaseShapes()
+{
+    this->device.DeleteProgram(this->shapeProgram);
+    this->device.DeleteProgram(this->shapeInstancedProgram);
+    this->device.DeleteBuffer(this->shapeVertexBuffer);
+    this->device.DeleteBuffer(this->shapeIndexBuffer);
+    this->shapeProgram = this->shapeInstancedProgram = 0;
+    this->shapeVertexBuffer = this->shapeIndexBuffer = 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::OpenDisplay()
+{
+    z_assert(!this->displayOpen);
+    if (!this->DeviceOpen())
+    {
+        return false;
+    }
+    zGfxServer2::OpenDisplay();
+    if (this->BeginFrame())
+    {
+        if (this->BeginScene())
+        {
+            this->Clear(AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+            this->EndScene();
+            this->PresentScene();
+        }
+        this->EndFrame();
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::CloseDisplay()
+{
+    z_assert(this->displayOpen);
+    this->DeviceClose();
+    zGfxServer2::CloseDisplay();
+}
+
+//------------------------------------------------------------------------------
+bool zD3D9Server::Trigger() { return this->windowHandler.Trigger(); }
+
+//------------------------------------------------------------------------------
+int
+zD3D9Server::GetNumStencilBits() const
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    return this->device.GetStencilBits();
+}
+
+//------------------------------------------------------------------------------
+int
+zD3D9Server::GetNumDepthBits() const
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    return this->device.GetDepthBits();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetScissorRect(const rectangle& r)
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    zGfxServer2::SetScissorRect(r);
+    this->UpdateScissorRect();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetClipPlanes(const std::vector<plane>& planes)
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    zGfxServer2::SetClipPlanes(planes);
+    int k = (int)planes.size() < (int)Platform::GLDevice::MaxClipPlanes ? (int)planes.size()
+                                                                          : (int)Platform::GLDevice::MaxClipPlanes;
+    this->device.SetClipPlaneMask((1 << k) - 1);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::EvictManagedResources()
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::InitRenderStates()
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->SetCamera(this->camera);
+    this->device.SetCullMode(Platform::GLDevice::CullCW);
+    this->device.SetDepthState(true, true);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::OnDeviceRestored(bool reload)
+{
+    z_assert(!this->refSharedShader.isvalid());
+    if (!this->deviceObjectsLost)
+    {
+        return;
+    }
+    this->deviceObjectsLost = false;
+    zResourceServer* rs = zResourceServer::HasInstance() ? zResourceServer::Instance() : 0;
+    if (reload)
+    {
+        if (rs)
+            rs->LoadResources(DeviceResourceTypes);
+        this->instanceBufferRegistry->ReloadAll();
+    }
+    else
+    {
+        if (rs)
+            rs->OnRestored(DeviceResourceTypes);
+        this->instanceBufferRegistry->OnRestored();
+    }
+    this->cursorDirty = true;
+    this->UpdateCursor();
+    z_assert(!this->refShapeShader.isvalid());
+    if (rs)
+    {
+        // shader resources are device objects of the effect loader; until it
+        // exists these stay unloaded and draws use the built-in programs
+        zShader2* shape = this->NewShader("shape");
+        if (shape && shape->IsLoaded())
+            this->refShapeShader = shape;
+        else if (shape)
+            shape->Release();
+        zShader2* shared = this->NewShader("shared");
+        if (shared && shared->IsLoaded())
+            this->refSharedShader = shared;
+        else if (shared)
+            shared->Release();
+    }
+    this->SetCamera(this->camera);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::OnDeviceLost(bool unload)
+{
+    // a second loss (a reset that failed) finds nothing left to release
+    if (this->deviceObjectsLost)
+    {
+        return;
+    }
+    this->deviceObjectsLost = true;
+    this->UnbindDeviceState();
+    zResourceServer* rs = zResourceServer::HasInstance() ? zResourceServer::Instance() : 0;
+    if (unload)
+    {
+        if (rs)
+            rs->UnloadResources(DeviceResourceTypes);
+        this->instanceBufferRegistry->UnloadAll();
+    }
+    else
+    {
+        if (rs)
+            rs->OnLost(DeviceResourceTypes);
+        this->instanceBufferRegistry->OnLost();
+    }
+    if (this->refShapeShader.isvalid())
+    {
+        this->refShapeShader->Release();
+        this->refShapeShader.invalidate();
+    }
+    if (this->refSharedShader.isvalid())
+    {
+        this->refSharedShader->Release();
+        this->refSharedShader.invalidate();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::TestResetDevice()
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    Platform::GLDevice::Status status = this->device.TestCooperativeLevel();
+    if (Platform::GLDevice::Ok == status)
+    {
+        return true;
+    }
+    if (Platform::GLDevice::DeviceNotReset != status)
+    {
+        return false;
+    }
+    this->OnDeviceLost(false);
+    if (!this->device.Reset())
+    {
+        z_printf("zD3D9Server: Failed to reset d3d device!\n");
+        return false;
+    }
+    z_printf("zD3D9Server: Device reset!\n");
+    this->OnDeviceRestored(false);
+    this->InitRenderStates();
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::WaitWhileDeviceLost()
+{
+    while (Platform::GLDevice::DeviceLost == this->device.TestCooperativeLevel())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        this->Trigger();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::EnterDialogBoxMode()
+{
+    z_assert(this->windowHandler.GetDisplayMode().GetDialogBoxMode());
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->WaitWhileDeviceLost();
+    zGfxServer2::EnterDialogBoxMode();
+    this->OnDeviceLost(false);
+    this->device.Reset();
+    this->InitRenderStates();
+    this->OnDeviceRestored(false);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::LeaveDialogBoxMode()
+{
+    z_assert(this->windowHandler.GetDisplayMode().GetDialogBoxMode());
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->WaitWhileDeviceLost();
+    zGfxServer2::LeaveDialogBoxMode();
+    if (Platform::GLDevice::Ok != this->device.TestCooperativeLevel())
+    {
+        return;
+    }
+    this->OnDeviceLost(false);
+    this->device.Reset();
+    this->InitRenderStates();
+    this->OnDeviceRestored(false);
+}
+
+//------------------------------------------------------------------------------
+vector2
+zD3D9Server::GetRenderTargetSize() const
+{
+    if (this->refRenderTarget.isvalid())
+    {
+        zTexture2* t = this->refRenderTarget.get_unsafe();
+        return vector2((float)t->GetWidth(), (float)t->GetHeight());
+    }
+    const zDisplayMode2& mode = this->windowHandler.GetDisplayMode();
+    return vector2((float)mode.GetWidth(), (float)mode.GetHeight());
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::UpdateScissorRect()
+{
+    vector2 size = this->GetRenderTargetSize();
+    const rectangle& r = this->scissorRect;
+    int left = r.vmin.x > 0.0f ? (int)(r.vmin.x * size.x) : 0;
+    int top = (int)(r.vmin.y * size.y);
+    int right = (int)(r.vmax.x * size.x);
+    int bottom = (int)(r.vmax.y * size.y);
+    // the whole target needs no test
+    if (left <= 0 && top <= 0 && right >= (int)size.x && bottom >= (int)size.y)
+    {
+        this->device.SetScissor(0, 0, 0, 0);
+    }
+    else
+    {
+        this->device.SetScissor(left, top, right, bottom);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::UpdateCursor()
+{
+    if (!this->cursorDirty)
+    {
+        return;
+    }
+    this->cursorDirty = false;
+    if (this->mouseCursor.GetTexture())
+    {
+        zTexture2* tex = this->mouseCursor.GetTexture();
+        if (!tex->IsLoaded())
+        {
+            bool mouseCursorLoaded = tex->Load();
+            z_assert(mouseCursorLoaded);
+            this->cursorDirty = true;
+        }
+    }
+    switch (this->cursorVisibility)
+    {
+    case System: Platform::ShowSystemCursor(true); break;
+    case None:
+    case Gui: Platform::ShowSystemCursor(false); break;
+    // custom cursor images need texture pixels; the system cursor stands in
+    case Custom: Platform::ShowSystemCursor(true); break;
+    default: break;
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::BeginFrame()
+{
+    if (!zGfxServer2::BeginFrame())
+    {
+        return false;
+    }
+    if (!this->TestResetDevice())
+    {
+        this->inBeginFrame = false;
+        return false;
+    }
+    this->UpdateCursor();
+    if (this->refSharedShader.isvalid())
+    {
+        this->refSharedShader->SetFloat(zShaderState::Time, (float)this->time);
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void zD3D9Server::EndFrame() { zGfxServer2::EndFrame(); }
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::BeginScene()
+{
+    z_assert(this->displayOpen);
+    if (!zGfxServer2::BeginScene())
+    {
+        return false;
+    }
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->inBeginScene = false;
+    if (this->refSharedShader.isvalid())
+    {
+        vector2 size = this->GetRenderTargetSize();
+        this->refSharedShader->SetVector4(zShaderState::DisplayResolution, vector4(size.x, size.y, 0.0f, 0.0f));
+        this->refSharedShader->SetVector4(zShaderState::HalfPixelSize,
+                                          vector4(0.5f / size.x, 0.5f / size.y, 0.0f, 0.0f));
+    }
+    this->UnbindDeviceState();
+    this->inBeginScene = true;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::EndScene()
+{
+    z_assert(this->inBeginScene);
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->device.CheckErrors("zD3D9Server::EndScene()");
+    zGfxServer2::EndScene();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::PresentScene()
+{
+    z_assert(!this->inBeginScene);
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    this->device.Present();
+    zGfxServer2::PresentScene();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::Clear(int flags, float red, float green, float blue, float alpha, float z, int stencil)
+{
+    int deviceFlags = 0;
+    if (flags & ColorBuffer)
+        deviceFlags |= Platform::GLDevice::ClearTarget;
+    if (flags & DepthBuffer)
+        deviceFlags |= Platform::GLDevice::ClearZBuffer;
+    if ((flags & StencilBuffer) && this->device.GetStencilBits() > 0)
+        deviceFlags |= Platform::GLDevice::ClearStencil;
+    uint32_t argb = (ColorByte(alpha) << 24) | (ColorByte(red) << 16) | (ColorByte(green) << 8) | ColorByte(blue);
+    this->device.Clear(deviceFlags, argb, z, stencil);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::UnbindDeviceState()
+{
+    z_assert_as(this->deviceOpen, "0 != this->d3d9Device");
+    this->device.UseProgram(0);
+    for (int i = 0; i < Platform::GLDevice::MaxStreams; i++)
+    {
+        this->device.SetStream(i, 0, 0, 0);
+    }
+    this->device.SetIndices(0, false);
+    this->refVertexMesh.invalidate();
+    this->refIndexMesh.invalidate();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetTransform(TransformType type, const matrix44& matrix)
+{
+    zGfxServer2::SetTransform(type, matrix);
+    zShader2* shader = this->refSharedShader.get_unsafe();
+    if (!shader)
+    {
+        return;
+    }
+    bool all = !this->GetHint(MvpOnly);
+    const matrix44* t = this->transform;
+    switch (type)
+    {
+    case Model:
+        if (all)
+        {
+            shader->SetMatrix(zShaderState::Model, t[Model]);
+            shader->SetMatrix(zShaderState::InvModel, t[InvModel]);
+            shader->SetMatrix(zShaderState::ModelView, t[ModelView]);
+            shader->SetMatrix(zShaderState::InvModelView, t[InvModelView]);
+        }
+        break;
+    case View:
+        if (all)
+        {
+            shader->SetMatrix(zShaderState::View, t[View]);
+            shader->SetMatrix(zShaderState::InvView, t[InvView]);
+            shader->SetMatrix(zShaderState::ModelView, t[ModelView]);
+            shader->SetMatrix(zShaderState::InvModelView, t[InvModelView]);
+            SetVector3(shader, zShaderState::EyePos, t[InvView].pos_component());
+        }
+        break;
+    case Projection:
+        if (all)
+        {
+            shader->SetMatrix(zShaderState::Projection, t[Projection]);
+        }
+        break;
+    default:
+        return;
+    }
+    shader->SetMatrix(zShaderState::ModelViewProjection, t[ModelViewProjection]);
+    if (Model == type || View == type)
+    {
+        SetVector3(shader, zShaderState::ModelEyePos, t[InvModelView].pos_component());
+    }
+    if (View == type)
+    {
+        SetVector3(shader, zShaderState::EyeDir, -t[View].z_component());
+    }
+}
+
+//------------------------------------------------------------------------------
+int
+zD3D9Server::AddLight(const zLight& light)
+{
+    z_assert(light.GetRange() > 0.0f);
+    int num = zGfxServer2::AddLight(light);
+    if (0 == this->lightingMode || 1 == this->lightingMode)
+    {
+        this->SetTransform(Light, light.GetTransform());
+    }
+    if (1 == this->lightingMode)
+    {
+        zShader2* shader = this->refSharedShader.get_unsafe();
+        z_assert(shader);
+        const matrix44& lm = this->transform[Light];
+        if (shader->IsParameterUsed(zShaderState::LightPos))
+            SetVector3(shader, zShaderState::LightPos,
+                       zLight::Directional == light.GetType() ? lm.z_component() : lm.pos_component());
+        if (shader->IsParameterUsed(zShaderState::LightType))
+            shader->SetInt(zShaderState::LightType, light.GetType());
+        if (shader->IsParameterUsed(zShaderState::LightRange))
+            shader->SetFloat(zShaderState::LightRange, light.GetRange());
+        if (shader->IsParameterUsed(zShaderState::LightDiffuse))
+            shader->SetVector4(zShaderState::LightDiffuse, light.GetDiffuse());
+        if (shader->IsParameterUsed(zShaderState::LightSpecular))
+            shader->SetVector4(zShaderState::LightSpecular, light.GetSpecular());
+        if (shader->IsParameterUsed(zShaderState::LightAmbient))
+            shader->SetVector4(zShaderState::LightAmbient, light.GetAmbient());
+        if (shader->IsParameterUsed(zShaderState::LightBackColor))
+            shader->SetVector4(zShaderState::LightBackColor, light.GetBackLightColor());
+        if (shader->IsParameterUsed(zShaderState::LightBackFactor))
+            shader->SetFloat(zShaderState::LightBackFactor, light.GetBackLightFactor());
+        if (shader->IsParameterUsed(zShaderState::ShadowIndex))
+            shader->SetVector4(zShaderState::ShadowIndex, light.GetShadowLightMask());
+    }
+    return num;
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetMesh(zMesh2* vertexMesh, zMesh2* indexMesh)
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    if (!vertexMesh)
+    {
+        this->device.SetStream(0, 0, 0, 0);
+        this->device.SetIndices(0, false);
+    }
+    zGfxServer2::SetMesh(vertexMesh, indexMesh);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetShader(zShader2* shader)
+{
+    if (shader != this->refShader.get_unsafe())
+    {
+        zGfxServer2::SetShader(shader);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::SetRenderTarget(zTexture2* t)
+{
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    if (this->refRenderTarget.isvalid())
+    {
+        this->refRenderTarget->ResolveMultiSample();
+    }
+    zGfxServer2::SetRenderTarget(t);
+    this->UpdateScissorRect();
+}
+
+//------------------------------------------------------------------------------
+int
+zD3D9Server::PrimitiveCount(PrimitiveType type, int c)
+{
+    switch (type)
+    {
+    case PointList: return c;
+    case LineList: return c / 2;
+    case LineStrip: return c - 1;
+    case TriangleList: return c / 3;
+    case TriangleStrip: return c - 2;
+    case TriangleFan: return c - 2;
+    default: return 0;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawRange(PrimitiveType primType, bool indexed)
+{
+    if (indexed && PrimitiveCount(primType, this->numIndices) > 0)
+        this->device.DrawIndexedPrimitive(GLType(primType), this->firstIndex, this->numIndices);
+    else if (!indexed && PrimitiveCount(primType, this->numVertices) > 0)
+        this->device.DrawPrimitive(GLType(primType), this->firstVertex, this->numVertices);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawWithShader(PrimitiveType primType, bool indexed, bool ownPasses)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    zShader2* shader = this->refShader.get_unsafe();
+    z_assert(shader);
+    if (!ownPasses)
+    {
+        shader->CommitChanges();
+        this->DrawRange(primType, indexed);
+        return;
+    }
+    int numPasses = shader->Begin(false);
+    for (int pass = 0; pass < numPasses; pass++)
+    {
+        shader->BeginPass(pass);
+        this->DrawRange(primType, indexed);
+        shader->EndPass();
+    }
+    shader->End();
+}
+
+//------------------------------------------------------------------------------
+void zD3D9Server::DrawIndexed(PrimitiveType primType) { this->DrawWithShader(primType, true, true); }
+void zD3D9Server::Draw(PrimitiveType primType) { this->DrawWithShader(primType, false, true); }
+void zD3D9Server::DrawIndexedNS(PrimitiveType primType) { this->DrawWithShader(primType, true, false); }
+void zD3D9Server::DrawNS(PrimitiveType primType) { this->DrawWithShader(primType, false, false); }
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    z_assert(instanceBuffer);
+    zShader2* shader = this->refShader.get_unsafe();
+    z_assert(shader);
+    // the instance stream: position as NORMAL1, colour as COLOR0
+    std::vector<Platform::GLDevice::VertexElement> elements = this->device.GetVertexElements();
+    std::vector<Platform::GLDevice::VertexElement> withInstances = elements;
+    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, 1 });
+    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, 2 });
+    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
+    this->device.SetVertexElements(withInstances);
+
+    shader->EndPass();
+    shader->End();
+    zString technique = shader->GetTechnique() ? shader->GetTechnique() : "";
+    shader->SetTechnique((technique + "_Instanced").Get());
+    shader->Begin(false);
+    shader->BeginPass(0);
+    this->device.DrawIndexedInstanced(GLType(primType), this->firstIndex, this->numIndices,
+                                      instanceBuffer->GetCurNumInstances());
+    shader->EndPass();
+    shader->End();
+
+    this->device.SetStream(1, 0, 0, 0);
+    this->device.SetVertexElements(elements);
+    shader->SetTechnique(technique.Get());
+    shader->Begin(false);
+    shader->BeginPass(0);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color)
+{
+    if (Box != type || !this->deviceOpen)
+    {
+        return;
+    }
+    matrix44 mvp = model * this->transform[ViewProjection];
+    float c[4] = { color.x, color.y, color.z, color.w };
+    this->device.UseProgram(this->shapeProgram);
+    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeProgram, "mvp"), &mvp.m[0][0]);
+    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeProgram, "color"), c);
+    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
+    this->device.SetIndices(this->shapeIndexBuffer, false);
+    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 } });
+    this->device.SetCullMode(Platform::GLDevice::CullNone);
+    this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices);
+    this->device.SetCullMode(Platform::GLDevice::CullCW);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
+{
+    zGfxServer2::DrawShape(type, model, color);
+    this->DrawBuiltinShape(type, model, color);
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
+{
+    this->DrawBuiltinShape(type, model, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    z_assert(instanceBuffer && instanceBuffer->IsValid());
+    if (Box != type)
+    {
+        return;
+    }
+    const matrix44& mvp = this->transform[ModelViewProjection];
+    const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    this->device.UseProgram(this->shapeInstancedProgram);
+    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeInstancedProgram, "mvp"), &mvp.m[0][0]);
+    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeInstancedProgram, "color"), white);
+    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
+    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
+    this->device.SetIndices(this->shapeIndexBuffer, false);
+    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 },
+                                     { 1, 0, Platform::GLDevice::Float3, 1 },
+                                     { 1, 12, Platform::GLDevice::UByte4N, 2 } });
+    this->device.DrawIndexedInstanced(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices,
+                                      instanceBuffer->GetCurNumInstances());
+    this->device.SetStream(1, 0, 0, 0);
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Server::SaveScreenshot(const char* fileName, zTexture2::FileFormat fileFormat)
+{
+    z_assert(fileName);
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    zString path = zFileServer2::HasInstance() ? zFileServer2::Instance()->ManglePath(fileName) : zString(fileName);
+    if (zTexture2::PNG != fileFormat)
+    {
+        z_printf("zD3D9Server::SaveScreenshot(): only png screenshots are written ('%s')\n", fileName);
+        return false;
+    }
+    bool ok = this->device.SavePNG(path.Get());
+    if (!ok)
+    {
+        z_printf("zD3D9Server::SaveScreenshot(): could not write '%s'\n", path.Get());
+    }
+    return ok;
+}

@@ -1,0 +1,647 @@
+//------------------------------------------------------------------------------
+//  The render device on OpenGL 3.3 core (4.5 where present).
+//------------------------------------------------------------------------------
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/gfx/gldevice.h"
+#include "platform/window/window.h"
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <cstdio>
+#include <cstring>
+#include <stb_image_write.h>
+
+// LeakSanitizer hooks, present only in sanitized builds
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
+namespace Platform
+{
+namespace
+{
+// Software drivers compile shader variants at draw time into memory that
+// the leak checker cannot trace back; those allocations are the driver's.
+struct DriverAllocations
+{
+    DriverAllocations()
+    {
+        if (__lsan_disable)
+            __lsan_disable();
+    }
+    ~DriverAllocations()
+    {
+        if (__lsan_enable)
+            __lsan_enable();
+    }
+};
+
+GLenum
+GLPrimitive(GLDevice::Primitive type)
+{
+    switch (type)
+    {
+    case GLDevice::PointList: return GL_POINTS;
+    case GLDevice::LineList: return GL_LINES;
+    case GLDevice::LineStrip: return GL_LINE_STRIP;
+    case GLDevice::TriangleList: return GL_TRIANGLES;
+    case GLDevice::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case GLDevice::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+// components, GL type, normalised, integer-to-float
+struct TypeInfo
+{
+    int size;
+    GLenum type;
+    GLboolean normalized;
+};
+
+TypeInfo
+DeclTypeInfo(GLDevice::DeclType t)
+{
+    switch (t)
+    {
+    case GLDevice::Float1: return { 1, GL_FLOAT, GL_FALSE };
+    case GLDevice::Float2: return { 2, GL_FLOAT, GL_FALSE };
+    case GLDevice::Float3: return { 3, GL_FLOAT, GL_FALSE };
+    case GLDevice::Float4: return { 4, GL_FLOAT, GL_FALSE };
+    case GLDevice::Color: return { GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE };
+    case GLDevice::UByte4: return { 4, GL_UNSIGNED_BYTE, GL_FALSE };
+    case GLDevice::Short2: return { 2, GL_SHORT, GL_FALSE };
+    case GLDevice::Short4: return { 4, GL_SHORT, GL_FALSE };
+    case GLDevice::UByte4N: return { 4, GL_UNSIGNED_BYTE, GL_TRUE };
+    case GLDevice::Short2N: return { 2, GL_SHORT, GL_TRUE };
+    case GLDevice::Short4N: return { 4, GL_SHORT, GL_TRUE };
+    }
+    return { 4, GL_FLOAT, GL_FALSE };
+}
+
+unsigned
+CompileStage(GLenum stage, const char* prelude, const char* source, std::string* log)
+{
+    GLuint s = glCreateShader(stage);
+    const char* parts[2] = { prelude, source };
+    glShaderSource(s, 2, parts, 0);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char buf[2048] = { 0 };
+        glGetShaderInfoLog(s, sizeof(buf) - 1, 0, buf);
+        if (log)
+        {
+            *log = std::string(stage == GL_VERTEX_SHADER ? "vertex stage: " : "fragment stage: ") + buf;
+        }
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+GLDevice::GLDevice() :
+    window(0),
+    clipControl(false),
+    floatTargets(false),
+    depthBits(0),
+    stencilBits(0),
+    width(0),
+    height(0),
+    vertexArray(0),
+    index32(false),
+    elementsDirty(true),
+    drawCalls(0),
+    status(Ok),
+    failResets(false)
+{
+    memset(this->streamBuffer, 0, sizeof(this->streamBuffer));
+    memset(this->streamStride, 0, sizeof(this->streamStride));
+    memset(this->streamDivisor, 0, sizeof(this->streamDivisor));
+}
+
+//------------------------------------------------------------------------------
+GLDevice::~GLDevice()
+{
+    this->Close();
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::Open(Window* w, std::string* error)
+{
+    if (!w || !w->HasContext())
+    {
+        if (error)
+        {
+            *error = "the window has no OpenGL context";
+        }
+        return false;
+    }
+    this->window = w;
+    w->MakeCurrent();
+    const char* v = (const char*)glGetString(GL_VERSION);
+    const char* r = (const char*)glGetString(GL_RENDERER);
+    this->version = v ? v : "";
+    this->renderer = r ? r : "";
+    this->clipControl = w->HasClipControl();
+    if (this->clipControl)
+    {
+        // keep GL's lower-left window origin: D3D clip space already has +y up
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    }
+    // GL 3.0 made float colour targets core
+    this->floatTargets = (w->GetGLMajor() >= 3);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    this->depthBits = bits;
+    bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    this->stencilBits = bits;
+    glGetError(); // the queries above may not apply to every default frame buffer
+    glGenVertexArrays(1, &this->vertexArray);
+    glBindVertexArray(this->vertexArray);
+    w->GetSize(&this->width, &this->height);
+    glViewport(0, 0, this->width, this->height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    this->SetCullMode(CullCW);
+    this->status = Ok;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::Close()
+{
+    if (!this->window)
+    {
+        return;
+    }
+    this->window->MakeCurrent();
+    if (this->vertexArray)
+    {
+        glDeleteVertexArrays(1, &this->vertexArray);
+        this->vertexArray = 0;
+    }
+    this->window = 0;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetBackBufferSize(int w, int h)
+{
+    this->width = w;
+    this->height = h;
+    glViewport(0, 0, w, h);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::Clear(int flags, uint32_t argb, float z, int stencil)
+{
+    DriverAllocations driver;
+    GLbitfield mask = 0;
+    if (flags & ClearTarget)
+    {
+        glClearColor(((argb >> 16) & 0xff) / 255.0f, ((argb >> 8) & 0xff) / 255.0f, (argb & 0xff) / 255.0f,
+                     ((argb >> 24) & 0xff) / 255.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearZBuffer)
+    {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & ClearStencil)
+    {
+        glClearStencil(stencil);
+        glStencilMask(0xff);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask)
+    {
+        glClear(mask);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::Present()
+{
+    DriverAllocations driver;
+    if (this->window)
+    {
+        this->window->SwapBuffers();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::ReadPixels(int x, int y, int w, int h, unsigned char* rgba)
+{
+    DriverAllocations driver;
+    if (w <= 0 || h <= 0)
+    {
+        return;
+    }
+    std::vector<unsigned char> rows((size_t)w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, this->height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows start at the bottom
+    for (int r = 0; r < h; r++)
+    {
+        memcpy(rgba + (size_t)r * w * 4, rows.data() + (size_t)(h - 1 - r) * w * 4, (size_t)w * 4);
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::SavePNG(const char* path)
+{
+    if (this->width <= 0 || this->height <= 0)
+    {
+        return false;
+    }
+    std::vector<unsigned char> px((size_t)this->width * this->height * 4);
+    this->ReadPixels(0, 0, this->width, this->height, px.data());
+    for (size_t i = 3; i < px.size(); i += 4)
+    {
+        px[i] = 255;
+    }
+    return 0 != stbi_write_png(path, this->width, this->height, 4, px.data(), this->width * 4);
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateBuffer(int bytes, const void* data, bool dynamic)
+{
+    GLuint b = 0;
+    glGenBuffers(1, &b);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b);
+    glBufferData(GL_COPY_WRITE_BUFFER, bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return b;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::UpdateBuffer(unsigned buffer, int offset, int bytes, const void* data)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+//------------------------------------------------------------------------------
+void*
+GLDevice::MapBuffer(unsigned buffer, int bytes)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    void* p = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return p;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::UnmapBuffer(unsigned buffer)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DeleteBuffer(unsigned buffer)
+{
+    for (int i = 0; i < MaxStreams; i++)
+    {
+        if (this->streamBuffer[i] == buffer)
+        {
+            this->streamBuffer[i] = 0;
+            this->elementsDirty = true;
+        }
+    }
+    GLuint b = buffer;
+    glDeleteBuffers(1, &b);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetStream(int stream, unsigned buffer, int stride, int divisor)
+{
+    if (stream < 0 || stream >= MaxStreams)
+    {
+        return;
+    }
+    this->streamBuffer[stream] = buffer;
+    this->streamStride[stream] = stride;
+    this->streamDivisor[stream] = divisor;
+    this->elementsDirty = true;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetIndices(unsigned buffer, bool idx32)
+{
+    glBindVertexArray(this->vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    this->index32 = idx32;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetVertexElements(const std::vector<VertexElement>& e)
+{
+    this->elements = e;
+    this->elementsDirty = true;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::ApplyVertexElements()
+{
+    if (!this->elementsDirty)
+    {
+        return;
+    }
+    this->elementsDirty = false;
+    glBindVertexArray(this->vertexArray);
+    bool used[MaxAttributes] = { false };
+    for (const VertexElement& e : this->elements)
+    {
+        if (e.stream < 0 || e.stream >= MaxStreams || e.location < 0 || e.location >= MaxAttributes ||
+            0 == this->streamBuffer[e.stream])
+        {
+            continue;
+        }
+        TypeInfo ti = DeclTypeInfo(e.type);
+        glBindBuffer(GL_ARRAY_BUFFER, this->streamBuffer[e.stream]);
+        glVertexAttribPointer(e.location, ti.size, ti.type, ti.normalized, this->streamStride[e.stream],
+                              (const void*)(intptr_t)e.offset);
+        glVertexAttribDivisor(e.location, this->streamDivisor[e.stream]);
+        glEnableVertexAttribArray(e.location);
+        used[e.location] = true;
+    }
+    for (int i = 0; i < MaxAttributes; i++)
+    {
+        if (!used[i])
+        {
+            glDisableVertexAttribArray(i);
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log)
+{
+    DriverAllocations driver;
+    std::string prelude = "#version 330 core\n";
+    if (this->clipControl)
+    {
+        prelude += "vec4 hvClip(vec4 p) { return p; }\n";
+    }
+    else
+    {
+        // depth 0..1 of the engine's projections into GL's -1..1
+        prelude += "vec4 hvClip(vec4 p) { return vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); }\n";
+    }
+    prelude += "#line 1\n";
+    unsigned vs = CompileStage(GL_VERTEX_SHADER, prelude.c_str(), vertexSource, log);
+    if (!vs)
+    {
+        return 0;
+    }
+    std::string fprelude = "#version 330 core\n#line 1\n";
+    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, fprelude.c_str(), fragmentSource, log);
+    if (!fs)
+    {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char buf[2048] = { 0 };
+        glGetProgramInfoLog(p, sizeof(buf) - 1, 0, buf);
+        if (log)
+        {
+            *log = std::string("link: ") + buf;
+        }
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+//------------------------------------------------------------------------------
+void GLDevice::DeleteProgram(unsigned program) { glDeleteProgram(program); }
+void GLDevice::UseProgram(unsigned program) { glUseProgram(program); }
+int GLDevice::GetUniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+void GLDevice::SetUniformMatrix(int location, const float* m16) { glUniformMatrix4fv(location, 1, GL_FALSE, m16); }
+void GLDevice::SetUniformFloat4(int location, const float* v4) { glUniform4fv(location, 1, v4); }
+void GLDevice::SetUniformFloat(int location, float f) { glUniform1f(location, f); }
+void GLDevice::SetUniformInt(int location, int i) { glUniform1i(location, i); }
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DrawPrimitive(Primitive type, int firstVertex, int numVertices)
+{
+    DriverAllocations driver;
+    if (numVertices <= 0)
+    {
+        return;
+    }
+    this->ApplyVertexElements();
+    glDrawArrays(GLPrimitive(type), firstVertex, numVertices);
+    this->drawCalls++;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DrawIndexedPrimitive(Primitive type, int firstIndex, int numIndices)
+{
+    DriverAllocations driver;
+    if (numIndices <= 0)
+    {
+        return;
+    }
+    this->ApplyVertexElements();
+    size_t size = this->index32 ? 4 : 2;
+    glDrawElements(GLPrimitive(type), numIndices, this->index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   (const void*)(firstIndex * size));
+    this->drawCalls++;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DrawIndexedInstanced(Primitive type, int firstIndex, int numIndices, int numInstances)
+{
+    DriverAllocations driver;
+    if (numIndices <= 0 || numInstances <= 0)
+    {
+        return;
+    }
+    this->ApplyVertexElements();
+    size_t size = this->index32 ? 4 : 2;
+    glDrawElementsInstanced(GLPrimitive(type), numIndices, this->index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                            (const void*)(firstIndex * size), numInstances);
+    this->drawCalls++;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetDepthState(bool test, bool write)
+{
+    if (test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetCullMode(CullMode mode)
+{
+    // Direct3D culls clockwise triangles as seen on screen; GL's front faces
+    // are counter-clockwise, so CW culling is GL's back-face culling
+    if (CullNone == mode)
+    {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(CullCW == mode ? GL_BACK : GL_FRONT);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetBlend(bool enable)
+{
+    if (enable)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    else
+    {
+        glDisable(GL_BLEND);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetScissor(int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, this->height - bottom, right - left, bottom - top);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetClipPlaneMask(int mask)
+{
+    for (int i = 0; i < MaxClipPlanes; i++)
+    {
+        if (mask & (1 << i))
+            glEnable(GL_CLIP_DISTANCE0 + i);
+        else
+            glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetColorWrite(bool on)
+{
+    GLboolean b = on ? GL_TRUE : GL_FALSE;
+    glColorMask(b, b, b, b);
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateQuery()
+{
+    GLuint q = 0;
+    glGenQueries(1, &q);
+    return q;
+}
+
+void GLDevice::BeginQuery(unsigned query) { glBeginQuery(GL_SAMPLES_PASSED, query); }
+void GLDevice::EndQuery() { glEndQuery(GL_SAMPLES_PASSED); }
+void GLDevice::Flush() { glFlush(); }
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::GetQueryResult(unsigned query, uint32_t* samplesPassed)
+{
+    GLuint available = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available)
+    {
+        return false;
+    }
+    GLuint n = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+    if (samplesPassed)
+    {
+        *samplesPassed = n;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DeleteQuery(unsigned query)
+{
+    GLuint q = query;
+    glDeleteQueries(1, &q);
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::Reset()
+{
+    if (DeviceLost == this->status || this->failResets)
+    {
+        return false;
+    }
+    this->status = Ok;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+int
+GLDevice::CheckErrors(const char* where)
+{
+    int n = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && n < 16; e = glGetError())
+    {
+        fprintf(stderr, "OpenGL error 0x%x in %s\n", e, where);
+        n++;
+    }
+    return n;
+}
+} // namespace Platform

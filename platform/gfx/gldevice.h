@@ -1,0 +1,206 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    The render device on OpenGL, offered in the terms the engine's device
+    server expects: clears with flag bits and an ARGB colour, vertex
+    streams described by declaration elements, draw calls by primitive
+    type, scissor rectangles with a top-left origin, occlusion queries that
+    never wait, and a cooperative level that can report a lost device.
+
+    Conventions converted here and nowhere else:
+    - depth range 0..1 (glClipControl where present; otherwise the shader
+      prelude maps z, see CreateProgram);
+    - matrices arrive row-major for row vectors (p * M); GLSL code writes
+      `M * p` with the matrix uploaded as it is stored;
+    - rectangles and read-back pixels have their origin at the top left.
+
+    GL never loses its device; SimulateStatus lets tests drive the lost and
+    not-reset paths of the server above.
+
+    One device per window, used on the main thread only.
+*/
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform
+{
+class Window;
+
+class GLDevice
+{
+public:
+    enum ClearFlags
+    {
+        ClearTarget = 1,
+        ClearZBuffer = 2,
+        ClearStencil = 4,
+    };
+    /// what TestCooperativeLevel reports
+    enum Status
+    {
+        Ok = 0,
+        DeviceLost,
+        DeviceNotReset,
+    };
+    /// primitive types, as the engine numbers them
+    enum Primitive
+    {
+        PointList = 0,
+        LineList,
+        LineStrip,
+        TriangleList,
+        TriangleStrip,
+        TriangleFan,
+    };
+    /// component types of vertex elements (the declaration type numbers)
+    enum DeclType
+    {
+        Float1 = 0,
+        Float2 = 1,
+        Float3 = 2,
+        Float4 = 3,
+        Color = 4,
+        UByte4 = 5,
+        Short2 = 6,
+        Short4 = 7,
+        UByte4N = 8,
+        Short2N = 9,
+        Short4N = 10,
+    };
+    /// one attribute: from which stream, at which byte offset, of which
+    /// type, into which shader attribute location
+    struct VertexElement
+    {
+        int stream;
+        int offset;
+        DeclType type;
+        int location;
+    };
+    enum { MaxStreams = 4, MaxAttributes = 16, MaxClipPlanes = 6 };
+    enum CullMode
+    {
+        CullNone = 1,
+        CullCW = 2,
+        CullCCW = 3,
+    };
+
+    GLDevice();
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    /// takes the window's GL context; false with a reason when unusable
+    bool Open(Window* window, std::string* error);
+    void Close();
+    bool IsOpen() const { return 0 != this->window; }
+    Window* GetWindow() const { return this->window; }
+    /// version string of the driver, e.g. "4.5 (Core Profile) Mesa ..."
+    const std::string& GetVersion() const { return this->version; }
+    const std::string& GetRenderer() const { return this->renderer; }
+    bool HasClipControl() const { return this->clipControl; }
+    /// float colour render targets are available
+    bool SupportsFloatRenderTargets() const { return this->floatTargets; }
+    int GetDepthBits() const { return this->depthBits; }
+    int GetStencilBits() const { return this->stencilBits; }
+
+    /// the back buffer's size; the viewport follows it
+    void SetBackBufferSize(int width, int height);
+    int GetBackBufferWidth() const { return this->width; }
+    int GetBackBufferHeight() const { return this->height; }
+    /// colour as 0xAARRGGBB
+    void Clear(int flags, uint32_t argb, float z, int stencil);
+    void Present();
+    /// RGBA bytes of a rectangle, rows from the top
+    void ReadPixels(int x, int y, int w, int h, unsigned char* rgba);
+    /// writes the back buffer as a PNG file; false when writing fails
+    bool SavePNG(const char* path);
+
+    /// a vertex (or index) buffer; dynamic ones are refilled often
+    unsigned CreateBuffer(int bytes, const void* data, bool dynamic);
+    void UpdateBuffer(unsigned buffer, int offset, int bytes, const void* data);
+    /// maps the whole buffer for writing, discarding the old contents
+    void* MapBuffer(unsigned buffer, int bytes);
+    void UnmapBuffer(unsigned buffer);
+    void DeleteBuffer(unsigned buffer);
+    /// stream source; divisor 0 per vertex, n per n instances
+    void SetStream(int stream, unsigned buffer, int stride, int divisor);
+    void SetIndices(unsigned buffer, bool index32);
+    /// the vertex declaration used by the next draws
+    void SetVertexElements(const std::vector<VertexElement>& elements);
+    const std::vector<VertexElement>& GetVertexElements() const { return this->elements; }
+
+    /// compiles and links GLSL 3.30 stages; the prelude defines
+    /// `vec4 hvClip(vec4 p)` which the vertex stage applies to its output
+    /// position; 0 with the log in *log on failure
+    unsigned CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log);
+    void DeleteProgram(unsigned program);
+    void UseProgram(unsigned program);
+    /// -1 when the program has no such uniform
+    int GetUniform(unsigned program, const char* name);
+    /// a row-major matrix of row vectors
+    void SetUniformMatrix(int location, const float* m16);
+    void SetUniformFloat4(int location, const float* v4);
+    void SetUniformFloat(int location, float f);
+    void SetUniformInt(int location, int i);
+
+    void DrawPrimitive(Primitive type, int firstVertex, int numVertices);
+    void DrawIndexedPrimitive(Primitive type, int firstIndex, int numIndices);
+    void DrawIndexedInstanced(Primitive type, int firstIndex, int numIndices, int numInstances);
+    /// draw calls issued since the last ResetStats
+    int GetNumDrawCalls() const { return this->drawCalls; }
+    void ResetStats() { this->drawCalls = 0; }
+
+    void SetDepthState(bool test, bool write);
+    void SetCullMode(CullMode mode);
+    void SetBlend(bool enable);
+    /// pixels with the origin at the top left; disabled when w or h <= 0
+    void SetScissor(int left, int top, int right, int bottom);
+    /// enables gl_ClipDistance[i] for each set bit
+    void SetClipPlaneMask(int mask);
+    void SetColorWrite(bool on);
+
+    unsigned CreateQuery();
+    void BeginQuery(unsigned query);
+    void EndQuery();
+    /// hands queued commands to the driver without waiting
+    void Flush();
+    /// without waiting: false when the result is not there yet
+    bool GetQueryResult(unsigned query, uint32_t* samplesPassed);
+    void DeleteQuery(unsigned query);
+
+    /// Ok unless a test simulates a lost device
+    Status TestCooperativeLevel() const { return this->status; }
+    /// a reset after DeviceNotReset; fails while the device is lost
+    bool Reset();
+    /// makes TestCooperativeLevel report s (tests)
+    void SimulateStatus(Status s) { this->status = s; }
+    /// makes the next resets fail (tests)
+    void SimulateResetFailure(bool fail) { this->failResets = fail; }
+    /// number of GL errors seen (each is printed once)
+    int CheckErrors(const char* where);
+
+private:
+    void ApplyVertexElements();
+
+    Window* window;
+    std::string version;
+    std::string renderer;
+    bool clipControl;
+    bool floatTargets;
+    int depthBits;
+    int stencilBits;
+    int width;
+    int height;
+    unsigned vertexArray;
+    unsigned streamBuffer[MaxStreams];
+    int streamStride[MaxStreams];
+    int streamDivisor[MaxStreams];
+    bool index32;
+    std::vector<VertexElement> elements;
+    bool elementsDirty;
+    int drawCalls;
+    Status status;
+    bool failResets;
+};
+} // namespace Platform
