@@ -85,11 +85,18 @@ CategoryManager::LoadCategories()
     {
         reader->SetToRow(i);
         Category cat;
+        // a column the table lacks reads as its default
         cat.name = reader->GetString(Attr::CategoryName);
-        cat.isVirtual = reader->GetBool(Attr::IsVirtualCategory);
-        cat.isSpecial = reader->GetBool(Attr::IsSpecialCategory);
-        cat.templateTableName = reader->GetString(Attr::CategoryTemplateTable);
-        cat.instanceTableName = reader->GetString(Attr::CategoryInstanceTable);
+        cat.isVirtual = reader->HasAttr(Attr::IsVirtualCategory) && reader->GetBool(Attr::IsVirtualCategory);
+        cat.isSpecial = reader->HasAttr(Attr::IsSpecialCategory) && reader->GetBool(Attr::IsSpecialCategory);
+        if (reader->HasAttr(Attr::CategoryTemplateTable))
+        {
+            cat.templateTableName = reader->GetString(Attr::CategoryTemplateTable);
+        }
+        if (reader->HasAttr(Attr::CategoryInstanceTable))
+        {
+            cat.instanceTableName = reader->GetString(Attr::CategoryInstanceTable);
+        }
         this->categoryArray.Append(cat);
         this->categoryIndex.Add(cat.name, this->categoryArray.Size() - 1);
     }
@@ -249,22 +256,12 @@ void
 CategoryManager::LoadInstances(const zString& levelName)
 {
     this->attrIndex.Clear();
-    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
-    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0, d = 0; i < this->categoryArray.Size(); i++)
     {
-        Category& cat = this->categoryArray[i];
-        if (cat.instanceTableName.IsValid())
+        if (this->categoryArray[i].instanceTableName.IsValid())
         {
-            Db2::Table* table = db->GetTable(cat.instanceTableName);
-            z_assert2(table, cat.instanceTableName.Get());
-            Ptr<Db2::Dataset> ds = table->CreateDataset();
-            ds->AddAllTableColumns();
-            ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
-            if (!ds->PerformQuery(false))
-            {
-                z_error("CategoryManager::LoadInstances(): %s", ds->GetError().Get());
-            }
-            cat.instanceDataset = ds;
+            this->categoryArray[i].instanceDataset = datasets[d++];
         }
     }
     if (FactoryManager::HasInstance())
@@ -644,5 +641,150 @@ CategoryManager::FindTemplateByAttr(const Attr::Attribute& attr, const zString& 
         }
     }
     return Entry();
+}
+//------------------------------------------------------------------------------
+void
+CategoryManager::Commit(Db2::Dataset* ds, bool deletedOnly)
+{
+    bool ok = deletedOnly ? ds->CommitDeletedRows() : ds->CommitChanges(false);
+    if (!ok)
+    {
+        z_error("CategoryManager: commit failed: %s", ds->GetError().Get());
+    }
+}
+
+Util::Array<Ptr<Db2::Dataset>>
+CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
+{
+    Util::Array<Ptr<Db2::Dataset>> result;
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        const Category& cat = this->categoryArray[i];
+        if (cat.instanceTableName.IsValid())
+        {
+            Db2::Table* table = db->GetTable(cat.instanceTableName);
+            z_assert2(table, cat.instanceTableName.Get());
+            Ptr<Db2::Dataset> ds = table->CreateDataset();
+            ds->AddAllTableColumns();
+            ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
+            if (!ds->PerformQuery(false))
+            {
+                z_error("CategoryManager: loading level '%s': %s", levelName.Get(), ds->GetError().Get());
+            }
+            result.Append(ds);
+        }
+    }
+    return result;
+}
+
+Ptr<Db2::Dataset>
+CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
+{
+    Db2::Table* table = Db2::DbServer::Instance()->GetGameDatabase()->GetTable("_Instance_Levels");
+    z_assert2(table, "_Instance_Levels");
+    Ptr<Db2::Dataset> ds = table->CreateDataset();
+    if (allColumns)
+    {
+        ds->AddAllTableColumns();
+    }
+    else
+    {
+        ds->AddColumn(Attr::Id);
+    }
+    ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::Id, levelName));
+    if (!ds->PerformQuery(false))
+    {
+        z_error("CategoryManager: _Instance_Levels: %s", ds->GetError().Get());
+    }
+    return ds;
+}
+
+void
+CategoryManager::DuplicateLevel(const zString& levelName, const zString& duplicateName)
+{
+    z_assert(levelName.IsValid());
+    z_assert(duplicateName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        Db2::ValueTable* values = datasets[i]->Values();
+        int numRows = values->GetNumRows();
+        for (int r = 0; r < numRows; r++)
+        {
+            int copy = values->CopyRow(r);
+            values->SetString(Attr::_Level, copy, duplicateName);
+            if (values->HasColumn(Attr::Guid))
+            {
+                zGuid guid;
+                guid.Generate();
+                values->SetGuid(Attr::Guid, copy, guid);
+            }
+        }
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, true);
+    Db2::ValueTable* valueTable = levels->Values();
+    z_assert(valueTable->GetNumRows());
+    int copy = valueTable->CopyRow(0);
+    valueTable->SetString(Attr::Id, copy, duplicateName);
+    Commit(levels);
+}
+
+void
+CategoryManager::RenameLevel(const zString& levelName, const zString& newLevelName)
+{
+    z_assert(levelName.IsValid());
+    z_assert(newLevelName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        Db2::ValueTable* values = datasets[i]->Values();
+        for (int r = 0; r < values->GetNumRows(); r++)
+        {
+            values->SetString(Attr::_Level, r, newLevelName);
+        }
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, true);
+    Db2::ValueTable* valueTable = levels->Values();
+    z_assert(valueTable->GetNumRows());
+    Db2::Table* table = levels->GetTable();
+    if (table->HasPrimaryColumn() && table->GetPrimaryColumn().GetAttrId() == Attr::Id)
+    {
+        // rows are updated by their key: a new key is a new row
+        int renamed = valueTable->CopyRow(0);
+        valueTable->SetString(Attr::Id, renamed, newLevelName);
+        valueTable->DeleteRow(0);
+    }
+    else
+    {
+        valueTable->SetString(Attr::Id, 0, newLevelName);
+    }
+    Commit(levels);
+}
+
+void
+CategoryManager::DeleteLevel(const zString& levelName)
+{
+    z_assert(levelName.IsValid());
+    Util::Array<Ptr<Db2::Dataset>> datasets = this->GetLevelInstanceDatasets(levelName);
+    for (IndexT i = 0; i < datasets.Size(); i++)
+    {
+        datasets[i]->Values()->DeleteAllRows();
+        Commit(datasets[i]);
+    }
+    Ptr<Db2::Dataset> levels = QueryLevelRows(levelName, false);
+    if (levels->Values()->GetNumRows() > 0)
+    {
+        levels->Values()->DeleteAllRows();
+        Commit(levels, true);
+    }
+}
+
+bool
+CategoryManager::HasLevel(const zString& levelName) const
+{
+    return QueryLevelRows(levelName, false)->Values()->GetNumRows() > 0;
 }
 } // namespace Managers

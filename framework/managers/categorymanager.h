@@ -130,6 +130,16 @@ public:
     /// in every category listed for the attribute
     Entry FindTemplateByAttr(const Attr::Attribute& attr, const zString& categoryName) const;
 
+    /// copies the level's instance rows (fresh GUIDs) and its "_Instance_Levels" row
+    void DuplicateLevel(const zString& levelName, const zString& duplicateName);
+    void RenameLevel(const zString& levelName, const zString& newLevelName);
+    /// deletes the level's instance rows and its "_Instance_Levels" row
+    void DeleteLevel(const zString& levelName);
+    /// "_Instance_Levels" has a row for the level
+    bool HasLevel(const zString& levelName) const;
+    /// one queried dataset per instance table over the level's rows, in category order
+    Util::Array<Ptr<Db2::Dataset>> GetLevelInstanceDatasets(const zString& levelName) const;
+
 protected:
     ~CategoryManager() override;
 
@@ -141,6 +151,10 @@ private:
     static void AddChecks(Db2::FilterSet* filter, const Util::Array<Attr::Attribute>& attrs);
     void AppendFromDatabase(int categoryIndex, const Util::Array<Attr::Attribute>& attrs, const Util::Array<int>& loadedRows,
                             bool firstOnly, Util::Array<Entry>& result);
+
+    /// a queried dataset over "_Instance_Levels" rows with that "Id"; all columns or "Id" only
+    static Ptr<Db2::Dataset> QueryLevelRows(const zString& levelName, bool allColumns);
+    static void Commit(Db2::Dataset* ds, bool deletedOnly = false);
 
     static CategoryManager* Singleton;
     Util::Array<Category> categoryArray;

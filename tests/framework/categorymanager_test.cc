@@ -178,6 +178,12 @@ protected:
         row("Far", "Same");
         for (int i = 0; i < numBig; i++) row("Big", "Same");
         ASSERT_TRUE(w->Close());
+        w = this->Writer(db, "_Instance_Levels", { Db2::Column(Attr::Id, Db2::Column::Primary), Db2::Column(Attr::_Layers) });
+        w->BeginRow();
+        w->SetString(Attr::Id, "Home");
+        w->SetString(Attr::_Layers, "base;night");
+        w->EndRow();
+        ASSERT_TRUE(w->Close());
         w = this->Writer(db, "_Instance_Tree",
                          { Db2::Column(Attr::Guid, Db2::Column::Primary), Db2::Column(Attr::Name), Db2::Column(Attr::_Level) });
         zGuid g;
@@ -340,6 +346,47 @@ TEST_F(WorldTest, LookupsByAttributeCreateSleepingEntities)
     both[1] = Attr::Attribute(Hp, 6);
     EXPECT_DEATH(entities->GetEntityByAttrs(both, true, true), "GetEntityByAttrs failed \\(liveOnly=yes\\):\nattr: Name=u0\nattr: TstHp=6\n");
     EXPECT_EQ(0, entities->GetEntityByAttrs(both, false, false));
+}
+
+TEST_F(WorldTest, LevelsAreDuplicatedRenamedAndDeleted)
+{
+    EXPECT_TRUE(categories->HasLevel("Home"));
+    EXPECT_FALSE(categories->HasLevel("Copy"));
+    categories->DuplicateLevel("Home", "Copy");
+    EXPECT_TRUE(categories->HasLevel("Copy"));
+    EXPECT_EQ(2, this->CountRows("_Instance_Unit", "Copy"));
+    EXPECT_EQ(1, this->CountRows("_Instance_Tree", "Copy"));
+    EXPECT_EQ(2, this->CountRows("_Instance_Unit", "Home")) << "only the rows that were there are copied";
+    std::set<zGuid> guids;
+    for (const char* level : { "Home", "Copy" })
+    {
+        Util::Array<Ptr<Db2::Dataset>> ds = categories->GetLevelInstanceDatasets(level);
+        ASSERT_EQ(2, ds.Size());
+        for (int r = 0; r < ds[0]->Values()->GetNumRows(); r++) guids.insert(ds[0]->Values()->GetGuid(Attr::Guid, r));
+    }
+    EXPECT_EQ(4u, guids.size()) << "every copy has a fresh GUID";
+
+    categories->RenameLevel("Copy", "Moved");
+    EXPECT_FALSE(categories->HasLevel("Copy"));
+    EXPECT_TRUE(categories->HasLevel("Moved"));
+    EXPECT_EQ(2, this->CountRows("_Instance_Unit", "Moved"));
+    Ptr<Db2::Reader> r = Db2::DbFactory::Instance()->CreateReader();
+    r->SetDatabase(dbServer->GetGameDatabase());
+    r->SetTableName("_Instance_Levels");
+    r->AddFilterAttr(Attr::Attribute(Attr::Id, "Moved"));
+    ASSERT_TRUE(r->Open());
+    r->SetToRow(0);
+    EXPECT_STREQ("base;night", r->GetString(Attr::_Layers).Get()) << "the level row keeps its other columns";
+    r->Close();
+
+    categories->DeleteLevel("Moved");
+    EXPECT_FALSE(categories->HasLevel("Moved"));
+    EXPECT_EQ(0, this->CountRows("_Instance_Unit", "Moved"));
+    // a level without a level row loses its instances, nothing else
+    categories->DeleteLevel("Far");
+    EXPECT_EQ(0, this->CountRows("_Instance_Unit", "Far"));
+    EXPECT_TRUE(categories->HasLevel("Home"));
+    EXPECT_EQ(2, this->CountRows("_Instance_Unit", "Home"));
 }
 
 TEST_F(WorldTest, LookupsWorkPastTheQueryParameterLimit)
