@@ -15,7 +15,7 @@
 #include "framework/db2/valuetable.h"
 #include "framework/game/time/timesource.h"
 #include "framework/loader/userprofile.h"
-#include "support/kernelfixture.h"
+#include "tests/framework/gamedbfixture.h"
 
 namespace
 {
@@ -23,31 +23,14 @@ const Attr::AttributeDefinition SrvKey("TstSrvKey", Attr::ReadOnly, "");
 const Attr::AttributeDefinition SrvA("TstSrvA", Attr::ReadWrite, 0);
 const Attr::AttributeDefinition SrvB("TstSrvB", Attr::ReadWrite, "b");
 
-class DbServerTest : public TestSupport::KernelFixture
+class DbServerTest : public TestSupport::GameDbFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::KernelFixture::SetUp();
-        this->fs->SetAssign("user", this->Path("user").c_str());
-        this->fs->SetAssign("export", this->Path("export").c_str());
-        this->server = Db2::DbServer::Create();
-        this->profile = Loader::UserProfile::Create();
-        ASSERT_TRUE(this->profile->SetName("Anna"));
-        // the pristine game database
-        Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
-        db->SetFilename("export:db/game.db4");
-        db->SetAccessMode(Db2::Database::ReadWriteCreate);
-        ASSERT_TRUE(db->Open());
-        this->WriteRows(db, "Stuff", { { "k1", 1 }, { "k2", 2 } });
-        db->Close();
-    }
-    void TearDown() override
-    {
-        this->server->CloseAllDatabases();
-        this->profile = 0;
-        this->server = 0;
-        TestSupport::KernelFixture::TearDown();
+        TestSupport::GameDbFixture::SetUp();
+        this->WriteRows(this->pristine, "Stuff", { { "k1", 1 }, { "k2", 2 } });
+        this->pristine->Close();
     }
     bool WriteRows(Db2::Database* db, const char* table, std::initializer_list<std::pair<const char*, int>> rows)
     {
@@ -88,10 +71,6 @@ protected:
         r->Close();
         return out;
     }
-    std::string ProfileFile(const std::string& rel) { return this->Read("user/Halvane/profiles/Anna/" + rel); }
-
-    Ptr<Db2::DbServer> server;
-    Ptr<Loader::UserProfile> profile;
 };
 } // namespace
 
