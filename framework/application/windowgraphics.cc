@@ -50,8 +50,15 @@ WindowGraphics::Open()
 {
     if (zWindowHandler::HasInstance())
     {
+        // the render device's window: it takes the application's size and place too
         this->windowHandler = zWindowHandler::Instance();
         this->ownsWindowHandler = false;
+        if (this->windowHandler->IsWindowOpen())
+        {
+            this->windowHandler->SetDisplayMode(this->displayMode);
+            this->windowHandler->AdjustWindowForChange();
+            this->windowHandler->RestoreWindow();
+        }
     }
     else
     {
