@@ -144,16 +144,16 @@ DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& 
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = 0;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len))
     {
         error = std::string("not a readable wave file: ") + SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioDevice::Channels,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, AudioDevice::Channels,
                           AudioDevice::SampleRate) < 0)
     {
         error = std::string("unsupported wave format: ") + SDL_GetError();
