@@ -76,7 +76,7 @@ TEST_F(GLDeviceTest, ClearsReadsBackAndSaves)
     EXPECT_EQ((RGB{ 0, 255, 0 }), this->Pixel(5, 2));
     EXPECT_EQ((RGB{ 63, 127, 191 }), this->Pixel(5, 40));
     std::string path = "/tmp/halvane_gldevice_" + std::to_string(getpid()) + ".png";
-    ASSERT_TRUE(this->device.SavePNG(path.c_str()));
+    ASSERT_TRUE(this->device.SaveImage(path.c_str(), Platform::ImagePng));
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_TRUE(f);
     unsigned char sig[8] = { 0 };
