@@ -41,6 +41,12 @@ protected:
             t->Release();
         DeviceFixture::TearDown();
     }
+    /// an empty frame: the cursor is applied at its begin
+    void Frame()
+    {
+        ASSERT_TRUE(this->Begin());
+        this->End();
+    }
     std::vector<zTexture2*> held;
 };
 
@@ -334,12 +340,10 @@ TEST_F(Textures, CustomCursorShowsItsTexture)
     EXPECT_EQ(zTexture2::A8R8G8B8, cursor.GetTexture()->GetFormat());
     this->gfx->SetMouseCursor(cursor);
     this->gfx->SetCursorVisibility(zGfxServer2::Custom);
-    ASSERT_TRUE(this->Begin());
-    this->End();
+    this->Frame();
     EXPECT_TRUE(Platform::HasCursorImage());
     this->gfx->SetCursorVisibility(zGfxServer2::System);
-    ASSERT_TRUE(this->Begin());
-    this->End();
+    this->Frame();
     EXPECT_FALSE(Platform::HasCursorImage());
 
     // a cursor whose texture is not loaded yet loads at one frame and shows
@@ -350,14 +354,11 @@ TEST_F(Textures, CustomCursorShowsItsTexture)
     late.GetTexture()->Unload();
     this->gfx->SetMouseCursor(late);
     this->gfx->SetCursorVisibility(zGfxServer2::Custom);
-    ASSERT_TRUE(this->Begin());
-    this->End();
+    this->Frame();
     EXPECT_TRUE(late.GetTexture()->IsLoaded());
     EXPECT_FALSE(Platform::HasCursorImage());
-    ASSERT_TRUE(this->Begin());
-    this->End();
+    this->Frame();
     EXPECT_TRUE(Platform::HasCursorImage());
     this->gfx->SetCursorVisibility(zGfxServer2::System);
-    ASSERT_TRUE(this->Begin());
-    this->End();
+    this->Frame();
 }

@@ -4,6 +4,7 @@
 #include "platform/gfx/image.h"
 #include "platform/window/window.h"
 #include "support/ddsfile.h"
+#include "support/glfixture.h"
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -37,21 +38,15 @@ const char* const FlatFragmentSource =
 
 typedef std::array<int, 4> RGBA;
 
-class GLTextureTest : public ::testing::Test
+class GLTextureTest : public TestSupport::GLFixture
 {
 protected:
     void SetUp() override
     {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        Platform::WindowSettings s;
-        s.width = 64;
-        s.height = 64;
+        GLFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         std::string error;
-        ASSERT_TRUE(this->window.Open(s, &error)) << error;
-        ASSERT_TRUE(this->device.Open(&this->window, &error)) << error;
         this->quad = this->device.CreateProgram(QuadVertexSource, QuadFragmentSource, &error);
         ASSERT_NE(0u, this->quad) << error;
         this->flat = this->device.CreateProgram(FlatVertexSource, FlatFragmentSource, &error);
@@ -66,12 +61,14 @@ protected:
     }
     void TearDown() override
     {
-        this->device.DeleteBuffer(this->quadBuffer);
-        this->device.DeleteBuffer(this->triBuffer);
-        this->device.DeleteProgram(this->quad);
-        this->device.DeleteProgram(this->flat);
-        this->device.Close();
-        this->window.Close();
+        if (this->device.IsOpen())
+        {
+            this->device.DeleteBuffer(this->quadBuffer);
+            this->device.DeleteBuffer(this->triBuffer);
+            this->device.DeleteProgram(this->quad);
+            this->device.DeleteProgram(this->flat);
+        }
+        GLFixture::TearDown();
     }
     void DrawTextured(unsigned texture)
     {
@@ -90,14 +87,7 @@ protected:
         this->device.SetCullMode(cull);
         this->device.DrawPrimitive(Platform::GLDevice::TriangleList, 0, 3);
     }
-    RGBA Pixel(int x, int y)
-    {
-        unsigned char px[4];
-        this->device.ReadPixels(x, y, 1, 1, px);
-        return { px[0], px[1], px[2], px[3] };
-    }
-    Platform::Window window;
-    Platform::GLDevice device;
+    RGBA Pixel(int x, int y) { return this->PixelRGBA(x, y); }
     unsigned quad = 0;
     unsigned flat = 0;
     unsigned quadBuffer = 0;
