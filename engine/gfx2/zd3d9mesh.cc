@@ -166,21 +166,29 @@ zD3D9Mesh::OnRestored()
 }
 
 //------------------------------------------------------------------------------
+unsigned
+zD3D9Mesh::MakeBuffer(int usage, int bytes, const void* zeros, const char* what)
+{
+    if (usage & ReadOnly)
+    {
+        return 0;
+    }
+    Platform::GLDevice* device = Device();
+    z_assert_as(device, what);
+    unsigned buffer = device->CreateBuffer(bytes, zeros, 0 != (usage & (WriteOnly | ReadWrite)));
+    z_assert_as(buffer, what);
+    return buffer;
+}
+
+//------------------------------------------------------------------------------
 void
 zD3D9Mesh::CreateVertexBuffer()
 {
     z_assert(this->vertexBufferByteSize > 0);
     z_assert_as(this->vertices.empty() && 0 == this->vertexBuffer, "0 == this->vertexBuffer");
     this->vertices.assign((size_t)this->vertexBufferByteSize / sizeof(float), 0.0f);
-    if (this->vertexUsage & ReadOnly)
-    {
-        return;
-    }
-    Platform::GLDevice* device = Device();
-    z_assert_as(device, "this->vertexBuffer");
-    bool dynamic = 0 != (this->vertexUsage & (WriteOnly | ReadWrite));
-    this->vertexBuffer = device->CreateBuffer(this->vertexBufferByteSize, this->vertices.data(), dynamic);
-    z_assert_as(this->vertexBuffer, "this->vertexBuffer");
+    this->vertexBuffer =
+        MakeBuffer(this->vertexUsage, this->vertexBufferByteSize, this->vertices.data(), "this->vertexBuffer");
 }
 
 //------------------------------------------------------------------------------
@@ -190,15 +198,8 @@ zD3D9Mesh::CreateIndexBuffer()
     z_assert(this->indexBufferByteSize > 0);
     z_assert_as(this->indices.empty() && 0 == this->indexBuffer, "0 == this->indexBuffer");
     this->indices.assign((size_t)this->indexBufferByteSize / sizeof(uint16_t), 0);
-    if (this->indexUsage & ReadOnly)
-    {
-        return;
-    }
-    Platform::GLDevice* device = Device();
-    z_assert_as(device, "this->indexBuffer");
-    bool dynamic = 0 != (this->indexUsage & (WriteOnly | ReadWrite));
-    this->indexBuffer = device->CreateBuffer(this->indexBufferByteSize, this->indices.data(), dynamic);
-    z_assert_as(this->indexBuffer, "this->indexBuffer");
+    this->indexBuffer =
+        MakeBuffer(this->indexUsage, this->indexBufferByteSize, this->indices.data(), "this->indexBuffer");
 }
 
 //------------------------------------------------------------------------------

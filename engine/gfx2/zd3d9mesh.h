@@ -66,6 +66,9 @@ protected:
     ~zD3D9Mesh() override;
 
 private:
+    /// a GL buffer for a usage, none for ReadOnly
+    static unsigned MakeBuffer(int usage, int bytes, const void* zeros, const char* what);
+
     std::vector<float> vertices;
     std::vector<uint16_t> indices;
     unsigned vertexBuffer;
