@@ -11,7 +11,8 @@
 #include "support/audiofiles.h"
 #include "support/kernelfixture.h"
 
-class FrameworkAudio : public TestSupport::KernelFixture
+/// the offline sound server under a kernel
+class AudioEngine : public TestSupport::KernelFixture
 {
 protected:
     void SetUp() override
@@ -20,6 +21,21 @@ protected:
         this->ks->New("zresourceserver", "/sys/servers/resource");
         this->engine = (zXACTSoundServer3*)this->ks->New("zxactsoundserver3", "/sys/servers/audio");
         this->engine->SetOffline(true);
+    }
+    void TearDown() override
+    {
+        this->engine->Release();
+        TestSupport::KernelFixture::TearDown();
+    }
+    zXACTSoundServer3* engine = 0;
+};
+
+class FrameworkAudio : public AudioEngine
+{
+protected:
+    void SetUp() override
+    {
+        AudioEngine::SetUp();
         TestSupport::WriteTestAudioFiles([this](const char* n, const std::string& b) { this->Write(n, b); });
         this->server = Audio::AudioServer::Create();
         ASSERT_TRUE(this->server->LoadGlobalSettings("tst:global.xgs"));
@@ -34,8 +50,7 @@ protected:
             this->server->Close();
         }
         this->server = 0;
-        this->engine->Release();
-        TestSupport::KernelFixture::TearDown();
+        AudioEngine::TearDown();
     }
     /// one audio frame at the time given
     void Frame(double time)
@@ -53,7 +68,6 @@ protected:
         for (int i = 0; i < frames; i++) left[i] = buf[2 * i];
         return left;
     }
-    zXACTSoundServer3* engine = 0;
     Ptr<Audio::AudioServer> server;
 };
 
@@ -193,25 +207,16 @@ TEST_F(FrameworkAudio, MissingFilesLoadNothing)
 //------------------------------------------------------------------------------
 // The application's audio slot: every bank of the folder, the frame bracket
 // and the system clock's time.
-class AudioSlot : public TestSupport::KernelFixture
+class AudioSlot : public AudioEngine
 {
 protected:
     void SetUp() override
     {
-        TestSupport::KernelFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->engine = (zXACTSoundServer3*)this->ks->New("zxactsoundserver3", "/sys/servers/audio");
-        this->engine->SetOffline(true);
+        AudioEngine::SetUp();
         this->Write("half.wav", TestSupport::ConstantWave(441, 16384));
         this->Write("quarter.wav", TestSupport::ConstantWave(441, 8192));
         this->Write("global.xgs", TestSupport::TestSettings);
     }
-    void TearDown() override
-    {
-        this->engine->Release();
-        TestSupport::KernelFixture::TearDown();
-    }
-    zXACTSoundServer3* engine = 0;
 };
 
 TEST_F(AudioSlot, LoadsTheFoldersBanksAndFollowsTheSystemClock)
