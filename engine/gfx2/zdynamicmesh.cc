@@ -134,7 +134,10 @@ zDynamicMesh::End()
 {
     z_assert(this->inBegin);
     z_assert(!this->inBeginChunk);
-    this->GetMesh()->UnlockVertices();
+    zMesh2* mesh = this->GetMesh();
+    // narrow the lock to the vertices written, so only they reach the device
+    mesh->LockVertexRange(zMesh2::NoOverwrite, 0, this->curVertexIndex);
+    mesh->UnlockVertices();
     this->inBegin = false;
     this->vertexPointer = 0;
 }
