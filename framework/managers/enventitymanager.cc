@@ -9,6 +9,8 @@
 #include "framework/managers/factorymanager.h"
 #include "framework/properties/environmentproperties.h"
 #include "engine/kernel/zfileserver2.h"
+#include <set>
+#include <string>
 
 namespace Attr
 {
@@ -38,7 +40,11 @@ MaybeCreateProperty(const char* type)
     className.Append(type);
     if (!Foundation::Factory::Instance()->ClassExists(className))
     {
-        z_printf("EnvEntityManager: no %s in this program; skipped\n", className.Get());
+        static std::set<std::string> told;
+        if (told.insert(className.Get()).second)
+        {
+            z_printf("EnvEntityManager: no %s in this program; skipped\n", className.Get());
+        }
         return Ptr<Game::Property>();
     }
     return FactoryManager::Instance()->CreateProperty(type);
@@ -77,7 +83,8 @@ EnvEntityManager::OnDeactivate()
 void
 EnvEntityManager::SetupEnvEntity()
 {
-    if (this->envEntity.isvalid())
+    // a collector the world was torn down under starts afresh
+    if (this->envEntity.isvalid() && this->envEntity->IsActive())
     {
         return;
     }
@@ -176,7 +183,7 @@ EnvEntityManager::FindEntity(const zString& id) const
     const Util::Array<Ptr<Game::Entity>>& all = EntityManager::Instance()->GetEntities();
     for (IndexT i = 0; i < all.Size(); i++)
     {
-        if (all[i]->HasAttr(Attr::_ID) && all[i]->GetString(Attr::_ID) == id)
+        if (all[i].isvalid() && all[i]->HasAttr(Attr::_ID) && all[i]->GetString(Attr::_ID) == id)
         {
             return all[i];
         }
@@ -190,7 +197,7 @@ EnvEntityManager::FindEntity(const zGuid& guid) const
     const Util::Array<Ptr<Game::Entity>>& all = EntityManager::Instance()->GetEntities();
     for (IndexT i = 0; i < all.Size(); i++)
     {
-        if (all[i] != this->envEntity && all[i]->HasAttr(Attr::Guid) && all[i]->GetGuid(Attr::Guid) == guid)
+        if (all[i].isvalid() && all[i] != this->envEntity && all[i]->HasAttr(Attr::Guid) && all[i]->GetGuid(Attr::Guid) == guid)
         {
             return all[i];
         }

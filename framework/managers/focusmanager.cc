@@ -14,16 +14,18 @@ FocusManager* FocusManager::Singleton = 0;
 
 namespace
 {
+/// an entity's focus property; null for none (also for a slot the entity
+/// manager is just emptying)
 Properties::InputProperty*
-InputProp(Game::Entity* e)
+InputProp(const Ptr<Game::Entity>& e)
 {
-    return (Properties::InputProperty*)e->FindProperty(Properties::InputProperty::RTTI);
+    return e.isvalid() ? (Properties::InputProperty*)e->FindProperty(Properties::InputProperty::RTTI) : 0;
 }
 
 Properties::CameraProperty*
-CameraProp(Game::Entity* e)
+CameraProp(const Ptr<Game::Entity>& e)
 {
-    return (Properties::CameraProperty*)e->FindProperty(Properties::CameraProperty::RTTI);
+    return e.isvalid() ? (Properties::CameraProperty*)e->FindProperty(Properties::CameraProperty::RTTI) : 0;
 }
 
 const Util::Array<Ptr<Game::Entity>>&
@@ -198,7 +200,7 @@ FocusManager::SetToNextEntity(bool cameraFocus, bool inputFocus)
     }
     for (IndexT step = 1; step <= all.Size(); step++)
     {
-        Game::Entity* e = all[(startIndex + step) % all.Size()];
+        const Ptr<Game::Entity>& e = all[(startIndex + step) % all.Size()];
         bool camera = 0 != CameraProp(e);
         Properties::InputProperty* inputProp = InputProp(e);
         bool input = inputProp && inputProp->AcceptsFocus();

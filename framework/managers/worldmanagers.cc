@@ -309,6 +309,7 @@ SetupManager::SetupWorldFromCurrentLevel()
     ShowProgress("Starting Game World...");
     Game::Server::Instance()->Start();
     ShowProgress("After Start Game World...");
+    z_printf("World: level '%s' loaded, %d entities\n", level.Get(), EntityManager::Instance()->GetEntities().Size());
 }
 
 void
@@ -324,6 +325,8 @@ SetupManager::CleanupWorld()
         server->Save();
     }
     EntityManager::Instance()->RemoveAllEntities();
+    // the rows belong to the game database, which a load may replace next
+    CategoryManager::Instance()->UnloadInstances();
     WorldServices* services = WorldServices::Instance();
     services->SetPhysicsLevel(0);
     services->SetGraphicsLevel(0, 0);
