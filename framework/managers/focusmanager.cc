@@ -34,6 +34,21 @@ ActiveEntities()
     static const Util::Array<Ptr<Game::Entity>> none;
     return EntityManager::HasInstance() ? EntityManager::Instance()->GetEntities() : none;
 }
+/// every active entity's focus property of that kind loses its focus flag
+template<class PROP>
+void
+LoseFocusEverywhere(PROP* (*prop)(const Ptr<Game::Entity>&))
+{
+    const Util::Array<Ptr<Game::Entity>>& all = ActiveEntities();
+    for (IndexT i = 0; i < all.Size(); i++)
+    {
+        PROP* p = prop(all[i]);
+        if (p && p->HasFocus())
+        {
+            p->LoseFocus();
+        }
+    }
+}
 } // namespace
 
 FocusManager::FocusManager()
@@ -144,15 +159,7 @@ FocusManager::GetFocusEntity() const
 void
 FocusManager::SetInputFocusEntity(Game::Entity* entity)
 {
-    const Util::Array<Ptr<Game::Entity>>& all = ActiveEntities();
-    for (IndexT i = 0; i < all.Size(); i++)
-    {
-        Properties::InputProperty* p = InputProp(all[i]);
-        if (p && p->HasFocus())
-        {
-            p->LoseFocus();
-        }
-    }
+    LoseFocusEverywhere(InputProp);
     this->inputFocusEntity = 0;
     this->newInputFocusEntity = entity;
     this->SwitchFocusEntities();
@@ -161,15 +168,7 @@ FocusManager::SetInputFocusEntity(Game::Entity* entity)
 void
 FocusManager::SetCameraFocusEntity(Game::Entity* entity)
 {
-    const Util::Array<Ptr<Game::Entity>>& all = ActiveEntities();
-    for (IndexT i = 0; i < all.Size(); i++)
-    {
-        Properties::CameraProperty* p = CameraProp(all[i]);
-        if (p && p->HasFocus())
-        {
-            p->LoseFocus();
-        }
-    }
+    LoseFocusEverywhere(CameraProp);
     this->cameraFocusEntity = 0;
     this->newCameraFocusEntity = entity;
     this->SwitchFocusEntities();
