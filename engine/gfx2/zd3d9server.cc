@@ -130,8 +130,14 @@ zD3D9Server::zD3D9Server() :
     shapeInstancedProgram(0),
     shapeVertexBuffer(0),
     shapeIndexBuffer(0),
-    shapeNumIndices(0)
+    shapeNumIndices(0),
+    textProgram(0),
+    textVertexBuffer(0),
+    textVertexBufferBytes(0),
+    spriteFont(0),
+    inSprite(false)
 {
+    this->textElements.reserve(64);
     z_assert(0 == Singleton);
     Singleton = this;
     if (!this->windowHandler.OpenWindow())
@@ -149,6 +155,11 @@ zD3D9Server::~zD3D9Server()
     if (this->displayOpen)
     {
         this->CloseDisplay();
+    }
+    if (this->refDefaultFont.isvalid())
+    {
+        this->refDefaultFont->Release();
+        this->refDefaultFont.invalidate();
     }
     this->windowHandler.CloseWindow();
     Singleton = 0;
@@ -215,7 +226,7 @@ zD3D9Server::NewShader(const zString& name)
 zFont2*
 zD3D9Server::NewFont(const zString& name, const zFontDesc& desc)
 {
-    zFont2* font = (zFont2*)this->NewSharedResource("zfont2", name, zResource::Font);
+    zFont2* font = (zFont2*)this->NewSharedResource("zd3d9font", name, zResource::Font);
     z_assert(font);
     font->SetFontDesc(desc);
     return font;
@@ -500,6 +511,7 @@ zD3D9Server::OnDeviceRestored(bool reload)
             shared->Release();
     }
     this->SetCamera(this->camera);
+    this->RestoreTextRendering();
 }
 
 //------------------------------------------------------------------------------
@@ -512,6 +524,7 @@ zD3D9Server::OnDeviceLost(bool unload)
         return;
     }
     this->deviceObjectsLost = true;
+    this->ReleaseTextRendering();
     this->UnbindDeviceState();
     zResourceServer* rs = zResourceServer::HasInstance() ? zResourceServer::Instance() : 0;
     if (unload)

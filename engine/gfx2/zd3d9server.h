@@ -24,6 +24,7 @@
 #include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
 
+class zD3D9Font;
 class zD3D9Server;
 
 /// the render device's window: placed on the display's monitor, closable
@@ -95,6 +96,20 @@ public:
     bool SaveScreenshot(const char* filename, zTexture2::FileFormat fileFormat) override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
     void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    using zGfxServer2::DrawText;
+    /// immediate text is drawn now; other text waits for DrawTextBuffer
+    void DrawText(const zString& text, const vector4& color, const vector4& secondColor, const rectangle& rect,
+                  uint32_t flags, bool immediate) override;
+    void DrawTextBuffer() override;
+    vector2 GetTextExtent(const zString& text) override;
+    /// one text now, in its own glyph batch; at most 2047 characters
+    void DrawTextImmediate(zFont2* font, const zString& text, const vector4& color, const rectangle& rect, int flags);
+    /// the default font (once) and the glyph batch, after open or reset
+    void RestoreTextRendering();
+    /// drops the buffered text and the glyph batch, when lost or closed
+    void ReleaseTextRendering();
+    /// texts waiting for DrawTextBuffer
+    int GetNumBufferedTexts() const { return (int)this->textElements.size(); }
     /// one draw call: the shape once per record of the buffer, each moved by
     /// the record's position and tinted by its colour
     void DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer);
@@ -118,6 +133,20 @@ public:
     /// the shared shader, or null when none is loaded
     zShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
 
+    /// one buffered text
+    struct TextElement
+    {
+        /// the font current at submission (non-owning)
+        zRef<zFont2> refFont;
+        zString text;
+        vector4 color;
+        /// kept with the text; drawing does not use it
+        vector4 secondColor;
+        /// screen units, (0, 0) top left
+        rectangle rect;
+        int flags;
+    };
+
 protected:
     ~zD3D9Server() override;
 
@@ -135,6 +164,12 @@ private:
     /// a built-in shape with the shape program (box only for now)
     void DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color);
     void ReleaseShapes();
+    /// glyph batch: begin, texts, end; one draw per run of one font
+    void BeginSprite();
+    void SpriteText(zFont2* font, const char* text, int maxChars, const rectangle& rect, int flags,
+                    const vector4& color);
+    void FlushSprite();
+    void EndSprite();
 
     static zD3D9Server* Singleton;
     zD3D9WindowHandler windowHandler;
@@ -150,4 +185,14 @@ private:
     unsigned shapeVertexBuffer;
     unsigned shapeIndexBuffer;
     int shapeNumIndices;
+
+    std::vector<TextElement> textElements;
+    zRef<zFont2> refDefaultFont;
+    unsigned textProgram;
+    unsigned textVertexBuffer;
+    int textVertexBufferBytes;
+    /// x, y, u, v as floats and an ARGB colour, per vertex
+    std::vector<float> spriteVertices;
+    zD3D9Font* spriteFont;
+    bool inSprite;
 };
