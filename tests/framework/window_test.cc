@@ -188,6 +188,7 @@ TEST_F(WindowFixture, ClosingTheWindowEndsTheNextPump)
 */
 #include <signal.h>
 #include <spawn.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <chrono>
@@ -213,12 +214,16 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
     {
-        if (0 != strncmp(*e, "ASAN_OPTIONS=", 13))
+        if (0 != strncmp(*e, "ASAN_OPTIONS=", 13) && 0 != strncmp(*e, "XDG_RUNTIME_DIR=", 16))
         {
             env.push_back(*e);
         }
     }
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // a private runtime folder: other test runs' copies hold their own single-instance lock
+    char runtime[] = "/tmp/fwapp_runtime_XXXXXX";
+    ASSERT_TRUE(mkdtemp(runtime));
+    env.push_back(std::string("XDG_RUNTIME_DIR=") + runtime);
     std::vector<char*> envp;
     for (std::string& e : env)
     {
@@ -253,6 +258,7 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     waitpid(pid, &status, 0);
     std::string log = text();
     unlink(out.c_str());
+    std::filesystem::remove_all(runtime);
     EXPECT_TRUE(entered) << log;
     // the render device is built in and opens the application window
     EXPECT_NE(std::string::npos, log.find("zD3D9Server detected feature set")) << log;
