@@ -26,6 +26,7 @@ const int TabStopChars = 8;
 zD3D9Font::zD3D9Font() :
     pixelHeight(0),
     numRasterized(0),
+    failureReported(false),
     atlasWidth(0),
     atlasHeight(0),
     shelfX(0),
@@ -81,15 +82,12 @@ zD3D9Font::LoadResource()
     {
         bool bold = desc.GetWeight() >= zFontDesc::Bold;
         path = Platform::FindFontFile(desc.GetTypeFace(), bold, desc.GetItalic(), &error).c_str();
-        if (path.IsEmpty())
-        {
-            z_printf("zD3D9Font::LoadResource(): %s\n", error.c_str());
-            return false;
-        }
     }
-    if (!this->face.Open(path.Get(), height, desc.GetAntiAliased(), &error))
+    if (path.IsEmpty() || !this->face.Open(path.Get(), height, desc.GetAntiAliased(), &error))
     {
-        z_printf("zD3D9Font::LoadResource(): font '%s': %s\n", this->GetName(), error.c_str());
+        if (!this->failureReported)
+            z_printf("zD3D9Font::LoadResource(): font '%s': %s\n", this->GetName(), error.c_str());
+        this->failureReported = true;
         return false;
     }
     this->fontFile = path;

@@ -89,6 +89,8 @@ private:
     zString fontFile;
     int pixelHeight;
     int numRasterized;
+    /// a failed load was reported (once a font)
+    bool failureReported;
     std::unordered_map<uint32_t, Glyph> glyphs;
     // the atlas: CPU copy, shelves, rows not yet uploaded
     std::vector<unsigned char> atlasPixels;

@@ -16,9 +16,11 @@
     GL loses no device; the platform device can simulate a lost one, so the
     lost, not-reset and reset paths run in tests.
 
-    Built-in shapes (a unit box for now) are drawn with a built-in program:
-    DrawShape with a colour, DrawShapeNS depth-only inside occlusion
-    queries, DrawShapeInstanced once per record of an instance buffer.
+    Built-in shapes (box, cylinder, sphere, torus, teapot) are drawn with
+    the shape shader when it is loaded, else with a built-in program:
+    DrawShape with a colour, DrawShapeNS inside occlusion queries,
+    DrawShapeInstanced once per record of an instance buffer. Text is drawn
+    with the device fonts (zD3D9Font) through one glyph batch.
 */
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
@@ -96,6 +98,16 @@ public:
     bool SaveScreenshot(const char* filename, zTexture2::FileFormat fileFormat) override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
     void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    void BeginShapes() override;
+    void EndShapes() override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, const void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void BeginLines() override;
+    void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void EndLines() override;
     using zGfxServer2::DrawText;
     /// immediate text is drawn now; other text waits for DrawTextBuffer
     void DrawText(const zString& text, const vector4& color, const vector4& secondColor, const rectangle& rect,
@@ -161,9 +173,14 @@ private:
     void DrawRange(PrimitiveType primType, bool indexed);
     /// through every pass of the current shader, or inside the caller's pass
     void DrawWithShader(PrimitiveType primType, bool indexed, bool ownPasses);
-    /// a built-in shape with the shape program (box only for now)
-    void DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color);
     void ReleaseShapes();
+    /// a built-in shape's buffers on stream 0 and the indices
+    void BindShapeMesh(ShapeType type);
+    /// the shape shader's pass, or the built-in program when null
+    void BeginShapeDraw(zShader2* shader, const vector4& color);
+    void EndShapeDraw(zShader2* shader);
+    /// the caller's vertices into the stream buffer on stream 0
+    void UploadUserVertices(const float* vertexList, int numVertices, int vertexWidth);
     /// glyph batch: begin, texts, end; one draw per run of one font
     void BeginSprite();
     void SpriteText(zFont2* font, const char* text, int maxChars, const rectangle& rect, int flags,
@@ -182,9 +199,14 @@ private:
     zRef<zShader2> refSharedShader;
     unsigned shapeProgram;
     unsigned shapeInstancedProgram;
-    unsigned shapeVertexBuffer;
-    unsigned shapeIndexBuffer;
-    int shapeNumIndices;
+    unsigned shapeVertexBuffer[NumShapeTypes];
+    unsigned shapeIndexBuffer[NumShapeTypes];
+    int shapeNumIndices[NumShapeTypes];
+    unsigned lineProgram;
+    unsigned userVertexBuffer;
+    unsigned userIndexBuffer;
+    int userVertexBytes;
+    int userIndexBytes;
 
     std::vector<TextElement> textElements;
     zRef<zFont2> refDefaultFont;

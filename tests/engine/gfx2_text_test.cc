@@ -1,9 +1,7 @@
 // Fonts and text of the OpenGL device, under a virtual X server.
 #include <gtest/gtest.h>
 #include "engine/gfx2/zd3d9font.h"
-#include "engine/gfx2/zd3d9server.h"
-#include "engine/resource/zresourceserver.h"
-#include "support/scriptfixture.h"
+#include "support/devicefixture.h"
 #include <string>
 #include <vector>
 
@@ -12,28 +10,23 @@ namespace
 const int Width = 256;
 const int Height = 64;
 
-class Text : public TestSupport::ScriptFixture
+class Text : public TestSupport::DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        ScriptFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("text test", 0, 0, Width, Height));
+        this->displayWidth = Width;
+        this->displayHeight = Height;
+        DeviceFixture::SetUp();
+        if (this->IsSkipped())
+            return;
         ASSERT_TRUE(this->gfx->OpenDisplay());
     }
     void TearDown() override
     {
         for (zFont2* f : this->fonts)
             f->Release();
-        if (this->gfx)
-            this->gfx->Release();
-        ScriptFixture::TearDown();
+        DeviceFixture::TearDown();
     }
     zD3D9Font* Font(const char* name, int height, zFontDesc::Weight weight = zFontDesc::Normal)
     {
@@ -44,24 +37,6 @@ protected:
         this->fonts.push_back(f);
         EXPECT_TRUE(f->Load());
         return (zD3D9Font*)f;
-    }
-    bool Begin()
-    {
-        if (!this->gfx->BeginFrame())
-            return false;
-        if (!this->gfx->BeginScene())
-        {
-            this->gfx->EndFrame();
-            return false;
-        }
-        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
-        return true;
-    }
-    void End()
-    {
-        this->gfx->EndScene();
-        this->gfx->PresentScene();
-        this->gfx->EndFrame();
     }
     /// the frame's pixels as one brightness byte each
     std::vector<int> Grab()
@@ -96,7 +71,6 @@ protected:
         return v;
     }
 
-    zD3D9Server* gfx = 0;
     std::vector<zFont2*> fonts;
 };
 
