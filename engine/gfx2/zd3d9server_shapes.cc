@@ -40,7 +40,7 @@ const char* const LineVertexSource =
     "void main()\n"
     "{\n"
     "    vec2 p = position + vec2(0.5);\n"
-    "    gl_Position = vec4(p.x * 2.0 / targetSize.x - 1.0, 1.0 - p.y * 2.0 / targetSize.y, 0.0, 1.0);\n"
+    "    gl_Position = hvClip(vec4(p.x * 2.0 / targetSize.x - 1.0, 1.0 - p.y * 2.0 / targetSize.y, 0.0, 1.0));\n"
     "}\n";
 
 // where the shape vertices go, as the effect files name them

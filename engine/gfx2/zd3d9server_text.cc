@@ -20,7 +20,7 @@ const char* const TextVertexSource =
     "{\n"
     "    uv = texCoord;\n"
     "    tint = color;\n"
-    "    gl_Position = vec4(position.x * 2.0 / targetSize.x - 1.0, 1.0 - position.y * 2.0 / targetSize.y, 0.0, 1.0);\n"
+    "    gl_Position = hvClip(vec4(position.x * 2.0 / targetSize.x - 1.0, 1.0 - position.y * 2.0 / targetSize.y, 0.0, 1.0));\n"
     "}\n";
 // texture coordinates come in atlas pixels, so an atlas may grow meanwhile
 const char* const TextFragmentSource =

@@ -12,19 +12,11 @@
 
 namespace
 {
+using TestSupport::RGB;
+
 class Device : public TestSupport::DeviceFixture
 {
 protected:
-    void Open()
-    {
-        ASSERT_TRUE(this->gfx->OpenDisplay());
-        // an orthogonal view 4 units wide, looking down -z
-        matrix44 proj;
-        proj.orthoRh(4.0f, 4.0f, 0.0f, 10.0f);
-        this->gfx->SetTransform(zGfxServer2::View, matrix44());
-        this->gfx->SetTransform(zGfxServer2::Projection, proj);
-        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
-    }
     SDL_Event Key(uint32_t type, SDL_Keycode sym, uint16_t mod = 0)
     {
         SDL_Event e;
@@ -85,7 +77,9 @@ TEST_F(Device, OpensHiddenShowsOnOpenClearsAndSaves)
     std::string shot = this->Path("shot.png");
     EXPECT_TRUE(this->gfx->SaveScreenshot("tst:shot.png", zTexture2::PNG));
     EXPECT_EQ("\x89PNG", this->Read("shot.png").substr(0, 4));
-    EXPECT_FALSE(this->gfx->SaveScreenshot("tst:shot.bmp", zTexture2::BMP));
+    EXPECT_TRUE(this->gfx->SaveScreenshot("tst:shot.bmp", zTexture2::BMP));
+    EXPECT_EQ("BM", this->Read("shot.bmp").substr(0, 2));
+    EXPECT_FALSE(this->gfx->SaveScreenshot("tst:nofolder/shot.png", zTexture2::PNG));
     this->gfx->PresentScene();
     this->gfx->EndFrame();
     this->gfx->CloseDisplay();

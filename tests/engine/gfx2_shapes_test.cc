@@ -26,7 +26,8 @@ protected:
         this->gfx->SetTransform(zGfxServer2::Model, matrix44());
     }
 };
-const std::array<int, 3> Black = { 0, 0, 0 };
+using TestSupport::RGB;
+const RGB Black = { 0, 0, 0 };
 } // namespace
 
 // Each shape alone under the identity (the teapot half size), red:
@@ -167,4 +168,41 @@ TEST_F(Shapes, BracketMisuseIsFatal)
     EXPECT_DEATH(this->gfx->DrawLines2d(v, 0, vector4(1, 1, 1, 1)), "numVertices > 0");
     this->gfx->EndLines();
     this->End();
+}
+
+// Lines and text drawn into a render target: pixels of the target, first
+// row at the top.
+TEST_F(Shapes, LinesAndTextInARenderTarget)
+{
+    zTexture2* rt = this->gfx->NewRenderTarget("lines", 512, 256, zTexture2::A8R8G8B8, zTexture2::RenderTargetColor,
+                                               false);
+    ASSERT_NE(nullptr, rt);
+    ASSERT_TRUE(this->Begin());
+    this->gfx->SetRenderTarget(rt);
+    this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+    const vector2 vertical[] = { vector2(0.5f, 0.0f), vector2(0.5f, 1.0f) };
+    const vector2 horizontal[] = { vector2(0.0f, 0.5f), vector2(1.0f, 0.5f) };
+    this->gfx->BeginLines();
+    this->gfx->DrawLines2d(vertical, 2, vector4(1, 0, 0, 1));
+    this->gfx->DrawLines2d(horizontal, 2, vector4(0, 1, 0, 1));
+    this->gfx->EndLines();
+    EXPECT_EQ((RGB{ 255, 0, 0 }), this->Pixel(256, 40));
+    EXPECT_EQ(Black, this->Pixel(255, 40));
+    EXPECT_EQ((RGB{ 0, 255, 0 }), this->Pixel(100, 128));
+    EXPECT_EQ(Black, this->Pixel(100, 127));
+
+    // the text rectangle is in display units: the top left of the target
+    this->gfx->Clear(zGfxServer2::ColorBuffer, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+    this->gfx->DrawText("Top", vector4(1, 1, 1, 1), rectangle(vector2(0, 0), vector2(1, 1)), 0, true);
+    std::vector<unsigned char> px((size_t)512 * 256 * 4);
+    this->gfx->GetDevice().ReadPixels(0, 0, 512, 256, px.data());
+    int top = 0, below = 0;
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 512; x++)
+            (y < 20 ? top : below) += px[((size_t)y * 512 + x) * 4] > 127 ? 1 : 0;
+    EXPECT_GT(top, 20);
+    EXPECT_EQ(0, below);
+    this->gfx->SetRenderTarget(0);
+    this->End();
+    rt->Release();
 }

@@ -1,12 +1,12 @@
 #pragma once
 //------------------------------------------------------------------------------
 /**
-    The OpenGL render device at "/sys/servers/gfx" with the resource
-    server, for tests under a virtual X server: a frame bracket that
-    clears to black and pixel read-back. Skips the test without a display.
-    A derived fixture sets the display size before SetUp.
+    The OpenGL render device at "/sys/servers/gfx" with a resource server,
+    the assigns of the data tree, a display mode of displayWidth x
+    displayHeight (64 x 64 unless a derived fixture sets them before SetUp)
+    and, after Open, an orthogonal view 4 units wide; skipped without a
+    display.
 */
-#include <gtest/gtest.h>
 #include <array>
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/resource/zresourceserver.h"
@@ -14,11 +14,11 @@
 
 namespace TestSupport
 {
+typedef std::array<int, 3> RGB;
+
 class DeviceFixture : public ScriptFixture
 {
 protected:
-    typedef std::array<int, 3> RGB;
-
     void SetUp() override
     {
         if (!Platform::DisplayAvailable())
@@ -26,6 +26,8 @@ protected:
             GTEST_SKIP() << "no display";
         }
         ScriptFixture::SetUp();
+        // "textures:" and the other assigns of the bundled data tree
+        this->fs->SetProjectAssigns();
         this->ks->New("zresourceserver", "/sys/servers/resource");
         this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
         this->gfx->SetDisplayMode(zDisplayMode2("device test", 0, 0, this->displayWidth, this->displayHeight));
@@ -38,7 +40,16 @@ protected:
         }
         ScriptFixture::TearDown();
     }
-    /// BeginFrame, BeginScene and a black clear; false when the frame is skipped
+    void Open()
+    {
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        // an orthogonal view 4 units wide, looking down -z
+        matrix44 proj;
+        proj.orthoRh(4.0f, 4.0f, 0.0f, 10.0f);
+        this->gfx->SetTransform(zGfxServer2::View, matrix44());
+        this->gfx->SetTransform(zGfxServer2::Projection, proj);
+        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
+    }
     bool Begin()
     {
         if (!this->gfx->BeginFrame())
@@ -57,14 +68,12 @@ protected:
         this->gfx->PresentScene();
         this->gfx->EndFrame();
     }
-    /// one pixel of the back buffer, origin at the top left
     RGB Pixel(int x, int y)
     {
         unsigned char px[4];
         this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
         return { px[0], px[1], px[2] };
     }
-
     int displayWidth = 64;
     int displayHeight = 64;
     zD3D9Server* gfx = 0;
