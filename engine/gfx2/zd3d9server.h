@@ -183,6 +183,9 @@ private:
     /// the shape shader's pass, or the built-in program when null
     void BeginShapeDraw(zShader2* shader, const vector4& color);
     void EndShapeDraw(zShader2* shader);
+    /// writes bytes into a dynamic buffer, replacing it by a larger one
+    /// when its capacity is short
+    void FillDynamicBuffer(unsigned* buffer, int* capacity, int bytes, const void* data);
     /// the caller's vertices into the stream buffer on stream 0
     void UploadUserVertices(const float* vertexList, int numVertices, int vertexWidth);
     /// glyph batch: begin, texts, end; one draw per run of one font

@@ -267,17 +267,24 @@ zD3D9Server::DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer)
 
 //------------------------------------------------------------------------------
 void
+zD3D9Server::FillDynamicBuffer(unsigned* buffer, int* capacity, int bytes, const void* data)
+{
+    if (bytes > *capacity)
+    {
+        if (*buffer)
+            this->device.DeleteBuffer(*buffer);
+        *capacity = bytes * 2;
+        *buffer = this->device.CreateBuffer(*capacity, 0, true);
+    }
+    this->device.UpdateBuffer(*buffer, 0, bytes, data);
+}
+
+//------------------------------------------------------------------------------
+void
 zD3D9Server::UploadUserVertices(const float* vertexList, int numVertices, int vertexWidth)
 {
-    int bytes = numVertices * vertexWidth * 4;
-    if (bytes > this->userVertexBytes)
-    {
-        if (this->userVertexBuffer)
-            this->device.DeleteBuffer(this->userVertexBuffer);
-        this->userVertexBytes = bytes * 2;
-        this->userVertexBuffer = this->device.CreateBuffer(this->userVertexBytes, 0, true);
-    }
-    this->device.UpdateBuffer(this->userVertexBuffer, 0, bytes, vertexList);
+    this->FillDynamicBuffer(&this->userVertexBuffer, &this->userVertexBytes, numVertices * vertexWidth * 4,
+                            vertexList);
     this->device.SetStream(0, this->userVertexBuffer, vertexWidth * 4, 0);
     Platform::GLDevice::DeclType position = vertexWidth >= 3 ? Platform::GLDevice::Float3 : Platform::GLDevice::Float2;
     this->device.SetVertexElements({ { 0, 0, position, PositionLocation } });
@@ -338,15 +345,7 @@ zD3D9Server::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, c
             return;
         }
     }
-    int bytes = numIndices * (index32 ? 4 : 2);
-    if (bytes > this->userIndexBytes)
-    {
-        if (this->userIndexBuffer)
-            this->device.DeleteBuffer(this->userIndexBuffer);
-        this->userIndexBytes = bytes * 2;
-        this->userIndexBuffer = this->device.CreateBuffer(this->userIndexBytes, 0, true);
-    }
-    this->device.UpdateBuffer(this->userIndexBuffer, 0, bytes, indices);
+    this->FillDynamicBuffer(&this->userIndexBuffer, &this->userIndexBytes, numIndices * (index32 ? 4 : 2), indices);
     this->PushTransform(Model, model);
     this->UploadUserVertices(vertexList, numVertices, vertexWidth);
     this->device.SetIndices(this->userIndexBuffer, index32);

@@ -274,15 +274,8 @@ zD3D9Server::FlushSprite()
         return;
     }
     this->spriteFont->PrepareAtlas().Bind(0);
-    int bytes = (int)(this->spriteVertices.size() * sizeof(float));
-    if (bytes > this->textVertexBufferBytes)
-    {
-        if (this->textVertexBuffer)
-            this->device.DeleteBuffer(this->textVertexBuffer);
-        this->textVertexBufferBytes = bytes * 2;
-        this->textVertexBuffer = this->device.CreateBuffer(this->textVertexBufferBytes, 0, true);
-    }
-    this->device.UpdateBuffer(this->textVertexBuffer, 0, bytes, this->spriteVertices.data());
+    this->FillDynamicBuffer(&this->textVertexBuffer, &this->textVertexBufferBytes,
+                            (int)(this->spriteVertices.size() * sizeof(float)), this->spriteVertices.data());
     vector2 size = this->GetRenderTargetSize();
     float target[4] = { size.x, size.y, 0.0f, 0.0f };
     this->device.UseProgram(this->textProgram);
