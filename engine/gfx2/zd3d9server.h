@@ -109,7 +109,6 @@ public:
     void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
                                     int vertexWidth, const void* indices, IndexType indexType, const matrix44& model,
                                     const vector4& color) override;
-    void BeginLines() override;
     void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
     void EndLines() override;
     using zGfxServer2::DrawText;

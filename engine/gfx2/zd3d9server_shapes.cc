@@ -203,7 +203,10 @@ zD3D9Server::EndShapes()
     {
         shader->End();
     }
-    this->SetMesh(0, 0);
+    if (this->deviceOpen)
+    {
+        this->SetMesh(0, 0);
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -356,14 +359,6 @@ zD3D9Server::DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, c
 }
 
 //------------------------------------------------------------------------------
-void
-zD3D9Server::BeginLines()
-{
-    z_assert_as(this->lineProgram, "this->d3dxLine");
-    zGfxServer2::BeginLines();
-}
-
-//------------------------------------------------------------------------------
 /**
     A strip through points given as fractions of the render target (or of
     the display), one pixel wide, over everything drawn before.
@@ -374,7 +369,10 @@ zD3D9Server::DrawLines2d(const vector2* vertexList, int numVertices, const vecto
     z_assert(vertexList);
     z_assert(numVertices > 0);
     z_assert(this->inBeginLines);
-    z_assert_as(this->lineProgram, "this->d3dxLine");
+    if (!this->deviceOpen)
+    {
+        return;
+    }
     vector2 size = this->GetRenderTargetSize();
     std::vector<float> points((size_t)numVertices * 2);
     for (int i = 0; i < numVertices; i++)
@@ -407,7 +405,9 @@ zD3D9Server::DrawLines2d(const vector2* vertexList, int numVertices, const vecto
 void
 zD3D9Server::EndLines()
 {
-    z_assert_as(this->lineProgram, "this->d3dxLine");
     zGfxServer2::EndLines();
-    this->UnbindDeviceState();
+    if (this->deviceOpen)
+    {
+        this->UnbindDeviceState();
+    }
 }
