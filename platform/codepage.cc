@@ -150,4 +150,28 @@ Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize)
 {
     return Convert(&Converters::toAnsi, RefusedUtf8, src, srcLen, dst, dstSize);
 }
+
+uint32_t
+DecodeTextChar(const char* s, size_t n, size_t* used)
+{
+    // Windows-1252 0x80..0x9F; the undefined bytes stand for themselves
+    static const uint16_t c1[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    const unsigned char* u = (const unsigned char*)s;
+    long cp;
+    size_t len = DecodeOne(u, n, &cp);
+    // shortest forms only, no surrogates: anything else is a single byte
+    static const long minimum[5] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if ((len > 1) && (cp >= minimum[len]) && (cp <= 0x10FFFF) && ((cp < 0xD800) || (cp > 0xDFFF)))
+    {
+        *used = len;
+        return (uint32_t)cp;
+    }
+    *used = 1;
+    unsigned b = u[0];
+    return ((b >= 0x80) && (b < 0xA0)) ? c1[b - 0x80] : b;
+}
 } // namespace Platform

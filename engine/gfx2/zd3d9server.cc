@@ -21,31 +21,6 @@ namespace
 // resource types the device restores: mesh, texture, shader, font
 const int DeviceResourceTypes = zResource::Mesh | zResource::Texture | zResource::Shader | zResource::Font;
 
-const char* const ShapeVertexSource =
-    "layout(location = 0) in vec3 position;\n"
-    "uniform mat4 mvp;\n"
-    "void main() { gl_Position = hvClip(mvp * vec4(position, 1.0)); }\n";
-const char* const ShapeInstancedVertexSource =
-    "layout(location = 0) in vec3 position;\n"
-    "layout(location = 1) in vec3 instancePos;\n"
-    "layout(location = 2) in vec4 instanceColor;\n"
-    "uniform mat4 mvp;\n"
-    "uniform vec4 color;\n"
-    "out vec4 tint;\n"
-    "void main()\n"
-    "{\n"
-    "    tint = color * instanceColor;\n"
-    "    gl_Position = hvClip(mvp * vec4(position + instancePos, 1.0));\n"
-    "}\n";
-const char* const ShapeFragmentSource =
-    "uniform vec4 color;\n"
-    "out vec4 outColor;\n"
-    "void main() { outColor = color; }\n";
-const char* const ShapeInstancedFragmentSource =
-    "in vec4 tint;\n"
-    "out vec4 outColor;\n"
-    "void main() { outColor = tint; }\n";
-
 Platform::GLDevice::Primitive
 GLType(zGfxServer2::PrimitiveType t)
 {
@@ -130,10 +105,21 @@ zD3D9Server::zD3D9Server() :
     deviceObjectsLost(true),
     shapeProgram(0),
     shapeInstancedProgram(0),
-    shapeVertexBuffer(0),
-    shapeIndexBuffer(0),
-    shapeNumIndices(0)
+    shapeVertexBuffer{},
+    shapeIndexBuffer{},
+    shapeNumIndices{},
+    lineProgram(0),
+    userVertexBuffer(0),
+    userIndexBuffer(0),
+    userVertexBytes(0),
+    userIndexBytes(0),
+    textProgram(0),
+    textVertexBuffer(0),
+    textVertexBufferBytes(0),
+    spriteFont(0),
+    inSprite(false)
 {
+    this->textElements.reserve(64);
     z_assert(0 == Singleton);
     Singleton = this;
     if (!this->windowHandler.OpenWindow())
@@ -151,6 +137,11 @@ zD3D9Server::~zD3D9Server()
     if (this->displayOpen)
     {
         this->CloseDisplay();
+    }
+    if (this->refDefaultFont.isvalid())
+    {
+        this->refDefaultFont->Release();
+        this->refDefaultFont.invalidate();
     }
     this->windowHandler.CloseWindow();
     Singleton = 0;
@@ -217,7 +208,7 @@ zD3D9Server::NewShader(const zString& name)
 zFont2*
 zD3D9Server::NewFont(const zString& name, const zFontDesc& desc)
 {
-    zFont2* font = (zFont2*)this->NewSharedResource("zfont2", name, zResource::Font);
+    zFont2* font = (zFont2*)this->NewSharedResource("zd3d9font", name, zResource::Font);
     z_assert(font);
     font->SetFontDesc(desc);
     return font;
@@ -333,43 +324,6 @@ zD3D9Server::DeviceClose()
     this->device.Close();
     this->deviceOpen = false;
     this->windowHandler.MinimizeWindow();
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::CreateShapes()
-{
-    static const float corners[] = {
-        -0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f,
-        -0.5f, -0.5f, 0.5f,  0.5f, -0.5f, 0.5f,  0.5f, 0.5f, 0.5f,  -0.5f, 0.5f, 0.5f,
-    };
-    static const unsigned short indices[] = {
-        0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-        3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5,
-    };
-    std::string log;
-    this->shapeProgram = this->device.CreateProgram(ShapeVertexSource, ShapeFragmentSource, &log);
-    this->shapeInstancedProgram =
-        this->device.CreateProgram(ShapeInstancedVertexSource, ShapeInstancedFragmentSource, &log);
-    if (!this->shapeProgram || !this->shapeInstancedProgram)
-    {
-        z_error("zD3D9Server::DeviceOpen(): shape program failed: %s\n", log.c_str());
-    }
-    this->shapeVertexBuffer = this->device.CreateBuffer(sizeof(corners), corners, false);
-    this->shapeIndexBuffer = this->device.CreateBuffer(sizeof(indices), indices, false);
-    this->shapeNumIndices = 36;
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::ReleaseShapes()
-{
-    this->device.DeleteProgram(this->shapeProgram);
-    this->device.DeleteProgram(this->shapeInstancedProgram);
-    this->device.DeleteBuffer(this->shapeVertexBuffer);
-    this->device.DeleteBuffer(this->shapeIndexBuffer);
-    this->shapeProgram = this->shapeInstancedProgram = 0;
-    this->shapeVertexBuffer = this->shapeIndexBuffer = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -502,6 +456,7 @@ zD3D9Server::OnDeviceRestored(bool reload)
             shared->Release();
     }
     this->SetCamera(this->camera);
+    this->RestoreTextRendering();
 }
 
 //------------------------------------------------------------------------------
@@ -514,6 +469,7 @@ zD3D9Server::OnDeviceLost(bool unload)
         return;
     }
     this->deviceObjectsLost = true;
+    this->ReleaseTextRendering();
     this->UnbindDeviceState();
     zResourceServer* rs = zResourceServer::HasInstance() ? zResourceServer::Instance() : 0;
     if (unload)
@@ -1087,71 +1043,6 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
     shader->SetTechnique(technique.Get());
     shader->Begin(false);
     shader->BeginPass(0);
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color)
-{
-    if (Box != type || !this->deviceOpen)
-    {
-        return;
-    }
-    matrix44 mvp = model * this->transform[ViewProjection];
-    float c[4] = { color.x, color.y, color.z, color.w };
-    this->device.UseProgram(this->shapeProgram);
-    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeProgram, "mvp"), &mvp.m[0][0]);
-    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeProgram, "color"), c);
-    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
-    this->device.SetIndices(this->shapeIndexBuffer, false);
-    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 } });
-    this->device.SetCullMode(Platform::GLDevice::CullNone);
-    this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices);
-    this->device.SetCullMode(Platform::GLDevice::CullCW);
-    // the streams no longer hold the current meshes
-    this->refVertexMesh.invalidate();
-    this->refIndexMesh.invalidate();
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& color)
-{
-    zGfxServer2::DrawShape(type, model, color);
-    this->DrawBuiltinShape(type, model, color);
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
-{
-    this->DrawBuiltinShape(type, model, vector4(1.0f, 1.0f, 1.0f, 1.0f));
-}
-
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer)
-{
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    z_assert(instanceBuffer && instanceBuffer->IsValid());
-    if (Box != type)
-    {
-        return;
-    }
-    const matrix44& mvp = this->transform[ModelViewProjection];
-    const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-    this->device.UseProgram(this->shapeInstancedProgram);
-    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeInstancedProgram, "mvp"), &mvp.m[0][0]);
-    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeInstancedProgram, "color"), white);
-    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
-    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
-    this->device.SetIndices(this->shapeIndexBuffer, false);
-    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 },
-                                     { 1, 0, Platform::GLDevice::Float3, 1 },
-                                     { 1, 12, Platform::GLDevice::UByte4N, 2 } });
-    this->device.DrawIndexedInstanced(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices,
-                                      instanceBuffer->GetCurNumInstances());
-    this->device.SetStream(1, 0, 0, 0);
 }
 
 //------------------------------------------------------------------------------

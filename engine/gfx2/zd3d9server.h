@@ -16,14 +16,17 @@
     GL loses no device; the platform device can simulate a lost one, so the
     lost, not-reset and reset paths run in tests.
 
-    Built-in shapes (a unit box for now) are drawn with a built-in program:
-    DrawShape with a colour, DrawShapeNS depth-only inside occlusion
-    queries, DrawShapeInstanced once per record of an instance buffer.
+    Built-in shapes (box, cylinder, sphere, torus, teapot) are drawn with
+    the shape shader when it is loaded, else with a built-in program:
+    DrawShape with a colour, DrawShapeNS inside occlusion queries,
+    DrawShapeInstanced once per record of an instance buffer. Text is drawn
+    with the device fonts (zD3D9Font) through one glyph batch.
 */
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
 
+class zD3D9Font;
 class zD3D9Server;
 
 /// the render device's window: placed on the display's monitor, closable
@@ -99,6 +102,29 @@ public:
     void CopyToRenderTarget(zTexture2* srcPlainSurfaceTexture, zTexture2* dstRenderTarget) override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
     void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    void BeginShapes() override;
+    void EndShapes() override;
+    void DrawShapePrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int vertexWidth,
+                             const matrix44& model, const vector4& color) override;
+    void DrawShapeIndexedPrimitives(PrimitiveType type, int numPrimitives, const float* vertexList, int numVertices,
+                                    int vertexWidth, const void* indices, IndexType indexType, const matrix44& model,
+                                    const vector4& color) override;
+    void DrawLines2d(const vector2* vertexList, int numVertices, const vector4& color) override;
+    void EndLines() override;
+    using zGfxServer2::DrawText;
+    /// immediate text is drawn now; other text waits for DrawTextBuffer
+    void DrawText(const zString& text, const vector4& color, const vector4& secondColor, const rectangle& rect,
+                  uint32_t flags, bool immediate) override;
+    void DrawTextBuffer() override;
+    vector2 GetTextExtent(const zString& text) override;
+    /// one text now, in its own glyph batch; at most 2047 characters
+    void DrawTextImmediate(zFont2* font, const zString& text, const vector4& color, const rectangle& rect, int flags);
+    /// the default font (once) and the glyph batch, after open or reset
+    void RestoreTextRendering();
+    /// drops the buffered text and the glyph batch, when lost or closed
+    void ReleaseTextRendering();
+    /// texts waiting for DrawTextBuffer
+    int GetNumBufferedTexts() const { return (int)this->textElements.size(); }
     /// one draw call: the shape once per record of the buffer, each moved by
     /// the record's position and tinted by its colour
     void DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer);
@@ -122,6 +148,20 @@ public:
     /// the shared shader, or null when none is loaded
     zShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
 
+    /// one buffered text
+    struct TextElement
+    {
+        /// the font current at submission (non-owning)
+        zRef<zFont2> refFont;
+        zString text;
+        vector4 color;
+        /// kept with the text; drawing does not use it
+        vector4 secondColor;
+        /// screen units, (0, 0) top left
+        rectangle rect;
+        int flags;
+    };
+
 protected:
     ~zD3D9Server() override;
 
@@ -136,9 +176,23 @@ private:
     void DrawRange(PrimitiveType primType, bool indexed);
     /// through every pass of the current shader, or inside the caller's pass
     void DrawWithShader(PrimitiveType primType, bool indexed, bool ownPasses);
-    /// a built-in shape with the shape program (box only for now)
-    void DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color);
     void ReleaseShapes();
+    /// a built-in shape's buffers on stream 0 and the indices
+    void BindShapeMesh(ShapeType type);
+    /// the shape shader's pass, or the built-in program when null
+    void BeginShapeDraw(zShader2* shader, const vector4& color);
+    void EndShapeDraw(zShader2* shader);
+    /// writes bytes into a dynamic buffer, replacing it by a larger one
+    /// when its capacity is short
+    void FillDynamicBuffer(unsigned* buffer, int* capacity, int bytes, const void* data);
+    /// the caller's vertices into the stream buffer on stream 0
+    void UploadUserVertices(const float* vertexList, int numVertices, int vertexWidth);
+    /// glyph batch: begin, texts, end; one draw per run of one font
+    void BeginSprite();
+    void SpriteText(zFont2* font, const char* text, int maxChars, const rectangle& rect, int flags,
+                    const vector4& color);
+    void FlushSprite();
+    void EndSprite();
 
     static zD3D9Server* Singleton;
     zD3D9WindowHandler windowHandler;
@@ -151,7 +205,22 @@ private:
     zRef<zShader2> refSharedShader;
     unsigned shapeProgram;
     unsigned shapeInstancedProgram;
-    unsigned shapeVertexBuffer;
-    unsigned shapeIndexBuffer;
-    int shapeNumIndices;
+    unsigned shapeVertexBuffer[NumShapeTypes];
+    unsigned shapeIndexBuffer[NumShapeTypes];
+    int shapeNumIndices[NumShapeTypes];
+    unsigned lineProgram;
+    unsigned userVertexBuffer;
+    unsigned userIndexBuffer;
+    int userVertexBytes;
+    int userIndexBytes;
+
+    std::vector<TextElement> textElements;
+    zRef<zFont2> refDefaultFont;
+    unsigned textProgram;
+    unsigned textVertexBuffer;
+    int textVertexBufferBytes;
+    /// x, y, u, v as floats and an ARGB colour, per vertex
+    std::vector<float> spriteVertices;
+    zD3D9Font* spriteFont;
+    bool inSprite;
 };

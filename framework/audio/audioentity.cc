@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/audio/audioentity.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/resource/zresourceserver.h"
 #include "framework/audio/audioserver.h"
 #include "foundation/core/debug.h"
 
@@ -249,12 +250,41 @@ AudioEntity::FadeOut(double seconds)
 
 //------------------------------------------------------------------------------
 /**
-    The emitter as a shape: green while it plays, red otherwise.
+    The emitter as a sphere, green while it plays, red otherwise, with its
+    name and its distance from the camera beside it in the font
+    "FontVeryTiny" (none: no text). The camera is the render server's view.
 */
 void
 AudioEntity::RenderDebug()
 {
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    zFont2* font = 0;
+    if (zResourceServer::HasInstance())
+    {
+        font = (zFont2*)zResourceServer::Instance()->FindResource("FontVeryTiny", zResource::Font);
+    }
+    gfx->SetFont(font);
     vector4 color = this->IsPlaying() ? vector4(0.2f, 0.5f, 0.2f, 0.5f) : vector4(0.8f, 0.0f, 0.0f, 0.5f);
-    zGfxServer2::Instance()->DrawShape(zGfxServer2::Box, this->transform, color);
+    gfx->DrawShape(zGfxServer2::Sphere, this->transform, color);
+
+    vector3 pos = this->transform.pos_component();
+    vector4 p = gfx->GetTransform(zGfxServer2::ViewProjection) * vector4(pos.x, pos.y, pos.z, 1.0f);
+    if (p.w != 0.0f)
+    {
+        p.x /= p.w;
+        p.y /= p.w;
+    }
+    vector2 screen((p.x + 1.0f) * 0.5f, 1.0f - (p.y + 1.0f) * 0.5f);
+    const vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
+    const uint32_t flags = zFont2::Left | zFont2::VCenter;
+    vector2 extent = gfx->GetTextExtent(this->resourceName);
+    rectangle rect(screen - extent, screen + extent);
+    gfx->DrawText(this->resourceName, white, rect, flags, false);
+    rect.vmin.y += 0.02f;
+    rect.vmax.y += 0.02f;
+    vector3 camera = gfx->GetTransform(zGfxServer2::InvView).pos_component();
+    zString distance("d = ");
+    distance.AppendFloat((pos - camera).len());
+    gfx->DrawText(distance, white, rect, flags, false);
 }
 } // namespace Audio

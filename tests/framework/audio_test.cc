@@ -10,6 +10,8 @@
 #include "framework/game/time/timesource.h"
 #include "support/audiofiles.h"
 #include "support/kernelfixture.h"
+#include "support/recordinggfxserver.h"
+#include <algorithm>
 
 /// the offline sound server under a kernel
 class AudioEngine : public TestSupport::KernelFixture
@@ -202,6 +204,40 @@ TEST_F(FrameworkAudio, MissingFilesLoadNothing)
     this->server->PauseEffects();
     this->server->ResumeEffects();
     ASSERT_TRUE(this->server->GetListener());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(FrameworkAudio, DebugViewShowsASphereTheNameAndTheDistance)
+{
+    TestSupport::RecordingGfxServer* gfx = TestSupport::RecordingGfxServer::Install(this->ks);
+    zFont2* tiny = gfx->NewFont("FontVeryTiny", zFontDesc());
+    Ptr<Audio::AudioEntity> e = this->server->CreateAudioEntity();
+    e->SetResourceName("loop");
+    this->server->AttachAudioEntity(e.get());
+    matrix44 m;
+    m.set_translation(vector3(6.0f, 8.0f, -5.0f));
+    e->SetTransform(m);
+    // the camera stands at (0, 0, -5): 10 units away
+    matrix44 view;
+    view.set_translation(vector3(0.0f, 0.0f, 5.0f));
+    gfx->SetTransform(zGfxServer2::View, view);
+
+    auto has = [gfx](const char* call) {
+        return std::find(gfx->calls.begin(), gfx->calls.end(), call) != gfx->calls.end();
+    };
+    this->server->RenderDebug();
+    EXPECT_FALSE(has("DrawShape 2")); // debug drawing is off
+    this->server->SetDebugRender(true);
+    this->server->RenderDebug();
+    EXPECT_TRUE(has("DrawShape 2"));
+    EXPECT_TRUE(has("DrawText loop"));
+    EXPECT_TRUE(has("DrawText d = 10.000000"));
+    EXPECT_EQ(tiny, gfx->GetFont());
+
+    // without the font there is no current font
+    tiny->Release();
+    this->server->RenderDebug();
+    EXPECT_EQ(nullptr, gfx->GetFont());
 }
 
 //------------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 //------------------------------------------------------------------------------
 /**
     The OpenGL render device at "/sys/servers/gfx" with a resource server,
-    the assigns of the data tree, a 64 x 64 display mode and an orthogonal view 4 units wide; skipped
-    without a display.
+    the assigns of the data tree, a display mode of displayWidth x
+    displayHeight (64 x 64 unless a derived fixture sets them before SetUp)
+    and, after Open, an orthogonal view 4 units wide; skipped without a
+    display.
 */
 #include <array>
 #include "engine/gfx2/zd3d9server.h"
@@ -28,7 +30,7 @@ protected:
         this->fs->SetProjectAssigns();
         this->ks->New("zresourceserver", "/sys/servers/resource");
         this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("device test", 0, 0, 64, 64));
+        this->gfx->SetDisplayMode(zDisplayMode2("device test", 0, 0, this->displayWidth, this->displayHeight));
     }
     void TearDown() override
     {
@@ -72,6 +74,8 @@ protected:
         this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
         return { px[0], px[1], px[2] };
     }
+    int displayWidth = 64;
+    int displayHeight = 64;
     zD3D9Server* gfx = 0;
 };
 } // namespace TestSupport
