@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9occlusionquery.h"
+#include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
@@ -208,7 +209,7 @@ zD3D9Server::NewTexture(const zString& name)
 zShader2*
 zD3D9Server::NewShader(const zString& name)
 {
-    return (zShader2*)this->NewSharedResource("zshader2", name, zResource::Shader);
+    return (zShader2*)this->NewSharedResource("zd3d9shader", name, zResource::Shader);
 }
 
 //------------------------------------------------------------------------------
@@ -327,6 +328,7 @@ zD3D9Server::DeviceClose()
     z_assert(this->windowHandler.IsWindowOpen());
     z_printf("zD3D9Server::DeviceClose()\n");
     this->OnDeviceLost(true);
+    this->effectPool.Clear();
     this->ReleaseShapes();
     this->device.Close();
     this->deviceOpen = false;
@@ -484,22 +486,30 @@ zD3D9Server::OnDeviceRestored(bool reload)
     this->cursorDirty = true;
     this->UpdateCursor();
     z_assert(!this->refShapeShader.isvalid());
-    if (rs)
+    // shader resources are shared through the resource server
+    if (rs && zFileServer2::HasInstance())
     {
-        // shader resources are device objects of the effect loader; until it
-        // exists these stay unloaded and draws use the built-in programs
-        zShader2* shape = this->NewShader("shape");
-        if (shape && shape->IsLoaded())
-            this->refShapeShader = shape;
-        else if (shape)
-            shape->Release();
-        zShader2* shared = this->NewShader("shared");
-        if (shared && shared->IsLoaded())
-            this->refSharedShader = shared;
-        else if (shared)
-            shared->Release();
+        this->refShapeShader = this->LoadDeviceShader("shape", "shaders:shape.fx");
+        this->refSharedShader = this->LoadDeviceShader("shared", "shaders:shared.fx");
     }
     this->SetCamera(this->camera);
+}
+
+//------------------------------------------------------------------------------
+zShader2*
+zD3D9Server::LoadDeviceShader(const char* name, const char* file)
+{
+    zShader2* shader = this->NewShader(name);
+    if (!shader->IsLoaded())
+    {
+        shader->SetFilename(file);
+        if (!shader->Load())
+        {
+            shader->Release();
+            return 0;
+        }
+    }
+    return shader;
 }
 
 //------------------------------------------------------------------------------
@@ -958,11 +968,11 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
     z_assert(instanceBuffer);
     zShader2* shader = this->refShader.get_unsafe();
     z_assert(shader);
-    // the instance stream: position as NORMAL1, colour as COLOR0
+    // the instance stream: effects read inInstancePos and inInstanceColor
     std::vector<Platform::GLDevice::VertexElement> elements = this->device.GetVertexElements();
     std::vector<Platform::GLDevice::VertexElement> withInstances = elements;
-    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, 1 });
-    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, 2 });
+    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, zD3D9Shader::InstancePosLocation });
+    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, zD3D9Shader::InstanceColorLocation });
     this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
     this->device.SetVertexElements(withInstances);
 

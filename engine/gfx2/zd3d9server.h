@@ -20,6 +20,7 @@
     DrawShape with a colour, DrawShapeNS depth-only inside occlusion
     queries, DrawShapeInstanced once per record of an instance buffer.
 */
+#include "engine/gfx2/zeffectpool.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
@@ -117,6 +118,8 @@ public:
     zD3D9WindowHandler& GetWindowHandler() { return this->windowHandler; }
     /// the shared shader, or null when none is loaded
     zShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
+    /// values of the parameters that effects declare shared
+    zEffectPool& GetEffectPool() { return this->effectPool; }
 
 protected:
     ~zD3D9Server() override;
@@ -135,6 +138,8 @@ private:
     /// a built-in shape with the shape program (box only for now)
     void DrawBuiltinShape(ShapeType type, const matrix44& model, const vector4& color);
     void ReleaseShapes();
+    /// a device shader resource loaded from its file; null when it fails
+    zShader2* LoadDeviceShader(const char* name, const char* file);
 
     static zD3D9Server* Singleton;
     zD3D9WindowHandler windowHandler;
@@ -145,6 +150,7 @@ private:
     bool deviceObjectsLost;
     zRef<zShader2> refShapeShader;
     zRef<zShader2> refSharedShader;
+    zEffectPool effectPool;
     unsigned shapeProgram;
     unsigned shapeInstancedProgram;
     unsigned shapeVertexBuffer;

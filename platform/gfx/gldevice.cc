@@ -169,6 +169,7 @@ GLDevice::Open(Window* w, std::string* error)
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
     this->SetCullMode(CullCW);
+    this->effectState.Reset();
     this->status = Ok;
     return true;
 }
@@ -182,6 +183,7 @@ GLDevice::Close()
         return;
     }
     this->window->MakeCurrent();
+    this->effectState.Discard();
     if (this->vertexArray)
     {
         glDeleteVertexArrays(1, &this->vertexArray);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/gfx/gleffectstate.h"
 
 namespace Platform
 {
@@ -177,6 +178,8 @@ public:
     void SimulateStatus(Status s) { this->status = s; }
     /// makes the next resets fail (tests)
     void SimulateResetFailure(bool fail) { this->failResets = fail; }
+    /// render states, texture units and uniform arrays of effects
+    GLEffectState& GetEffectState() { return this->effectState; }
     /// number of GL errors seen (each is printed once)
     int CheckErrors(const char* where);
 
@@ -202,5 +205,6 @@ private:
     int drawCalls;
     Status status;
     bool failResets;
+    GLEffectState effectState;
 };
 } // namespace Platform
