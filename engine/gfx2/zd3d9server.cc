@@ -4,6 +4,7 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9occlusionquery.h"
 #include "engine/gfx2/zd3d9shader.h"
+#include "engine/gfx2/zvertexcomponents.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
@@ -131,7 +132,8 @@ zD3D9Server::zD3D9Server() :
     shapeInstancedProgram(0),
     shapeVertexBuffer(0),
     shapeIndexBuffer(0),
-    shapeNumIndices(0)
+    shapeNumIndices(0),
+    quadVertexBuffer(0)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -370,6 +372,9 @@ zD3D9Server::ReleaseShapes()
     this->device.DeleteBuffer(this->shapeIndexBuffer);
     this->shapeProgram = this->shapeInstancedProgram = 0;
     this->shapeVertexBuffer = this->shapeIndexBuffer = 0;
+    if (this->quadVertexBuffer)
+        this->device.DeleteBuffer(this->quadVertexBuffer);
+    this->quadVertexBuffer = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -1028,6 +1033,27 @@ void
 zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
 {
     this->DrawBuiltinShape(type, model, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawQuadNS(const float vertices[20])
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    zShader2* shader = this->refShader.get_unsafe();
+    z_assert(shader);
+    if (!this->quadVertexBuffer)
+        this->quadVertexBuffer = this->device.CreateBuffer(20 * sizeof(float), vertices, true);
+    else
+        this->device.UpdateBuffer(this->quadVertexBuffer, 0, 20 * sizeof(float), vertices);
+    shader->CommitChanges();
+    this->device.SetStream(0, this->quadVertexBuffer, 5 * sizeof(float), 0);
+    this->device.SetIndices(0, false);
+    this->device.SetVertexElements(
+        { { 0, 0, Platform::GLDevice::Float3, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
+          { 0, 12, Platform::GLDevice::Float2, zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+    this->device.DrawPrimitive(Platform::GLDevice::TriangleStrip, 0, 4);
+    this->device.SetStream(0, 0, 0, 0);
 }
 
 //------------------------------------------------------------------------------

@@ -96,6 +96,9 @@ public:
     bool SaveScreenshot(const char* filename, zTexture2::FileFormat fileFormat) override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
     void DrawShapeNS(ShapeType type, const matrix44& model) override;
+    /// a quad of four x y z u v vertices (a strip: 0 1 2, 2 1 3) with the
+    /// current shader, inside the caller's pass; its pending changes are sent
+    void DrawQuadNS(const float vertices[20]);
     /// one draw call: the shape once per record of the buffer, each moved by
     /// the record's position and tinted by its colour
     void DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer);
@@ -156,4 +159,5 @@ private:
     unsigned shapeVertexBuffer;
     unsigned shapeIndexBuffer;
     int shapeNumIndices;
+    unsigned quadVertexBuffer;
 };

@@ -117,13 +117,13 @@ const int Known[] = {
 
 //------------------------------------------------------------------------------
 GLEffectState::GLEffectState() :
-    hasSaved(false)
+    saveDepth(0)
 {
     for (int i = 0; i < NumStates; i++)
     {
         this->values[i] = GetDefault(i);
-        this->saved[i] = this->values[i];
     }
+    memset(this->saved, 0, sizeof(this->saved));
     memset(this->samplers, 0, sizeof(this->samplers));
 }
 
@@ -182,7 +182,7 @@ GLEffectState::Reset()
     {
         this->Apply(k, this->values[k]);
     }
-    this->hasSaved = false;
+    this->saveDepth = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -198,7 +198,7 @@ GLEffectState::Discard()
             s = 0;
         }
     }
-    this->hasSaved = false;
+    this->saveDepth = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -224,24 +224,32 @@ GLEffectState::Get(int state) const
 void
 GLEffectState::Save()
 {
-    memcpy(this->saved, this->values, sizeof(this->values));
-    this->hasSaved = true;
+    if (this->saveDepth < MaxSaveDepth)
+    {
+        memcpy(this->saved[this->saveDepth], this->values, sizeof(this->values));
+    }
+    this->saveDepth++;
 }
 
 //------------------------------------------------------------------------------
 void
 GLEffectState::Restore()
 {
-    if (!this->hasSaved)
+    if (0 == this->saveDepth)
     {
         return;
     }
-    this->hasSaved = false;
+    this->saveDepth--;
+    if (this->saveDepth >= MaxSaveDepth)
+    {
+        return;
+    }
+    const uint32_t* s = this->saved[this->saveDepth];
     for (int k : Known)
     {
-        if (this->saved[k] != this->values[k])
+        if (s[k] != this->values[k])
         {
-            this->Set(k, this->saved[k]);
+            this->Set(k, s[k]);
         }
     }
 }

@@ -86,9 +86,12 @@ public:
     /// applies a state; unknown states are ignored
     void Set(int state, uint32_t value);
     uint32_t Get(int state) const;
-    /// remembers the whole table; Restore sets back what changed since
+    /// remembers the whole table; Restore sets back what changed since the
+    /// matching Save. Saves nest (a pass around a phase), MaxSaveDepth deep;
+    /// deeper ones are counted but not kept
     void Save();
     void Restore();
+    enum { MaxSaveDepth = 8 };
 
     /// binds a 2D or cube texture (0 for none) with sampler settings to a unit
     void BindTexture(int unit, unsigned texture, bool cube, SamplerAddress address, SamplerFilter filter);
@@ -113,8 +116,8 @@ private:
     void ApplyStencil();
 
     uint32_t values[NumStates];
-    uint32_t saved[NumStates];
-    bool hasSaved;
+    uint32_t saved[MaxSaveDepth][NumStates];
+    int saveDepth;
     unsigned samplers[NumAddressModes][NumFilters];
 };
 } // namespace Platform

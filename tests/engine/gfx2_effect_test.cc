@@ -5,6 +5,7 @@
 #include "engine/gfx2/zeffectfile.h"
 #include "engine/gfx2/zvertexcomponents.h"
 #include "engine/resource/zresourceserver.h"
+#include "support/gltexture.h"
 #include "support/scriptfixture.h"
 #include <array>
 #include <map>
@@ -200,13 +201,7 @@ TEST(EffectFile, IncludesAreBoundedAndReportedByFile)
 
 typedef std::array<int, 3> RGB;
 
-// a texture made directly on the GL device
-class GLTexture : public zTexture2
-{
-public:
-    unsigned name = 0;
-    unsigned GetDeviceTexture() const override { return this->name; }
-};
+using TestSupport::GLTexture;
 
 // a quadrant-coloured texture: red, green / blue, white
 const unsigned char Quadrants[] = {
@@ -335,8 +330,7 @@ TEST_F(Effect, TexturedQuadThroughAnEffect)
     this->Write("quad_vs_3_0_ps_3_0", TexturedQuad);
     zD3D9Shader* s = this->Load("shaders:quad.fx");
     Platform::GLDevice& dev = this->gfx->GetDevice();
-    GLTexture* texture = new GLTexture;
-    texture->name = Platform::GLEffectState::CreateTextureRGBA(2, 2, Quadrants);
+    GLTexture* texture = GLTexture::Create(2, 2, Quadrants);
     ASSERT_NE(0u, texture->name);
 
     // a quad over the whole target: x y z w u v, v = 0 at the top
@@ -387,9 +381,8 @@ TEST_F(Effect, TexturedQuadThroughAnEffect)
     this->gfx->PresentScene();
     this->gfx->EndFrame();
     dev.DeleteBuffer(vb);
-    Platform::GLEffectState::DeleteTexture(texture->name);
     s->Release();
-    texture->Release();
+    texture->Destroy();
 }
 
 TEST_F(Effect, ParametersAreCachedAndSharedThroughThePool)
