@@ -4,9 +4,8 @@
 #include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zeffectfile.h"
 #include "engine/gfx2/zvertexcomponents.h"
-#include "engine/resource/zresourceserver.h"
+#include "support/devicefixture.h"
 #include "support/gltexture.h"
-#include "support/scriptfixture.h"
 #include <array>
 #include <map>
 
@@ -199,7 +198,7 @@ TEST(EffectFile, IncludesAreBoundedAndReportedByFile)
 //------------------------------------------------------------------------------
 // the shader resource on the device
 
-typedef std::array<int, 3> RGB;
+using TestSupport::RGB;
 
 using TestSupport::GLTexture;
 
@@ -234,28 +233,9 @@ const char* const TexturedQuad = "hvfx 1\n"
                                  "vertex <<\nvoid main() { this does not compile }\n>>\n"
                                  "fragment <<\nvoid main() {}\n>>\n";
 
-class Effect : public TestSupport::ScriptFixture
+class Effect : public TestSupport::DeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        ScriptFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("effect test", 0, 0, 64, 64));
-    }
-    void TearDown() override
-    {
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        ScriptFixture::TearDown();
-    }
     // opens the display on the bundled effects, then reads the test's own
     void Open()
     {
@@ -269,13 +249,6 @@ protected:
         EXPECT_TRUE(s->Load());
         return s;
     }
-    RGB Pixel(int x, int y)
-    {
-        unsigned char px[4];
-        this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
-        return { px[0], px[1], px[2] };
-    }
-    zD3D9Server* gfx = 0;
 };
 
 TEST_F(Effect, FileNameCarriesTheProfilesAndFallsBackToObsolete)

@@ -3,11 +3,10 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zrenderpath2.h"
-#include "engine/resource/zresourceserver.h"
 #include "engine/util/z2tixmldocument.h"
 #include "engine/variable/zvariableserver.h"
+#include "support/devicefixture.h"
 #include "support/gltexture.h"
-#include "support/scriptfixture.h"
 #include <cstdlib>
 #include <array>
 #include <functional>
@@ -89,7 +88,7 @@ TEST(RenderPathAttributes, QuadCoversTheTargetWithAHalfPixelOffset)
 //------------------------------------------------------------------------------
 // whole render paths on the device
 
-typedef std::array<int, 3> RGB;
+using TestSupport::RGB;
 
 const char* const Sample = R"(<?xml version="1.0"?>
 <RenderPath name="sample" shaderPath="home:data/shaders">
@@ -127,29 +126,19 @@ const char* const Sample = R"(<?xml version="1.0"?>
 </RenderPath>
 )";
 
-class RenderPath : public TestSupport::ScriptFixture
+class RenderPath : public TestSupport::DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        ScriptFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("render path test", 0, 0, 64, 64));
+        DeviceFixture::SetUp();
+        if (this->ks)
+            this->ks->New("zvariableserver", "/sys/servers/variable");
     }
     void TearDown() override
     {
         delete this->rp;
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        ScriptFixture::TearDown();
+        DeviceFixture::TearDown();
     }
     // opens a render path the way the scene server does
     void Open(const std::string& file)
@@ -162,30 +151,11 @@ protected:
         ASSERT_TRUE(this->rp->Open());
         this->rp->CloseXml();
     }
-    bool Begin()
-    {
-        if (!this->gfx->BeginFrame())
-            return false;
-        return this->gfx->BeginScene();
-    }
-    void End()
-    {
-        this->gfx->EndScene();
-        this->gfx->PresentScene();
-        this->gfx->EndFrame();
-    }
-    RGB Pixel(int x, int y)
-    {
-        unsigned char px[4];
-        this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
-        return { px[0], px[1], px[2] };
-    }
     const zVariable* Global(const char* name)
     {
         zVariableServer* vs = zVariableServer::Instance();
         return vs->GetGlobalVariableContext().GetVariable(vs->FindHandleByName(name));
     }
-    zD3D9Server* gfx = 0;
     zRenderPath2* rp = 0;
 };
 
