@@ -332,6 +332,7 @@ zD3D9Server::DeviceClose()
     z_printf("zD3D9Server::DeviceClose()\n");
     this->OnDeviceLost(true);
     this->effectPool.Clear();
+    this->programCache.Clear(this->device);
     this->ReleaseShapes();
     this->device.Close();
     this->deviceOpen = false;

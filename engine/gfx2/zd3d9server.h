@@ -22,6 +22,7 @@
 */
 #include "engine/gfx2/zeffectpool.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zglprogramcache.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
 
@@ -127,6 +128,8 @@ public:
     zShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
     /// values of the parameters that effects declare shared
     zEffectPool& GetEffectPool() { return this->effectPool; }
+    /// the effects' linked programs, kept until the device closes
+    zGLProgramCache& GetProgramCache() { return this->programCache; }
 
 protected:
     ~zD3D9Server() override;
@@ -158,6 +161,7 @@ private:
     zRef<zShader2> refShapeShader;
     zRef<zShader2> refSharedShader;
     zEffectPool effectPool;
+    zGLProgramCache programCache;
     unsigned shapeProgram;
     unsigned shapeInstancedProgram;
     unsigned shapeVertexBuffer;

@@ -7,6 +7,7 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/mathlib/vector3.h"
+#include <algorithm>
 #include "engine/mathlib/vector4.h"
 
 zImplementClass("zd3d9shader", zD3D9Shader, "zshader2", nullptr)
@@ -293,7 +294,7 @@ zD3D9Shader::CompileTechnique(int t)
             std::string fs =
                 decl + FragmentPrelude + common + "#line " + std::to_string(pass.fragmentLine) + "\n" + pass.fragment;
             std::string log;
-            prog.program = dev->CreateProgram(vs.c_str(), fs.c_str(), &log);
+            prog.program = zD3D9Server::Instance()->GetProgramCache().Acquire(*dev, vs, fs, &log);
             if (!prog.program)
             {
                 z_printf("zD3D9Shader: technique '%s' pass '%s' of '%s' does not compile:\n%s\n", tech.name.c_str(),
@@ -328,16 +329,7 @@ zD3D9Shader::CompileTechnique(int t)
 void
 zD3D9Shader::ReleasePrograms()
 {
-    Platform::GLDevice* dev = Device();
-    for (auto& tech : this->programs)
-    {
-        for (Program& prog : tech)
-        {
-            if (prog.program && dev)
-                dev->DeleteProgram(prog.program);
-            prog = Program();
-        }
-    }
+    // the programs stay in the device's cache
     this->programs.clear();
 }
 
@@ -752,7 +744,13 @@ zD3D9Shader::BeginPass(int pass)
         return;
     }
     this->curPass = pass;
-    Device()->UseProgram(progs[pass].program);
+    Program& prog = this->programs[this->curTechnique][pass];
+    Device()->UseProgram(prog.program);
+    if (zD3D9Server::Instance()->GetProgramCache().Claim(prog.program, this))
+    {
+        // another effect of the same source sent its values last
+        std::fill(prog.sent.begin(), prog.sent.end(), 0);
+    }
     this->ApplyValues(true);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zeffectfile.h"
+#include "engine/gfx2/zrppass.h"
 #include "engine/gfx2/zvertexcomponents.h"
 #include "support/devicefixture.h"
 #include "support/gltexture.h"
@@ -411,6 +412,46 @@ TEST_F(Effect, ParametersAreCachedAndSharedThroughThePool)
     b->Release();
     t1->Release();
     t2->Release();
+}
+
+TEST_F(Effect, EffectsOfOneSourceShareAProgramButNotItsValues)
+{
+    const char* flat = "hvfx 1\n"
+                       "param float4 MatDiffuse = 1 1 1 1\n"
+                       "technique T\n"
+                       "pass P\n"
+                       "vertex <<\nvoid main() { gl_Position = hvClip(inPosition); }\n>>\n"
+                       "fragment <<\nout vec4 c; void main() { c = MatDiffuse; }\n>>\n";
+    this->Open();
+    this->Write("one_vs_3_0_ps_3_0", flat);
+    this->Write("two_vs_3_0_ps_3_0", flat);
+    zD3D9Shader* one = this->Load("shaders:one.fx");
+    int programs = this->gfx->GetProgramCache().GetNumPrograms();
+    zD3D9Shader* two = this->Load("shaders:two.fx");
+    EXPECT_EQ(programs, this->gfx->GetProgramCache().GetNumPrograms());
+    one->SetVector4(zShaderState::MatDiffuse, vector4(1, 0, 0, 1));
+    two->SetVector4(zShaderState::MatDiffuse, vector4(0, 1, 0, 1));
+    float quad[20];
+    zRpPass::ComputeQuadVertices(64, 64, quad);
+    ASSERT_TRUE(this->Begin());
+    for (zD3D9Shader* s : { one, two, one })
+    {
+        this->gfx->SetShader(s);
+        ASSERT_EQ(1, s->Begin(false));
+        s->BeginPass(0);
+        this->gfx->DrawQuadNS(quad);
+        s->EndPass();
+        s->End();
+        EXPECT_EQ(s == one ? (RGB{ 255, 0, 0 }) : (RGB{ 0, 255, 0 }), this->Pixel(32, 32));
+    }
+    this->End();
+    // a reset unloads nothing; an unloaded shader loads again without compiling
+    one->Unload();
+    EXPECT_TRUE(one->Load());
+    EXPECT_EQ(programs, this->gfx->GetProgramCache().GetNumPrograms());
+    this->gfx->SetShader(0);
+    one->Release();
+    two->Release();
 }
 
 TEST_F(Effect, StockEffectsLoadOnEveryProfile)

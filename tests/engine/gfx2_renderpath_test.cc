@@ -354,7 +354,18 @@ TEST_F(RenderPath, MissingOrRootlessFilesDoNotOpen)
     EXPECT_FALSE(broken.OpenXml());
 }
 
-TEST_F(RenderPath, BrokenFilesStopWithTheirMessage)
+// data errors stop the reader before it needs the device
+class RenderPathFile : public TestSupport::ScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+    }
+};
+
+TEST_F(RenderPathFile, BrokenFilesStopWithTheirMessage)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case
@@ -365,19 +376,30 @@ TEST_F(RenderPath, BrokenFilesStopWithTheirMessage)
     const Case cases[] = {
         { "<Section><Pass shader='nope'/></Section>",
           "zRpPass::Validate\\(\\): couldn't find shader alias 'nope' in render path xml file!" },
+        { "<Section><Pass><Phase shader='nope' sort='None' lightMode='Off'/></Pass></Section>",
+          "zRpPhase::Validate\\(\\): couldn't find shader alias 'nope' in render path xml file!" },
         { "<Section><Pass><Float name='fogcolor' value='1'/></Pass></Section>", "'fogcolor' .* is not a shader parameter" },
         { "<Section><Pass clearColor='1 2'/></Section>", "needs four numbers" },
         { "<RenderTarget name='x' format='RGBA'/>", "zTexture2::StringToFormat\\(\\): invalid string 'RGBA'" },
+        { "<RenderTarget name='x'/>", "element 'RenderTarget' .* needs the attribute 'format'" },
         { "<Section><Pass><Phase shader='passes' sort='None'/></Pass></Section>", "needs the attribute 'lightMode'" },
+        { "<Int value='3'/>", "element 'Int' .* needs the attribute 'name'" },
     };
     for (const Case& c : cases)
     {
-        this->Write("bad.xml", std::string("<RenderPath name='bad' shaderPath='home:data/shaders'>"
-                                           "<Shaders><Shader name='passes' file='shaders:passes.fx'/></Shaders>") +
-                                   c.body + "</RenderPath>");
-        EXPECT_DEATH(this->Open("tst:bad.xml"), c.message) << c.body;
+        this->Write("bad.xml", std::string("<RenderPath name='bad' shaderPath='home:data/shaders'>") + c.body +
+                                   "</RenderPath>");
+        zRenderPath2 rp;
+        rp.SetFilename("tst:bad.xml");
+        ASSERT_TRUE(rp.OpenXml());
+        EXPECT_DEATH(rp.Open(), c.message) << c.body;
     }
+    this->Write("noname.xml", "<RenderPath shaderPath='home:data/shaders'/>");
+    zRenderPath2 rp;
+    rp.SetFilename("tst:noname.xml");
+    EXPECT_DEATH(rp.OpenXml(), "needs a name and a shaderPath");
 }
+
 // the stock render path, walked as the scene server walks a section
 void
 WalkSection(zRpSection& s, const std::function<void(zRpPhase&)>& phase)
