@@ -4,6 +4,8 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9mesh.h"
 #include "engine/gfx2/zd3d9occlusionquery.h"
+#include "engine/gfx2/zd3d9shader.h"
+#include "engine/gfx2/zvertexcomponents.h"
 #include "engine/gfx2/zd3d9texture.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zclasspackage.h"
@@ -117,7 +119,8 @@ zD3D9Server::zD3D9Server() :
     textVertexBuffer(0),
     textVertexBufferBytes(0),
     spriteFont(0),
-    inSprite(false)
+    inSprite(false),
+    quadVertexBuffer(0)
 {
     this->textElements.reserve(64);
     z_assert(0 == Singleton);
@@ -201,7 +204,7 @@ zD3D9Server::NewTexture(const zString& name)
 zShader2*
 zD3D9Server::NewShader(const zString& name)
 {
-    return (zShader2*)this->NewSharedResource("zshader2", name, zResource::Shader);
+    return (zShader2*)this->NewSharedResource("zd3d9shader", name, zResource::Shader);
 }
 
 //------------------------------------------------------------------------------
@@ -320,6 +323,8 @@ zD3D9Server::DeviceClose()
     z_assert(this->windowHandler.IsWindowOpen());
     z_printf("zD3D9Server::DeviceClose()\n");
     this->OnDeviceLost(true);
+    this->effectPool.Clear();
+    this->programCache.Clear(this->device);
     this->ReleaseShapes();
     this->device.Close();
     this->deviceOpen = false;
@@ -440,23 +445,31 @@ zD3D9Server::OnDeviceRestored(bool reload)
     this->cursorDirty = true;
     this->UpdateCursor();
     z_assert(!this->refShapeShader.isvalid());
-    if (rs)
+    // shader resources are shared through the resource server
+    if (rs && zFileServer2::HasInstance())
     {
-        // shader resources are device objects of the effect loader; until it
-        // exists these stay unloaded and draws use the built-in programs
-        zShader2* shape = this->NewShader("shape");
-        if (shape && shape->IsLoaded())
-            this->refShapeShader = shape;
-        else if (shape)
-            shape->Release();
-        zShader2* shared = this->NewShader("shared");
-        if (shared && shared->IsLoaded())
-            this->refSharedShader = shared;
-        else if (shared)
-            shared->Release();
+        this->refShapeShader = this->LoadDeviceShader("shape", "shaders:shape.fx");
+        this->refSharedShader = this->LoadDeviceShader("shared", "shaders:shared.fx");
     }
     this->SetCamera(this->camera);
     this->RestoreTextRendering();
+}
+
+//------------------------------------------------------------------------------
+zShader2*
+zD3D9Server::LoadDeviceShader(const char* name, const char* file)
+{
+    zShader2* shader = this->NewShader(name);
+    if (!shader->IsLoaded())
+    {
+        shader->SetFilename(file);
+        if (!shader->Load())
+        {
+            shader->Release();
+            return 0;
+        }
+    }
+    return shader;
 }
 
 //------------------------------------------------------------------------------
@@ -1019,11 +1032,11 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
     z_assert(instanceBuffer);
     zShader2* shader = this->refShader.get_unsafe();
     z_assert(shader);
-    // the instance stream: position as NORMAL1, colour as COLOR0
+    // the instance stream: effects read inInstancePos and inInstanceColor
     std::vector<Platform::GLDevice::VertexElement> elements = this->device.GetVertexElements();
     std::vector<Platform::GLDevice::VertexElement> withInstances = elements;
-    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, 1 });
-    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, 2 });
+    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, zD3D9Shader::InstancePosLocation });
+    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, zD3D9Shader::InstanceColorLocation });
     this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
     this->device.SetVertexElements(withInstances);
 
@@ -1044,6 +1057,58 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
     shader->Begin(false);
     shader->BeginPass(0);
 }
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawQuadNS(const float vertices[20])
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    zShader2* shader = this->refShader.get_unsafe();
+    z_assert(shader);
+    if (!this->quadVertexBuffer)
+        this->quadVertexBuffer = this->device.CreateBuffer(20 * sizeof(float), vertices, true);
+    else
+        this->device.UpdateBuffer(this->quadVertexBuffer, 0, 20 * sizeof(float), vertices);
+    shader->CommitChanges();
+    this->device.SetStream(0, this->quadVertexBuffer, 5 * sizeof(float), 0);
+    this->device.SetIndices(0, false);
+    this->device.SetVertexElements(
+        { { 0, 0, Platform::GLDevice::Float3, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
+          { 0, 12, Platform::GLDevice::Float2, zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+    this->device.DrawPrimitive(Platform::GLDevice::TriangleStrip, 0, 4);
+    this->device.SetStream(0, 0, 0, 0);
+    // the streams no longer hold the current meshes
+    this->refVertexMesh.invalidate();
+    this->refIndexMesh.invalidate();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
+    z_assert(instanceBuffer && instanceBuffer->IsValid());
+    if (Box != type)
+    {
+        return;
+    }
+    const matrix44& mvp = this->transform[ModelViewProjection];
+    const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    this->device.UseProgram(this->shapeInstancedProgram);
+    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeInstancedProgram, "mvp"), &mvp.m[0][0]);
+    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeInstancedProgram, "color"), white);
+    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
+    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
+    this->device.SetIndices(this->shapeIndexBuffer, false);
+    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 },
+                                     { 1, 0, Platform::GLDevice::Float3, 1 },
+                                     { 1, 12, Platform::GLDevice::UByte4N, 2 } });
+    this->device.DrawIndexedInstanced(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices,
+                                      instanceBuffer->GetCurNumInstances());
+    this->device.SetStream(1, 0, 0, 0);
+}
+
+//------------------------------------------------------------------------------
 
 //------------------------------------------------------------------------------
 bool

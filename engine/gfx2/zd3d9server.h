@@ -22,7 +22,9 @@
     DrawShapeInstanced once per record of an instance buffer. Text is drawn
     with the device fonts (zD3D9Font) through one glyph batch.
 */
+#include "engine/gfx2/zeffectpool.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zglprogramcache.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
 #include "platform/gfx/gldevice.h"
 
@@ -125,6 +127,9 @@ public:
     void ReleaseTextRendering();
     /// texts waiting for DrawTextBuffer
     int GetNumBufferedTexts() const { return (int)this->textElements.size(); }
+    /// a quad of four x y z u v vertices (a strip: 0 1 2, 2 1 3) with the
+    /// current shader, inside the caller's pass; its pending changes are sent
+    void DrawQuadNS(const float vertices[20]);
     /// one draw call: the shape once per record of the buffer, each moved by
     /// the record's position and tinted by its colour
     void DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer);
@@ -147,6 +152,10 @@ public:
     zD3D9WindowHandler& GetWindowHandler() { return this->windowHandler; }
     /// the shared shader, or null when none is loaded
     zShader2* GetSharedShader() const { return this->refSharedShader.get_unsafe(); }
+    /// values of the parameters that effects declare shared
+    zEffectPool& GetEffectPool() { return this->effectPool; }
+    /// the effects' linked programs, kept until the device closes
+    zGLProgramCache& GetProgramCache() { return this->programCache; }
 
     /// one buffered text
     struct TextElement
@@ -193,6 +202,8 @@ private:
                     const vector4& color);
     void FlushSprite();
     void EndSprite();
+    /// a device shader resource loaded from its file; null when it fails
+    zShader2* LoadDeviceShader(const char* name, const char* file);
 
     static zD3D9Server* Singleton;
     zD3D9WindowHandler windowHandler;
@@ -203,6 +214,8 @@ private:
     bool deviceObjectsLost;
     zRef<zShader2> refShapeShader;
     zRef<zShader2> refSharedShader;
+    zEffectPool effectPool;
+    zGLProgramCache programCache;
     unsigned shapeProgram;
     unsigned shapeInstancedProgram;
     unsigned shapeVertexBuffer[NumShapeTypes];
@@ -223,4 +236,5 @@ private:
     std::vector<float> spriteVertices;
     zD3D9Font* spriteFont;
     bool inSprite;
+    unsigned quadVertexBuffer;
 };

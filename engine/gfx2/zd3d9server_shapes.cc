@@ -129,6 +129,9 @@ zD3D9Server::ReleaseShapes()
         this->device.DeleteBuffer(this->userIndexBuffer);
     this->userVertexBuffer = this->userIndexBuffer = 0;
     this->userVertexBytes = this->userIndexBytes = 0;
+    if (this->quadVertexBuffer)
+        this->device.DeleteBuffer(this->quadVertexBuffer);
+    this->quadVertexBuffer = 0;
 }
 
 //------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ public:
 
     /// the GL texture shaders bind, 0 when none
     unsigned GetGLTexture() const { return this->glTexture; }
+    unsigned GetDeviceTexture() const override { return this->glTexture; }
     bool IsCube() const { return TEXTURE_CUBE == this->GetType(); }
     /// the frame buffer of a render target, 0 otherwise
     unsigned GetGLRenderTarget() const { return this->glRenderTarget; }

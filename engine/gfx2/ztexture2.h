@@ -90,6 +90,8 @@ public:
     virtual bool SaveTextureToFile(const zString& filename, FileFormat fileFormat);
     /// copies a multisampled render target into the texture when pending
     virtual void ResolveMultiSample();
+    /// the device's texture object (a GL texture name), 0 while there is none
+    virtual unsigned GetDeviceTexture() const { return 0; }
 
     /// exact names of the format table; an unknown name is fatal
     static Format StringToFormat(const char* str);

@@ -56,6 +56,9 @@ zFileServer2::InitAssigns()
     this->SetAssign("bin", Platform::GetBinDirectory().c_str());
     this->SetAssign("user", Platform::GetUserDataDirectory().c_str());
     this->SetAssign("temp", Platform::GetTempDirectory().c_str());
+    // the bundled effects and render path; the scene server may repoint "shaders"
+    this->SetAssign("shaders", "home:data/shaders");
+    this->SetAssign("renderpath", "home:data/shaders");
 }
 
 //------------------------------------------------------------------------------
@@ -79,6 +82,8 @@ zFileServer2::SetProjectAssigns()
         { "meshes", "export:meshes" },
         { "anims", "export:anims" },
         { "textures", "export:textures" },
+        { "shaders", "export:shaders" },
+        { "renderpath", "export:shaders" },
     };
     this->SetAssign("root", this->GetAssign("home"));
     for (const auto& a : project)

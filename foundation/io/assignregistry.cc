@@ -136,6 +136,8 @@ AssignRegistry::SetupProjectAssigns()
         { "meshes", "export:meshes" },
         { "anims", "export:anims" },
         { "textures", "export:textures" },
+        { "shaders", "export:shaders" },
+        { "renderpath", "export:shaders" },
     };
     for (const auto& a : project)
     {

@@ -242,6 +242,7 @@ GLDevice::Open(Window* w, std::string* error)
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
     this->SetCullMode(CullCW);
+    this->effectState.Reset();
     this->status = Ok;
     return true;
 }
@@ -255,6 +256,7 @@ GLDevice::Close()
         return;
     }
     this->window->MakeCurrent();
+    this->effectState.Discard();
     this->SetRenderTarget(0, 0, 0);
     for (auto& fd : this->targetDepth)
     {

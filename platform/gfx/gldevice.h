@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/gfx/gleffectstate.h"
 #include "platform/gfx/image.h"
 
 namespace Platform
@@ -211,6 +212,8 @@ public:
     void SimulateStatus(Status s) { this->status = s; }
     /// makes the next resets fail (tests)
     void SimulateResetFailure(bool fail) { this->failResets = fail; }
+    /// render states, texture units and uniform arrays of effects
+    GLEffectState& GetEffectState() { return this->effectState; }
     /// number of GL errors seen (each is printed once)
     int CheckErrors(const char* where);
 
@@ -236,6 +239,7 @@ private:
     int drawCalls;
     Status status;
     bool failResets;
+    GLEffectState effectState;
     bool s3tc;
     int maxTextureSize;
     /// the bound frame buffer and its size (the back buffer's when 0)
