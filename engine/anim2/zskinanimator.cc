@@ -250,7 +250,14 @@ zSkinAnimator::Animate(zSceneNode* sceneNode, zRenderContext* renderContext)
     }
     character->SetAnimEnabled(this->animEnabled);
     character->EvaluateSkeleton(this->GetTime(renderContext), renderContext->GetFrameId(), false);
+    this->CharacterEvaluated(renderContext, character);
     receiver->SetCharSkeleton(&character->GetSkeleton());
+}
+
+//------------------------------------------------------------------------------
+void
+zSkinAnimator::CharacterEvaluated(zRenderContext*, zCharacter2*)
+{
 }
 
 //------------------------------------------------------------------------------

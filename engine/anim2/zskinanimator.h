@@ -88,6 +88,8 @@ protected:
     ~zSkinAnimator() override;
     /// the character's time: the channel, or 0 without one
     float GetTime(zRenderContext* renderContext) const;
+    /// runs after the character's evaluation, before the skeleton is handed over
+    virtual void CharacterEvaluated(zRenderContext* renderContext, zCharacter2* character);
 
     zCharSkeletonTemplate charSkeletonTemplate;
     zRef<zAnimation> animation;
