@@ -1,10 +1,11 @@
 //------------------------------------------------------------------------------
 //  One move of the built-in computer opponent on the 32x32 bundled map, in
 //  a mid-game position with at least 30 units a side and a few rounds of
-//  history to replay; and whole matches from 60 units a side, timed move
-//  by move per opponent.
+//  history to replay; and whole matches (from 60 units a side, and on the
+//  bundled maps as they ship), timed move by move per opponent.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
@@ -126,17 +127,16 @@ Quantile(const std::vector<double>& sorted, double p)
     return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
-/// A whole match on great plains from 60 units a side: the built-in
-/// opponent on both sides (alt 0), or the alternative one as player 1
-/// against the built-in one (alt 1). Reports median, 95th percentile and
-/// slowest move in milliseconds, per opponent.
+/// Plays a whole match from `start`: the built-in opponent on both sides
+/// (alt 0), or the alternative one as player `alt` against the built-in
+/// one. Reports median, 95th percentile and slowest move in milliseconds,
+/// per opponent. With HALVANE_BENCH_SLOW_MS set, every move slower than
+/// that is printed.
 void
-BM_WholeCrowdedMatch(benchmark::State& state)
+WholeMatch(benchmark::State& state, const HvSession& start, int alt)
 {
-    TestSupport::OpenCoreServer();
-    HvSession start;
-    if (!CrowdedStart(state, start, 60)) return;
-    const int alt = (int)state.range(0);
+    const char* slowText = getenv("HALVANE_BENCH_SLOW_MS");
+    const double slow = slowText ? atof(slowText) : -1.0;
     std::vector<double> times[2];
     int moves = 0;
     for (auto _ : state)
@@ -148,15 +148,21 @@ BM_WholeCrowdedMatch(benchmark::State& state)
         builtIn[1].SetPlayer(2);
         if (alt)
         {
-            alternative.SetPlayer(1);
-            clients[0] = &alternative;
+            alternative.SetPlayer(alt);
+            clients[alt - 1] = &alternative;
         }
         HvSession session = start;
         times[0].clear();
         times[1].clear();
         moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
             // the built-in opponent's times go to [0], the alternative's to [1]
-            times[(alt && 1 == m.player) ? 1 : 0].push_back(m.seconds * 1000.0);
+            const int k = (alt == m.player) ? 1 : 0;
+            times[k].push_back(m.seconds * 1000.0);
+            if (slow >= 0 && m.seconds * 1000.0 > slow)
+            {
+                printf("  move %d player %d (%s): %.1f ms, %d commands\n", m.index, m.player, k ? "alt" : "builtin",
+                       m.seconds * 1000.0, m.move.GetNumCommands());
+            }
         });
     }
     state.counters["moves"] = moves;
@@ -169,9 +175,45 @@ BM_WholeCrowdedMatch(benchmark::State& state)
         state.counters[std::string(names[k]) + "_p95_ms"] = Quantile(times[k], 0.95);
         state.counters[std::string(names[k]) + "_max_ms"] = times[k].back();
     }
+}
+
+/// A whole match on great plains from 60 units a side (see WholeMatch)
+void
+BM_WholeCrowdedMatch(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession start;
+    if (CrowdedStart(state, start, 60))
+    {
+        WholeMatch(state, start, (int)state.range(0));
+        TestSupport::ReleaseCoreServer();
+    }
+}
+BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// A whole match on the bundled map numbered `map` as it ships (see WholeMatch)
+void
+BM_WholeBundledMatch(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    const std::vector<std::string> files = MapFiles();
+    const size_t index = (size_t)state.range(0) - 1;
+    HvSession start;
+    if (index >= files.size() || !MakeSession(start, files[index], 3, 3))
+    {
+        state.SkipWithError("map or rules not found (run from the repository root)");
+    }
+    else
+    {
+        WholeMatch(state, start, (int)state.range(1));
+    }
     TestSupport::ReleaseCoreServer();
 }
-BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeBundledMatch)
+    ->ArgNames({ "map", "alt" })
+    ->ArgsProduct({ { 1, 2, 3, 4, 5 }, { 0, 1, 2 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 /// the session's map made `factor` times as wide and high: the terrain
 /// repeated, the neutral buildings in every copy, the sides' buildings,
 /// units and production only in the first copy, so that only the tiles grow
