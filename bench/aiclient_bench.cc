@@ -130,40 +130,60 @@ Quantile(const std::vector<double>& sorted, double p)
 /// Plays a whole match from `start`: the built-in opponent on both sides
 /// (alt 0), or the alternative one as player `alt` against the built-in
 /// one. Reports median, 95th percentile and slowest move in milliseconds,
-/// per opponent. With HALVANE_BENCH_SLOW_MS set, every move slower than
-/// that is printed.
+/// per opponent. With HALVANE_BENCH_REPEAT=n the match is played n times
+/// and each move counts with its least time, so that other work on a busy
+/// machine counts less; with HALVANE_BENCH_SLOW_MS set, every move slower
+/// than that is printed.
 void
 WholeMatch(benchmark::State& state, const HvSession& start, int alt)
 {
     const char* slowText = getenv("HALVANE_BENCH_SLOW_MS");
     const double slow = slowText ? atof(slowText) : -1.0;
-    std::vector<double> times[2];
+    const char* repeatText = getenv("HALVANE_BENCH_REPEAT");
+    const int repeat = std::max(1, repeatText ? atoi(repeatText) : 1);
+    // per move: its least time and whether it is the alternative opponent's
+    std::vector<double> least;
+    std::vector<int> byAlt;
+    std::vector<std::string> what;
     int moves = 0;
     for (auto _ : state)
     {
-        Client::HvAiClient builtIn[2];
-        Client::HvAiClient_Berlin alternative;
-        Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
-        builtIn[0].SetPlayer(1);
-        builtIn[1].SetPlayer(2);
-        if (alt)
+        for (int r = 0; r < repeat; r++)
         {
-            alternative.SetPlayer(alt);
-            clients[alt - 1] = &alternative;
-        }
-        HvSession session = start;
-        times[0].clear();
-        times[1].clear();
-        moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
-            // the built-in opponent's times go to [0], the alternative's to [1]
-            const int k = (alt == m.player) ? 1 : 0;
-            times[k].push_back(m.seconds * 1000.0);
-            if (slow >= 0 && m.seconds * 1000.0 > slow)
+            Client::HvAiClient builtIn[2];
+            Client::HvAiClient_Berlin alternative;
+            Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
+            builtIn[0].SetPlayer(1);
+            builtIn[1].SetPlayer(2);
+            if (alt)
             {
-                printf("  move %d player %d (%s): %.1f ms, %d commands\n", m.index, m.player, k ? "alt" : "builtin",
-                       m.seconds * 1000.0, m.move.GetNumCommands());
+                alternative.SetPlayer(alt);
+                clients[alt - 1] = &alternative;
             }
-        });
+            HvSession session = start;
+            moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
+                const double ms = m.seconds * 1000.0;
+                if ((size_t)m.index >= least.size())
+                {
+                    least.push_back(ms);
+                    byAlt.push_back(alt == m.player ? 1 : 0);
+                    char line[96];
+                    snprintf(line, sizeof(line), "move %d player %d (%s), %d commands", m.index, m.player,
+                             alt == m.player ? "alt" : "builtin", m.move.GetNumCommands());
+                    what.push_back(line);
+                }
+                least[m.index] = std::min(least[m.index], ms);
+            });
+        }
+    }
+    std::vector<double> times[2];
+    for (size_t i = 0; i < least.size(); i++)
+    {
+        times[byAlt[i]].push_back(least[i]);
+        if (slow >= 0 && least[i] > slow)
+        {
+            printf("  %s: %.1f ms\n", what[i].c_str(), least[i]);
+        }
     }
     state.counters["moves"] = moves;
     const char* names[2] = { "builtin", "alt" };

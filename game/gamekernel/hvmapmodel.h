@@ -433,12 +433,6 @@ private:
     /// GetApproachPosition past its checks, without the memo
     ApproachResult FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
                                         bool stopNextToTarget) const;
-    /// GetAttackPosition's approach case, without the memo
-    int FindAttackPosition(const Unit* unit, int targetPos, int from) const;
-    /// an approach (kind 0-3) or attack position (kind 4) through the memo
-    ApproachResult RememberedAnswer(int target, const Unit* unit, int start, int kind) const;
-    /// live units of `owner` and of the others, noted by the answer being computed
-    void CountLiveUnits(int owner, int& own, int& others) const;
     /// what the search pays to enter its goal (negative: it cannot)
     int GoalCost(int goal, const HvUnitType* type, int enterOwner) const;
     /// whether the search reaches the goal at a cost of at most `limit`

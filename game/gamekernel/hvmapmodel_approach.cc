@@ -35,128 +35,19 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
         return result;
     }
 
-    if (!this->GetScratch().memoOn)
+    Scratch& s = this->GetScratch();
+    if (!s.memoOn)
     {
         return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
     }
-    return this->RememberedAnswer(target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0));
-}
-
-//------------------------------------------------------------------------------
-/**
-    An approach position (kinds 0 to 3: 1 for useMovePoints, 2 for
-    stopNextToTarget) or attack position (kind 4, the stop) while the memo
-    is on: the stored answer while it holds, else computed afresh with a
-    record of what it read.
-*/
-HvMapModel::ApproachResult
-HvMapModel::RememberedAnswer(int target, const Unit* unit, int start, int kind) const
-{
-    Scratch& s = this->GetScratch();
-    const Scratch::ApproachKey key = { target, unit, start, kind };
-    if (Scratch::UnitAnswer* known = s.approachMemo.Find(key))
+    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
+    if (const ApproachResult* known = s.approachMemo.Find(key))
     {
-        bool holds = known->type == unit->unitType && known->owner == unit->owner &&
-                     known->position == unit->position && known->actionState == unit->actionState &&
-                     (!known->fragile || known->epoch == s.memoEpoch);
-        if (holds && -1 != known->countedOwner)
-        {
-            int own = 0;
-            int others = 0;
-            this->CountLiveUnits(known->countedOwner, own, others);
-            holds = own == known->ownCount && others == known->otherCount;
-        }
-        if (holds && s.Holds(known->footprint, known->epoch))
-        {
-            // the counts, if any, were noted when they were compared
-            s.Read(known->footprint);
-            if (known->fragile)
-            {
-                s.ReadFragile();
-            }
-            return known->result;
-        }
+        return *known;
     }
-
-    if (s.recordDepth == s.recordings.size())
-    {
-        s.recordings.emplace_back();
-    }
-    Scratch::Recording& opened = s.recordings[s.recordDepth++];
-    opened.footprint.assign(((size_t)this->tiles.Size() + 63) / 64, 0);
-    opened.fragile = false;
-    opened.countedOwner = -1;
-    ApproachResult result;
-    if (4 == kind)
-    {
-        result.stop = this->FindAttackPosition(unit, target, start);
-        result.flag = 0;
-    }
-    else
-    {
-        result = this->FindApproachPosition(target, unit, start, 0 != (kind & 1), 0 != (kind & 2));
-    }
-    // the answers computed meanwhile may have moved the recordings
-    Scratch::Recording& r = s.recordings[--s.recordDepth];
-    // a full table starts over while answers are computed: look again
-    Scratch::UnitAnswer* entry = s.approachMemo.Find(key);
-    if (0 == entry)
-    {
-        entry = &s.approachMemo.Add(key);
-    }
-    entry->result = result;
-    entry->footprint = r.footprint;
-    entry->type = unit->unitType;
-    entry->owner = unit->owner;
-    entry->position = unit->position;
-    entry->actionState = unit->actionState;
-    entry->countedOwner = r.countedOwner;
-    entry->ownCount = r.ownCount;
-    entry->otherCount = r.otherCount;
-    entry->fragile = r.fragile;
-    entry->epoch = s.memoEpoch;
-    s.Read(r.footprint);
-    if (r.fragile)
-    {
-        s.ReadFragile();
-    }
-    if (-1 != r.countedOwner)
-    {
-        s.ReadCounts(r.countedOwner, r.ownCount, r.otherCount);
-    }
+    result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    s.approachMemo.Add(key) = result;
     return result;
-}
-
-//------------------------------------------------------------------------------
-/**
-    The units with structure points left, those of `owner` and the
-    others; counted once per epoch and owner, and noted by the answer
-    being computed. An answer that needs the counts of two owners keeps
-    only for its epoch.
-*/
-void
-HvMapModel::CountLiveUnits(int owner, int& own, int& others) const
-{
-    Scratch& s = this->GetScratch();
-    if (0 == s.countEpoch || s.countEpoch != s.memoEpoch || s.countOwner != owner || !s.memoOn)
-    {
-        s.countOwn = 0;
-        s.countOther = 0;
-        for (int i = 0; i < this->units.Size(); i++)
-        {
-            const Unit* u = this->units[i];
-            if (u->structurePoints > 0)
-            {
-                if (u->owner == owner) s.countOwn++;
-                else s.countOther++;
-            }
-        }
-        s.countEpoch = s.memoOn ? s.memoEpoch : 0;
-        s.countOwner = owner;
-    }
-    own = s.countOwn;
-    others = s.countOther;
-    s.ReadCounts(owner, own, others);
 }
 
 //------------------------------------------------------------------------------
@@ -165,12 +56,9 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
                                  bool stopNextToTarget) const
 {
     ApproachResult result = { -1, 0 };
-    Scratch& s = this->GetScratch();
     const HvUnitType* type = unit->unitType;
     const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     result.stop = start;
-    // what stands on the tiles read here goes into the answer's footprint
-    s.Read(target);
     if (start == target ||
         (1 == this->GetDistance(start, target) &&
          (-1 == this->GetTileEnterCosts(target, type, 0) || stopNextToTarget)))
@@ -197,7 +85,6 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         {
             break;
         }
-        s.Read(node.tile);
         result.flag = 0;
         const Tile& t = this->tiles[node.tile];
         if (-1 == this->GetTileEnterCosts(node.tile, type, 0))
@@ -241,7 +128,15 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
     {
         int own = 0;
         int others = 0;
-        this->CountLiveUnits(unit->owner, own, others);
+        for (int i = 0; i < this->units.Size(); i++)
+        {
+            const Unit* u = this->units[i];
+            if (u->structurePoints > 0)
+            {
+                if (u->owner == unit->owner) own++;
+                else others++;
+            }
+        }
         // with no own unit the ratio is infinite or not a number, and the
         // others are never above a third of it
         bool othersAbove = false;
@@ -268,10 +163,6 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         for (int i = 0; i < 4; i++)
         {
             int q = around[i];
-            if (-1 != q)
-            {
-                s.Read(q);
-            }
             if (-1 != q && this->CanMoveTo(unit, q) && -1 != this->GetTileEnterCosts(q, type, 0))
             {
                 candidates[numCandidates++] = q;
@@ -295,7 +186,6 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         int k = 0;
         for (int i = 0; i < path2.Size(); i++)
         {
-            s.Read(path2[i].tile);
             const Unit* there = this->tiles[path2[i].tile].unit;
             if (path2[i].cost > budget || (there && there != unit))
             {
@@ -354,21 +244,6 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
         }
         return -1;
     }
-    if (this->GetScratch().memoOn)
-    {
-        return this->RememberedAnswer(targetPos, unit, from, 4).stop;
-    }
-    return this->FindAttackPosition(unit, targetPos, from);
-}
-
-//------------------------------------------------------------------------------
-/**
-    GetAttackPosition for a unit that moves before it strikes: the approach
-    stop, when the target is one move away from it.
-*/
-int
-HvMapModel::FindAttackPosition(const Unit* unit, int targetPos, int from) const
-{
     const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
     if (this->IsPositionValid(e) && 1 == this->GetTurnsToReach(unit->unitType, e, targetPos, true))
     {

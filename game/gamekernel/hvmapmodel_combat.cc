@@ -308,6 +308,18 @@ HvMapModel::AddThreatRange(Unit* unit, int position)
 //------------------------------------------------------------------------------
 namespace
 {
+inline void
+MarkTile(std::vector<uint64_t>& bits, int tile)
+{
+    bits[(size_t)tile >> 6] |= (uint64_t)1 << (tile & 63);
+}
+
+inline bool
+TileMarked(const std::vector<uint64_t>& bits, int tile)
+{
+    return 0 != (bits[(size_t)tile >> 6] & ((uint64_t)1 << (tile & 63)));
+}
+
 inline bool
 Overlap(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
 {

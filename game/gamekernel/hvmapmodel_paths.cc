@@ -167,6 +167,11 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         // north, east, south, west
         const int around[4] = { row > 0 ? cur - w : -1, col + 1 < w ? cur + 1 : -1,
                                 row + 1 < h && cur + w < n ? cur + w : -1, col > 0 ? cur - 1 : -1 };
+        // the distance to the goal of the neighbours, without dividing
+        const int colFar = Abs(col - goalCol);
+        const int rowFar = Abs(row - goalRow);
+        const int estimates[4] = { Abs(row - 1 - goalRow) + colFar, Abs(col + 1 - goalCol) + rowFar,
+                                         Abs(row + 1 - goalRow) + colFar, Abs(col - 1 - goalCol) + rowFar };
         for (int dir = 0; dir < 4; dir++)
         {
             const int v = around[dir];
@@ -187,7 +192,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             PathNode made;
             made.tile = v;
             made.cost = SatAdd(c, node.cost);
-            made.estimate = Abs(v % w - goalCol) + Abs(v / w - goalRow);
+            made.estimate = estimates[dir];
             made.danger = 0;
             if (avoidThreats)
             {
@@ -321,15 +326,7 @@ HvMapModel::SetPathMemo(bool on) const
     s.unitMemo.Clear();
     s.memoTiles.clear();
     s.memoStamp.clear();
-    s.changeLog.clear();
-    s.epochStart.assign(2, 0);
     s.memoEpoch = 1;
-    s.countEpoch = 0;
-    // answers being computed across a reset keep no footprint
-    for (size_t i = 0; i < s.recordDepth; i++)
-    {
-        s.recordings[i].fragile = true;
-    }
     if (on)
     {
         s.memoCostsGeneration = s.costsGeneration;
@@ -344,9 +341,9 @@ HvMapModel::SetPathMemo(bool on) const
 
 //------------------------------------------------------------------------------
 /**
-    Searches with threats are forgotten at once. For the rest a new epoch
-    begins, and the tiles whose unit changed stamp it on themselves and
-    their neighbours and are logged for it.
+    Searches with threats are forgotten at once. For the others a new
+    epoch begins, and the tiles whose unit changed stamp it on themselves
+    and their neighbours.
 */
 void
 HvMapModel::StateChanged() const
@@ -357,9 +354,9 @@ HvMapModel::StateChanged() const
         return;
     }
     s->memo.Clear();
+    s->approachMemo.Clear();
     if (!s->memoOn)
     {
-        s->approachMemo.Clear();
         return;
     }
     const int n = this->tiles.Size();
@@ -369,7 +366,6 @@ HvMapModel::StateChanged() const
         return;
     }
     s->memoEpoch++;
-    s->epochStart.push_back(s->changeLog.size());
     for (int t = 0; t < n; t++)
     {
         const Unit* on = this->tiles[t].unit;
@@ -378,15 +374,10 @@ HvMapModel::StateChanged() const
         {
             s->memoTiles[t] = now;
             s->memoStamp[t] = s->memoEpoch;
-            s->changeLog.push_back(t);
             for (int dir = 0; dir < 4; dir++)
             {
                 int v = this->GetNeighbour(dir, t);
-                if (-1 != v)
-                {
-                    s->memoStamp[v] = s->memoEpoch;
-                    s->changeLog.push_back(v);
-                }
+                if (-1 != v) s->memoStamp[v] = s->memoEpoch;
             }
         }
     }
@@ -414,10 +405,25 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     {
         Scratch::PathKey key = { goal, start, type, owner, false };
         Scratch::UnitPath* known = s.unitMemo.Find(key);
-        if (known && s.Holds(known->footprint, known->epoch))
+        if (known)
         {
-            s.Read(known->footprint);
-            return known->path.IsEmpty() ? 0 : &known->path;
+            bool holds = true;
+            if (known->epoch != s.memoEpoch)
+            {
+                for (int x : known->expanded)
+                {
+                    if (s.memoStamp[x] > known->epoch)
+                    {
+                        holds = false;
+                        break;
+                    }
+                }
+            }
+            if (holds)
+            {
+                known->epoch = s.memoEpoch;
+                return known->path.IsEmpty() ? 0 : &known->path;
+            }
         }
         Scratch::UnitPath& entry = known ? *known : s.unitMemo.Add(key);
         entry.epoch = s.memoEpoch;
@@ -427,16 +433,11 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
         s.trace = true;
         bool reached = this->Search(goal, start, type, owner, useOwner, avoidThreats);
         s.trace = tracing;
-        entry.footprint.assign(((size_t)this->tiles.Size() + 63) / 64, 0);
-        for (size_t i = mark; i < s.expanded.size(); i++)
-        {
-            MarkTile(entry.footprint, s.expanded[i]);
-        }
+        entry.expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
         if (!tracing)
         {
             s.expanded.clear();
         }
-        s.Read(entry.footprint);
         entry.path.Clear();
         if (!reached)
         {
@@ -450,14 +451,8 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
         const bool terrainOnly = (!useOwner || owner < 0) && !avoidThreats;
         auto& store = terrainOnly ? s.terrainMemo : s.memo;
         Scratch::PathKey key = { goal, start, type, useOwner ? owner : -1, avoidThreats };
-        if (!terrainOnly)
+        if (terrainOnly)
         {
-            s.ReadFragile();
-        }
-        else
-        {
-            // only what the goal costs to enter depends on the units
-            s.Read(goal);
             this->GetClassCosts(goal, type->GetUnitBaseType());
             key.type = (const HvUnitType*)(intptr_t)type->GetUnitBaseType();
             key.enterOwner = this->GoalCost(goal, type, -1);

@@ -12,46 +12,6 @@
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 
-namespace HvModelMath
-{
-/// a + b, held within the int range
-inline int
-SatAdd(int a, int b)
-{
-    int64_t r = (int64_t)a + (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
-}
-
-inline int
-SatSub(int a, int b)
-{
-    int64_t r = (int64_t)a - (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
-}
-
-inline int
-Abs(int a)
-{
-    return a < 0 ? -a : a;
-}
-
-inline void
-MarkTile(std::vector<uint64_t>& bits, int tile)
-{
-    bits[(size_t)tile >> 6] |= (uint64_t)1 << (tile & 63);
-}
-
-inline bool
-TileMarked(const std::vector<uint64_t>& bits, int tile)
-{
-    return 0 != (bits[(size_t)tile >> 6] & ((uint64_t)1 << (tile & 63)));
-}
-} // namespace HvModelMath
-
 /// An open-addressing table of stored answers. A slot counts only when it
 /// carries the current stamp, so forgetting everything is one increment;
 /// the values keep their storage for reuse. At half full it doubles up to
@@ -151,9 +111,6 @@ struct HvMapModel::ThreatFinding
 
 struct HvMapModel::Scratch
 {
-    /// one bit per tile
-    using Footprint = std::vector<uint64_t>;
-
     Scratch() : costsValid(false), costsGeneration(0), stamp(0), trace(false)
     {
         for (signed char& t : transporterByLetter) t = -1;
@@ -239,8 +196,8 @@ struct HvMapModel::Scratch
     struct UnitPath
     {
         Util::Array<PathNode> path;
-        /// one bit per tile the search took off the open list, and its goal
-        Footprint footprint;
+        /// the tiles the search took off the open list, and its goal
+        std::vector<int> expanded;
         /// the epoch in which the path was last known to hold
         uint32_t epoch = 0;
     };
@@ -248,15 +205,8 @@ struct HvMapModel::Scratch
     uint32_t memoEpoch = 0;
     uint32_t memoCostsGeneration = 0;
     std::vector<uint32_t> memoStamp;
-    /// the tiles stamped by each epoch in order: those of epoch e begin at
-    /// changeLog[epochStart[e]]
-    std::vector<int> changeLog;
-    std::vector<size_t> epochStart;
-    /// Answers that read units kept while the memo is on: approach positions
-    /// (kinds 0 to 3, the flags of the request) and attack positions (kind
-    /// 4). Each holds while its unit keeps place, type, owner and action
-    /// state, no tile of its footprint changes, and the unit counts it read
-    /// (if any) are the same.
+    /// approach positions asked while the memo is on, forgotten on every
+    /// change of the model
     struct ApproachKey
     {
         int target;
@@ -277,110 +227,7 @@ struct HvMapModel::Scratch
             return (size_t)(h ^ (h >> 31));
         }
     };
-    struct UnitAnswer
-    {
-        ApproachResult result;
-        Footprint footprint;
-        const HvUnitType* type;
-        int owner;
-        int position;
-        int actionState;
-        /// the owner whose units were counted, or -1; and the counts
-        int countedOwner;
-        int ownCount;
-        int otherCount;
-        /// read something without a footprint: holds for its epoch only
-        bool fragile;
-        /// the epoch in which the answer was last known to hold
-        uint32_t epoch;
-    };
-    HvFlatMemo<ApproachKey, ApproachKeyHash, UnitAnswer> approachMemo{ 1 << 15 };
-
-    /// What an answer being computed has read so far, innermost last;
-    /// the answers it builds on add their footprints.
-    struct Recording
-    {
-        Footprint footprint;
-        bool fragile;
-        int countedOwner;
-        int ownCount;
-        int otherCount;
-    };
-    std::vector<Recording> recordings;
-    size_t recordDepth = 0;
-
-    /// live units (structure points above 0) per epoch, for the approach
-    uint32_t countEpoch = 0;
-    int countOwner = 0;
-    int countOwn = 0;
-    int countOther = 0;
-
-    /// Whether no tile of `footprint` changed since `epoch`; then `epoch`
-    /// becomes the current one. Scans the changes since then or the
-    /// footprint's tiles, whichever is fewer.
-    bool Holds(const Footprint& footprint, uint32_t& epoch)
-    {
-        if (epoch == this->memoEpoch) return true;
-        const size_t from = this->epochStart[epoch + 1];
-        const size_t changes = this->changeLog.size() - from;
-        if (changes <= 4 * footprint.size())
-        {
-            for (size_t i = from; i < this->changeLog.size(); i++)
-            {
-                if (HvModelMath::TileMarked(footprint, this->changeLog[i])) return false;
-            }
-        }
-        else
-        {
-            for (size_t w = 0; w < footprint.size(); w++)
-            {
-                for (uint64_t bits = footprint[w]; bits; bits &= bits - 1)
-                {
-                    if (this->memoStamp[w * 64 + (size_t)__builtin_ctzll(bits)] > epoch) return false;
-                }
-            }
-        }
-        epoch = this->memoEpoch;
-        return true;
-    }
-    /// the innermost answer being computed, or null
-    Recording* Recorder() { return this->recordDepth ? &this->recordings[this->recordDepth - 1] : 0; }
-    /// a footprint read by the answers being computed
-    void Read(const Footprint& footprint)
-    {
-        if (Recording* r = this->Recorder())
-        {
-            for (size_t w = 0; w < footprint.size(); w++) r->footprint[w] |= footprint[w];
-        }
-    }
-    /// a tile read by the answers being computed
-    void Read(int tile)
-    {
-        if (Recording* r = this->Recorder()) HvModelMath::MarkTile(r->footprint, tile);
-    }
-    /// something without a footprint read by the answers being computed
-    void ReadFragile()
-    {
-        if (Recording* r = this->Recorder()) r->fragile = true;
-    }
-    /// live unit counts read by the answers being computed; those of a
-    /// second owner are not kept
-    void ReadCounts(int owner, int own, int others)
-    {
-        Recording* r = this->Recorder();
-        if (0 == r) return;
-        if (-1 == r->countedOwner)
-        {
-            r->countedOwner = owner;
-            r->ownCount = own;
-            r->otherCount = others;
-        }
-        else if (r->countedOwner != owner)
-        {
-            r->fragile = true;
-        }
-    }
-
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachResult> approachMemo{ 1 << 14 };
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 
@@ -405,6 +252,33 @@ struct HvMapModel::Scratch
     std::vector<TileSeen> memoTiles;
 };
 
+namespace HvModelMath
+{
+/// a + b, held within the int range
+inline int
+SatAdd(int a, int b)
+{
+    int64_t r = (int64_t)a + (int64_t)b;
+    if (r > INT_MAX) return INT_MAX;
+    if (r < INT_MIN) return INT_MIN;
+    return (int)r;
+}
+
+inline int
+SatSub(int a, int b)
+{
+    int64_t r = (int64_t)a - (int64_t)b;
+    if (r > INT_MAX) return INT_MAX;
+    if (r < INT_MIN) return INT_MIN;
+    return (int)r;
+}
+
+inline int
+Abs(int a)
+{
+    return a < 0 ? -a : a;
+}
+} // namespace HvModelMath
 
 /// forgets the stored search results when the operation that holds it ends
 struct HvModelChange
