@@ -1,7 +1,23 @@
 # Start-up script of the application: run once the engine servers exist,
 # before the framework's servers open.
 
+# Sets an assign unless the program has set it already.
+proc DefaultAssign {name path} {
+    set fs /sys/servers/file2
+    if {[$fs.getassign $name] eq "<unknown_assign>"} {
+        $fs.setassign $name $path
+    }
+}
+
 proc OnStartup {} {
+    # folders of the bundled tree the framework reads by assign
+    DefaultAssign gfxlib     export:gfxlib
+    DefaultAssign physics    export:physics
+    DefaultAssign navigation export:navigation
+    DefaultAssign shaders    export:shaders
+    DefaultAssign renderpath export:renderpath
+    DefaultAssign movies     export:video
+    DefaultAssign db         export:db
 }
 
 # Runs once when the input server opens.

@@ -8,7 +8,6 @@
 
 void zscenenode_cmds(zClass* cl);
 zImplementClass("zscenenode", zSceneNode, "zroot", zscenenode_cmds)
-zImplementClass("zanimator", zAnimator, "zscenenode", nullptr)
 
 //------------------------------------------------------------------------------
 zSceneNode::zSceneNode() :
@@ -200,8 +199,3 @@ zSceneNode::GetAttr(const char* name) const
     auto it = this->attributes.find(name);
     return it == this->attributes.end() ? 0 : &it->second;
 }
-
-//------------------------------------------------------------------------------
-zAnimator::~zAnimator() {}
-int zAnimator::GetAnimatorType() const { return InvalidType; }
-void zAnimator::Animate(zSceneNode*, zRenderContext*) {}

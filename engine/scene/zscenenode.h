@@ -108,7 +108,9 @@ protected:
 
     A scene node that animates another node for one render context. Its
     type says which operation runs it: 1 transform animators (run by the
-    transform node), 2 shader and uv animators (run by the material node).
+    transform node), 2 shader and uv animators (run by the material node),
+    0 skin animators (run by their skin shape node). The time comes from a
+    float variable of the render context, the channel ("time" at first).
 */
 class zAnimator : public zSceneNode
 {
@@ -119,9 +121,31 @@ public:
         Transform = 1,
         Shader = 2,
     };
+    /// the animators' loop types (animation groups count the other way)
+    enum LoopType
+    {
+        Loop = 0,
+        Clamp = 1,
+    };
+
+    zAnimator();
+    /// the scene-node commands, then "setchannel" and "setlooptype"
+    bool SaveCmds(zPersistServer* ps) override;
     virtual int GetAnimatorType() const;
     virtual void Animate(zSceneNode* sceneNode, zRenderContext* renderContext);
 
+    /// the channel variable by name, registered when new
+    void SetChannel(const char* name);
+    /// the channel variable's name, null without a channel
+    const char* GetChannel() const;
+    void SetLoopType(int t) { this->loopType = t; }
+    int GetLoopType() const { return this->loopType; }
+
 protected:
     ~zAnimator() override;
+    /// the channel's value in the render context; false when absent or not a float
+    bool GetChannelTime(zRenderContext* renderContext, float& time) const;
+
+    int loopType;
+    int channelVarHandle;
 };

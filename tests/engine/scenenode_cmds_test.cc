@@ -1,63 +1,15 @@
 #include <gtest/gtest.h>
-#include <sstream>
 #include "engine/scene/zlodnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
 #include "support/recordinggfxserver.h"
-#include "support/scriptfixture.h"
+#include "support/nodecmdsfixture.h"
 
 namespace
 {
-struct SaveCase
+using TestSupport::SaveCase;
+class NodeCmds : public TestSupport::NodeCmdsFixture
 {
-    const char* name;
-    const char* commands;  // Tcl run on the fresh node
-    const char* saved;     // the node's saved commands, one a line
-};
-
-class NodeCmds : public TestSupport::ScriptFixture
-{
-protected:
-    // the command lines of an object script, without header and footer
-    std::string Body(const std::string& file)
-    {
-        std::istringstream in(this->Read(file));
-        std::string line, out;
-        while (std::getline(in, line))
-        {
-            if (!line.empty() && line[0] != '#')
-                out += line + "\n";
-        }
-        return out;
-    }
-    // builds a node of the class, saves it, reloads it into a fresh object,
-    // saves that again; both saves must be identical
-    std::string RoundTrip(const char* cls, const char* commands)
-    {
-        zRoot* node = this->ks->New(cls, "/n");
-        this->ks->SetCwd(node);
-        EXPECT_EQ("", this->Tcl(commands)) << commands;
-        this->ks->SetCwd(this->ks->GetRoot());
-        EXPECT_TRUE(node->SaveAs("tst:a.n2"));
-        node->Release();
-        zRoot* loaded = this->ks->Load("tst:a.n2");
-        EXPECT_NE(nullptr, loaded);
-        if (!loaded)
-            return "";
-        EXPECT_STREQ(cls, loaded->GetClass()->GetName());
-        EXPECT_TRUE(loaded->SaveAs("tst:b.n2"));
-        loaded->Release();
-        EXPECT_EQ(this->Read("a.n2"), this->Read("b.n2"));
-        return this->Body("a.n2");
-    }
-    void RunTable(const char* cls, const SaveCase* cases, size_t n)
-    {
-        for (size_t i = 0; i < n; i++)
-        {
-            SCOPED_TRACE(cases[i].name);
-            EXPECT_EQ(cases[i].saved, this->RoundTrip(cls, cases[i].commands));
-        }
-    }
 };
 } // namespace
 
@@ -251,4 +203,86 @@ TEST_F(NodeCmds, LodNodeAttachesTheChildOfTheViewersDistance)
         EXPECT_EQ(expected, groups) << k.viewerZ;
     }
     EXPECT_EQ(0, lod->GetNumThresholds());
+}
+
+TEST_F(NodeCmds, MaterialNodeSavesUvTexturesArgumentsThenShader)
+{
+    const SaveCase cases[] = {
+        { "new node", "", "" },
+        { "uv transforms by layer, each when changed",
+          ".setuvscale 2 1 1; .setuvpos 0 0.5 0; .setuveuler 0 0 0; .setuvscale 1 1 1; .setuveuler 3 1 2",
+          ".setuvpos 0 0.500000 0.000000\n.setuveuler 3 1.000000 2.000000\n" },
+        { "textures in call order, a replaced one keeps its place",
+          ".settexture DiffMap0 a.dds; .settexture BumpMap0 b.dds; .settexture DiffMap0 c.dds",
+          ".settexture \"DiffMap0\" \"c.dds\"\n.settexture \"BumpMap0\" \"b.dds\"\n" },
+        { "arguments in the order first set, by type",
+          ".setvector MatDiffuse 1 0.5 0 1; .setint CullMode 2; .setfloat MatSpecularPower 32; "
+          ".setmatrix TextureTransform0 1 0 0 0 0 1 0 0 0 0 1 0 0.5 0 0 1; .setint CullMode 3",
+          ".setvector \"MatDiffuse\" 1.000000 0.500000 0.000000 1.000000\n.setint \"CullMode\" 3\n"
+          ".setfloat \"MatSpecularPower\" 32.000000\n"
+          ".setmatrix \"TextureTransform0\" 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
+          "0.000000 0.000000 0.000000 1.000000 0.000000 0.500000 0.000000 0.000000 1.000000\n" },
+        { "an unknown parameter changes nothing",
+          ".setfloat NoSuchParam 1; .settexture NoSuchMap x.dds; .setint 3 1", "" },
+        { "a bad layer is refused", ".setuvpos 4 1 1; .setuvscale -1 2 2", "" },
+        { "tool name, then shader, after the transform",
+          ".setshader static; .setmayashadername lambert1; .setposition 0 1 0; .setfloat MatEmissiveIntensity 0.5",
+          ".setposition 0.000000 1.000000 0.000000\n.setfloat \"MatEmissiveIntensity\" 0.500000\n"
+          ".setmayashadername \"lambert1\"\n.setshader \"static\"\n" },
+    };
+    this->RunTable("zmaterialnode", cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(NodeCmds, ShapeNodeSavesMeshAfterMaterial)
+{
+    const SaveCase cases[] = {
+        { "new node: mesh name null, group and switch always",
+          "", ".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n" },
+        { "mesh, group, vertex shader and scissor rectangle",
+          ".setscissorrect 0 0.25 0.5 1; .setneedsvertexshader true; .setgroupindex 2; .setmesh meshes:box.zvx2; "
+          ".setshader static",
+          ".setshader \"static\"\n.setmesh \"meshes:box.zvx2\"\n.setgroupindex 2\n.setneedsvertexshader true\n"
+          ".setscissorrect 0.000000 0.250000 0.500000 1.000000\n" },
+        { "a loader path that names no object is not saved",
+          ".setmesh m.zvx2; .setmeshresourceloader /nowhere",
+          ".setmesh \"m.zvx2\"\n.setgroupindex 0\n.setneedsvertexshader false\n" },
+    };
+    this->RunTable("zshapenode", cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(NodeCmds, ShaderNodeGettersAnswerWhatTheSettersStored)
+{
+    this->ks->SetCwd(this->ks->New("zshapenode", "/n"));
+    const char* const cases[][2] = {
+        { ".setuvscale 1 2 3; .getuvscale 1", "2.0 3.0" },
+        { ".getuvscale 0", "1.0 1.0" },
+        { ".setuvpos 2 0.5 0.25; .getuvpos 2", "0.5 0.25" },
+        { ".settexture DiffMap0 a.dds; .gettexture DiffMap0", "a.dds" },
+        { ".setint CullMode 2; .getint CullMode", "2" },
+        { ".setfloat MatSpecularPower 8; .getfloat MatSpecularPower", "8.0" },
+        { ".setvector MatDiffuse 1 2 3 4; .getvector MatDiffuse", "1.0 2.0 3.0 4.0" },
+        { ".getint LightType", "0" },
+        { ".getfloat CullMode", "0.0" },
+        { ".setshader lit; .getshader", "lit" },
+        { ".setmesh a.zvx2; .setgroupindex 3; .getmesh; .getgroupindex", "3" },
+        { ".getmesh", "a.zvx2" },
+        { ".setneedsvertexshader true; .getneedsvertexshader", "true" },
+        { ".setscissorrect 0.25 0.5 0.75 1; .getscissorrect", "0.25 0.5 0.75 1.0" },
+        { ".getmeshresourceloader", ":null:" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c[1], this->Tcl(c[0])) << c[0];
+}
+
+TEST_F(NodeCmds, LightNodeSavesTypeAndShadowSwitchAlways)
+{
+    const SaveCase cases[] = {
+        { "new node", "", ".settype \"Point\"\n.setcastshadows false\n" },
+        { "after the shader-node commands",
+          ".setcastshadows true; .settype Directional; .setfloat LightRange 20; .setposition 0 5 0",
+          ".setposition 0.000000 5.000000 0.000000\n.setfloat \"LightRange\" 20.000000\n"
+          ".settype \"Directional\"\n.setcastshadows true\n" },
+        { "an unknown type name is refused", ".settype Spot; .settype spot", ".settype \"Spot\"\n.setcastshadows false\n" },
+    };
+    this->RunTable("zlightnode", cases, sizeof(cases) / sizeof(cases[0]));
 }
