@@ -1,10 +1,11 @@
 //------------------------------------------------------------------------------
 //  One move of the built-in computer opponent on the 32x32 bundled map, in
 //  a mid-game position with at least 30 units a side and a few rounds of
-//  history to replay; and whole matches from 60 units a side, timed move
-//  by move per opponent.
+//  history to replay; and whole matches (from 60 units a side, and on the
+//  bundled maps as they ship), timed move by move per opponent.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
@@ -126,38 +127,63 @@ Quantile(const std::vector<double>& sorted, double p)
     return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
-/// A whole match on great plains from 60 units a side: the built-in
-/// opponent on both sides (alt 0), or the alternative one as player 1
-/// against the built-in one (alt 1). Reports median, 95th percentile and
-/// slowest move in milliseconds, per opponent.
+/// Plays a whole match from `start`: the built-in opponent on both sides
+/// (alt 0), or the alternative one as player `alt` against the built-in
+/// one. Reports median, 95th percentile and slowest move in milliseconds,
+/// per opponent. With HALVANE_BENCH_REPEAT=n the match is played n times
+/// and each move counts with its least time, so that other work on a busy
+/// machine counts less; with HALVANE_BENCH_SLOW_MS set, every move slower
+/// than that is printed.
 void
-BM_WholeCrowdedMatch(benchmark::State& state)
+WholeMatch(benchmark::State& state, const HvSession& start, int alt)
 {
-    TestSupport::OpenCoreServer();
-    HvSession start;
-    if (!CrowdedStart(state, start, 60)) return;
-    const int alt = (int)state.range(0);
-    std::vector<double> times[2];
+    const char* slowText = getenv("HALVANE_BENCH_SLOW_MS");
+    const double slow = slowText ? atof(slowText) : -1.0;
+    const char* repeatText = getenv("HALVANE_BENCH_REPEAT");
+    const int repeat = std::max(1, repeatText ? atoi(repeatText) : 1);
+    // per move: its least time and whether it is the alternative opponent's
+    std::vector<double> least;
+    std::vector<int> byAlt;
+    std::vector<std::string> what;
     int moves = 0;
     for (auto _ : state)
     {
-        Client::HvAiClient builtIn[2];
-        Client::HvAiClient_Berlin alternative;
-        Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
-        builtIn[0].SetPlayer(1);
-        builtIn[1].SetPlayer(2);
-        if (alt)
+        for (int r = 0; r < repeat; r++)
         {
-            alternative.SetPlayer(1);
-            clients[0] = &alternative;
+            Client::HvAiClient builtIn[2];
+            Client::HvAiClient_Berlin alternative;
+            Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
+            builtIn[0].SetPlayer(1);
+            builtIn[1].SetPlayer(2);
+            if (alt)
+            {
+                alternative.SetPlayer(alt);
+                clients[alt - 1] = &alternative;
+            }
+            HvSession session = start;
+            moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
+                const double ms = m.seconds * 1000.0;
+                if ((size_t)m.index >= least.size())
+                {
+                    least.push_back(ms);
+                    byAlt.push_back(alt == m.player ? 1 : 0);
+                    char line[96];
+                    snprintf(line, sizeof(line), "move %d player %d (%s), %d commands", m.index, m.player,
+                             alt == m.player ? "alt" : "builtin", m.move.GetNumCommands());
+                    what.push_back(line);
+                }
+                least[m.index] = std::min(least[m.index], ms);
+            });
         }
-        HvSession session = start;
-        times[0].clear();
-        times[1].clear();
-        moves = PlayWholeMatch(session, clients, 100, [&](const PlayedMove& m) {
-            // the built-in opponent's times go to [0], the alternative's to [1]
-            times[(alt && 1 == m.player) ? 1 : 0].push_back(m.seconds * 1000.0);
-        });
+    }
+    std::vector<double> times[2];
+    for (size_t i = 0; i < least.size(); i++)
+    {
+        times[byAlt[i]].push_back(least[i]);
+        if (slow >= 0 && least[i] > slow)
+        {
+            printf("  %s: %.1f ms\n", what[i].c_str(), least[i]);
+        }
     }
     state.counters["moves"] = moves;
     const char* names[2] = { "builtin", "alt" };
@@ -169,9 +195,45 @@ BM_WholeCrowdedMatch(benchmark::State& state)
         state.counters[std::string(names[k]) + "_p95_ms"] = Quantile(times[k], 0.95);
         state.counters[std::string(names[k]) + "_max_ms"] = times[k].back();
     }
+}
+
+/// A whole match on great plains from 60 units a side (see WholeMatch)
+void
+BM_WholeCrowdedMatch(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession start;
+    if (CrowdedStart(state, start, 60))
+    {
+        WholeMatch(state, start, (int)state.range(0));
+        TestSupport::ReleaseCoreServer();
+    }
+}
+BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// A whole match on the bundled map numbered `map` as it ships (see WholeMatch)
+void
+BM_WholeBundledMatch(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    const std::vector<std::string> files = MapFiles();
+    const size_t index = (size_t)state.range(0) - 1;
+    HvSession start;
+    if (index >= files.size() || !MakeSession(start, files[index], 3, 3))
+    {
+        state.SkipWithError("map or rules not found (run from the repository root)");
+    }
+    else
+    {
+        WholeMatch(state, start, (int)state.range(1));
+    }
     TestSupport::ReleaseCoreServer();
 }
-BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeBundledMatch)
+    ->ArgNames({ "map", "alt" })
+    ->ArgsProduct({ { 1, 2, 3, 4, 5 }, { 0, 1, 2 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 /// the session's map made `factor` times as wide and high: the terrain
 /// repeated, the neutral buildings in every copy, the sides' buildings,
 /// units and production only in the first copy, so that only the tiles grow

@@ -167,6 +167,11 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         // north, east, south, west
         const int around[4] = { row > 0 ? cur - w : -1, col + 1 < w ? cur + 1 : -1,
                                 row + 1 < h && cur + w < n ? cur + w : -1, col > 0 ? cur - 1 : -1 };
+        // the distance to the goal of the neighbours, without dividing
+        const int colFar = Abs(col - goalCol);
+        const int rowFar = Abs(row - goalRow);
+        const int estimates[4] = { Abs(row - 1 - goalRow) + colFar, Abs(col + 1 - goalCol) + rowFar,
+                                         Abs(row + 1 - goalRow) + colFar, Abs(col - 1 - goalCol) + rowFar };
         for (int dir = 0; dir < 4; dir++)
         {
             const int v = around[dir];
@@ -187,7 +192,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             PathNode made;
             made.tile = v;
             made.cost = SatAdd(c, node.cost);
-            made.estimate = Abs(v % w - goalCol) + Abs(v / w - goalRow);
+            made.estimate = estimates[dir];
             made.danger = 0;
             if (avoidThreats)
             {

@@ -602,7 +602,7 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
     // between them, the other searches afresh every time
     Util::SRand(31);
     const char* letters = "ABCDH";
-    for (int round = 0; round < 4; round++)
+    for (int round = 0; round < 6; round++)
     {
         int cols = 10 + Util::Rand() % 8, rows = 8 + Util::Rand() % 6;
         std::vector<std::string> terrain = RandomRows(cols, rows);
@@ -641,15 +641,21 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
                     HvMapModel::ApproachResult rb = b.GetApproachPosition(q.goal, b.tiles[q.start].unit, -1, q.useOwner, q.avoid);
                     ASSERT_EQ(rb.stop, ra.stop) << "approach, round " << round << " step " << step;
                     ASSERT_EQ(rb.flag, ra.flag) << "approach, round " << round << " step " << step;
+                    // and where it would strike the unit on the goal tile from
+                    const Unit* target = a.tiles[q.goal].unit;
+                    int sa = a.GetAttackPosition(a.tiles[q.start].unit, target, q.goal, -1);
+                    int sb = b.GetAttackPosition(b.tiles[q.start].unit, b.tiles[q.goal].unit, q.goal, -1);
+                    ASSERT_EQ(sb, sa) << "attack position, round " << round << " step " << step;
                 }
             }
             // the same change on both: a move, a strike, a new unit, a threat
-            // update or the end of a move
-            int what = Util::Rand() % 5;
+            // update, the end of a move or of a unit's action
+            int what = Util::Rand() % 6;
             int from = Util::Rand() % n, to = Util::Rand() % n, player = 1 + Util::Rand() % 2;
             // often onto a start tile, so that a moved unit's approaches are asked
             if (Util::Rand() & 1) to = queries[Util::Rand() % queries.size()].start;
             char letter = letters[Util::Rand() % 5];
+            int state = Util::Rand() % 3;
             auto change = [&](HvMapModel& m) {
                 if (0 == what && m.tiles[from].unit)
                 {
@@ -662,8 +668,16 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
                     m.ExecutePlaceUnit(to, zString(letter), player);
                 else if (3 == what)
                     m.UpdateThreats(player);
-                else
+                else if (4 == what)
                     m.ExecuteEndOfMove();
+                else if (m.tiles[from].unit && 2 == state)
+                    m.ExecuteEndAction(from, m.tiles[from].unit->owner);
+                else if (m.tiles[from].unit)
+                {
+                    // moved and may still act, or not yet moved
+                    m.tiles[from].unit->actionState = state;
+                    m.StateChanged();
+                }
             };
             change(a);
             change(b);
