@@ -1082,31 +1082,6 @@ zD3D9Server::DrawQuadNS(const float vertices[20])
     this->refIndexMesh.invalidate();
 }
 
-//------------------------------------------------------------------------------
-void
-zD3D9Server::DrawShapeInstanced(ShapeType type, zInstanceBuffer* instanceBuffer)
-{
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
-    z_assert(instanceBuffer && instanceBuffer->IsValid());
-    if (Box != type)
-    {
-        return;
-    }
-    const matrix44& mvp = this->transform[ModelViewProjection];
-    const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-    this->device.UseProgram(this->shapeInstancedProgram);
-    this->device.SetUniformMatrix(this->device.GetUniform(this->shapeInstancedProgram, "mvp"), &mvp.m[0][0]);
-    this->device.SetUniformFloat4(this->device.GetUniform(this->shapeInstancedProgram, "color"), white);
-    this->device.SetStream(0, this->shapeVertexBuffer, 12, 0);
-    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
-    this->device.SetIndices(this->shapeIndexBuffer, false);
-    this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, 0 },
-                                     { 1, 0, Platform::GLDevice::Float3, 1 },
-                                     { 1, 12, Platform::GLDevice::UByte4N, 2 } });
-    this->device.DrawIndexedInstanced(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices,
-                                      instanceBuffer->GetCurNumInstances());
-    this->device.SetStream(1, 0, 0, 0);
-}
 
 //------------------------------------------------------------------------------
 
