@@ -8,6 +8,9 @@
 #include "engine/mathlib/zenvelopecurve.h"
 #include "engine/particle/zparticleserver2.h"
 #include "engine/resource/zresourceserver.h"
+#include "engine/scene/zparticlenodecore.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/variable/zvariableserver.h"
 #include "foundation/util/random.h"
 #include "platform/window/window.h"
 #include "support/kernelfixture.h"
@@ -501,4 +504,90 @@ TEST_F(ParticleDrawing, ParticlesAreDrawnAsColouredQuadsFacingTheViewer)
     EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(58, 32));
     EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(32, 32));
     this->EndFrame();
+}
+
+namespace
+{
+// the per-node half of particles, on plain render contexts
+class ParticleNodes : public Particles
+{
+protected:
+    void SetUp() override
+    {
+        Particles::SetUp();
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+    }
+    // a context carrying time and wind
+    void Vars(zRenderContext& rc, float time)
+    {
+        zVariableServer* vs = zVariableServer::Instance();
+        rc.SetVariable(zVariable(vs->GetVariableHandleByName("time"), time));
+        const float wind[4] = { 1, 0, 0, 2 };
+        rc.SetVariable(zVariable(vs->GetVariableHandleByName("wind"), wind));
+    }
+};
+} // namespace
+
+TEST_F(ParticleNodes, EveryNodeKeepsItsOwnEmitterPerContext)
+{
+    zParticleNodeCore a, b;
+    EXPECT_NE(a.GetEmitterVarHandle(), b.GetEmitterVarHandle());
+    zRenderContext rc1, rc2;
+    for (zRenderContext* rc : { &rc1, &rc2 })
+    {
+        a.CreateEmitter(rc);
+        b.CreateEmitter(rc);
+    }
+    EXPECT_EQ(4, this->server->GetNumEmitters());
+    EXPECT_NE(a.GetEmitter(&rc1), b.GetEmitter(&rc1));
+    EXPECT_NE(a.GetEmitter(&rc1), a.GetEmitter(&rc2));
+    a.DestroyEmitter(&rc1);
+    EXPECT_EQ(3, this->server->GetNumEmitters());
+    EXPECT_EQ(nullptr, a.GetEmitter(&rc1));
+    zRenderContext other;
+    EXPECT_DEATH(a.GetEmitter(&other), "varEmitter != 0");
+}
+
+TEST_F(ParticleNodes, UpdateHandsTheEmitterSettingsCurvesAndWind)
+{
+    zParticleNodeCore core;
+    zEnvelopeCurve c;
+    c.SetParameters(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::EmissionFrequency, c);
+    c.SetParameters(2, 2, 2, 2, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::ParticleLifeTime, c);
+    core.gravity = 0.0f;
+    zRenderContext rc;
+    this->Vars(rc, 0.0f);
+    core.CreateEmitter(&rc);
+    E* e = core.GetEmitter(&rc);
+    EXPECT_EQ(0.0f, core.GetTime(&rc));
+
+    const int tiles[][2] = { { 0, 1 }, { 1, 1 }, { 4, 4 } };
+    for (const auto& t : tiles)
+    {
+        core.tileTexture = t[0];
+        core.UpdateEmitter(&rc, e, matrix44(), matrix44(), &this->mesh, 0);
+        EXPECT_EQ(t[1], e->GetTileCount()) << "tileTexture " << t[0];
+    }
+    EXPECT_TRUE(core.AreCurvesValid());
+    EXPECT_TRUE(e->IsSetUp());
+    e->Trigger(0.0f);
+    EXPECT_EQ(20, e->GetMaxParticleCount());
+
+    // a higher frequency changes the emission next frame, not the capacity
+    c.SetParameters(40, 40, 40, 40, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::EmissionFrequency, c);
+    EXPECT_FALSE(core.AreCurvesValid());
+    core.UpdateEmitter(&rc, e, matrix44(), matrix44(), &this->mesh, 0);
+    e->Trigger(0.1f);
+    EXPECT_EQ(4, e->GetNumLive());
+    EXPECT_EQ(20, e->GetMaxParticleCount());
+
+    EXPECT_DEATH(core.SetCurve(17, c), "curveType < zParticle2Emitter::CurveTypeCount");
+    zRenderContext bare;
+    core.CreateEmitter(&bare);
+    EXPECT_DEATH(core.GetTime(&bare), "No 'time' variable provided by application!");
+    EXPECT_DEATH(core.UpdateEmitter(&bare, core.GetEmitter(&bare), matrix44(), matrix44(), 0, 0),
+                 "No 'wind' variable provided by application!");
 }
