@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9occlusionquery.h"
+#include "engine/gfx2/zd3d9texture.h"
 #include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
@@ -202,7 +203,7 @@ zD3D9Server::NewMesh(const zString& name)
 zTexture2*
 zD3D9Server::NewTexture(const zString& name)
 {
-    return (zTexture2*)this->NewSharedResource("ztexture2", name, zResource::Texture);
+    return (zTexture2*)this->NewSharedResource("zd3d9texture", name, zResource::Texture);
 }
 
 zShader2*
@@ -650,23 +651,43 @@ zD3D9Server::UpdateCursor()
         return;
     }
     this->cursorDirty = false;
+    bool haveImage = false;
     if (this->mouseCursor.GetTexture())
     {
-        zTexture2* tex = this->mouseCursor.GetTexture();
+        zD3D9Texture* tex = (zD3D9Texture*)this->mouseCursor.GetTexture();
         if (!tex->IsLoaded())
         {
+            // loaded now, applied at the next frame
             bool mouseCursorLoaded = tex->Load();
             z_assert(mouseCursorLoaded);
             this->cursorDirty = true;
         }
+        else
+        {
+            std::vector<unsigned char> bgra;
+            haveImage = tex->ReadPixelsBGRA(&bgra) &&
+                        Platform::SetCursorImage(bgra.data(), tex->GetWidth(), tex->GetHeight(),
+                                                 this->mouseCursor.GetHotspotX(), this->mouseCursor.GetHotspotY());
+            if (!haveImage)
+            {
+                z_printf("In zD3D9Server::UpdateCursor(): SetCursorProperties() failed!\n");
+            }
+        }
     }
     switch (this->cursorVisibility)
     {
-    case System: Platform::ShowSystemCursor(true); break;
+    case System:
+        Platform::SetSystemCursorImage();
+        Platform::ShowSystemCursor(true);
+        break;
     case None:
     case Gui: Platform::ShowSystemCursor(false); break;
-    // custom cursor images need texture pixels; the system cursor stands in
-    case Custom: Platform::ShowSystemCursor(true); break;
+    case Custom:
+        // the cursor image takes the system cursor's place
+        if (!haveImage && !Platform::HasCursorImage())
+            Platform::SetSystemCursorImage();
+        Platform::ShowSystemCursor(true);
+        break;
     default: break;
     }
 }
@@ -892,7 +913,74 @@ zD3D9Server::SetRenderTarget(zTexture2* t)
         this->refRenderTarget->ResolveMultiSample();
     }
     zGfxServer2::SetRenderTarget(t);
+    zD3D9Texture* target = (zD3D9Texture*)t;
+    if (target && target->GetGLRenderTarget())
+    {
+        this->device.SetRenderTarget(target->GetGLRenderTarget(), target->GetWidth(), target->GetHeight());
+    }
+    else
+    {
+        if (target)
+        {
+            z_printf("zD3D9Server: Failed to set render target on d3d device!\n");
+        }
+        this->device.SetRenderTarget(0, 0, 0);
+    }
     this->UpdateScissorRect();
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::CopyRenderTargetToTexture(zTexture2* srcRenderTarget, zTexture2* toPlainSurfaceTexture)
+{
+    z_assert(0 != toPlainSurfaceTexture);
+    z_assert(toPlainSurfaceTexture->GetType() == zTexture2::TEXTURE_PLAINSURFACE);
+    z_assert_as(this->deviceOpen, "this->d3d9Device");
+    zD3D9Texture* dst = (zD3D9Texture*)toPlainSurfaceTexture;
+    std::vector<unsigned char>& surface = dst->GetPlainSurface();
+    z_assert_as(!surface.empty(), "0 != dstSurface");
+    zD3D9Texture* src = (zD3D9Texture*)srcRenderTarget;
+    z_assert_as(!src || src->GetGLRenderTarget(), "0 != srcSurface");
+    int srcWidth = src ? src->GetWidth() : this->device.GetBackBufferWidth();
+    int srcHeight = src ? src->GetHeight() : this->device.GetBackBufferHeight();
+    if (srcWidth != dst->GetWidth() || srcHeight != dst->GetHeight() ||
+        (zTexture2::A8R8G8B8 != dst->GetFormat() && zTexture2::X8R8G8B8 != dst->GetFormat()))
+    {
+        z_printf("zD3D9Server::CopyRenderTargetToTexture(): GetRenderTargetData() failed (sizes or formats differ)\n");
+        return;
+    }
+    // read the source with it bound, then return to the current target
+    unsigned current = this->device.GetRenderTarget();
+    int curW = this->device.GetTargetWidth(), curH = this->device.GetTargetHeight();
+    this->device.SetRenderTarget(src ? src->GetGLRenderTarget() : 0, srcWidth, srcHeight);
+    std::vector<unsigned char> rgba((size_t)srcWidth * srcHeight * 4);
+    this->device.ReadPixels(0, 0, srcWidth, srcHeight, rgba.data());
+    this->device.SetRenderTarget(current, curW, curH);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+    {
+        surface[i] = rgba[i + 2];
+        surface[i + 1] = rgba[i + 1];
+        surface[i + 2] = rgba[i];
+        surface[i + 3] = rgba[i + 3];
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zD3D9Server::CopyToRenderTarget(zTexture2* srcPlainSurfaceTexture, zTexture2* dstRenderTarget)
+{
+    z_assert(dstRenderTarget != 0);
+    z_assert(srcPlainSurfaceTexture != 0);
+    zD3D9Texture* src = (zD3D9Texture*)srcPlainSurfaceTexture;
+    zD3D9Texture* dst = (zD3D9Texture*)dstRenderTarget;
+    z_assert_as(!src->GetPlainSurface().empty() && dst->GetGLTexture(), "source != 0 && dest != 0");
+    if (src->GetWidth() != dst->GetWidth() || src->GetHeight() != dst->GetHeight() ||
+        src->GetFormat() != dst->GetFormat() ||
+        !this->device.UploadTexture(dst->GetGLTexture(), false, -1, 0, (Platform::PixelFormat)dst->GetFormat(),
+                                    dst->GetWidth(), dst->GetHeight(), src->GetPlainSurface().data()))
+    {
+        z_error("zD3D9Server::CopyToRenderTarget(): UpdateSurface() failed...");
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -1053,12 +1141,7 @@ zD3D9Server::SaveScreenshot(const char* fileName, zTexture2::FileFormat fileForm
     z_assert(fileName);
     z_assert_as(this->deviceOpen, "this->d3d9Device");
     zString path = zFileServer2::HasInstance() ? zFileServer2::Instance()->ManglePath(fileName) : zString(fileName);
-    if (zTexture2::PNG != fileFormat)
-    {
-        z_printf("zD3D9Server::SaveScreenshot(): only png screenshots are written ('%s')\n", fileName);
-        return false;
-    }
-    bool ok = this->device.SavePNG(path.Get());
+    bool ok = this->device.SaveImage(path.Get(), zD3D9Texture::FileFormatToD3DX(fileFormat));
     if (!ok)
     {
         z_printf("zD3D9Server::SaveScreenshot(): could not write '%s'\n", path.Get());

@@ -92,7 +92,11 @@ public:
     void DrawIndexedNS(PrimitiveType primType) override;
     void DrawNS(PrimitiveType primType) override;
     void DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer) override;
+    /// writes the current target; a failed write is a message and false
     bool SaveScreenshot(const char* filename, zTexture2::FileFormat fileFormat) override;
+    /// A8R8G8B8 or X8R8G8B8 plain surfaces of the source's size only
+    void CopyRenderTargetToTexture(zTexture2* srcRenderTarget, zTexture2* toPlainSurfaceTexture) override;
+    void CopyToRenderTarget(zTexture2* srcPlainSurfaceTexture, zTexture2* dstRenderTarget) override;
     void DrawShape(ShapeType type, const matrix44& model, const vector4& color) override;
     void DrawShapeNS(ShapeType type, const matrix44& model) override;
     /// one draw call: the shape once per record of the buffer, each moved by

@@ -77,6 +77,58 @@ DeclTypeInfo(GLDevice::DeclType t)
     return { 4, GL_FLOAT, GL_FALSE };
 }
 
+// unit used for uploads and read-backs; effects bind below it
+const int ScratchUnit = 15;
+
+struct TexFormat
+{
+    GLenum internal;
+    GLenum format;
+    GLenum type;
+    // swizzle of alpha-only and no-alpha formats
+    GLint swizzle[4];
+};
+
+bool
+GLTexFormat(PixelFormat f, TexFormat* out)
+{
+    const GLint rgba[4] = { GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA };
+    const GLint rgb1[4] = { GL_RED, GL_GREEN, GL_BLUE, GL_ONE };
+    const GLint alpha[4] = { GL_ZERO, GL_ZERO, GL_ZERO, GL_RED };
+    const GLint* sw = rgba;
+    switch (f)
+    {
+    case PixelX8R8G8B8: *out = { GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {} }; sw = rgb1; break;
+    case PixelA8R8G8B8: *out = { GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {} }; break;
+    case PixelR5G6B5: *out = { GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {} }; break;
+    case PixelA1R5G5B5: *out = { GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {} }; break;
+    case PixelA4R4G4B4: *out = { GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {} }; break;
+    case PixelP8: *out = { GL_R8, GL_RED, GL_UNSIGNED_BYTE, {} }; break;
+    case PixelG16R16: *out = { GL_RG16, GL_RG, GL_UNSIGNED_SHORT, {} }; break;
+    case PixelDXT1: *out = { GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, {} }; break;
+    case PixelDXT2:
+    case PixelDXT3: *out = { GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, {} }; break;
+    case PixelDXT4:
+    case PixelDXT5: *out = { GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, {} }; break;
+    case PixelR16F: *out = { GL_R16F, GL_RED, GL_HALF_FLOAT, {} }; break;
+    case PixelG16R16F: *out = { GL_RG16F, GL_RG, GL_HALF_FLOAT, {} }; break;
+    case PixelA16B16G16R16F: *out = { GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, {} }; break;
+    case PixelR32F: *out = { GL_R32F, GL_RED, GL_FLOAT, {} }; break;
+    case PixelG32R32F: *out = { GL_RG32F, GL_RG, GL_FLOAT, {} }; break;
+    case PixelA32B32G32R32F: *out = { GL_RGBA32F, GL_RGBA, GL_FLOAT, {} }; break;
+    case PixelA8: *out = { GL_R8, GL_RED, GL_UNSIGNED_BYTE, {} }; sw = alpha; break;
+    default: return false;
+    }
+    memcpy(out->swizzle, sw, sizeof(out->swizzle));
+    return true;
+}
+
+GLenum
+FaceTarget(bool cube, int face)
+{
+    return cube ? (GLenum)(GL_TEXTURE_CUBE_MAP_POSITIVE_X + (face < 0 ? 0 : face)) : (GLenum)GL_TEXTURE_2D;
+}
+
 unsigned
 CompileStage(GLenum stage, const char* prelude, const char* source, std::string* log)
 {
@@ -115,7 +167,13 @@ GLDevice::GLDevice() :
     elementsDirty(true),
     drawCalls(0),
     status(Ok),
-    failResets(false)
+    failResets(false),
+    s3tc(false),
+    maxTextureSize(0),
+    target(0),
+    targetWidth(0),
+    targetHeight(0),
+    program(0)
 {
     memset(this->streamBuffer, 0, sizeof(this->streamBuffer));
     memset(this->streamStride, 0, sizeof(this->streamStride));
@@ -161,9 +219,24 @@ GLDevice::Open(Window* w, std::string* error)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
     this->stencilBits = bits;
     glGetError(); // the queries above may not apply to every default frame buffer
+    GLint numExt = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &numExt);
+    this->s3tc = false;
+    for (GLint i = 0; i < numExt; i++)
+    {
+        const char* e = (const char*)glGetStringi(GL_EXTENSIONS, i);
+        if (e && (0 == strcmp(e, "GL_EXT_texture_compression_s3tc")))
+            this->s3tc = true;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    this->maxTextureSize = maxSize;
+    this->target = 0;
     glGenVertexArrays(1, &this->vertexArray);
     glBindVertexArray(this->vertexArray);
     w->GetSize(&this->width, &this->height);
+    this->targetWidth = this->width;
+    this->targetHeight = this->height;
     glViewport(0, 0, this->width, this->height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -182,6 +255,14 @@ GLDevice::Close()
         return;
     }
     this->window->MakeCurrent();
+    this->SetRenderTarget(0, 0, 0);
+    for (auto& fd : this->targetDepth)
+    {
+        GLuint fb = fd.first, rb = fd.second;
+        glDeleteFramebuffers(1, &fb);
+        glDeleteRenderbuffers(1, &rb);
+    }
+    this->targetDepth.clear();
     if (this->vertexArray)
     {
         glDeleteVertexArrays(1, &this->vertexArray);
@@ -196,7 +277,12 @@ GLDevice::SetBackBufferSize(int w, int h)
 {
     this->width = w;
     this->height = h;
-    glViewport(0, 0, w, h);
+    if (0 == this->target)
+    {
+        this->targetWidth = w;
+        this->targetHeight = h;
+        glViewport(0, 0, w, h);
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -250,8 +336,14 @@ GLDevice::ReadPixels(int x, int y, int w, int h, unsigned char* rgba)
     {
         return;
     }
-    std::vector<unsigned char> rows((size_t)w * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (this->target)
+    {
+        // render targets are drawn with their first row at the top
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    std::vector<unsigned char> rows((size_t)w * h * 4);
     glReadPixels(x, this->height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL rows start at the bottom
     for (int r = 0; r < h; r++)
@@ -262,19 +354,29 @@ GLDevice::ReadPixels(int x, int y, int w, int h, unsigned char* rgba)
 
 //------------------------------------------------------------------------------
 bool
-GLDevice::SavePNG(const char* path)
+GLDevice::SaveImage(const char* path, ImageFileFormat fileFormat)
 {
-    if (this->width <= 0 || this->height <= 0)
+    if (this->targetWidth <= 0 || this->targetHeight <= 0)
     {
         return false;
     }
-    std::vector<unsigned char> px((size_t)this->width * this->height * 4);
-    this->ReadPixels(0, 0, this->width, this->height, px.data());
-    for (size_t i = 3; i < px.size(); i += 4)
+    std::vector<unsigned char> px((size_t)this->targetWidth * this->targetHeight * 4);
+    this->ReadPixels(0, 0, this->targetWidth, this->targetHeight, px.data());
+    Image image;
+    image.format = PixelX8R8G8B8;
+    image.width = this->targetWidth;
+    image.height = this->targetHeight;
+    image.levels = 1;
+    image.faces = 1;
+    image.data.resize(px.size());
+    for (size_t i = 0; i < px.size(); i += 4)
     {
-        px[i] = 255;
+        image.data[i] = px[i + 2];
+        image.data[i + 1] = px[i + 1];
+        image.data[i + 2] = px[i];
+        image.data[i + 3] = 255;
     }
-    return 0 != stbi_write_png(path, this->width, this->height, 4, px.data(), this->width * 4);
+    return WriteImageFile(path, fileFormat, image);
 }
 
 //------------------------------------------------------------------------------
@@ -412,8 +514,10 @@ GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, st
     }
     else
     {
-        // depth 0..1 of the engine's projections into GL's -1..1
-        prelude += "vec4 hvClip(vec4 p) { return vec4(p.x, p.y, 2.0 * p.z - p.w, p.w); }\n";
+        // depth 0..1 of the engine's projections into GL's -1..1; render
+        // targets are drawn upside down so their first row is the top
+        prelude += "uniform float hvFlipY;\n"
+                   "vec4 hvClip(vec4 p) { return vec4(p.x, hvFlipY != 0.0 ? -p.y : p.y, 2.0 * p.z - p.w, p.w); }\n";
     }
     prelude += "#line 1\n";
     unsigned vs = CompileStage(GL_VERTEX_SHADER, prelude.c_str(), vertexSource, log);
@@ -452,7 +556,13 @@ GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, st
 
 //------------------------------------------------------------------------------
 void GLDevice::DeleteProgram(unsigned program) { glDeleteProgram(program); }
-void GLDevice::UseProgram(unsigned program) { glUseProgram(program); }
+void
+GLDevice::UseProgram(unsigned p)
+{
+    glUseProgram(p);
+    this->program = p;
+    this->ApplyFlip();
+}
 int GLDevice::GetUniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void GLDevice::SetUniformMatrix(int location, const float* m16) { glUniformMatrix4fv(location, 1, GL_FALSE, m16); }
 void GLDevice::SetUniformFloat4(int location, const float* v4) { glUniform4fv(location, 1, v4); }
@@ -533,6 +643,26 @@ GLDevice::SetCullMode(CullMode mode)
 
 //------------------------------------------------------------------------------
 void
+GLDevice::ApplyFlip()
+{
+    bool flip = (0 != this->target);
+    if (this->clipControl)
+    {
+        glClipControl(flip ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    }
+    else if (this->program)
+    {
+        GLint loc = glGetUniformLocation(this->program, "hvFlipY");
+        if (loc >= 0)
+            glUniform1f(loc, flip ? 1.0f : 0.0f);
+    }
+    // a flip in the shader turns the winding round; the clip control's
+    // origin keeps it
+    glFrontFace((flip && !this->clipControl) ? GL_CW : GL_CCW);
+}
+
+//------------------------------------------------------------------------------
+void
 GLDevice::SetBlend(bool enable)
 {
     if (enable)
@@ -556,7 +686,10 @@ GLDevice::SetScissor(int left, int top, int right, int bottom)
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, this->height - bottom, right - left, bottom - top);
+    if (this->target)
+        glScissor(left, top, right - left, bottom - top);
+    else
+        glScissor(left, this->height - bottom, right - left, bottom - top);
 }
 
 //------------------------------------------------------------------------------
@@ -578,6 +711,232 @@ GLDevice::SetColorWrite(bool on)
 {
     GLboolean b = on ? GL_TRUE : GL_FALSE;
     glColorMask(b, b, b, b);
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateTexture(bool cube, PixelFormat format, int w, int h, int levels)
+{
+    DriverAllocations driver;
+    TexFormat tf;
+    if (!GLTexFormat(format, &tf) || w <= 0 || h <= 0 || w > this->maxTextureSize || h > this->maxTextureSize ||
+        levels <= 0 || (IsCompressed(format) && !this->s3tc))
+    {
+        return 0;
+    }
+    this->CheckErrors("GLDevice::CreateTexture() before");
+    GLenum bindTarget = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glActiveTexture(GL_TEXTURE0 + ScratchUnit);
+    glBindTexture(bindTarget, t);
+    std::vector<unsigned char> zeros(LevelBytes(format, w, h), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int face = 0; face < (cube ? 6 : 1); face++)
+    {
+        for (int l = 0; l < levels; l++)
+        {
+            int lw = (w >> l) > 0 ? (w >> l) : 1, lh = (h >> l) > 0 ? (h >> l) : 1;
+            if (IsCompressed(format))
+                glCompressedTexImage2D(FaceTarget(cube, face), l, tf.internal, lw, lh, 0,
+                                       (GLsizei)LevelBytes(format, lw, lh), zeros.data());
+            else
+                glTexImage2D(FaceTarget(cube, face), l, (GLint)tf.internal, lw, lh, 0, tf.format, tf.type,
+                             zeros.data());
+        }
+    }
+    glTexParameteri(bindTarget, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(bindTarget, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(bindTarget, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(bindTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteriv(bindTarget, GL_TEXTURE_SWIZZLE_RGBA, tf.swizzle);
+    glBindTexture(bindTarget, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (this->CheckErrors("GLDevice::CreateTexture()"))
+    {
+        glDeleteTextures(1, &t);
+        return 0;
+    }
+    return t;
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::UploadTexture(unsigned texture, bool cube, int face, int level, PixelFormat format, int w, int h,
+                        const void* data)
+{
+    DriverAllocations driver;
+    TexFormat tf;
+    if (!texture || !data || !GLTexFormat(format, &tf))
+    {
+        return false;
+    }
+    GLenum bindTarget = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glActiveTexture(GL_TEXTURE0 + ScratchUnit);
+    glBindTexture(bindTarget, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (IsCompressed(format))
+        glCompressedTexSubImage2D(FaceTarget(cube, face), level, 0, 0, w, h, tf.internal,
+                                  (GLsizei)LevelBytes(format, w, h), data);
+    else
+        glTexSubImage2D(FaceTarget(cube, face), level, 0, 0, w, h, tf.format, tf.type, data);
+    glBindTexture(bindTarget, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return 0 == this->CheckErrors("GLDevice::UploadTexture()");
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateTextureFromImage(const Image& image)
+{
+    unsigned t = this->CreateTexture(image.IsCube(), image.format, image.width, image.height, image.levels);
+    if (!t)
+    {
+        return 0;
+    }
+    for (int face = 0; face < image.faces; face++)
+    {
+        for (int l = 0; l < image.levels; l++)
+        {
+            if (!this->UploadTexture(t, image.IsCube(), face, l, image.format, image.LevelWidth(l),
+                                     image.LevelHeight(l), image.data.data() + image.Offset(face, l)))
+            {
+                this->DeleteTexture(t, image.IsCube());
+                return 0;
+            }
+        }
+    }
+    return t;
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::ReadTexture(unsigned texture, bool cube, int face, int level, PixelFormat asFormat, int w, int h,
+                      void* out)
+{
+    DriverAllocations driver;
+    TexFormat tf;
+    if (!texture || !out || !GLTexFormat(asFormat, &tf))
+    {
+        return false;
+    }
+    (void)w;
+    (void)h;
+    GLenum bindTarget = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glActiveTexture(GL_TEXTURE0 + ScratchUnit);
+    glBindTexture(bindTarget, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (IsCompressed(asFormat))
+        glGetCompressedTexImage(FaceTarget(cube, face), level, out);
+    else
+        glGetTexImage(FaceTarget(cube, face), level, tf.format, tf.type, out);
+    glBindTexture(bindTarget, 0);
+    glActiveTexture(GL_TEXTURE0);
+    return 0 == this->CheckErrors("GLDevice::ReadTexture()");
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::BindTexture(int unit, unsigned texture, bool cube)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetTextureSampling(unsigned texture, bool cube, bool linear, bool wrap)
+{
+    GLenum bindTarget = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glActiveTexture(GL_TEXTURE0 + ScratchUnit);
+    glBindTexture(bindTarget, texture);
+    GLint maxLevel = 0;
+    glGetTexParameteriv(bindTarget, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    GLint minFilter = linear ? (maxLevel > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                             : (maxLevel > 0 ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(bindTarget, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(bindTarget, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    GLint mode = wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(bindTarget, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(bindTarget, GL_TEXTURE_WRAP_T, mode);
+    glTexParameteri(bindTarget, GL_TEXTURE_WRAP_R, mode);
+    glBindTexture(bindTarget, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DeleteTexture(unsigned texture, bool)
+{
+    GLuint t = texture;
+    if (t)
+    {
+        glDeleteTextures(1, &t);
+    }
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::CreateRenderTarget(unsigned colorTexture, int w, int h)
+{
+    DriverAllocations driver;
+    GLuint fb = 0, rb = 0;
+    glGenFramebuffers(1, &fb);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, this->target);
+    if (GL_FRAMEBUFFER_COMPLETE != status || this->CheckErrors("GLDevice::CreateRenderTarget()"))
+    {
+        glDeleteFramebuffers(1, &fb);
+        glDeleteRenderbuffers(1, &rb);
+        return 0;
+    }
+    this->targetDepth.push_back({ fb, rb });
+    return fb;
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DeleteRenderTarget(unsigned fbo)
+{
+    if (!fbo)
+    {
+        return;
+    }
+    if (fbo == this->target)
+    {
+        this->SetRenderTarget(0, 0, 0);
+    }
+    for (size_t i = 0; i < this->targetDepth.size(); i++)
+    {
+        if (this->targetDepth[i].first == fbo)
+        {
+            GLuint fb = fbo, rb = this->targetDepth[i].second;
+            glDeleteFramebuffers(1, &fb);
+            glDeleteRenderbuffers(1, &rb);
+            this->targetDepth.erase(this->targetDepth.begin() + (long)i);
+            return;
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::SetRenderTarget(unsigned fbo, int w, int h)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    this->target = fbo;
+    this->targetWidth = fbo ? w : this->width;
+    this->targetHeight = fbo ? h : this->height;
+    glViewport(0, 0, this->targetWidth, this->targetHeight);
+    this->ApplyFlip();
 }
 
 //------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/gfx/image.h"
 
 namespace Platform
 {
@@ -108,13 +109,16 @@ public:
     void SetBackBufferSize(int width, int height);
     int GetBackBufferWidth() const { return this->width; }
     int GetBackBufferHeight() const { return this->height; }
+    /// the size of the bound target
+    int GetTargetWidth() const { return this->targetWidth; }
+    int GetTargetHeight() const { return this->targetHeight; }
     /// colour as 0xAARRGGBB
     void Clear(int flags, uint32_t argb, float z, int stencil);
     void Present();
     /// RGBA bytes of a rectangle, rows from the top
     void ReadPixels(int x, int y, int w, int h, unsigned char* rgba);
-    /// writes the back buffer as a PNG file; false when writing fails
-    bool SavePNG(const char* path);
+    /// writes the current target as an image file; false when writing fails
+    bool SaveImage(const char* path, ImageFileFormat fileFormat);
 
     /// a vertex (or index) buffer; dynamic ones are refilled often
     unsigned CreateBuffer(int bytes, const void* data, bool dynamic);
@@ -160,6 +164,36 @@ public:
     void SetClipPlaneMask(int mask);
     void SetColorWrite(bool on);
 
+    /// an immutable-size texture of all levels, contents zero; 0 when the
+    /// driver refuses the format or size
+    unsigned CreateTexture(bool cube, PixelFormat format, int width, int height, int levels);
+    /// one level of a face (-1 for a 2D texture) in the format's memory layout
+    bool UploadTexture(unsigned texture, bool cube, int face, int level, PixelFormat format, int width,
+                       int height, const void* data);
+    /// every level and face of an image into a new texture; 0 on failure
+    unsigned CreateTextureFromImage(const Image& image);
+    /// reads a level back as `asFormat` (the texture's own format, or
+    /// A8R8G8B8 / A32B32G32R32F, which convert any format)
+    bool ReadTexture(unsigned texture, bool cube, int face, int level, PixelFormat asFormat, int width, int height,
+                     void* out);
+    void BindTexture(int unit, unsigned texture, bool cube);
+    /// filtering (linear or nearest, mip levels linear when present) and
+    /// addressing (wrap or clamp) of a texture; new textures filter
+    /// linearly and wrap
+    void SetTextureSampling(unsigned texture, bool cube, bool linear, bool wrap);
+    void DeleteTexture(unsigned texture, bool cube);
+    /// the driver decodes S3TC (DXT) blocks
+    bool SupportsS3TC() const { return this->s3tc; }
+    int GetMaxTextureSize() const { return this->maxTextureSize; }
+
+    /// a frame buffer rendering into level 0 of a 2D texture, with a
+    /// depth-stencil buffer of its own; 0 when incomplete
+    unsigned CreateRenderTarget(unsigned colorTexture, int width, int height);
+    void DeleteRenderTarget(unsigned target);
+    /// 0 for the back buffer; the viewport, scissor and read-back follow it
+    void SetRenderTarget(unsigned target, int width, int height);
+    unsigned GetRenderTarget() const { return this->target; }
+
     unsigned CreateQuery();
     void BeginQuery(unsigned query);
     void EndQuery();
@@ -202,5 +236,17 @@ private:
     int drawCalls;
     Status status;
     bool failResets;
+    bool s3tc;
+    int maxTextureSize;
+    /// the bound frame buffer and its size (the back buffer's when 0)
+    unsigned target;
+    int targetWidth;
+    int targetHeight;
+    /// render-target frame buffer to its depth-stencil buffer
+    std::vector<std::pair<unsigned, unsigned>> targetDepth;
+    unsigned program;
+    /// origin and winding of the bound target: render targets keep their
+    /// first row at the top, as textures read from files do
+    void ApplyFlip();
 };
 } // namespace Platform

@@ -120,6 +120,73 @@ ShowSystemCursor(bool show)
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+SDL_Cursor* imageCursor = 0;
+SDL_Cursor* systemCursor = 0;
+} // namespace
+
+bool
+SetCursorImage(const unsigned char* bgra, int width, int height, int hotX, int hotY)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !bgra || width <= 0 || height <= 0)
+    {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom((void*)bgra, width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+    {
+        return false;
+    }
+    hotX = hotX < 0 ? 0 : (hotX >= width ? width - 1 : hotX);
+    hotY = hotY < 0 ? 0 : (hotY >= height ? height - 1 : hotY);
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor)
+    {
+        return false;
+    }
+    SDL_SetCursor(cursor);
+    if (imageCursor)
+    {
+        SDL_FreeCursor(imageCursor);
+    }
+    imageCursor = cursor;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+SetSystemCursorImage()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return;
+    }
+    if (!systemCursor)
+    {
+        systemCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (systemCursor)
+    {
+        SDL_SetCursor(systemCursor);
+    }
+    if (imageCursor)
+    {
+        SDL_FreeCursor(imageCursor);
+        imageCursor = 0;
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+HasCursorImage()
+{
+    return 0 != imageCursor && SDL_GetCursor() == imageCursor;
+}
+
+//------------------------------------------------------------------------------
 std::vector<std::pair<int, int>>
 ListDisplayModes()
 {

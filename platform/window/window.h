@@ -65,6 +65,13 @@ void DispatchEvent(const SDL_Event& event);
 
 /// shows or hides the system mouse cursor
 void ShowSystemCursor(bool show);
+/// makes an image (A8R8G8B8 bytes, rows from the top) the mouse cursor,
+/// the hotspot clamped into it; false when SDL refuses the image
+bool SetCursorImage(const unsigned char* bgra, int width, int height, int hotX, int hotY);
+/// returns to the system's own cursor image
+void SetSystemCursorImage();
+/// true while an image set by SetCursorImage is the cursor
+bool HasCursorImage();
 /// width and height of every mode of the first display (needs a window)
 std::vector<std::pair<int, int>> ListDisplayModes();
 

@@ -6,70 +6,17 @@
 #include "engine/gfx2/zwindoweventhandler.h"
 #include "engine/kernel/zenv.h"
 #include "engine/resource/zresourceserver.h"
-#include "support/scriptfixture.h"
+#include "support/devicefixture.h"
 #include <SDL.h>
 #include <array>
 
 namespace
 {
-typedef std::array<int, 3> RGB;
+using TestSupport::RGB;
 
-class Device : public TestSupport::ScriptFixture
+class Device : public TestSupport::DeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        ScriptFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("device test", 0, 0, 64, 64));
-    }
-    void TearDown() override
-    {
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        ScriptFixture::TearDown();
-    }
-    void Open()
-    {
-        ASSERT_TRUE(this->gfx->OpenDisplay());
-        // an orthogonal view 4 units wide, looking down -z
-        matrix44 proj;
-        proj.orthoRh(4.0f, 4.0f, 0.0f, 10.0f);
-        this->gfx->SetTransform(zGfxServer2::View, matrix44());
-        this->gfx->SetTransform(zGfxServer2::Projection, proj);
-        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
-    }
-    bool Begin()
-    {
-        if (!this->gfx->BeginFrame())
-            return false;
-        if (!this->gfx->BeginScene())
-        {
-            this->gfx->EndFrame();
-            return false;
-        }
-        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
-        return true;
-    }
-    void End()
-    {
-        this->gfx->EndScene();
-        this->gfx->PresentScene();
-        this->gfx->EndFrame();
-    }
-    RGB Pixel(int x, int y)
-    {
-        unsigned char px[4];
-        this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
-        return { px[0], px[1], px[2] };
-    }
     SDL_Event Key(uint32_t type, SDL_Keycode sym, uint16_t mod = 0)
     {
         SDL_Event e;
@@ -81,7 +28,6 @@ protected:
         e.key.keysym.mod = mod;
         return e;
     }
-    zD3D9Server* gfx = 0;
 };
 
 // records the window events it gets
@@ -131,7 +77,9 @@ TEST_F(Device, OpensHiddenShowsOnOpenClearsAndSaves)
     std::string shot = this->Path("shot.png");
     EXPECT_TRUE(this->gfx->SaveScreenshot("tst:shot.png", zTexture2::PNG));
     EXPECT_EQ("\x89PNG", this->Read("shot.png").substr(0, 4));
-    EXPECT_FALSE(this->gfx->SaveScreenshot("tst:shot.bmp", zTexture2::BMP));
+    EXPECT_TRUE(this->gfx->SaveScreenshot("tst:shot.bmp", zTexture2::BMP));
+    EXPECT_EQ("BM", this->Read("shot.bmp").substr(0, 2));
+    EXPECT_FALSE(this->gfx->SaveScreenshot("tst:nofolder/shot.png", zTexture2::PNG));
     this->gfx->PresentScene();
     this->gfx->EndFrame();
     this->gfx->CloseDisplay();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "platform/gfx/gldevice.h"
 #include "platform/window/window.h"
+#include "support/glfixture.h"
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -19,21 +20,15 @@ const char* const FragmentSource =
     "out vec4 outColor;\n"
     "void main() { outColor = color; }\n";
 
-class GLDeviceTest : public ::testing::Test
+class GLDeviceTest : public TestSupport::GLFixture
 {
 protected:
     void SetUp() override
     {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        Platform::WindowSettings s;
-        s.width = 64;
-        s.height = 64;
+        GLFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
         std::string error;
-        ASSERT_TRUE(this->window.Open(s, &error)) << error;
-        ASSERT_TRUE(this->device.Open(&this->window, &error)) << error;
         this->program = this->device.CreateProgram(VertexSource, FragmentSource, &error);
         ASSERT_NE(0u, this->program) << error;
         this->device.UseProgram(this->program);
@@ -47,8 +42,7 @@ protected:
     {
         if (this->program)
             this->device.DeleteProgram(this->program);
-        this->device.Close();
-        this->window.Close();
+        GLFixture::TearDown();
     }
     // the pixel at (x, y) from the top left
     std::array<int, 3> Pixel(int x, int y)
@@ -57,8 +51,6 @@ protected:
         this->device.ReadPixels(x, y, 1, 1, px);
         return { px[0], px[1], px[2] };
     }
-    Platform::Window window;
-    Platform::GLDevice device;
     unsigned program = 0;
 };
 
@@ -76,7 +68,7 @@ TEST_F(GLDeviceTest, ClearsReadsBackAndSaves)
     EXPECT_EQ((RGB{ 0, 255, 0 }), this->Pixel(5, 2));
     EXPECT_EQ((RGB{ 63, 127, 191 }), this->Pixel(5, 40));
     std::string path = "/tmp/halvane_gldevice_" + std::to_string(getpid()) + ".png";
-    ASSERT_TRUE(this->device.SavePNG(path.c_str()));
+    ASSERT_TRUE(this->device.SaveImage(path.c_str(), Platform::ImagePng));
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_TRUE(f);
     unsigned char sig[8] = { 0 };
