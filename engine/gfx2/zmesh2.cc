@@ -18,3 +18,20 @@ zMesh2::zMesh2() :
 zMesh2::~zMesh2()
 {
 }
+
+//------------------------------------------------------------------------------
+void
+zMesh2::SetNumGroups(int num)
+{
+    z_assert(num > 0);
+    z_assert(this->groups.empty());
+    this->groups.resize(num);
+}
+
+//------------------------------------------------------------------------------
+zMeshGroup&
+zMesh2::Group(int i)
+{
+    z_assert((i >= 0) && (i < (int)this->groups.size()));
+    return this->groups[i];
+}

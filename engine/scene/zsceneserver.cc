@@ -97,3 +97,10 @@ zSceneServer::SetModelTransform(const matrix44& m)
     z_assert(!this->groupArray.empty());
     this->groupArray.back().modelTransform = m;
 }
+
+//------------------------------------------------------------------------------
+int
+zSceneServer::FindShaderBucket(const char*)
+{
+    return -1;
+}

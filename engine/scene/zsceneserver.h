@@ -13,6 +13,7 @@
 #include <vector>
 #include "engine/kernel/zroot.h"
 #include "engine/mathlib/matrix44.h"
+#include "engine/util/zstring.h"
 
 class zRenderContext;
 class zSceneNode;
@@ -52,6 +53,10 @@ public:
     int GetStackDepth() const { return this->stackDepth; }
     int GetNumRoots() const { return (int)this->rootArray.size(); }
     int GetRootAt(int index) const { return this->rootArray.at(index); }
+    /// bucket index of the render-path shader of that name; -1 when absent
+    virtual int FindShaderBucket(const char* name);
+    void SetRenderPathFilename(const char* name) { this->renderPathFilename = name; }
+    const char* GetRenderPathFilename() const { return this->renderPathFilename.Get(); }
 
 protected:
     ~zSceneServer() override;
@@ -61,4 +66,5 @@ protected:
     int groupStack[MaxHierarchyDepth];
     std::vector<Group> groupArray;
     std::vector<int> rootArray;
+    zString renderPathFilename;
 };

@@ -204,3 +204,72 @@ TEST_F(NodeCmds, LodNodeAttachesTheChildOfTheViewersDistance)
     }
     EXPECT_EQ(0, lod->GetNumThresholds());
 }
+
+TEST_F(NodeCmds, MaterialNodeSavesUvTexturesArgumentsThenShader)
+{
+    const SaveCase cases[] = {
+        { "new node", "", "" },
+        { "uv transforms by layer, each when changed",
+          ".setuvscale 2 1 1; .setuvpos 0 0.5 0; .setuveuler 0 0 0; .setuvscale 1 1 1; .setuveuler 3 1 2",
+          ".setuvpos 0 0.500000 0.000000\n.setuveuler 3 1.000000 2.000000\n" },
+        { "textures in call order, a replaced one keeps its place",
+          ".settexture DiffMap0 a.dds; .settexture BumpMap0 b.dds; .settexture DiffMap0 c.dds",
+          ".settexture \"DiffMap0\" \"c.dds\"\n.settexture \"BumpMap0\" \"b.dds\"\n" },
+        { "arguments in the order first set, by type",
+          ".setvector MatDiffuse 1 0.5 0 1; .setint CullMode 2; .setfloat MatSpecularPower 32; "
+          ".setmatrix TextureTransform0 1 0 0 0 0 1 0 0 0 0 1 0 0.5 0 0 1; .setint CullMode 3",
+          ".setvector \"MatDiffuse\" 1.000000 0.500000 0.000000 1.000000\n.setint \"CullMode\" 3\n"
+          ".setfloat \"MatSpecularPower\" 32.000000\n"
+          ".setmatrix \"TextureTransform0\" 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
+          "0.000000 0.000000 0.000000 1.000000 0.000000 0.500000 0.000000 0.000000 1.000000\n" },
+        { "an unknown parameter changes nothing",
+          ".setfloat NoSuchParam 1; .settexture NoSuchMap x.dds; .setint 3 1", "" },
+        { "a bad layer is refused", ".setuvpos 4 1 1; .setuvscale -1 2 2", "" },
+        { "tool name, then shader, after the transform",
+          ".setshader static; .setmayashadername lambert1; .setposition 0 1 0; .setfloat MatEmissiveIntensity 0.5",
+          ".setposition 0.000000 1.000000 0.000000\n.setfloat \"MatEmissiveIntensity\" 0.500000\n"
+          ".setmayashadername \"lambert1\"\n.setshader \"static\"\n" },
+    };
+    this->RunTable("zmaterialnode", cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(NodeCmds, ShapeNodeSavesMeshAfterMaterial)
+{
+    const SaveCase cases[] = {
+        { "new node: mesh name null, group and switch always",
+          "", ".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n" },
+        { "mesh, group, vertex shader and scissor rectangle",
+          ".setscissorrect 0 0.25 0.5 1; .setneedsvertexshader true; .setgroupindex 2; .setmesh meshes:box.zvx2; "
+          ".setshader static",
+          ".setshader \"static\"\n.setmesh \"meshes:box.zvx2\"\n.setgroupindex 2\n.setneedsvertexshader true\n"
+          ".setscissorrect 0.000000 0.250000 0.500000 1.000000\n" },
+        { "a loader path that names no object is not saved",
+          ".setmesh m.zvx2; .setmeshresourceloader /nowhere",
+          ".setmesh \"m.zvx2\"\n.setgroupindex 0\n.setneedsvertexshader false\n" },
+    };
+    this->RunTable("zshapenode", cases, sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(NodeCmds, ShaderNodeGettersAnswerWhatTheSettersStored)
+{
+    this->ks->SetCwd(this->ks->New("zshapenode", "/n"));
+    const char* const cases[][2] = {
+        { ".setuvscale 1 2 3; .getuvscale 1", "2.0 3.0" },
+        { ".getuvscale 0", "1.0 1.0" },
+        { ".setuvpos 2 0.5 0.25; .getuvpos 2", "0.5 0.25" },
+        { ".settexture DiffMap0 a.dds; .gettexture DiffMap0", "a.dds" },
+        { ".setint CullMode 2; .getint CullMode", "2" },
+        { ".setfloat MatSpecularPower 8; .getfloat MatSpecularPower", "8.0" },
+        { ".setvector MatDiffuse 1 2 3 4; .getvector MatDiffuse", "1.0 2.0 3.0 4.0" },
+        { ".getint LightType", "0" },
+        { ".getfloat CullMode", "0.0" },
+        { ".setshader lit; .getshader", "lit" },
+        { ".setmesh a.zvx2; .setgroupindex 3; .getmesh; .getgroupindex", "3" },
+        { ".getmesh", "a.zvx2" },
+        { ".setneedsvertexshader true; .getneedsvertexshader", "true" },
+        { ".setscissorrect 0.25 0.5 0.75 1; .getscissorrect", "0.25 0.5 0.75 1.0" },
+        { ".getmeshresourceloader", ":null:" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c[1], this->Tcl(c[0])) << c[0];
+}
