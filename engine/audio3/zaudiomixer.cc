@@ -2,6 +2,7 @@
 //  zaudiomixer.cc
 //------------------------------------------------------------------------------
 #include "engine/audio3/zaudiomixer.h"
+#include <algorithm>
 #include <cstring>
 
 typedef std::lock_guard<std::recursive_mutex> Guard;
@@ -106,10 +107,27 @@ zAudioMixer::MixLocked(float* out, int numFrames)
                 g *= (float)v.releaseLeft / (float)ReleaseFrames;
                 v.releaseLeft--;
             }
-            out[2 * f] += src[2 * v.frame] * g * v.left;
-            out[2 * f + 1] += src[2 * v.frame + 1] * g * v.right;
-            if (++v.frame >= clipFrames)
+            float l = src[2 * v.frame];
+            float r = src[2 * v.frame + 1];
+            if (v.frac > 0.0f)
             {
+                // the next frame wraps to the clip's start when it loops on
+                int next = (v.frame + 1 < clipFrames) ? v.frame + 1 : (v.loopsLeft != 0 ? 0 : v.frame);
+                l += (src[2 * next] - l) * v.frac;
+                r += (src[2 * next + 1] - r) * v.frac;
+            }
+            out[2 * f] += l * g * v.left;
+            out[2 * f + 1] += r * g * v.right;
+            v.frac += v.pitch;
+            int steps = (int)v.frac;
+            v.frac -= (float)steps;
+            bool ended = false;
+            while (steps-- > 0 && !ended)
+            {
+                if (++v.frame < clipFrames)
+                {
+                    continue;
+                }
                 v.frame = 0;
                 if (v.loopsLeft == LoopForever)
                 {
@@ -120,6 +138,10 @@ zAudioMixer::MixLocked(float* out, int numFrames)
                     v.loopsLeft--;
                     continue;
                 }
+                ended = true;
+            }
+            if (ended)
+            {
                 v.state = Stopped;
                 break;
             }
@@ -326,6 +348,8 @@ zAudioMixer::CreateVoice(ClipPtr clip, ClipLoader loader, int category, float vo
     v.loopCount = loopCount;
     v.loopsLeft = loopCount;
     v.frame = 0;
+    v.frac = 0.0f;
+    v.pitch = 1.0f;
     v.state = clip ? Prepared : Preparing;
     v.releaseLeft = 0;
     v.key = 0;
@@ -446,6 +470,27 @@ zAudioMixer::SetVoicePan(VoiceId v, float left, float right)
         p->left = left;
         p->right = right;
     }
+}
+
+//------------------------------------------------------------------------------
+void
+zAudioMixer::SetVoicePitch(VoiceId v, float pitch)
+{
+    Guard g(this->lock);
+    if (Voice* p = this->Find(v))
+    {
+        // NaN and extremes from a wild velocity never stall or race the voice
+        p->pitch = (pitch == pitch) ? std::min(4.0f, std::max(0.25f, pitch)) : 1.0f;
+    }
+}
+
+//------------------------------------------------------------------------------
+float
+zAudioMixer::GetVoicePitch(VoiceId v) const
+{
+    Guard g(this->lock);
+    const Voice* p = this->Find(v);
+    return p ? p->pitch : 1.0f;
 }
 
 //------------------------------------------------------------------------------

@@ -103,6 +103,9 @@ public:
     void SetVoiceVolume(VoiceId v, float volume);
     /// left and right gains of positioned sound; 1, 1 when not positioned
     void SetVoicePan(VoiceId v, float left, float right);
+    /// playback rate (Doppler shift), 1 plays the clip as it is; kept within 1/4..4
+    void SetVoicePitch(VoiceId v, float pitch);
+    float GetVoicePitch(VoiceId v) const;
     /// frames of the clip; 0 while preparing
     int GetVoiceFrames(VoiceId v) const;
     int GetVoiceLoopCount(VoiceId v) const;
@@ -127,6 +130,9 @@ private:
         int loopsLeft;
         int loopCount;
         int frame;
+        /// position between frame and the next one, while the pitch is not 1
+        float frac;
+        float pitch;
         int state;
         /// frames left of the release, while stopping
         int releaseLeft;

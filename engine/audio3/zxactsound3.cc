@@ -413,10 +413,11 @@ zXACTSound3::Update3D()
     z_assert(!this->ambient);
     zXACTSoundServer3* server = zXACTSoundServer3::Instance();
     z_assert(!server->HasNo3DSupport());
-    zXACTSoundServer3::Emitter3D e = server->Calculate3D(this->transform);
+    zXACTSoundServer3::Emitter3D e = server->Calculate3D(this->transform, this->velocity);
     Mixer().SetVoicePan(this->cue, e.left, e.right);
+    Mixer().SetVoicePitch(this->cue, e.doppler);
     if (this->CueHasVariable("Distance")) this->SetCueVariable("Distance", e.distance);
-    if (this->CueHasVariable("DopplerPitchScalar")) this->SetCueVariable("DopplerPitchScalar", 1.0f);
+    if (this->CueHasVariable("DopplerPitchScalar")) this->SetCueVariable("DopplerPitchScalar", e.doppler);
     if (this->CueHasVariable("OrientationAngle")) this->SetCueVariable("OrientationAngle", e.angle * 180.0f / 3.1415927f);
     this->transformDirty = false;
 }
@@ -616,7 +617,8 @@ zXACTWaveSound3::Update3D()
     z_assert(!this->ambient);
     zXACTSoundServer3* server = zXACTSoundServer3::Instance();
     z_assert(!server->HasNo3DSupport());
-    zXACTSoundServer3::Emitter3D e = server->Calculate3D(this->transform);
+    zXACTSoundServer3::Emitter3D e = server->Calculate3D(this->transform, this->velocity);
     Mixer().SetVoicePan(this->wave, e.left, e.right);
+    Mixer().SetVoicePitch(this->wave, e.doppler);
     this->transformDirty = false;
 }

@@ -28,6 +28,7 @@ zXACTSoundServer3::zXACTSoundServer3() :
     listenerTop(0, 1, 0),
     listenerRight(1, 0, 0),
     listenerVelocity(0, 0, 0),
+    listenerDoppler(1.0f),
     listenerDirty(false),
     soundDisabled(false),
     no3DSupport(false)
@@ -345,14 +346,16 @@ zXACTSoundServer3::UpdateListener(const zListener3& l)
     this->listenerTop.set(-m.m[1][0], -m.m[1][1], -m.m[1][2]);
     this->listenerRight.set(m.m[0][0], m.m[0][1], m.m[0][2]);
     this->listenerVelocity = l.velocity;
+    this->listenerDoppler = l.dopplerFactor;
     this->listenerDirty = true;
 }
 
 //------------------------------------------------------------------------------
 zXACTSoundServer3::Emitter3D
-zXACTSoundServer3::Calculate3D(const matrix44& emitter) const
+zXACTSoundServer3::Calculate3D(const matrix44& emitter, const vector3& velocity) const
 {
     Emitter3D e;
+    e.doppler = 1.0f;
     vector3 d(emitter.m[3][0] - this->listenerPosition.x, emitter.m[3][1] - this->listenerPosition.y,
               emitter.m[3][2] - this->listenerPosition.z);
     e.distance = d.len();
@@ -376,6 +379,13 @@ zXACTSoundServer3::Calculate3D(const matrix44& emitter) const
         vector3 front = this->listenerFront;
         front.norm();
         e.angle = z_acos(z_clamp(dir % front, -1.0f, 1.0f));
+        // speeds along the line from listener to emitter, each kept below
+        // the speed of sound so the shift stays finite
+        const float c = SpeedOfSound;
+        const float limit = c * 0.5f;
+        float towardEmitter = z_clamp((this->listenerVelocity % dir) * this->listenerDoppler, -limit, limit);
+        float awayFromListener = z_clamp((velocity % dir) * this->listenerDoppler, -limit, limit);
+        e.doppler = (c + towardEmitter) / (c + awayFromListener);
     }
     e.left = gain * z_min(1.0f, 1.0f - pan);
     e.right = gain * z_min(1.0f, 1.0f + pan);

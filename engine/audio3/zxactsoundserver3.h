@@ -59,7 +59,11 @@ public:
         float distance;
         float left, right;
         float angle;
+        /// playback rate from the Doppler shift, 1 when nothing moves
+        float doppler;
     };
+    /// speed of sound in world units (metres) per second
+    static constexpr float SpeedOfSound = 343.0f;
 
     zXACTSoundServer3();
     static zXACTSoundServer3* Instance();
@@ -120,8 +124,8 @@ public:
     bool IsSoundDisabled() const { return this->soundDisabled; }
     bool HasNo3DSupport() const { return this->no3DSupport; }
     bool IsListenerDirty() const { return this->listenerDirty; }
-    /// distance, gains and angle of an emitter for the current listener
-    Emitter3D Calculate3D(const matrix44& emitter) const;
+    /// distance, gains, angle and Doppler shift of an emitter for the current listener
+    Emitter3D Calculate3D(const matrix44& emitter, const vector3& velocity) const;
 
 protected:
     ~zXACTSoundServer3() override;
@@ -144,6 +148,7 @@ private:
     vector3 listenerTop;
     vector3 listenerRight;
     vector3 listenerVelocity;
+    float listenerDoppler;
     bool listenerDirty;
     bool soundDisabled;
     bool no3DSupport;

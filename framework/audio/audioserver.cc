@@ -5,6 +5,7 @@
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
+#include "framework/locale/localeserver.h"
 
 namespace Audio
 {
@@ -14,9 +15,14 @@ AudioServer* AudioServer::Singleton = 0;
 
 namespace
 {
+/// the locale server's text for a key; the key itself while none runs
 zString
-KeyAsText(const char* key)
+LocaleTextOrKey(const char* key)
 {
+    if (Locale::LocaleServer::HasInstance())
+    {
+        return Locale::LocaleServer::Instance()->GetLocaleText(key);
+    }
     return zString(key);
 }
 
@@ -27,7 +33,7 @@ Engine()
 }
 } // namespace
 
-AudioServer::LocaleTextFunction AudioServer::localeText = KeyAsText;
+AudioServer::LocaleTextFunction AudioServer::localeText = LocaleTextOrKey;
 
 //------------------------------------------------------------------------------
 AudioServer::AudioServer() : isOpen(false), debugRender(false), time(0.0)

@@ -10,9 +10,9 @@
     which entities follow their positions, finished effects are dropped
     and the listener reaches the engine.
 
-    Until the framework's locale server exists, the text of a failed Open
-    comes from a function the application may set (the key itself by
-    default).
+    The text of a failed Open is the locale server's text of
+    "AudioServerOpenError" (the key itself while no locale server runs);
+    tests may set another function.
 */
 #include "engine/audio3/zxactsoundserver3.h"
 #include "foundation/core/ptr.h"

@@ -3,7 +3,10 @@
 //------------------------------------------------------------------------------
 #include "platform/audio/audiodevice.h"
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace Platform
 {
@@ -130,6 +133,69 @@ AudioDevice::Close()
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+/// converts decoded samples of any SDL format to the mix format
+bool
+ConvertToMixFormat(SDL_AudioFormat format, int channels, int rate, const Uint8* buf, size_t len,
+                   std::vector<float>& out, std::string& error)
+{
+    if (len > 0x3fffffff)
+    {
+        error = "sound too long";
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, (Uint8)channels, rate, AUDIO_F32SYS, AudioDevice::Channels,
+                          AudioDevice::SampleRate) < 0)
+    {
+        error = std::string("unsupported sound format: ") + SDL_GetError();
+        return false;
+    }
+    std::vector<Uint8> work(len * (size_t)(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    if (!work.empty())
+    {
+        memcpy(work.data(), buf, len);
+    }
+    cvt.buf = work.data();
+    cvt.len = (int)len;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+    {
+        error = std::string("sound conversion failed: ") + SDL_GetError();
+        return false;
+    }
+    int bytes = cvt.needed ? cvt.len_cvt : (int)len;
+    out.resize((size_t)bytes / sizeof(float));
+    if (!out.empty())
+    {
+        memcpy(out.data(), work.data(), out.size() * sizeof(float));
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+DecodeVorbis(const void* data, size_t size, std::vector<float>& out, std::string& error)
+{
+    int channels = 0;
+    int rate = 0;
+    short* samples = 0;
+    int frames = stb_vorbis_decode_memory((const unsigned char*)data, (int)size, &channels, &rate, &samples);
+    if (frames < 0 || !samples || channels < 1 || channels > 2 || rate <= 0)
+    {
+        free(samples);
+        error = (frames >= 0 && (channels < 1 || channels > 2)) ? "only mono and stereo Ogg Vorbis are played"
+                                                                 : "not a readable Ogg Vorbis file";
+        return false;
+    }
+    bool ok = ConvertToMixFormat(AUDIO_S16SYS, channels, rate, (const Uint8*)samples,
+                                 (size_t)frames * (size_t)channels * sizeof(short), out, error);
+    free(samples);
+    return ok;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
 bool
 DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& error)
 {
@@ -137,6 +203,10 @@ DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& 
     {
         error = "file too large";
         return false;
+    }
+    if (size >= 4 && 0 == memcmp(data, "OggS", 4))
+    {
+        return DecodeVorbis(data, size, out, error);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
     if (!rw)
@@ -152,33 +222,8 @@ DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& 
         error = std::string("not a readable wave file: ") + SDL_GetError();
         return false;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, AudioDevice::Channels,
-                          AudioDevice::SampleRate) < 0)
-    {
-        error = std::string("unsupported wave format: ") + SDL_GetError();
-        SDL_FreeWAV(buf);
-        return false;
-    }
-    std::vector<Uint8> work((size_t)len * (size_t)(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    if (!work.empty())
-    {
-        memcpy(work.data(), buf, len);
-    }
+    bool ok = ConvertToMixFormat(wavFormat.format, wavFormat.channels, wavFormat.freq, buf, len, out, error);
     SDL_FreeWAV(buf);
-    cvt.buf = work.data();
-    cvt.len = (int)len;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
-    {
-        error = std::string("wave conversion failed: ") + SDL_GetError();
-        return false;
-    }
-    int bytes = cvt.needed ? cvt.len_cvt : (int)len;
-    out.resize((size_t)bytes / sizeof(float));
-    if (!out.empty())
-    {
-        memcpy(out.data(), work.data(), out.size() * sizeof(float));
-    }
-    return true;
+    return ok;
 }
 } // namespace Platform

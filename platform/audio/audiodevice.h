@@ -42,6 +42,6 @@ private:
     void* user;
 };
 
-/// decodes a RIFF WAVE file held in memory into interleaved stereo float at 44100 Hz
+/// decodes a RIFF WAVE or Ogg Vorbis file held in memory into interleaved stereo float at 44100 Hz
 bool DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& error);
 } // namespace Platform

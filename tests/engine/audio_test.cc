@@ -3,7 +3,9 @@
 //  player, rendered into buffers by the offline mixer.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -244,6 +246,7 @@ TEST_F(SoundServer, BadBanksAreRefusedAndNothingStops)
 {
     this->OpenWithBanks();
     this->Write("broken.wav", "RIFF????WAVEjunk");
+    this->Write("broken.ogg", std::string("OggS\0\2", 6) + std::string(200, 'x'));
     struct Case
     {
         const char* what;
@@ -260,6 +263,7 @@ TEST_F(SoundServer, BadBanksAreRefusedAndNothingStops)
         { "short row", "g.xwb", "halvane-wave-bank 1\nx\n" },
         { "wave twice", "h.xwb", "halvane-wave-bank 1\nx half.wav\nx half.wav\n" },
         { "extra column", "i.xwb", "halvane-wave-bank 1\nx half.wav more\n" },
+        { "not an Ogg Vorbis stream", "j.xwb", "halvane-wave-bank 1\nx broken.ogg\n" },
     };
     for (const Case& c : waveBanks)
     {
@@ -402,6 +406,79 @@ TEST_F(SoundServer, CategoriesAndTheScriptInterface)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(zAudioServer3::StringToCategory("music"), "Invalid category string 'music'");
     EXPECT_DEATH(this->server->BeginScene(0.0), "this->isOpen");
+}
+
+TEST_F(SoundServer, OggVorbisWavesPlay)
+{
+    const char* src = getenv("HALVANE_SOURCE_DIR");
+    ASSERT_TRUE(src);
+    FILE* f = fopen((std::string(src) + "/tests/data/audio/tone440.ogg").c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::string ogg;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) ogg.append(buf, n);
+    fclose(f);
+    this->Write("tone440.ogg", ogg);
+    this->Write("ogg.xwb", "halvane-wave-bank 1\ntone tone440.ogg\n");
+    this->Write("ogg.xsb", "halvane-sound-bank 1\ntone Effect ogg tone 1.0 0\n");
+    this->OpenWithBanks();
+    ASSERT_TRUE(this->server->LoadWaveBank("tst:ogg.xwb", false));
+    ASSERT_TRUE(this->server->LoadSoundBank("tst:ogg.xsb"));
+    zSound3* tone = this->Cue("tone");
+    tone->SetAmbient(true);
+    this->server->StartSound(tone);
+    // a quarter second of a 440 Hz sine at half level, resampled from 22050 Hz
+    EXPECT_NEAR(250.0f, tone->GetDuration(), 3.0f);
+    std::vector<float> out = this->Render(11025);
+    float peak = 0.0f;
+    int crossings = 0;
+    for (size_t i = 1; i < out.size(); i++)
+    {
+        peak = std::max(peak, std::fabs(out[i]));
+        crossings += (out[i - 1] < 0.0f) != (out[i] < 0.0f);
+    }
+    EXPECT_NEAR(0.5f, peak, 0.08f);
+    EXPECT_NEAR(220, crossings, 6); // two a period
+    tone->Release();
+}
+
+TEST_F(SoundServer, MovingSoundsShiftTheirPitch)
+{
+    this->OpenWithBanks();
+    zListener3 l; // at the origin, looking down -z
+    ASSERT_TRUE(this->server->BeginScene(0.0));
+    this->server->UpdateListener(l);
+    this->server->EndScene();
+    // "once" plays 441 frames; the Doppler shift changes how long it lasts
+    const float c = zXACTSoundServer3::SpeedOfSound;
+    struct Case
+    {
+        const char* what;
+        vector3 velocity;
+        int frames;
+    };
+    const Case cases[] = {
+        { "still", vector3(0, 0, 0), 441 },
+        { "toward the listener at half the speed of sound", vector3(0, 0, c / 2), 221 },
+        { "away at half the speed of sound", vector3(0, 0, -c / 2), 662 },
+        { "across the line of sight", vector3(c / 2, 0, 0), 441 },
+        { "faster than sound is held at half", vector3(0, 0, 10 * c), 221 },
+    };
+    for (const Case& k : cases)
+    {
+        zSound3* s = this->Cue("once");
+        matrix44 m;
+        m.set_translation(vector3(0, 0, -5));
+        s->SetTransform(m);
+        s->SetVelocity(k.velocity);
+        this->server->StartSound(s);
+        std::vector<float> out = this->Render(800);
+        EXPECT_NEAR(0.5f, out[k.frames - 2], 1e-3f) << k.what;
+        EXPECT_EQ(0.0f, out[k.frames + 1]) << k.what;
+        s->Release();
+        this->Frame();
+    }
 }
 
 TEST_F(SoundServer, StockSoundsPlayTheClick)

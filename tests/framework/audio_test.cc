@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "engine/audio3/zxactsoundserver3.h"
+#include "framework/audio/audioappserver.h"
 #include "framework/audio/audioserver.h"
+#include "framework/game/time/timesource.h"
 #include "support/audiofiles.h"
 #include "support/kernelfixture.h"
 
-class FrameworkAudio : public TestSupport::KernelFixture
+/// the offline sound server under a kernel
+class AudioEngine : public TestSupport::KernelFixture
 {
 protected:
     void SetUp() override
@@ -18,6 +21,21 @@ protected:
         this->ks->New("zresourceserver", "/sys/servers/resource");
         this->engine = (zXACTSoundServer3*)this->ks->New("zxactsoundserver3", "/sys/servers/audio");
         this->engine->SetOffline(true);
+    }
+    void TearDown() override
+    {
+        this->engine->Release();
+        TestSupport::KernelFixture::TearDown();
+    }
+    zXACTSoundServer3* engine = 0;
+};
+
+class FrameworkAudio : public AudioEngine
+{
+protected:
+    void SetUp() override
+    {
+        AudioEngine::SetUp();
         TestSupport::WriteTestAudioFiles([this](const char* n, const std::string& b) { this->Write(n, b); });
         this->server = Audio::AudioServer::Create();
         ASSERT_TRUE(this->server->LoadGlobalSettings("tst:global.xgs"));
@@ -32,8 +50,7 @@ protected:
             this->server->Close();
         }
         this->server = 0;
-        this->engine->Release();
-        TestSupport::KernelFixture::TearDown();
+        AudioEngine::TearDown();
     }
     /// one audio frame at the time given
     void Frame(double time)
@@ -51,7 +68,6 @@ protected:
         for (int i = 0; i < frames; i++) left[i] = buf[2 * i];
         return left;
     }
-    zXACTSoundServer3* engine = 0;
     Ptr<Audio::AudioServer> server;
 };
 
@@ -186,4 +202,56 @@ TEST_F(FrameworkAudio, MissingFilesLoadNothing)
     this->server->PauseEffects();
     this->server->ResumeEffects();
     ASSERT_TRUE(this->server->GetListener());
+}
+
+//------------------------------------------------------------------------------
+// The application's audio slot: every bank of the folder, the frame bracket
+// and the system clock's time.
+class AudioSlot : public AudioEngine
+{
+protected:
+    void SetUp() override
+    {
+        AudioEngine::SetUp();
+        this->Write("half.wav", TestSupport::ConstantWave(441, 16384));
+        this->Write("quarter.wav", TestSupport::ConstantWave(441, 8192));
+        this->Write("global.xgs", TestSupport::TestSettings);
+    }
+};
+
+TEST_F(AudioSlot, LoadsTheFoldersBanksAndFollowsTheSystemClock)
+{
+    this->Write("fx_static.xwb", TestSupport::TestWaveBank);
+    this->Write("fx.xsb", "halvane-sound-bank 1\nonce Effect fx_static half 1.0 0\n");
+    this->Write("music_streaming.xwb", "halvane-wave-bank 1\ntheme quarter.wav\n");
+    this->Write("music.xsb", "halvane-sound-bank 1\nmusic Music music_streaming theme 1.0 0\n");
+    this->Write("notabank.txt", "nothing");
+    ASSERT_TRUE(Application::AppServer::IsRegistered("Audio"));
+    Ptr<Audio::AudioAppServer> slot = Audio::AudioAppServer::Create();
+    EXPECT_EQ(zString("export:audio"), slot->GetFolder());
+    slot->SetFolder(this->dir.string().c_str());
+    ASSERT_TRUE(slot->Open());
+    Audio::AudioServer* server = slot->GetAudioServer();
+    ASSERT_TRUE(server && server->IsOpen());
+    EXPECT_TRUE(server->HasSound("half", false));
+    EXPECT_TRUE(server->HasSound("theme", false));
+    EXPECT_TRUE(server->HasSound("music", true));
+    EXPECT_TRUE(server->HasSound("once", true));
+    const zXACTWaveBank* fx = this->engine->FindWaveBankByName("fx_static");
+    const zXACTWaveBank* music = this->engine->FindWaveBankByName("music_streaming");
+    ASSERT_TRUE(fx && music);
+    EXPECT_FALSE(fx->IsStreaming());
+    EXPECT_TRUE(music->IsStreaming());
+
+    Ptr<Game::SystemTimeSource> clock = Game::SystemTimeSource::Create();
+    clock->UpdateTime(0.25);
+    clock->UpdateTime(0.5);
+    EXPECT_DOUBLE_EQ(clock->GetTime(), server->GetTime());
+    EXPECT_GT(server->GetTime(), 0.0);
+    server->PlaySoundEffect("once", 1.0f);
+    EXPECT_EQ(1, server->GetNumSoundEffects());
+    slot->BeginFrame();
+    slot->EndFrame();
+    slot->Close();
+    EXPECT_FALSE(Audio::AudioServer::HasInstance());
 }

@@ -4,6 +4,7 @@
 #include "framework/game/time/timesource.h"
 #include "framework/db2/reader.h"
 #include "framework/db2/writer.h"
+#include "framework/audio/audioserver.h"
 
 namespace Attr
 {
@@ -136,6 +137,10 @@ void
 SystemTimeSource::UpdateTime(double ft)
 {
     TimeSource::UpdateTime(ft);
+    if (Audio::AudioServer::HasInstance())
+    {
+        Audio::AudioServer::Instance()->SetTime(this->GetTime());
+    }
     this->NotifyListeners();
 }
 
