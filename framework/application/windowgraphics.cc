@@ -4,6 +4,7 @@
 #include "framework/application/windowgraphics.h"
 #include "framework/application/app.h"
 #include "engine/gfx2/zsdlwindowhandler.h"
+#include "engine/video/zvideoserver.h"
 
 namespace Application
 {
@@ -76,6 +77,11 @@ WindowGraphics::Open()
         this->windowHandler->AdjustWindowForChange();
         this->windowHandler->RestoreWindow();
     }
+    // the video server opens and closes with the graphics
+    if (zVideoServer::HasInstance() && !zVideoServer::Instance()->IsOpen())
+    {
+        zVideoServer::Instance()->Open();
+    }
     return AppServer::Open();
 }
 
@@ -83,6 +89,10 @@ WindowGraphics::Open()
 void
 WindowGraphics::Close()
 {
+    if (zVideoServer::HasInstance() && zVideoServer::Instance()->IsOpen())
+    {
+        zVideoServer::Instance()->Close();
+    }
     if (this->ownsWindowHandler && this->windowHandler)
     {
         if (this->windowHandler->IsWindowOpen())
