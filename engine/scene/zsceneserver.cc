@@ -1,31 +1,51 @@
 //------------------------------------------------------------------------------
 //  zsceneserver.cc
+//  Frame bracket, groups, distribution into buckets and their sorting.
 //------------------------------------------------------------------------------
 #include "engine/scene/zsceneserver.h"
+#include <algorithm>
+#include <cstring>
+#include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/scene/zlightnode.h"
+#include "engine/scene/zmaterialnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zscenenode.h"
-#include <cstring>
 
-zImplementClass("zsceneserver", zSceneServer, "zroot",
-                [](zClass* cl) { cl->SetSingleInstance(&zSceneServer::HasInstance); })
+void zsceneserver_cmds(zClass* cl);
+zImplementClass("zsceneserver", zSceneServer, "zroot", [](zClass* cl) {
+    cl->SetSingleInstance(&zSceneServer::HasInstance);
+    zsceneserver_cmds(cl);
+})
 
 zSceneServer* zSceneServer::Singleton = 0;
 
 //------------------------------------------------------------------------------
 zSceneServer::zSceneServer() :
-    stackDepth(0)
+    lightNodeClass(0),
+    isOpen(false),
+    inBeginScene(false),
+    obeyLightLinks(false),
+    clipPlaneFencing(true),
+    occlusionCulling(true),
+    guiEnabled(true),
+    perfGuiEnabled(false),
+    renderMaterialComplexity(false),
+    renderDebug(DebugOff),
+    stackDepth(0),
+    renderPath(0),
+    renderSection("default"),
+    occlusionQuery(0)
 {
     z_assert(0 == Singleton);
     Singleton = this;
+    this->lightNodeClass = zKernelServer::Instance()->FindClass("zlightnode");
     memset(this->groupStack, 0, sizeof(this->groupStack));
-}
-
-//------------------------------------------------------------------------------
-zSceneServer::~zSceneServer()
-{
-    z_assert(Singleton);
-    Singleton = 0;
+    for (std::vector<int>& bucket : this->shapeBucket)
+    {
+        bucket.reserve(64);
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -47,6 +67,25 @@ zSceneServer::BeginGroups()
 }
 
 //------------------------------------------------------------------------------
+bool
+zSceneServer::BeginScene(const matrix44& viewer)
+{
+    z_assert(this->isOpen);
+    z_assert(!this->inBeginScene);
+    this->BeginGroups();
+    matrix44 view = viewer;
+    view.invert_simple();
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    gfx->SetTransform(zGfxServer2::View, view);
+    this->inBeginScene = gfx->BeginFrame();
+    if (this->inBeginScene)
+    {
+        gfx->BeginScene();
+    }
+    return this->inBeginScene;
+}
+
+//------------------------------------------------------------------------------
 void
 zSceneServer::Attach(zRenderContext* renderContext)
 {
@@ -56,6 +95,20 @@ zSceneServer::Attach(zRenderContext* renderContext)
     this->rootArray.push_back((int)this->groupArray.size());
     renderContext->SetFlag(zRenderContext::Occluded, false);
     rootNode->Attach(this, renderContext);
+    if (this->rootArray.back() == (int)this->groupArray.size())
+    {
+        // the hierarchy made no group (inactive root): no entry is left
+        // that would name the next context's first group
+        this->rootArray.pop_back();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::EndScene()
+{
+    z_assert(0 == this->stackDepth);
+    this->inBeginScene = false;
 }
 
 //------------------------------------------------------------------------------
@@ -103,4 +156,106 @@ int
 zSceneServer::FindShaderBucket(const char*)
 {
     return -1;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::DistributeGroups()
+{
+    for (std::vector<int>& bucket : this->shapeBucket)
+    {
+        bucket.clear();
+    }
+    this->lightArray.clear();
+    this->shadowLightArray.clear();
+    this->shadowArray.clear();
+    for (int i = 0; i < (int)this->groupArray.size(); i++)
+    {
+        Group& group = this->groupArray[i];
+        z_assert(group.sceneNode);
+        zRenderContext* ctx = group.renderContext;
+        if (group.sceneNode->HasGeometry() && ctx->GetFlag(zRenderContext::ShapeVisible))
+        {
+            int bucketIndex = ctx->ShaderBucketOverride();
+            if (-1 == bucketIndex && group.sceneNode->HasShader())
+            {
+                bucketIndex = ((zMaterialNode*)group.sceneNode)->GetShaderBucket();
+            }
+            if (-1 != bucketIndex)
+            {
+                z_assert((bucketIndex >= 0) && (bucketIndex < NumBuckets));
+                this->shapeBucket[bucketIndex].push_back(i);
+                if (-1 != group.rootIndex)
+                {
+                    this->groupArray[group.rootIndex].numShapes++;
+                }
+            }
+        }
+        if (group.sceneNode->HasLight())
+        {
+            z_assert(group.sceneNode->IsA(this->lightNodeClass));
+            ctx->SetSceneLightIndex((int)this->lightArray.size());
+            LightInfo info;
+            info.groupIndex = i;
+            this->lightArray.push_back(info);
+        }
+        if (group.sceneNode->HasShadow() && ctx->GetFlag(zRenderContext::ShadowVisible))
+        {
+            this->shadowArray.push_back(i);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::LoadNodeResources()
+{
+    for (Group& group : this->groupArray)
+    {
+        if (!group.sceneNode->AreResourcesValid())
+        {
+            group.sceneNode->LoadResources();
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Lower render priority first; the groups of one node together; within a
+    node the farther instance first. The order is strict, as std::sort
+    needs it.
+*/
+void
+zSceneServer::SortBuckets()
+{
+    vector3 viewerPos = zGfxServer2::Instance()->GetTransform(zGfxServer2::InvView).pos_component();
+    const std::vector<Group>& groups = this->groupArray;
+    // squared viewer distance; a strict order also for broken (NaN) positions
+    auto dist2 = [&](const Group& g) {
+        vector3 d = viewerPos - g.modelTransform.pos_component();
+        float r = d % d;
+        return (r == r) ? r : 0.0f;
+    };
+    auto less = [&](int ia, int ib) {
+        const Group& a = groups[ia];
+        const Group& b = groups[ib];
+        int pa = a.sceneNode->GetRenderPri();
+        int pb = b.sceneNode->GetRenderPri();
+        if (pa != pb)
+        {
+            return pa < pb;
+        }
+        if (a.sceneNode != b.sceneNode)
+        {
+            return a.sceneNode < b.sceneNode;
+        }
+        return dist2(a) > dist2(b);
+    };
+    for (std::vector<int>& bucket : this->shapeBucket)
+    {
+        if (bucket.size() > 1)
+        {
+            std::sort(bucket.begin(), bucket.end(), less);
+        }
+    }
 }

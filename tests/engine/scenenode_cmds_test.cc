@@ -273,3 +273,16 @@ TEST_F(NodeCmds, ShaderNodeGettersAnswerWhatTheSettersStored)
     for (const auto& c : cases)
         EXPECT_EQ(c[1], this->Tcl(c[0])) << c[0];
 }
+
+TEST_F(NodeCmds, LightNodeSavesTypeAndShadowSwitchAlways)
+{
+    const SaveCase cases[] = {
+        { "new node", "", ".settype \"Point\"\n.setcastshadows false\n" },
+        { "after the shader-node commands",
+          ".setcastshadows true; .settype Directional; .setfloat LightRange 20; .setposition 0 5 0",
+          ".setposition 0.000000 5.000000 0.000000\n.setfloat \"LightRange\" 20.000000\n"
+          ".settype \"Directional\"\n.setcastshadows true\n" },
+        { "an unknown type name is refused", ".settype Spot; .settype spot", ".settype \"Spot\"\n.setcastshadows false\n" },
+    };
+    this->RunTable("zlightnode", cases, sizeof(cases) / sizeof(cases[0]));
+}

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+#include "engine/gfx2/zgfxserver2.h"
+#include "engine/scene/zlightnode.h"
+#include "engine/scene/zpriorityarray.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/scene/zshapenode.h"
+#include "engine/shadow2/zshadowcaster2.h"
+#include "engine/shadow2/zshadowserver2.h"
+#include "support/recordinggfxserver.h"
+#include "support/scriptfixture.h"
+#include "support/testsceneserver.h"
+
+namespace
+{
+// a shader that logs what the shadow server and the nodes give it
+class LogShader : public TestSupport::RecordingResource<zShader2>
+{
+public:
+    static inline std::vector<std::string>* log = 0;
+    static inline int passes = 1;
+    void Log(const std::string& s)
+    {
+        if (log)
+            log->push_back(s);
+    }
+    bool IsParameterUsed(zShaderState::Param) override { return true; }
+    void SetInt(zShaderState::Param p, int v) override
+    {
+        this->Log(std::string(zShaderState::ParamToString(p)) + "=" + std::to_string(v));
+    }
+    void SetVector3(zShaderState::Param p, const vector3& v) override
+    {
+        char buf[128];
+        snprintf(buf, sizeof(buf), "%s=%g %g %g", zShaderState::ParamToString(p), v.x, v.y, v.z);
+        this->Log(buf);
+    }
+    void SetVector4(zShaderState::Param p, const vector4& v) override
+    {
+        this->SetVector3(p, vector3(v.x, v.y, v.z));
+    }
+    int Begin(bool) override { return this->Log("Begin"), passes; }
+    void BeginPass(int i) override { this->Log("BeginPass " + std::to_string(i)); }
+    void EndPass() override { this->Log("EndPass"); }
+    void End() override { this->Log("End"); }
+};
+
+class LogGfx : public TestSupport::RecordingGfxServer
+{
+public:
+    int stencilBits = 8;
+    zShader2* NewShader(const zString& name) override
+    {
+        return (zShader2*)this->NewSharedResource("zlogshader", name, zResource::Shader);
+    }
+    int GetNumStencilBits() const override { return this->stencilBits; }
+};
+
+class CountingCaster : public zShadowCaster2
+{
+public:
+    std::vector<std::string>* log = 0;
+    void SetupShadowVolume(const zLight&, const matrix44&) override { this->log->push_back("Setup"); }
+    void RenderShadowVolume() override { this->log->push_back("Draw"); }
+};
+
+template<class T> bool Init(zClass* cl, zKernelServer* ks, const char* name, const char* super)
+{
+    cl->SetProperName(name);
+    cl->SetInstanceSize((int)sizeof(T));
+    ks->AddClass(super, cl);
+    return true;
+}
+
+class SceneServerTest : public TestSupport::ScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::ScriptFixture::SetUp();
+        if (!this->ks->FindClass("zlogshader"))
+        {
+            this->ks->AddModule("zlogshader", [](zClass* cl, zKernelServer* ks) { return Init<LogShader>(cl, ks, "zLogShader", "zshader2"); },
+                                []() -> zRoot* { return new LogShader; });
+            this->ks->AddModule("zloggfx", [](zClass* cl, zKernelServer* ks) { return Init<LogGfx>(cl, ks, "zLogGfx", "zgfxserver2"); },
+                                []() -> zRoot* { return new LogGfx; });
+        }
+        TestSupport::RecordingGfxServer::Install(this->ks)->Release();
+        this->gfx = (LogGfx*)this->ks->New("zloggfx", "/sys/servers/gfx");
+        this->scene = TestSupport::TestSceneServer::Install(this->ks, { "static", "lit", "obsolete" });
+        LogShader::log = &this->log;
+        LogShader::passes = 1;
+        // camera at the origin looking down -z
+        zCamera2 cam(60.0f, 1.0f, 0.1f, 1000.0f);
+        this->gfx->SetCamera(cam);
+        this->SetViewer(vector3(0, 0, 0));
+    }
+    void TearDown() override
+    {
+        LogShader::log = 0;
+        TestSupport::ScriptFixture::TearDown();
+    }
+    void SetViewer(const vector3& pos)
+    {
+        matrix44 view;
+        view.translate(-pos);
+        this->gfx->SetTransform(zGfxServer2::View, view);
+    }
+    zLightNode* Light(const char* path, zLight::Type type, float range, const vector3& pos)
+    {
+        zLightNode* l = (zLightNode*)this->ks->New("zlightnode", path);
+        l->SetType(type);
+        l->SetFloat(zShaderState::LightRange, range);
+        l->SetPosition(pos);
+        // centre and extents: the box of the light's reach around its place
+        l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(range, range, range)));
+        return l;
+    }
+    std::vector<std::string> log;
+    LogGfx* gfx = 0;
+    TestSupport::TestSceneServer* scene = 0;
+};
+} // namespace
+
+TEST_F(SceneServerTest, DebugAndSettingCommands)
+{
+    this->ks->SetCwd(this->scene);
+    const char* const cases[][2] = {
+        { ".getrenderdebugmode", "off" },
+        { ".setrenderdebugmode On; .getrenderdebugmode", "noshapes" },
+        { ".getrenderdebug", "true" },
+        { ".setrenderdebug true; .getrenderdebugmode", "on" },
+        { ".setrenderdebugmode on; .getrenderdebugmode", "on" },
+        { ".setrenderdebugmode off; .getrenderdebug", "false" },
+        { ".setrenderdebugmode noshapes; .setrenderdebug false; .getrenderdebugmode", "off" },
+        { ".getclipplanefencing", "true" },
+        { ".setclipplanefencing false; .getclipplanefencing", "false" },
+        { ".getocclusionquery", "true" },
+        { ".setobeylightlinks true; .getobeylightlinks", "true" },
+        { ".togglerendermaterialcomplexity; .getrendermaterialcomplexity", "true" },
+        { ".togglerendermaterialcomplexity; .getrendermaterialcomplexity", "false" },
+        { ".setrenderpathfilename renderpath:x.xml; .getrenderpathfilename", "renderpath:x.xml" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c[1], this->Tcl(c[0])) << c[0];
+}
+
+TEST_F(SceneServerTest, PriorityArrayKeepsTheHighestInSlotOrder)
+{
+    zPriorityArray<int, 4> a;
+    const float pri[] = { -0.1f, -0.5f, -0.2f, -0.9f, -0.3f, -0.95f, 100000.0f };
+    for (int i = 0; i < 7; i++)
+        a.Add(i, pri[i]);
+    ASSERT_EQ(4, a.Size());
+    // -0.3 replaced -0.9; then the directional light replaced -0.5
+    EXPECT_EQ((std::vector<int>{ 0, 6, 2, 4 }), (std::vector<int>{ a[0], a[1], a[2], a[3] }));
+}
+
+TEST_F(SceneServerTest, DistributesShapesLightsAndSortsBackToFront)
+{
+    zShapeNode* shape = (zShapeNode*)this->ks->New("zshapenode", "/shape");
+    shape->SetShader("lit");
+    zShapeNode* early = (zShapeNode*)this->ks->New("zshapenode", "/early");
+    early->SetShader("lit");
+    early->SetRenderPri(-5);
+    zLightNode* light = this->Light("/light", zLight::Point, 10.0f, vector3(0, 0, 0));
+    zTransformNode* off = (zTransformNode*)this->ks->New("ztransformnode", "/off");
+    off->SetActive(false);
+
+    zRenderContext near, far, hidden, lightCtx, inactive, first, override;
+    const struct
+    {
+        zRenderContext* ctx;
+        zSceneNode* root;
+        float z;
+        int flags;
+    } attach[] = {
+        { &near, shape, -10, zRenderContext::ShapeVisible },
+        { &inactive, off, 0, zRenderContext::ShapeVisible },
+        { &far, shape, -20, zRenderContext::ShapeVisible },
+        { &hidden, shape, -30, 0 },
+        { &lightCtx, light, -5, 0 },
+        { &first, early, -1, zRenderContext::ShapeVisible },
+        { &override, shape, -2, zRenderContext::ShapeVisible },
+    };
+    override.ShaderBucketOverride() = 0;
+    this->scene->BeginGroups();
+    for (const auto& a : attach)
+    {
+        a.ctx->SetRootNode(a.root);
+        matrix44 m;
+        m.translate(vector3(0, 0, a.z));
+        a.ctx->SetTransform(m);
+        a.ctx->SetFlag(zRenderContext::ShapeVisible, 0 != (a.flags & zRenderContext::ShapeVisible));
+        this->scene->Attach(a.ctx);
+    }
+    // the inactive root made no group and left no root entry
+    EXPECT_EQ(6, this->scene->GetNumGroups());
+    EXPECT_EQ(6, this->scene->GetNumRoots());
+    testing::internal::CaptureStdout();
+    this->scene->DistributeGroups();
+    this->scene->LoadNodeResources();
+    this->scene->DistributeGroups();
+    testing::internal::GetCapturedStdout();
+    this->scene->SortBuckets();
+
+    auto groupOf = [&](zRenderContext& c) { return c.GetSceneGroupIndex(); };
+    EXPECT_EQ((std::vector<int>{ groupOf(first), groupOf(far), groupOf(near) }), this->scene->GetBucket(1));
+    EXPECT_EQ((std::vector<int>{ groupOf(override) }), this->scene->GetBucket(0));
+    ASSERT_EQ(1, this->scene->GetNumLights()) << "a light is collected whatever its flags";
+    EXPECT_EQ(groupOf(lightCtx), this->scene->GetLightAt(0).groupIndex);
+    EXPECT_EQ(0, lightCtx.GetSceneLightIndex());
+}
+
+TEST_F(SceneServerTest, LightScissorsAndClipPlanes)
+{
+    zLightNode* ahead = this->Light("/ahead", zLight::Point, 2.0f, vector3(0, 0, -10));
+    zLightNode* around = this->Light("/around", zLight::Point, 50.0f, vector3(0, 0, 0));
+    zLightNode* sun = this->Light("/sun", zLight::Directional, 1.0f, vector3(0, 0, 0));
+    zLightNode* spot = this->Light("/spot", zLight::Spot, 2.0f, vector3(3, 0, -10));
+    zRenderContext ctx[4];
+    zLightNode* lights[] = { ahead, around, sun, spot };
+    this->scene->BeginGroups();
+    for (int i = 0; i < 4; i++)
+    {
+        ctx[i].SetRootNode(lights[i]);
+        this->scene->Attach(&ctx[i]);
+    }
+    this->scene->DistributeGroups();
+    this->scene->ComputeLightRegions();
+    ASSERT_EQ(4, this->scene->GetNumLights());
+
+    // a sphere of radius 2 at distance 10, straight ahead: centred, about
+    // 2 * 2 / (10 - 2) / tan(30 deg) wide in -1..1 units
+    const rectangle& r = this->scene->GetLightAt(0).scissorRect;
+    EXPECT_NEAR(0.5f, (r.vmin.x + r.vmax.x) * 0.5f, 1e-5f);
+    EXPECT_NEAR(0.5f, (r.vmin.y + r.vmax.y) * 0.5f, 1e-5f);
+    EXPECT_NEAR(0.5f * 4.0f / 8.0f / tanf(30.0f * 3.1415927f / 180.0f), r.vmax.x - r.vmin.x, 1e-4f);
+    // around the camera: the whole target
+    const rectangle& all = this->scene->GetLightAt(1).scissorRect;
+    EXPECT_EQ(vector2(0, 0), all.vmin);
+    EXPECT_EQ(vector2(1, 1), all.vmax);
+    // directional: whole target, no planes
+    EXPECT_EQ(vector2(1, 1), this->scene->GetLightAt(2).scissorRect.vmax);
+    EXPECT_TRUE(this->scene->GetLightAt(2).clipPlanes.empty());
+    // a spot light is bounded like a point light, right of the centre
+    EXPECT_GT(this->scene->GetLightAt(3).scissorRect.vmin.x, 0.5f);
+    EXPECT_EQ(1, this->scene->LightVariant(this->scene->GetGroupAt(3)));
+
+    // clip planes: points inside the box are on the positive side of all six
+    const std::vector<plane>& planes = this->scene->GetLightAt(0).clipPlanes;
+    ASSERT_EQ(6u, planes.size());
+    const matrix44& vp = this->gfx->GetTransform(zGfxServer2::ViewProjection);
+    auto minDist = [&](const vector3& p) {
+        vector4 c;
+        vp.Mult(vector4(p, 1.0f), c);
+        float m = 1e30f;
+        for (const plane& pl : planes)
+            m = std::min(m, pl.a * c.x + pl.b * c.y + pl.c * c.z + pl.d * c.w);
+        return m;
+    };
+    EXPECT_GE(minDist(vector3(0, 0, -10)), 0.0f);
+    EXPECT_GE(minDist(vector3(1.9f, -1.9f, -8.1f)), 0.0f);
+    EXPECT_LT(minDist(vector3(2.5f, 0, -10)), 0.0f);
+    EXPECT_LT(minDist(vector3(0, 0, -12.5f)), 0.0f);
+
+    // without fencing no planes are made
+    this->scene->SetClipPlaneFencing(false);
+    this->scene->DistributeGroups();
+    this->scene->ComputeLightRegions();
+    EXPECT_TRUE(this->scene->GetLightAt(0).clipPlanes.empty());
+}
+
+TEST_F(SceneServerTest, ChoosesShadowLightsByPriority)
+{
+    // five point lights at distance over range 0.1, 0.5, 0.2, 0.9, 0.3, one
+    // that may not cast, one without intensity, then a directional one
+    const float rel[] = { 0.1f, 0.5f, 0.2f, 0.9f, 0.3f, 0.01f, 0.01f };
+    zRenderContext ctx[8];
+    std::vector<zLightNode*> lights;
+    for (int i = 0; i < 7; i++)
+    {
+        std::string path = "/l" + std::to_string(i);
+        zLightNode* l = this->Light(path.c_str(), zLight::Point, 10.0f, vector3(0, 0, -100.0f * rel[i]));
+        l->SetFloat(zShaderState::LightRange, 100.0f);
+        l->SetCastShadows(true);
+        lights.push_back(l);
+    }
+    lights[6]->SetFloat(zShaderState::LightShadowIntensity, 0.0f);
+    zLightNode* sun = this->Light("/sun", zLight::Directional, 1.0f, vector3(0, 0, 0));
+    sun->SetCastShadows(true);
+    lights.push_back(sun);
+    this->scene->BeginGroups();
+    for (int i = 0; i < 8; i++)
+    {
+        ctx[i].SetRootNode(lights[i]);
+        ctx[i].SetFlag(zRenderContext::CastShadows, i != 5);
+        ctx[i].SetShadowIntensity(0.5f);
+        this->scene->Attach(&ctx[i]);
+    }
+    // the light's own intensity comes from its parameters on ApplyLight
+    for (zLightNode* l : lights)
+        l->ApplyLight(this->scene, &ctx[0], matrix44(), vector4());
+    this->scene->DistributeGroups();
+    this->scene->SelectShadowLights();
+    ASSERT_EQ(4, this->scene->GetNumShadowLights());
+    std::vector<int> chosen;
+    for (int i = 0; i < 4; i++)
+        chosen.push_back(this->scene->GetShadowLightAt(i).groupIndex);
+    // 0.9 gave way to 0.3, then 0.5 to the directional light
+    EXPECT_EQ((std::vector<int>{ 0, 7, 2, 4 }), chosen);
+    EXPECT_EQ(vector4(0, 0.25f, 0, 0), this->scene->GetShadowLightAt(1).shadowMask);
+    EXPECT_EQ(vector4(0, 0, 0, 0.25f), this->scene->GetLightAt(4).shadowMask);
+    EXPECT_EQ(vector4(0, 0, 0, 0), this->scene->GetLightAt(5).shadowMask);
+    // a second shadow pass in the frame keeps the choice
+    this->scene->SelectShadowLights();
+    EXPECT_EQ(4, this->scene->GetNumShadowLights());
+}
+
+TEST_F(SceneServerTest, LightNodeFillsTheLightFromItsParameters)
+{
+    zLightNode* l = this->Light("/l", zLight::Point, 7.0f, vector3(1, 2, 3));
+    l->SetVector(zShaderState::LightDiffuse, vector4(1, 0.5f, 0.25f, 1));
+    l->SetVector(zShaderState::LightSpecular, vector4(0, 0, 0, 1));
+    l->SetVector(zShaderState::LightAmbient, vector4(0.1f, 0.1f, 0.1f, 1));
+    zRenderContext ctx;
+    matrix44 m;
+    m.translate(vector3(1, 2, 3));
+    this->gfx->ClearLights();
+    const zLight& light = l->ApplyLight(this->scene, &ctx, m, vector4(0, 1, 0, 0));
+    EXPECT_EQ(7.0f, light.GetRange());
+    EXPECT_EQ(vector4(1, 0.5f, 0.25f, 1), light.GetDiffuse());
+    EXPECT_EQ(vector4(0.45f, 0.52f, 0.608f, 1.0f), light.GetBackLightColor());
+    EXPECT_EQ(vector4(0, 1, 0, 0), light.GetShadowLightMask());
+    ASSERT_EQ(1, this->gfx->GetNumLights());
+
+    // ModelLightPos: a point light's position in model space, a directional light's z axis
+    zShader2* shader = this->gfx->NewShader("lit.fx");
+    this->gfx->SetShader(shader);
+    this->gfx->SetTransform(zGfxServer2::Model, matrix44());
+    l->RenderLight(this->scene, &ctx, m);
+    EXPECT_EQ("ModelLightPos=1 2 3", this->log.back());
+    l->SetType(zLight::Directional);
+    l->RenderLight(this->scene, &ctx, m);
+    EXPECT_EQ("ModelLightPos=0 0 1", this->log.back());
+    this->gfx->SetShader(0);
+    shader->Release();
+}
+
+TEST_F(SceneServerTest, ShadowServerBracketsAndStencilOperations)
+{
+    zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    EXPECT_TRUE(shadow->Open());
+    CountingCaster* caster = new CountingCaster;
+    caster->log = &this->log;
+
+    // no shadows when switched off or without stencil bits
+    shadow->SetEnableShadows(false);
+    EXPECT_FALSE(shadow->BeginScene());
+    shadow->SetEnableShadows(true);
+    this->gfx->stencilBits = 0;
+    EXPECT_FALSE(shadow->BeginScene());
+    EXPECT_TRUE(this->log.empty());
+    this->gfx->stencilBits = 8;
+
+    ASSERT_TRUE(shadow->BeginScene());
+    EXPECT_EQ((std::vector<std::string>{ "StencilFrontZFailOp=8", "StencilFrontPassOp=1", "StencilBackZFailOp=7",
+                                         "StencilBackPassOp=1" }),
+              this->log);
+    struct
+    {
+        zLight::Type type;
+        int passes;
+        std::vector<std::string> expected;
+    } cases[] = {
+        { zLight::Point, 1,
+          { "LightType=0", "Begin", "BeginPass 0", "ModelLightPos=0 5 0", "Setup", "Draw", "EndPass", "End" } },
+        { zLight::Directional, 2,
+          { "LightType=1", "Begin", "ModelLightPos=0 0 1", "Setup", "BeginPass 0", "Draw", "EndPass",
+            "BeginPass 1", "Draw", "EndPass", "End" } },
+    };
+    for (auto& c : cases)
+    {
+        this->log.clear();
+        LogShader::passes = c.passes;
+        zLight light;
+        light.SetType(c.type);
+        matrix44 lt;
+        lt.translate(vector3(0, 5, 0));
+        light.SetTransform(lt);
+        shadow->BeginLight(light);
+        shadow->RenderShadowCaster(caster, matrix44());
+        shadow->EndLight();
+        EXPECT_EQ(c.expected, this->log);
+    }
+    shadow->EndScene();
+    caster->Release();
+    shadow->Release();
+}
