@@ -1,9 +1,10 @@
 //------------------------------------------------------------------------------
 //  fwapp: the framework's base application.
 //
-//  fwapp [options]     opens the application window and runs the game
-//                      state until the window is closed or a script asks
-//                      to quit; the options are the application's
+//  fwapp [options]     opens the application window, starts a new game on
+//                      the start level of the world database ("-level
+//                      NAME" for another) and runs the game state until
+//                      the window is closed or a script asks to quit; the options are the application's
 //                      ("-w 800 -h 600", "-x", "-y", "-fullscreen",
 //                      "-language de", ...)
 //
@@ -13,6 +14,7 @@
 #include "framework/application/gamestatehandler.h"
 #include "foundation/core/coreserver.h"
 #include "foundation/io/ioserver.h"
+#include "engine/kernel/zfileserver2.h"
 
 namespace
 {
@@ -23,7 +25,17 @@ public:
     {
         Ptr<Application::GameStateHandler> game = Application::GameStateHandler::Create();
         game->SetName("Game");
-        game->SetSetupMode(Application::GameStateHandler::EmptyWorld);
+        // with the bundled world databases, a new game on the start level
+        // (or the level of "-level")
+        if (zFileServer2::Instance()->FileExists("export:db/static.db4") && zFileServer2::Instance()->FileExists("export:db/game.db4"))
+        {
+            game->SetSetupMode(Application::GameStateHandler::NewGame);
+            game->SetLevelName(this->GetStartupLevel());
+        }
+        else
+        {
+            game->SetSetupMode(Application::GameStateHandler::EmptyWorld);
+        }
         this->AddStateHandler(game);
         this->TransitionToState("Game");
     }

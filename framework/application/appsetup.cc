@@ -6,6 +6,7 @@
 #include "framework/application/app.h"
 #include "framework/foundation/server.h"
 #include "framework/input2/inputserver.h"
+#include "framework/loader/loaderserver.h"
 #include "framework/script/scriptserver.h"
 #include "framework/zephra3/zephra3runtime.h"
 #include <cmath>
@@ -252,6 +253,10 @@ App::SetupServers()
     this->SetupServer("Trees", true);
     this->SetupServer("SystemGui", true);
     this->SetupServer("Ui", true);
+    if (Loader::LoaderServer::HasInstance())
+    {
+        Loader::LoaderServer::Instance()->AttachStandardEntityLoaders();
+    }
 }
 
 //------------------------------------------------------------------------------

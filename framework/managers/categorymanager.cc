@@ -290,6 +290,16 @@ CategoryManager::CommitInstances()
     }
 }
 
+void
+CategoryManager::UnloadInstances()
+{
+    this->attrIndex.Clear();
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        this->categoryArray[i].instanceDataset = 0;
+    }
+}
+
 int
 CategoryManager::GetNumInstances() const
 {

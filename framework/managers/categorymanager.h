@@ -105,6 +105,8 @@ public:
     void LoadInstances(const zString& levelName);
     /// writes every instance table's changes
     void CommitInstances();
+    /// forgets the loaded instance rows (the world was torn down)
+    void UnloadInstances();
     int GetNumInstances() const;
 
     Entry CreateInstanceFromTemplate(const zString& categoryName, const zString& id);

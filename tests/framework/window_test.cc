@@ -214,7 +214,7 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     std::vector<std::string> env;
     for (char** e = environ; *e; e++)
     {
-        if (0 != strncmp(*e, "ASAN_OPTIONS=", 13) && 0 != strncmp(*e, "XDG_RUNTIME_DIR=", 16))
+        if (0 != strncmp(*e, "ASAN_OPTIONS=", 13) && 0 != strncmp(*e, "XDG_RUNTIME_DIR=", 16) && 0 != strncmp(*e, "XDG_DATA_HOME=", 14))
         {
             env.push_back(*e);
         }
@@ -224,6 +224,9 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     char runtime[] = "/tmp/fwapp_runtime_XXXXXX";
     ASSERT_TRUE(mkdtemp(runtime));
     env.push_back(std::string("XDG_RUNTIME_DIR=") + runtime);
+    // and a private data folder: the new game copies its database into the profile
+    std::string dataHome = std::string(runtime) + "/data";
+    env.push_back("XDG_DATA_HOME=" + dataHome);
     std::vector<char*> envp;
     for (std::string& e : env)
     {
@@ -262,6 +265,8 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     EXPECT_TRUE(entered) << log;
     // the render device is built in and opens the application window
     EXPECT_NE(std::string::npos, log.find("zD3D9Server detected feature set")) << log;
+    // a new game on the bundled world's start level
+    EXPECT_NE(std::string::npos, log.find("World: level 'test' loaded")) << log;
     EXPECT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(0, WEXITSTATUS(status)) << log;
 }

@@ -1,0 +1,138 @@
+//------------------------------------------------------------------------------
+//  levelloader.cc
+//------------------------------------------------------------------------------
+#include "framework/loader/levelloader.h"
+#include "framework/attr/attributes.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/worldservices.h"
+#include "engine/kernel/zfileserver2.h"
+
+namespace Loader
+{
+namespace
+{
+void
+Progress(const char* text)
+{
+    LoaderServer::Instance()->SetProgressText(text);
+    LoaderServer::Instance()->UpdateProgressDisplay();
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+bool
+LevelLoader::Load(const zString& levelName)
+{
+    Progress("Query Database...");
+    Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
+    reader->SetDatabase(Db2::DbServer::Instance()->GetGameDatabase());
+    reader->SetTableName("_Instance_Levels");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Id, levelName));
+    bool success = reader->Open();
+    z_assert(success);
+    if (0 == reader->GetNumRows())
+    {
+        z_error("LevelLoader::Load(): level '%s' not found in world database!", levelName.Get());
+    }
+    if (reader->GetNumRows() > 1)
+    {
+        z_error("LevelLoader::Load(): more then one level '%s' in world database!", levelName.Get());
+    }
+    reader->SetToRow(0);
+    const vector3 center = reader->GetVector3(Attr::Center);
+    const vector3 extents = reader->GetVector3(Attr::Extents);
+    Managers::WorldServices* services = Managers::WorldServices::Instance();
+
+    bbox3 box(center, extents);
+    services->SetPhysicsLevel(&box);
+    bbox3 tall = box;
+    tall.vmin.y = -5000.0f;
+    tall.vmax.y = 5000.0f;
+    services->SetGraphicsLevel(&tall, 5);
+    services->SetTreeLevelBox(tall);
+
+    Util::Array<zString> layers = reader->HasAttr(Attr::_Layers) ? reader->GetString(Attr::_Layers).Tokenize(";") : Util::Array<zString>();
+
+    Managers::CategoryManager* cats = Managers::CategoryManager::Instance();
+    cats->LoadInstances(levelName);
+    // a level without instance rows still needs a positive maximum
+    int numInstances = cats->GetNumInstances();
+    LoaderServer::Instance()->SetMaxProgressValue(numInstances > 0 ? numInstances : 1);
+    LoaderServer::Instance()->LoadEntities(layers);
+
+    zString navMesh = reader->HasAttr(Attr::NavMesh) ? reader->GetString(Attr::NavMesh) : zString();
+    reader->Close();
+    Progress("Loading Navigation Map...");
+    NavMapLoader::LoadNavMap(levelName, navMesh);
+    Progress("Level Loader Done...");
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+NavMapLoader::LoadNavMap(const zString& levelName, const zString& navMeshName)
+{
+    const char* dot = strrchr(navMeshName.Get(), '.');
+    bool named = navMeshName.IsValid() && dot && (0 == strcmp(dot + 1, "map"));
+    zString mapPath;
+    if (named)
+    {
+        mapPath = navMeshName;
+    }
+    else
+    {
+        mapPath.Format("export:navigation/%s.map", levelName.Get());
+    }
+    if (zFileServer2::Instance()->FileExists(mapPath))
+    {
+        if (!Managers::WorldServices::Instance()->LoadNavigationMap(mapPath))
+        {
+            z_printf("No navmap loaded for level '%s'\n", levelName.Get());
+        }
+        LoadNavMapBorder(mapPath);
+    }
+    else if (named)
+    {
+        z_printf("Navmap file '%s' not exist!\n", mapPath.Get());
+    }
+    return true;
+}
+
+void
+NavMapLoader::LoadNavMapBorder(const zString& navMapFile)
+{
+    z_assert(navMapFile.IsValid());
+    Managers::WorldServices* services = Managers::WorldServices::Instance();
+    if (!services->HasPhysics())
+    {
+        return;
+    }
+    const char* path = navMapFile.Get();
+    const char* cut = 0;
+    for (const char* p = path; *p; p++)
+    {
+        if ('/' == *p || '\\' == *p || ':' == *p)
+        {
+            cut = p;
+        }
+    }
+    zString dir = cut ? navMapFile.ExtractRange(0, (int)(cut - path) + 1) : zString();
+    zString file(cut ? cut + 1 : path);
+    const char* firstDot = strchr(file.Get(), '.');
+    zString base = firstDot ? file.ExtractRange(0, (int)(firstDot - file.Get())) : file;
+    for (int k = 0;; k++)
+    {
+        zString mesh;
+        mesh.Format("%s%s_%d%s", dir.Get(), base.Get(), k, ".zvx2");
+        if (!zFileServer2::Instance()->FileExists(mesh))
+        {
+            break;
+        }
+        services->AttachStaticMeshShape(matrix44(), "NavMapBorder", mesh, 0, 5, 0x20000);
+    }
+}
+} // namespace Loader

@@ -1,0 +1,471 @@
+//------------------------------------------------------------------------------
+//  worldmanagers.cc
+//  Save-game, setup and layer managers.
+//------------------------------------------------------------------------------
+#include "framework/managers/worldmanagers.h"
+#include "framework/application/app.h"
+#include "framework/application/gamestatehandler.h"
+#include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/db2/writer.h"
+#include "framework/game/server.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/factorymanager.h"
+#include "framework/managers/globalattrsmanager.h"
+#include "framework/managers/worldservices.h"
+#include "engine/kernel/zfileserver2.h"
+
+namespace Managers
+{
+FoundationImplementClass(Managers::SaveGameManager, Game::Manager);
+FoundationImplementClass(Managers::SetupManager, Game::Manager);
+FoundationImplementClass(Managers::LayerManager, Game::Manager);
+ApplicationRegisterServer("Managers::SaveGameManager", Managers::SaveGameManager, true);
+ApplicationRegisterServer("Managers::SetupManager", Managers::SetupManager, true);
+ApplicationRegisterServer("Managers::LayerManager", Managers::LayerManager, true);
+
+SaveGameManager* SaveGameManager::Singleton = 0;
+SetupManager* SetupManager::Singleton = 0;
+LayerManager* LayerManager::Singleton = 0;
+
+namespace
+{
+Loader::UserProfile*
+Profile()
+{
+    return Loader::LoaderServer::Instance()->GetUserProfile();
+}
+
+/// the current state's handler, when the application runs one
+Application::StateHandler*
+CurrentStateHandler()
+{
+    if (!Application::App::HasInstance() || !Application::App::Instance()->GetCurrentState().IsValid())
+    {
+        return 0;
+    }
+    return Application::App::Instance()->FindStateHandlerByName(Application::App::Instance()->GetCurrentState());
+}
+
+void
+ShowProgress(const char* text)
+{
+    Loader::LoaderServer* loader = Loader::LoaderServer::Instance();
+    loader->SetProgressText(text);
+    loader->UpdateProgressDisplay();
+}
+
+/// a failed database step of a game start is fatal, with the reason
+void
+CheckDbOpened(bool dbOpened)
+{
+    if (!dbOpened)
+    {
+        z_printf("%s\n", Db2::DbServer::Instance()->GetError().Get());
+    }
+    z_assert_as(dbOpened, "dbOpened");
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+SaveGameManager::SaveGameManager()
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+}
+
+SaveGameManager::~SaveGameManager()
+{
+    z_assert(0 != Singleton);
+    Singleton = 0;
+}
+
+SaveGameManager*
+SaveGameManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+zString
+SaveGameManager::GetStartLevel() const
+{
+    if (this->startLevel.IsValid())
+    {
+        return this->startLevel;
+    }
+    Db2::ValueTable* levels = CategoryManager::Instance()->GetTemplateTable("Levels");
+    Util::Array<int> rows = levels->FindRowIndicesByAttr(Attr::Attribute(Attr::StartLevel, true), false);
+    if (rows.IsEmpty())
+    {
+        z_error("No start level defined!\nCheck db/levels.xml and do a batch export!");
+    }
+    if (rows.Size() > 1)
+    {
+        z_error("More then one start level defined!\nCheck db/levels.xml and do a batch export!");
+    }
+    return levels->GetString(Attr::Id, rows[0]);
+}
+
+bool
+SaveGameManager::CurrentGameExists() const
+{
+    return Db2::DbServer::Instance()->CurrentGameExists(Profile());
+}
+
+void
+SaveGameManager::ReloadGlobals(bool deactivate)
+{
+    if (!GlobalAttrsManager::HasInstance())
+    {
+        return;
+    }
+    GlobalAttrsManager* globals = GlobalAttrsManager::Instance();
+    if (deactivate)
+    {
+        if (globals->IsActive())
+        {
+            globals->OnDeactivate();
+        }
+    }
+    else
+    {
+        globals->OnActivate();
+    }
+}
+
+void
+SaveGameManager::LoadWorld()
+{
+    Loader::LoaderServer* loader = Loader::LoaderServer::Instance();
+    Application::StateHandler* state = CurrentStateHandler();
+    loader->SetupLoadingMusic();
+    loader->OpenProgressDisplay();
+    ShowProgress("On Load Before...");
+    if (state)
+    {
+        state->OnLoadBefore();
+    }
+    ShowProgress("Setup World...");
+    SetupManager::Instance()->SetupWorldFromCurrentLevel();
+    ShowProgress("On Load After...");
+    if (state)
+    {
+        state->OnLoadAfter();
+    }
+    loader->CloseProgressDisplay();
+}
+
+bool
+SaveGameManager::NewGame()
+{
+    this->ReloadGlobals(true);
+    CheckDbOpened(Db2::DbServer::Instance()->SetupNewGame(Profile()));
+    this->ReloadGlobals(false);
+    SetupManager::Instance()->SetCurrentLevel(this->GetStartLevel());
+    this->LoadWorld();
+    return true;
+}
+
+bool
+SaveGameManager::ContinueGame()
+{
+    z_assert(this->CurrentGameExists());
+    this->ReloadGlobals(true);
+    CheckDbOpened(Db2::DbServer::Instance()->ContinueGame(Profile()));
+    this->ReloadGlobals(false);
+    this->LoadWorld();
+    return true;
+}
+
+bool
+SaveGameManager::LoadGame(const zString& saveName)
+{
+    Db2::DbServer* db = Db2::DbServer::Instance();
+    Loader::UserProfile* profile = Profile();
+    if (!Loader::UserProfile::IsValidName(saveName) || !zFileServer2::Instance()->FileExists(profile->GetSaveGamePath(saveName)))
+    {
+        z_printf("Managers::SaveGameManager::LoadGame(): there is no save '%s'\n", saveName.Get());
+        return false;
+    }
+    this->ReloadGlobals(true);
+    if (!db->LoadGame(profile, saveName))
+    {
+        z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
+        // the current game was not touched: go on with it
+        if (!db->IsGameDatabaseOpen() && db->CurrentGameExists(profile))
+        {
+            db->ContinueGame(profile);
+        }
+        this->ReloadGlobals(false);
+        return false;
+    }
+    this->ReloadGlobals(false);
+    this->LoadWorld();
+    return true;
+}
+
+bool
+SaveGameManager::SaveGame(const zString& saveName)
+{
+    Game::Server::Instance()->Save();
+    Db2::DbServer* db = Db2::DbServer::Instance();
+    if (!db->SaveGame(Profile(), saveName))
+    {
+        z_printf("Managers::SaveGameManager::SaveGame(): %s\n", db->GetError().Get());
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+SetupManager::SetupManager() : worldBox(vector3(0.0f, 0.0f, 0.0f), vector3(500.0f, 100.0f, 500.0f))
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+}
+
+SetupManager::~SetupManager()
+{
+    z_assert(0 != Singleton);
+    Singleton = 0;
+}
+
+SetupManager*
+SetupManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+void
+SetupManager::SetCurrentLevel(const zString& level)
+{
+    GlobalAttrsManager::Instance()->SetString(Attr::CurrentLevel, level);
+    if (FactoryManager::HasInstance())
+    {
+        FactoryManager::Instance()->SetCurrentLevelName(level);
+    }
+}
+
+zString
+SetupManager::GetCurrentLevel() const
+{
+    if (GlobalAttrsManager::HasInstance() && GlobalAttrsManager::Instance()->HasAttr(Attr::CurrentLevel))
+    {
+        const zString& level = GlobalAttrsManager::Instance()->GetAttr(Attr::CurrentLevel).GetString();
+        if (level.IsValid())
+        {
+            return level;
+        }
+    }
+    return SaveGameManager::Instance()->GetStartLevel();
+}
+
+void
+SetupManager::SetupLevelResources(const zString& level)
+{
+    CategoryManager::Entry e = CategoryManager::Instance()->GetTemplate("Levels", level);
+    bool fat = e.IsValid() && e.Values()->HasColumn(Attr::FatLevel) && e.Values()->GetBool(Attr::FatLevel, e.GetRowIndex());
+    WorldServices::Instance()->SetupLevelResources(level, fat);
+}
+
+void
+SetupManager::SetupEmptyWorld()
+{
+    z_assert(!EntityManager::Instance()->HasEntities());
+    WorldServices* services = WorldServices::Instance();
+    services->CloseMeshCache();
+    services->OpenMeshCache();
+    services->SetPhysicsLevel(&this->worldBox);
+    services->SetGraphicsLevel(&this->worldBox, 3);
+    services->SetTreeLevelBox(this->worldBox);
+    WorldServices::Instance()->SetupLevelResources("empty", false);
+    services->OpenNavigation();
+    Game::Server::Instance()->Start();
+}
+
+void
+SetupManager::SetupWorldFromCurrentLevel()
+{
+    z_assert(!EntityManager::Instance()->HasEntities());
+    WorldServices* services = WorldServices::Instance();
+    services->CloseMeshCache();
+    services->OpenMeshCache();
+    services->OpenNavigation();
+    zString level = this->GetCurrentLevel();
+    if (FactoryManager::HasInstance())
+    {
+        FactoryManager::Instance()->SetCurrentLevelName(level);
+    }
+    this->SetupLevelResources(level);
+    Loader::LoaderServer::Instance()->LoadLevel(level);
+    Game::Server::Instance()->Load();
+    ShowProgress("Starting Game World...");
+    Game::Server::Instance()->Start();
+    ShowProgress("After Start Game World...");
+    z_printf("World: level '%s' loaded, %d entities\n", level.Get(), EntityManager::Instance()->GetEntities().Size());
+}
+
+void
+SetupManager::CleanupWorld()
+{
+    Game::Server* server = Game::Server::Instance();
+    if (server->IsStarted())
+    {
+        server->Stop();
+    }
+    if (Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    {
+        server->Save();
+    }
+    EntityManager::Instance()->RemoveAllEntities();
+    // the rows belong to the game database, which a load may replace next
+    CategoryManager::Instance()->UnloadInstances();
+    WorldServices* services = WorldServices::Instance();
+    services->SetPhysicsLevel(0);
+    services->SetGraphicsLevel(0, 0);
+    services->CloseMeshCache();
+    services->CloseNavigation();
+}
+
+//------------------------------------------------------------------------------
+LayerManager::LayerManager() : changed(false)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+}
+
+LayerManager::~LayerManager()
+{
+    z_assert(0 != Singleton);
+    Singleton = 0;
+}
+
+LayerManager*
+LayerManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+bool
+LayerManager::IsLayerActive(const zString& layerName) const
+{
+    z_assert(layerName.IsValid());
+    return InvalidIndex != this->activeLayers.FindIndex(layerName);
+}
+
+void
+LayerManager::ActivateLayer(const zString& layerName)
+{
+    if (!this->IsLayerActive(layerName))
+    {
+        this->activeLayers.Append(layerName);
+        this->changed = true;
+    }
+}
+
+void
+LayerManager::DeactivateLayer(const zString& layerName)
+{
+    if (this->IsLayerActive(layerName))
+    {
+        this->activeLayers.EraseIndex(this->activeLayers.FindIndex(layerName));
+        this->changed = true;
+    }
+}
+
+void
+LayerManager::SetLayers(const Util::Array<zString>& activate, const Util::Array<zString>& deactivate)
+{
+    for (IndexT i = 0; i < activate.Size(); i++)
+    {
+        this->ActivateLayer(activate[i]);
+    }
+    for (IndexT i = 0; i < deactivate.Size(); i++)
+    {
+        this->DeactivateLayer(deactivate[i]);
+    }
+}
+
+void
+LayerManager::OnLoad()
+{
+    this->activeLayers.Clear();
+    Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
+    reader->SetDatabase(Db2::DbServer::Instance()->GetGameDatabase());
+    reader->SetTableName("_Instance_Levels");
+    reader->AddFilterAttr(Attr::Attribute(Attr::Id, SetupManager::Instance()->GetCurrentLevel()));
+    bool success = reader->Open();
+    z_assert(success);
+    z_assert(reader->GetNumRows() > 0);
+    reader->SetToRow(0);
+    if (reader->HasAttr(Attr::_Layers))
+    {
+        this->activeLayers = reader->GetString(Attr::_Layers).Tokenize(";");
+    }
+    reader->Close();
+    this->changed = false;
+    Game::Manager::OnLoad();
+}
+
+void
+LayerManager::OnSave()
+{
+    if (this->changed)
+    {
+        zString joined;
+        for (IndexT i = 0; i < this->activeLayers.Size(); i++)
+        {
+            if (i > 0)
+            {
+                joined.Append(";");
+            }
+            joined.Append(this->activeLayers[i]);
+        }
+        Ptr<Db2::Writer> writer = Db2::DbFactory::Instance()->CreateWriter();
+        writer->SetDatabase(Db2::DbServer::Instance()->GetGameDatabase());
+        writer->SetTableName("_Instance_Levels");
+        writer->AddColumn(Db2::Column(Attr::Id, Db2::Column::Primary));
+        writer->AddColumn(Db2::Column(Attr::_Layers, Db2::Column::Default));
+        bool ok = writer->Open();
+        if (ok)
+        {
+            writer->BeginRow();
+            writer->SetString(Attr::Id, SetupManager::Instance()->GetCurrentLevel());
+            writer->SetString(Attr::_Layers, joined);
+            writer->EndRow();
+            ok = writer->Close();
+        }
+        if (!ok)
+        {
+            z_printf("Managers::LayerManager::OnSave(): %s\n", writer->GetError().Get());
+        }
+        this->changed = false;
+    }
+    Game::Manager::OnSave();
+}
+
+void
+LayerManager::ApplyLayerChanges()
+{
+    if (!this->changed)
+    {
+        return;
+    }
+    Application::StateHandler* state = CurrentStateHandler();
+    if (state && state->IsA(Application::GameStateHandler::RTTI))
+    {
+        Application::GameStateHandler* game = (Application::GameStateHandler*)state;
+        game->SetSetupMode(Application::GameStateHandler::LoadLevel);
+        game->SetLevelName(SetupManager::Instance()->GetCurrentLevel());
+        Application::App::Instance()->SetState(game->GetName());
+    }
+}
+} // namespace Managers

@@ -1,0 +1,100 @@
+//------------------------------------------------------------------------------
+//  worldservices.cc
+//------------------------------------------------------------------------------
+#include "framework/managers/worldservices.h"
+#include "framework/input2/inputserver.h"
+#include "framework/input2/mouse.h"
+#include "engine/gfx2/zgfxserver2.h"
+
+namespace Managers
+{
+FoundationImplementClass(Managers::WorldServices::GfxEntity, Foundation::RefCounted);
+FoundationImplementClass(Managers::WorldServices::Shape, Foundation::RefCounted);
+FoundationImplementClass(Managers::WorldServices::ProgressWindow, Foundation::RefCounted);
+
+namespace
+{
+WorldServices NoServices;
+WorldServices* Current = &NoServices;
+} // namespace
+
+WorldServices*
+WorldServices::Instance()
+{
+    return Current;
+}
+
+void
+WorldServices::Set(WorldServices* services)
+{
+    Current = services ? services : &NoServices;
+}
+
+void
+WorldServices::ProgressWindow::Open()
+{
+    this->maxValue = 100;
+    this->value = 0;
+    this->text.Clear();
+    this->isOpen = true;
+}
+
+Ptr<WorldServices::Shape>
+WorldServices::AttachStaticMeshShape(const matrix44& transform, const zString& material, const zString& meshFile, int meshGroup,
+                                     int tag, int categoryBits)
+{
+    return Ptr<Shape>();
+}
+
+Util::Array<Ptr<WorldServices::Shape>>
+WorldServices::ReadMeshShapes(const zString& name, const matrix44& transform, int tag)
+{
+    return Util::Array<Ptr<Shape>>();
+}
+
+Util::Array<unsigned int>
+WorldServices::GetEntitiesInSphere(const vector3& centre, float radius)
+{
+    return Util::Array<unsigned int>();
+}
+
+Util::Array<unsigned int>
+WorldServices::GetEntitiesInBox(const vector3& scale, const matrix44& transform)
+{
+    return Util::Array<unsigned int>();
+}
+
+Util::Array<Ptr<WorldServices::GfxEntity>>
+WorldServices::CreateGraphicsEntities(const zString& resource, const matrix44& transform)
+{
+    return Util::Array<Ptr<GfxEntity>>();
+}
+
+Util::Array<Ptr<WorldServices::GfxEntity>>
+WorldServices::GetRootCellLights()
+{
+    return Util::Array<Ptr<GfxEntity>>();
+}
+
+/// the render device's ray through the input server's mouse position
+bool
+WorldServices::ComputeMouseRay(float length, line3& ray)
+{
+    if (!zGfxServer2::HasInstance() || !Input2::InputServer::HasInstance() ||
+        !Input2::InputServer::Instance()->GetMouse().isvalid())
+    {
+        return false;
+    }
+    const vector2& pos = Input2::InputServer::Instance()->GetMouse()->GetNormalizedPosition();
+    ray = zGfxServer2::Instance()->ComputeWorldMouseRay(pos, length);
+    return true;
+}
+
+Ptr<WorldServices::ProgressWindow>
+WorldServices::CreateProgressWindow(const zString& layout)
+{
+    Ptr<ProgressWindow> w = ProgressWindow::Create();
+    w->layout = layout;
+    return w;
+}
+} // namespace Managers

@@ -1,0 +1,172 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Managers::WorldServices
+
+    What the world managers and loaders ask of the servers that build and
+    show a world: physics (level, mesh cache, static shapes, mouse ray and
+    volume queries), graphics (level and cell tree, level resources,
+    graphics entities of a resource, the level's directional light),
+    trees, navigation, visibility, the GUI (mouse over it, loading
+    progress), loading music, post effects and grass.
+
+    Every step here does nothing and answers "nothing there", so a world
+    builds and runs without those servers. The servers implement their
+    part in a subclass and install it with Set; tests install recorders.
+
+    @class Managers::WorldServices::GfxEntity
+    A graphics entity of a resource segment as the world managers hold it:
+    its world transform. The graphics server's own entity stands behind.
+
+    @class Managers::WorldServices::Shape
+    A static collide shape as the world managers hold it.
+
+    @class Managers::WorldServices::ProgressWindow
+    The loading display: text line, progress value and maximum; Render
+    draws one whole frame of it at once (nothing here).
+*/
+#include "framework/foundation/refcounted.h"
+#include "foundation/core/ptr.h"
+#include "foundation/util/array.h"
+#include "engine/mathlib/bbox3.h"
+#include "engine/mathlib/line3.h"
+#include "engine/mathlib/matrix44.h"
+#include "engine/util/zstring.h"
+
+namespace Managers
+{
+class WorldServices
+{
+public:
+    class GfxEntity : public Foundation::RefCounted
+    {
+        FoundationDeclareClass(GfxEntity);
+    public:
+        virtual void SetTransform(const matrix44& m) { this->transform = m; }
+        const matrix44& GetTransform() const { return this->transform; }
+        /// the resource it was made from
+        zString resource;
+        /// a light's type (0 point, 1 directional, 2 spot); -1: no light
+        int lightType = -1;
+
+    protected:
+        matrix44 transform;
+    };
+
+    class Shape : public Foundation::RefCounted
+    {
+        FoundationDeclareClass(Shape);
+    public:
+        virtual void SetTransform(const matrix44& m) { this->transform = m; }
+        const matrix44& GetTransform() const { return this->transform; }
+        zString meshFile;
+        zString material;
+        int meshGroup = 0;
+        int tag = 0;
+        int categoryBits = 0;
+
+    protected:
+        matrix44 transform;
+    };
+
+    class ProgressWindow : public Foundation::RefCounted
+    {
+        FoundationDeclareClass(ProgressWindow);
+    public:
+        /// resets maximum (100), value (0) and text, and shows the window
+        virtual void Open();
+        virtual void Close() { this->isOpen = false; }
+        /// draws one complete frame of the GUI and the world
+        virtual void RenderFrame() {}
+        bool IsOpen() const { return this->isOpen; }
+
+        zString layout;
+        zString text;
+        int maxValue = 100;
+        int value = 0;
+
+    protected:
+        bool isOpen = false;
+    };
+
+    /// where the mouse ray hit
+    struct Contact
+    {
+        vector3 position;
+        vector3 upVector;
+        /// the physics entity hit; 0 for static geometry
+        unsigned int physicsEntityId = 0;
+        /// the game entity owning that physics entity; 0 for none
+        unsigned int gameEntityId = 0;
+        int material = -1;
+    };
+
+    virtual ~WorldServices() {}
+    /// the installed services, or the ones that do nothing
+    static WorldServices* Instance();
+    /// installs services (not owned); null goes back to the ones that do nothing
+    static void Set(WorldServices* services);
+
+    // physics
+    virtual bool HasPhysics() const { return false; }
+    virtual void OpenMeshCache() {}
+    virtual void CloseMeshCache() {}
+    /// a new physics level over the box becomes the current one; null: none
+    virtual void SetPhysicsLevel(const bbox3* box) {}
+    /// a static mesh shape, set up and attached to the current physics level
+    virtual Ptr<Shape> AttachStaticMeshShape(const matrix44& transform, const zString& material, const zString& meshFile,
+                                             int meshGroup, int tag, int categoryBits);
+    /// the static mesh shapes of "physics:<name>.xml" when it has meshes and
+    /// neither bodies nor joints; otherwise none
+    virtual Util::Array<Ptr<Shape>> ReadMeshShapes(const zString& name, const matrix44& transform, int tag);
+    /// the nearest contact along the ray whose probe collides with the mask
+    virtual bool GetClosestContact(const line3& ray, int collideMask, Contact& contact) { return false; }
+    /// the game entity ids of the physics entities touching the volume
+    virtual Util::Array<unsigned int> GetEntitiesInSphere(const vector3& centre, float radius);
+    virtual Util::Array<unsigned int> GetEntitiesInBox(const vector3& scale, const matrix44& transform);
+
+    // graphics
+    /// a new graphics level with a quad cell tree of that depth; null: none
+    virtual void SetGraphicsLevel(const bbox3* box, int cellTreeDepth) {}
+    virtual void SetupLevelResources(const zString& levelName, bool fatLevel) {}
+    /// one graphics entity per segment of the resource, not attached to the level
+    virtual Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform);
+    /// the light entities of the current level's root cell
+    virtual Util::Array<Ptr<GfxEntity>> GetRootCellLights();
+    /// the world ray through the mouse, of that length; false without a camera
+    virtual bool ComputeMouseRay(float length, line3& ray);
+
+    // trees, navigation, visibility
+    virtual void SetTreeLevelBox(const bbox3& box) {}
+    virtual void OpenNavigation() {}
+    virtual void CloseNavigation() {}
+    /// loads a navigation map and makes it current; false when it does not load
+    virtual bool LoadNavigationMap(const zString& file) { return false; }
+    virtual void BeginAttachVisibilityBoxes() {}
+    virtual void AttachVisibilityBox(const matrix44& transform) {}
+    virtual void EndAttachVisibilityBoxes() {}
+    virtual void BeginAttachVisibilityClusters() {}
+    /// a cluster of boxes over graphics entities (at least one)
+    virtual void AttachVisibilityCluster(const Util::Array<matrix44>& boxes, const Util::Array<Ptr<GfxEntity>>& entities) {}
+    virtual void EndAttachVisibilityClusters() {}
+
+    // GUI and audio
+    /// the mouse is over a system GUI widget or an open UI window
+    virtual bool IsMouseOverGui() const { return false; }
+    /// the loading display of the layout, when the GUI can show one
+    virtual Ptr<ProgressWindow> CreateProgressWindow(const zString& layout);
+    virtual void PlayLoadingMusic(const zString& cue) {}
+    virtual bool IsLoadingMusicPlaying() const { return false; }
+    virtual void StopLoadingMusic() {}
+
+    // post effects and grass
+    virtual void OpenPostEffects() {}
+    virtual void ClosePostEffects() {}
+    virtual void UpdatePostEffects() {}
+    virtual void SetPostEffectsGlobalLight(GfxEntity* light) {}
+    virtual void SetPostEffectsSky(const Util::Array<Ptr<GfxEntity>>& sky) {}
+    virtual void OpenGrass() {}
+    virtual void CloseGrass() {}
+    virtual void UpdateGrass() {}
+};
+} // namespace Managers

@@ -1,0 +1,163 @@
+//------------------------------------------------------------------------------
+//  worldsetupserver.cc
+//  The world managers as the application's slots, and its "Database" slot.
+//------------------------------------------------------------------------------
+#include "framework/managers/worldsetupserver.h"
+#include "framework/db2/dbserver.h"
+#include "framework/game/server.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/factorymanager.h"
+#include "framework/managers/focusmanager.h"
+#include "framework/managers/globalattrsmanager.h"
+#include "framework/managers/worldmanagers.h"
+
+namespace Db2
+{
+/// the "Database" slot: the database server with the static database
+class DbAppServer : public Application::AppServer
+{
+    FoundationDeclareClass(DbAppServer);
+public:
+    bool Open() override
+    {
+        z_assert(!this->isOpen);
+        this->dbServer = DbServer::Create();
+        this->isOpen = this->dbServer->OpenStaticDatabase("export:db/static.db4");
+        return this->isOpen;
+    }
+    void Close() override
+    {
+        this->dbServer->CloseAllDatabases();
+        this->dbServer = 0;
+        this->isOpen = false;
+    }
+
+protected:
+    ~DbAppServer() override
+    {
+        if (this->dbServer.isvalid())
+        {
+            this->dbServer->CloseAllDatabases();
+        }
+    }
+
+private:
+    Ptr<DbServer> dbServer;
+};
+FoundationImplementClass(Db2::DbAppServer, Application::AppServer);
+ApplicationRegisterServer("Database", Db2::DbAppServer, true);
+} // namespace Db2
+
+namespace Managers
+{
+FoundationImplementClass(Managers::WorldSetupServer, Application::WorldSetup);
+ApplicationRegisterServer("World", Managers::WorldSetupServer, true);
+ApplicationRegisterServer("Managers::CategoryManager", Managers::CategoryManager, true);
+ApplicationRegisterServer("Managers::EntityManager", Managers::EntityManager, true);
+ApplicationRegisterServer("Managers::FactoryManager", Managers::FactoryManager, true);
+
+void
+WorldSetupHooks::SaveGlobalAttributes()
+{
+    if (GlobalAttrsManager::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    {
+        GlobalAttrsManager::Instance()->SaveAttributes();
+    }
+}
+
+void
+WorldSetupHooks::ShowProgress(const zString& text)
+{
+    if (Loader::LoaderServer::HasInstance() && Loader::LoaderServer::Instance()->IsOpen())
+    {
+        Loader::LoaderServer::Instance()->SetProgressText(text);
+        Loader::LoaderServer::Instance()->UpdateProgressDisplay();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+WorldSetupServer::Open()
+{
+    Game::Server::Instance()->SetWorldHooks(&this->hooks);
+    return Application::WorldSetup::Open();
+}
+
+void
+WorldSetupServer::Close()
+{
+    if (Game::Server::HasInstance() && Game::Server::Instance()->GetWorldHooks() == &this->hooks)
+    {
+        Game::Server::Instance()->SetWorldHooks(0);
+    }
+    Application::WorldSetup::Close();
+}
+
+void
+WorldSetupServer::SetupEmptyWorld()
+{
+    SetupManager::Instance()->SetupEmptyWorld();
+}
+
+void
+WorldSetupServer::NewGame(const zString& level)
+{
+    SaveGameManager::Instance()->SetStartLevel(level);
+    SaveGameManager::Instance()->NewGame();
+}
+
+void
+WorldSetupServer::ContinueGame()
+{
+    SaveGameManager::Instance()->ContinueGame();
+}
+
+void
+WorldSetupServer::LoadGame(const zString& saveGame)
+{
+    if (!SaveGameManager::Instance()->LoadGame(saveGame))
+    {
+        SetupManager::Instance()->SetupEmptyWorld();
+    }
+}
+
+void
+WorldSetupServer::SetCurrentLevel(const zString& level)
+{
+    if (Db2::DbServer::Instance()->IsGameDatabaseOpen() && !CategoryManager::Instance()->HasLevel(level))
+    {
+        z_printf("World: there is no level '%s'; staying on '%s'\n", level.Get(), SetupManager::Instance()->GetCurrentLevel().Get());
+        return;
+    }
+    SetupManager::Instance()->SetCurrentLevel(level);
+}
+
+void
+WorldSetupServer::SetupWorldFromCurrentLevel()
+{
+    if (!Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    {
+        z_printf("World: no game is open; an empty world instead\n");
+        SetupManager::Instance()->SetupEmptyWorld();
+        return;
+    }
+    SetupManager::Instance()->SetupWorldFromCurrentLevel();
+}
+void WorldSetupServer::CleanupWorld() { SetupManager::Instance()->CleanupWorld(); }
+
+void
+WorldSetupServer::FocusFrame()
+{
+    if (FocusManager::HasInstance())
+    {
+        FocusManager::Instance()->OnFrame();
+    }
+}
+
+void WorldSetupServer::SetupLoadingMusic() { Loader::LoaderServer::Instance()->SetupLoadingMusic(); }
+void WorldSetupServer::OpenProgressDisplay() { Loader::LoaderServer::Instance()->OpenProgressDisplay(); }
+void WorldSetupServer::ShowProgress(const zString& text) { this->hooks.ShowProgress(text); }
+void WorldSetupServer::CloseProgressDisplay() { Loader::LoaderServer::Instance()->CloseProgressDisplay(); }
+} // namespace Managers

@@ -1,0 +1,568 @@
+//------------------------------------------------------------------------------
+//  World loading end to end on copies of the bundled world databases: new
+//  game on the start level "test", the loader's progress texts, layers,
+//  the environment object kinds, save, load and continue, and the focus and
+//  mouse-query managers, with recording stand-ins for the servers that
+//  show the world.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/command.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/game/server.h"
+#include "framework/loader/entityloaders.h"
+#include "framework/loader/levelloader.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/envquerymanager.h"
+#include "framework/managers/enventitymanager.h"
+#include "framework/managers/factorymanager.h"
+#include "framework/managers/focusmanager.h"
+#include "framework/managers/globalattrsmanager.h"
+#include "framework/managers/worldmanagers.h"
+#include "framework/managers/worldsetupserver.h"
+#include "framework/properties/environmentproperties.h"
+#include "framework/properties/focusproperties.h"
+#include "printcapture.h"
+#include "support/kernelfixture.h"
+
+using Managers::WorldServices;
+
+namespace
+{
+/// records what the world managers ask of the servers that show the world
+class RecordingServices : public WorldServices
+{
+public:
+    class Window : public WorldServices::ProgressWindow
+    {
+    public:
+        std::vector<std::string>* texts = 0;
+        void RenderFrame() override { this->texts->push_back(this->text.Get()); }
+    };
+
+    std::vector<std::string> progress;
+    std::vector<std::string> calls;
+    bbox3 physicsBox, graphicsBox;
+    int cellDepth = -1;
+    bool overGui = false;
+    bool hit = false;
+    Contact contact;
+    int visibilityBoxes = 0;
+    std::vector<int> clusterSizes;
+    std::vector<std::string> borders;
+
+    bool HasPhysics() const override { return true; }
+    void SetPhysicsLevel(const bbox3* box) override
+    {
+        this->calls.push_back(box ? "physics level" : "no physics level");
+        if (box) this->physicsBox = *box;
+    }
+    void SetGraphicsLevel(const bbox3* box, int depth) override
+    {
+        if (box) this->graphicsBox = *box;
+        this->cellDepth = depth;
+    }
+    void SetupLevelResources(const zString& level, bool fat) override { this->calls.push_back(std::string("resources ") + level.Get()); }
+    Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform) override
+    {
+        Ptr<GfxEntity> e = GfxEntity::Create();
+        e->resource = resource;
+        e->SetTransform(transform);
+        Util::Array<Ptr<GfxEntity>> a;
+        a.Append(e);
+        return a;
+    }
+    /// "physics:<name>.xml" with meshes only: the one named "environment/ground"
+    Util::Array<Ptr<Shape>> ReadMeshShapes(const zString& name, const matrix44& transform, int tag) override
+    {
+        Util::Array<Ptr<Shape>> a;
+        if (name == "environment/ground")
+        {
+            Ptr<Shape> s = Shape::Create();
+            s->SetTransform(transform);
+            s->tag = tag;
+            a.Append(s);
+        }
+        return a;
+    }
+    Ptr<Shape> AttachStaticMeshShape(const matrix44& t, const zString& material, const zString& mesh, int group, int tag,
+                                     int bits) override
+    {
+        this->borders.push_back(std::string(mesh.Get()) + " " + material.Get() + " " + std::to_string(tag));
+        return Shape::Create();
+    }
+    bool ComputeMouseRay(float length, line3& ray) override
+    {
+        ray = line3(vector3(0, 10, 0), vector3(0, 10 - length, 0));
+        return true;
+    }
+    bool GetClosestContact(const line3& ray, int mask, Contact& c) override
+    {
+        this->calls.push_back("ray");
+        c = this->contact;
+        return this->hit;
+    }
+    bool IsMouseOverGui() const override { return this->overGui; }
+    void AttachVisibilityBox(const matrix44& m) override { this->visibilityBoxes++; }
+    void AttachVisibilityCluster(const Util::Array<matrix44>& boxes, const Util::Array<Ptr<GfxEntity>>& e) override
+    {
+        this->clusterSizes.push_back(e.Size());
+    }
+    Ptr<ProgressWindow> CreateProgressWindow(const zString& layout) override
+    {
+        Window* w = new Window;
+        w->texts = &this->progress;
+        return Ptr<ProgressWindow>(w);
+    }
+    bool LoadNavigationMap(const zString& file) override
+    {
+        this->calls.push_back(std::string("navmap ") + file.Get());
+        return false;
+    }
+};
+
+const char* const BluePrints = "<BluePrints>\n"
+                               "  <Entity type=\"Marker\" cppclass=\"Entity\"/>\n"
+                               "  <Entity type=\"Camera\" cppclass=\"Entity\">\n"
+                               "    <Property type=\"CameraProperty\"/>\n"
+                               "    <Property type=\"InputProperty\"/>\n"
+                               "  </Entity>\n"
+                               "</BluePrints>\n";
+
+class WorldLoad : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        for (const char* a : { "user", "export", "data", "gfxlib", "physics" })
+        {
+            this->fs->SetAssign(a, this->Path(a).c_str());
+        }
+        std::filesystem::create_directories(this->Path("export/db"));
+        std::string source = this->fs->ManglePath("home:data/db").Get();
+        for (const char* f : { "static.db4", "game.db4" })
+        {
+            std::filesystem::copy_file(source + "/" + f, this->Path(std::string("export/db/") + f));
+        }
+        this->Write("data/tables/blueprints.xml", BluePrints);
+        this->Write("gfxlib/gui/progressbar.z2", "# layout\n");
+        this->Write("physics/environment/ground.xml", "<Physics/>\n");
+        this->Write("physics/environment/windmill.xml", "<Physics/>\n");
+        WorldServices::Set(&this->services);
+    }
+    void TearDown() override
+    {
+        this->Stop();
+        WorldServices::Set(0);
+        TestSupport::KernelFixture::TearDown();
+    }
+    /// the servers and managers as the application and the game state make them
+    void Start()
+    {
+        this->dbServer = Db2::DbServer::Create();
+        ASSERT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4"));
+        this->loader = Loader::LoaderServer::Create();
+        ASSERT_TRUE(this->loader->Open());
+        this->loader->AttachStandardEntityLoaders();
+        this->server = Game::Server::Create();
+        this->server->Open();
+        this->world = Managers::WorldSetupServer::Create();
+        this->world->Open();
+        this->Attach(Managers::CategoryManager::Create());
+        this->Attach(Managers::GlobalAttrsManager::Create());
+        this->Attach(Managers::EntityManager::Create());
+        this->Attach(Managers::EnvQueryManager::Create());
+        this->Attach(Managers::FocusManager::Create());
+        this->Attach(Managers::SaveGameManager::Create());
+        this->Attach(Managers::SetupManager::Create());
+        this->Attach(Managers::FactoryManager::Create());
+        this->Attach(Managers::LayerManager::Create());
+        this->Attach(Managers::PostEffectManager::Create());
+        this->Attach(Managers::EnvEntityManager::Create());
+        this->Attach(Managers::VegetationManager::Create());
+    }
+    void Attach(Game::Manager* m)
+    {
+        this->managers.push_back(m);
+        this->server->AttachManager(m);
+    }
+    void Stop()
+    {
+        if (!this->server.isvalid())
+        {
+            return;
+        }
+        if (Managers::EntityManager::Instance()->HasEntities() || this->server->IsStarted())
+        {
+            Managers::SetupManager::Instance()->CleanupWorld();
+        }
+        for (auto it = this->managers.rbegin(); it != this->managers.rend(); ++it)
+        {
+            this->server->RemoveManager(*it);
+        }
+        this->managers.clear();
+        this->world->Close();
+        this->world = 0;
+        this->server->Close();
+        this->server = 0;
+        this->loader->Close();
+        this->loader = 0;
+        this->dbServer->CloseAllDatabases();
+        this->dbServer = 0;
+    }
+    int NumEntities(const char* category)
+    {
+        int n = 0;
+        for (const Ptr<Game::Entity>& e : Managers::EntityManager::Instance()->GetEntities())
+        {
+            n += (e->GetCategory() == category) ? 1 : 0;
+        }
+        return n;
+    }
+    std::string CurrentLevel() { return Managers::SetupManager::Instance()->GetCurrentLevel().Get(); }
+    /// the index of a progress text, or -1
+    int ProgressIndex(const std::string& text)
+    {
+        for (size_t i = 0; i < this->services.progress.size(); i++)
+        {
+            if (this->services.progress[i] == text) return (int)i;
+        }
+        return -1;
+    }
+
+    RecordingServices services;
+    Ptr<Db2::DbServer> dbServer;
+    Ptr<Loader::LoaderServer> loader;
+    Ptr<Game::Server> server;
+    Ptr<Managers::WorldSetupServer> world;
+    std::vector<Ptr<Game::Manager>> managers;
+};
+} // namespace
+
+//------------------------------------------------------------------------------
+TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
+{
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ("test", this->CurrentLevel());
+    EXPECT_TRUE(this->server->IsStarted());
+
+    // the progress texts of the world load, the level loader and the game server, in order
+    const char* order[] = { "No Progress Indicator Text Set!", "On Load Before...", "Setup World...", "Query Database...",
+                            "Loading game entity 'flag' (gfx=markers/flag)...", "Loading env object 'environment/ground'...",
+                            "Loading Navigation Map...", "Level Loader Done...", "Calling OnLoad() on loaded entities...",
+                            "Starting Game World...", "After Start Game World...", "On Load After..." };
+    int last = -1;
+    for (const char* text : order)
+    {
+        int i = this->ProgressIndex(text);
+        EXPECT_GT(i, last) << text;
+        last = i;
+    }
+    EXPECT_FALSE(this->loader->GetProgressWindow()->IsOpen());
+    // four marker rows, of which "night_beacon" lies only in the inactive layer "night"
+    EXPECT_EQ(3, this->NumEntities("Marker"));
+    EXPECT_EQ(1, this->NumEntities("Camera"));
+    // the collector of the static objects and the windmill on its path
+    EXPECT_EQ(2, this->NumEntities("_Environment"));
+    EXPECT_EQ(6, Managers::EntityManager::Instance()->GetEntities().Size());
+    EXPECT_EQ(11, this->loader->GetProgressWindow()->maxValue);   // instance rows of the level
+
+    // boxes: physics as stored, graphics and trees from -5000 to 5000 in y
+    EXPECT_FLOAT_EQ(-64.0f, this->services.physicsBox.vmin.x);
+    EXPECT_FLOAT_EQ(16.0f, this->services.physicsBox.vmax.y);
+    EXPECT_FLOAT_EQ(-5000.0f, this->services.graphicsBox.vmin.y);
+    EXPECT_FLOAT_EQ(64.0f, this->services.graphicsBox.vmax.z);
+    EXPECT_EQ(5, this->services.cellDepth);
+
+    // environment kinds: meshes-only physics (ground), graphics only (sky),
+    // animated (windmill), and one with bodies added at run time
+    Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
+    Properties::EnvironmentCollideProperty* collide = env->GetCollideProperty();
+    EXPECT_EQ(1, collide->objects.Size());
+    EXPECT_TRUE(collide->objects.Has(zString("|Level|Environment|ground")));
+    EXPECT_EQ(2, env->GetGraphicsProperty()->objects.Size());
+    EXPECT_TRUE(env->HasEnvEntity(zString("|Level|Environment|windmill")));
+    EXPECT_EQ(0, env->GetGraphicsEntities(zString("|Level|Environment|windmill")).Size());
+    EXPECT_FALSE(env->HasEnvEntity(zString("|Level|Environment|lantern")));
+    this->Write("physics/environment/crate.xml", "<Physics/>\n");
+    Util::Array<Attr::Attribute> crate;
+    crate.Append(Attr::Attribute(Attr::_ID, zString("|Level|Environment|crate")));
+    crate.Append(Attr::Attribute(Attr::Graphics, zString("environment/crate")));
+    env->CreateEnvEntityFromAttrs(crate);
+    EXPECT_EQ(3, this->NumEntities("_Environment"));
+    EXPECT_EQ(0, env->GetGraphicsEntities(zString("|Level|Environment|crate")).Size());
+
+    // moving a batched object moves its graphics and its shapes
+    matrix44 moved;
+    moved.translate(vector3(1.0f, 2.0f, 3.0f));
+    env->SetEnvEntityTransform("|Level|Environment|ground", moved);
+    EXPECT_FLOAT_EQ(2.0f, env->GetGraphicsEntities(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][1]);
+    EXPECT_FLOAT_EQ(3.0f, collide->objects.Items(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][2]);
+
+    // visibility: one box; one cluster with the ground's graphics only (the
+    // windmill is an entity of its own and adds nothing)
+    EXPECT_EQ(1, this->services.visibilityBoxes);
+    ASSERT_EQ(1u, this->services.clusterSizes.size());
+    EXPECT_EQ(1, this->services.clusterSizes[0]);
+    // the camera takes both foci when the world starts
+    this->server->OnFrame();
+    Game::Entity* camera = Managers::FocusManager::Instance()->GetCameraFocusEntity();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera, Managers::FocusManager::Instance()->GetInputFocusEntity());
+    EXPECT_STREQ("main_camera", camera->GetString(Attr::Name).Get());
+}
+
+TEST_F(WorldLoad, ProgressTextsOfFewEntitiesAndTheNavigationMapDefault)
+{
+    // no navigation map file: the default path is asked nothing and nothing is printed
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    EXPECT_EQ(std::string::npos, print.Text().find("Navmap"));
+    for (const std::string& c : this->services.calls)
+    {
+        EXPECT_EQ(std::string::npos, c.find("navmap"));
+    }
+    // one report per ten entities: the marker loader reports once (first of three)
+    int reports = 0;
+    for (const std::string& t : this->services.progress)
+    {
+        reports += (0 == t.find("Loading game entity")) ? 1 : 0;
+    }
+    EXPECT_EQ(1, reports);
+}
+
+TEST_F(WorldLoad, NavigationMapAndItsBorderMeshes)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    // named but missing: said so, no border
+    Loader::NavMapLoader::LoadNavMap("harbour", "export:navigation/missing.map");
+    EXPECT_NE(std::string::npos, print.Text().find("Navmap file 'export:navigation/missing.map' not exist!"));
+    // another extension is ignored; the default map of the level is used, its
+    // borders 0 and 1 load and the gap before 3 ends the list
+    for (const char* f : { "harbour.map", "harbour_0.zvx2", "harbour_1.zvx2", "harbour_3.zvx2" })
+    {
+        this->Write(std::string("export/navigation/") + f, "x");
+    }
+    print.Clear();
+    Loader::NavMapLoader::LoadNavMap("harbour", "export:navigation/harbour.nav");
+    EXPECT_NE(std::string::npos, print.Text().find("No navmap loaded for level 'harbour'"));
+    ASSERT_EQ(2u, this->services.borders.size());
+    EXPECT_EQ("export:navigation/harbour_0.zvx2 NavMapBorder 5", this->services.borders[0]);
+    EXPECT_EQ("export:navigation/harbour_1.zvx2 NavMapBorder 5", this->services.borders[1]);
+}
+
+TEST_F(WorldLoad, LayerChangesAreSavedWithTheLevelAndLoadTheirEntities)
+{
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    Managers::LayerManager* layers = Managers::LayerManager::Instance();
+    ASSERT_EQ(1, layers->GetActiveLayers().Size());
+    EXPECT_TRUE(layers->IsLayerActive("base"));
+    layers->ActivateLayer("base");
+    EXPECT_FALSE(layers->IsChanged());
+    layers->ActivateLayer("night");
+    EXPECT_TRUE(layers->IsChanged());
+
+    Managers::SetupManager* setup = Managers::SetupManager::Instance();
+    setup->CleanupWorld();   // saves: the layers are written with the level
+    EXPECT_FALSE(layers->IsChanged());
+    setup->SetupWorldFromCurrentLevel();
+    EXPECT_EQ(4, this->NumEntities("Marker"));
+    EXPECT_TRUE(Managers::EnvEntityManager::Instance()->HasEnvEntity(zString("|Level|Environment|lantern")));
+    EXPECT_TRUE(layers->IsLayerActive("night"));
+}
+
+TEST_F(WorldLoad, SaveLoadAndContinueGoOnInTheSavedLevel)
+{
+    this->Start();
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    Managers::SetupManager* setup = Managers::SetupManager::Instance();
+    ASSERT_TRUE(saves->NewGame());
+    // over to the level without instance rows; its progress maximum stays positive
+    setup->CleanupWorld();
+    setup->SetCurrentLevel("empty");
+    setup->SetupWorldFromCurrentLevel();
+    EXPECT_EQ("empty", this->CurrentLevel());
+    EXPECT_EQ(0, Managers::EntityManager::Instance()->GetEntities().Size());
+    EXPECT_EQ(1, this->loader->GetProgressWindow()->maxValue);
+    ASSERT_TRUE(saves->SaveGame("slot1"));
+    EXPECT_TRUE(std::filesystem::exists(this->Path("user/Halvane/profiles/default/save/slot1")));
+
+    // a new game starts on the start level again
+    setup->CleanupWorld();
+    ASSERT_TRUE(saves->NewGame());
+    EXPECT_EQ("test", this->CurrentLevel());
+    EXPECT_EQ(6, Managers::EntityManager::Instance()->GetEntities().Size());
+
+    // loading the save goes on in its level
+    setup->CleanupWorld();
+    ASSERT_TRUE(saves->LoadGame("slot1"));
+    EXPECT_EQ("empty", this->CurrentLevel());
+    EXPECT_EQ(0, Managers::EntityManager::Instance()->GetEntities().Size());
+
+    // and so does continuing the current game
+    setup->CleanupWorld();
+    ASSERT_TRUE(saves->CurrentGameExists());
+    ASSERT_TRUE(saves->ContinueGame());
+    EXPECT_EQ("empty", this->CurrentLevel());
+}
+
+TEST_F(WorldLoad, MissingSaveFailsWithAMessageAndTheGameGoesOn)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    ASSERT_TRUE(saves->NewGame());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    for (const char* name : { "nope", "../game.db4", "" })
+    {
+        print.Clear();
+        EXPECT_FALSE(saves->LoadGame(name)) << name;
+        EXPECT_NE(std::string::npos, print.Text().find("there is no save")) << name;
+    }
+    // a save that is no database: refused, the current game still open
+    this->Write("user/Halvane/profiles/default/save/broken", "not a database");
+    print.Clear();
+    EXPECT_FALSE(saves->LoadGame("broken"));
+    EXPECT_NE(std::string::npos, print.Text().find("cannot be read"));
+    EXPECT_TRUE(this->dbServer->IsGameDatabaseOpen());
+    EXPECT_EQ("test", this->CurrentLevel());
+    // the world of the "World" slot falls back to an empty one
+    this->world->LoadGame("nope");
+    EXPECT_TRUE(this->server->IsStarted());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(WorldLoad, FocusMayDifferBetweenInputAndCamera)
+{
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    this->server->OnFrame();
+    Managers::FocusManager* focus = Managers::FocusManager::Instance();
+    Game::Entity* camera = focus->GetCameraFocusEntity();
+    ASSERT_TRUE(camera);
+
+    // an entity with an input property only takes the input focus
+    Util::Array<Attr::Attribute> attrs;
+    attrs.Append(Attr::Attribute(Attr::Name, zString("driver")));
+    Ptr<Game::Entity> driver = Managers::FactoryManager::Instance()->CreateEntityByAttrs("Marker", attrs, Game::Entity::LivePool);
+    Managers::CategoryManager::Instance()->BeginAddCategoryAttrs("Marker");
+    Managers::CategoryManager::Instance()->AddCategoryAttr(Attr::InputFocus);
+    Managers::CategoryManager::Instance()->EndAddCategoryAttrs();
+    driver->AttachProperty(Properties::InputProperty::Create());
+    Managers::EntityManager::Instance()->AttachEntity(driver);
+    focus->SetInputFocusEntity(driver);
+    EXPECT_EQ(driver.get(), focus->GetInputFocusEntity());
+    EXPECT_FALSE(camera->GetBool(Attr::InputFocus));
+    EXPECT_TRUE(driver->GetBool(Attr::InputFocus));
+    // the two foci differ: the focus entity is the camera's, and the program goes on
+    EXPECT_EQ(camera, focus->GetFocusEntity());
+    this->server->OnFrame();
+
+    // cycling the input focus only goes to the next entity that takes it
+    focus->SetInputFocusToNextEntity();
+    EXPECT_EQ(camera, focus->GetInputFocusEntity());
+}
+
+TEST_F(WorldLoad, MouseQueryRunsOncePerFrameAndReportsNothingOverTheGui)
+{
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    Managers::EnvQueryManager* query = Managers::EnvQueryManager::Instance();
+    Game::Entity* flag = Managers::EntityManager::Instance()->GetEntities()[1];
+    this->services.hit = true;
+    this->services.contact.position = vector3(1.0f, 0.0f, 2.0f);
+    this->services.contact.upVector = vector3(1.0f, 0.0f, 0.0f);
+    this->services.contact.physicsEntityId = 7;
+    this->services.contact.gameEntityId = flag->GetUniqueId();
+    this->services.contact.material = 3;
+    this->services.calls.clear();
+
+    EXPECT_TRUE(query->HasMouseIntersection());
+    EXPECT_EQ(flag, query->GetEntityUnderMouse());
+    EXPECT_EQ(3, query->GetMaterialUnderMouse());
+    EXPECT_FLOAT_EQ(2.0f, query->GetMousePos3d().z);
+    EXPECT_EQ(1u, this->services.calls.size());   // one ray check for four questions
+    query->OnEndFrame();
+
+    // over the GUI: nothing, not the last frame's normal and material
+    this->services.overGui = true;
+    EXPECT_FALSE(query->HasMouseIntersection());
+    EXPECT_EQ(nullptr, query->GetEntityUnderMouse());
+    EXPECT_EQ(-1, query->GetMaterialUnderMouse());
+    EXPECT_FLOAT_EQ(1.0f, query->GetMouseSurfaceNormal().y);
+    EXPECT_FLOAT_EQ(0.0f, query->GetMousePos3d().x);
+    EXPECT_EQ(1u, this->services.calls.size());
+    query->OnEndFrame();
+
+    // static geometry: a position and intersection, no material, no entity
+    this->services.overGui = false;
+    this->services.contact.physicsEntityId = 0;
+    EXPECT_TRUE(query->HasMouseIntersection());
+    EXPECT_EQ(-1, query->GetMaterialUnderMouse());
+    EXPECT_EQ(nullptr, query->GetEntityUnderMouse());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(WorldLoad, LayerFilterOfTheEntityLoaders)
+{
+    Util::Array<zString> active;
+    active.Append("second");
+    EXPECT_TRUE(Loader::EntityLoaderBase::IsAnyLayerActive("first;second", active));
+    EXPECT_FALSE(Loader::EntityLoaderBase::IsAnyLayerActive("first;third", active));
+    EXPECT_FALSE(Loader::EntityLoaderBase::IsAnyLayerActive(";;", active));
+    EXPECT_TRUE(Loader::EntityLoaderBase::IsAnyLayerActive(";second;", active));
+}
+
+namespace
+{
+/// rewrites the start-level flags of the static database copy
+void
+SetStartLevels(const std::string& file, bool test, bool empty)
+{
+    Ptr<Db2::DbServer> factoryOwner = Db2::DbServer::Create();
+    Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
+    db->SetFilename(file.c_str());
+    db->SetAccessMode(Db2::Database::ReadWriteExisting);
+    ASSERT_TRUE(db->Open());
+    Ptr<Db2::Command> cmd = Db2::DbFactory::Instance()->CreateCommand();
+    zString sql;
+    sql.Format("UPDATE _Template_Levels SET \"StartLevel\"=(CASE \"Id\" WHEN 'test' THEN %d ELSE %d END)", test ? 1 : 0, empty ? 1 : 0);
+    ASSERT_TRUE(cmd->CompileAndExecute(db, sql)) << cmd->GetError().Get();
+    cmd = 0;
+    db->Close();
+}
+} // namespace
+
+using WorldLoadDeathTest = WorldLoad;
+
+TEST_F(WorldLoadDeathTest, NoStartLevelStops)
+{
+    SetStartLevels(this->Path("export/db/static.db4"), false, false);
+    this->Start();
+    EXPECT_DEATH(Managers::SaveGameManager::Instance()->NewGame(),
+                 "No start level defined!\nCheck db/levels.xml and do a batch export!");
+}
+
+TEST_F(WorldLoadDeathTest, TwoStartLevelsStop)
+{
+    SetStartLevels(this->Path("export/db/static.db4"), true, true);
+    this->Start();
+    EXPECT_DEATH(Managers::SaveGameManager::Instance()->GetStartLevel(),
+                 "More then one start level defined!\nCheck db/levels.xml and do a batch export!");
+    // a start level set by the game is taken without reading the templates
+    Managers::SaveGameManager::Instance()->SetStartLevel("empty");
+    EXPECT_STREQ("empty", Managers::SaveGameManager::Instance()->GetStartLevel().Get());
+}
