@@ -566,3 +566,58 @@ TEST_F(WorldLoadDeathTest, TwoStartLevelsStop)
     Managers::SaveGameManager::Instance()->SetStartLevel("empty");
     EXPECT_STREQ("empty", Managers::SaveGameManager::Instance()->GetStartLevel().Get());
 }
+
+//------------------------------------------------------------------------------
+TEST_F(WorldLoad, EntityLoaderReportsEveryTenthEntityAndTheBarStopsAtItsMaximum)
+{
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    Managers::SetupManager::Instance()->CleanupWorld();
+    // 22 more markers in the level
+    Ptr<Db2::Command> cmd = Db2::DbFactory::Instance()->CreateCommand();
+    ASSERT_TRUE(cmd->CompileAndExecute(this->dbServer->GetGameDatabase(),
+                                       "INSERT INTO _Instance_Marker (\"Guid\",\"Id\",\"Name\",\"_Level\",\"_Layers\",\"Graphics\") "
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<22) "
+                                       "SELECT randomblob(16),'flag','extra','test','','markers/flag' FROM n"))
+        << cmd->GetError().Get();
+    cmd = 0;
+    this->services.progress.clear();
+    this->loader->OpenProgressDisplay();
+    Managers::SetupManager::Instance()->SetupWorldFromCurrentLevel();
+    Managers::WorldServices::ProgressWindow* bar = this->loader->GetProgressWindow();
+    int maxValue = bar->maxValue, value = bar->value;
+    this->loader->CloseProgressDisplay();
+    int reports = 0;
+    for (const std::string& t : this->services.progress)
+    {
+        reports += (0 == t.find("Loading game entity")) ? 1 : 0;
+    }
+    EXPECT_EQ(26, this->NumEntities("Marker") + this->NumEntities("Camera"));
+    EXPECT_EQ(3, reports);   // at the 1st, 11th and 21st entity
+    EXPECT_EQ(33, maxValue);
+    EXPECT_EQ(33, value);   // 40 steps reported, clamped
+}
+
+TEST_F(WorldLoad, LoaderServerKeepsItsLoadersByIdentityAndMakesAFreshProfile)
+{
+    this->Start();
+    Loader::LoaderServer* loader = this->loader;
+    ASSERT_EQ(4, loader->GetEntityLoaders().Size());   // no tree loader in this program
+    Ptr<Loader::EntityLoaderBase> extra = Loader::EntityLoader::Create();
+    Ptr<Loader::EntityLoaderBase> twin = Loader::EntityLoader::Create();
+    loader->AttachEntityLoader(extra);
+    loader->RemoveEntityLoader(twin);   // not attached: ignored
+    EXPECT_EQ(5, loader->GetEntityLoaders().Size());
+    loader->RemoveEntityLoader(extra);
+    EXPECT_EQ(4, loader->GetEntityLoaders().Size());
+    EXPECT_TRUE(loader->GetEntityLoaders()[3]->IsA(Loader::VisibilityClusterLoader::RTTI));
+
+    Ptr<Loader::UserProfile> first = loader->GetUserProfile();
+    EXPECT_STREQ("default", first->GetName().Get());
+    loader->Close();
+    EXPECT_EQ(0, loader->GetEntityLoaders().Size());
+    EXPECT_EQ(first.get(), loader->GetUserProfile());   // the profile stays
+    ASSERT_TRUE(loader->Open());
+    EXPECT_NE(first.get(), loader->GetUserProfile());
+    EXPECT_STREQ("default", loader->GetUserProfile()->GetName().Get());
+}
