@@ -3,23 +3,109 @@
 /**
     @class zShadowCaster2
 
-    A resource that builds the stencil shadow volume of a mesh for a light.
-    The shadow server calls, per caster and light, SetupShadowVolume and
-    then RenderShadowVolume once per shader pass. The static and skinned
-    casters derive from it; this base builds nothing and draws nothing.
+    A resource that builds the stencil shadow volume of one mesh group for a
+    light. The shadow server calls, per caster and light, SetupShadowVolume
+    and then RenderShadowVolume once per shader pass.
+
+    Volumes use an extruded vertex list: source vertex k is vertex 2k with
+    w = 0 and vertex 2k + 1 with w = 1; every index and edge vertex names
+    the w = 0 copy. The base keeps the per-face data (normal, a point, the
+    lit flag) and writes the volume's index list: a quad for every
+    silhouette edge and, in depth-fail mode, the near and far caps.
 */
+#include <cstdint>
+#include <vector>
 #include "engine/gfx2/zlight.h"
+#include "engine/gfx2/zmeshgroup.h"
+#include "engine/gfx2/zmeshloader.h"
 #include "engine/resource/zresource.h"
 
 class zShadowCaster2 : public zResource
 {
 public:
-    zShadowCaster2() { this->SetType(zResource::Mesh); }
+    /// extruded geometry on the CPU: four floats per vertex
+    struct Geometry
+    {
+        std::vector<float> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<zMeshLoader::Edge> edges;
+        std::vector<zMeshGroup> groups;
+    };
+    /// 0xFFFF in an edge's face: a border edge with one face
+    enum { NoFace = 0xFFFF };
+
+    zShadowCaster2();
+    /// the group that casts; set before loading
+    void SetMeshGroupIndex(int i) { this->meshGroupIndex = i; }
+    int GetMeshGroupIndex() const { return this->meshGroupIndex; }
     /// builds the volume for the light; lightInModel is the light's transform in model space
     virtual void SetupShadowVolume(const zLight& light, const matrix44& lightInModel) {}
     /// draws the prepared volume inside the caller's shader pass
     virtual void RenderShadowVolume() {}
+    /// draws a debug view of the caster under the model matrix
+    virtual void RenderDebug(const matrix44& model) {}
+
+    /// indices written by the last setup (draw count of them are valid)
+    const std::vector<uint16_t>& GetVolumeIndices() const { return this->volume; }
+    int GetDrawCount() const { return this->drawCount; }
+    /// room of the index list, fixed at load time
+    int GetIndexCapacity() const { return (int)this->volume.size(); }
+    int GetNumFaces() const { return (int)this->faces.size(); }
+    bool IsFaceLit(int i) const { return this->faces[i].lit; }
+    /// times the lit flags were computed
+    int GetNumLitUpdates() const { return this->numLitUpdates; }
 
 protected:
+    struct Face
+    {
+        vector3 normal;
+        vector3 point;
+        bool lit = false;
+    };
     ~zShadowCaster2() override {}
+
+    /// face data and index list for the group of geometry; false on a bad group
+    bool SetupFaces(const Geometry& geom);
+    /// recomputes face normals and points from the group's triangles
+    void ComputeFaceNormals(const Geometry& geom, bool normalize);
+    /// true (and remembered) when type or light vector moved by more than 0.001
+    bool LightChanged(const zLight& light, const matrix44& lightInModel);
+    /// false for a light type that casts no stencil shadow (Spot)
+    bool UpdateFaceLitFlags(const zLight& light, const matrix44& lightInModel);
+    /// writes sides and, with caps, both caps into the index list
+    void WriteIndexBuffer(const Geometry& geom, bool caps);
+    /// empties faces and index list
+    void ClearFaces();
+
+    int meshGroupIndex;
+    std::vector<Face> faces;
+    std::vector<uint16_t> volume;
+    int drawCount;
+    int lastLightType;
+    vector3 lastLightVector;
+    int numLitUpdates;
+};
+
+//------------------------------------------------------------------------------
+/**
+    @class zStaticShadowCaster2
+
+    Casts a rigid mesh read from a ZVX2 (extension "zvx2") or z3d2 file.
+    Its extruded vertices never change after loading; lit flags are
+    recomputed only when the light changed.
+*/
+class zStaticShadowCaster2 : public zShadowCaster2
+{
+public:
+    zStaticShadowCaster2() {}
+    bool LoadResource() override;
+    void UnloadResource() override;
+    void SetupShadowVolume(const zLight& light, const matrix44& lightInModel) override;
+    /// steps of the setup without the device: lit flags and index list
+    void BuildShadowVolume(const zLight& light, const matrix44& lightInModel, bool caps);
+    const Geometry& GetGeometry() const { return this->geom; }
+
+protected:
+    ~zStaticShadowCaster2() override;
+    Geometry geom;
 };

@@ -250,6 +250,19 @@ TEST_F(NodeCmds, ShapeNodeSavesMeshAfterMaterial)
     this->RunTable("zshapenode", cases, sizeof(cases) / sizeof(cases[0]));
 }
 
+TEST_F(NodeCmds, ShadowNodeSavesMeshAndGroupAlways)
+{
+    const SaveCase cases[] = {
+        { "initial values", "", ".setmesh \"\"\n.setgroupindex 0\n" },
+        { "after the transform", ".setposition 1 2 3; .setmesh shadow.zvx2; .setgroupindex 2",
+          ".setposition 1.000000 2.000000 3.000000\n.setmesh \"shadow.zvx2\"\n.setgroupindex 2\n" },
+    };
+    this->RunTable("zshadownode", cases, sizeof(cases) / sizeof(cases[0]));
+    this->ks->SetCwd(this->ks->New("zshadownode", "/s"));
+    EXPECT_EQ("", this->Tcl(".setmesh a.z3d2; .setgroupindex 4"));
+    EXPECT_EQ("a.z3d2 4", this->Tcl("list [.getmesh] [.getgroupindex 0]"));
+}
+
 TEST_F(NodeCmds, ShaderNodeGettersAnswerWhatTheSettersStored)
 {
     this->ks->SetCwd(this->ks->New("zshapenode", "/n"));

@@ -3,6 +3,7 @@
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zpriorityarray.h"
 #include "engine/scene/zrendercontext.h"
+#include "engine/scene/zshadownode.h"
 #include "engine/scene/zmultilayerednode.h"
 #include "engine/scene/zshapenode.h"
 #include "engine/scene/zswingshapenode.h"
@@ -11,6 +12,7 @@
 #include "engine/shadow2/zshadowserver2.h"
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
+#include "support/shadowmeshes.h"
 #include "support/testsceneserver.h"
 
 namespace
@@ -427,6 +429,62 @@ TEST_F(SceneServerTest, ShadowServerBracketsAndStencilOperations)
     }
     shadow->EndScene();
     caster->Release();
+    shadow->Release();
+}
+
+TEST_F(SceneServerTest, ShadowNodeCastsOnlyWithinTheShadowDistance)
+{
+    zMeshBuilder cube;
+    TestSupport::BuildCube(cube);
+    ASSERT_TRUE(cube.BuildEdges());
+    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    ASSERT_TRUE(shadow->Open());
+
+    zShadowNode* missing = (zShadowNode*)this->ks->New("zshadownode", "/missing");
+    missing->SetMesh("tst:nothing.z3d2");
+    EXPECT_FALSE(missing->LoadResources());
+    EXPECT_EQ(nullptr, missing->GetShadowCaster());
+    // without a caster it casts nothing and does not stop
+    EXPECT_TRUE(missing->RenderShadow(this->scene, 0, matrix44()));
+
+    zShadowNode* node = (zShadowNode*)this->ks->New("zshadownode", "/shadow");
+    node->SetMesh("tst:cube.z3d2");
+    ASSERT_TRUE(node->LoadResources());
+    zShadowCaster2* first = node->GetShadowCaster();
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->IsLoaded());
+    const zString firstName = first->GetName();
+    node->UnloadResources();
+    EXPECT_EQ(nullptr, node->GetShadowCaster());
+    ASSERT_TRUE(node->LoadResources());
+    EXPECT_NE(firstName, zString(node->GetShadowCaster()->GetName()));
+
+    ASSERT_TRUE(shadow->BeginScene());
+    zLight light;
+    matrix44 lt;
+    lt.translate(vector3(5, 4, 3));
+    light.SetTransform(lt);
+    shadow->BeginLight(light);
+    for (float d : { 29.9f, 30.0f })
+    {
+        this->log.clear();
+        this->SetViewer(vector3(0, 0, 0));
+        matrix44 model;
+        model.translate(vector3(0, 0, -d));
+        EXPECT_TRUE(node->RenderShadow(this->scene, 0, model));
+        bool cast = !this->log.empty();
+        EXPECT_EQ(d < 30.0f, cast) << d;
+        if (cast)
+        {
+            // three faces toward the light: six silhouette quads and both caps
+            EXPECT_EQ(6 * 6 + 36, node->GetShadowCaster()->GetDrawCount());
+        }
+    }
+    shadow->EndLight();
+    shadow->EndScene();
+    node->Release();
+    missing->Release();
     shadow->Release();
 }
 
