@@ -50,8 +50,11 @@ zIpcMiniServer::~zIpcMiniServer()
     looks at nothing else before it reads Connected.
 */
 bool
-zIpcMiniServer::Listen()
+zIpcMiniServer::Listen(bool* refusedOut)
 {
+    // the main thread may delete a closed client at once: the caller learns
+    // of a refusal through refusedOut, never by asking the client afterwards
+    *refusedOut = false;
     Platform::SockAddr peer;
     Platform::SocketHandle s = Platform::SocketAccept(this->server->listenSock, &peer);
     if (Platform::InvalidSocket == s)
@@ -76,6 +79,7 @@ zIpcMiniServer::Listen()
         z_printf("%s", refusal);
         Platform::SocketClose(s);
         this->refused = true;
+        *refusedOut = true;
         this->state.store(Closed, std::memory_order_release);
         return false;
     }
@@ -323,7 +327,8 @@ zIpcServer::ListenerThreadFunc(zThread* thread)
     {
         z_printf("zIpcServer: listening on port %d...\n", (int)self->selfAddr.GetPortNum());
         zIpcMiniServer* client = new zIpcMiniServer(self);
-        if (client->Listen())
+        bool refused = false;
+        if (client->Listen(&refused))
         {
             if (thread->IsStopRequested())
             {
@@ -336,7 +341,7 @@ zIpcServer::ListenerThreadFunc(zThread* thread)
             }
             z_sleep(0.0);
         }
-        else if (!client->WasRefused() && !thread->IsStopRequested())
+        else if (!refused && !thread->IsStopRequested())
         {
             // e.g. out of descriptors: do not spin
             z_sleep(0.01);

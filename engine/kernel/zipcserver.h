@@ -47,7 +47,7 @@ public:
     ~zIpcMiniServer();
 
     /// wait for one client on the server's socket (listener thread)
-    bool Listen();
+    bool Listen(bool* refusedOut);
     /// flush, receive and queue; false: drop this client
     bool Poll();
     bool Send(const zIpcPacket& packet);
