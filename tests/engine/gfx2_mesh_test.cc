@@ -106,7 +106,8 @@ TEST_F(Meshes, FilesLoadWithGroupsBoxesAndDraw)
     Platform::GLDevice& device = this->gfx->GetDevice();
     unsigned program = device.CreateProgram(FlatVertexSource, FlatFragmentSource, &log);
     ASSERT_NE(0u, program) << log;
-    zShader2* shader = this->gfx->NewShader("flat");
+    // a plain shader object stands in for an effect: the program is the test's own
+    zShader2* shader = (zShader2*)this->ks->New("zshader2", "/tmp/flatshader");
     this->held.push_back(shader);
     ASSERT_TRUE(this->Begin());
     this->gfx->SetShader(shader);
