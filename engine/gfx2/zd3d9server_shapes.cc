@@ -140,6 +140,9 @@ zD3D9Server::BindShapeMesh(ShapeType type)
     this->device.SetIndices(this->shapeIndexBuffer[type], false);
     this->device.SetVertexElements({ { 0, 0, Platform::GLDevice::Float3, PositionLocation },
                                      { 0, 12, Platform::GLDevice::Float3, NormalLocation } });
+    // the streams no longer hold the current meshes
+    this->refVertexMesh.invalidate();
+    this->refIndexMesh.invalidate();
 }
 
 //------------------------------------------------------------------------------
@@ -291,6 +294,8 @@ zD3D9Server::UploadUserVertices(const float* vertexList, int numVertices, int ve
     this->device.SetStream(0, this->userVertexBuffer, vertexWidth * 4, 0);
     Platform::GLDevice::DeclType position = vertexWidth >= 3 ? Platform::GLDevice::Float3 : Platform::GLDevice::Float2;
     this->device.SetVertexElements({ { 0, 0, position, PositionLocation } });
+    this->refVertexMesh.invalidate();
+    this->refIndexMesh.invalidate();
 }
 
 //------------------------------------------------------------------------------
