@@ -1082,9 +1082,6 @@ zD3D9Server::DrawQuadNS(const float vertices[20])
     this->refIndexMesh.invalidate();
 }
 
-
-//------------------------------------------------------------------------------
-
 //------------------------------------------------------------------------------
 bool
 zD3D9Server::SaveScreenshot(const char* fileName, zTexture2::FileFormat fileFormat)
