@@ -157,6 +157,8 @@ public:
     int LightVariant(const Group& lightGroup) const;
     /// true when the shape group's context links the light group's context
     bool IsLinkedToLight(const Group& shapeGroup, const Group& lightGroup) const;
+    /// the occlusion pass: marks attached objects whose box shows no pixel Occluded
+    void RunOcclusionQueries();
 
 protected:
     ~zSceneServer() override;
@@ -173,8 +175,6 @@ protected:
     void DrawLitShapeGroup(Group& group, zRpSequence& sequence);
     void RenderShadowPass(zRpPass& pass);
     void AccumulateShadowLight(zRpPass& pass, const vector4& shadowMask);
-    /// the occlusion-query pass
-    void RunOcclusionQueries();
     void DrawLightRectangles();
     void DrawNodeDebug();
     /// the light node of a light group; null (with a message) when it is none

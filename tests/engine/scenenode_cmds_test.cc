@@ -286,3 +286,38 @@ TEST_F(NodeCmds, LightNodeSavesTypeAndShadowSwitchAlways)
     };
     this->RunTable("zlightnode", cases, sizeof(cases) / sizeof(cases[0]));
 }
+
+TEST_F(NodeCmds, SwingAndMultiLayeredNodesSaveAfterTheShape)
+{
+    const char* shape = ".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n";
+    const SaveCase swing[] = {
+        { "new node", "", "" },
+        { "angle in degrees, then time", ".setswingtime 2.5; .setswingangle 30", "" },
+    };
+    const char* swingTail[] = { ".setswingangle 45.000000\n.setswingtime 5.000000\n",
+                                ".setswingangle 30.000000\n.setswingtime 2.500000\n" };
+    for (int i = 0; i < 2; i++)
+    {
+        SCOPED_TRACE(swing[i].name);
+        EXPECT_EQ(std::string(shape) + swingTail[i], this->RoundTrip("zswingshapenode", swing[i].commands));
+    }
+
+    std::string layers;
+    for (int i = 0; i < 8; i++)
+    {
+        char buf[128];
+        snprintf(buf, sizeof(buf), ".setuvstretch %d %s\n.setspecintensity %d %s\n", i, i == 5 ? "2.000000" : "1.000000",
+                 i, i == 0 ? "0.500000" : "1.000000");
+        layers += buf;
+    }
+    EXPECT_EQ(std::string(shape) + layers,
+              this->RoundTrip("zmultilayerednode", ".setuvstretch 5 2; .setspecintensity 0 0.5; .setuvstretch 8 3; "
+                                                   ".setspecintensity -1 3"));
+}
+
+TEST_F(NodeCmds, SwingAngleRoundsThroughDegrees)
+{
+    this->ks->SetCwd(this->ks->New("zswingshapenode", "/n"));
+    EXPECT_EQ("30.0", this->Tcl(".setswingangle 30; .getswingangle").substr(0, 4));
+    EXPECT_EQ("5.0", this->Tcl(".getswingtime"));
+}

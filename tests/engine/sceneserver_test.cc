@@ -3,7 +3,10 @@
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zpriorityarray.h"
 #include "engine/scene/zrendercontext.h"
+#include "engine/scene/zmultilayerednode.h"
 #include "engine/scene/zshapenode.h"
+#include "engine/scene/zswingshapenode.h"
+#include "engine/gfx2/zocclusionquery.h"
 #include "engine/shadow2/zshadowcaster2.h"
 #include "engine/shadow2/zshadowserver2.h"
 #include "support/recordinggfxserver.h"
@@ -38,16 +41,46 @@ public:
     {
         this->SetVector3(p, vector3(v.x, v.y, v.z));
     }
+    void SetVector4Array(zShaderState::Param p, const vector4* a, int n) override
+    {
+        std::string s = zShaderState::ParamToString(p);
+        char buf[64];
+        for (int i = 0; i < n; i++)
+        {
+            snprintf(buf, sizeof(buf), " %g %g %g %g", a[i].x, a[i].y, a[i].z, a[i].w);
+            s += buf;
+        }
+        this->Log(s);
+    }
     int Begin(bool) override { return this->Log("Begin"), passes; }
     void BeginPass(int i) override { this->Log("BeginPass " + std::to_string(i)); }
     void EndPass() override { this->Log("EndPass"); }
     void End() override { this->Log("End"); }
 };
 
+// reports every queried box hidden
+class HidingQuery : public zOcclusionQuery
+{
+public:
+    std::vector<const void*> queries;
+    std::vector<matrix44> boxes;
+    void AddShapeQuery(zGfxServer2::ShapeType, const matrix44& m, const void* userData) override
+    {
+        this->queries.push_back(userData);
+        this->boxes.push_back(m);
+    }
+    int GetNumQueries() const override { return (int)this->queries.size(); }
+    const void* GetUserData(int i) const override { return this->queries[i]; }
+    bool GetOcclusionStatus(int) override { return true; }
+    void Clear() override { this->queries.clear(); }
+};
+
 class LogGfx : public TestSupport::RecordingGfxServer
 {
 public:
     int stencilBits = 8;
+    static inline HidingQuery* lastQuery = 0;
+    zOcclusionQuery* NewOcclusionQuery() override { return lastQuery = new HidingQuery; }
     zShader2* NewShader(const zString& name) override
     {
         return (zShader2*)this->NewSharedResource("zlogshader", name, zResource::Shader);
@@ -395,4 +428,97 @@ TEST_F(SceneServerTest, ShadowServerBracketsAndStencilOperations)
     shadow->EndScene();
     caster->Release();
     shadow->Release();
+}
+
+TEST_F(SceneServerTest, SwingLeansWithTimeAboutTheWindsAxis)
+{
+    zSwingShapeNode* n = (zSwingShapeNode*)this->ks->New("zswingshapenode", "/n");
+    EXPECT_EQ(129, n->GetMeshUsage());
+    n->SetSwingAngle(10.0f * 3.1415927f / 180.0f);
+    const float deg = 3.1415927f / 180.0f;
+    const struct
+    {
+        float time;
+        vector4 wind;
+        vector3 axis;
+        float angle;  // degrees
+    } cases[] = {
+        { 0.0f, vector4(0, 0, 1, 0.5f), vector3(-1, 0, 0), 3.0f },
+        { 1.25f, vector4(0, 0, 1, 0.5f), vector3(-1, 0, 0), 10.0f },
+        { 3.75f, vector4(1, 0, 0, 0.5f), vector3(0, 0, 1), -4.0f },
+    };
+    for (const auto& c : cases)
+    {
+        matrix44 expected;
+        expected.rotate(c.axis, c.angle * deg);
+        EXPECT_TRUE(expected.isequal(n->ComputeSwingMatrix(c.time, c.wind, vector3(0, 0, 0)), 1e-5f)) << c.time;
+    }
+    // no horizontal wind: no swing
+    EXPECT_TRUE(matrix44().isequal(n->ComputeSwingMatrix(1.25f, vector4(0, 1, 0, 0), vector3()), 0.0f));
+}
+
+TEST_F(SceneServerTest, MultiLayeredNodePacksItsLayers)
+{
+    zMultiLayeredNode* n = (zMultiLayeredNode*)this->ks->New("zmultilayerednode", "/n");
+    n->SetUVStretch(5, 3.0f);
+    n->SetSpecIntensity(2, 0.5f);
+    EXPECT_FALSE(n->SetUVStretch(8, 2.0f));
+    zShader2* shader = this->gfx->NewShader("ml.fx");
+    n->ApplyShader(this->scene, shader);
+    EXPECT_EQ((std::vector<std::string>{ "MLPUVStretch 1 1 1 1 1 3 1 1", "MLPSpecIntensity 1 1 0.5 1 1 1 1 1" }),
+              this->log);
+    this->gfx->SetShader(0);
+    shader->Release();
+}
+
+TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
+{
+    ASSERT_TRUE(this->scene->Open());
+    HidingQuery* query = LogGfx::lastQuery;
+    this->SetViewer(vector3(0, 0, 0));
+    zTransformNode* obj = (zTransformNode*)this->ks->New("ztransformnode", "/obj");
+    zLightNode* sun = this->Light("/sun", zLight::Directional, 1.0f, vector3());
+    zLightNode* lamp = this->Light("/lamp", zLight::Point, 1.0f, vector3());
+    const struct
+    {
+        const char* name;
+        zSceneNode* root;
+        vector3 centre, extents;
+        bool flag;
+        bool queried;
+    } cases[] = {
+        { "a box ahead", obj, vector3(0, 0, -10), vector3(1, 1, 1), true, true },
+        { "a flat plane", obj, vector3(0, 0, -10), vector3(5, 0, 5), true, false },
+        { "a directional light", sun, vector3(0, 0, -10), vector3(1, 1, 1), true, false },
+        { "a point light", lamp, vector3(0, 0, -10), vector3(1, 1, 1), true, true },
+        { "around the viewer", obj, vector3(0, 0, 0), vector3(1, 1, 1), true, false },
+        { "viewer on the guard's maximum face", obj, vector3(0, 0, -1.2f), vector3(1, 1, 1), true, false },
+        { "viewer on the guard's minimum face", obj, vector3(0, 0, 1.2f), vector3(1, 1, 1), true, true },
+        { "not taking part", obj, vector3(0, 0, -10), vector3(1, 1, 1), false, false },
+    };
+    const int n = sizeof(cases) / sizeof(cases[0]);
+    zRenderContext ctx[n];
+    for (int pass = 0; pass < 2; pass++)
+    {
+        this->scene->SetOcclusionCulling(pass == 0);
+        this->scene->BeginGroups();
+        for (int i = 0; i < n; i++)
+        {
+            ctx[i].SetRootNode(cases[i].root);
+            ctx[i].SetGlobalBox(bbox3(cases[i].centre, cases[i].extents));
+            ctx[i].SetFlag(zRenderContext::DoOcclusionQuery, cases[i].flag);
+            this->scene->Attach(&ctx[i]);
+        }
+        this->scene->RunOcclusionQueries();
+        for (int i = 0; i < n; i++)
+            EXPECT_EQ(pass == 0 && cases[i].queried, ctx[i].GetFlag(zRenderContext::Occluded)) << cases[i].name;
+        if (pass == 0)
+        {
+            // the query box is the unit box grown to 1.1 times the object's
+            ASSERT_FALSE(query->boxes.empty());
+            EXPECT_TRUE(query->boxes[0].isequal(matrix44(2.2f, 0, 0, 0, 0, 2.2f, 0, 0, 0, 0, 2.2f, 0, 0, 0, -10, 1), 1e-5f));
+        }
+        EXPECT_FALSE(this->gfx->GetHint(zGfxServer2::MvpOnly));
+    }
+    this->scene->Close();
 }

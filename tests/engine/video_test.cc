@@ -142,6 +142,7 @@ protected:
 TEST_F(VideoServer, AShortMoviePlaysToItsEnd)
 {
     // one second: half a second red, then blue, with a 440 Hz tone
+    auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(this->video->PlayFile(this->movie.c_str()));
     EXPECT_TRUE(this->video->IsPlaying());
     EXPECT_TRUE(this->gfx->InDialogBoxMode());
@@ -170,8 +171,8 @@ TEST_F(VideoServer, AShortMoviePlaysToItsEnd)
     EXPECT_FALSE(this->video->IsPlaying());
     EXPECT_TRUE(sawBlue);
     EXPECT_FALSE(this->gfx->InDialogBoxMode());
-    auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(800));
+    // the movie's clock runs from PlayFile, however slow the machine
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(950));
     EXPECT_EQ(0.0f, this->Peak(441)); // its sound went with it
 }
 
