@@ -2,7 +2,9 @@
 //  zparticleserver2.cc
 //------------------------------------------------------------------------------
 #include "engine/particle/zparticleserver2.h"
+#include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zclasspackage.h"
+#include "engine/particle/zd3d9particlebuffer.h"
 
 zImplementClass("zparticleserver2", zParticleServer2, "zroot",
                 [](zClass* cl) { cl->SetSingleInstance(&zParticleServer2::HasInstance); })
@@ -94,6 +96,10 @@ zParticleServer2::BeginScene()
 {
     if (!this->particleMesh->IsValid())
     {
+        if (zD3D9Server::HasDevice())
+        {
+            this->SetParticleMesh(new zD3D9ParticleBuffer);
+        }
         this->particleMesh->Initialize(zParticle2Emitter::VertexWidth, MaxParticleVertices);
     }
     if (this->particleMesh->IsValid() && !this->particleMesh->InBegin())

@@ -31,7 +31,8 @@ public:
     /// deletes an emitter of the server; others are ignored
     void DeleteParticleEmitter(zParticle2Emitter* emitter);
     int GetNumEmitters() const { return (int)this->emitters.size(); }
-    /// creates the vertex buffer on first use and opens it for writing
+    /// creates the vertex buffer on first use (on the render device when
+    /// one is open) and opens it for writing
     void BeginScene();
     void EndScene();
     void SetEnabled(bool b) { this->enabled = b; }

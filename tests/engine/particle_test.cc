@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "engine/gfx2/zd3d9server.h"
 #include "engine/mathlib/vector3envelopecurve.h"
 #include "engine/mathlib/zenvelopecurve.h"
 #include "engine/particle/zparticleserver2.h"
+#include "engine/resource/zresourceserver.h"
+#include "engine/scene/zparticlenodecore.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/variable/zvariableserver.h"
 #include "foundation/util/random.h"
+#include "platform/window/window.h"
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
@@ -396,4 +403,191 @@ TEST_F(Particles, ServerOwnsAndDeletesEmitters)
     this->server->Close();
     EXPECT_EQ(0, this->server->GetNumEmitters());
     this->server->Open();
+}
+
+namespace
+{
+// particles on the OpenGL device, under a virtual X server
+class ParticleDrawing : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!Platform::DisplayAvailable())
+        {
+            GTEST_SKIP() << "no display";
+        }
+        TestSupport::KernelFixture::SetUp();
+        this->ks->New("zresourceserver", "/sys/servers/resource");
+        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
+        this->gfx->SetDisplayMode(zDisplayMode2("particles", 0, 0, 64, 64));
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        // an orthogonal view 4 units wide, looking down -z
+        matrix44 proj;
+        proj.orthoRh(4.0f, 4.0f, 0.0f, 10.0f);
+        this->gfx->SetTransform(zGfxServer2::View, matrix44());
+        this->gfx->SetTransform(zGfxServer2::Projection, proj);
+        this->server = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
+        this->server->Open();
+        Util::SRand(1);
+    }
+    void TearDown() override
+    {
+        if (this->server)
+            this->server->Release();
+        if (this->gfx)
+            this->gfx->Release();
+        TestSupport::KernelFixture::TearDown();
+    }
+    std::array<int, 3> Pixel(int x, int y)
+    {
+        unsigned char px[4];
+        this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
+        return { px[0], px[1], px[2] };
+    }
+    // simulates to t, writes the vertices and draws them
+    void Frame(E* e, float t)
+    {
+        ASSERT_TRUE(this->gfx->BeginFrame());
+        ASSERT_TRUE(this->gfx->BeginScene());
+        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        this->server->BeginScene();
+        e->Trigger(t);
+        e->FillVertices(t);
+        this->server->EndScene();
+        e->Render();
+    }
+    void EndFrame()
+    {
+        this->gfx->EndScene();
+        this->gfx->PresentScene();
+        this->gfx->EndFrame();
+    }
+
+    zD3D9Server* gfx = 0;
+    zParticleServer2* server = 0;
+    FakeEmitterMesh mesh;
+};
+} // namespace
+
+TEST_F(ParticleDrawing, ParticlesAreDrawnAsColouredQuadsFacingTheViewer)
+{
+    zEnvelopeCurve curves[E::CurveTypeCount];
+    curves[E::EmissionFrequency].SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleLifeTime].SetParameters(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleSize].SetParameters(0.5f, 0.5f, 0.5f, 0.5f, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleAlpha].SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+    zVector3EnvelopeCurve rgb;
+    rgb.SetParameters(vector3(1, 0.5f, 0), vector3(1, 0.5f, 0), vector3(1, 0.5f, 0), vector3(1, 0.5f, 0), 0.2f, 0.8f);
+    float table[(int)E::CurveTableRows * (int)E::CurveTypeCount];
+    E::BuildCurveTable(curves, &rgb, table);
+
+    E* e = this->server->NewParticleEmitter();
+    e->SetStaticCurves(table);
+    e->SetEmitterMesh(&this->mesh);
+    e->SetIsSetUp(true);
+    matrix44 m;
+    m.translate(vector3(1.0f, 0.0f, -5.0f));
+    e->SetTransform(m);
+
+    // the first frame has no particle yet
+    this->Frame(e, 0.0f);
+    EXPECT_EQ(0, e->GetNumVertices());
+    EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(48, 32));
+    this->EndFrame();
+
+    // one particle at x = 1: a square of half-diagonal 0.5 around pixel (48, 32)
+    this->Frame(e, 1.0f);
+    EXPECT_EQ(6, e->GetNumVertices());
+    EXPECT_EQ((std::array<int, 3>{ 255, 127, 0 }), this->Pixel(48, 32));
+    EXPECT_EQ((std::array<int, 3>{ 255, 127, 0 }), this->Pixel(52, 28));
+    EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(58, 32));
+    EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(32, 32));
+    this->EndFrame();
+}
+
+namespace
+{
+// the per-node half of particles, on plain render contexts
+class ParticleNodes : public Particles
+{
+protected:
+    void SetUp() override
+    {
+        Particles::SetUp();
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+    }
+    // a context carrying time and wind
+    void Vars(zRenderContext& rc, float time)
+    {
+        zVariableServer* vs = zVariableServer::Instance();
+        rc.SetVariable(zVariable(vs->GetVariableHandleByName("time"), time));
+        const float wind[4] = { 1, 0, 0, 2 };
+        rc.SetVariable(zVariable(vs->GetVariableHandleByName("wind"), wind));
+    }
+};
+} // namespace
+
+TEST_F(ParticleNodes, EveryNodeKeepsItsOwnEmitterPerContext)
+{
+    zParticleNodeCore a, b;
+    EXPECT_NE(a.GetEmitterVarHandle(), b.GetEmitterVarHandle());
+    zRenderContext rc1, rc2;
+    for (zRenderContext* rc : { &rc1, &rc2 })
+    {
+        a.CreateEmitter(rc);
+        b.CreateEmitter(rc);
+    }
+    EXPECT_EQ(4, this->server->GetNumEmitters());
+    EXPECT_NE(a.GetEmitter(&rc1), b.GetEmitter(&rc1));
+    EXPECT_NE(a.GetEmitter(&rc1), a.GetEmitter(&rc2));
+    a.DestroyEmitter(&rc1);
+    EXPECT_EQ(3, this->server->GetNumEmitters());
+    EXPECT_EQ(nullptr, a.GetEmitter(&rc1));
+    zRenderContext other;
+    EXPECT_DEATH(a.GetEmitter(&other), "varEmitter != 0");
+}
+
+TEST_F(ParticleNodes, UpdateHandsTheEmitterSettingsCurvesAndWind)
+{
+    zParticleNodeCore core;
+    zEnvelopeCurve c;
+    c.SetParameters(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::EmissionFrequency, c);
+    c.SetParameters(2, 2, 2, 2, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::ParticleLifeTime, c);
+    core.gravity = 0.0f;
+    zRenderContext rc;
+    this->Vars(rc, 0.0f);
+    core.CreateEmitter(&rc);
+    E* e = core.GetEmitter(&rc);
+    EXPECT_EQ(0.0f, core.GetTime(&rc));
+
+    const int tiles[][2] = { { 0, 1 }, { 1, 1 }, { 4, 4 } };
+    for (const auto& t : tiles)
+    {
+        core.tileTexture = t[0];
+        core.UpdateEmitter(&rc, e, matrix44(), matrix44(), &this->mesh, 0);
+        EXPECT_EQ(t[1], e->GetTileCount()) << "tileTexture " << t[0];
+    }
+    EXPECT_TRUE(core.AreCurvesValid());
+    EXPECT_TRUE(e->IsSetUp());
+    e->Trigger(0.0f);
+    EXPECT_EQ(20, e->GetMaxParticleCount());
+
+    // a higher frequency changes the emission next frame, not the capacity
+    c.SetParameters(40, 40, 40, 40, 0.2f, 0.8f, 0, 0, 0);
+    core.SetCurve(E::EmissionFrequency, c);
+    EXPECT_FALSE(core.AreCurvesValid());
+    core.UpdateEmitter(&rc, e, matrix44(), matrix44(), &this->mesh, 0);
+    e->Trigger(0.1f);
+    EXPECT_EQ(4, e->GetNumLive());
+    EXPECT_EQ(20, e->GetMaxParticleCount());
+
+    EXPECT_DEATH(core.SetCurve(17, c), "curveType < zParticle2Emitter::CurveTypeCount");
+    zRenderContext bare;
+    core.CreateEmitter(&bare);
+    EXPECT_DEATH(core.GetTime(&bare), "No 'time' variable provided by application!");
+    EXPECT_DEATH(core.UpdateEmitter(&bare, core.GetEmitter(&bare), matrix44(), matrix44(), 0, 0),
+                 "No 'wind' variable provided by application!");
 }

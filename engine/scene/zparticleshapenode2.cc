@@ -1,0 +1,133 @@
+//------------------------------------------------------------------------------
+//  zparticleshapenode2.cc
+//------------------------------------------------------------------------------
+#include "engine/scene/zparticleshapenode2.h"
+#include "engine/gfx2/zshader2.h"
+#include "engine/kernel/zclasspackage.h"
+#include "engine/scene/zparticlenode_cmds.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/scene/zsceneserver.h"
+
+zImplementClass("zparticleshapenode2", zParticleShapeNode2, "zshapenode",
+                [](zClass* cl) { zParticleNodeCmds<zParticleShapeNode2>::Add(cl, true); })
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeMesh::Lock(int groupIndex, const float*& vertices, int& vertexWidth, const uint16_t*& indices,
+                         int& firstIndex, int& numIndices)
+{
+    (void)groupIndex;
+    (void)vertices;
+    (void)vertexWidth;
+    (void)indices;
+    (void)firstIndex;
+    (void)numIndices;
+    return false;
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleShapeMesh::Unlock()
+{
+}
+
+//------------------------------------------------------------------------------
+zParticleShapeNode2::zParticleShapeNode2()
+{
+}
+
+//------------------------------------------------------------------------------
+zParticleShapeNode2::~zParticleShapeNode2()
+{
+}
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeNode2::SaveCmds(zPersistServer* ps)
+{
+    if (!zShapeNode::SaveCmds(ps))
+    {
+        return false;
+    }
+    this->particles.SaveCmds(ps, this, true);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleShapeNode2::RenderContextCreated(zRenderContext* renderContext)
+{
+    zShapeNode::RenderContextCreated(renderContext);
+    if (!this->resourcesValid)
+    {
+        this->LoadResources();
+    }
+    this->particles.CreateEmitter(renderContext);
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleShapeNode2::RenderContextDestroyed(zRenderContext* renderContext)
+{
+    zShapeNode::RenderContextDestroyed(renderContext);
+    this->particles.DestroyEmitter(renderContext);
+}
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeNode2::RenderTransform(zSceneServer* sceneServer, zRenderContext* renderContext,
+                                     const matrix44& parentMatrix)
+{
+    z_assert(sceneServer);
+    z_assert(renderContext);
+    this->InvokeAnimators(zAnimator::Transform, renderContext);
+    if (!this->particles.invisible)
+    {
+        float curTime = this->particles.GetTime(renderContext);
+        zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
+        z_assert(0 != emitter);
+        matrix44 world = this->transform.getmatrix() * parentMatrix;
+        zMesh2* mesh = this->ValidMesh();
+        this->emitterMesh.SetMesh(mesh);
+        this->particles.UpdateEmitter(renderContext, emitter, world, parentMatrix, mesh ? &this->emitterMesh : 0,
+                                      this->groupIndex);
+        emitter->Trigger(curTime);
+        emitter->FillVertices(curTime);
+    }
+    sceneServer->SetModelTransform(matrix44());
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeNode2::ApplyGeometry(zSceneServer*)
+{
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeNode2::RenderGeometry(zSceneServer*, zRenderContext* renderContext)
+{
+    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
+    z_assert(0 != emitter);
+    if (!this->particles.invisible)
+    {
+        emitter->Render();
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zParticleShapeNode2::RenderShader(zSceneServer* sceneServer, zShader2* shader, zRenderContext* renderContext)
+{
+    z_assert(0 != shader);
+    z_assert(sceneServer);
+    z_assert(renderContext);
+    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
+    z_assert(0 != emitter);
+    shader->SetMatrix(zShaderState::Swing, emitter->GetParentMatrix());
+    shader->SetBool(zShaderState::Switch0, this->particles.billboardOrientation);
+    return zMaterialNode::RenderShader(sceneServer, shader, renderContext);
+}
