@@ -2,8 +2,10 @@
 //  zanimation.cc
 //------------------------------------------------------------------------------
 #include "engine/anim2/zanimation.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include "engine/kernel/zclasspackage.h"
 
@@ -182,33 +184,102 @@ zAnimation::Group::ParseMetaData(const char* text)
     "Hotspot" holds hotspots separated by ">", each "name#f1,f2,..." or only
     the frames (named "default"); frames are 25 per second.
 */
-void
-zAnimation::Group::BuildHotspots()
+bool
+zAnimation::Group::BuildHotspots(zString& error)
 {
-    this->hotspots.clear();
     auto it = this->metaData.find("Hotspot");
     if (it == this->metaData.end() || it->second.GetType() != zVariant::String)
     {
-        return;
+        return true;
     }
+    std::vector<Hotspot> table;
     Util::Array<zString> spots = it->second.GetString().Tokenize(">");
     for (int i = 0; i < spots.Size(); i++)
     {
-        zString name("default");
-        zString frames = spots[i];
-        int hash = spots[i].FindCharIndex('#', 0);
-        if (hash >= 0)
+        Util::Array<zString> parts = spots[i].Tokenize("#");
+        if (parts.Size() < 1 || parts.Size() > 2)
         {
-            name = spots[i].ExtractRange(0, hash);
-            frames = spots[i].ExtractToEnd(hash + 1);
+            error.Format("zAnimation::Group::BuildHotspots() Hotspot has wrong format! Hotspot: '%s'", spots[i].Get());
+            return false;
         }
-        Util::Array<zString> times = frames.Tokenize(",");
+        zString name = (2 == parts.Size()) ? parts[0] : zString("default");
+        Util::Array<zString> times = parts[parts.Size() - 1].Tokenize(",");
+        if (times.Size() == 0)
+        {
+            error.Format("zAnimation::Group::BuildHotspots() Hotspot '%s' has not time!", name.Get());
+            return false;
+        }
         for (int t = 0; t < times.Size(); t++)
         {
-            Hotspot h;
-            h.time = times[t].AsFloat() * 0.04f;
-            h.name = name;
-            this->hotspots.push_back(h);
+            const char* text = times[t].Get();
+            char* end = 0;
+            double frame = (text[0] && !text[strspn(text, " \t-+.e1234567890")]) ? strtod(text, &end) : 0.0;
+            if (!end || (*end && !strchr(" \t", *end)) || !std::isfinite(frame))
+            {
+                error.Format("zAnimation::Group::BuildHotspots() Invalid Hotspot time '%s' on Hotpsot '%s' float expected!",
+                             text, name.Get());
+                return false;
+            }
+            double time = (double)((float)frame * 0.04f);
+            auto at = std::lower_bound(table.begin(), table.end(), time,
+                                       [](const Hotspot& h, double t) { return h.time < t; });
+            if (at == table.end() || at->time != time)
+            {
+                at = table.insert(at, Hotspot());
+                at->time = time;
+            }
+            at->names.push_back(name);
         }
     }
+    this->hotspots = table;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The window is taken modulo the group's duration; a window that wraps
+    past the end reports the tail and then the head, but only for a
+    repeating group.
+*/
+int
+zAnimation::Group::GetHotspots(double fromTime, double toTime, std::vector<HotspotEvent>& events) const
+{
+    double duration = (double)this->numKeys * (double)this->keyTime;
+    if (!(duration > 0.0) || this->hotspots.empty())
+    {
+        return 0;
+    }
+    double a = std::fmod(fromTime, duration);
+    double b = std::fmod(toTime, duration);
+    auto first = [this](double t) {
+        return (int)(std::lower_bound(this->hotspots.begin(), this->hotspots.end(), t,
+                                      [](const Hotspot& h, double x) { return h.time < x; }) -
+                     this->hotspots.begin());
+    };
+    int n = (int)this->hotspots.size();
+    int i0 = first(a);
+    int i1 = first(b);
+    auto emit = [this, &events](int from, int to) {
+        for (int i = from; i < to; i++)
+        {
+            for (const zString& name : this->hotspots[(size_t)i].names)
+            {
+                HotspotEvent e;
+                e.name = name;
+                events.push_back(e);
+            }
+        }
+    };
+    if (i0 <= i1)
+    {
+        emit(i0, i1);
+        return i1 - i0;
+    }
+    if (Repeat != this->loopType)
+    {
+        return 0;
+    }
+    emit(i0, n);
+    emit(0, i1);
+    return i1 + n - i0;
 }

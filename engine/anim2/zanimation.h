@@ -42,11 +42,21 @@ public:
         int isAnimated = 1;
     };
 
+    /// the names of the hotspots at one time of a group
     class Hotspot
     {
     public:
-        float time;
+        double time = 0.0;
+        std::vector<zString> names;
+    };
+
+    /// one hotspot a query met; the character sets the clip's weight
+    class HotspotEvent
+    {
+    public:
         zString name;
+        double time = 0.0;
+        float weight = 1.0f;
     };
 
     class Group
@@ -56,8 +66,12 @@ public:
         void TimeToIndex(float time, int& keyIndex0, int& keyIndex1, float& inbetween) const;
         /// parses a metadata text; false (nothing kept) when it is invalid
         bool ParseMetaData(const char* text);
-        /// the hotspot table from the "Hotspot" entry of the metadata
-        void BuildHotspots();
+        /// the hotspot table from the "Hotspot" entry of the metadata;
+        /// false with a message (table unchanged) when the entry is malformed
+        bool BuildHotspots(zString& error);
+        /// appends the hotspots in [from, to) (wrapped into the group's
+        /// duration) to events; the number of hotspot times met
+        int GetHotspots(double fromTime, double toTime, std::vector<HotspotEvent>& events) const;
 
         int startKey = 0;
         int numKeys = 0;
@@ -66,6 +80,7 @@ public:
         int loopType = Clamp;
         float fadeInFrames = 0.0f;
         std::vector<Curve> curves;
+        /// sorted by time
         std::vector<Hotspot> hotspots;
         std::map<std::string, zVariant> metaData;
         /// the metadata as read, kept so a writer gives it back unchanged

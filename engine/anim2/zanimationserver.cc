@@ -43,3 +43,20 @@ zAnimationServer::NewMemoryAnimation(const char* name)
     z_assert(name);
     return (zAnimation*)this->refResourceServer->NewResource("zmemoryanimation", name, zResource::Animation);
 }
+
+//------------------------------------------------------------------------------
+zAnimation*
+zAnimationServer::LoadMemoryAnimation(const char* filename)
+{
+    zAnimation* anim = this->NewMemoryAnimation(filename);
+    if (anim && !anim->IsLoaded())
+    {
+        anim->SetFilename(filename);
+        if (!anim->Load())
+        {
+            anim->Release();
+            anim = 0;
+        }
+    }
+    return anim;
+}

@@ -24,6 +24,9 @@ public:
     /// one reference for the caller; an empty name makes an unshared one;
     /// null when the resource server refuses the name
     zAnimation* NewMemoryAnimation(const char* name);
+    /// as NewMemoryAnimation, loaded from the file of that name when new;
+    /// null (no reference kept) when it cannot be loaded
+    zAnimation* LoadMemoryAnimation(const char* filename);
 
 private:
     ~zAnimationServer() override;

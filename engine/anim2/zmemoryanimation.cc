@@ -353,7 +353,11 @@ zMemoryAnimation::LoadZanim2(const zString& path)
             {
                 return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", meta.c_str(), this->GetName(), path.Get());
             }
-            group->BuildHotspots();
+            zString spotError;
+            if (!group->BuildHotspots(spotError))
+            {
+                return this->Fail("%s (group %d of file %s)", spotError.Get(), groupIndex - 1, path.Get());
+            }
         }
         else if (kw == "curve")
         {
@@ -456,7 +460,11 @@ zMemoryAnimation::LoadZax2(const zString& path)
         {
             return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", meta, this->GetName(), path.Get());
         }
-        group.BuildHotspots();
+        zString spotError;
+        if (!group.BuildHotspots(spotError))
+        {
+            return this->Fail("%s (group %d of file %s)", spotError.Get(), g, path.Get());
+        }
     }
     expect += CurveRecordSize * numCurves + 16LL * numKeys;
     if (expect != size)

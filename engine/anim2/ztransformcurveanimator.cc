@@ -43,16 +43,7 @@ zTransformCurveAnimator::LoadAnimation()
     {
         return true;
     }
-    zAnimation* anim = zAnimationServer::Instance()->NewMemoryAnimation(this->animationName.Get());
-    if (anim && !anim->IsLoaded())
-    {
-        anim->SetFilename(this->animationName);
-        if (!anim->Load())
-        {
-            anim->Release();
-            anim = 0;
-        }
-    }
+    zAnimation* anim = zAnimationServer::Instance()->LoadMemoryAnimation(this->animationName.Get());
     if (!anim)
     {
         z_printf("zTransformCurveAnimator: Error loading animation '%s'\n", this->animationName.Get());

@@ -103,8 +103,8 @@ TEST_F(Anim2, ReadsTheTextExample)
     EXPECT_EQ(zAnimation::Quat, g.curves[1].ipolType);
     EXPECT_EQ(-1, g.curves[2].firstKeyIndex);
     ASSERT_EQ(1u, g.hotspots.size());
-    EXPECT_STREQ("hit", g.hotspots[0].name.Get());
-    EXPECT_FLOAT_EQ(0.2f, g.hotspots[0].time);
+    EXPECT_STREQ("hit", g.hotspots[0].names[0].Get());
+    EXPECT_FLOAT_EQ(0.2f, (float)g.hotspots[0].time);
     EXPECT_EQ(zVariant::Float, g.metaData.at("speed").GetType());
     EXPECT_FLOAT_EQ(1.5f, g.metaData.at("speed").GetFloat());
     EXPECT_STREQ("run", g.metaData.at("mode").GetString().Get());
@@ -221,10 +221,10 @@ TEST_F(Anim2, TextWordsAndMetadata)
     EXPECT_STREQ("run", a->GetGroupAt(0).metaData.at("mode").GetString().Get());
     const auto& h = a->GetGroupAt(2).hotspots;
     ASSERT_EQ(3u, h.size());
-    EXPECT_STREQ("default", h[0].name.Get());
-    EXPECT_FLOAT_EQ(0.08f, h[1].time);
-    EXPECT_STREQ("jump", h[2].name.Get());
-    EXPECT_FLOAT_EQ(0.12f, h[2].time);
+    EXPECT_STREQ("default", h[0].names[0].Get());
+    EXPECT_FLOAT_EQ(0.08f, (float)h[1].time);
+    EXPECT_STREQ("jump", h[2].names[0].Get());
+    EXPECT_FLOAT_EQ(0.12f, (float)h[2].time);
     EXPECT_EQ(7, a->GetGroupAt(3).metaData.at("n").GetInt());
     EXPECT_TRUE(a->GetGroupAt(3).metaData.at("b").GetBool());
 

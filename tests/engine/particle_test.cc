@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "engine/gfx2/zd3d9server.h"
@@ -590,4 +591,55 @@ TEST_F(ParticleNodes, UpdateHandsTheEmitterSettingsCurvesAndWind)
     EXPECT_DEATH(core.GetTime(&bare), "No 'time' variable provided by application!");
     EXPECT_DEATH(core.UpdateEmitter(&bare, core.GetEmitter(&bare), matrix44(), matrix44(), 0, 0),
                  "No 'wind' variable provided by application!");
+}
+
+TEST_F(ParticleDrawing, AFountainRisesAndFallsUnderGravity)
+{
+    // a fountain: particles leave upwards within 20 degrees, fall back, fade to blue
+    zEnvelopeCurve curves[E::CurveTypeCount];
+    curves[E::EmissionFrequency].SetParameters(200, 200, 200, 200, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleLifeTime].SetParameters(2, 2, 2, 2, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleStartVelocity].SetParameters(4, 4, 4, 4, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleSpreadMax].SetParameters(20, 20, 20, 20, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleSize].SetParameters(0.12f, 0.15f, 0.15f, 0.08f, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleAlpha].SetParameters(1, 1, 0.8f, 0, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleVelocityFactor].SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+    curves[E::ParticleMass].SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+    zVector3EnvelopeCurve rgb;
+    rgb.SetParameters(vector3(1, 1, 0.6f), vector3(1, 0.6f, 0.1f), vector3(0.8f, 0.2f, 0.1f), vector3(0.2f, 0.2f, 1),
+                      0.2f, 0.8f);
+    float table[(int)E::CurveTableRows * (int)E::CurveTypeCount];
+    E::BuildCurveTable(curves, &rgb, table);
+
+    E* e = this->server->NewParticleEmitter();
+    e->SetStaticCurves(table);
+    e->SetEmitterMesh(&this->mesh);
+    e->SetIsSetUp(true);
+    e->SetGravity(-4.0f);
+    e->SetVelocityRandomize(0.3f);
+    matrix44 m;
+    m.translate(vector3(0.0f, -1.5f, -5.0f));
+    e->SetTransform(m);
+    for (int i = 0; i <= 60; i++)
+    {
+        this->Frame(e, (float)i / 30.0f);
+        if (i < 60)
+            this->EndFrame();
+    }
+    EXPECT_GT(e->GetNumLive(), 300);
+    // the jet above the emitter is lit, the corners stay dark
+    int lit = 0;
+    for (int y = 24; y < 56; y += 2)
+    {
+        std::array<int, 3> p = this->Pixel(32, y);
+        lit += (p[0] + p[1] + p[2] > 60) ? 1 : 0;
+    }
+    EXPECT_GT(lit, 8);
+    EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(1, 1));
+    EXPECT_EQ((std::array<int, 3>{ 0, 0, 0 }), this->Pixel(62, 1));
+    if (const char* shot = getenv("HALVANE_PARTICLE_SHOT"))
+    {
+        this->gfx->SaveScreenshot(shot, zTexture2::PNG);
+    }
+    this->EndFrame();
 }
