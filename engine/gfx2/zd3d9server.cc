@@ -2,6 +2,7 @@
 //  zd3d9server.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zd3d9server.h"
+#include "engine/gfx2/zd3d9mesh.h"
 #include "engine/gfx2/zd3d9occlusionquery.h"
 #include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zvertexcomponents.h"
@@ -200,7 +201,7 @@ zD3D9Server::InitDeviceState()
 zMesh2*
 zD3D9Server::NewMesh(const zString& name)
 {
-    return (zMesh2*)this->NewSharedResource("zmesh2", name, zResource::Mesh);
+    return (zMesh2*)this->NewSharedResource("zd3d9mesh", name, zResource::Mesh);
 }
 
 zTexture2*
@@ -906,6 +907,22 @@ zD3D9Server::SetMesh(zMesh2* vertexMesh, zMesh2* indexMesh)
         this->device.SetStream(0, 0, 0, 0);
         this->device.SetIndices(0, false);
     }
+    else if (vertexMesh != this->refVertexMesh.get_unsafe() || indexMesh != this->refIndexMesh.get_unsafe())
+    {
+        zD3D9Mesh* vm = (zD3D9Mesh*)vertexMesh;
+        zD3D9Mesh* im = (zD3D9Mesh*)indexMesh;
+        z_assert_as(vm->GetVertexBuffer(), "d3dVBuf");
+        z_assert_as(!vm->GetVertexDeclaration().empty(), "d3dVDecl");
+        unsigned indices = 0;
+        if (im && im->GetNumIndices() > 0)
+        {
+            indices = im->GetIndexBuffer();
+            z_assert_as(indices, "d3dIBuf");
+        }
+        this->device.SetStream(0, vm->GetVertexBuffer(), vm->GetVertexWidth() * (int)sizeof(float), 0);
+        this->device.SetVertexElements(vm->GetVertexDeclaration());
+        this->device.SetIndices(indices, false);
+    }
     zGfxServer2::SetMesh(vertexMesh, indexMesh);
 }
 
@@ -1107,6 +1124,9 @@ zD3D9Server::DrawBuiltinShape(ShapeType type, const matrix44& model, const vecto
     this->device.SetCullMode(Platform::GLDevice::CullNone);
     this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices);
     this->device.SetCullMode(Platform::GLDevice::CullCW);
+    // the streams no longer hold the current meshes
+    this->refVertexMesh.invalidate();
+    this->refIndexMesh.invalidate();
 }
 
 //------------------------------------------------------------------------------

@@ -22,14 +22,15 @@ n_savetexturetofile(void* o, zCmd* cmd)
 {
     zTexture2* self = (zTexture2*)o;
     const char* name = cmd->In()->GetS();
-    cmd->Out()->SetB(self->SaveTextureToFile(name, zTexture2::PNG));
+    cmd->Out()->SetB(name && name[0] && self->SaveTextureToFile(name, zTexture2::PNG));
 }
 
 void
 ztexture2_cmds(zClass* cl)
 {
     cl->BeginCmds();
-    cl->AddCmd("b_savetexturetofile_s", zCmdId("STTF"), n_savetexturetofile);
+    // writes a file the caller names: local scripts only
+    cl->AddCmd("b_savetexturetofile_s", zCmdId("STTF"), n_savetexturetofile, zCmdHostAccess);
     cl->EndCmds();
 }
 } // namespace

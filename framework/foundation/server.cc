@@ -4,6 +4,7 @@
 #include "framework/foundation/server.h"
 #include "engine/file/zzpkfileserver.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/misc/zcaptureserver.h"
 #include "engine/script/zscriptserver.h"
 
 namespace Foundation
@@ -121,7 +122,10 @@ Server::Open()
     zString appdata;
     appdata.Format("user:%s", this->appName.Get());
     fs->SetAssign("appdata", appdata);
-    // the capture server's base folder is "appdata:capture" once it exists
+    if (zCaptureServer::HasInstance())
+    {
+        zCaptureServer::Instance()->SetBaseDirectory("appdata:capture");
+    }
 
     this->resourcePools[0] = this->kernelServer->New("zroot", "/res/gfx");
     this->resourcePools[1] = this->kernelServer->New("zroot", "/res/gui");
