@@ -758,7 +758,11 @@ zD3D9Shader::BeginPass(int pass)
 void
 zD3D9Shader::CommitChanges()
 {
-    z_assert(this->effect);
+    // a shader that is not loaded has nothing to send
+    if (!this->effect)
+    {
+        return;
+    }
     z_assert(this->hasBeenValidated);
     if (this->curPass < 0)
     {
