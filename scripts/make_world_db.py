@@ -80,10 +80,10 @@ def encode(type_name, value, where):
     fail("%s: unknown type '%s'" % (where, type_name))
 
 
-def write_table(db, types, spec):
-    name = spec["table"]
-    primary = spec.get("primary")
-    columns = spec["columns"]
+def write_table(db, types, table):
+    name = table["table"]
+    primary = table.get("primary")
+    columns = table["columns"]
     defs = []
     for c in columns:
         if c not in types:
@@ -95,7 +95,7 @@ def write_table(db, types, spec):
     db.execute("CREATE TABLE '%s' ( %s)" % (name, ",".join(defs)))
     sql = "INSERT INTO %s (%s) VALUES (%s)" % (
         name, ",".join('"%s"' % c for c in columns), ",".join("?" * len(columns)))
-    for i, row in enumerate(spec.get("rows", [])):
+    for i, row in enumerate(table.get("rows", [])):
         if len(row) != len(columns):
             fail("table %s, row %d: %d values for %d columns" % (name, i, len(row), len(columns)))
         db.execute(sql, [encode(types[c], v, "table %s, row %d, %s" % (name, i, c))
@@ -140,12 +140,12 @@ def main():
             "columns": ["AttrName", "AttrType", "AttrReadWrite", "AttrDynamic"],
             "rows": [[n, t, rw, True] for n, t, rw in src.get("dynamic", [])],
         })
-        for spec in src["static"]:
-            write_table(db, types, spec)
+        for table in src["static"]:
+            write_table(db, types, table)
 
     def fill_game(db):
-        for spec in src["game"]:
-            write_table(db, types, spec)
+        for table in src["game"]:
+            write_table(db, types, table)
 
     build_db(os.path.join(export, "db", "static.db4"), fill_static)
     build_db(os.path.join(export, "db", "game.db4"), fill_game)

@@ -34,8 +34,8 @@ vec4 hvShade(vec4 base, vec3 normal, vec3 worldPos)
 #ifndef LOW
     vec3 v = normalize(EyePos.xyz - worldPos);
     vec3 h = normalize(l + v);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), MatSpecularPower) * atten : 0.0;
-    color += MatSpecular.rgb * LightSpecular.rgb * spec;
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), MatSpecularPower) * atten : 0.0;
+    color += MatSpecular.rgb * LightSpecular.rgb * specular;
 #endif
     return vec4(color, base.a);
 #else
