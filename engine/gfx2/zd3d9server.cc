@@ -173,7 +173,7 @@ zD3D9Server::UpdateFeatureSet()
     Platform::Window& w = this->windowHandler.GetWindow();
     if (w.GetGLMajor() < 3 || (w.GetGLMajor() == 3 && w.GetGLMinor() < 3))
     {
-        z_error("Graphics hardware is below minimum spec\n(at least OpenGL 3.3 required)!");
+        z_error("Graphics hardware is too old for this game\n(at least OpenGL 3.3 required)!");
     }
     // GL 3.0 and later render into float colour targets
     this->featureSet = DX9FLT;
