@@ -157,6 +157,32 @@ zSceneServer::DrawShapeGroup(const Group& group)
 }
 
 //------------------------------------------------------------------------------
+/**
+    A run of groups of one node applies the node's shader and geometry once;
+    every group sets its model transform, its fog and, where the sequence
+    asks, its per-instance shader values.
+*/
+void
+zSceneServer::ApplyShapeGroup(const Group& group, zSceneNode* prev, zRpSequence& sequence, zFogServer* fog)
+{
+    zShader2* shader = sequence.GetShader();
+    if (group.sceneNode != prev)
+    {
+        group.sceneNode->ApplyShader(this, shader);
+        group.sceneNode->ApplyGeometry(this);
+    }
+    zGfxServer2::Instance()->SetTransform(zGfxServer2::Model, group.modelTransform);
+    if (fog)
+    {
+        fog->SetDirFogParams();
+    }
+    if (sequence.GetShaderUpdatesEnabled())
+    {
+        group.sceneNode->RenderShader(this, shader, group.renderContext);
+    }
+}
+
+//------------------------------------------------------------------------------
 void
 zSceneServer::RenderPhaseUnlit(zRpPhase& phase)
 {
@@ -175,7 +201,6 @@ zSceneServer::RenderPhaseUnlit(zRpPhase& phase)
             continue;
         }
         int numShaderPasses = seq.Begin(0);
-        zShader2* shader = seq.GetShader();
         for (int sp = 0; sp < numShaderPasses; sp++)
         {
             seq.BeginPass(sp);
@@ -188,20 +213,7 @@ zSceneServer::RenderPhaseUnlit(zRpPhase& phase)
                 {
                     continue;
                 }
-                if (group.sceneNode != prev)
-                {
-                    group.sceneNode->ApplyShader(this, shader);
-                    group.sceneNode->ApplyGeometry(this);
-                }
-                gfx->SetTransform(zGfxServer2::Model, group.modelTransform);
-                if (fog)
-                {
-                    fog->SetDirFogParams();
-                }
-                if (seq.GetShaderUpdatesEnabled())
-                {
-                    group.sceneNode->RenderShader(this, shader, group.renderContext);
-                }
+                this->ApplyShapeGroup(group, prev, seq, fog);
                 this->DrawShapeGroup(group);
                 prev = group.sceneNode;
             }
@@ -252,7 +264,6 @@ zSceneServer::RenderPhaseLit(zRpPhase& phase)
                 continue;
             }
             int numShaderPasses = seq.Begin(this->LightVariant(lg));
-            zShader2* shader = seq.GetShader();
             for (int sp = 0; sp < numShaderPasses; sp++)
             {
                 seq.BeginPass(sp);
@@ -266,20 +277,7 @@ zSceneServer::RenderPhaseLit(zRpPhase& phase)
                     {
                         continue;
                     }
-                    if (group.sceneNode != prev)
-                    {
-                        group.sceneNode->ApplyShader(this, shader);
-                        group.sceneNode->ApplyGeometry(this);
-                    }
-                    gfx->SetTransform(zGfxServer2::Model, group.modelTransform);
-                    if (fog)
-                    {
-                        fog->SetDirFogParams();
-                    }
-                    if (seq.GetShaderUpdatesEnabled())
-                    {
-                        group.sceneNode->RenderShader(this, shader, group.renderContext);
-                    }
+                    this->ApplyShapeGroup(group, prev, seq, fog);
                     lg.sceneNode->RenderLight(this, lg.renderContext, lg.modelTransform);
                     this->DrawLitShapeGroup(group, seq);
                     prev = group.sceneNode;

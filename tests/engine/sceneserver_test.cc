@@ -688,6 +688,7 @@ TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
 
 TEST_F(SceneServerTest, OpeningWithoutARenderPathIsFatal)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     this->Write("broken.xml", "<RenderPath name=\"b\"><Shaders>");
     this->Write("rootless.xml", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n");
     for (const char* file : { "tst:missing.xml", "tst:broken.xml", "tst:rootless.xml" })
