@@ -122,7 +122,7 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
 }
 
 //------------------------------------------------------------------------------
-void
+bool
 Resource::Load()
 {
     z_assert(!this->name.IsEmpty());
@@ -141,8 +141,18 @@ Resource::Load()
         parts.Append("placeholder");
     }
 
-    for (int attempt = 0; attempt < 2; attempt++)
+    for (int attempt = 0; attempt < 2 && !this->IsLoaded(); attempt++)
     {
+        if (attempt > 0)
+        {
+            // the tree stays in the pool unused; the placeholder is bound instead
+            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
+                     this->name.Get());
+            this->placeholder = true;
+            parts.Clear();
+            parts.Append("dummies");
+            parts.Append("placeholder");
+        }
         const zString& catName = parts[0];
         const zString& objName = parts[1];
         zString path = catName;
@@ -152,70 +162,61 @@ Resource::Load()
             path.Append(parts[i]);
         }
 
-        zRoot* found = LookupInPool(pool, path);
-        if (found)
+        zRoot* rootObj = 0;
+        zRoot* n = LookupInPool(pool, path);
+        if (n)
         {
             // shared: already in memory, nothing is read
             z_assert(!this->refRootNode.isvalid());
             zString rootPath;
             rootPath.Format("%s/%s", catName.Get(), objName.Get());
-            zRoot* rootNode = LookupInPool(pool, rootPath);
-            z_assert(rootNode && rootNode->IsA(zKernelServer::Instance()->FindClass("zscenenode")));
-            this->refRootNode = (zSceneNode*)rootNode;
-            z_assert(this->refRootNode.isvalid());
-            this->node = found;
-            break;
+            rootObj = LookupInPool(pool, rootPath);
+            z_assert(rootObj && rootObj->IsA(zKernelServer::Instance()->FindClass("zscenenode")));
         }
-
-        zRoot* category = pool->Find(catName.Get());
-        if (0 == category)
+        else
         {
-            ks->PushCwd(pool);
-            category = ks->New("zroot", catName.Get());
-            ks->PopCwd();
-            z_assert(category);
-        }
-        if (zRoot* oldRoot = category->Find(objName.Get()))
-        {
-            // The tree in memory lacks the requested node and is read afresh.
-            // Resources still bound to the old tree keep it, out of the pool;
-            // the last of them to unload releases it.
-            oldRoot->Remove();
-            bool inUse = oldRoot->IsA(SceneNodeClass()) && ((zSceneNode*)oldRoot)->GetUseCount() > 0;
-            if (!inUse)
+            zRoot* category = pool->Find(catName.Get());
+            if (0 == category)
             {
-                oldRoot->Release();
+                ks->PushCwd(pool);
+                category = ks->New("zroot", catName.Get());
+                ks->PopCwd();
+                z_assert(category);
+            }
+            if (zRoot* oldRoot = category->Find(objName.Get()))
+            {
+                // The tree in memory lacks the requested node and is read afresh.
+                // Resources still bound to the old tree keep it, out of the pool;
+                // the last of them to unload releases it.
+                oldRoot->Remove();
+                bool inUse = oldRoot->IsA(SceneNodeClass()) && ((zSceneNode*)oldRoot)->GetUseCount() > 0;
+                if (!inUse)
+                {
+                    oldRoot->Release();
+                }
+            }
+            rootObj = this->LoadFromFile(category, catName, objName);
+            n = rootObj;
+            for (IndexT i = 2; n && i < parts.Size(); i++)
+            {
+                zRoot* child = n->Find(parts[i].Get());
+                n = (0 == child && this->placeholder) ? rootObj : child;
+            }
+            if (n && this->loadResources && n->IsA(SceneNodeClass()))
+            {
+                ((zSceneNode*)n)->LoadResourcesRecursive();
             }
         }
-        zRoot* obj = this->LoadFromFile(category, catName, objName);
-        zRoot* n = obj;
-        for (IndexT i = 2; n && i < parts.Size(); i++)
+        // only a scene node can be drawn
+        if (n && n->IsA(SceneNodeClass()))
         {
-            zRoot* child = n->Find(parts[i].Get());
-            n = (0 == child && this->placeholder) ? obj : child;
+            this->refRootNode = (zSceneNode*)rootObj;
+            this->node = (zSceneNode*)n;
         }
-        if (0 == n)
-        {
-            // the tree stays in the pool unused; the placeholder is bound instead
-            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
-                     this->name.Get());
-            z_assert(0 == attempt);
-            this->placeholder = true;
-            parts.Clear();
-            parts.Append("dummies");
-            parts.Append("placeholder");
-            continue;
-        }
-        this->refRootNode = (zSceneNode*)obj;
-        this->node = n;
-        if (this->loadResources && n->IsA(SceneNodeClass()))
-        {
-            ((zSceneNode*)n)->LoadResourcesRecursive();
-        }
-        break;
     }
     z_assert(this->IsLoaded());
     this->refRootNode->IncrUseCount();
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -40,13 +40,13 @@ public:
     /// after a read from file, load the meshes, textures and shaders of the bound subtree (default true)
     void SetLoadResources(bool b) { this->loadResources = b; }
     bool GetLoadResources() const { return this->loadResources; }
-    /// finds or reads the tree and counts one use on its root
-    void Load();
+    /// finds or reads the tree and counts one use on its root; true when loaded
+    bool Load();
     /// counts one use less; releases the root when asked and nobody uses it any more
     void Unload(bool releaseRootWhenUnused);
     bool IsLoaded() const { return this->node.isvalid(); }
     /// the node the whole name points at
-    zRoot* GetNode() const { return this->node.get_unsafe(); }
+    zSceneNode* GetNode() const { return this->node.get_unsafe(); }
     /// the root scene node (category, then object)
     zSceneNode* GetRootNode() const { return this->refRootNode.get_unsafe(); }
     /// true when the placeholder stands in for the named tree
@@ -64,7 +64,7 @@ private:
 
     zString name;
     zRef<zSceneNode> refRootNode;
-    zRef<zRoot> node;
+    zRef<zSceneNode> node;
     bool loadResources;
     bool placeholder;
     bool unmanaged;
