@@ -147,16 +147,26 @@ protected:
         this->DrawScene(this->ambient);
         if (withVolume)
         {
-            this->gfx->PushTransform(zGfxServer2::Projection, this->gfx->GetTransform(zGfxServer2::ShadowProjection));
-            ASSERT_TRUE(this->shadow->BeginScene());
-            this->shadow->BeginLight(lamp);
-            matrix44 model;
-            model.translate(this->boxPos);
-            this->shadow->RenderShadowCaster(this->caster, model);
-            this->shadow->EndLight();
-            this->shadow->EndScene();
-            this->gfx->PopTransform(zGfxServer2::Projection);
+            this->CastVolume(lamp);
         }
+        this->Light(lamp);
+    }
+    /// the box's volume into the stencil buffer, as the shadow pass does
+    void CastVolume(const zLight& lamp)
+    {
+        this->gfx->PushTransform(zGfxServer2::Projection, this->gfx->GetTransform(zGfxServer2::ShadowProjection));
+        ASSERT_TRUE(this->shadow->BeginScene());
+        this->shadow->BeginLight(lamp);
+        matrix44 model;
+        model.translate(this->boxPos);
+        this->shadow->RenderShadowCaster(this->caster, model);
+        this->shadow->EndLight();
+        this->shadow->EndScene();
+        this->gfx->PopTransform(zGfxServer2::Projection);
+    }
+    /// the lamp's pass with the stock shadow-testing effect
+    void Light(const zLight& lamp)
+    {
         this->gfx->SetLightingMode(1);
         this->gfx->ClearLights();
         this->gfx->AddLight(lamp);
@@ -260,19 +270,10 @@ TEST_F(ShadowVolumes, ShadowsSwitchedOffOrAnUnsupportedLampDrawNoVolume)
     ASSERT_TRUE(this->Begin());
     this->gfx->SetLightingMode(0);
     this->DrawScene(this->ambient);
-    ASSERT_TRUE(this->shadow->BeginScene());
-    this->shadow->BeginLight(spotLamp);
-    matrix44 model;
-    model.translate(this->boxPos);
-    this->shadow->RenderShadowCaster(this->caster, model);
-    this->shadow->EndLight();
-    this->shadow->EndScene();
+    this->CastVolume(spotLamp);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(0, this->caster->GetDrawCount());
-    this->gfx->SetLightingMode(1);
-    this->gfx->ClearLights();
-    this->gfx->AddLight(lamp);
-    this->DrawScene(this->dirLit);
+    this->Light(lamp);
     EXPECT_TRUE(Lit(this->At(spot)));
     this->EndFrame();
 }
