@@ -281,7 +281,12 @@ Cell::UpdateLinks(Entity* observerEntity, int entityTypeMask, Entity::LinkType l
                 if (entity->TestLodVisibility())
                 {
                     this->LinkBothWays(observerEntity, entity, linkType);
-                    entity->SetRenderFlag(visibleFlags, true);
+                    // the camera pass alone decides what is drawn; a light must
+                    // not show a shape whose shadow alone is in view
+                    if (Entity::CameraLink == linkType)
+                    {
+                        entity->SetRenderFlag(visibleFlags, true);
+                    }
                 }
                 continue;
             }

@@ -91,8 +91,8 @@ Server::Open()
     if (this->featureSet.IsValid())
     {
         zGfxServer2::FeatureSet code = zGfxServer2::StringToFeatureSet(this->featureSet.Get());
+        // prints "zGfxServer2: set feature set override to '%s'"
         gfx->SetFeatureSetOverride(code);
-        z_printf("zGfxServer2: set feature set override to '%s'\n", zGfxServer2::FeatureSetToString(code));
     }
     gfx->SetDisplayMode(this->displayMode);
     gfx->SetHint(zGfxServer2::CountStats, this->d3dStats);
