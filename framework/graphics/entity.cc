@@ -148,7 +148,7 @@ Entity::DeactivateBase()
     this->ClearLinks(LightLink);
     if (this->resource.isvalid())
     {
-        zSceneNode* node = this->resource->GetNode();
+        zSceneNode* node = this->resource->GetRootNode();
         z_assert(node);
         node->RenderContextDestroyed(&this->renderContext);
         ResourceManager::Instance()->ReleaseResource(this->resource);
@@ -156,7 +156,7 @@ Entity::DeactivateBase()
     }
     if (this->shadowResource.isvalid())
     {
-        zSceneNode* node = this->shadowResource->GetNode();
+        zSceneNode* node = this->shadowResource->GetRootNode();
         z_assert(node);
         node->RenderContextDestroyed(&this->shadowRenderContext);
         ResourceManager::Instance()->ReleaseResource(this->shadowResource);
@@ -175,7 +175,7 @@ Entity::DeactivateBase()
 zSceneNode*
 Entity::BindResource(Resource* res, zRenderContext& ctx)
 {
-    zSceneNode* node = res->GetNode();
+    zSceneNode* node = res->GetRootNode();
     z_assert(node);
     ctx.SetRootNode(node);
     node->RenderContextCreated(&ctx);
@@ -269,7 +269,7 @@ Entity::RootNodeMatrix() const
 {
     if (this->resource.isvalid())
     {
-        if (zTransformNode* t = dynamic_cast<zTransformNode*>(this->resource->GetNode()))
+        if (zTransformNode* t = dynamic_cast<zTransformNode*>(this->resource->GetRootNode()))
         {
             return t->GetTransform().getmatrix();
         }

@@ -29,8 +29,8 @@ public:
     /// drops the use; releases the root when no resource uses it and releaseRoot is set
     void Unload(bool releaseRoot);
     bool IsLoaded() const { return this->node.isvalid(); }
-    /// the root node of the tree
-    zSceneNode* GetNode() const { return this->node.get_unsafe(); }
+    /// the root scene node of the tree
+    zSceneNode* GetRootNode() const { return this->node.get_unsafe(); }
 
 protected:
     ~Resource() override;

@@ -20,6 +20,8 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return this->isOpen; }
+    void SetLowTextures(bool b) {}
+    void SetMipTest(bool b) {}
     /// a loaded resource of that name
     Ptr<Resource> LoadResource(const zString& name);
     void ReleaseResource(const Ptr<Resource>& res);
