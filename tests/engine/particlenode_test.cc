@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zparticleshapenode2.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
+#include "support/devicefixture.h"
 #include "support/kernelfixture.h"
 #include "support/nodecmdsfixture.h"
 #include "support/recordinggfxserver.h"
@@ -213,4 +215,123 @@ TEST_F(ParticleShapeNodes, EveryNodeGetsAnEmitterPerContextAndWritesWorldSpace)
 
     this->root->RenderContextDestroyed(&this->ctx);
     EXPECT_EQ(0, this->server->GetNumEmitters());
+}
+
+namespace
+{
+// particle nodes on the OpenGL device: their meshes are real read-only meshes
+class ParticleNodesOnDevice : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::DeviceFixture::SetUp();
+        if (!this->gfx)
+            return;
+        this->Open();
+        this->scene = TestSupport::TestSceneServer::Install(this->ks, { "particle" });
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+        this->server = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
+        this->server->Open();
+        this->root = (zTransformNode*)this->ks->New("ztransformnode", "/h");
+        this->ctx.SetRootNode(this->root);
+        this->Wind(vector4(0, 0, 0, 0));
+    }
+    void TearDown() override
+    {
+        if (this->root)
+        {
+            this->root->RenderContextDestroyed(&this->ctx);
+            this->root->Release();
+        }
+        if (this->server)
+            this->server->Release();
+        if (this->scene)
+            this->scene->Release();
+        TestSupport::DeviceFixture::TearDown();
+    }
+    void Wind(const vector4& w)
+    {
+        const float wind[4] = { w.x, w.y, w.z, w.w };
+        this->ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("wind"), wind));
+    }
+    // a node emitting 50 particles a second that live 10 seconds
+    zParticleShapeNode2* Node(const char* path, const char* mesh)
+    {
+        auto* n = (zParticleShapeNode2*)this->ks->New("zparticleshapenode2", path);
+        n->SetShader("particle");
+        n->SetMesh(mesh);
+        zEnvelopeCurve c;
+        c.SetParameters(50, 50, 50, 50, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::EmissionFrequency, c);
+        c.SetParameters(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::ParticleLifeTime, c);
+        c.SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::ParticleStartVelocity, c);
+        n->SetCurve(zParticle2Emitter::ParticleVelocityFactor, c);
+        n->GetParticleCore().gravity = 0.0f;
+        return n;
+    }
+    // simulates the hierarchy up to time t
+    void Attach(float t)
+    {
+        this->ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("time"), t));
+        this->server->BeginScene();
+        this->scene->BeginGroups();
+        this->scene->Attach(&this->ctx);
+        this->server->EndScene();
+    }
+
+    TestSupport::TestSceneServer* scene = 0;
+    zParticleServer2* server = 0;
+    zTransformNode* root = 0;
+    zRenderContext ctx;
+};
+} // namespace
+
+TEST_F(ParticleNodesOnDevice, ANodeEmitsFromTheVerticesOfItsOwnMesh)
+{
+    // a fan of nine vertices on the plane y = 0: the centre and a unit circle, normals up and out
+    zParticleShapeNode2* n = this->Node("/h/fan", "meshes:emitter.zvx2");
+    this->root->SetPosition(vector3(0, 2, 0));
+    this->root->RenderContextCreated(&this->ctx);
+    this->Attach(0.0f);
+    this->Attach(1.0f);
+    zParticle2Emitter* e = n->GetEmitter(&this->ctx);
+    ASSERT_GT(e->GetNumLive(), 40);
+    int atCentre = 0;
+    for (int i = 0; i < e->GetNumLive(); i++)
+    {
+        const zParticle2Emitter::Particle& p = e->GetParticle(i);
+        // every particle starts on a vertex of the fan, moved with the root
+        EXPECT_NEAR(2.0f, p.startPos.y, 1e-5f) << i;
+        float r = vector3(p.startPos.x, 0, p.startPos.z).len();
+        EXPECT_TRUE(r < 1e-5f || std::fabs(r - 1.0f) < 1e-4f) << i << " r " << r;
+        atCentre += r < 1e-5f ? 1 : 0;
+        // and leaves along that vertex's normal: up, leaning outwards on the rim
+        EXPECT_GT(p.vel.y, 0.85f) << i;
+        EXPECT_NEAR(r < 1e-5f ? 0.0f : 0.45f, vector3(p.vel.x, 0, p.vel.z).len(), 0.02f) << i;
+    }
+    EXPECT_GT(atCentre, 0);
+    EXPECT_LT(atCentre, e->GetNumLive());
+}
+
+TEST_F(ParticleNodesOnDevice, AMeshWithoutPackedNormalsOrNoMeshEmitsNothing)
+{
+    // the text form of the fan keeps its normals unpacked
+    zParticleShapeNode2* unpacked = this->Node("/h/unpacked", "meshes:emitter.z3d2");
+    zParticleShapeNode2* missing = this->Node("/h/missing", "meshes:nosuchmesh.zvx2");
+    testing::internal::CaptureStdout();
+    this->root->RenderContextCreated(&this->ctx);
+    for (int i = 0; i < 3; i++)
+        this->Attach((float)i);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, unpacked->GetEmitter(&this->ctx)->GetNumLive());
+    EXPECT_EQ(0, missing->GetEmitter(&this->ctx)->GetNumLive());
+    EXPECT_EQ(0, missing->GetEmitter(&this->ctx)->GetNumVertices());
+    // refused once, not every frame
+    const std::string refusal = "has no packed normal after its position";
+    size_t first = out.find(refusal);
+    EXPECT_NE(std::string::npos, first) << out;
+    EXPECT_EQ(std::string::npos, out.find(refusal, first + 1)) << out;
 }
