@@ -6,6 +6,7 @@
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zmesh2.h"
 #include "engine/gfx2/zshader2.h"
+#include "engine/gfx2/zvertexcomponents.h"
 
 matrix44 zCharSkinRenderer::Palette[zCharSkinRenderer::MaxJointPaletteSize];
 
@@ -25,6 +26,14 @@ zCharSkinRenderer::Initialize(zMesh2* mesh)
 {
     z_assert(!this->initialized);
     if (!mesh)
+    {
+        return false;
+    }
+    typedef zVertexComponents V;
+    int c = mesh->GetVertexComponents();
+    bool floats = (c & V::Weights) && (c & V::JIndices);
+    bool bytes = (c & V::WeightsUB4N) && (c & V::JIndicesUB4);
+    if (!floats && !bytes)
     {
         return false;
     }

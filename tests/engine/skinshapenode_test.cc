@@ -10,6 +10,7 @@
 #include "engine/character/zcharacter3set.h"
 #include "engine/character/zcharacter3skinshapenode.h"
 #include "engine/gfx2/zshader2.h"
+#include "engine/gfx2/zvertexcomponents.h"
 #include "engine/resource/zresourceserver.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
@@ -69,6 +70,8 @@ protected:
         m->Group(1).SetNumIndices(36);
         m->Group(1).SetFirstVertex(8);
         m->Group(1).SetNumVertices(4);
+        m->SetVertexComponents(zVertexComponents::Coord | zVertexComponents::WeightsUB4N |
+                               zVertexComponents::JIndicesUB4);
         m->SetFilename("meshes:skinned.zvx2");
         EXPECT_TRUE(m->Load());
         return m;
@@ -194,6 +197,25 @@ TEST_F(SkinShapes, EachFragmentDrawsWithItsPalette)
     this->animator->RenderContextDestroyed(&rc);
     this->gfx->SetShader(0);
     shader->Release();
+
+    // the renderer takes only meshes with a whole pair of weights and joint indices
+    typedef zVertexComponents V;
+    struct { int components; bool taken; } meshes[] = {
+        { V::Coord, false },
+        { V::Coord | V::Weights, false },
+        { V::Coord | V::Weights | V::JIndicesUB4, false },
+        { V::Coord | V::Weights | V::JIndices, true },
+        { V::Coord | V::WeightsUB4N | V::JIndicesUB4, true },
+    };
+    for (const auto& m : meshes)
+    {
+        zMesh2* other = this->gfx->NewMesh("other");
+        other->SetVertexComponents(m.components);
+        zCharSkinRenderer r;
+        EXPECT_EQ(m.taken, r.Initialize(other)) << m.components;
+        EXPECT_EQ(m.taken, r.IsInitialized());
+        other->Release();
+    }
     (void)mesh;
 }
 

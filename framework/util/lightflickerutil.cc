@@ -1,0 +1,28 @@
+//------------------------------------------------------------------------------
+//  lightflickerutil.cc
+//------------------------------------------------------------------------------
+#include "framework/util/lightflickerutil.h"
+#include "engine/mathlib/zmath.h"
+
+namespace Util
+{
+//------------------------------------------------------------------------------
+LightFlickerUtil::LightFlickerUtil() :
+    enabled(true),
+    frequency(5.0f),
+    intensity(0.5f),
+    position(0.25f)
+{
+}
+
+//------------------------------------------------------------------------------
+void
+LightFlickerUtil::Compute(float gameTime, float& intensityFactor, matrix44& nodeMatrix) const
+{
+    const float x = gameTime * this->frequency;
+    intensityFactor = 1.0f + this->intensity * z_noise(x, 0.0f, 0.0f);
+    nodeMatrix.ident();
+    nodeMatrix.set_translation(vector3(this->position * z_noise(x, 1.1f, 0.0f), this->position * z_noise(x, 2.2f, 0.0f),
+                                       this->position * z_noise(x, 3.3f, 0.0f)));
+}
+} // namespace Util

@@ -1,0 +1,167 @@
+//------------------------------------------------------------------------------
+//  The bundled skinned mesh drawn on the OpenGL device through the stock
+//  "skinned" effect: a skin shape node animated by the bundled animation
+//  hands its joint palette to the effect, and the bent upper joint shows up
+//  in the pixels read back.
+//------------------------------------------------------------------------------
+#include <set>
+#include <gtest/gtest.h>
+#include "engine/anim2/zanimationserver.h"
+#include "engine/anim2/zskinanimator.h"
+#include "engine/character/zcharacter2.h"
+#include "engine/character/zskinshapenode.h"
+#include "engine/gfx2/zd3d9mesh.h"
+#include "engine/gfx2/zd3d9shader.h"
+#include "engine/gfx2/zvertexcomponents.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/variable/zvariableserver.h"
+#include "support/devicefixture.h"
+#include "support/testsceneserver.h"
+
+namespace
+{
+using TestSupport::RGB;
+
+const RGB Lit = { 255, 255, 255 };
+const RGB Dark = { 0, 0, 0 };
+
+class SkinnedDraw : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = 128;
+        this->displayHeight = 128;
+        DeviceFixture::SetUp();
+        if (!this->gfx)
+            return;
+        zVariableServer* vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
+        this->time = vs->GetVariableHandleByName("time");
+        this->ks->New("zanimationserver", "/sys/servers/anim");
+        this->scene = TestSupport::TestSceneServer::Install(this->ks, { "skinned" });
+        this->Open();
+    }
+    void TearDown() override
+    {
+        if (this->shader)
+            this->shader->Release();
+        DeviceFixture::TearDown();
+    }
+    /// the bundled column: joint 0 at the foot, joint 1 one unit up, the
+    /// mesh's one group drawn as one fragment naming both joints
+    zSkinShapeNode* Character()
+    {
+        this->ks->New("ztransformnode", "/char");
+        auto* a = (zSkinAnimator*)this->ks->New("zskinanimator", "/char/skinanimator");
+        a->SetAnim("anims:skinned.zax2");
+        a->BeginJoints(2);
+        a->SetJoint(0, -1, vector3(), quaternion(), vector3(1, 1, 1), "root");
+        a->SetJoint(1, 0, vector3(0, 1, 0), quaternion(), vector3(1, 1, 1), "top");
+        a->BeginClips(2);
+        a->SetClip(0, 0, "swing");
+        a->SetClip(1, 1, "grow");
+        auto* n = (zSkinShapeNode*)this->ks->New("zskinshapenode", "/char/skin");
+        n->SetShader("skinned");
+        n->SetMesh("meshes:skinned.zvx2");
+        n->SetSkinAnimator("../skinanimator");
+        n->BeginFragments(1);
+        n->SetFragGroupIndex(0, 0);
+        n->BeginJointPalette(0, 2);
+        const int joints[8] = { 0, 1 };
+        n->SetJointIndices(0, 0, joints);
+        this->animator = a;
+        return n;
+    }
+    /// the stock effect without lamps: ambient times the (unbound, black)
+    /// texture plus emissive, so the shape is drawn plain white
+    void LoadEffect()
+    {
+        this->shader = (zD3D9Shader*)this->gfx->NewShader("skinned");
+        this->shader->SetFilename("shaders:skinned.fx");
+        ASSERT_TRUE(this->shader->Load());
+        EXPECT_EQ(std::string("shaders:skinned") + zD3D9Shader::ProfileSuffix().Get(),
+                  this->shader->GetEffectPath().Get());
+        ASSERT_TRUE(this->shader->IsParameterUsed(zShaderState::JointPalette));
+        this->shader->SetVector4(zShaderState::MatEmissive, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        this->shader->SetInt(zShaderState::CullMode, 1);
+    }
+    /// one frame of the node at an animation time
+    void Draw(zSkinShapeNode* node, zRenderContext* rc, float t, int frameId)
+    {
+        rc->SetVariable(zVariable(this->time, t));
+        rc->SetFrameId(frameId);
+        ASSERT_TRUE(this->Begin());
+        // joint 1 at the view's centre, the column in front of the camera
+        matrix44 model;
+        model.translate(vector3(0.0f, -1.0f, -5.0f));
+        this->gfx->SetTransform(zGfxServer2::Model, model);
+        this->gfx->SetShader(this->shader);
+        ASSERT_EQ(1, this->shader->Begin(true));
+        this->shader->BeginPass(0);
+        node->ApplyGeometry(this->scene);
+        node->RenderGeometry(this->scene, rc);
+        this->shader->EndPass();
+        this->shader->End();
+        this->End();
+    }
+    /// the pixel at a point of the view (4 units wide, y up)
+    RGB At(float x, float y)
+    {
+        return this->Pixel((int)((x + 2.0f) * 32.0f), (int)((2.0f - y) * 32.0f));
+    }
+    zVariable::Handle time = zVariable::InvalidHandle;
+    TestSupport::TestSceneServer* scene = 0;
+    zSkinAnimator* animator = 0;
+    zD3D9Shader* shader = 0;
+};
+} // namespace
+
+TEST_F(SkinnedDraw, BundledColumnBendsWithItsUpperJoint)
+{
+    this->LoadEffect();
+    zSkinShapeNode* node = this->Character();
+    ASSERT_TRUE(node->LoadResources());
+    ASSERT_TRUE(this->animator->LoadResources());
+    // the device mesh feeds weights and joint indices to the effect's inputs
+    auto* mesh = (zD3D9Mesh*)node->GetMeshObject();
+    ASSERT_TRUE(mesh);
+    std::set<int> locations;
+    for (const auto& e : mesh->GetVertexDeclaration())
+        locations.insert(e.location);
+    EXPECT_TRUE(locations.count(zD3D9Shader::AttributeLocation(zVertexComponents::Weights)));
+    EXPECT_TRUE(locations.count(zD3D9Shader::AttributeLocation(zVertexComponents::JIndices)));
+    zRenderContext rc;
+    rc.SetRootNode(node);
+    this->animator->RenderContextCreated(&rc);
+    zCharacter2* character = this->animator->GetCharacter(&rc);
+    ASSERT_TRUE(character);
+    character->GetClipScheduler().SetClipWeight(0, 1.0f);
+
+    // "swing" keys a quarter second apart: rest, 30 degrees to the left
+    // about z, rest, 30 degrees to the right
+    struct
+    {
+        const char* pose;
+        float time;
+        RGB middleTop, leftTop, rightTop;
+    } poses[] = {
+        { "rest", 0.0f, Lit, Dark, Dark },
+        { "bent left", 0.25f, Dark, Lit, Dark },
+        { "rest again", 0.5f, Lit, Dark, Dark },
+        { "bent right", 0.75f, Dark, Dark, Lit },
+    };
+    int frame = 1;
+    for (const auto& p : poses)
+    {
+        SCOPED_TRACE(p.pose);
+        this->Draw(node, &rc, p.time, frame++);
+        // the lower part follows joint 0, which stays put
+        EXPECT_EQ(Lit, this->At(0.0f, -0.5f));
+        EXPECT_EQ(Dark, this->At(0.6f, -0.5f));
+        // near the top of the upper part: straight up, or turned by 30 degrees
+        EXPECT_EQ(p.middleTop, this->At(0.0f, 0.9f));
+        EXPECT_EQ(p.leftTop, this->At(-0.45f, 0.8f));
+        EXPECT_EQ(p.rightTop, this->At(0.45f, 0.8f));
+    }
+    this->animator->RenderContextDestroyed(&rc);
+}
