@@ -266,16 +266,10 @@ zParticleSkinShapeNode2::RenderTransform(zSceneServer* sceneServer, zRenderConte
             this->UnloadResources();
             this->LoadResources();
         }
-        float curTime = this->particles.GetTime(renderContext);
-        zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-        z_assert(0 != emitter);
         bool skinned = this->SkinEmitterMesh();
-        matrix44 world = this->transform.getmatrix() * parentMatrix;
         this->emitterMeshView.SetMesh(skinned ? this->ValidEmitterMesh() : 0);
-        this->particles.UpdateEmitter(renderContext, emitter, world, parentMatrix,
-                                      skinned ? &this->emitterMeshView : 0, this->groupIndex);
-        emitter->Trigger(curTime);
-        emitter->FillVertices(curTime);
+        this->particles.RunEmitter(renderContext, this->transform.getmatrix() * parentMatrix, parentMatrix,
+                                   skinned ? &this->emitterMeshView : 0, this->groupIndex);
     }
     // the character lives only as long as its render context
     this->charSkeleton = 0;
@@ -294,13 +288,7 @@ zParticleSkinShapeNode2::ApplyGeometry(zSceneServer*)
 bool
 zParticleSkinShapeNode2::RenderGeometry(zSceneServer*, zRenderContext* renderContext)
 {
-    z_assert(renderContext);
-    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-    z_assert(0 != emitter);
-    if (!this->particles.invisible)
-    {
-        emitter->Render();
-    }
+    this->particles.RenderEmitter(renderContext);
     return true;
 }
 
@@ -308,12 +296,7 @@ zParticleSkinShapeNode2::RenderGeometry(zSceneServer*, zRenderContext* renderCon
 bool
 zParticleSkinShapeNode2::RenderShader(zSceneServer* sceneServer, zShader2* shader, zRenderContext* renderContext)
 {
-    z_assert(0 != shader);
     z_assert(sceneServer);
-    z_assert(renderContext);
-    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-    z_assert(0 != emitter);
-    shader->SetMatrix(zShaderState::Swing, emitter->GetParentMatrix());
-    shader->SetBool(zShaderState::Switch0, this->particles.billboardOrientation);
+    this->particles.ApplyShader(shader, renderContext);
     return zCharacter3SkinShapeNode::RenderShader(sceneServer, shader, renderContext);
 }

@@ -128,16 +128,10 @@ zParticleShapeNode2::RenderTransform(zSceneServer* sceneServer, zRenderContext* 
     this->InvokeAnimators(zAnimator::Transform, renderContext);
     if (!this->particles.invisible)
     {
-        float curTime = this->particles.GetTime(renderContext);
-        zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-        z_assert(0 != emitter);
-        matrix44 world = this->transform.getmatrix() * parentMatrix;
         zMesh2* mesh = this->ValidMesh();
         this->emitterMesh.SetMesh(mesh);
-        this->particles.UpdateEmitter(renderContext, emitter, world, parentMatrix, mesh ? &this->emitterMesh : 0,
-                                      this->groupIndex);
-        emitter->Trigger(curTime);
-        emitter->FillVertices(curTime);
+        this->particles.RunEmitter(renderContext, this->transform.getmatrix() * parentMatrix, parentMatrix,
+                                   mesh ? &this->emitterMesh : 0, this->groupIndex);
     }
     sceneServer->SetModelTransform(matrix44());
     return true;
@@ -154,12 +148,7 @@ zParticleShapeNode2::ApplyGeometry(zSceneServer*)
 bool
 zParticleShapeNode2::RenderGeometry(zSceneServer*, zRenderContext* renderContext)
 {
-    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-    z_assert(0 != emitter);
-    if (!this->particles.invisible)
-    {
-        emitter->Render();
-    }
+    this->particles.RenderEmitter(renderContext);
     return true;
 }
 
@@ -167,12 +156,7 @@ zParticleShapeNode2::RenderGeometry(zSceneServer*, zRenderContext* renderContext
 bool
 zParticleShapeNode2::RenderShader(zSceneServer* sceneServer, zShader2* shader, zRenderContext* renderContext)
 {
-    z_assert(0 != shader);
     z_assert(sceneServer);
-    z_assert(renderContext);
-    zParticle2Emitter* emitter = this->particles.GetEmitter(renderContext);
-    z_assert(0 != emitter);
-    shader->SetMatrix(zShaderState::Swing, emitter->GetParentMatrix());
-    shader->SetBool(zShaderState::Switch0, this->particles.billboardOrientation);
+    this->particles.ApplyShader(shader, renderContext);
     return zMaterialNode::RenderShader(sceneServer, shader, renderContext);
 }
