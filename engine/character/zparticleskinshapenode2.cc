@@ -8,7 +8,6 @@
 #include "engine/gfx2/zshader2.h"
 #include "engine/gfx2/zvertexcomponents.h"
 #include "engine/kernel/zclasspackage.h"
-#include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zparticlenode_cmds.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
@@ -181,18 +180,7 @@ void
 zParticleSkinShapeNode2::Animate(zRenderContext* renderContext)
 {
     this->charSkeleton = 0;
-    if (this->skinAnimatorPath.IsEmpty())
-    {
-        return;
-    }
-    zKernelServer* ks = zKernelServer::Instance();
-    ks->PushCwd(this);
-    zAnimator* animator = dynamic_cast<zAnimator*>(ks->Lookup(this->skinAnimatorPath.Get()));
-    ks->PopCwd();
-    if (animator)
-    {
-        animator->Animate(this, renderContext);
-    }
+    zSkinAnimator::AnimateThrough(this->skinAnimatorPath, this, renderContext);
 }
 
 //------------------------------------------------------------------------------

@@ -118,7 +118,7 @@ TEST_F(ParticleSkinNodeCmds, HasNoEmitterVelocityInfluenceCommand)
 namespace
 {
 // hands a fixed skeleton to the node it animates
-class SkeletonAnimator : public zAnimator
+class SkeletonAnimator : public zSkinAnimator
 {
 public:
     static const zCharSkeleton* skeleton;
@@ -131,7 +131,7 @@ public:
     {
         cl->SetProperName("SkeletonAnimator");
         cl->SetInstanceSize((int)sizeof(SkeletonAnimator));
-        ks->AddClass("zanimator", cl);
+        ks->AddClass("zskinanimator", cl);
         return true;
     }
     static zRoot* Create() { return new SkeletonAnimator; }
