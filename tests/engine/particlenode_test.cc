@@ -5,9 +5,9 @@
 #include "engine/scene/zparticleshapenode2.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
-#include "support/devicefixture.h"
 #include "support/kernelfixture.h"
 #include "support/nodecmdsfixture.h"
+#include "support/particlefixture.h"
 #include "support/recordinggfxserver.h"
 #include "support/testsceneserver.h"
 
@@ -25,55 +25,41 @@ protected:
     }
 };
 
-// a curve command line with the nine arguments
-std::string
-Curve(const char* cmd, const char* args = "0.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0")
-{
-    return std::string(".") + cmd + " " + args + "\n";
-}
+using TestSupport::CurveLine;
 
 // the settings lines after the colour curve, defaults unless given
 std::string
 Settings(const char* lines = 0)
 {
-    if (lines)
-        return lines;
-    return ".setemissionduration 10.000000\n.setloop true\n.setactivitydistance 10.000000\n"
-           ".setrenderoldestfirst true\n.setbillboardorientation true\n.setstartrotationmin 0.000000\n"
-           ".setstartrotationmax 0.000000\n.setgravity -9.810000\n.setparticlestretch 0.000000\n"
-           ".settiletexture 0\n.setstretchtostart false\n.setparticlevelocityrandomize 0.000000\n"
-           ".setparticlerotationrandomize 0.000000\n.setparticlesizerandomize 0.000000\n"
-           ".setprecalctime 0.000000\n.setrandomrotdir false\n.setstretchdetail 0\n.setviewanglefade false\n"
-           ".setstartdelay 0.000000\n";
+    return lines ? lines : TestSupport::DefaultParticleSettings;
 }
 
 const char* const ShapeLines = ".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n";
-const char* const WhiteRGB = ".setparticlergb 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 "
-                             "1.000000 1.000000 1.000000 1.000000 1.000000 0.200000 0.800000\n";
+const char* const WhiteRGB = TestSupport::WhiteRGBLine;
 } // namespace
 
 TEST_F(ParticleNodeCmds, ParticleShapeNodeSavesEveryCurveAndSettingInOrder)
 {
     const std::string defaults =
-        std::string(ShapeLines) + Curve("setemissionfrequency") + Curve("setparticlelifetime") +
-        Curve("setparticlespreadmin") + Curve("setparticlespreadmax") + Curve("setparticlestartvelocity") +
-        Curve("setparticlerotationvelocity") + Curve("setparticlesize") + Curve("setparticlealpha") +
-        Curve("setparticlemass") + Curve("settimemanipulator") + Curve("setparticlevelocityfactor") +
-        Curve("setparticleairresistance") + Curve("setemittervelocityinfluence") + WhiteRGB + Settings();
+        std::string(ShapeLines) + CurveLine("setemissionfrequency") + CurveLine("setparticlelifetime") +
+        CurveLine("setparticlespreadmin") + CurveLine("setparticlespreadmax") + CurveLine("setparticlestartvelocity") +
+        CurveLine("setparticlerotationvelocity") + CurveLine("setparticlesize") + CurveLine("setparticlealpha") +
+        CurveLine("setparticlemass") + CurveLine("settimemanipulator") + CurveLine("setparticlevelocityfactor") +
+        CurveLine("setparticleairresistance") + CurveLine("setemittervelocityinfluence") + WhiteRGB + Settings();
 
     const std::string full =
         std::string(".setshader \"particle2\"\n.setmesh \"meshes:emitter.zvx2\"\n.setgroupindex 1\n"
                     ".setneedsvertexshader false\n") +
-        Curve("setemissionfrequency", "1.000000 2.000000 3.000000 4.000000 0.100000 0.900000 5.000000 6.000000 1") +
-        Curve("setparticlelifetime", "2.000000 2.000000 2.000000 2.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlespreadmin", "5.000000 5.000000 5.000000 5.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlespreadmax", "6.000000 6.000000 6.000000 6.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlestartvelocity") + Curve("setparticlerotationvelocity") +
-        Curve("setparticlesize", "0.500000 1.000000 1.500000 2.000000 0.250000 0.750000 0.000000 0.000000 0") +
-        Curve("setparticlealpha") + Curve("setparticlemass") +
-        Curve("settimemanipulator", "1.000000 1.000000 1.000000 1.000000 0.200000 0.800000 2.000000 0.500000 3") +
-        Curve("setparticlevelocityfactor") + Curve("setparticleairresistance") +
-        Curve("setemittervelocityinfluence", "1.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setemissionfrequency", "1.000000 2.000000 3.000000 4.000000 0.100000 0.900000 5.000000 6.000000 1") +
+        CurveLine("setparticlelifetime", "2.000000 2.000000 2.000000 2.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlespreadmin", "5.000000 5.000000 5.000000 5.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlespreadmax", "6.000000 6.000000 6.000000 6.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlestartvelocity") + CurveLine("setparticlerotationvelocity") +
+        CurveLine("setparticlesize", "0.500000 1.000000 1.500000 2.000000 0.250000 0.750000 0.000000 0.000000 0") +
+        CurveLine("setparticlealpha") + CurveLine("setparticlemass") +
+        CurveLine("settimemanipulator", "1.000000 1.000000 1.000000 1.000000 0.200000 0.800000 2.000000 0.500000 3") +
+        CurveLine("setparticlevelocityfactor") + CurveLine("setparticleairresistance") +
+        CurveLine("setemittervelocityinfluence", "1.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
         ".setparticlergb 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 "
         "1.000000 1.000000 1.000000 0.250000 0.750000\n" +
         Settings(".setemissionduration 3.500000\n.setloop false\n.setactivitydistance 50.000000\n"
@@ -220,41 +206,9 @@ TEST_F(ParticleShapeNodes, EveryNodeGetsAnEmitterPerContextAndWritesWorldSpace)
 namespace
 {
 // particle nodes on the OpenGL device: their meshes are real read-only meshes
-class ParticleNodesOnDevice : public TestSupport::DeviceFixture
+class ParticleNodesOnDevice : public TestSupport::ParticleDeviceFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestSupport::DeviceFixture::SetUp();
-        if (!this->gfx)
-            return;
-        this->Open();
-        this->scene = TestSupport::TestSceneServer::Install(this->ks, { "particle" });
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->server = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
-        this->server->Open();
-        this->root = (zTransformNode*)this->ks->New("ztransformnode", "/h");
-        this->ctx.SetRootNode(this->root);
-        this->Wind(vector4(0, 0, 0, 0));
-    }
-    void TearDown() override
-    {
-        if (this->root)
-        {
-            this->root->RenderContextDestroyed(&this->ctx);
-            this->root->Release();
-        }
-        if (this->server)
-            this->server->Release();
-        if (this->scene)
-            this->scene->Release();
-        TestSupport::DeviceFixture::TearDown();
-    }
-    void Wind(const vector4& w)
-    {
-        const float wind[4] = { w.x, w.y, w.z, w.w };
-        this->ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("wind"), wind));
-    }
     // a node emitting 50 particles a second that live 10 seconds
     zParticleShapeNode2* Node(const char* path, const char* mesh)
     {
@@ -272,20 +226,6 @@ protected:
         n->GetParticleCore().gravity = 0.0f;
         return n;
     }
-    // simulates the hierarchy up to time t
-    void Attach(float t)
-    {
-        this->ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("time"), t));
-        this->server->BeginScene();
-        this->scene->BeginGroups();
-        this->scene->Attach(&this->ctx);
-        this->server->EndScene();
-    }
-
-    TestSupport::TestSceneServer* scene = 0;
-    zParticleServer2* server = 0;
-    zTransformNode* root = 0;
-    zRenderContext ctx;
 };
 } // namespace
 
@@ -294,7 +234,7 @@ TEST_F(ParticleNodesOnDevice, ANodeEmitsFromTheVerticesOfItsOwnMesh)
     // a fan of nine vertices on the plane y = 0: the centre and a unit circle, normals up and out
     zParticleShapeNode2* n = this->Node("/h/fan", "meshes:emitter.zvx2");
     this->root->SetPosition(vector3(0, 2, 0));
-    this->root->RenderContextCreated(&this->ctx);
+    this->CreateContext();
     this->Attach(0.0f);
     this->Attach(1.0f);
     zParticle2Emitter* e = n->GetEmitter(&this->ctx);
@@ -322,7 +262,7 @@ TEST_F(ParticleNodesOnDevice, AMeshWithoutPackedNormalsOrNoMeshEmitsNothing)
     zParticleShapeNode2* unpacked = this->Node("/h/unpacked", "meshes:emitter.z3d2");
     zParticleShapeNode2* missing = this->Node("/h/missing", "meshes:nosuchmesh.zvx2");
     testing::internal::CaptureStdout();
-    this->root->RenderContextCreated(&this->ctx);
+    this->CreateContext();
     for (int i = 0; i < 3; i++)
         this->Attach((float)i);
     std::string out = testing::internal::GetCapturedStdout();

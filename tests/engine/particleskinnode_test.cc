@@ -13,29 +13,14 @@
 #include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
-#include "support/devicefixture.h"
 #include "support/nodecmdsfixture.h"
-#include "support/recordinggfxserver.h"
-#include "support/testsceneserver.h"
+#include "support/particlefixture.h"
 
 namespace
 {
 using TestSupport::SaveCase;
 
-std::string
-Curve(const char* cmd, const char* args = "0.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0")
-{
-    return std::string(".") + cmd + " " + args + "\n";
-}
-
-const char* const DefaultSettings =
-    ".setemissionduration 10.000000\n.setloop true\n.setactivitydistance 10.000000\n"
-    ".setrenderoldestfirst true\n.setbillboardorientation true\n.setstartrotationmin 0.000000\n"
-    ".setstartrotationmax 0.000000\n.setgravity -9.810000\n.setparticlestretch 0.000000\n"
-    ".settiletexture 0\n.setstretchtostart false\n.setparticlevelocityrandomize 0.000000\n"
-    ".setparticlerotationrandomize 0.000000\n.setparticlesizerandomize 0.000000\n"
-    ".setprecalctime 0.000000\n.setrandomrotdir false\n.setstretchdetail 0\n.setviewanglefade false\n"
-    ".setstartdelay 0.000000\n";
+using TestSupport::CurveLine;
 
 class ParticleSkinNodeCmds : public TestSupport::NodeCmdsFixture
 {
@@ -50,27 +35,26 @@ protected:
 
 TEST_F(ParticleSkinNodeCmds, SavesTheSkinNodeThenEveryCurveButTheEmitterVelocityInfluence)
 {
-    const std::string white = ".setparticlergb 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 "
-                              "1.000000 1.000000 1.000000 1.000000 1.000000 0.200000 0.800000\n";
+    const std::string white = TestSupport::WhiteRGBLine;
     const std::string defaults =
         std::string(".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n.setskinanimator \"\"\n") +
-        Curve("setemissionfrequency") + Curve("setparticlelifetime") + Curve("setparticlespreadmin") +
-        Curve("setparticlespreadmax") + Curve("setparticlestartvelocity") + Curve("setparticlerotationvelocity") +
-        Curve("setparticlesize") + Curve("setparticlealpha") + Curve("setparticlemass") +
-        Curve("settimemanipulator") + Curve("setparticlevelocityfactor") + Curve("setparticleairresistance") + white +
-        DefaultSettings;
+        CurveLine("setemissionfrequency") + CurveLine("setparticlelifetime") + CurveLine("setparticlespreadmin") +
+        CurveLine("setparticlespreadmax") + CurveLine("setparticlestartvelocity") + CurveLine("setparticlerotationvelocity") +
+        CurveLine("setparticlesize") + CurveLine("setparticlealpha") + CurveLine("setparticlemass") +
+        CurveLine("settimemanipulator") + CurveLine("setparticlevelocityfactor") + CurveLine("setparticleairresistance") + white +
+        TestSupport::DefaultParticleSettings;
     const std::string full =
         std::string(".setshader \"particle\"\n.setmesh \"meshes:body.zvx2\"\n.setgroupindex 2\n"
                     ".setneedsvertexshader false\n.setskinanimator \"../skinanimator\"\n"
                     ".beginfragments 1\n.setfraggroupindex 0 2\n.endfragments\n.setskincategory \"torso\"\n") +
-        Curve("setemissionfrequency", "20.000000 20.000000 10.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlelifetime", "1.500000 1.500000 1.500000 1.500000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlespreadmin") + Curve("setparticlespreadmax") +
-        Curve("setparticlestartvelocity", "0.500000 0.500000 0.500000 0.500000 0.200000 0.800000 1.000000 0.250000 1") +
-        Curve("setparticlerotationvelocity") + Curve("setparticlesize") +
-        Curve("setparticlealpha", "0.000000 1.000000 1.000000 0.000000 0.100000 0.900000 0.000000 0.000000 0") +
-        Curve("setparticlemass") + Curve("settimemanipulator") + Curve("setparticlevelocityfactor") +
-        Curve("setparticleairresistance") +
+        CurveLine("setemissionfrequency", "20.000000 20.000000 10.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlelifetime", "1.500000 1.500000 1.500000 1.500000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlespreadmin") + CurveLine("setparticlespreadmax") +
+        CurveLine("setparticlestartvelocity", "0.500000 0.500000 0.500000 0.500000 0.200000 0.800000 1.000000 0.250000 1") +
+        CurveLine("setparticlerotationvelocity") + CurveLine("setparticlesize") +
+        CurveLine("setparticlealpha", "0.000000 1.000000 1.000000 0.000000 0.100000 0.900000 0.000000 0.000000 0") +
+        CurveLine("setparticlemass") + CurveLine("settimemanipulator") + CurveLine("setparticlevelocityfactor") +
+        CurveLine("setparticleairresistance") +
         ".setparticlergb 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 "
         "1.000000 1.000000 1.000000 0.250000 0.750000\n" +
         ".setemissionduration 2.000000\n.setloop false\n.setactivitydistance 30.000000\n"
@@ -148,26 +132,17 @@ Packed(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
 }
 
 // skin particle nodes on the OpenGL device over a skin mesh built in place
-class ParticleSkinNodes : public TestSupport::DeviceFixture
+class ParticleSkinNodes : public TestSupport::ParticleDeviceFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::DeviceFixture::SetUp();
+        TestSupport::ParticleDeviceFixture::SetUp();
         if (!this->gfx)
             return;
-        this->Open();
         if (!this->ks->FindClass("ztestskeletonanimator"))
             this->ks->AddModule("ztestskeletonanimator", &SkeletonAnimator::Init, &SkeletonAnimator::Create);
-        this->scene = TestSupport::TestSceneServer::Install(this->ks, { "particle" });
-        zVariableServer* vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->server = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
-        this->server->Open();
-        this->root = (zTransformNode*)this->ks->New("ztransformnode", "/h");
         this->ks->New("ztestskeletonanimator", "/h/skinanimator");
-        this->ctx.SetRootNode(this->root);
-        const float wind[4] = { 0, 0, 0, 0 };
-        this->ctx.SetVariable(zVariable(vs->GetVariableHandleByName("wind"), wind));
         // joint 1 rests one above joint 0; posed, the body moves 5 along x and joint 1 two more up
         this->templ.BeginJoints(2);
         this->templ.SetJoint(0, -1, vector3(), quaternion(), vector3(1, 1, 1), "root");
@@ -181,20 +156,10 @@ protected:
     }
     void TearDown() override
     {
-        if (this->root)
-        {
-            if (this->contextCreated)
-                this->root->RenderContextDestroyed(&this->ctx);
-            this->root->Release();
-        }
         if (this->skin)
             this->skin->Release();
-        if (this->server)
-            this->server->Release();
-        if (this->scene)
-            this->scene->Release();
         SkeletonAnimator::skeleton = 0;
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::ParticleDeviceFixture::TearDown();
     }
     // four vertices in two groups, the second from vertex 2 on:
     // position, normal up, weights, joint indices
@@ -247,28 +212,9 @@ protected:
         n->GetParticleCore().gravity = 0.0f;
         return n;
     }
-    void CreateContext()
-    {
-        this->root->RenderContextCreated(&this->ctx);
-        this->contextCreated = true;
-    }
-    void Attach(float t)
-    {
-        this->ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("time"), t));
-        this->server->BeginScene();
-        this->scene->BeginGroups();
-        this->scene->Attach(&this->ctx);
-        this->server->EndScene();
-    }
-
-    TestSupport::TestSceneServer* scene = 0;
-    zParticleServer2* server = 0;
-    zTransformNode* root = 0;
     zMesh2* skin = 0;
     zCharSkeletonTemplate templ;
     zCharSkeleton skeleton;
-    zRenderContext ctx;
-    bool contextCreated = false;
 };
 } // namespace
 
