@@ -8,8 +8,11 @@
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
+#include "engine/scene/zshadownode.h"
 #include "engine/scene/zshapenode.h"
+#include "engine/tools/zmeshbuilder.h"
 #include "support/devicefixture.h"
+#include "support/shadowmeshes.h"
 
 namespace
 {
@@ -185,4 +188,50 @@ TEST_F(SceneRender, MissingRenderPathTextureIsReportedAndDrawingGoesOn)
     EXPECT_GT(Luma(this->At(vector3(0.5f, 0.0f, 0.1f))), Luma(this->At(vector3(0.0f, 0.0f, 0.5f))) + 150);
     light->Release();
     box->Release();
+}
+
+TEST_F(SceneRender, ShadowOnAGroundPlane)
+{
+    // the shadow server is opened by the scene server; it needs reopening
+    this->scene->Close();
+    zRoot* shadowServer = this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    ASSERT_TRUE(this->scene->Open());
+    zShapeNode* ground = this->Box("/ground", vector3(0, -0.05f, 0), vector3(8, 0.1f, 8));
+    zTransformNode* block = (zTransformNode*)this->ks->New("ztransformnode", "/block");
+    this->ks->PushCwd(block);
+    this->Box("body", vector3(0, 0.5f, 0), vector3(1, 1, 1));
+    // the caster's mesh: the cube -1..1 with shared corners and its edges
+    zMeshBuilder cube;
+    TestSupport::BuildCube(cube);
+    ASSERT_TRUE(cube.BuildEdges());
+    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    zShadowNode* caster = (zShadowNode*)this->ks->New("zshadownode", "shadow");
+    caster->SetMesh("tst:cube.z3d2");
+    caster->SetPosition(vector3(0, 0.5f, 0));
+    caster->SetScale(vector3(0.5f, 0.5f, 0.5f));
+    this->ks->PopCwd();
+    // a lamp up and to the -x side: the block's shadow falls towards +x
+    matrix44 lamp;
+    lamp.set_translation(vector3(-2.0f, 2.5f, 0.0f));
+    zLightNode* light = this->Light("/lamp", zLight::Point, lamp);
+    light->SetCastShadows(true);
+    light->SetFloat(zShaderState::LightShadowIntensity, 1.0f);
+    zRenderContext groundCtx, blockCtx, lightCtx;
+    groundCtx.SetRootNode(ground);
+    blockCtx.SetRootNode(block);
+    lightCtx.SetRootNode(light);
+    lightCtx.SetFlag(zRenderContext::CastShadows, true);
+    this->Frame(Viewer(vector3(0.5f, 6.0f, 4.0f)), { &groundCtx, &blockCtx, &lightCtx });
+    ASSERT_EQ(1, this->scene->GetNumShadowLights());
+    // two ground points at the same distance from the lamp: behind the
+    // block (in its shadow) and beside it
+    RGB shadowed = this->At(vector3(1.2f, 0.0f, 0.0f));
+    RGB open = this->At(vector3(-2.0f + 3.2f * 0.6f, 0.0f, 3.2f * 0.8f));
+    EXPECT_GT(Luma(open), Luma(shadowed) + 90) << open[0] << " vs " << shadowed[0];
+    light->Release();
+    block->Release();
+    ground->Release();
+    this->scene->Close();
+    shadowServer->Release();
+    ASSERT_TRUE(this->scene->Open());
 }
