@@ -352,6 +352,7 @@ zD3D9Shader::UnloadResource()
     this->hasBeenValidated = false;
     this->inBegin = false;
     this->curPass = -1;
+    this->outerBegins.clear();
     this->SetState(Unloaded);
 }
 
@@ -657,6 +658,10 @@ zD3D9Shader::Begin(bool saveState)
     {
         return 0;
     }
+    if (this->inBegin)
+    {
+        this->outerBegins.push_back({ this->curTechnique, this->curPass, this->savedState });
+    }
     this->savedState = saveState;
     if (saveState)
     {
@@ -799,15 +804,29 @@ zD3D9Shader::End()
         z_printf("End() failed on effect\n");
         return;
     }
+    Platform::GLDevice* dev = Device();
+    if (dev && this->savedState)
+    {
+        dev->GetEffectState().Restore();
+    }
+    if (!this->outerBegins.empty())
+    {
+        // back inside the outer begin, its pass still running
+        const OuterBegin outer = this->outerBegins.back();
+        this->outerBegins.pop_back();
+        this->curTechnique = outer.technique;
+        this->curPass = outer.pass;
+        this->savedState = outer.savedState;
+        if (dev && this->curPass >= 0)
+        {
+            dev->UseProgram(this->programs[this->curTechnique][this->curPass].program);
+        }
+        return;
+    }
     this->inBegin = false;
     this->curPass = -1;
-    Platform::GLDevice* dev = Device();
     if (dev)
     {
-        if (this->savedState)
-        {
-            dev->GetEffectState().Restore();
-        }
         dev->UseProgram(0);
     }
 }

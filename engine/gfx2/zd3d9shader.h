@@ -119,6 +119,15 @@ private:
     int curPass;
     bool inBegin;
     bool savedState;
+    /// an effect begun again while begun (a render-path pass and its phase
+    /// sharing one shader): the outer begin's state, taken back by End
+    struct OuterBegin
+    {
+        int technique;
+        int pass;
+        bool savedState;
+    };
+    std::vector<OuterBegin> outerBegins;
     int numSends;
     zString effectPath;
 };

@@ -475,3 +475,44 @@ TEST_F(Effect, StockEffectsLoadOnEveryProfile)
     }
 }
 } // namespace
+
+TEST_F(Effect, EffectBegunAgainWhileBegunRestoresEachLevel)
+{
+    // a render-path pass and its phase begin one shader in turn, every frame
+    this->Open();
+    this->Write("frame_vs_3_0_ps_3_0", Minimal);
+    // stencil-only, like the shadow volumes: no colour while begun
+    this->Write("stencil_vs_3_0_ps_3_0", "hvfx 1\ntechnique T\npass P\nstate 168 0\nstate 52 1\n" +
+                                             std::string(Minimal).substr(std::string("hvfx 1\ntechnique T\npass P\n").size()));
+    zD3D9Shader* frame = this->Load("shaders:frame.fx");
+    zD3D9Shader* stencil = this->Load("shaders:stencil.fx");
+    Platform::GLEffectState& state = this->gfx->GetDevice().GetEffectState();
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    ASSERT_TRUE(this->gfx->BeginScene());
+    testing::internal::CaptureStdout();
+    for (int n = 0; n < 12; n++)
+    {
+        for (int level = 0; level < 2; level++)
+        {
+            ASSERT_EQ(1, frame->Begin(true));
+            frame->BeginPass(0);
+        }
+        for (int level = 0; level < 2; level++)
+        {
+            frame->EndPass();
+            frame->End();
+        }
+        ASSERT_EQ(1, stencil->Begin(true));
+        stencil->BeginPass(0);
+        EXPECT_EQ(0u, state.Get(Platform::GLEffectState::ColorWriteEnable));
+        stencil->EndPass();
+        stencil->End();
+        EXPECT_EQ(0xfu, state.Get(Platform::GLEffectState::ColorWriteEnable)) << n;
+        EXPECT_EQ(0u, state.Get(Platform::GLEffectState::StencilEnable)) << n;
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    this->gfx->EndScene();
+    this->gfx->EndFrame();
+    stencil->Release();
+    frame->Release();
+}

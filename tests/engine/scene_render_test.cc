@@ -10,6 +10,8 @@
 #include "engine/scene/zsceneserver.h"
 #include "engine/scene/zshadownode.h"
 #include "engine/scene/zshapenode.h"
+#include "engine/shadow2/zshadowcaster2.h"
+#include "engine/shadow2/zshadowserver2.h"
 #include "engine/tools/zmeshbuilder.h"
 #include "support/devicefixture.h"
 #include "support/shadowmeshes.h"
@@ -157,6 +159,72 @@ TEST_F(SceneRender, BoxLitOnTheSideFacingTheLight)
         light->Release();
     }
     box->Release();
+}
+
+TEST_F(SceneRender, BoxOverGroundCastsAShadow)
+{
+    zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    ASSERT_TRUE(shadow->Open());
+    zMeshBuilder cube;
+    TestSupport::BuildCube(cube);
+    ASSERT_TRUE(cube.BuildEdges());
+    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+
+    // a unit box floating over the ground, its shadow node the cube -1..1 halved
+    zShapeNode* ground = this->Box("/ground", vector3(0.0f, -0.05f, 0.0f), vector3(10.0f, 0.1f, 10.0f));
+    zShapeNode* box = this->Box("/box", vector3(0.0f, 1.5f, 0.0f), vector3(1, 1, 1));
+    zShadowNode* caster = (zShadowNode*)this->ks->New("zshadownode", "/shadow");
+    caster->SetMesh("tst:cube.z3d2");
+    caster->SetPosition(vector3(0.0f, 1.5f, 0.0f));
+    caster->SetScale(vector3(0.5f, 0.5f, 0.5f));
+    matrix44 sun;
+    sun.set_translation(vector3(10.0f, 20.0f, 0.0f));
+    sun.lookatRh(vector3(0, 0, 0), vector3(0, 1, 0));
+    matrix44 lamp;
+    lamp.set_translation(vector3(1.5f, 5.0f, 0.0f));
+    const struct
+    {
+        const char* name;
+        zLight::Type type;
+        matrix44 m;
+        vector3 shadowed; // in the shadow and not hidden by the box
+        vector3 beside;   // lit ground beside the shadow
+    } cases[] = {
+        // the sun along (1, 2, 0): the shadow spans x -1.5..0
+        { "directional", zLight::Directional, sun, vector3(-1.1f, 0.0f, 0.0f), vector3(1.3f, 0.0f, 0.0f) },
+        // the lamp at (1.5, 5, 0): the shadow spans x -1.8..0.25
+        { "point", zLight::Point, lamp, vector3(-1.4f, 0.0f, 0.0f), vector3(-1.4f, 0.0f, 1.6f) },
+    };
+    for (const auto& c : cases)
+    {
+        zLightNode* light = this->Light("/light", c.type, c.m);
+        light->SetFloat(zShaderState::LightRange, 20.0f);
+        light->SetCastShadows(true);
+        zRenderContext groundCtx, boxCtx, shadowCtx, lightCtx;
+        groundCtx.SetRootNode(ground);
+        boxCtx.SetRootNode(box);
+        shadowCtx.SetRootNode(caster);
+        lightCtx.SetRootNode(light);
+        const matrix44 viewer = Viewer(vector3(0.0f, 8.0f, 6.0f));
+        this->Frame(viewer, { &groundCtx, &boxCtx, &lightCtx });
+        const RGB openSpot = this->At(c.shadowed), openBeside = this->At(c.beside);
+        this->Frame(viewer, { &groundCtx, &boxCtx, &shadowCtx, &lightCtx });
+        ASSERT_NE(nullptr, caster->GetShadowCaster()) << c.name;
+        EXPECT_GT(caster->GetShadowCaster()->GetDrawCount(), 0) << c.name;
+        const RGB dark = this->At(c.shadowed), beside = this->At(c.beside);
+        // the lamp's light is gone from the shadow, only the ambient phase's is left
+        EXPECT_LT(Luma(dark) + 90, Luma(openSpot)) << c.name << ": " << dark[0] << " vs " << openSpot[0];
+        EXPECT_GT(Luma(dark), 0) << c.name;
+        EXPECT_NEAR(Luma(openBeside), Luma(beside), 6) << c.name;
+        // the box's top faces the lamp and stays lit
+        const vector3 top(0.0f, 2.0f, 0.0f);
+        EXPECT_GT(Luma(this->At(top)), Luma(dark) + 90) << c.name;
+        light->Release();
+    }
+    caster->Release();
+    box->Release();
+    ground->Release();
+    shadow->Release();
 }
 
 TEST_F(SceneRender, MissingRenderPathTextureIsReportedAndDrawingGoesOn)
