@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/graphics/visibilitycluster.h"
 #include "foundation/core/debug.h"
+#include "framework/graphics/entity.h"
 #include "framework/graphics/visibilityserver.h"
 
 namespace Graphics
@@ -31,9 +32,10 @@ VisibilityCluster::~VisibilityCluster()
 
 //------------------------------------------------------------------------------
 void
-VisibilityCluster::Setup(const Util::Array<matrix44>& transforms)
+VisibilityCluster::Setup(const Util::Array<matrix44>& transforms, const Util::Array<Ptr<Entity>>& entities)
 {
     z_assert(!this->IsValid());
+    z_assert(entities.Size() > 0);
     this->isValid = true;
     this->boxTransforms = transforms;
     this->boundingBox.BeginExtend();
@@ -59,6 +61,10 @@ VisibilityCluster::Setup(const Util::Array<matrix44>& transforms)
         this->boundingBox.vmax.zero();
     }
     VisibilityServer::Instance()->AttachCluster(this);
+    for (IndexT i = 0; i < entities.Size(); i++)
+    {
+        entities[i]->GetVisibilityChecker().AddVisibilityCluster(Ptr<Foundation::RefCounted>(this), this->clusterIndex);
+    }
 }
 
 //------------------------------------------------------------------------------

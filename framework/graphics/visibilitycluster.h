@@ -9,20 +9,24 @@
 */
 #include "engine/mathlib/bbox3.h"
 #include "engine/mathlib/matrix44.h"
+#include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
 #include "framework/foundation/refcounted.h"
 #include "framework/graphics/planevolume.h"
 
 namespace Graphics
 {
+class Entity;
+
 class VisibilityCluster : public Foundation::RefCounted
 {
     FoundationDeclareClass(VisibilityCluster);
 public:
     VisibilityCluster();
 
-    /// takes the boxes, computes the bounds and attaches to the visibility server
-    void Setup(const Util::Array<matrix44>& boxTransforms);
+    /// takes the boxes, computes the bounds, attaches to the visibility server
+    /// and joins the visibility checkers of the entities (at least one)
+    void Setup(const Util::Array<matrix44>& boxTransforms, const Util::Array<Ptr<Entity>>& entities);
     /// drops the boxes' planes
     void Discard();
     /// set up and attached

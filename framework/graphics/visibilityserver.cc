@@ -49,6 +49,7 @@ VisibilityServer::Open()
     z_assert(!this->isOpen);
     z_assert(this->visBoxes.IsEmpty());
     this->isOpen = true;
+    VisibilityQuery::Set(this);
 }
 
 //------------------------------------------------------------------------------
@@ -58,6 +59,10 @@ VisibilityServer::Close()
     z_assert(this->isOpen);
     this->RemoveAllBoxes();
     this->RemoveAllClusters();
+    if (VisibilityQuery::Get() == this)
+    {
+        VisibilityQuery::Set(0);
+    }
     this->isOpen = false;
 }
 
@@ -232,6 +237,33 @@ VisibilityServer::UpdateVisibility(const vector3& cameraPosition, const plane* f
             }
         }
     }
+}
+
+//------------------------------------------------------------------------------
+void
+VisibilityServer::UpdateVisibility(const vector3& cameraPosition, const ViewFrustum& frustum)
+{
+    this->UpdateVisibility(cameraPosition, frustum.planes, ViewFrustum::NumPlanes);
+}
+
+//------------------------------------------------------------------------------
+void
+VisibilityServer::CollectBoxes(const bbox3& box, Util::Array<Ptr<Foundation::RefCounted>>& boxes)
+{
+    for (IndexT i = 0; i < this->visBoxes.Size(); i++)
+    {
+        if (this->visBoxes[i]->TouchesBox(box))
+        {
+            boxes.Append(this->visBoxes[i].get());
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+VisibilityServer::IsBoxVisible(Foundation::RefCounted* box) const
+{
+    return static_cast<VisibilityBox*>(box)->IsVisible();
 }
 
 //------------------------------------------------------------------------------

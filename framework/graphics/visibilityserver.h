@@ -13,7 +13,7 @@
     The boxes and clusters of a level are attached between BeginAttach...
     and EndAttach... by the level loaders and removed when the level
     changes. A level holds at most 64 clusters. A singleton owned by the
-    graphics server.
+    graphics server; while open it is the entities' visibility query.
 */
 #include <cstdint>
 #include "engine/mathlib/bbox3.h"
@@ -22,11 +22,12 @@
 #include "foundation/util/array.h"
 #include "framework/foundation/refcounted.h"
 #include "framework/graphics/visibilitybox.h"
+#include "framework/graphics/visibilitychecker.h"
 #include "framework/graphics/visibilitycluster.h"
 
 namespace Graphics
 {
-class VisibilityServer : public Foundation::RefCounted
+class VisibilityServer : public Foundation::RefCounted, public VisibilityQuery
 {
     FoundationDeclareClass(VisibilityServer);
 public:
@@ -57,13 +58,18 @@ public:
     /// once per frame: the clusters around the camera, the boxes it can see
     /// (frustum planes with inward normals)
     void UpdateVisibility(const vector3& cameraPosition, const plane* frustumPlanes, int numPlanes);
+    void UpdateVisibility(const vector3& cameraPosition, const ViewFrustum& frustum) override;
     /// appends the boxes that an axis-aligned box touches; returns their number
     int GetVisibilityBoxes(const bbox3& box, Util::Array<Ptr<VisibilityBox>>& outBoxes) const;
 
     /// bit i: the cluster with index i contains the camera
-    uint64_t GetActiveClusterMask() const { return this->activeClusterMask; }
+    uint64_t GetActiveClusterMask() const override { return this->activeClusterMask; }
     /// counts one entity test of this frame
-    void CountCheck(bool accepted) { accepted ? this->numAcceptedChecks++ : this->numRejectedChecks++; }
+    void CountCheck(bool accepted) override { accepted ? this->numAcceptedChecks++ : this->numRejectedChecks++; }
+    /// GetVisibilityBoxes for a visibility checker
+    void CollectBoxes(const bbox3& box, Util::Array<Ptr<Foundation::RefCounted>>& boxes) override;
+    /// a box of CollectBoxes visible in this frame
+    bool IsBoxVisible(Foundation::RefCounted* box) const override;
     int GetNumVisibleBoxes() const { return (int)this->numVisibleBoxes; }
     int GetNumCameraBoxes() const { return (int)this->numCameraBoxes; }
     int GetNumAcceptedChecks() const { return (int)this->numAcceptedChecks; }

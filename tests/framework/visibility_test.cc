@@ -1,6 +1,7 @@
 // Visibility boxes and clusters: which boxes the camera sees, which
 // clusters contain it.
 #include <gtest/gtest.h>
+#include "framework/graphics/entity.h"
 #include "framework/graphics/visibilityserver.h"
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
@@ -35,18 +36,26 @@ struct Frustum
     };
 };
 
-class Visibility : public ::testing::Test
+class Visibility : public TestSupport::KernelFixture
 {
 protected:
     void SetUp() override
     {
+        TestSupport::KernelFixture::SetUp();
+        this->ks->New("zvariableserver", "/sys/servers/variable");
         this->server = VisibilityServer::Create();
         this->server->Open();
+        this->member = Graphics::Entity::Create();
+        this->members.Append(this->member);
     }
     void TearDown() override
     {
         this->server->Close();
         this->server = 0;
+        this->member->GetVisibilityChecker().Clear();
+        this->members.Clear();
+        this->member = 0;
+        TestSupport::KernelFixture::TearDown();
     }
     Ptr<VisibilityBox> NewBox(const matrix44& m)
     {
@@ -71,11 +80,13 @@ protected:
             transforms.Append(m);
         }
         Ptr<VisibilityCluster> cluster = VisibilityCluster::Create();
-        cluster->Setup(transforms);
+        cluster->Setup(transforms, this->members);
         return cluster;
     }
     Ptr<VisibilityServer> server;
     Frustum frustum;
+    Ptr<Graphics::Entity> member;
+    Util::Array<Ptr<Graphics::Entity>> members;
 };
 
 TEST_F(Visibility, TheCameraBoxAndItsNeighboursInViewAreVisible)
@@ -216,6 +227,76 @@ TEST_F(Visibility, ClustersAroundTheCameraAreActive)
     this->server->EndAttachClusters();
 }
 
+TEST_F(Visibility, EntitiesOfEveryActiveClusterAndOfHiddenBoxesAreNotDrawn)
+{
+    Ptr<Graphics::Entity> inLeft = Graphics::Entity::Create();
+    Ptr<Graphics::Entity> inBoth = Graphics::Entity::Create();
+    Ptr<Graphics::Entity> outside = Graphics::Entity::Create();
+    Util::Array<Ptr<Graphics::Entity>> leftMembers, rightMembers;
+    leftMembers.Append(inLeft);
+    leftMembers.Append(inBoth);
+    rightMembers.Append(inBoth);
+    this->server->BeginAttachClusters();
+    Ptr<VisibilityCluster> left = VisibilityCluster::Create();
+    Ptr<VisibilityCluster> right = VisibilityCluster::Create();
+    Util::Array<matrix44> l, r;
+    l.Append(BoxMatrix(vector3(0, 0, 0), vector3(10, 10, 10)));
+    r.Append(BoxMatrix(vector3(4, 0, 0), vector3(10, 10, 10)));
+    left->Setup(l, leftMembers);
+    right->Setup(r, rightMembers);
+    this->server->EndAttachClusters();
+    EXPECT_EQ(3u, (unsigned)inBoth->GetVisibilityChecker().GetClusterMask());
+
+    // a box behind the camera (in A, looking down -z) that only the far entity touches
+    Ptr<VisibilityBox> a = this->NewBox(BoxMatrix(vector3(0, 0, 0), vector3(4, 4, 4)));
+    Ptr<VisibilityBox> behind = this->NewBox(BoxMatrix(vector3(0, 0, 4.5f), vector3(4, 4, 5)));
+    this->AttachBoxes({ a, behind });
+    Ptr<Graphics::Entity> behindOnly = Graphics::Entity::Create();
+    behindOnly->GetVisibilityChecker().SetBox(bbox3(vector3(0, 0, 6), vector3(0.5f, 0.5f, 0.5f)));
+    Ptr<Graphics::Entity> inA = Graphics::Entity::Create();
+    inA->GetVisibilityChecker().SetBox(bbox3(vector3(0, 0, -1), vector3(0.5f, 0.5f, 0.5f)));
+    Ptr<Graphics::Entity> noBox = Graphics::Entity::Create();
+    noBox->GetVisibilityChecker().SetBox(bbox3(vector3(0, 50, 0), vector3(0.5f, 0.5f, 0.5f)));
+
+    struct Case
+    {
+        const char* what;
+        vector3 camera;
+        bool left, both, outside, behind, a, none;
+    };
+    const Case cases[] = {
+        // in both clusters: only the entity of both is hidden; in box A: the box behind is not seen
+        { "camera in both clusters", vector3(1, 0, 0), true, false, true, false, true, true },
+        // in the left cluster only: every entity of the left cluster is hidden
+        { "camera in the left cluster", vector3(-1.5f, 0, 0), false, false, true, false, true, true },
+        { "camera in nothing", vector3(0, 60, 0), true, true, true, true, true, true },
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Graphics::ViewFrustum f;
+        for (int i = 0; i < 6; i++)
+        {
+            f.planes[i] = this->frustum.planes[i];
+            f.planes[i].d -= f.planes[i].a * k.camera.x + f.planes[i].b * k.camera.y + f.planes[i].c * k.camera.z;
+        }
+        Graphics::VisibilityQuery::Get()->UpdateVisibility(k.camera, f);
+        EXPECT_EQ(k.left, inLeft->GetVisibilityChecker().TestClusters());
+        EXPECT_EQ(k.both, inBoth->GetVisibilityChecker().TestClusters());
+        EXPECT_EQ(k.outside, outside->GetVisibilityChecker().TestClusters());
+        EXPECT_EQ(k.behind, behindOnly->GetVisibilityChecker().TestBoxes());
+        EXPECT_EQ(k.a, inA->GetVisibilityChecker().TestBoxes());
+        EXPECT_EQ(k.none, noBox->GetVisibilityChecker().TestBoxes());
+        int rejected = (k.left ? 0 : 1) + (k.both ? 0 : 1) + (k.behind ? 0 : 1);
+        EXPECT_EQ(rejected, this->server->GetNumRejectedChecks());
+        EXPECT_EQ(6 - rejected, this->server->GetNumAcceptedChecks());
+    }
+    for (Graphics::Entity* e : { inLeft.get(), inBoth.get(), outside.get(), behindOnly.get(), inA.get(), noBox.get() })
+    {
+        e->GetVisibilityChecker().Clear();
+    }
+}
+
 TEST_F(Visibility, ALevelHoldsAtMost64Clusters)
 {
     this->server->BeginAttachClusters();
@@ -261,7 +342,10 @@ TEST_F(VisibilityDebug, CountersAsTextAndBoxesAsShapes)
     transforms.Append(BoxMatrix(vector3(5, 0, 0), vector3(1, 1, 1)));
     transforms.Append(BoxMatrix(vector3(7, 0, 0), vector3(1, 1, 1)));
     Ptr<VisibilityCluster> cluster = VisibilityCluster::Create();
-    cluster->Setup(transforms);
+    this->ks->New("zvariableserver", "/sys/servers/variable");
+    Util::Array<Ptr<Graphics::Entity>> members;
+    members.Append(Graphics::Entity::Create());
+    cluster->Setup(transforms, members);
     server->EndAttachClusters();
     Frustum f;
     server->UpdateVisibility(vector3(0, 0, 0), f.planes, 6);
@@ -276,5 +360,6 @@ TEST_F(VisibilityDebug, CountersAsTextAndBoxesAsShapes)
                                           "DrawShape 0", "DrawShape 0" };
     EXPECT_EQ(expected, gfx->calls);
     server->Close();
+    members[0]->GetVisibilityChecker().Clear();
 }
 } // namespace
