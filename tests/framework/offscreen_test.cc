@@ -5,6 +5,7 @@
 #include "engine/gfx2/zrenderpath2.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
+#include "framework/graphics/offscreenentityrenderer.h"
 #include "framework/graphics/offscreenrendererbase.h"
 #include "framework/graphics/resourcemanager.h"
 #include "support/devicefixture.h"
@@ -75,6 +76,19 @@ protected:
         std::vector<RGB> out;
         for (size_t i = 0; i < px.size(); i += 4)
             out.push_back({ px[i], px[i + 1], px[i + 2] });
+        // HALVANE_KEEP_SHOTS=<folder> keeps the target as a PPM picture
+        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            FILE* f = fopen((std::string(keep) + "/offscreen_" + name + ".ppm").c_str(), "wb");
+            if (f)
+            {
+                fprintf(f, "P6\n%d %d\n255\n", rt->GetWidth(), rt->GetHeight());
+                for (const RGB& c : out)
+                    fputc(c[0], f), fputc(c[1], f), fputc(c[2], f);
+                fclose(f);
+            }
+        }
         return out;
     }
     zSceneServer* scene = 0;
@@ -161,6 +175,59 @@ TEST_F(Offscreen, ABoxDrawnIntoTheTargetAndTheDeviceLeftAsItWas)
 
     r->Close();
     this->manager->ReleaseResource(box);
+}
+
+TEST_F(Offscreen, EntitiesAndALampSeenByTheRenderersOwnCamera)
+{
+    Ptr<Graphics::Entity> box = Graphics::Entity::Create();
+    box->SetResourceName("shapes/box");
+    Ptr<Graphics::LightEntity> lamp = Graphics::LightEntity::Create();
+    matrix44 lampAt;
+    lampAt.set_translation(vector3(3.0f, 0.3f, -0.2f));
+    lamp->SetTransform(lampAt);
+    zLight desc;
+    desc.SetType(zLight::Point);
+    desc.SetRange(12.0f);
+    desc.SetDiffuse(vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    desc.SetSpecular(vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    desc.SetAmbient(vector4(0.1f, 0.1f, 0.1f, 1.0f));
+    lamp->SetLight(desc);
+
+    Ptr<Graphics::OffscreenEntityRenderer> r = Graphics::OffscreenEntityRenderer::Create();
+    r->SetWidth(64);
+    r->SetHeight(48);
+    r->Open();
+    r->GetCamera()->SetCamera(zCamera2(50.0f, 64.0f / 48.0f, 0.1f, 100.0f));
+    r->GetCamera()->SetTransform(Viewer(vector3(2.0f, 1.5f, 3.0f)));
+    r->AttachEntity(box.get(), true);
+    r->AttachLight(lamp.get());
+    EXPECT_TRUE(box->IsActive());
+    EXPECT_TRUE(lamp->IsActive());
+    // a node finds its shader bucket while its first frame is prepared
+    r->Render();
+    r->Render();
+    EXPECT_EQ(0, box->GetNumLinks(Graphics::Entity::CameraLink));
+    EXPECT_FALSE(r->IsRenderTargetDirty());
+
+    // the +x face towards the lamp bright, the sky colour around
+    std::vector<RGB> px = this->ReadTarget(r->GetRenderTarget());
+    EXPECT_EQ((RGB{ 114, 140, 178 }), px[1 * 64 + 1]);
+    matrix44 viewProj = r->GetCamera()->GetViewProjection();
+    auto at = [&](const vector3& w) {
+        vector4 p = viewProj * vector4(w.x, w.y, w.z, 1.0f);
+        int x = (int)((p.x / p.w * 0.5f + 0.5f) * 64);
+        int y = (int)((0.5f - p.y / p.w * 0.5f) * 48);
+        return px.at(y * 64 + x);
+    };
+    RGB lit = at(vector3(0.5f, 0.0f, 0.1f));
+    RGB away = at(vector3(0.0f, 0.0f, 0.5f));
+    EXPECT_GT(lit[0] + lit[1] + lit[2], away[0] + away[1] + away[2] + 150);
+
+    r->RemoveEntity(box.get(), true);
+    EXPECT_FALSE(box->IsActive());
+    EXPECT_DEATH(r->RemoveEntity(box.get(), true), "-1 != index");
+    r->Close();
+    EXPECT_FALSE(lamp->IsActive());
 }
 
 TEST_F(Offscreen, AnUnknownSectionStopsTheProgram)
