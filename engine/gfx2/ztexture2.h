@@ -121,6 +121,15 @@ public:
     /// set while the texture is the current render target
     void SetResolvePending(bool b) { this->resolvePending = b; }
     bool IsResolvePending() const { return this->resolvePending; }
+    /// a render target drawn since it was created or restored: Empty
+    /// becomes Valid; a lost one stays Lost until the device restores it
+    void SetContentsValid()
+    {
+        if (this->IsRenderTarget() && Empty == this->GetState())
+        {
+            this->SetState(Valid);
+        }
+    }
 
 protected:
     ~zTexture2() override;

@@ -11,6 +11,7 @@
 #include "framework/graphics/lightentity.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/graphics/server.h"
+#include "framework/graphics/visibilityserver.h"
 #include "framework/managers/focusmanager.h"
 
 namespace Graphics
@@ -38,6 +39,7 @@ public:
         GfxEntity::SetTransform(m);
         this->entity->SetTransform(m);
     }
+    Entity* GetEntity() const { return this->entity.get(); }
 
 protected:
     ~WorldGfxEntity() override
@@ -306,5 +308,57 @@ GraphicsAppServer::WorldGraphics::GetRootCellLights()
         result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i)));
     }
     return result;
+}
+//------------------------------------------------------------------------------
+void
+GraphicsAppServer::WorldGraphics::BeginAttachVisibilityBoxes()
+{
+    VisibilityServer::Instance()->BeginAttachBoxes();
+}
+
+void
+GraphicsAppServer::WorldGraphics::AttachVisibilityBox(const matrix44& transform)
+{
+    Ptr<VisibilityBox> box = VisibilityBox::Create();
+    box->SetTransform(transform);
+    VisibilityServer::Instance()->AttachBox(box.get());
+}
+
+void
+GraphicsAppServer::WorldGraphics::EndAttachVisibilityBoxes()
+{
+    VisibilityServer::Instance()->EndAttachBoxes();
+}
+
+void
+GraphicsAppServer::WorldGraphics::BeginAttachVisibilityClusters()
+{
+    VisibilityServer::Instance()->BeginAttachClusters();
+}
+
+void
+GraphicsAppServer::WorldGraphics::AttachVisibilityCluster(const Util::Array<matrix44>& boxes,
+                                                          const Util::Array<Ptr<GfxEntity>>& entities)
+{
+    Util::Array<Ptr<Entity>> members;
+    for (IndexT i = 0; i < entities.Size(); i++)
+    {
+        if (WorldGfxEntity* e = dynamic_cast<WorldGfxEntity*>(entities[i].get()))
+        {
+            members.Append(e->GetEntity());
+        }
+    }
+    if (members.IsEmpty())
+    {
+        return;
+    }
+    Ptr<VisibilityCluster> cluster = VisibilityCluster::Create();
+    cluster->Setup(boxes, members);
+}
+
+void
+GraphicsAppServer::WorldGraphics::EndAttachVisibilityClusters()
+{
+    VisibilityServer::Instance()->EndAttachClusters();
 }
 } // namespace Graphics

@@ -14,6 +14,7 @@
         CreateGraphicsEntities  one entity for the resource, one light entity
                                 per light node in it, attached to the level
         GetRootCellLights       the light entities of the root cell
+        AttachVisibility...     the level's visibility boxes and clusters
 
     Until the camera property exists, the level camera stands at the
     camera-focus entity's position and looks at the world's origin.
@@ -49,6 +50,13 @@ public:
         void SetupLevelResources(const zString& levelName, bool fatLevel) override;
         Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform) override;
         Util::Array<Ptr<GfxEntity>> GetRootCellLights() override;
+        void BeginAttachVisibilityBoxes() override;
+        void AttachVisibilityBox(const matrix44& transform) override;
+        void EndAttachVisibilityBoxes() override;
+        void BeginAttachVisibilityClusters() override;
+        void AttachVisibilityCluster(const Util::Array<matrix44>& boxes,
+                                     const Util::Array<Ptr<GfxEntity>>& entities) override;
+        void EndAttachVisibilityClusters() override;
     };
 
     /// places the level camera at the camera-focus entity, looking at the origin

@@ -15,6 +15,7 @@
 #include "framework/graphics/level.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/managers/debugmanager.h"
+#include "framework/graphics/visibilityserver.h"
 
 namespace Graphics
 {
@@ -87,6 +88,8 @@ Server::Open()
 
     this->resourceManager = ResourceManager::Create();
     this->resourceManager->Open();
+    this->visibilityServer = VisibilityServer::Create();
+    this->visibilityServer->Open();
 
     if (this->featureSet.IsValid())
     {
@@ -156,6 +159,8 @@ Server::Close()
         zVideoServer::Instance()->Close();
     }
     zSceneServer::Instance()->Close();
+    this->visibilityServer->Close();
+    this->visibilityServer = 0;
     this->resourceManager->Close();
     this->resourceManager = 0;
     this->isOpen = false;
@@ -166,6 +171,9 @@ void
 Server::SetLevel(Level* level)
 {
     z_assert(this->isOpen);
+    // the new level's loaders attach its own boxes and clusters
+    this->visibilityServer->RemoveAllBoxes();
+    this->visibilityServer->RemoveAllClusters();
     this->curLevel = level;
 }
 
@@ -261,6 +269,10 @@ Server::RenderDebug()
     if ((flags & 1) && this->curLevel.isvalid())
     {
         this->curLevel->RenderDebug();
+    }
+    if (flags & 256)
+    {
+        this->visibilityServer->RenderDebug();
     }
 }
 

@@ -31,6 +31,7 @@ class AnimTable;
 class CameraEntity;
 class Level;
 class ResourceManager;
+class VisibilityServer;
 
 class Server : public Foundation::RefCounted
 {
@@ -103,6 +104,7 @@ private:
     void RunScriptHook(const char* procName);
 
     Ptr<ResourceManager> resourceManager;
+    Ptr<VisibilityServer> visibilityServer;
     zDisplayMode2 displayMode;
     bool isOpen;
     bool d3dStats;

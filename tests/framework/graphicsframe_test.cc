@@ -10,6 +10,7 @@
 #include "engine/variable/zvariableserver.h"
 #include "framework/graphics/level.h"
 #include "framework/graphics/lightentity.h"
+#include "framework/graphics/offscreenlevelrenderer.h"
 #include "framework/graphics/server.h"
 #include "support/devicefixture.h"
 
@@ -151,4 +152,43 @@ TEST_F(GraphicsFrame, LitBoxShowsInTheCameraView)
     ASSERT_TRUE(this->Frame());
     EXPECT_EQ(this->corner, this->centre);
     EXPECT_NE(lit, this->centre);
+}
+
+// the level drawn into a texture through the level renderer's own camera
+TEST_F(GraphicsFrame, OffscreenLevelRendererDrawsThroughItsOwnCamera)
+{
+    this->AddBox(vector3(0, 0, 0));
+    this->AddSun(vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    Graphics::CameraEntity* levelCamera = this->level->GetCamera();
+
+    Ptr<Graphics::OffscreenLevelRenderer> r = Graphics::OffscreenLevelRenderer::Create();
+    r->SetWidth(32);
+    r->SetHeight(32);
+    r->Open();
+    r->GetCamera()->SetCamera(zCamera2(40.0f, 1.0f, 0.1f, 100.0f));
+    matrix44 eye;
+    eye.set_translation(vector3(0, 2, 4));
+    eye.lookatRh(vector3(0, 0, 0), vector3(0, 1, 0));
+    r->GetCamera()->SetTransform(eye);
+    r->Render();
+    r->Render();
+    EXPECT_EQ(levelCamera, this->level->GetCamera());
+    EXPECT_TRUE(levelCamera->IsActive());
+    EXPECT_FALSE(r->GetCamera()->IsActive());
+
+    unsigned char px[4 * 32 * 32];
+    this->gfx->BeginFrame();
+    this->gfx->SetRenderTarget(r->GetRenderTarget());
+    this->gfx->GetDevice().ReadPixels(0, 0, 32, 32, px);
+    this->gfx->SetRenderTarget(0);
+    this->gfx->EndFrame();
+    auto at = [&](int x, int y) {
+        const unsigned char* p = px + (y * 32 + x) * 4;
+        return TestSupport::RGB{ p[0], p[1], p[2] };
+    };
+    EXPECT_EQ((TestSupport::RGB{ 114, 140, 178 }), at(1, 1)) << "the sky around";
+    TestSupport::RGB centre = at(16, 16);
+    EXPECT_NE(at(1, 1), centre);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 150) << "the lit box in the middle";
+    r->Close();
 }
