@@ -18,6 +18,10 @@
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
+#include "engine/character/zshadowskinshapenode.h"
+#include "engine/scene/zshapenode.h"
+#include "engine/shadow2/zshadowserver2.h"
+#include "engine/tools/zmeshbuilder.h"
 #include "engine/variable/zvariableserver.h"
 #include "support/devicefixture.h"
 #include "support/testsceneserver.h"
@@ -238,11 +242,12 @@ protected:
         return l;
     }
     /// two frames at an animation time seen from eye; the second is kept
-    void Frame(const vector3& eye, float t, std::initializer_list<zRenderContext*> contexts)
+    void Frame(const vector3& eye, float t, std::initializer_list<zRenderContext*> contexts,
+               const vector3& target = vector3(0, 1, 0))
     {
         matrix44 viewer;
         viewer.set_translation(eye);
-        viewer.lookatRh(vector3(0, 1, 0), vector3(0, 1, 0));
+        viewer.lookatRh(target, vector3(0, 1, 0));
         for (int i = 0; i < 2; i++)
         {
             for (zRenderContext* c : contexts)
@@ -283,6 +288,7 @@ protected:
     zVariable::Handle time = zVariable::InvalidHandle;
     zSceneServer* scene = 0;
     zSkinAnimator* animator = 0;
+    static int Luma(const RGB& c) { return c[0] + c[1] + c[2]; }
     std::vector<RGB> frame;
     int frameId = 0;
 };
@@ -324,4 +330,104 @@ TEST_F(SkinnedScene, CharacterBendsThroughTheRenderPath)
     root->RenderContextDestroyed(&rc);
     lamp->Release();
     root->Release();
+}
+
+// Disabled: from the second frame on, the ground under a shadow-casting
+// lamp stays unlit everywhere, even with no shadow volume drawn at all (the
+// stencil reads 255 after the frame); the first frames show the column's
+// shadow as expected. Enable once the stencil is left clean between frames.
+TEST_F(SkinnedScene, DISABLED_ShadowOnTheGroundFollowsTheBend)
+{
+    auto* shadowServer = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    ASSERT_TRUE(shadowServer->Open());
+    // the shadow mesh: the bundled column's shape, closed and with edges
+    zMeshBuilder column;
+    for (int r = 0; r < 3; r++)
+    {
+        for (int c = 0; c < 4; c++)
+        {
+            zMeshBuilder::Vertex v;
+            v.SetCoord(vector3((c == 1 || c == 2) ? 0.25f : -0.25f, (float)r, c >= 2 ? 0.25f : -0.25f));
+            v.SetWeights(vector4(1, 0, 0, 0));
+            v.SetJointIndices(vector4(r < 2 ? 0.0f : 1.0f, 0, 0, 0));
+            column.AddVertex(v);
+        }
+    }
+    auto tri = [&](int a, int b, int c, const vector3& out) {
+        const vector3 pa = column.GetVertexAt(a).GetCoord(), pb = column.GetVertexAt(b).GetCoord(),
+                      pc = column.GetVertexAt(c).GetCoord();
+        zMeshBuilder::Triangle t;
+        if (vector3::cross(pb - pa, pc - pa) % out < 0.0f)
+            std::swap(b, c);
+        t.SetVertexIndices(a, b, c);
+        t.SetGroupId(0);
+        column.AddTriangle(t);
+    };
+    for (int s = 0; s < 2; s++)
+        for (int c = 0; c < 4; c++)
+        {
+            const int a = 4 * s + c, n = 4 * s + (c + 1) % 4;
+            vector3 out = column.GetVertexAt(a).GetCoord() + column.GetVertexAt(n).GetCoord();
+            out.y = 0.0f;
+            tri(a, n, n + 4, out);
+            tri(a, n + 4, a + 4, out);
+        }
+    tri(0, 1, 2, vector3(0, -1, 0));
+    tri(0, 2, 3, vector3(0, -1, 0));
+    tri(8, 9, 10, vector3(0, 1, 0));
+    tri(8, 10, 11, vector3(0, 1, 0));
+    ASSERT_TRUE(column.BuildEdges());
+    ASSERT_TRUE(column.Save(this->fs, "tst:column.zvx2"));
+
+    zTransformNode* root = this->Character();
+    auto* shadow = (zShadowSkinShapeNode*)this->ks->New("zshadowskinshapenode", "/char/shadow");
+    shadow->SetMesh("tst:column.zvx2");
+    shadow->SetSkinAnimator("../skinanimator");
+    auto* ground = (zShapeNode*)this->ks->New("zshapenode", "/ground");
+    ground->SetShader("static");
+    ground->SetMesh("meshes:box.z3d2");
+    ground->SetTexture(zShaderState::DiffMap0, "textures:system/white.dds");
+    ground->SetVector(zShaderState::MatSpecular, vector4(0, 0, 0, 1));
+    ground->SetPosition(vector3(0.0f, -0.1f, 0.0f));
+    ground->SetScale(vector3(12.0f, 0.2f, 12.0f));
+    // a lamp off to +x: the column's shadow falls towards -x
+    zLightNode* lamp = this->Lamp(vector3(3.0f, 4.0f, 0.0f));
+    lamp->SetCastShadows(true);
+    zRenderContext rc;
+    rc.SetRootNode(root);
+    root->RenderContextCreated(&rc);
+    ASSERT_TRUE(shadow->LoadResources());
+    zCharacter2* character = this->animator->GetCharacter(&rc);
+    ASSERT_TRUE(character);
+    character->GetClipScheduler().SetClipWeight(0, 1.0f);
+
+    // the top's shadow reaches x = -3.56 bent left, -1.69 bent right
+    const struct
+    {
+        const char* pose;
+        float time;
+        bool farShadow;
+    } poses[] = { { "bent left", 0.25f, true }, { "bent right", 0.75f, false } };
+    for (const auto& p : poses)
+    {
+        SCOPED_TRACE(p.pose);
+        zRenderContext lampCtx, groundCtx;
+        lampCtx.SetRootNode(lamp);
+        groundCtx.SetRootNode(ground);
+        this->Frame(vector3(-1.0f, 6.0f, 6.0f), p.time, { &rc, &lampCtx, &groundCtx }, vector3(-1.0f, 0.0f, 0.0f));
+        const int near = Luma(this->At(vector3(-1.0f, 0.0f, 0.0f)));
+        const int far = Luma(this->At(vector3(-2.5f, 0.0f, 0.0f)));
+        const int lit = Luma(this->At(vector3(-1.0f, 0.0f, 1.0f)));
+        EXPECT_GT(lit, near + 60) << lit << " " << near;
+        if (p.farShadow)
+            EXPECT_GT(lit, far + 60) << lit << " " << far;
+        else
+            EXPECT_LT(std::abs(far - lit), 60) << lit << " " << far;
+    }
+    root->RenderContextDestroyed(&rc);
+    lamp->Release();
+    ground->Release();
+    root->Release();
+    shadowServer->Close();
+    shadowServer->Release();
 }
