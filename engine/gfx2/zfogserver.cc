@@ -37,8 +37,14 @@ zFogServer::Instance()
 void
 zFogServer::SetFogParams()
 {
+    // a device without its shared shader (not open, or not a GL device) has
+    // nowhere to keep them
     zD3D9Server* d3d9 = dynamic_cast<zD3D9Server*>(zGfxServer2::Instance());
-    this->SetFogParams(d3d9 ? d3d9->GetSharedShader() : 0);
+    zShader2* shared = d3d9 ? d3d9->GetSharedShader() : 0;
+    if (shared)
+    {
+        this->SetFogParams(shared);
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zrenderpath2.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zlightnode.h"
@@ -153,9 +154,14 @@ zSceneServer::SetModelTransform(const matrix44& m)
 
 //------------------------------------------------------------------------------
 int
-zSceneServer::FindShaderBucket(const char*)
+zSceneServer::FindShaderBucket(const char* name)
 {
-    return -1;
+    if (!this->renderPath)
+    {
+        return -1;
+    }
+    int index = this->renderPath->FindShaderIndex(name);
+    return (-1 == index) ? -1 : this->renderPath->GetShader(index).GetBucketIndex();
 }
 
 //------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "engine/util/zstring.h"
 
 class zClass;
+class zFogServer;
 class zOcclusionQuery;
 class zRenderContext;
 class zRenderPath2;
@@ -171,6 +172,8 @@ protected:
     void RenderSection(int sectionIndex);
     void RenderPhaseUnlit(zRpPhase& phase);
     void RenderPhaseLit(zRpPhase& phase);
+    /// shader, geometry, model transform and fog of a group about to draw
+    void ApplyShapeGroup(const Group& group, zSceneNode* prev, zRpSequence& sequence, zFogServer* fog);
     void DrawShapeGroup(const Group& group);
     void DrawLitShapeGroup(Group& group, zRpSequence& sequence);
     void RenderShadowPass(zRpPass& pass);

@@ -1,9 +1,16 @@
 //------------------------------------------------------------------------------
 //  zsceneserver_render.cc
-//  Opening, frame preparation and presenting.
+//  Opening, and rendering a section of the render path: passes, unlit and
+//  lit phases, the shadow pass, presenting.
 //------------------------------------------------------------------------------
+#include "engine/gfx2/zfogserver.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zocclusionquery.h"
+#include "engine/gfx2/zrenderpath2.h"
+#include "engine/kernel/zfileserver2.h"
+#include "engine/resource/zresourceserver.h"
+#include "engine/scene/zlightnode.h"
+#include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/shadow2/zshadowserver2.h"
 
@@ -15,6 +22,7 @@ zSceneServer::~zSceneServer()
     {
         this->Close();
     }
+    delete this->renderPath;
     z_assert(Singleton);
     Singleton = 0;
 }
@@ -24,6 +32,17 @@ bool
 zSceneServer::Open()
 {
     z_assert(!this->isOpen);
+    if (!this->renderPath)
+    {
+        this->renderPath = new zRenderPath2;
+    }
+    this->renderPath->SetFilename(this->renderPathFilename);
+    if (!this->renderPath->OpenXml())
+    {
+        z_error("zSceneServer could not open render path file '%s'!", this->renderPathFilename.Get());
+        return false;
+    }
+    zFileServer2::Instance()->SetAssign("shaders", this->renderPath->GetShaderPath().Get());
     zGfxServer2* gfx = zGfxServer2::Instance();
     bool displayOpened = gfx->OpenDisplay();
     z_assert(displayOpened);
@@ -31,6 +50,9 @@ zSceneServer::Open()
     {
         zShadowServer2::Instance()->Open();
     }
+    bool renderPathOpened = this->renderPath->Open();
+    z_assert(renderPathOpened);
+    this->renderPath->CloseXml();
     this->occlusionQuery = gfx->NewOcclusionQuery();
     this->isOpen = true;
     return true;
@@ -44,6 +66,7 @@ zSceneServer::Close()
     z_assert(this->occlusionQuery);
     this->occlusionQuery->Release();
     this->occlusionQuery = 0;
+    this->renderPath->Close();
     if (zShadowServer2::HasInstance() && zShadowServer2::Instance()->IsOpen())
     {
         zShadowServer2::Instance()->Close();
@@ -60,6 +83,318 @@ zSceneServer::RenderScene()
     this->LoadNodeResources();
     this->ComputeLightRegions();
     this->SortBuckets();
+    z_assert(this->renderPath);
+    int sectionIndex = this->renderPath->FindSectionIndex(this->renderSection);
+    z_assert(-1 != sectionIndex);
+    this->RenderSection(sectionIndex);
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::RenderSection(int sectionIndex)
+{
+    zFogServer* fog = zFogServer::HasInstance() ? zFogServer::Instance() : 0;
+    if (fog)
+    {
+        fog->SetFogParams();
+    }
+    zRpSection& section = this->renderPath->GetSection(sectionIndex);
+    int numPasses = section.Begin();
+    for (int i = 0; i < numPasses; i++)
+    {
+        zRpPass& pass = section.GetPass(i);
+        if (!pass.GetEnabled() || (pass.GetDrawGui() && !this->guiEnabled))
+        {
+            continue;
+        }
+        if (zRpPass::NoShadows != pass.GetShadowTechnique())
+        {
+            this->SelectShadowLights();
+            this->RenderShadowPass(pass);
+        }
+        else if (pass.GetOcclusionQuery())
+        {
+            this->RunOcclusionQueries();
+        }
+        else
+        {
+            int numPhases = pass.Begin();
+            for (int p = 0; p < numPhases; p++)
+            {
+                zRpPhase& phase = pass.GetPhase(p);
+                if (zRpPhase::Shader == phase.GetLightMode())
+                {
+                    this->RenderPhaseLit(phase);
+                }
+                else
+                {
+                    this->RenderPhaseUnlit(phase);
+                }
+            }
+            pass.End();
+        }
+    }
+    section.End();
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::DrawShapeGroup(const Group& group)
+{
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    bool scissor = group.sceneNode->HasScissorRect();
+    rectangle previous;
+    if (scissor)
+    {
+        previous = gfx->GetScissorRect();
+        group.sceneNode->ApplyScissorRect();
+    }
+    group.sceneNode->RenderGeometry(this, group.renderContext);
+    if (scissor)
+    {
+        gfx->SetScissorRect(previous);
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    A run of groups of one node applies the node's shader and geometry once;
+    every group sets its model transform, its fog and, where the sequence
+    asks, its per-instance shader values.
+*/
+void
+zSceneServer::ApplyShapeGroup(const Group& group, zSceneNode* prev, zRpSequence& sequence, zFogServer* fog)
+{
+    zShader2* shader = sequence.GetShader();
+    if (group.sceneNode != prev)
+    {
+        group.sceneNode->ApplyShader(this, shader);
+        group.sceneNode->ApplyGeometry(this);
+    }
+    zGfxServer2::Instance()->SetTransform(zGfxServer2::Model, group.modelTransform);
+    if (fog)
+    {
+        fog->SetDirFogParams();
+    }
+    if (sequence.GetShaderUpdatesEnabled())
+    {
+        group.sceneNode->RenderShader(this, shader, group.renderContext);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::RenderPhaseUnlit(zRpPhase& phase)
+{
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    zFogServer* fog = zFogServer::HasInstance() ? zFogServer::Instance() : 0;
+    gfx->SetLightingMode(0);
+    int numSequences = phase.Begin();
+    for (int s = 0; s < numSequences; s++)
+    {
+        zRpSequence& seq = phase.GetSequence(s);
+        int bucketIndex = seq.GetShaderBucketIndex();
+        z_assert(bucketIndex >= 0);
+        const std::vector<int>& bucket = this->shapeBucket[bucketIndex];
+        if (bucket.empty())
+        {
+            continue;
+        }
+        int numShaderPasses = seq.Begin(0);
+        for (int sp = 0; sp < numShaderPasses; sp++)
+        {
+            seq.BeginPass(sp);
+            zSceneNode* prev = 0;
+            for (int index : bucket)
+            {
+                const Group& group = this->groupArray[index];
+                z_assert(group.renderContext->GetFlag(zRenderContext::ShapeVisible));
+                if (group.renderContext->GetFlag(zRenderContext::Occluded))
+                {
+                    continue;
+                }
+                this->ApplyShapeGroup(group, prev, seq, fog);
+                this->DrawShapeGroup(group);
+                prev = group.sceneNode;
+            }
+            seq.EndPass();
+        }
+        seq.End();
+    }
+    phase.End();
+}
+
+//------------------------------------------------------------------------------
+/**
+    Every light of the frame draws the phase once more, confined to its
+    rectangle. The light counts start again for each lit phase, so the
+    first light of every phase replaces and only the further ones add.
+*/
+void
+zSceneServer::RenderPhaseLit(zRpPhase& phase)
+{
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    zFogServer* fog = zFogServer::HasInstance() ? zFogServer::Instance() : 0;
+    gfx->SetLightingMode(1);
+    for (Group& group : this->groupArray)
+    {
+        group.numLights = 0;
+    }
+    for (const LightInfo& info : this->lightArray)
+    {
+        gfx->ClearLights();
+        Group& lg = this->groupArray[info.groupIndex];
+        z_assert(lg.sceneNode->HasLight());
+        if (lg.renderContext->GetFlag(zRenderContext::Occluded))
+        {
+            continue;
+        }
+        lg.sceneNode->ApplyLight(this, lg.renderContext, lg.modelTransform, info.shadowMask);
+        int numSequences = phase.Begin();
+        this->ApplyLightScissorRect(info);
+        this->ApplyLightClipPlanes(info);
+        for (int s = 0; s < numSequences; s++)
+        {
+            zRpSequence& seq = phase.GetSequence(s);
+            int bucketIndex = seq.GetShaderBucketIndex();
+            z_assert(bucketIndex >= 0);
+            const std::vector<int>& bucket = this->shapeBucket[bucketIndex];
+            if (bucket.empty())
+            {
+                continue;
+            }
+            int numShaderPasses = seq.Begin(this->LightVariant(lg));
+            for (int sp = 0; sp < numShaderPasses; sp++)
+            {
+                seq.BeginPass(sp);
+                zSceneNode* prev = 0;
+                for (int index : bucket)
+                {
+                    Group& group = this->groupArray[index];
+                    z_assert(group.renderContext->GetFlag(zRenderContext::ShapeVisible));
+                    if (group.renderContext->GetFlag(zRenderContext::Occluded) ||
+                        (this->obeyLightLinks && !this->IsLinkedToLight(group, lg)))
+                    {
+                        continue;
+                    }
+                    this->ApplyShapeGroup(group, prev, seq, fog);
+                    lg.sceneNode->RenderLight(this, lg.renderContext, lg.modelTransform);
+                    this->DrawLitShapeGroup(group, seq);
+                    prev = group.sceneNode;
+                }
+                seq.EndPass();
+            }
+            seq.End();
+        }
+        phase.End();
+    }
+    this->ResetScissorsAndClipPlanes();
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::DrawLitShapeGroup(Group& group, zRpSequence& sequence)
+{
+    bool first = (0 == group.numLights);
+    group.numLights++;
+    zShader2* shader = sequence.GetShader();
+    if (first)
+    {
+        shader->SetBool(zShaderState::AlphaBlendEnable, sequence.GetFirstLightAlphaEnabled());
+        shader->SetInt(zShaderState::AlphaDstBlend, 6);
+    }
+    else
+    {
+        shader->SetBool(zShaderState::AlphaBlendEnable, true);
+        shader->SetInt(zShaderState::AlphaDstBlend, 2);
+    }
+    shader->CommitChanges();
+    this->DrawShapeGroup(group);
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::RenderShadowPass(zRpPass& pass)
+{
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    int maxLights = 1;
+    bool multiLight = (zRpPass::MultiLight == pass.GetShadowTechnique());
+    if (multiLight)
+    {
+        maxLights = MaxShadowLights;
+        zTexture2* renderTarget = (zTexture2*)zResourceServer::Instance()->FindResource(
+            pass.GetRenderTargetName().Get(), zResource::Texture);
+        z_assert(renderTarget);
+        gfx->SetRenderTarget(renderTarget);
+    }
+    gfx->SetLightingMode(0);
+    gfx->SetHint(zGfxServer2::MvpOnly, true);
+    gfx->PushTransform(zGfxServer2::Projection, gfx->GetTransform(zGfxServer2::ShadowProjection));
+    if (multiLight)
+    {
+        gfx->Clear(zGfxServer2::ColorBuffer, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+    }
+    int count = (int)this->shadowLightArray.size();
+    count = (count < maxLights) ? count : maxLights;
+    zShadowServer2* shadowServer = zShadowServer2::HasInstance() ? zShadowServer2::Instance() : 0;
+    if (shadowServer && !this->shadowLightArray.empty() && !this->shadowArray.empty() && shadowServer->BeginScene())
+    {
+        for (int i = 0; i < count; i++)
+        {
+            const LightInfo& info = this->shadowLightArray[i];
+            Group& lg = this->groupArray[info.groupIndex];
+            if (lg.renderContext->GetFlag(zRenderContext::Occluded))
+            {
+                continue;
+            }
+            zLightNode* lightNode = this->LightNodeOf(info);
+            z_assert(lightNode->GetCastShadows());
+            const zLight& light = lightNode->ApplyLight(this, lg.renderContext, lg.modelTransform, info.shadowMask);
+            lightNode->RenderLight(this, lg.renderContext, lg.modelTransform);
+            shadowServer->BeginLight(light);
+            this->ApplyLightScissorRect(info);
+            for (int index : this->shadowArray)
+            {
+                const Group& group = this->groupArray[index];
+                z_assert(group.renderContext->GetFlag(zRenderContext::ShadowVisible));
+                if (!group.renderContext->GetFlag(zRenderContext::Occluded) &&
+                    (!this->obeyLightLinks || this->IsLinkedToLight(group, lg)))
+                {
+                    group.sceneNode->RenderShadow(this, group.renderContext, group.modelTransform);
+                }
+            }
+            shadowServer->EndLight();
+            if (multiLight)
+            {
+                this->AccumulateShadowLight(pass, info.shadowMask);
+            }
+        }
+        shadowServer->EndScene();
+    }
+    if (multiLight)
+    {
+        gfx->SetRenderTarget(0);
+    }
+    gfx->PopTransform(zGfxServer2::Projection);
+    gfx->SetHint(zGfxServer2::MvpOnly, false);
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::AccumulateShadowLight(zRpPass& pass, const vector4& shadowMask)
+{
+    zShader2* shader = pass.GetShader();
+    if (!shader)
+    {
+        return;
+    }
+    shader->SetVector4(zShaderState::ShadowIndex, shadowMask);
+    zGfxServer2::Instance()->SetShader(shader);
+    shader->Begin(true);
+    shader->BeginPass(0);
+    pass.DrawFullscreenQuad();
+    shader->EndPass();
+    shader->End();
 }
 
 //------------------------------------------------------------------------------

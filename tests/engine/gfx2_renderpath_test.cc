@@ -418,18 +418,28 @@ WalkSection(zRpSection& s, const std::function<void(zRpPhase&)>& phase)
     s.End();
 }
 
+// the variant's effect came from its own file, not from the fallback
+bool
+LoadedOwnFile(zRpShader& rs, int variant)
+{
+    zString stem = rs.GetVariantFilename(variant);
+    stem.Set(stem.Get(), stem.Length() - 3);  // without ".fx"
+    zString path = ((zD3D9Shader*)rs.GetShader(variant))->GetEffectPath();
+    return 0 == strncmp(path.Get(), (stem + "_vs_").Get(), stem.Length() + 4);
+}
+
 TEST_F(RenderPath, StockPathOnTheLowProfile)
 {
     this->gfx->SetFeatureSetOverride(zGfxServer2::DX9LOW);
     this->Open("renderpath:dx9hdr_renderpath.xml");
-    ASSERT_EQ(5, this->rp->NumShaders());
+    ASSERT_EQ(6, this->rp->NumShaders());
     for (int i = 0; i < this->rp->NumShaders(); i++)
     {
         for (int v = 0; v < zRpShader::NumVariants; v++)
         {
             zD3D9Shader* s = (zD3D9Shader*)this->rp->GetShader(i).GetShader(v);
             EXPECT_NE(nullptr, strstr(s->GetEffectPath().Get(), "_vs_2_0_ps_2_0")) << s->GetEffectPath().Get();
-            EXPECT_EQ(nullptr, strstr(s->GetEffectPath().Get(), "obsolete")) << s->GetFilename().Get();
+            EXPECT_TRUE(LoadedOwnFile(this->rp->GetShader(i), v)) << s->GetEffectPath().Get();
         }
     }
     ASSERT_TRUE(this->Begin());
@@ -452,7 +462,7 @@ TEST_F(RenderPath, StockPathLightsATexturedFloor)
         for (int v = 0; v < zRpShader::NumVariants; v++)
         {
             zShader2* s = this->rp->GetShader(i).GetShader(v);
-            EXPECT_EQ(nullptr, strstr(((zD3D9Shader*)s)->GetEffectPath().Get(), "obsolete")) << s->GetFilename().Get();
+            EXPECT_TRUE(LoadedOwnFile(this->rp->GetShader(i), v)) << ((zD3D9Shader*)s)->GetEffectPath().Get();
             EXPECT_EQ(1, s->Begin(false)) << s->GetFilename().Get();
             s->End();
         }

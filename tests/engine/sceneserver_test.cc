@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <gtest/gtest.h>
+#include "engine/gfx2/zfogserver.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zrenderpath2.h"
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zpriorityarray.h"
 #include "engine/scene/zrendercontext.h"
@@ -149,6 +152,15 @@ protected:
         // centre and extents: the box of the light's reach around its place
         l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(range, range, range)));
         return l;
+    }
+    // the least render path a scene server opens: one shader, an empty section
+    void UseMinimalRenderPath(zSceneServer* scene)
+    {
+        this->Write("minimal.xml", R"(<RenderPath name="m" shaderPath="tst:">
+  <Shaders><Shader name="static" file="shaders:static.fx"/></Shaders>
+  <Section name="default"/>
+</RenderPath>)");
+        scene->SetRenderPathFilename("tst:minimal.xml");
     }
     std::vector<std::string> log;
     LogGfx* gfx = 0;
@@ -531,6 +543,7 @@ TEST_F(SceneServerTest, MultiLayeredNodePacksItsLayers)
 
 TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
 {
+    this->UseMinimalRenderPath(this->scene);
     ASSERT_TRUE(this->scene->Open());
     HidingQuery* query = LogGfx::lastQuery;
     this->SetViewer(vector3(0, 0, 0));
@@ -579,4 +592,108 @@ TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
         EXPECT_FALSE(this->gfx->GetHint(zGfxServer2::MvpOnly));
     }
     this->scene->Close();
+}
+
+
+TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
+{
+    this->Write("rp.xml", R"(<RenderPath name="t" shaderPath="tst:">
+  <Shaders>
+    <Shader name="passes" file="shaders:passes.fx"/>
+    <Shader name="static" file="shaders:static.fx"/>
+    <Shader name="obsolete" file="shaders:obsolete.fx"/>
+  </Shaders>
+  <Section name="default">
+    <Pass name="Depth" shader="passes" technique="Depth" clearDepth="1.0">
+      <Phase name="Ambient" shader="passes" technique="Depth" sort="FrontToBack" lightMode="Off">
+        <Sequence shader="static"/>
+      </Phase>
+    </Pass>
+    <Pass name="Shadows" shader="passes" drawShadows="Simple"/>
+    <Pass name="Shadows2" shader="passes" drawShadows="Simple"/>
+    <Pass name="Lights" shader="passes" technique="Lights">
+      <Phase name="A" shader="passes" technique="Lights" sort="FrontToBack" lightMode="Shader">
+        <Sequence shader="static" firstLightAlpha="false"/>
+      </Phase>
+      <Phase name="B" shader="passes" technique="Lights" sort="FrontToBack" lightMode="Shader">
+        <Sequence shader="static" firstLightAlpha="false"/>
+      </Phase>
+    </Pass>
+  </Section>
+</RenderPath>)");
+    // a plain scene server over the render path
+    this->scene->Release();
+    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+    scene->SetRenderPathFilename("tst:rp.xml");
+    // the device's shared shader, which every pass points at
+    zShader2* shared = this->gfx->NewShader("shared");
+    shared->SetFilename("shaders:shared.fx");
+    ASSERT_TRUE(shared->Load());
+    ASSERT_TRUE(scene->Open());
+    EXPECT_EQ(1, scene->FindShaderBucket("static"));
+
+    zMesh2* mesh = this->gfx->NewMesh("m.zvx2_1");
+    mesh->SetNumGroups(1);
+    mesh->Group(0).SetNumIndices(36);
+    mesh->Load();
+    zShapeNode* box = (zShapeNode*)this->ks->New("zshapenode", "/box");
+    box->SetShader("static");
+    box->SetMesh("m.zvx2");
+    zLightNode* lamp = this->Light("/lamp", zLight::Point, 5.0f, vector3(0, 2, -5));
+    zLightNode* spot = this->Light("/spot", zLight::Spot, 5.0f, vector3(1, 2, -5));
+    zRenderContext boxCtx, lampCtx, spotCtx;
+    boxCtx.SetRootNode(box);
+    lampCtx.SetRootNode(lamp);
+    spotCtx.SetRootNode(spot);
+    for (zRenderContext* c : { &lampCtx, &spotCtx })
+        c->SetFlag(zRenderContext::CastShadows, true);
+    lamp->SetCastShadows(true);
+    // as loaded content has it: the bucket of a node is known before its
+    // first frame is distributed
+    ASSERT_TRUE(box->LoadResources());
+
+    zFogServer* fog = (zFogServer*)this->ks->New("zfogserver", "/sys/servers/fog");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(scene->BeginScene(matrix44()));
+    scene->Attach(&boxCtx);
+    scene->Attach(&lampCtx);
+    scene->Attach(&spotCtx);
+    scene->EndScene();
+    this->log.clear();
+    scene->RenderScene();
+    scene->PresentScene();
+    testing::internal::GetCapturedStdout();
+
+    // the depth phase draws once; each lit phase once per light (the spot
+    // light included), the first light of each phase replacing
+    std::vector<std::string> blends;
+    for (const std::string& s : this->log)
+        if (s.rfind("AlphaDstBlend=", 0) == 0)
+            blends.push_back(s);
+    EXPECT_EQ((std::vector<std::string>{ "AlphaDstBlend=6", "AlphaDstBlend=2", "AlphaDstBlend=6", "AlphaDstBlend=2" }),
+              blends);
+    int draws = 0;
+    for (const std::string& s : this->gfx->calls)
+        draws += (s.rfind("DrawIndexedNS", 0) == 0);
+    EXPECT_EQ(5, draws);
+    // every draw gets the directional fog of its model transform
+    EXPECT_EQ(draws, std::count_if(this->log.begin(), this->log.end(),
+                                   [](const std::string& s) { return s.rfind("DirFogParams=", 0) == 0; }));
+    EXPECT_EQ(1, scene->GetNumShadowLights());
+    mesh->Release();
+    scene->Close();
+    shared->Release();
+    fog->Release();
+}
+
+TEST_F(SceneServerTest, OpeningWithoutARenderPathIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    this->Write("broken.xml", "<RenderPath name=\"b\"><Shaders>");
+    this->Write("rootless.xml", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n");
+    for (const char* file : { "tst:missing.xml", "tst:broken.xml", "tst:rootless.xml" })
+    {
+        this->scene->SetRenderPathFilename(file);
+        EXPECT_DEATH(this->scene->Open(), "zSceneServer could not open render path file '.*'!") << file;
+    }
 }
