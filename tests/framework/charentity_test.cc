@@ -312,16 +312,17 @@ TEST_F(CharEntities, MixSurvivesBaseAndOverlayAndDirectWeightsFadeOnlyOnChange)
     // direct weights: a fade only when the target differs from the weight
     CharEntity* other = this->Hero();
     this->At(3.0);
+    const float started = (float)other->GetEntityTime();
     other->SetAnimation("raise", 1.0f, 0.0, 0.5, 0.0f, 0, 2.0f, 0.0f, false, false, true);
-    other->GetCharacter()->GetClipScheduler().Update(3.0f);
+    other->GetCharacter()->GetClipScheduler().Update(started);
     const S::ClipState& raise = this->State(other, "raise");
     EXPECT_EQ(1.0f, raise.weight);
     EXPECT_EQ(2.0f, raise.timeFactor);
-    EXPECT_FLOAT_EQ(3.0f, raise.startTime);
+    EXPECT_FLOAT_EQ(started, raise.startTime);
     this->At(4.0);
     other->SetAnimation("raise", 1.0f, 0.0, 0.5, 0.0f, 0, 2.0f, 0.0f, false, false, true);
-    EXPECT_FLOAT_EQ(3.0f, raise.startTime);
-    EXPECT_FLOAT_EQ(3.0f, raise.fadeStartTime);
+    EXPECT_FLOAT_EQ(started, raise.startTime);
+    EXPECT_FLOAT_EQ(started, raise.fadeStartTime);
     other->SetAnimation("raise", 0.25f, 0.0, 0.5, 0.0f, 0, 2.0f, 0.0f, false, false, true);
     EXPECT_EQ(S::FadingOut, raise.fadeState);
     EXPECT_EQ(0.25f, raise.fadeTargetWeight);
