@@ -5,6 +5,8 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zparticleshapenode2.h"
 #include "foundation/core/debug.h"
+#include "framework/graphics/entity.h"
+#include "framework/graphics/resource.h"
 
 namespace Util
 {
@@ -52,6 +54,22 @@ ParticleShapeNodeHelper::Clear()
     }
     this->particleShapeNodes.Clear();
     this->particleSkinShapeNodes.Clear();
+}
+
+//------------------------------------------------------------------------------
+void
+ParticleShapeNodeHelper::SetGraphicsEntity(Graphics::Entity* entity)
+{
+    this->graphicsEntity = entity;
+}
+
+//------------------------------------------------------------------------------
+void
+ParticleShapeNodeHelper::Setup()
+{
+    Graphics::Entity* entity = this->graphicsEntity.get();
+    z_assert_as(entity->GetResource() != 0, "entity->GetResource() != 0");
+    this->Setup(entity->GetResource()->GetRootNode(), &entity->GetRenderContext());
 }
 
 //------------------------------------------------------------------------------

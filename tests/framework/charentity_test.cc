@@ -18,7 +18,10 @@
 #include "framework/graphics/charshadowselector.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/graphics/server.h"
+#include "framework/game/time/timesource.h"
+#include "framework/graphics/lightentity.h"
 #include "framework/util/gfxcharenhancementutil.h"
+#include "framework/util/lightflickerutil.h"
 #include "support/animtablefile.h"
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
@@ -505,4 +508,35 @@ TEST_F(CharEntities, AttachedCharactersFollowTheOwnersRequestsAndSkinsSwitch)
     EXPECT_NE(std::string::npos, out.find("*** RESOURCE ERROR: missing skin list 'cape' on character 'chars/hero'"));
     EXPECT_TRUE(util->RemoveSkin("body"));
     EXPECT_TRUE(hero->GetCharacter3Set()->GetVisibleSkins().empty());
+}
+
+TEST_F(CharEntities, FlickeringLightFollowsTheGameTime)
+{
+    Ptr<Game::GameTimeSource> gameTime = Game::GameTimeSource::Create();
+    Ptr<Graphics::LightEntity> light = Graphics::LightEntity::Create();
+    Util::LightFlickerUtil flicker;
+    EXPECT_FALSE(flicker.IsValid());
+    flicker.SetLightEntity(light.get());
+    EXPECT_TRUE(flicker.IsValid());
+
+    // at game time 0 the factor is exactly 1, whatever the frequency
+    light->SetIntensity(7.0f);
+    flicker.SetFrequency(3.3f);
+    flicker.Update();
+    EXPECT_EQ(1.0f, light->GetIntensity());
+
+    gameTime->UpdateTime(0.13);
+    ASSERT_NE(0.0, gameTime->GetTime());
+    flicker.Update();
+    float expected = 0.0f;
+    matrix44 m;
+    flicker.Compute((float)gameTime->GetTime(), expected, m);
+    EXPECT_EQ(expected, light->GetIntensity());
+    EXPECT_NE(1.0f, light->GetIntensity());
+
+    // switched off: the light is left alone
+    flicker.SetEnabled(false);
+    light->SetIntensity(7.0f);
+    flicker.Update();
+    EXPECT_EQ(7.0f, light->GetIntensity());
 }

@@ -15,6 +15,8 @@
 #include "engine/scene/ztransformnode.h"
 #include "engine/variable/zvariableserver.h"
 #include "foundation/util/random.h"
+#include "framework/graphics/entity.h"
+#include "framework/graphics/resourcemanager.h"
 #include "framework/util/gfxphysics.h"
 #include "framework/util/gfxresourcetree.h"
 #include "framework/util/lightflickerutil.h"
@@ -219,6 +221,25 @@ TEST_F(ParticleHelper, FindsTheParticleNodesAndWaitsForTheirParticles)
     sparks->Trigger(4.0f);
     EXPECT_FALSE(helper.HasLiveParticles());
     EXPECT_TRUE(helper.StopEmitters());
+
+    // an entity's tree, asked for the entity's own render context
+    Ptr<Graphics::ResourceManager> resources = Graphics::ResourceManager::Create();
+    resources->Open();
+    this->ks->New("ztransformnode", "/res/gfx/fx/flare");
+    this->Particles("/res/gfx/fx/flare/glow");
+    Ptr<Graphics::Entity> flare = Graphics::Entity::Create();
+    flare->SetResourceName("fx/flare");
+    flare->OnActivate();
+    {
+        Util::ParticleShapeNodeHelper byEntity;
+        byEntity.SetGraphicsEntity(flare.get());
+        byEntity.Setup();
+        EXPECT_EQ(1, byEntity.GetNumParticleShapeNodes());
+        EXPECT_FALSE(byEntity.HasLiveParticles());
+        EXPECT_TRUE(byEntity.StopEmitters());
+    }
+    flare->OnDeactivate();
+    resources->Close();
 
     // the helper holds its nodes until it goes
     const int refs = deep->GetRefCount();
