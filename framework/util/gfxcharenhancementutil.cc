@@ -5,20 +5,11 @@
 #include "engine/character/zcharacter3set.h"
 #include "foundation/core/debug.h"
 #include "framework/graphics/level.h"
-#include "framework/graphics/server.h"
+#include "framework/util/gfxlevel.h"
 
 namespace Util
 {
 FoundationImplementClass(Util::GfxCharEnhancementUtil, Foundation::RefCounted);
-
-namespace
-{
-Graphics::Level*
-CurrentLevel()
-{
-    return Graphics::Server::HasInstance() ? Graphics::Server::Instance()->GetLevel() : 0;
-}
-} // namespace
 
 //------------------------------------------------------------------------------
 GfxCharEnhancementUtil::GfxCharEnhancementUtil() :
@@ -133,7 +124,7 @@ GfxCharEnhancementUtil::AddAttachment(const zString& jointName, const zString& r
     this->attachments.Append(a);
     if (addToLevel)
     {
-        Graphics::Level* level = CurrentLevel();
+        Graphics::Level* level = GfxLevel::Get();
         z_assert(0 != level);
         level->AttachEntity(entity.get());
     }
@@ -152,7 +143,7 @@ GfxCharEnhancementUtil::RemoveAttachments(const zString& jointName, const zStrin
         {
             if (this->attachments[i].addedToLevel)
             {
-                Graphics::Level* level = CurrentLevel();
+                Graphics::Level* level = GfxLevel::Get();
                 if (level && this->attachments[i].graphicsEntity->GetCell())
                 {
                     level->RemoveEntity(this->attachments[i].graphicsEntity.get());

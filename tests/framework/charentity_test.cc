@@ -20,7 +20,10 @@
 #include "framework/graphics/server.h"
 #include "framework/game/time/timesource.h"
 #include "framework/graphics/lightentity.h"
+#include "framework/graphics/level.h"
 #include "framework/util/gfxcharenhancementutil.h"
+#include "framework/util/gfxentitybuilders.h"
+#include "framework/util/gfxlevel.h"
 #include "framework/util/lightflickerutil.h"
 #include "support/animtablefile.h"
 #include "support/kernelfixture.h"
@@ -539,4 +542,228 @@ TEST_F(CharEntities, FlickeringLightFollowsTheGameTime)
     light->SetIntensity(7.0f);
     flicker.Update();
     EXPECT_EQ(7.0f, light->GetIntensity());
+}
+
+namespace
+{
+class Body : public Util::GfxPhysicsBody
+{
+public:
+    Body(const char* model, const char* shadow, const vector3& at) : model(model), shadow(shadow)
+    {
+        this->initial.translate(at);
+        this->now = this->initial;
+    }
+    zString GetLinkName(LinkType t) const override { return t == ModelLink ? model : (t == ShadowLink ? shadow : ""); }
+    matrix44 GetTransform() const override { return now; }
+    matrix44 GetInitialTransform() const override { return initial; }
+    zString model, shadow;
+    matrix44 initial, now;
+};
+
+class Composite : public Util::GfxPhysicsComposite
+{
+public:
+    zString GetName() const override { return "barrel"; }
+    bool IsRagdoll() const override { return ragdoll; }
+    matrix44 GetTransform() const override { return transform; }
+    int GetNumBodies() const override { return (int)bodies.size(); }
+    Util::GfxPhysicsBody* GetBodyAt(int i) const override { return bodies[i].get(); }
+    int GetNumShapes() const override { return 0; }
+    bbox3 GetShapeBoundingBox(int) const override { return bbox3(); }
+    void BindCharacter(zCharacter2* c) override { bound = c; }
+    void WriteJoints() override { writes++; }
+    std::vector<std::unique_ptr<Body>> bodies;
+    matrix44 transform;
+    bool ragdoll = false;
+    zCharacter2* bound = 0;
+    int writes = 0;
+};
+
+class PhysicsEntity : public Util::GfxPhysicsStateEntity
+{
+public:
+    Util::GfxPhysicsComposite* GetComposite() const override { return main; }
+    matrix44 GetTransform() const override { return transform; }
+    int FindStateIndex(const zString& s) const override
+    {
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i] == s.Get()) return (int)i;
+        return -1;
+    }
+    Util::GfxPhysicsComposite* GetStateComposite(int i) const override { return states[i]; }
+    Util::GfxPhysicsComposite* main = 0;
+    matrix44 transform;
+    std::vector<std::string> names;
+    std::vector<Util::GfxPhysicsComposite*> states;
+};
+
+class GfxBuilders : public CharEntities
+{
+protected:
+    void SetUp() override
+    {
+        CharEntities::SetUp();
+        this->level = Graphics::Level::Create();
+        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(100, 100, 100)), 2));
+        Util::GfxLevel::Set(this->level.get());
+        // a barrel: segments "lid" (with a shadow) and "hoop", states "intact" and "broken"
+        this->Node("/res/gfx/props/barrel");
+        this->Node("/res/gfx/props/barrel/model");
+        this->Node("/res/gfx/props/barrel/shadow");
+        zTransformNode* lid = this->Node("/res/gfx/props/barrel/model/lid");
+        zTransformNode* hoop = this->Node("/res/gfx/props/barrel/model/hoop");
+        zTransformNode* intact = this->Node("/res/gfx/props/barrel/model/intact");
+        zTransformNode* broken = this->Node("/res/gfx/props/barrel/model/broken");
+        this->Node("/res/gfx/props/barrel/model/plain");
+        this->ks->New("zshapenode", "/res/gfx/props/barrel/model/shape")->Release();
+        this->Node("/res/gfx/props/barrel/shadow/lid");
+        lid->AddHints(4);
+        hoop->AddHints(4);
+        intact->SetAttr("osStateObject", zVariant(1));
+        broken->SetAttr("osStateObject", zVariant(1));
+        lid->SetPosition(vector3(0, 3, 0));
+    }
+    void TearDown() override
+    {
+        Util::GfxLevel::Set(0);
+        this->level->SetRootCell(0);
+        this->level = 0;
+        CharEntities::TearDown();
+    }
+    zTransformNode* Node(const char* path) { return (zTransformNode*)this->ks->New("ztransformnode", path); }
+    const matrix44& NodeMatrix(const char* path)
+    {
+        return ((zTransformNode*)this->ks->Lookup(path))->GetTransform().getmatrix();
+    }
+    static std::string Names(const Util::GfxEntityArray& a)
+    {
+        std::string s;
+        for (int i = 0; i < a.Size(); i++)
+            s += std::string(a[i]->GetResourceName().Get()) + "|" + a[i]->GetShadowResourceName().Get() + " ";
+        return s;
+    }
+    Ptr<Graphics::Level> level;
+};
+} // namespace
+
+TEST_F(GfxBuilders, SegmentsBecomeEntitiesOfTheirOwn)
+{
+    matrix44 at;
+    at.translate(vector3(4, 0, 4));
+    Util::GfxEntityArray segs = Util::SegmentedGfxUtil::CreateGraphicsEntities("props/barrel", at, true);
+    EXPECT_EQ("props/barrel/model/lid|props/barrel/shadow/lid props/barrel/model/hoop| ", Names(segs));
+    for (int i = 0; i < segs.Size(); i++)
+    {
+        EXPECT_TRUE(segs[i]->IsActive());
+        EXPECT_TRUE(segs[i]->GetTransform().pos_component().isequal(vector3(4, 0, 4), 0.0f));
+        this->level->RemoveEntity(segs[i].get());
+    }
+    // no segments: the whole resource, unattached
+    Util::GfxEntityArray whole = Util::SegmentedGfxUtil::CreateGraphicsEntities("chars/hero", at, false);
+    EXPECT_EQ("chars/hero| ", Names(whole));
+    EXPECT_FALSE(whole[0]->IsActive());
+}
+
+TEST_F(GfxBuilders, BodiesDriveTheirEntitiesAndBakeTheirNodesOnce)
+{
+    Composite c;
+    c.bodies.emplace_back(new Body("model/lid", "shadow/lid", vector3(0, 1, 0)));
+    c.bodies.emplace_back(new Body("", "", vector3(0, 0, 0)));
+    c.bodies.emplace_back(new Body("model/hoop", "", vector3(2, 0, 0)));
+    PhysicsEntity pe;
+    pe.main = &c;
+
+    Util::GfxEntityArray e = Util::PhysicsGfxUtil::CreateGraphicsEntities(&pe);
+    ASSERT_EQ(2, e.Size());
+    EXPECT_EQ(0, c.bodies[0]->GetLinkIndex());
+    EXPECT_EQ(-1, c.bodies[1]->GetLinkIndex());
+    EXPECT_EQ(1, c.bodies[2]->GetLinkIndex());
+    EXPECT_TRUE(Util::PhysicsGfxUtil::SetupGraphicsEntities("props/barrel", &pe, e, false));
+    EXPECT_EQ("props/barrel/model/lid|props/barrel/shadow/lid props/barrel/model/hoop| ", Names(e));
+    // the lid node (at y 3) gets the inverse of the body's start (y 1) baked in
+    EXPECT_FLOAT_EQ(2.0f, this->NodeMatrix("/res/gfx/props/barrel/model/lid").m[3][1]);
+    EXPECT_FLOAT_EQ(-1.0f, this->NodeMatrix("/res/gfx/props/barrel/shadow/lid").m[3][1]);
+    EXPECT_FLOAT_EQ(-2.0f, this->NodeMatrix("/res/gfx/props/barrel/model/hoop").m[3][0]);
+    // a second barrel finds the nodes baked already
+    Util::GfxEntityArray again = Util::PhysicsGfxUtil::CreateGraphicsEntities(&pe);
+    Util::PhysicsGfxUtil::SetupGraphicsEntities("props/barrel", &pe, again, true);
+    EXPECT_FLOAT_EQ(2.0f, this->NodeMatrix("/res/gfx/props/barrel/model/lid").m[3][1]);
+    EXPECT_TRUE(again[0]->IsActive());
+
+    // every frame the entities follow their bodies
+    c.bodies[2]->now.translate(vector3(0, 0, 5));
+    EXPECT_TRUE(Util::PhysicsGfxUtil::UpdateGraphicsEntities(&pe, e));
+    EXPECT_TRUE(e[1]->GetTransform().pos_component().isequal(vector3(2, 0, 5), 0.0f));
+    EXPECT_TRUE(e[0]->GetTransform().pos_component().isequal(vector3(0, 1, 0), 0.0f));
+    for (int i = 0; i < again.Size(); i++)
+        this->level->RemoveEntity(again[i].get());
+
+    // without model links: one entity for the whole composite
+    Composite plain;
+    plain.transform.translate(vector3(7, 0, 0));
+    PhysicsEntity pp;
+    pp.main = &plain;
+    Util::GfxEntityArray one = Util::PhysicsGfxUtil::CreateGraphicsEntities(&pp);
+    ASSERT_EQ(1, one.Size());
+    EXPECT_FALSE(Util::PhysicsGfxUtil::SetupGraphicsEntities("props/barrel", &pp, one, false));
+    EXPECT_EQ("props/barrel| ", Names(one));
+    plain.transform.translate(vector3(0, 1, 0));
+    EXPECT_FALSE(Util::PhysicsGfxUtil::UpdateGraphicsEntities(&pp, one));
+    EXPECT_TRUE(one[0]->GetTransform().pos_component().isequal(vector3(7, 1, 0), 0.0f));
+
+    // a ragdoll drives a character entity
+    Composite doll;
+    doll.ragdoll = true;
+    PhysicsEntity pd;
+    pd.main = &doll;
+    pd.transform.translate(vector3(1, 0, 1));
+    Util::GfxEntityArray hero = Util::PhysicsGfxUtil::CreateGraphicsEntities(&pd);
+    ASSERT_TRUE(hero[0]->IsA(CharEntity::RTTI));
+    ((CharEntity*)hero[0].get())->SetAnimationMapping("hero");
+    EXPECT_TRUE(Util::PhysicsGfxUtil::SetupGraphicsEntities("chars/hero", &pd, hero, true));
+    EXPECT_EQ(((CharEntity*)hero[0].get())->GetCharacter(), doll.bound);
+    EXPECT_NE(nullptr, doll.bound);
+    EXPECT_TRUE(Util::PhysicsGfxUtil::UpdateGraphicsEntities(&pd, hero));
+    EXPECT_EQ(1, doll.writes);
+    this->level->RemoveEntity(hero[0].get());
+}
+
+TEST_F(GfxBuilders, StatesTakeTheirBodiesOrOneEntityEach)
+{
+    Composite broken;
+    broken.bodies.emplace_back(new Body("model/lid", "", vector3(0, 1, 0)));
+    broken.bodies.emplace_back(new Body("model/hoop", "", vector3(2, 0, 0)));
+    Composite intactPhysics;
+    intactPhysics.transform.translate(vector3(0, 0, 9));
+    PhysicsEntity pe;
+    pe.main = &intactPhysics;
+    pe.names = { "broken", "intact" };
+    pe.states = { &broken, &intactPhysics };
+
+    matrix44 at;
+    at.translate(vector3(3, 0, 0));
+    Util::Array<zTransformNode*> stateNodes;
+    Util::StateGfxUtil::StateEntities states =
+        Util::StateGfxUtil::CreateStateGraphicsEntities("props/barrel", &pe, at, &stateNodes);
+    ASSERT_EQ(2, stateNodes.Size());
+    EXPECT_STREQ("intact", stateNodes[0]->GetName());
+    ASSERT_EQ(2, states.Size());
+    // a state without model links: one entity named after it, with a shadow name since "shadow" exists
+    EXPECT_EQ("props/barrel/model/intact|props/barrel/shadow/intact ", Names(states["intact"]));
+    EXPECT_EQ("props/barrel/model/lid| props/barrel/model/hoop| ", Names(states["broken"]));
+    EXPECT_FLOAT_EQ(2.0f, this->NodeMatrix("/res/gfx/props/barrel/model/lid").m[3][1]);
+
+    broken.bodies[0]->now.translate(vector3(0, 0, 1));
+    Util::StateGfxUtil::UpdateStateGraphicsEntities("broken", &pe, states);
+    EXPECT_TRUE(states["broken"][0]->GetTransform().pos_component().isequal(vector3(0, 1, 1), 0.0f));
+    // only loaded entities follow a state without bodies
+    Util::StateGfxUtil::UpdateStateGraphicsEntities("intact", &pe, states);
+    EXPECT_TRUE(states["intact"][0]->GetTransform().pos_component().isequal(vector3(3, 0, 0), 0.0f));
+
+    // no state nodes: "default", from the physics entity or the whole resource
+    Util::StateGfxUtil::StateEntities none =
+        Util::StateGfxUtil::CreateStateGraphicsEntities("chars/hero", 0, at);
+    ASSERT_EQ(1, none.Size());
+    EXPECT_EQ("chars/hero| ", Names(none["default"]));
 }
