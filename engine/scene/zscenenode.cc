@@ -12,6 +12,7 @@ zImplementClass("zscenenode", zSceneNode, "zroot", zscenenode_cmds)
 //------------------------------------------------------------------------------
 zSceneNode::zSceneNode() :
     renderPri(0),
+    useCount(0),
     resourcesValid(false),
     hints(0)
 {

@@ -90,6 +90,14 @@ public:
     /// the attribute, or null
     const zVariant* GetAttr(const char* name) const;
     bool HasAttr(const char* name) const { return 0 != this->GetAttr(name); }
+    /// graphics resources that hold the tree this node is the root of
+    void IncrUseCount() { this->useCount++; }
+    void DecrUseCount()
+    {
+        z_assert(this->useCount > 0);
+        this->useCount--;
+    }
+    int GetUseCount() const { return this->useCount; }
 
 protected:
     ~zSceneNode() override;
@@ -98,6 +106,7 @@ protected:
     std::vector<zAutoRef<zAnimator>*> animators;
     std::map<std::string, zVariant> attributes;
     int renderPri;
+    int useCount;
     bool resourcesValid;
     unsigned short hints;
 };

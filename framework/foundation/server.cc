@@ -78,6 +78,14 @@ Server::GetScriptServer() const
 }
 
 //------------------------------------------------------------------------------
+zRoot*
+Server::GetResourcePool(int type) const
+{
+    z_assert((type >= 0) && (type < NumResourcePoolTypes));
+    return this->resourcePools[type].get_unsafe();
+}
+
+//------------------------------------------------------------------------------
 bool
 Server::Open()
 {
@@ -156,7 +164,7 @@ Server::Close()
         zString result;
         script->Run("OnShutdown", result);
     }
-    for (int i = 0; i < 2; i++)
+    for (int i = 0; i < NumResourcePoolTypes; i++)
     {
         if (this->resourcePools[i].isvalid())
         {

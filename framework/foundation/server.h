@@ -32,6 +32,14 @@ public:
         VideoServer, NumEngineServers
     };
 
+    /// the object pools under "/res" that framework resources live in
+    enum ResourcePoolType
+    {
+        GraphicsPool = 0,   // "/res/gfx"
+        GuiPool = 1,        // "/res/gui"
+        NumResourcePoolTypes
+    };
+
     Server(const zString& vendorName, const zString& appName);
     ~Server();
     /// the server; asserts that it exists
@@ -57,6 +65,8 @@ public:
     zRoot* GetEngineServer(EngineServer which) const { return this->servers[which].get_unsafe(); }
     /// the engine's script server
     zScriptServer* GetScriptServer() const;
+    /// a resource pool object; null before Open
+    zRoot* GetResourcePool(int type) const;
     /// kernel class name and object path of an engine server
     static const char* EngineClassName(EngineServer which);
     static const char* EnginePath(EngineServer which);
@@ -71,6 +81,6 @@ private:
     Util::Array<zString> packageFiles;
     zKernelServer* kernelServer;
     zRef<zRoot> servers[NumEngineServers];
-    zRef<zRoot> resourcePools[2];
+    zRef<zRoot> resourcePools[NumResourcePoolTypes];
 };
 } // namespace Foundation

@@ -128,6 +128,10 @@ GraphicsAppServer::Configure(Application::App* app)
 {
     this->displayMode = app->GetDisplayMode();
     this->renderPath = app->GetRenderPath();
+    if (!this->renderPath.IsValid())
+    {
+        this->renderPath = "renderpath:dx9hdr_renderpath.xml";
+    }
     this->featureSet = app->GetFeatureSet();
     this->d3dStats = app->GetD3DStats();
     this->lowTextures = app->GetLowTextures();

@@ -22,9 +22,10 @@ LightEntity::LightEntity() :
 
 LightEntity::~LightEntity()
 {
-    if (this->refLightNode.isvalid())
+    // the resource lets go of the node before the node goes
+    if (this->active)
     {
-        this->refLightNode->Release();
+        this->OnDeactivate();
     }
 }
 

@@ -2,130 +2,237 @@
 //  resource.cc
 //------------------------------------------------------------------------------
 #include "framework/graphics/resource.h"
-#include "framework/graphics/resourcemanager.h"
-#include "engine/kernel/zfileserver2.h"
+#include <cstring>
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zscenenode.h"
-#include <string>
+#include "foundation/core/debug.h"
+#include "framework/foundation/server.h"
 
 namespace Graphics
 {
 FoundationImplementClass(Graphics::Resource, Foundation::RefCounted);
-FoundationImplementClass(Graphics::ResourceManager, Foundation::RefCounted);
 
-Resource::Resource()
+namespace
 {
+const char* const PlaceholderFile = "gfxlib:dummies/placeholder.z2";
+
+zClass*
+SceneNodeClass()
+{
+    zClass* cl = zKernelServer::Instance()->FindClass("zscenenode");
+    z_assert(cl);
+    return cl;
 }
 
-Resource::~Resource()
+/// the object at a path relative to the pool root, or null
+zRoot*
+LookupInPool(zRoot* pool, const zString& path)
 {
-    if (this->IsLoaded())
-    {
-        this->Unload(true);
-    }
-}
-
-bool
-Resource::Load()
-{
-    z_assert(this->name.IsValid());
-    z_assert(!this->IsLoaded());
     zKernelServer* ks = zKernelServer::Instance();
-    zString path = "/res/gfx/" + this->name;
+    ks->PushCwd(pool);
     zRoot* obj = ks->Lookup(path.Get());
-    if (!obj)
-    {
-        zString file;
-        file.Format("gfxlib:%s.z2", this->name.Get());
-        if (!zFileServer2::Instance()->FileExists(file))
-        {
-            z_printf("Graphics::Resource: '%s' not found, using the placeholder\n", file.Get());
-            file = "gfxlib:dummies/placeholder.z2";
-            path = "/res/gfx/dummies/placeholder";
-            obj = ks->Lookup(path.Get());
-        }
-        if (!obj && zFileServer2::Instance()->FileExists(file))
-        {
-            std::string p = path.Get();
-            std::string dir = p.substr(0, p.rfind('/'));
-            ks->PushCwd(ks->New("zroot", dir.c_str()));
-            obj = ks->Load(file.Get());
-            ks->PopCwd();
-        }
-    }
-    zSceneNode* n = dynamic_cast<zSceneNode*>(obj);
-    if (!n)
-    {
-        // an empty node keeps the entity drawable without its tree
-        n = (zSceneNode*)ks->New("ztransformnode", "/res/gfx/dummies/placeholder");
-    }
-    n->AddRef();
-    n->LoadResourcesRecursive();
-    this->node = n;
-    return true;
+    ks->PopCwd();
+    return obj;
 }
+} // namespace
 
-void
-Resource::Unload(bool releaseRoot)
+//------------------------------------------------------------------------------
+Resource::Resource() :
+    loadResources(true),
+    placeholder(false),
+    unmanaged(false)
 {
-    z_assert(this->IsLoaded());
-    zSceneNode* n = this->node.get();
-    this->node.invalidate();
-    n->Release();
 }
 
 //------------------------------------------------------------------------------
-ResourceManager* ResourceManager::Singleton = 0;
-
-ResourceManager::ResourceManager() :
-    isOpen(false)
+Resource::~Resource()
 {
-    z_assert(0 == Singleton);
-    Singleton = this;
+    z_assert(!this->IsLoaded());
 }
 
-ResourceManager::~ResourceManager()
+//------------------------------------------------------------------------------
+zRoot*
+Resource::GetPoolRoot()
 {
-    z_assert(Singleton);
-    Singleton = 0;
-}
-
-ResourceManager*
-ResourceManager::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
-}
-
-void
-ResourceManager::Open()
-{
-    z_assert(!this->isOpen);
-    this->isOpen = true;
-}
-
-void
-ResourceManager::Close()
-{
-    z_assert(this->isOpen);
-    this->isOpen = false;
-}
-
-Ptr<Resource>
-ResourceManager::LoadResource(const zString& name)
-{
-    Ptr<Resource> res = Resource::Create();
-    res->SetName(name);
-    res->Load();
-    return res;
-}
-
-void
-ResourceManager::ReleaseResource(const Ptr<Resource>& res)
-{
-    if (res->IsLoaded())
+    if (Foundation::Server::HasInstance())
     {
-        res->Unload(true);
+        if (zRoot* pool = Foundation::Server::Instance()->GetResourcePool(Foundation::Server::GraphicsPool))
+        {
+            return pool;
+        }
     }
+    return zKernelServer::Instance()->New("zroot", "/res/gfx");
+}
+
+//------------------------------------------------------------------------------
+Util::Array<zString>
+Resource::SplitName(const zString& name)
+{
+    return name.Tokenize("/");
+}
+
+//------------------------------------------------------------------------------
+bool
+Resource::IsValidName(const Util::Array<zString>& parts)
+{
+    if (parts.Size() < 2)
+    {
+        return false;
+    }
+    for (IndexT i = 0; i < parts.Size(); i++)
+    {
+        const char* s = parts[i].Get();
+        // each part becomes an object name and the first two a file path
+        if (0 == strcmp(s, ".") || 0 == strcmp(s, "..") || 0 != strpbrk(s, "\\:"))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+zRoot*
+Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& objName)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    zString file;
+    file.Format("gfxlib:%s/%s.z2", catName.Get(), objName.Get());
+    ks->PushCwd(category);
+    zRoot* obj = ks->LoadAs(file.Get(), objName.Get());
+    if (obj && !obj->IsA(SceneNodeClass()))
+    {
+        z_printf("*** RESOURCE ERROR: '%s' does not hold a scene-node tree!\n", file.Get());
+        obj->Release();
+        obj = 0;
+    }
+    if (0 == obj)
+    {
+        z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", file.Get());
+        obj = ks->LoadAs(PlaceholderFile, objName.Get());
+        if (0 == obj || !obj->IsA(SceneNodeClass()))
+        {
+            z_error("Graphics::Resource: failed to load placeholder object '%s'!\n", PlaceholderFile);
+        }
+        this->placeholder = true;
+    }
+    ks->PopCwd();
+    z_assert(0 != obj);
+    return obj;
+}
+
+//------------------------------------------------------------------------------
+bool
+Resource::Load()
+{
+    z_assert(!this->name.IsEmpty());
+    z_assert(!this->IsLoaded());
+    zKernelServer* ks = zKernelServer::Instance();
+    zRoot* pool = GetPoolRoot();
+    this->placeholder = false;
+
+    Util::Array<zString> parts = SplitName(this->name);
+    if (!IsValidName(parts))
+    {
+        z_printf("*** RESOURCE ERROR: invalid resource name '%s'!\n", this->name.Get());
+        this->placeholder = true;
+        parts.Clear();
+        parts.Append("dummies");
+        parts.Append("placeholder");
+    }
+
+    for (int attempt = 0; attempt < 2 && !this->IsLoaded(); attempt++)
+    {
+        if (attempt > 0)
+        {
+            // the tree stays in the pool unused; the placeholder is bound instead
+            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
+                     this->name.Get());
+            this->placeholder = true;
+            parts.Clear();
+            parts.Append("dummies");
+            parts.Append("placeholder");
+        }
+        const zString& catName = parts[0];
+        const zString& objName = parts[1];
+        zString path = catName;
+        for (IndexT i = 1; i < parts.Size(); i++)
+        {
+            path.Append("/");
+            path.Append(parts[i]);
+        }
+
+        zRoot* rootObj = 0;
+        zRoot* n = LookupInPool(pool, path);
+        if (n)
+        {
+            // shared: already in memory, nothing is read
+            z_assert(!this->refRootNode.isvalid());
+            zString rootPath;
+            rootPath.Format("%s/%s", catName.Get(), objName.Get());
+            rootObj = LookupInPool(pool, rootPath);
+            z_assert(rootObj && rootObj->IsA(zKernelServer::Instance()->FindClass("zscenenode")));
+        }
+        else
+        {
+            zRoot* category = pool->Find(catName.Get());
+            if (0 == category)
+            {
+                ks->PushCwd(pool);
+                category = ks->New("zroot", catName.Get());
+                ks->PopCwd();
+                z_assert(category);
+            }
+            if (zRoot* oldRoot = category->Find(objName.Get()))
+            {
+                // The tree in memory lacks the requested node and is read afresh.
+                // Resources still bound to the old tree keep it, out of the pool;
+                // the last of them to unload releases it.
+                oldRoot->Remove();
+                bool inUse = oldRoot->IsA(SceneNodeClass()) && ((zSceneNode*)oldRoot)->GetUseCount() > 0;
+                if (!inUse)
+                {
+                    oldRoot->Release();
+                }
+            }
+            rootObj = this->LoadFromFile(category, catName, objName);
+            n = rootObj;
+            for (IndexT i = 2; n && i < parts.Size(); i++)
+            {
+                zRoot* child = n->Find(parts[i].Get());
+                n = (0 == child && this->placeholder) ? rootObj : child;
+            }
+            if (n && this->loadResources && n->IsA(SceneNodeClass()))
+            {
+                ((zSceneNode*)n)->LoadResourcesRecursive();
+            }
+        }
+        // only a scene node can be drawn
+        if (n && n->IsA(SceneNodeClass()))
+        {
+            this->refRootNode = (zSceneNode*)rootObj;
+            this->node = (zSceneNode*)n;
+        }
+    }
+    z_assert(this->IsLoaded());
+    this->refRootNode->IncrUseCount();
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Resource::Unload(bool releaseRootWhenUnused)
+{
+    z_assert(this->IsLoaded());
+    zSceneNode* rootNode = this->refRootNode.get();
+    rootNode->DecrUseCount();
+    // a root taken out of the pool has no other owner than its users
+    bool detached = (0 == rootNode->GetParent());
+    if (0 == rootNode->GetUseCount() && (releaseRootWhenUnused || detached))
+    {
+        rootNode->Release();
+    }
+    this->node.invalidate();
+    this->refRootNode.invalidate();
 }
 } // namespace Graphics

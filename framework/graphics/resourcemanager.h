@@ -3,10 +3,30 @@
 /**
     @class Graphics::ResourceManager
 
-    Hands out loaded graphics resources by name and takes them back; owned
-    by the graphics server while it is open.
+    Hands out graphics resources and keeps the list of those in use. Every
+    tree it loads is stamped with the number of the level that asked for it
+    last ("LevelCount"); BeginLevel deletes unused trees that the level just
+    left did not ask for (all unused trees between two fat levels, none when
+    the game returns to the level before). Fonts are created once per
+    description and kept until Close; render targets of at most 128 x 128
+    pixels are pooled by size and format for reuse.
+
+    An unmanaged resource's tree goes away as soon as its last user lets
+    it go, unless a managed user asked for the same tree; then the tree is
+    kept like any managed one.
 */
+#include "engine/gfx2/ztexture2.h"
+#include "engine/kernel/zref.h"
+#include "engine/util/zstring.h"
+#include "foundation/core/ptr.h"
+#include "foundation/util/array.h"
+#include "foundation/util/dictionary.h"
+#include "framework/foundation/refcounted.h"
 #include "framework/graphics/resource.h"
+
+class zClass;
+class zFont2;
+class zFontDesc;
 
 namespace Graphics
 {
@@ -17,24 +37,89 @@ public:
     ResourceManager();
     static ResourceManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
+
     void Open();
+    /// deletes the unused trees, fonts and render targets; every resource must be released
     void Close();
     bool IsOpen() const { return this->isOpen; }
-    void SetLowTextures(bool b) {}
-    void SetMipTest(bool b) {}
-    /// a loaded resource of that name
+
+    /// "-lowtex": textures load at reduced resolution
+    void SetLowTextures(bool b) { this->lowTextures = b; }
+    bool GetLowTextures() const { return this->lowTextures; }
+    /// "-miptest": textures are replaced by mip-level test textures
+    void SetMipTest(bool b) { this->mipTest = b; }
+    bool GetMipTest() const { return this->mipTest; }
+
+    /// a loaded resource; its tree is kept after release until a later level change
     Ptr<Resource> LoadResource(const zString& name);
+    /// a loaded resource whose tree goes away with its last user
+    Ptr<Resource> LoadUnmanagedResource(const zString& name);
+    /// unloads a resource handed out by this manager
     void ReleaseResource(const Ptr<Resource>& res);
-    /// the level setup announces each level
-    void BeginLevel(const zString& levelName, bool fatLevel) {}
+    /// number of resources handed out and not released
+    int GetNumResources() const { return (int)this->resources.Size(); }
+
+    /// a world is set up: deletes the trees the new level will not need
+    void BeginLevel(const zString& levelName, bool fatLevel);
+    /// number of levels begun
+    int GetLevelCount() const { return this->levelCounter; }
+
+    /// sets the render server's texture flags from the two switches
+    void ApplyTextureSwitches();
+    void ClearTextureSwitches();
+
+    /// the font of a description, created on first use
+    zFont2* CreateFont(const zFontDesc& fontDesc);
+    /// fonts stay until Close
+    void ReleaseFont(zFont2* font);
+    /// the name CreateFont gives a description, e.g. "Arial_10_2_001"
+    static zString FontName(const zFontDesc& fontDesc);
+    int GetNumFonts() const { return (int)this->fonts.Size(); }
+
+    /// an empty colour render target, from the pool when one of that size and format is free
+    zTexture2* CreateRenderTarget(int width, int height, int pixelFormat);
+    /// pools small render targets, releases larger ones
+    void ReleaseRenderTarget(zTexture2* renderTarget);
+    /// render targets created and not destroyed, pooled ones included
+    int GetNumRenderTargets() const { return (int)this->renderTargets.Size(); }
+    /// pooled render targets of one size and format
+    int GetNumFreeRenderTargets(int width, int height, int pixelFormat) const;
+
+private:
+    struct Level
+    {
+        zString name;
+        int count = -1;
+        bool fat = false;
+    };
+    enum DeleteRule
+    {
+        DeleteAll,
+        DeleteOlder,
+        RestampReturn,
+    };
+
+    Ptr<Resource> Load(const zString& name, bool unmanaged);
+    /// walks the roots of the pool and applies a rule to the unused ones
+    void DeleteUnusedTrees(DeleteRule rule, int levelCount);
+    static zString RenderTargetKey(int width, int height, int pixelFormat);
+    void ReleaseFreeRenderTargets();
+
+    static ResourceManager* Singleton;
+    bool isOpen;
+    bool lowTextures;
+    bool mipTest;
+    int levelCounter;
+    Level prevLevel;
+    Level curLevel;
+    zClass* sceneNodeClass;
+    Util::Array<Ptr<Resource>> resources;
+    Util::Dictionary<zString, zFont2*> fonts;
+    Util::Dictionary<zString, zTexture2*> renderTargets;
+    Util::Dictionary<zString, Util::Array<zTexture2*>> freeRenderTargets;
 
 protected:
     ~ResourceManager() override;
-
-private:
-    static ResourceManager* Singleton;
-    bool isOpen;
 };
 } // namespace Graphics
-
 FoundationRegisterClass(Graphics::ResourceManager);
