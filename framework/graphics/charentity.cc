@@ -12,6 +12,7 @@
 #include "foundation/util/random.h"
 #include "framework/graphics/charshadowselector.h"
 #include "framework/graphics/resource.h"
+#include "framework/graphics/resourcemanager.h"
 #include "framework/graphics/server.h"
 
 namespace Graphics
@@ -121,7 +122,7 @@ CharEntity::OnActivate()
     }
     const zClass* zCharacter3NodeClass = ks->FindClass("zcharacter3node");
     z_assert(0 != zCharacter3NodeClass);
-    zSceneNode* charParentNode = this->resource.isvalid() ? this->resource->GetRootNode() : 0;
+    zSceneNode* charParentNode = this->resource.isvalid() ? this->resource->GetNode() : 0;
     z_assert(0 != charParentNode);
     zRoot* charNode = charParentNode->GetHead();
     z_assert_as(charNode && charNode->IsInstanceOf(zCharacter3NodeClass),
@@ -160,7 +161,17 @@ CharEntity::SetupCharacterSet()
                      this->skinList.Get(), this->resourceName.Get());
         }
     }
+    // skins load their textures under the resource manager's texture switches
+    ResourceManager* resources = ResourceManager::HasInstance() ? ResourceManager::Instance() : 0;
+    if (resources)
+    {
+        resources->ApplyTextureSwitches();
+    }
     this->characterSet->Init(this->character3NodePtr, this->zepCharacter);
+    if (resources)
+    {
+        resources->ClearTextureSwitches();
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/character/zcharacter3set.h"
 #include "foundation/core/debug.h"
 #include "framework/graphics/level.h"
+#include "framework/graphics/resourcemanager.h"
 #include "framework/util/gfxlevel.h"
 
 namespace Util
@@ -394,7 +395,17 @@ GfxCharEnhancementUtil::AddSkin(const zString& skinName)
     }
     if (this->HasSkin(skinName))
     {
+        Graphics::ResourceManager* resources =
+            Graphics::ResourceManager::HasInstance() ? Graphics::ResourceManager::Instance() : 0;
+        if (resources)
+        {
+            resources->ApplyTextureSwitches();
+        }
         this->charEntity->GetCharacter3Set()->SetSkinVisible(skinName.Get(), true);
+        if (resources)
+        {
+            resources->ClearTextureSwitches();
+        }
         return true;
     }
     z_printf("*** RESOURCE ERROR: missing skin list '%s' on character '%s'\n", skinName.Get(),

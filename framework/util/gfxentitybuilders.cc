@@ -23,11 +23,11 @@ Bake(Graphics::Entity* entity, GfxPhysicsBody* body)
     z_assert(0 != entity);
     if (entity->GetResource())
     {
-        GfxResourceTree::BakeMatrix(entity->GetResource()->GetRootNode(), body->GetInitialTransform());
+        GfxResourceTree::BakeMatrix(entity->GetResource()->GetNode(), body->GetInitialTransform());
     }
     if (body->GetLinkName(GfxPhysicsBody::ShadowLink).IsValid() && entity->GetShadowResource())
     {
-        GfxResourceTree::BakeMatrix(entity->GetShadowResource()->GetRootNode(), body->GetInitialTransform());
+        GfxResourceTree::BakeMatrix(entity->GetShadowResource()->GetNode(), body->GetInitialTransform());
     }
 }
 } // namespace
@@ -187,7 +187,7 @@ SegmentedGfxUtil::CreateGraphicsEntities(const zString& resourceName, const matr
     Graphics::Level* graphicsLevel = GfxLevel::Get();
     z_assert(graphicsLevel);
     Ptr<Graphics::Resource> res = Graphics::ResourceManager::Instance()->LoadResource(resourceName);
-    zRoot* root = res->GetRootNode();
+    zRoot* root = res->GetNode();
     GfxEntityArray entities;
     Util::Array<zTransformNode*> segments = GfxResourceTree::FindSegmentNodes(root);
     for (int i = 0; i < segments.Size(); i++)
@@ -228,7 +228,7 @@ StateGfxUtil::CreateStateGraphicsEntities(const zString& resourceName, GfxPhysic
 {
     z_assert(resourceName.IsValid());
     Ptr<Graphics::Resource> res = Graphics::ResourceManager::Instance()->LoadResource(resourceName);
-    zRoot* root = res->GetRootNode();
+    zRoot* root = res->GetNode();
     Util::Array<zTransformNode*> stateNodes = GfxResourceTree::FindStateNodes(root);
     if (stateNodesOut)
     {

@@ -69,7 +69,7 @@ ParticleShapeNodeHelper::Setup()
 {
     Graphics::Entity* entity = this->graphicsEntity.get();
     z_assert_as(entity->GetResource() != 0, "entity->GetResource() != 0");
-    this->Setup(entity->GetResource()->GetRootNode(), &entity->GetRenderContext());
+    this->Setup(entity->GetResource()->GetNode(), &entity->GetRenderContext());
 }
 
 //------------------------------------------------------------------------------

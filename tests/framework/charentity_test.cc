@@ -99,7 +99,7 @@ protected:
     /// a character-3 model: skin "body", skin animator with joints and clips
     void Model(const std::string& path)
     {
-        this->ks->New("ztransformnode", path.c_str());
+        zSceneNode* root = (zSceneNode*)this->ks->New("ztransformnode", path.c_str());
         zCharacter3Node* node = (zCharacter3Node*)this->ks->New("zcharacter3node", (path + "/char").c_str());
         node->SetLocalBox(bbox3(vector3(0, 1, 0), vector3(0.5f, 1, 0.5f)));
         this->ks->New("ztransformnode", (path + "/char/body").c_str());
@@ -112,6 +112,8 @@ protected:
         a->BeginClips(5);
         for (int i = 0; i < 5; i++)
             a->SetClip(i, i, ClipNames[i]);
+        // as if read from its file: the pool shares it loaded
+        root->LoadResourcesRecursive();
     }
     /// an active character entity of the model
     CharEntity* Hero()
