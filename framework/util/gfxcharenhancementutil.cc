@@ -328,24 +328,27 @@ GfxCharEnhancementUtil::OnFadeAnimation(const FadeAnimationRequest* msg)
         z_assert_as(a.graphicsEntity->IsA(Graphics::CharEntity::RTTI),
                     "attachment.graphicsEntity->IsA(Graphics::CharEntity::RTTI)");
         Graphics::CharEntity* ch = (Graphics::CharEntity*)a.graphicsEntity.get();
+        Util::Array<zString> names;
+        Util::Array<float> weights;
         if (msg->animation.IsValid())
         {
-            ch->SetAnimation(msg->animation, msg->weight, msg->fadeIn, msg->fadeOut, msg->randomValue,
-                             msg->loopCount, msg->speed, msg->fixedTime, msg->restart, msg->fadeOutOthers,
-                             msg->byClipName);
+            names.Append(msg->animation);
+            weights.Append(msg->weight);
         }
         else if (msg->animations.Size() > 0 && msg->weights.IsEmpty())
         {
-            Util::Array<float> ones(msg->animations.Size(), 0, 1.0f);
-            ch->SetWeightedAnimations(msg->animations, ones, msg->fadeIn, msg->fadeOut, msg->randomValue,
-                                      msg->loopCount, msg->speed, msg->fixedTime, msg->restart,
-                                      msg->fadeOutOthers, msg->byClipName);
+            names = msg->animations;
+            weights = Util::Array<float>(msg->animations.Size(), 0, 1.0f);
         }
         else if (msg->animations.Size() > 0 && msg->weights.Size() == msg->animations.Size())
         {
-            ch->SetWeightedAnimations(msg->animations, msg->weights, msg->fadeIn, msg->fadeOut, msg->randomValue,
-                                      msg->loopCount, msg->speed, msg->fixedTime, msg->restart,
-                                      msg->fadeOutOthers, msg->byClipName);
+            names = msg->animations;
+            weights = msg->weights;
+        }
+        if (names.Size() > 0)
+        {
+            ch->SetWeightedAnimations(names, weights, msg->fadeIn, msg->fadeOut, msg->randomValue, msg->loopCount,
+                                      msg->speed, msg->fixedTime, msg->restart, msg->fadeOutOthers, msg->byClipName);
         }
     }
 }

@@ -30,6 +30,35 @@ Bake(Graphics::Entity* entity, GfxPhysicsBody* body)
         GfxResourceTree::BakeMatrix(entity->GetShadowResource()->GetNode(), body->GetInitialTransform());
     }
 }
+
+/// the bodies with a model link, in body order
+Util::Array<GfxPhysicsBody*>
+ModelBodies(GfxPhysicsComposite* composite)
+{
+    Util::Array<GfxPhysicsBody*> bodies;
+    for (int i = 0; i < composite->GetNumBodies(); i++)
+    {
+        GfxPhysicsBody* body = composite->GetBodyAt(i);
+        if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsValid())
+        {
+            bodies.Append(body);
+        }
+    }
+    return bodies;
+}
+
+/// each model body's entity (at its link index) takes the body's transform
+void
+FollowBodies(GfxPhysicsComposite* composite, const GfxEntityArray& entities)
+{
+    Util::Array<GfxPhysicsBody*> bodies = ModelBodies(composite);
+    for (int i = 0; i < bodies.Size(); i++)
+    {
+        const int linkIndex = bodies[i]->GetLinkIndex();
+        z_assert((linkIndex >= 0) && (linkIndex < entities.Size()));
+        entities[linkIndex]->SetTransform(bodies[i]->GetTransform());
+    }
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -46,14 +75,11 @@ PhysicsGfxUtil::CreateGraphicsEntities(GfxPhysicsEntity* physicsEntity)
     }
     else if (composite->HasLinkType(GfxPhysicsBody::ModelLink))
     {
-        for (int i = 0; i < composite->GetNumBodies(); i++)
+        Util::Array<GfxPhysicsBody*> bodies = ModelBodies(composite);
+        for (int i = 0; i < bodies.Size(); i++)
         {
-            GfxPhysicsBody* body = composite->GetBodyAt(i);
-            if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsValid())
-            {
-                body->SetLinkIndex(entities.Size());
-                entities.Append(Graphics::Entity::Create());
-            }
+            bodies[i]->SetLinkIndex(entities.Size());
+            entities.Append(Graphics::Entity::Create());
         }
     }
     else
@@ -118,16 +144,12 @@ PhysicsGfxUtil::SetupGraphicsEntities(const zString& resourceName, GfxPhysicsEnt
     z_assert(graphicsLevel);
     if (composite->HasLinkType(GfxPhysicsBody::ModelLink))
     {
-        for (int i = 0; i < composite->GetNumBodies(); i++)
+        Util::Array<GfxPhysicsBody*> bodies = ModelBodies(composite);
+        for (int i = 0; i < bodies.Size(); i++)
         {
-            GfxPhysicsBody* body = composite->GetBodyAt(i);
-            if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsEmpty())
-            {
-                continue;
-            }
-            const int linkIndex = body->GetLinkIndex();
+            const int linkIndex = bodies[i]->GetLinkIndex();
             z_assert(linkIndex >= 0 && linkIndex < graphicsEntities.Size());
-            SetupBodyEntity(graphicsEntities[linkIndex].get(), resourceName, body, attachToLevel);
+            SetupBodyEntity(graphicsEntities[linkIndex].get(), resourceName, bodies[i], attachToLevel);
         }
         return true;
     }
@@ -160,17 +182,7 @@ PhysicsGfxUtil::UpdateGraphicsEntities(GfxPhysicsEntity* physicsEntity, const Gf
     z_assert(graphicsEntities.Size() > 0);
     if (composite->HasLinkType(GfxPhysicsBody::ModelLink))
     {
-        for (int i = 0; i < composite->GetNumBodies(); i++)
-        {
-            GfxPhysicsBody* body = composite->GetBodyAt(i);
-            if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsEmpty())
-            {
-                continue;
-            }
-            const int linkIndex = body->GetLinkIndex();
-            z_assert(linkIndex >= 0 && linkIndex < graphicsEntities.Size());
-            graphicsEntities[linkIndex]->SetTransform(body->GetTransform());
-        }
+        FollowBodies(composite, graphicsEntities);
         return true;
     }
     for (int i = 0; i < graphicsEntities.Size(); i++)
@@ -248,16 +260,12 @@ StateGfxUtil::CreateStateGraphicsEntities(const zString& resourceName, GfxPhysic
         }
         if (composite && composite->HasLinkType(GfxPhysicsBody::ModelLink))
         {
-            for (int b = 0; b < composite->GetNumBodies(); b++)
+            Util::Array<GfxPhysicsBody*> bodies = ModelBodies(composite);
+            for (int b = 0; b < bodies.Size(); b++)
             {
-                GfxPhysicsBody* body = composite->GetBodyAt(b);
-                if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsEmpty())
-                {
-                    continue;
-                }
-                body->SetLinkIndex(entities.Size());
+                bodies[b]->SetLinkIndex(entities.Size());
                 Ptr<Graphics::Entity> entity = Graphics::Entity::Create();
-                PhysicsGfxUtil::SetupBodyEntity(entity.get(), resourceName, body, false);
+                PhysicsGfxUtil::SetupBodyEntity(entity.get(), resourceName, bodies[b], false);
                 entities.Append(entity);
             }
         }
@@ -316,17 +324,7 @@ StateGfxUtil::UpdateStateGraphicsEntities(const zString& stateName, GfxPhysicsSt
     GfxEntityArray& stateGraphicsEntities = states.ValueAtIndex(arrayIndex);
     if (stateComposite->HasLinkType(GfxPhysicsBody::ModelLink))
     {
-        for (int b = 0; b < stateComposite->GetNumBodies(); b++)
-        {
-            GfxPhysicsBody* body = stateComposite->GetBodyAt(b);
-            if (body->GetLinkName(GfxPhysicsBody::ModelLink).IsEmpty())
-            {
-                continue;
-            }
-            const int linkIndex = body->GetLinkIndex();
-            z_assert((linkIndex >= 0) && (linkIndex < stateGraphicsEntities.Size()));
-            stateGraphicsEntities[linkIndex]->SetTransform(body->GetTransform());
-        }
+        FollowBodies(stateComposite, stateGraphicsEntities);
         return;
     }
     for (int i = 0; i < stateGraphicsEntities.Size(); i++)
