@@ -116,10 +116,11 @@ protected:
         root->LoadResourcesRecursive();
     }
     /// an active character entity of the model
-    CharEntity* Hero()
+    CharEntity* Hero(const char* skinList = "")
     {
         Ptr<CharEntity> e = CharEntity::Create();
         e->SetResourceName("chars/hero");
+        e->SetSkinList(skinList);
         e->SetAnimationMapping("hero");
         e->OnActivate();
         this->entities.push_back(e.get());
@@ -199,6 +200,27 @@ TEST_F(CharEntities, ActivationFindsCharacterSetJointsAndBox)
     crate->SetOverlayAnimation("wave", 0.2, 2.0);
     crate->UpdateAnimation();
     EXPECT_TRUE(crate->GetJointMatrix(0, true).pos_component().isequal(vector3(0, 0, 0), 0.0f));
+}
+
+TEST_F(CharEntities, SkinListsComeFromTheCharactersFolder)
+{
+    this->fs->SetAssign("gfxlib", this->Path("gfx").c_str());
+    this->Write("gfx/chars/hero/skinlists/blue.xml", "");
+    zString error;
+    ASSERT_TRUE(zCharacter3Set::WriteSkinList("gfxlib:chars/hero/skinlists/blue.xml", "a b body", "", error))
+        << error.Get();
+    CharEntity* blue = this->Hero("blue");
+    EXPECT_STREQ("gfxlib:chars/hero/skinlists/blue.xml", blue->GetCharacter3Set()->GetSkinListFileName());
+    EXPECT_EQ(std::vector<int>({ 0 }), blue->GetCharacter3Set()->GetVisibleSkins());
+
+    // a name that would leave the folder is refused, every skin stays hidden
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CharEntity* evil = this->Hero("../blue");
+    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, out.find("invalid skin list '../blue' on character 'chars/hero'")) << out;
+    EXPECT_STREQ("", evil->GetCharacter3Set()->GetSkinListFileName());
+    EXPECT_TRUE(evil->GetCharacter3Set()->GetVisibleSkins().empty());
 }
 
 TEST_F(CharEntities, BaseVariantsAreChosenAtRandomAndShowAtOnceWithoutFade)
