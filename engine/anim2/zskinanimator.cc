@@ -8,6 +8,7 @@
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
+#include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
@@ -252,6 +253,24 @@ zSkinAnimator::Animate(zSceneNode* sceneNode, zRenderContext* renderContext)
     character->EvaluateSkeleton(this->GetTime(renderContext), renderContext->GetFrameId(), false);
     this->CharacterEvaluated(renderContext, character);
     receiver->SetCharSkeleton(&character->GetSkeleton());
+}
+
+//------------------------------------------------------------------------------
+void
+zSkinAnimator::AnimateThrough(const zString& path, zSceneNode* sceneNode, zRenderContext* renderContext)
+{
+    if (path.IsEmpty())
+    {
+        return;
+    }
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(sceneNode);
+    zSkinAnimator* animator = dynamic_cast<zSkinAnimator*>(ks->Lookup(path.Get()));
+    ks->PopCwd();
+    if (animator)
+    {
+        animator->Animate(sceneNode, renderContext);
+    }
 }
 
 //------------------------------------------------------------------------------

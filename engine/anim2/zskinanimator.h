@@ -54,6 +54,9 @@ public:
     int GetAnimatorType() const override { return InvalidType; }
     /// evaluates the context's character and hands the skeleton to the node
     void Animate(zSceneNode* sceneNode, zRenderContext* renderContext) override;
+    /// animates a node through the skin animator at a path relative to the
+    /// node (resolved with the node as working object); nothing when none is there
+    static void AnimateThrough(const zString& path, zSceneNode* sceneNode, zRenderContext* renderContext);
 
     /// releases the current animation first
     void SetAnim(const char* filename);

@@ -2,9 +2,7 @@
 //  zshadowskinshapenode.cc
 //------------------------------------------------------------------------------
 #include "engine/character/zshadowskinshapenode.h"
-#include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zclasspackage.h"
-#include "engine/kernel/zkernelserver.h"
 #include "engine/shadow2/zshadowserver2.h"
 #include "engine/shadow2/zskinnedshadowcaster2.h"
 
@@ -39,22 +37,12 @@ zShadowSkinShapeNode::LoadResources()
     {
         return this->shadowCaster.isvalid();
     }
-    zShadowCaster2* caster = zShadowServer2::Instance()->NewShadowCaster(zShadowServer2::SkinnedCaster, "");
+    zShadowCaster2* caster = zShadowServer2::Instance()->LoadShadowCaster(zShadowServer2::SkinnedCaster,
+                                                                          this->meshName, 0, this->GetName());
     zSkinnedShadowCaster2* skinned = dynamic_cast<zSkinnedShadowCaster2*>(caster);
-    if (!skinned || skinned->IsLoaded())
+    if (!skinned)
     {
-        // a fresh caster is expected; a shared loaded one is not ours to configure
-        z_printf("zShadowSkinShapeNode: no fresh skinned shadow caster for '%s'\n", this->GetName());
         if (caster) caster->Release();
-        return false;
-    }
-    skinned->SetMeshGroupIndex(0);
-    skinned->SetFilename(this->meshName);
-    if (!skinned->Load())
-    {
-        z_printf("zShadowSkinShapeNode: could not load shadow mesh '%s' of '%s'\n", this->meshName.Get(),
-                 this->GetName());
-        skinned->Release();
         return false;
     }
     this->shadowCaster = skinned;
@@ -87,18 +75,7 @@ zShadowSkinShapeNode::SetCharSkeleton(const zCharSkeleton* skeleton)
 void
 zShadowSkinShapeNode::Animate(zRenderContext* renderContext)
 {
-    if (this->skinAnimatorPath.IsEmpty())
-    {
-        return;
-    }
-    zKernelServer* ks = zKernelServer::Instance();
-    ks->PushCwd(this);
-    zSkinAnimator* animator = dynamic_cast<zSkinAnimator*>(ks->Lookup(this->skinAnimatorPath.Get()));
-    ks->PopCwd();
-    if (animator)
-    {
-        animator->Animate(this, renderContext);
-    }
+    zSkinAnimator::AnimateThrough(this->skinAnimatorPath, this, renderContext);
 }
 
 //------------------------------------------------------------------------------
@@ -110,10 +87,8 @@ zShadowSkinShapeNode::RenderShadow(zSceneServer*, zRenderContext* renderContext,
     {
         return true;
     }
-    const vector3 camera = zGfxServer2::Instance()->GetTransform(zGfxServer2::InvView).pos_component();
-    const float dist = (camera - modelMatrix.pos_component()).len();
     zShadowServer2* shadow = zShadowServer2::Instance();
-    if (shadow->GetMaxShadowDistance() > dist)
+    if (shadow->IsWithinShadowDistance(modelMatrix))
     {
         this->Animate(renderContext);
         shadow->RenderShadowCaster(this->shadowCaster.get(), modelMatrix);

@@ -5,7 +5,6 @@
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
-#include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zrendercontext.h"
 
@@ -118,17 +117,7 @@ zSkinShapeNode::RenderGeometry(zSceneServer*, zRenderContext* renderContext)
 {
     z_assert(renderContext);
     this->charSkeleton = 0;
-    if (!this->skinAnimatorPath.IsEmpty())
-    {
-        zKernelServer* ks = zKernelServer::Instance();
-        ks->PushCwd(this);
-        zSkinAnimator* animator = dynamic_cast<zSkinAnimator*>(ks->Lookup(this->skinAnimatorPath.Get()));
-        ks->PopCwd();
-        if (animator)
-        {
-            animator->Animate(this, renderContext);
-        }
-    }
+    zSkinAnimator::AnimateThrough(this->skinAnimatorPath, this, renderContext);
     if (!this->charSkeleton || !this->skinRenderer.IsInitialized() || !this->ValidMesh())
     {
         return true;

@@ -2,7 +2,6 @@
 //  zshadownode.cc
 //------------------------------------------------------------------------------
 #include "engine/scene/zshadownode.h"
-#include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/shadow2/zshadowcaster2.h"
 #include "engine/shadow2/zshadowserver2.h"
@@ -38,20 +37,11 @@ zShadowNode::LoadResources()
     {
         return this->shadowCaster.isvalid();
     }
-    zShadowCaster2* caster = zShadowServer2::Instance()->NewShadowCaster(zShadowServer2::StaticCaster, "");
-    if (!caster || caster->IsLoaded())
+    zShadowCaster2* caster = zShadowServer2::Instance()->LoadShadowCaster(zShadowServer2::StaticCaster,
+                                                                          this->meshName, this->groupIndex,
+                                                                          this->GetName());
+    if (!caster)
     {
-        // a fresh caster is expected; a shared loaded one is not ours to configure
-        z_printf("zShadowNode: no fresh shadow caster for '%s'\n", this->GetName());
-        if (caster) caster->Release();
-        return false;
-    }
-    caster->SetMeshGroupIndex(this->groupIndex);
-    caster->SetFilename(this->meshName);
-    if (!caster->Load())
-    {
-        z_printf("zShadowNode: could not load shadow mesh '%s' of '%s'\n", this->meshName.Get(), this->GetName());
-        caster->Release();
         return false;
     }
     this->shadowCaster = caster;
@@ -78,10 +68,8 @@ zShadowNode::RenderShadow(zSceneServer*, zRenderContext*, const matrix44& modelM
     {
         return true;
     }
-    const vector3 camera = zGfxServer2::Instance()->GetTransform(zGfxServer2::InvView).pos_component();
-    const float dist = (camera - modelMatrix.pos_component()).len();
     zShadowServer2* shadow = zShadowServer2::Instance();
-    if (shadow->GetMaxShadowDistance() > dist)
+    if (shadow->IsWithinShadowDistance(modelMatrix))
     {
         shadow->RenderShadowCaster(this->shadowCaster.get(), modelMatrix);
     }

@@ -106,6 +106,37 @@ zShadowServer2::NewShadowCaster(CasterType type, const char* rsrcName)
 }
 
 //------------------------------------------------------------------------------
+zShadowCaster2*
+zShadowServer2::LoadShadowCaster(CasterType type, const zString& meshFile, int groupIndex, const char* nodeName)
+{
+    zShadowCaster2* caster = this->NewShadowCaster(type, "");
+    if (!caster || caster->IsLoaded())
+    {
+        // a fresh caster is expected; a shared loaded one is not ours to configure
+        z_printf("zShadowServer2: no fresh shadow caster for '%s'\n", nodeName);
+        if (caster) caster->Release();
+        return 0;
+    }
+    caster->SetMeshGroupIndex(groupIndex);
+    caster->SetFilename(meshFile);
+    if (!caster->Load())
+    {
+        z_printf("zShadowServer2: could not load shadow mesh '%s' of '%s'\n", meshFile.Get(), nodeName);
+        caster->Release();
+        return 0;
+    }
+    return caster;
+}
+
+//------------------------------------------------------------------------------
+bool
+zShadowServer2::IsWithinShadowDistance(const matrix44& model) const
+{
+    const vector3 camera = zGfxServer2::Instance()->GetTransform(zGfxServer2::InvView).pos_component();
+    return this->maxShadowDistance > (camera - model.pos_component()).len();
+}
+
+//------------------------------------------------------------------------------
 bool
 zShadowServer2::BeginScene()
 {

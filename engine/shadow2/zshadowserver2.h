@@ -41,6 +41,11 @@ public:
     bool IsOpen() const { return this->isOpen; }
     /// a shared caster resource of the type's class
     zShadowCaster2* NewShadowCaster(CasterType type, const char* rsrcName);
+    /// a new caster of the type loaded from one group of a mesh file; null
+    /// (with a message naming the node) when it cannot be made or loaded
+    zShadowCaster2* LoadShadowCaster(CasterType type, const zString& meshFile, int groupIndex, const char* nodeName);
+    /// true when the position of a model matrix is nearer to the camera than the shadow distance
+    bool IsWithinShadowDistance(const matrix44& model) const;
     /// false without shadows: switched off, no stencil bits or the stencil workaround
     bool BeginScene();
     void BeginLight(const zLight& light);

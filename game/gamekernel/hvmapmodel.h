@@ -430,6 +430,9 @@ private:
                                           bool avoidThreats) const;
     /// the last search's path to its goal into `path`
     void CopySearchPath(int goal, Util::Array<PathNode>& path) const;
+    /// whether PathFor (goal, start, type, owner, true, false) would give a
+    /// path of cost 0 to `limit`, from a search that may stop early
+    bool PathCostWithin(int goal, int start, const HvUnitType* type, int owner, int limit) const;
     /// GetApproachPosition past its checks, without the memo
     ApproachResult FindApproachPosition(int target, const Unit* unit, int start, bool useMovePoints,
                                         bool stopNextToTarget) const;

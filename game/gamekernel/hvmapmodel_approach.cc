@@ -245,7 +245,10 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
         return -1;
     }
     const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
-    if (this->IsPositionValid(e) && 1 == this->GetTurnsToReach(unit->unitType, e, targetPos, true))
+    // in one turn: GetTurnsToReach gives 1 just when the path costs at
+    // most the move points
+    const HvUnitType* type = unit->unitType;
+    if (this->IsPositionValid(e) && this->PathCostWithin(targetPos, e, type, type->GetOwner(), type->GetUnitMovePoints()))
     {
         return e;
     }

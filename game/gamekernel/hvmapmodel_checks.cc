@@ -32,8 +32,9 @@ HvMapModel::CanMoveTo(const Unit* unit, int target) const
     {
         return false;
     }
-    int costs = this->GetMoveCosts(unit->unitType, unit->position, target);
-    return costs >= 0 && costs <= unit->unitType->GetUnitMovePoints();
+    // GetMoveCosts within the move points, from a search that may stop early
+    return this->PathCostWithin(target, unit->position, unit->unitType, unit->unitType->GetOwner(),
+                                unit->unitType->GetUnitMovePoints());
 }
 
 //------------------------------------------------------------------------------

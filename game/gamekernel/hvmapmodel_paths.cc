@@ -12,6 +12,8 @@
 
 using namespace HvModelMath;
 
+static int PathCost(const Util::Array<HvMapModel::PathNode>* path);
+
 //------------------------------------------------------------------------------
 int
 HvMapModel::GetTileEnterCosts(int position, const HvUnitType* type, int owner) const
@@ -95,6 +97,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         s.stamp = 1;
     }
     const uint32_t stamp = s.stamp;
+    s.stoppedEarly = false;
     int* open = s.open.data();
     int* openTotal = s.openTotal.data();
     PathNode* nodes = s.nodes.data();
@@ -145,6 +148,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         // while the list is sorted its head is the smallest total
         if (limited && 0 == descents && openTotal[s.head] > costLimit)
         {
+            s.stoppedEarly = true;
             return false;
         }
         if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
@@ -404,47 +408,12 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     if (s.memoOn && useOwner && owner >= 0 && !avoidThreats)
     {
         Scratch::PathKey key = { goal, start, type, owner, false };
-        Scratch::UnitPath* known = s.unitMemo.Find(key);
-        if (known)
+        Scratch::UnitPath* known = s.FindUnitPath(key);
+        if (known && known->epoch == s.memoEpoch)
         {
-            bool holds = true;
-            if (known->epoch != s.memoEpoch)
-            {
-                for (int x : known->expanded)
-                {
-                    if (s.memoStamp[x] > known->epoch)
-                    {
-                        holds = false;
-                        break;
-                    }
-                }
-            }
-            if (holds)
-            {
-                known->epoch = s.memoEpoch;
-                return known->path.IsEmpty() ? 0 : &known->path;
-            }
+            return known->path.IsEmpty() ? 0 : &known->path;
         }
-        Scratch::UnitPath& entry = known ? *known : s.unitMemo.Add(key);
-        entry.epoch = s.memoEpoch;
-        // the search's footprint, also when an outer trace is running
-        const size_t mark = s.expanded.size();
-        const bool tracing = s.trace;
-        s.trace = true;
-        bool reached = this->Search(goal, start, type, owner, useOwner, avoidThreats);
-        s.trace = tracing;
-        entry.expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
-        if (!tracing)
-        {
-            s.expanded.clear();
-        }
-        entry.path.Clear();
-        if (!reached)
-        {
-            return 0;
-        }
-        this->CopySearchPath(goal, entry.path);
-        return &entry.path;
+        return s.SearchUnitPath(*this, key, known, -1);
     }
     if (s.memoOn)
     {
@@ -470,6 +439,109 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     }
     this->CopySearchPath(goal, *path);
     return path;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The stored search for the key, its epoch brought up to date while it
+    holds; a stored search that no longer holds is returned as it is, for
+    its storage to be reused.
+*/
+HvMapModel::Scratch::UnitPath*
+HvMapModel::Scratch::FindUnitPath(const PathKey& key)
+{
+    Scratch& s = *this;
+    UnitPath* known = s.unitMemo.Find(key);
+    if (known && known->epoch != s.memoEpoch)
+    {
+        for (int x : known->expanded)
+        {
+            if (s.memoStamp[x] > known->epoch)
+            {
+                return known;
+            }
+        }
+        known->epoch = s.memoEpoch;
+    }
+    return known;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Searches for the key (in `stale`'s storage when given) and stores the
+    result with its footprint. With a `limit` of 0 or more the search may
+    give up once the goal cannot cost that little; then nothing is stored
+    and the result is null, as for no path.
+*/
+const Util::Array<HvMapModel::PathNode>*
+HvMapModel::Scratch::SearchUnitPath(const HvMapModel& m, const PathKey& key, UnitPath* stale, int limit)
+{
+    Scratch& s = *this;
+    // the search's footprint, also when an outer trace is running
+    const size_t mark = s.expanded.size();
+    const bool tracing = s.trace;
+    s.trace = true;
+    const bool reached = m.Search(key.goal, key.start, key.type, key.enterOwner, true, false, limit);
+    s.trace = tracing;
+    UnitPath* entry = 0;
+    if (!s.stoppedEarly)
+    {
+        entry = stale ? stale : &s.unitMemo.Add(key);
+        entry->epoch = s.memoEpoch;
+        entry->expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
+        entry->path.Clear();
+    }
+    if (!tracing)
+    {
+        s.expanded.clear();
+    }
+    if (!reached || 0 == entry)
+    {
+        return 0;
+    }
+    m.CopySearchPath(key.goal, entry->path);
+    return &entry->path;
+}
+
+//------------------------------------------------------------------------------
+/**
+    A stored search answers at once. Otherwise the search may stop early
+    at the limit: once the smallest total on the sorted open list is above
+    it, no path to the goal can cost that little (see Search).
+*/
+bool
+HvMapModel::PathCostWithin(int goal, int start, const HvUnitType* type, int owner, int limit) const
+{
+    if (start == goal || 0 == type || !this->IsPositionValid(start) || !this->IsPositionValid(goal))
+    {
+        return false;
+    }
+    Scratch& s = this->GetScratch();
+    if (s.memoOn && (s.memoCostsGeneration != s.costsGeneration || !s.costsValid))
+    {
+        this->SetPathMemo(true);
+    }
+    const Util::Array<PathNode>* path = 0;
+    if (s.memoOn && owner >= 0)
+    {
+        Scratch::PathKey key = { goal, start, type, owner, false };
+        Scratch::UnitPath* known = s.FindUnitPath(key);
+        if (known && known->epoch == s.memoEpoch)
+        {
+            path = &known->path;
+        }
+        else
+        {
+            path = s.SearchUnitPath(*this, key, known, limit);
+        }
+        return PathCost(path) >= 0 && PathCost(path) <= limit;
+    }
+    if (!this->Search(goal, start, type, owner, true, false, limit))
+    {
+        return false;
+    }
+    const int cost = s.nodes[goal].cost;
+    return cost >= 0 && cost <= limit;
 }
 
 //------------------------------------------------------------------------------

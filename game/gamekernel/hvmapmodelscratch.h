@@ -148,6 +148,8 @@ struct HvMapModel::Scratch
     /// lies on those tiles and their neighbours
     bool trace;
     std::vector<int> expanded;
+    /// the last search gave up at its cost limit, not knowing the path
+    bool stoppedEarly = false;
 
     /// per unit letter: 1 when it may carry some unit type, 0 when not,
     /// -1 not yet looked up; kept for `transportTable` and `transportMap`
@@ -202,6 +204,14 @@ struct HvMapModel::Scratch
         uint32_t epoch = 0;
     };
     HvFlatMemo<PathKey, PathKeyHash, UnitPath> unitMemo{ 1 << 16 };
+    /// the stored search for the key, or null; its epoch is the current
+    /// one while it holds (a stale one is returned for its storage)
+    UnitPath* FindUnitPath(const PathKey& key);
+    /// search the model for the key and store the result in `stale` or a
+    /// new entry; null for no path, or when a `limit` of 0 or more let the
+    /// search give up (then nothing is stored)
+    const Util::Array<PathNode>* SearchUnitPath(const HvMapModel& m, const PathKey& key, UnitPath* stale,
+                                                int limit);
     uint32_t memoEpoch = 0;
     uint32_t memoCostsGeneration = 0;
     std::vector<uint32_t> memoStamp;

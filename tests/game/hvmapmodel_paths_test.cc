@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include "foundation/util/random.h"
 #include "hvmapmodelfixture.h"
 
@@ -681,6 +683,73 @@ TEST(HvMapModelPaths, MemoGivesTheSameAnswersAsFreshSearchesAndApproaches)
             };
             change(a);
             change(b);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+TEST(HvMapModelPaths, MoveRangeAndOneTurnChecksAgreeWithTheFullSearch)
+{
+    // CanMoveTo and the one-turn test of GetAttackPosition stop their search
+    // at the move points; they must answer as the full path costs and turns
+    // do, with the memo on (paths stored or not) and off, as units move
+    Util::SRand(77);
+    for (int round = 0; round < 8; round++)
+    {
+        int cols = 8 + Util::Rand() % 10, rows = 8 + Util::Rand() % 8;
+        Match x(RandomRows(cols, rows), "", RandomUnits(cols * rows, cols * rows / 4), "");
+        if (0 != x.initResult) continue;
+        HvMapModel& m = x.model;
+        const int n = m.tiles.Size();
+        for (int pass = 0; pass < 3; pass++)
+        {
+            std::unique_ptr<HvPathMemoScope> memo(pass > 0 ? new HvPathMemoScope(m) : 0);
+            for (int q = 0; q < 200; q++)
+            {
+                Unit* u = m.units[(int)(Util::Rand() % m.units.Size())];
+                if (!m.IsPositionValid(u->position) || 0 == u->unitType) continue;
+                const HvUnitType* type = u->unitType;
+                const int points = type->GetUnitMovePoints();
+                int target = Util::Rand() % n;
+                // often close by, where both answers occur
+                if (Util::Rand() & 1)
+                {
+                    int c = u->position % cols + (int)(Util::Rand() % 9) - 4;
+                    int r = u->position / cols + (int)(Util::Rand() % 9) - 4;
+                    if (c >= 0 && c < cols && r >= 0 && r < rows) target = r * cols + c;
+                }
+                bool expectMove = false;
+                if (0 == u->actionState && target != u->position && 0 == m.tiles[target].unit &&
+                    m.GetTileEnterCosts(target, type, u->owner) >= 0)
+                {
+                    int cost = m.GetMoveCosts(type, u->position, target);
+                    expectMove = cost >= 0 && cost <= points;
+                }
+                // asked before and after the full search has been stored
+                bool first = m.CanMoveTo(u, target);
+                ASSERT_EQ(expectMove, first) << "round " << round << " unit at " << u->position << " to " << target;
+                ASSERT_EQ(expectMove, m.CanMoveTo(u, target));
+
+                if (0 != u->actionState || 1 == m.GetDistance(u->position, target)) continue;
+                int e = m.GetApproachPosition(target, u, -1, true, false).stop;
+                int expectAttack = (m.IsPositionValid(e) && 1 == m.GetTurnsToReach(type, e, target, true)) ? e : -1;
+                if (target == u->position) expectAttack = -1;
+                // artillery and transporters take other ways
+                const zString id = type->GetUnitId();
+                if (id.IsEmpty() || strchr("JKDH", id[0])) continue;
+                ASSERT_EQ(expectAttack, m.GetAttackPosition(u, m.tiles[target].unit, target, -1))
+                    << "round " << round << " unit at " << u->position << " to " << target;
+            }
+            // a unit moves on, so that stored paths stop holding
+            Unit* mover = m.units[(int)(Util::Rand() % m.units.Size())];
+            int to = Util::Rand() % n;
+            if (m.IsPositionValid(mover->position) && 0 == m.tiles[to].unit)
+            {
+                mover->actionState = 0;
+                m.ExecuteMove(mover->position, to, mover->owner);
+                mover->actionState = 0;
+                m.StateChanged();
+            }
         }
     }
 }
