@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/util/particleshapenodehelper.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/character/zparticleskinshapenode2.h"
 #include "engine/scene/zparticleshapenode2.h"
 #include "foundation/core/debug.h"
 #include "framework/graphics/entity.h"
@@ -99,6 +100,10 @@ ParticleShapeNodeHelper::GetEmitters() const
     for (int i = 0; i < this->particleShapeNodes.Size(); i++)
     {
         emitters.Append(((zParticleShapeNode2*)this->particleShapeNodes[i])->GetEmitter(this->renderContext));
+    }
+    for (int i = 0; i < this->particleSkinShapeNodes.Size(); i++)
+    {
+        emitters.Append(((zParticleSkinShapeNode2*)this->particleSkinShapeNodes[i])->GetEmitter(this->renderContext));
     }
     return emitters;
 }
