@@ -283,20 +283,32 @@ GfxCharEnhancementUtil::GetAttachmentEntities() const
 }
 
 //------------------------------------------------------------------------------
+Util::Array<Graphics::CharEntity*>
+GfxCharEnhancementUtil::AttachedCharacters() const
+{
+    Util::Array<Graphics::CharEntity*> chars;
+    for (int i = 0; i < this->attachments.Size(); i++)
+    {
+        const Attachment& a = this->attachments[i];
+        if (a.isCharacter)
+        {
+            z_assert_as(a.graphicsEntity->IsA(Graphics::CharEntity::RTTI),
+                        "attachment.graphicsEntity->IsA(Graphics::CharEntity::RTTI)");
+            chars.Append((Graphics::CharEntity*)a.graphicsEntity.get());
+        }
+    }
+    return chars;
+}
+
+//------------------------------------------------------------------------------
 void
 GfxCharEnhancementUtil::OnSetAnimation(const SetAnimationRequest* msg)
 {
     z_assert(0 != msg);
-    for (int i = 0; i < this->attachments.Size(); i++)
+    Util::Array<Graphics::CharEntity*> chars = this->AttachedCharacters();
+    for (int i = 0; i < chars.Size(); i++)
     {
-        Attachment& a = this->attachments[i];
-        if (!a.isCharacter)
-        {
-            continue;
-        }
-        z_assert_as(a.graphicsEntity->IsA(Graphics::CharEntity::RTTI),
-                    "attachment.graphicsEntity->IsA(Graphics::CharEntity::RTTI)");
-        Graphics::CharEntity* ch = (Graphics::CharEntity*)a.graphicsEntity.get();
+        Graphics::CharEntity* ch = chars[i];
         if (msg->baseAnimation.IsValid() && !(msg->baseAnimation == ch->GetCurrentAnimation()))
         {
             ch->SetBaseAnimation(msg->baseAnimation, msg->fadeTime, msg->baseDuration, msg->randomValue, false);
@@ -318,16 +330,10 @@ void
 GfxCharEnhancementUtil::OnFadeAnimation(const FadeAnimationRequest* msg)
 {
     z_assert(0 != msg);
-    for (int i = 0; i < this->attachments.Size(); i++)
+    Util::Array<Graphics::CharEntity*> chars = this->AttachedCharacters();
+    for (int i = 0; i < chars.Size(); i++)
     {
-        Attachment& a = this->attachments[i];
-        if (!a.isCharacter)
-        {
-            continue;
-        }
-        z_assert_as(a.graphicsEntity->IsA(Graphics::CharEntity::RTTI),
-                    "attachment.graphicsEntity->IsA(Graphics::CharEntity::RTTI)");
-        Graphics::CharEntity* ch = (Graphics::CharEntity*)a.graphicsEntity.get();
+        Graphics::CharEntity* ch = chars[i];
         Util::Array<zString> names;
         Util::Array<float> weights;
         if (msg->animation.IsValid())

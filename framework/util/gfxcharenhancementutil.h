@@ -114,6 +114,8 @@ private:
     bool Matches(const Attachment& a, int jointIndex, const zString& resName, Graphics::Entity* graphicsEntity,
                  int type) const;
     int JointIndexOf(const zString& jointName) const;
+    /// the attached entities marked as characters
+    Util::Array<Graphics::CharEntity*> AttachedCharacters() const;
     /// hands the character the list of attached entities
     void UpdateCharAttachments();
 
