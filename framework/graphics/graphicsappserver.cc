@@ -12,6 +12,7 @@
 #include "framework/graphics/resourcemanager.h"
 #include "framework/graphics/server.h"
 #include "framework/graphics/visibilityserver.h"
+#include "framework/managers/entitymanager.h"
 #include "framework/managers/focusmanager.h"
 
 namespace Graphics
@@ -21,11 +22,12 @@ ApplicationRegisterServer("Graphics", Graphics::GraphicsAppServer, false);
 
 namespace
 {
-/// a graphics entity as the world managers hold it; it leaves the level when dropped
+/// a graphics entity as the world managers hold it; an owning one takes it
+/// out of the level when dropped
 class WorldGfxEntity : public Managers::WorldServices::GfxEntity
 {
 public:
-    explicit WorldGfxEntity(Entity* e) : entity(e)
+    WorldGfxEntity(Entity* e, bool owning) : entity(e), owner(owning)
     {
         this->transform = e->GetTransform();
         this->resource = e->GetResourceName();
@@ -44,7 +46,7 @@ public:
 protected:
     ~WorldGfxEntity() override
     {
-        if (!this->entity->IsActive())
+        if (!this->owner || !this->entity->IsActive())
         {
             return;
         }
@@ -62,6 +64,7 @@ protected:
 
 private:
     Ptr<Entity> entity;
+    bool owner;
 };
 
 /// a light description from a light node's type and shader parameters
@@ -218,6 +221,18 @@ GraphicsAppServer::FollowCameraFocus()
         return;
     }
     Game::Entity* focus = Managers::FocusManager::Instance()->GetCameraFocusEntity();
+    if (!focus && Managers::EntityManager::HasInstance())
+    {
+        // without a camera property: the level's first camera
+        const Util::Array<Ptr<Game::Entity>>& all = Managers::EntityManager::Instance()->GetEntities();
+        for (IndexT i = 0; !focus && i < all.Size(); i++)
+        {
+            if (all[i]->GetCategory() == "Camera")
+            {
+                focus = all[i].get();
+            }
+        }
+    }
     if (!focus || !focus->HasAttr(Attr::Transform))
     {
         return;
@@ -270,7 +285,7 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
     entity->SetResourceName(resource);
     entity->SetTransform(transform);
     level->AttachEntity(entity.get());
-    result.Append(new WorldGfxEntity(entity.get()));
+    result.Append(new WorldGfxEntity(entity.get(), true));
 
     // the lights of the tree become light entities of their own
     Util::Array<zLightNode*> lights;
@@ -288,7 +303,7 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
         light->SetTransform(matrices[i] * transform);
         light->SetLight(LightFromNode(lights[i]));
         level->AttachEntity(light.get());
-        result.Append(new WorldGfxEntity(light.get()));
+        result.Append(new WorldGfxEntity(light.get(), true));
     }
     return result;
 }
@@ -305,7 +320,7 @@ GraphicsAppServer::WorldGraphics::GetRootCellLights()
     Cell* root = level->GetRootCell();
     for (int i = 0; i < root->GetNumEntities(Entity::Light); i++)
     {
-        result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i)));
+        result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i), false));
     }
     return result;
 }
