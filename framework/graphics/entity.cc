@@ -148,7 +148,7 @@ Entity::DeactivateBase()
     this->ClearLinks(LightLink);
     if (this->resource.isvalid())
     {
-        zSceneNode* node = this->resource->GetRootNode();
+        zSceneNode* node = this->resource->GetNode();
         z_assert(node);
         node->RenderContextDestroyed(&this->renderContext);
         ResourceManager::Instance()->ReleaseResource(this->resource);
@@ -156,7 +156,7 @@ Entity::DeactivateBase()
     }
     if (this->shadowResource.isvalid())
     {
-        zSceneNode* node = this->shadowResource->GetRootNode();
+        zSceneNode* node = this->shadowResource->GetNode();
         z_assert(node);
         node->RenderContextDestroyed(&this->shadowRenderContext);
         ResourceManager::Instance()->ReleaseResource(this->shadowResource);
@@ -175,7 +175,7 @@ Entity::DeactivateBase()
 zSceneNode*
 Entity::BindResource(Resource* res, zRenderContext& ctx)
 {
-    zSceneNode* node = res->GetRootNode();
+    zSceneNode* node = res->GetNode();
     z_assert(node);
     ctx.SetRootNode(node);
     node->RenderContextCreated(&ctx);
@@ -269,7 +269,7 @@ Entity::RootNodeMatrix() const
 {
     if (this->resource.isvalid())
     {
-        if (zTransformNode* t = dynamic_cast<zTransformNode*>(this->resource->GetRootNode()))
+        if (zTransformNode* t = dynamic_cast<zTransformNode*>(this->resource->GetNode()))
         {
             return t->GetTransform().getmatrix();
         }

@@ -292,9 +292,9 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
     Util::Array<matrix44> matrices;
     if (Resource* res = entity->GetResource())
     {
-        if (res->GetRootNode())
+        if (res->GetNode())
         {
-            CollectLightNodes(res->GetRootNode(), matrix44(), lights, matrices);
+            CollectLightNodes(res->GetNode(), matrix44(), lights, matrices);
         }
     }
     for (IndexT i = 0; i < lights.Size(); i++)

@@ -13,6 +13,7 @@
 #include "framework/game/time/timesource.h"
 #include "framework/graphics/graphicsappserver.h"
 #include "framework/graphics/level.h"
+#include "framework/graphics/resource.h"
 #include "framework/graphics/lightentity.h"
 #include "framework/graphics/server.h"
 #include "support/recordinggfxserver.h"
@@ -626,6 +627,37 @@ TEST_F(GraphicsWorld, ShadowResourceRendersThroughASecondContext)
     EXPECT_EQ(nullptr, e->GetResource());
     this->level->AttachEntity(e.get());
     EXPECT_NE(nullptr, e->GetResource());
+}
+
+TEST_F(GraphicsWorld, SubResourceNameBindsOnlyItsNode)
+{
+    // "test/barrel/lid" draws the lid, not the whole barrel
+    this->Write("gfxlib/test/barrel.z2",
+                "# ---\n"
+                "# $parser:ztclserver$ $class:ztransformnode$\n"
+                "# ---\n"
+                ".setlocalbox 0 0 0 4 4 4\n"
+                "new ztransformnode lid\n"
+                "\tsel lid\n"
+                "\t.setlocalbox 0 0 0 1 1 1\n"
+                "\t.setposition 0 2 0\n"
+                "sel ..\n"
+                "# ---\n"
+                "# Eof\n");
+    this->MakeLevel(1);
+    Ptr<Graphics::Entity> e = Graphics::Entity::Create();
+    e->SetResourceName("test/barrel/lid");
+    e->SetTransform(At(0, 0, -10));
+    this->level->AttachEntity(e.get());
+    ASSERT_NE(nullptr, e->GetResource());
+    zSceneNode* lid = e->GetResource()->GetNode();
+    ASSERT_NE(nullptr, lid);
+    EXPECT_STREQ("lid", lid->GetName());
+    EXPECT_EQ(lid, e->GetRenderContext().GetRootNode());
+    EXPECT_EQ(1.0f, e->GetLocalBox().Extents().x);
+    // the lid's own offset moves its global box
+    EXPECT_NEAR(2.0f, e->GetBox().Center().y, 1e-5f);
+    this->level->RemoveEntity(e.get());
 }
 
 TEST_F(GraphicsWorld, LightEntitiesOwnANewNodePerActivation)
