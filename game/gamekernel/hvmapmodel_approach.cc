@@ -40,13 +40,42 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
     }
-    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
-    if (const ApproachResult* known = s.approachMemo.Find(key))
+    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0),
+                                 unit->position, unit->actionState, unit->owner, unit->unitType };
+    Scratch::ApproachEntry* known = s.approachMemo.Find(key);
+    if (known && (known->epoch == s.memoEpoch || (!known->isVolatile && known->census == s.census &&
+                                                   s.Untouched(known->box, known->epoch, this->width))))
     {
-        return *known;
+        known->epoch = s.memoEpoch;
+        if (s.boxing)
+        {
+            s.boxed.Add(known->box);
+            s.boxedVolatile = s.boxedVolatile || known->isVolatile;
+        }
+        return known->result;
     }
+    Scratch::ApproachEntry& entry = known ? *known : s.approachMemo.Add(key);
+    const bool outer = s.boxing;
+    const Scratch::Box outerBox = s.boxed;
+    const bool outerVolatile = s.boxedVolatile;
+    s.boxing = true;
+    s.boxed = Scratch::Box();
+    s.boxedVolatile = false;
+    s.Note(start, this->width);
+    s.Note(unit->position, this->width);
     result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
-    s.approachMemo.Add(key) = result;
+    entry.result = result;
+    entry.box = s.boxed;
+    entry.census = s.census;
+    entry.epoch = s.memoEpoch;
+    entry.isVolatile = s.boxedVolatile;
+    s.boxing = outer;
+    s.boxed = outerBox;
+    s.boxedVolatile = outerVolatile || (outer && entry.isVolatile);
+    if (outer)
+    {
+        s.boxed.Add(entry.box);
+    }
     return result;
 }
 
@@ -59,6 +88,9 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
     const HvUnitType* type = unit->unitType;
     const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     result.stop = start;
+    // the tiles whose units are read here, for the memo (see GetApproachPosition)
+    Scratch& s = this->GetScratch();
+    s.Note(target, this->width);
     if (start == target ||
         (1 == this->GetDistance(start, target) &&
          (-1 == this->GetTileEnterCosts(target, type, 0) || stopNextToTarget)))
@@ -85,6 +117,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         {
             break;
         }
+        s.Note(node.tile, this->width);
         result.flag = 0;
         const Tile& t = this->tiles[node.tile];
         if (-1 == this->GetTileEnterCosts(node.tile, type, 0))
@@ -163,6 +196,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         for (int i = 0; i < 4; i++)
         {
             int q = around[i];
+            s.Note(q, this->width);
             if (-1 != q && this->CanMoveTo(unit, q) && -1 != this->GetTileEnterCosts(q, type, 0))
             {
                 candidates[numCandidates++] = q;
@@ -187,6 +221,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         for (int i = 0; i < path2.Size(); i++)
         {
             const Unit* there = this->tiles[path2[i].tile].unit;
+            s.Note(path2[i].tile, this->width);
             if (path2[i].cost > budget || (there && there != unit))
             {
                 break;
