@@ -110,7 +110,20 @@ public:
 protected:
     virtual ~UnitAI_Berlin();
 
+    /// a unit on the map and how far it strikes (move points plus range),
+    /// gathered once per Evaluate for RateSafety
+    struct Reach
+    {
+        HvMapModel::Unit* unit;
+        int column;
+        int row;
+        int reach;
+    };
+
     Util::Array<Candidate> candidates;
+    /// the map's units in list order while Evaluate rates; empty otherwise
+    Util::Array<Reach> reaches;
+    bool reachesKnown;
     HvMapModel::Unit* unit;
     HvSectorMap_Berlin* sectorMap;
 };
