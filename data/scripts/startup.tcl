@@ -20,6 +20,13 @@ proc OnStartup {} {
     DefaultAssign db         export:db
 }
 
+# Run when the graphics server opens (before the window and device) and closes.
+proc OnGraphicsStartup {} {
+}
+
+proc OnGraphicsShutdown {} {
+}
+
 # Runs once when the input server opens.
 proc OnMapInput {} {
 }

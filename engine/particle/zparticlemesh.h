@@ -49,7 +49,7 @@ public:
     int GetNumVertices() const { return this->numVerticesTotal; }
     int GetVertexWidth() const { return this->vertexWidth; }
     /// the vertex data (for tests and the device upload)
-    const float* GetVertices() const { return this->data.data(); }
+    virtual const float* GetVertices() const { return this->data.data(); }
     bool InBegin() const { return this->inBegin; }
 
 protected:

@@ -4,7 +4,7 @@
 #include "engine/particle/zparticleserver2.h"
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zclasspackage.h"
-#include "engine/particle/zd3d9particlebuffer.h"
+#include "engine/particle/zparticledynamicmesh.h"
 
 zImplementClass("zparticleserver2", zParticleServer2, "zroot",
                 [](zClass* cl) { cl->SetSingleInstance(&zParticleServer2::HasInstance); })
@@ -96,9 +96,10 @@ zParticleServer2::BeginScene()
 {
     if (!this->particleMesh->IsValid())
     {
-        if (zD3D9Server::HasDevice())
+        // the first time: on the render device when one is open
+        if (0 == this->particleMesh->GetVertexWidth() && zD3D9Server::HasDevice())
         {
-            this->SetParticleMesh(new zD3D9ParticleBuffer);
+            this->SetParticleMesh(new zParticleDynamicMesh);
         }
         this->particleMesh->Initialize(zParticle2Emitter::VertexWidth, MaxParticleVertices);
     }

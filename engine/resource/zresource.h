@@ -60,6 +60,9 @@ public:
     void SetType(int t) { this->type = t; }
     int GetType() const { return this->type; }
     int GetState() const { return this->state; }
+    /// for owners that fill a resource themselves (a mesh made without a
+    /// file is Empty until its owner has written it, then Valid)
+    void SetState(int s) { this->state = s; }
     bool IsLoaded() const { return Unloaded != this->state; }
     int GetUniqueId() const { return this->uniqueId; }
     /// path of an object that builds the resource's content
@@ -68,7 +71,6 @@ public:
 
 protected:
     ~zResource() override;
-    void SetState(int s) { this->state = s; }
 
     zAutoRef<zRoot> resourceLoader;
     zString filename;

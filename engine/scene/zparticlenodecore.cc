@@ -2,6 +2,7 @@
 //  zparticlenodecore.cc
 //------------------------------------------------------------------------------
 #include "engine/scene/zparticlenodecore.h"
+#include "engine/gfx2/zshader2.h"
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zpersistserver.h"
@@ -283,4 +284,42 @@ zParticleNodeCore::SaveCmds(zPersistServer* ps, zRoot* node, bool withEmitterVel
     PutI(ps, node, zCmdId("SSDT"), this->stretchDetail);
     PutB(ps, node, zCmdId("SVAF"), this->viewAngleFade);
     PutF(ps, node, zCmdId("STDL"), this->startDelay);
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleNodeCore::RunEmitter(zRenderContext* renderContext, const matrix44& world, const matrix44& parent,
+                              zParticleEmitterMesh* emitterMesh, int groupIndex)
+{
+    float curTime = this->GetTime(renderContext);
+    zParticle2Emitter* emitter = this->GetEmitter(renderContext);
+    z_assert(0 != emitter);
+    this->UpdateEmitter(renderContext, emitter, world, parent, emitterMesh, groupIndex);
+    emitter->Trigger(curTime);
+    emitter->FillVertices(curTime);
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleNodeCore::RenderEmitter(zRenderContext* renderContext) const
+{
+    z_assert(renderContext);
+    zParticle2Emitter* emitter = this->GetEmitter(renderContext);
+    z_assert(0 != emitter);
+    if (!this->invisible)
+    {
+        emitter->Render();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zParticleNodeCore::ApplyShader(zShader2* shader, zRenderContext* renderContext) const
+{
+    z_assert(0 != shader);
+    z_assert(renderContext);
+    zParticle2Emitter* emitter = this->GetEmitter(renderContext);
+    z_assert(0 != emitter);
+    shader->SetMatrix(zShaderState::Swing, emitter->GetParentMatrix());
+    shader->SetBool(zShaderState::Switch0, this->billboardOrientation);
 }

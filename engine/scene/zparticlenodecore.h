@@ -6,9 +6,9 @@
     What the two particle shape nodes (static and skinned) share: the
     settings and curves of one effect, the curve table sampled from them,
     and one emitter per render context, kept in the context's variable
-    named by a GUID of this node's own. Every frame UpdateEmitter hands an
-    emitter the settings, wind, matrices, curve table and emitter mesh,
-    then RunEmitter simulates it and writes its vertices.
+    named by a GUID of this node's own. Every frame RunEmitter hands the
+    context's emitter the settings, wind, matrices, curve table and
+    emitter mesh (UpdateEmitter), simulates it and writes its vertices.
 
     The render context must carry "time" (float, seconds, never negative)
     and "wind" (vector4: direction and strength); without them the program
@@ -21,6 +21,7 @@
 #include "engine/variable/zvariable.h"
 
 class zRenderContext;
+class zShader2;
 class zPersistServer;
 class zRoot;
 
@@ -47,6 +48,14 @@ public:
     /// mesh leaves the emitter without a source: it emits nothing
     void UpdateEmitter(zRenderContext* renderContext, zParticle2Emitter* emitter, const matrix44& world,
                        const matrix44& parent, zParticleEmitterMesh* emitterMesh, int groupIndex);
+    /// time, emitter and update, then the emitter simulates to the
+    /// context's time and writes its vertices
+    void RunEmitter(zRenderContext* renderContext, const matrix44& world, const matrix44& parent,
+                    zParticleEmitterMesh* emitterMesh, int groupIndex);
+    /// the context's emitter draws what it wrote, unless invisible
+    void RenderEmitter(zRenderContext* renderContext) const;
+    /// the parent's matrix as `Swing`, the billboard switch as `Switch0`
+    void ApplyShader(zShader2* shader, zRenderContext* renderContext) const;
     /// writes the settings commands of a node, in their saved order
     void SaveCmds(zPersistServer* ps, zRoot* node, bool withEmitterVelocityInfluence) const;
     bool AreCurvesValid() const { return this->curvesValid; }

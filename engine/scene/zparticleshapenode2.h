@@ -20,14 +20,19 @@
 class zParticleShapeMesh : public zParticleEmitterMesh
 {
 public:
-    zParticleShapeMesh() : mesh(0) {}
+    zParticleShapeMesh() : mesh(0), locked(0), refused(0) {}
+    /// the shape node's mesh, read-only and valid, or null
     void SetMesh(zMesh2* m) { this->mesh = m; }
+    /// the group's vertices and indices from the mesh's processor-side copy
     bool Lock(int groupIndex, const float*& vertices, int& vertexWidth, const uint16_t*& indices, int& firstIndex,
               int& numIndices) override;
     void Unlock() override;
 
 private:
     zMesh2* mesh;
+    zMesh2* locked;
+    /// the mesh last refused for its layout (reported once)
+    const zMesh2* refused;
 };
 
 //------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/gfx2/zrenderpath2.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zmaterialnode.h"
 #include "engine/scene/zrendercontext.h"
@@ -82,6 +83,11 @@ zSceneServer::BeginScene(const matrix44& viewer)
     if (this->inBeginScene)
     {
         gfx->BeginScene();
+        // particle nodes write their vertices while they are attached
+        if (zParticleServer2::HasInstance())
+        {
+            zParticleServer2::Instance()->BeginScene();
+        }
     }
     return this->inBeginScene;
 }
@@ -110,6 +116,10 @@ zSceneServer::EndScene()
 {
     z_assert(0 == this->stackDepth);
     this->inBeginScene = false;
+    if (zParticleServer2::HasInstance())
+    {
+        zParticleServer2::Instance()->EndScene();
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "engine/shadow2/zshadowcaster2.h"
 #include <cstring>
 #include <memory>
+#include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zmesh2.h"
 #include "engine/gfx2/zvertexcomponents.h"
 #include "engine/gfx2/zz3d2loader.h"
 #include "engine/gfx2/zzvx2loader.h"
@@ -19,7 +21,8 @@ zShadowCaster2::zShadowCaster2() :
     drawCount(0),
     lastLightType(4),
     lastLightVector(0.0f, 0.0f, 0.0f),
-    numLitUpdates(0)
+    numLitUpdates(0),
+    appliedCount(0)
 {
     this->SetType(zResource::Mesh);
 }
@@ -46,8 +49,9 @@ zShadowCaster2::SetupFaces(const Geometry& geom)
 
     // Four times the mesh's indices covers a closed mesh, where every edge
     // joins two faces; an open mesh can have a silhouette quad on every
-    // edge besides both caps, so room for that is kept as well.
-    int worst = 6 * group.GetNumEdges() + group.GetNumIndices();
+    // edge besides both caps, so room for that is kept as well. Counted
+    // over the whole mesh, as casters of every group share one index mesh.
+    int worst = 6 * (int)geom.edges.size() + (int)geom.indices.size();
     int capacity = 4 * (int)geom.indices.size();
     this->volume.assign(capacity > worst ? capacity : worst, 0);
     this->drawCount = 0;
@@ -60,9 +64,151 @@ zShadowCaster2::SetupFaces(const Geometry& geom)
 void
 zShadowCaster2::ClearFaces()
 {
+    this->CloseDeviceMeshes();
     this->faces.clear();
     this->volume.clear();
     this->drawCount = 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+zShadowCaster2::OpenDeviceMeshes(const Geometry& geom, const zString& vertexMeshName, int vertexUsage)
+{
+    if (this->refIndexBuffer.isvalid())
+    {
+        return true;
+    }
+    if (!zGfxServer2::HasInstance() || this->volume.empty() || geom.vertices.empty())
+    {
+        return false;
+    }
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    zMesh2* vertexMesh = gfx->NewMesh(vertexMeshName);
+    if (!vertexMesh)
+    {
+        return false;
+    }
+    bool ok = true;
+    if (!vertexMesh->IsLoaded())
+    {
+        vertexMesh->SetVertexUsage(vertexUsage);
+        vertexMesh->SetIndexUsage(zMesh2::ReadOnly);
+        vertexMesh->SetVertexComponents(zVertexComponents::Coord4);
+        vertexMesh->SetNumVertices((int)(geom.vertices.size() / 4));
+        vertexMesh->SetNumIndices(0);
+        vertexMesh->SetNumEdges(0);
+        ok = vertexMesh->Load();
+        if (ok)
+        {
+            this->refVertexMesh = vertexMesh;
+            // filled here, the mesh stays Empty: no file or loader behind it
+            this->UploadVertices(geom);
+        }
+    }
+    else
+    {
+        ok = vertexMesh->GetNumVertices() * 4 == (int)geom.vertices.size();
+    }
+    zMesh2* indexMesh = 0;
+    if (ok)
+    {
+        indexMesh = gfx->NewMesh(this->GetFilename() + "_ib");
+        ok = 0 != indexMesh;
+    }
+    if (ok && !indexMesh->IsLoaded())
+    {
+        indexMesh->SetVertexUsage(zMesh2::ReadWrite | zMesh2::NeedsVertexShader);
+        indexMesh->SetIndexUsage(zMesh2::ReadWrite | zMesh2::NeedsVertexShader);
+        indexMesh->SetVertexComponents(0);
+        indexMesh->SetNumVertices(0);
+        indexMesh->SetNumIndices(this->GetIndexCapacity());
+        indexMesh->SetNumEdges(0);
+        ok = indexMesh->Load();
+    }
+    if (!ok)
+    {
+        z_printf("zShadowCaster2: no device meshes for '%s', its shadow is not drawn\n", this->GetFilename().Get());
+        vertexMesh->Release();
+        if (indexMesh)
+        {
+            indexMesh->Release();
+        }
+        this->refVertexMesh.invalidate();
+        return false;
+    }
+    this->refVertexMesh = vertexMesh;
+    this->refIndexBuffer = indexMesh;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+zShadowCaster2::UploadVertices(const Geometry& geom)
+{
+    zMesh2* mesh = this->refVertexMesh.get_unsafe();
+    if (!mesh || mesh->GetNumVertices() * 4 != (int)geom.vertices.size())
+    {
+        return;
+    }
+    // a device without buffers (a test's) hands out no memory
+    if (float* dst = mesh->LockVertices(zMesh2::Discard))
+    {
+        memcpy(dst, geom.vertices.data(), geom.vertices.size() * sizeof(float));
+    }
+    mesh->UnlockVertices();
+}
+
+//------------------------------------------------------------------------------
+void
+zShadowCaster2::ApplyVolume(const Geometry& geom)
+{
+    this->appliedCount = 0;
+    zMesh2* vertexMesh = this->refVertexMesh.get_unsafe();
+    zMesh2* indexMesh = this->refIndexBuffer.get_unsafe();
+    if (!vertexMesh || !indexMesh || this->drawCount <= 0)
+    {
+        return;
+    }
+    // casters of one file share the index mesh; each writes it before it draws
+    const int count = this->drawCount < indexMesh->GetNumIndices() ? this->drawCount : indexMesh->GetNumIndices();
+    if (uint16_t* dst = indexMesh->LockIndices(zMesh2::Discard))
+    {
+        memcpy(dst, this->volume.data(), (size_t)count * sizeof(uint16_t));
+    }
+    indexMesh->UnlockIndices();
+    const zMeshGroup& group = geom.groups[this->meshGroupIndex];
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    gfx->SetMesh(vertexMesh, indexMesh);
+    gfx->SetVertexRange(group.GetFirstVertex(), group.GetNumVertices());
+    gfx->SetIndexRange(0, count);
+    this->appliedCount = count;
+}
+
+//------------------------------------------------------------------------------
+void
+zShadowCaster2::RenderShadowVolume()
+{
+    if (this->appliedCount > 0 && this->refIndexBuffer.isvalid())
+    {
+        zGfxServer2::Instance()->DrawIndexedNS(zGfxServer2::TriangleList);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+zShadowCaster2::CloseDeviceMeshes()
+{
+    if (this->refIndexBuffer.isvalid())
+    {
+        this->refIndexBuffer->Release();
+        this->refIndexBuffer.invalidate();
+    }
+    if (this->refVertexMesh.isvalid())
+    {
+        this->refVertexMesh->Release();
+        this->refVertexMesh.invalidate();
+    }
+    this->appliedCount = 0;
 }
 
 //------------------------------------------------------------------------------
@@ -325,4 +471,12 @@ zStaticShadowCaster2::SetupShadowVolume(const zLight& light, const matrix44& lig
 {
     bool caps = zShadowServer2::HasInstance() ? zShadowServer2::Instance()->GetUseZFail() : true;
     this->BuildShadowVolume(light, lightInModel, caps);
+    if (this->OpenDeviceMeshes(this->geom, this->GetFilename() + "_sv", zMesh2::WriteOnce | zMesh2::NeedsVertexShader))
+    {
+        this->ApplyVolume(this->geom);
+    }
+    else
+    {
+        this->appliedCount = 0;
+    }
 }

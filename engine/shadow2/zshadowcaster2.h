@@ -12,13 +12,22 @@
     the w = 0 copy. The base keeps the per-face data (normal, a point, the
     lit flag) and writes the volume's index list: a quad for every
     silhouette edge and, in depth-fail mode, the near and far caps.
+
+    On the render device the extruded vertices live in a shared mesh (for
+    the static caster "<file>_sv") and the index list is copied into the
+    shared index mesh "<file>_ib" right before each draw; both are made on
+    the first setup with a render server, so the caster also works (on the
+    processor only) without one.
 */
 #include <cstdint>
 #include <vector>
 #include "engine/gfx2/zlight.h"
 #include "engine/gfx2/zmeshgroup.h"
 #include "engine/gfx2/zmeshloader.h"
+#include "engine/kernel/zref.h"
 #include "engine/resource/zresource.h"
+
+class zMesh2;
 
 class zShadowCaster2 : public zResource
 {
@@ -40,8 +49,9 @@ public:
     int GetMeshGroupIndex() const { return this->meshGroupIndex; }
     /// builds the volume for the light; lightInModel is the light's transform in model space
     virtual void SetupShadowVolume(const zLight& light, const matrix44& lightInModel) {}
-    /// draws the prepared volume inside the caller's shader pass
-    virtual void RenderShadowVolume() {}
+    /// draws the volume the last setup handed to the render server, inside
+    /// the caller's shader pass; nothing when it is empty
+    virtual void RenderShadowVolume();
     /// draws a debug view of the caster under the model matrix
     virtual void RenderDebug(const matrix44& model) {}
 
@@ -74,8 +84,18 @@ protected:
     bool UpdateFaceLitFlags(const zLight& light, const matrix44& lightInModel);
     /// writes sides and, with caps, both caps into the index list
     void WriteIndexBuffer(const Geometry& geom, bool caps);
-    /// empties faces and index list
+    /// empties faces and index list and releases the device meshes
     void ClearFaces();
+    /// the shared device meshes: the vertex mesh vertexMeshName, filled from
+    /// geom when it is new, and the index mesh "<file>_ib"; false (nothing
+    /// to draw) without a render server that makes meshes
+    bool OpenDeviceMeshes(const Geometry& geom, const zString& vertexMeshName, int vertexUsage);
+    /// copies geom's extruded vertices into the vertex mesh
+    void UploadVertices(const Geometry& geom);
+    /// copies the index list into the index mesh and sets meshes and
+    /// ranges on the render server for RenderShadowVolume
+    void ApplyVolume(const Geometry& geom);
+    void CloseDeviceMeshes();
 
     int meshGroupIndex;
     std::vector<Face> faces;
@@ -84,6 +104,10 @@ protected:
     int lastLightType;
     vector3 lastLightVector;
     int numLitUpdates;
+    zRef<zMesh2> refVertexMesh;
+    zRef<zMesh2> refIndexBuffer;
+    /// indices handed to the render server by the last ApplyVolume
+    int appliedCount;
 };
 
 //------------------------------------------------------------------------------

@@ -13,7 +13,8 @@
 #include "engine/scene/zrendercontext.h"
 #include "engine/variable/zvariableserver.h"
 #include "foundation/util/random.h"
-#include "platform/window/window.h"
+#include "engine/gfx2/zshader2.h"
+#include "support/devicefixture.h"
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
@@ -408,65 +409,58 @@ TEST_F(Particles, ServerOwnsAndDeletesEmitters)
 
 namespace
 {
-// particles on the OpenGL device, under a virtual X server
-class ParticleDrawing : public TestSupport::KernelFixture
+// particles on the OpenGL device, under a virtual X server, drawn with the
+// stock particle effect and a white texture
+class ParticleDrawing : public TestSupport::DeviceFixture
 {
 protected:
     void SetUp() override
     {
-        if (!Platform::DisplayAvailable())
-        {
-            GTEST_SKIP() << "no display";
-        }
-        TestSupport::KernelFixture::SetUp();
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("particles", 0, 0, 64, 64));
-        ASSERT_TRUE(this->gfx->OpenDisplay());
-        // an orthogonal view 4 units wide, looking down -z
-        matrix44 proj;
-        proj.orthoRh(4.0f, 4.0f, 0.0f, 10.0f);
-        this->gfx->SetTransform(zGfxServer2::View, matrix44());
-        this->gfx->SetTransform(zGfxServer2::Projection, proj);
+        TestSupport::DeviceFixture::SetUp();
+        if (!this->gfx)
+            return;
+        this->Open();
         this->server = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
         this->server->Open();
+        this->shader = this->gfx->NewShader("particle");
+        this->shader->SetFilename("shaders:particle.fx");
+        ASSERT_TRUE(this->shader->Load());
+        this->white = this->gfx->NewTexture("textures:system/white.dds");
+        this->white->SetFilename("textures:system/white.dds");
+        ASSERT_TRUE(this->white->Load());
+        this->shader->SetTexture(zShaderState::DiffMap0, this->white);
         Util::SRand(1);
     }
     void TearDown() override
     {
         if (this->server)
             this->server->Release();
-        if (this->gfx)
-            this->gfx->Release();
-        TestSupport::KernelFixture::TearDown();
-    }
-    std::array<int, 3> Pixel(int x, int y)
-    {
-        unsigned char px[4];
-        this->gfx->GetDevice().ReadPixels(x, y, 1, 1, px);
-        return { px[0], px[1], px[2] };
+        if (this->shader)
+            this->shader->Release();
+        if (this->white)
+            this->white->Release();
+        TestSupport::DeviceFixture::TearDown();
     }
     // simulates to t, writes the vertices and draws them
     void Frame(E* e, float t)
     {
-        ASSERT_TRUE(this->gfx->BeginFrame());
-        ASSERT_TRUE(this->gfx->BeginScene());
-        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        ASSERT_TRUE(this->Begin());
         this->server->BeginScene();
         e->Trigger(t);
         e->FillVertices(t);
         this->server->EndScene();
+        this->gfx->SetShader(this->shader);
+        this->shader->Begin(false);
+        this->shader->BeginPass(0);
         e->Render();
+        this->shader->EndPass();
+        this->shader->End();
     }
-    void EndFrame()
-    {
-        this->gfx->EndScene();
-        this->gfx->PresentScene();
-        this->gfx->EndFrame();
-    }
+    void EndFrame() { this->End(); }
 
-    zD3D9Server* gfx = 0;
     zParticleServer2* server = 0;
+    zShader2* shader = 0;
+    zTexture2* white = 0;
     FakeEmitterMesh mesh;
 };
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zparticleshapenode2.h"
@@ -6,6 +7,7 @@
 #include "engine/variable/zvariableserver.h"
 #include "support/kernelfixture.h"
 #include "support/nodecmdsfixture.h"
+#include "support/particlefixture.h"
 #include "support/recordinggfxserver.h"
 #include "support/testsceneserver.h"
 
@@ -23,55 +25,41 @@ protected:
     }
 };
 
-// a curve command line with the nine arguments
-std::string
-Curve(const char* cmd, const char* args = "0.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0")
-{
-    return std::string(".") + cmd + " " + args + "\n";
-}
+using TestSupport::CurveLine;
 
 // the settings lines after the colour curve, defaults unless given
 std::string
 Settings(const char* lines = 0)
 {
-    if (lines)
-        return lines;
-    return ".setemissionduration 10.000000\n.setloop true\n.setactivitydistance 10.000000\n"
-           ".setrenderoldestfirst true\n.setbillboardorientation true\n.setstartrotationmin 0.000000\n"
-           ".setstartrotationmax 0.000000\n.setgravity -9.810000\n.setparticlestretch 0.000000\n"
-           ".settiletexture 0\n.setstretchtostart false\n.setparticlevelocityrandomize 0.000000\n"
-           ".setparticlerotationrandomize 0.000000\n.setparticlesizerandomize 0.000000\n"
-           ".setprecalctime 0.000000\n.setrandomrotdir false\n.setstretchdetail 0\n.setviewanglefade false\n"
-           ".setstartdelay 0.000000\n";
+    return lines ? lines : TestSupport::DefaultParticleSettings;
 }
 
 const char* const ShapeLines = ".setmesh \"\"\n.setgroupindex 0\n.setneedsvertexshader false\n";
-const char* const WhiteRGB = ".setparticlergb 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 "
-                             "1.000000 1.000000 1.000000 1.000000 1.000000 0.200000 0.800000\n";
+const char* const WhiteRGB = TestSupport::WhiteRGBLine;
 } // namespace
 
 TEST_F(ParticleNodeCmds, ParticleShapeNodeSavesEveryCurveAndSettingInOrder)
 {
     const std::string defaults =
-        std::string(ShapeLines) + Curve("setemissionfrequency") + Curve("setparticlelifetime") +
-        Curve("setparticlespreadmin") + Curve("setparticlespreadmax") + Curve("setparticlestartvelocity") +
-        Curve("setparticlerotationvelocity") + Curve("setparticlesize") + Curve("setparticlealpha") +
-        Curve("setparticlemass") + Curve("settimemanipulator") + Curve("setparticlevelocityfactor") +
-        Curve("setparticleairresistance") + Curve("setemittervelocityinfluence") + WhiteRGB + Settings();
+        std::string(ShapeLines) + CurveLine("setemissionfrequency") + CurveLine("setparticlelifetime") +
+        CurveLine("setparticlespreadmin") + CurveLine("setparticlespreadmax") + CurveLine("setparticlestartvelocity") +
+        CurveLine("setparticlerotationvelocity") + CurveLine("setparticlesize") + CurveLine("setparticlealpha") +
+        CurveLine("setparticlemass") + CurveLine("settimemanipulator") + CurveLine("setparticlevelocityfactor") +
+        CurveLine("setparticleairresistance") + CurveLine("setemittervelocityinfluence") + WhiteRGB + Settings();
 
     const std::string full =
         std::string(".setshader \"particle2\"\n.setmesh \"meshes:emitter.zvx2\"\n.setgroupindex 1\n"
                     ".setneedsvertexshader false\n") +
-        Curve("setemissionfrequency", "1.000000 2.000000 3.000000 4.000000 0.100000 0.900000 5.000000 6.000000 1") +
-        Curve("setparticlelifetime", "2.000000 2.000000 2.000000 2.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlespreadmin", "5.000000 5.000000 5.000000 5.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlespreadmax", "6.000000 6.000000 6.000000 6.000000 0.200000 0.800000 0.000000 0.000000 0") +
-        Curve("setparticlestartvelocity") + Curve("setparticlerotationvelocity") +
-        Curve("setparticlesize", "0.500000 1.000000 1.500000 2.000000 0.250000 0.750000 0.000000 0.000000 0") +
-        Curve("setparticlealpha") + Curve("setparticlemass") +
-        Curve("settimemanipulator", "1.000000 1.000000 1.000000 1.000000 0.200000 0.800000 2.000000 0.500000 3") +
-        Curve("setparticlevelocityfactor") + Curve("setparticleairresistance") +
-        Curve("setemittervelocityinfluence", "1.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setemissionfrequency", "1.000000 2.000000 3.000000 4.000000 0.100000 0.900000 5.000000 6.000000 1") +
+        CurveLine("setparticlelifetime", "2.000000 2.000000 2.000000 2.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlespreadmin", "5.000000 5.000000 5.000000 5.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlespreadmax", "6.000000 6.000000 6.000000 6.000000 0.200000 0.800000 0.000000 0.000000 0") +
+        CurveLine("setparticlestartvelocity") + CurveLine("setparticlerotationvelocity") +
+        CurveLine("setparticlesize", "0.500000 1.000000 1.500000 2.000000 0.250000 0.750000 0.000000 0.000000 0") +
+        CurveLine("setparticlealpha") + CurveLine("setparticlemass") +
+        CurveLine("settimemanipulator", "1.000000 1.000000 1.000000 1.000000 0.200000 0.800000 2.000000 0.500000 3") +
+        CurveLine("setparticlevelocityfactor") + CurveLine("setparticleairresistance") +
+        CurveLine("setemittervelocityinfluence", "1.000000 0.000000 0.000000 0.000000 0.200000 0.800000 0.000000 0.000000 0") +
         ".setparticlergb 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 "
         "1.000000 1.000000 1.000000 0.250000 0.750000\n" +
         Settings(".setemissionduration 3.500000\n.setloop false\n.setactivitydistance 50.000000\n"
@@ -213,4 +201,77 @@ TEST_F(ParticleShapeNodes, EveryNodeGetsAnEmitterPerContextAndWritesWorldSpace)
 
     this->root->RenderContextDestroyed(&this->ctx);
     EXPECT_EQ(0, this->server->GetNumEmitters());
+}
+
+namespace
+{
+// particle nodes on the OpenGL device: their meshes are real read-only meshes
+class ParticleNodesOnDevice : public TestSupport::ParticleDeviceFixture
+{
+protected:
+    // a node emitting 50 particles a second that live 10 seconds
+    zParticleShapeNode2* Node(const char* path, const char* mesh)
+    {
+        auto* n = (zParticleShapeNode2*)this->ks->New("zparticleshapenode2", path);
+        n->SetShader("particle");
+        n->SetMesh(mesh);
+        zEnvelopeCurve c;
+        c.SetParameters(50, 50, 50, 50, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::EmissionFrequency, c);
+        c.SetParameters(10, 10, 10, 10, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::ParticleLifeTime, c);
+        c.SetParameters(1, 1, 1, 1, 0.2f, 0.8f, 0, 0, 0);
+        n->SetCurve(zParticle2Emitter::ParticleStartVelocity, c);
+        n->SetCurve(zParticle2Emitter::ParticleVelocityFactor, c);
+        n->GetParticleCore().gravity = 0.0f;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(ParticleNodesOnDevice, ANodeEmitsFromTheVerticesOfItsOwnMesh)
+{
+    // a fan of nine vertices on the plane y = 0: the centre and a unit circle, normals up and out
+    zParticleShapeNode2* n = this->Node("/h/fan", "meshes:emitter.zvx2");
+    this->root->SetPosition(vector3(0, 2, 0));
+    this->CreateContext();
+    this->Attach(0.0f);
+    this->Attach(1.0f);
+    zParticle2Emitter* e = n->GetEmitter(&this->ctx);
+    ASSERT_GT(e->GetNumLive(), 40);
+    int atCentre = 0;
+    for (int i = 0; i < e->GetNumLive(); i++)
+    {
+        const zParticle2Emitter::Particle& p = e->GetParticle(i);
+        // every particle starts on a vertex of the fan, moved with the root
+        EXPECT_NEAR(2.0f, p.startPos.y, 1e-5f) << i;
+        float r = vector3(p.startPos.x, 0, p.startPos.z).len();
+        EXPECT_TRUE(r < 1e-5f || std::fabs(r - 1.0f) < 1e-4f) << i << " r " << r;
+        atCentre += r < 1e-5f ? 1 : 0;
+        // and leaves along that vertex's normal: up, leaning outwards on the rim
+        EXPECT_GT(p.vel.y, 0.85f) << i;
+        EXPECT_NEAR(r < 1e-5f ? 0.0f : 0.45f, vector3(p.vel.x, 0, p.vel.z).len(), 0.02f) << i;
+    }
+    EXPECT_GT(atCentre, 0);
+    EXPECT_LT(atCentre, e->GetNumLive());
+}
+
+TEST_F(ParticleNodesOnDevice, AMeshWithoutPackedNormalsOrNoMeshEmitsNothing)
+{
+    // the text form of the fan keeps its normals unpacked
+    zParticleShapeNode2* unpacked = this->Node("/h/unpacked", "meshes:emitter.z3d2");
+    zParticleShapeNode2* missing = this->Node("/h/missing", "meshes:nosuchmesh.zvx2");
+    testing::internal::CaptureStdout();
+    this->CreateContext();
+    for (int i = 0; i < 3; i++)
+        this->Attach((float)i);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, unpacked->GetEmitter(&this->ctx)->GetNumLive());
+    EXPECT_EQ(0, missing->GetEmitter(&this->ctx)->GetNumLive());
+    EXPECT_EQ(0, missing->GetEmitter(&this->ctx)->GetNumVertices());
+    // refused once, not every frame
+    const std::string refusal = "has no packed normal after its position";
+    size_t first = out.find(refusal);
+    EXPECT_NE(std::string::npos, first) << out;
+    EXPECT_EQ(std::string::npos, out.find(refusal, first + 1)) << out;
 }

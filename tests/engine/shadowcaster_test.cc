@@ -6,7 +6,9 @@
 #include <vector>
 #include "engine/shadow2/zshadowcaster2.h"
 #include "engine/tools/zmeshbuilder.h"
+#include "engine/gfx2/zvertexcomponents.h"
 #include "support/kernelfixture.h"
+#include "support/recordinggfxserver.h"
 #include "support/shadowmeshes.h"
 
 namespace
@@ -192,4 +194,70 @@ TEST_F(ShadowCasters, RefusesMissingFilesAndGroups)
     c = this->Load(b, "tst:cube.z3d2", 3);
     EXPECT_FALSE(c->IsLoaded());
     c->Release();
+}
+
+TEST_F(ShadowCasters, SetupHandsTheVolumeToTheRenderServer)
+{
+    auto* gfx = TestSupport::RecordingGfxServer::Install(this->ks);
+    // group 0 the cube, group 1 a lone triangle after its eight corners
+    zMeshBuilder b;
+    BuildCube(b);
+    const vector3 c[3] = { vector3(4, 0, 0), vector3(5, 0, 0), vector3(4, 1, 0) };
+    for (const vector3& p : c)
+    {
+        Vertex v;
+        v.SetCoord(p);
+        b.AddVertex(v);
+    }
+    zMeshBuilder::Triangle t;
+    t.SetVertexIndices(8, 9, 10);
+    t.SetGroupId(1);
+    b.AddTriangle(t);
+    zStaticShadowCaster2* cube = this->Load(b, "tst:two.z3d2", 0);
+    auto* tri = (zStaticShadowCaster2*)this->ks->NewUnnamedObject("zstaticshadowcaster2");
+    tri->SetFilename("tst:two.z3d2");
+    tri->SetMeshGroupIndex(1);
+    tri->Load();
+    ASSERT_TRUE(cube->IsLoaded() && tri->IsLoaded());
+
+    const zLight point = LightOf(zLight::Point);
+    cube->SetupShadowVolume(point, LightAt(vector3(5.0f, 0.3f, 0.2f)));
+    zMesh2* vertices = gfx->GetVertexMesh();
+    zRef<zMesh2> indices;
+    indices = gfx->GetIndexMesh();
+    ASSERT_TRUE(vertices && indices.isvalid());
+    EXPECT_EQ(22, vertices->GetNumVertices());
+    EXPECT_EQ(zVertexComponents::Coord4, vertices->GetVertexComponents());
+    EXPECT_GE(indices->GetNumIndices(), 21 + 144);
+    // the group's doubled vertex range, the indices written
+    EXPECT_EQ(0, gfx->GetFirstVertex());
+    EXPECT_EQ(16, gfx->GetNumVertices());
+    // one face toward the lamp: four silhouette quads and both caps
+    EXPECT_EQ(4 * 6 + 36, cube->GetDrawCount());
+    cube->RenderShadowVolume();
+    EXPECT_EQ("DrawIndexedNS 3 0 60", gfx->Last());
+
+    // another group of the file shares the meshes
+    tri->SetupShadowVolume(point, LightAt(vector3(4.5f, 0.5f, 4.0f)));
+    EXPECT_EQ(vertices, gfx->GetVertexMesh());
+    EXPECT_EQ(indices.get(), gfx->GetIndexMesh());
+    EXPECT_EQ(16, gfx->GetFirstVertex());
+    EXPECT_EQ(6, gfx->GetNumVertices());
+    tri->RenderShadowVolume();
+    EXPECT_EQ("DrawIndexedNS 3 0 21", gfx->Last());
+
+    // a spot light: nothing to draw
+    const size_t before = gfx->calls.size();
+    testing::internal::CaptureStdout();
+    cube->SetupShadowVolume(LightOf(zLight::Spot), LightAt(vector3(5.0f, 0.3f, 0.2f)));
+    testing::internal::GetCapturedStdout();
+    cube->RenderShadowVolume();
+    EXPECT_EQ(before, gfx->calls.size());
+
+    // the last caster of the file takes the shared meshes with it
+    cube->Release();
+    EXPECT_TRUE(indices.isvalid());
+    tri->Release();
+    EXPECT_FALSE(indices.isvalid());
+    gfx->Release();
 }

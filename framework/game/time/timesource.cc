@@ -5,6 +5,7 @@
 #include "framework/db2/reader.h"
 #include "framework/db2/writer.h"
 #include "framework/audio/audioserver.h"
+#include "framework/graphics/server.h"
 
 namespace Attr
 {
@@ -137,6 +138,11 @@ void
 SystemTimeSource::UpdateTime(double ft)
 {
     TimeSource::UpdateTime(ft);
+    if (Graphics::Server::HasInstance())
+    {
+        Graphics::Server::Instance()->SetTime(this->GetTime());
+        Graphics::Server::Instance()->SetFrameTime(this->GetFrameTime());
+    }
     if (Audio::AudioServer::HasInstance())
     {
         Audio::AudioServer::Instance()->SetTime(this->GetTime());

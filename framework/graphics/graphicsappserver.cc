@@ -1,0 +1,310 @@
+//------------------------------------------------------------------------------
+//  graphicsappserver.cc
+//------------------------------------------------------------------------------
+#include "framework/graphics/graphicsappserver.h"
+#include "engine/scene/zlightnode.h"
+#include "engine/scene/ztransformnode.h"
+#include "framework/application/app.h"
+#include "framework/attr/attributes.h"
+#include "framework/game/entity.h"
+#include "framework/graphics/level.h"
+#include "framework/graphics/lightentity.h"
+#include "framework/graphics/resourcemanager.h"
+#include "framework/graphics/server.h"
+#include "framework/managers/focusmanager.h"
+
+namespace Graphics
+{
+FoundationImplementClass(Graphics::GraphicsAppServer, Application::AppServer);
+ApplicationRegisterServer("Graphics", Graphics::GraphicsAppServer, false);
+
+namespace
+{
+/// a graphics entity as the world managers hold it; it leaves the level when dropped
+class WorldGfxEntity : public Managers::WorldServices::GfxEntity
+{
+public:
+    explicit WorldGfxEntity(Entity* e) : entity(e)
+    {
+        this->transform = e->GetTransform();
+        this->resource = e->GetResourceName();
+        if (LightEntity* l = dynamic_cast<LightEntity*>(e))
+        {
+            this->lightType = (int)l->GetLight().GetType();
+        }
+    }
+    void SetTransform(const matrix44& m) override
+    {
+        GfxEntity::SetTransform(m);
+        this->entity->SetTransform(m);
+    }
+
+protected:
+    ~WorldGfxEntity() override
+    {
+        if (!this->entity->IsActive())
+        {
+            return;
+        }
+        Level* level = Server::HasInstance() ? Server::Instance()->GetLevel() : 0;
+        if (level && this->entity->GetCell())
+        {
+            level->RemoveEntity(this->entity.get());
+        }
+        else if (!this->entity->GetCell())
+        {
+            // its level went first
+            this->entity->OnDeactivate();
+        }
+    }
+
+private:
+    Ptr<Entity> entity;
+};
+
+/// a light description from a light node's type and shader parameters
+zLight
+LightFromNode(zLightNode* node)
+{
+    zLight light;
+    light.SetType(node->GetType());
+    light.SetCastShadows(node->GetCastShadows());
+    if (node->HasParam(zShaderState::LightDiffuse))
+    {
+        light.SetDiffuse(node->GetVector(zShaderState::LightDiffuse));
+    }
+    if (node->HasParam(zShaderState::LightSpecular))
+    {
+        light.SetSpecular(node->GetVector(zShaderState::LightSpecular));
+    }
+    if (node->HasParam(zShaderState::LightAmbient))
+    {
+        light.SetAmbient(node->GetVector(zShaderState::LightAmbient));
+    }
+    float range = node->HasParam(zShaderState::LightRange) ? node->GetFloat(zShaderState::LightRange) : 10.0f;
+    light.SetRange(range > 0.0f ? range : 10.0f);
+    return light;
+}
+
+/// the light nodes below a node with their matrices relative to the root
+void
+CollectLightNodes(zRoot* node, const matrix44& parent, Util::Array<zLightNode*>& lights, Util::Array<matrix44>& matrices)
+{
+    for (zRoot* child = node->GetHead(); child; child = child->GetSucc())
+    {
+        matrix44 m = parent;
+        if (zTransformNode* t = dynamic_cast<zTransformNode*>(child))
+        {
+            m = t->GetTransform().getmatrix() * parent;
+        }
+        if (zLightNode* l = dynamic_cast<zLightNode*>(child))
+        {
+            lights.Append(l);
+            matrices.Append(m);
+        }
+        CollectLightNodes(child, m, lights, matrices);
+    }
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+GraphicsAppServer::GraphicsAppServer() :
+    d3dStats(false),
+    lowTextures(false),
+    mipTest(false)
+{
+}
+
+GraphicsAppServer::~GraphicsAppServer()
+{
+    if (this->isOpen)
+    {
+        this->Close();
+    }
+}
+
+void
+GraphicsAppServer::Configure(Application::App* app)
+{
+    this->displayMode = app->GetDisplayMode();
+    this->renderPath = app->GetRenderPath();
+    if (!this->renderPath.IsValid())
+    {
+        this->renderPath = "renderpath:dx9hdr_renderpath.xml";
+    }
+    this->featureSet = app->GetFeatureSet();
+    this->d3dStats = app->GetD3DStats();
+    this->lowTextures = app->GetLowTextures();
+    this->mipTest = app->GetMipTest();
+}
+
+bool
+GraphicsAppServer::Open()
+{
+    this->server = Server::Create();
+    this->server->SetDisplayMode(this->displayMode);
+    this->server->SetRenderPath(this->renderPath);
+    this->server->SetFeatureSet(this->featureSet);
+    this->server->SetD3DStats(this->d3dStats);
+    if (!this->server->Open())
+    {
+        this->server = 0;
+        return false;
+    }
+    this->server->GetResourceManager()->SetLowTextures(this->lowTextures);
+    this->server->GetResourceManager()->SetMipTest(this->mipTest);
+    Managers::WorldServices::Set(&this->worldGraphics);
+    return AppServer::Open();
+}
+
+void
+GraphicsAppServer::Close()
+{
+    if (Managers::WorldServices::Instance() == &this->worldGraphics)
+    {
+        Managers::WorldServices::Set(0);
+    }
+    if (this->server.isvalid())
+    {
+        this->server->Close();
+        this->server = 0;
+    }
+    AppServer::Close();
+}
+
+bool
+GraphicsAppServer::Trigger()
+{
+    return this->server->Trigger();
+}
+
+bool
+GraphicsAppServer::BeginRender()
+{
+    if (!this->server->GetLevel())
+    {
+        return false;
+    }
+    FollowCameraFocus();
+    return this->server->BeginRender();
+}
+
+void
+GraphicsAppServer::Render()
+{
+    this->server->Render();
+}
+
+void
+GraphicsAppServer::RenderDebug()
+{
+    this->server->RenderDebug();
+}
+
+void
+GraphicsAppServer::EndRender()
+{
+    this->server->EndRender();
+}
+
+void
+GraphicsAppServer::FollowCameraFocus()
+{
+    CameraEntity* camera = Server::Instance()->GetCamera();
+    if (!camera || !Managers::FocusManager::HasInstance())
+    {
+        return;
+    }
+    Game::Entity* focus = Managers::FocusManager::Instance()->GetCameraFocusEntity();
+    if (!focus || !focus->HasAttr(Attr::Transform))
+    {
+        return;
+    }
+    vector3 eye = focus->GetMatrix44(Attr::Transform).pos_component();
+    if (eye.len() < 0.001f)
+    {
+        return;
+    }
+    matrix44 m;
+    m.set_translation(eye);
+    m.lookatRh(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
+    if (!m.isequal(camera->GetTransform(), 0.0f))
+    {
+        camera->SetTransform(m);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GraphicsAppServer::WorldGraphics::SetGraphicsLevel(const bbox3* box, int cellTreeDepth)
+{
+    Server* server = Server::Instance();
+    if (!box)
+    {
+        server->SetLevel(0);
+        return;
+    }
+    Ptr<Level> level = Level::Create();
+    level->SetRootCell(BuildQuadTreeCells(*box, cellTreeDepth).get());
+    server->SetLevel(level.get());
+}
+
+void
+GraphicsAppServer::WorldGraphics::SetupLevelResources(const zString& levelName, bool fatLevel)
+{
+    ResourceManager::Instance()->BeginLevel(levelName, fatLevel);
+}
+
+Util::Array<Ptr<Managers::WorldServices::GfxEntity>>
+GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource, const matrix44& transform)
+{
+    Util::Array<Ptr<GfxEntity>> result;
+    Level* level = Server::Instance()->GetLevel();
+    if (!level || !resource.IsValid())
+    {
+        return result;
+    }
+    Ptr<Entity> entity = Entity::Create();
+    entity->SetResourceName(resource);
+    entity->SetTransform(transform);
+    level->AttachEntity(entity.get());
+    result.Append(new WorldGfxEntity(entity.get()));
+
+    // the lights of the tree become light entities of their own
+    Util::Array<zLightNode*> lights;
+    Util::Array<matrix44> matrices;
+    if (Resource* res = entity->GetResource())
+    {
+        if (res->GetRootNode())
+        {
+            CollectLightNodes(res->GetRootNode(), matrix44(), lights, matrices);
+        }
+    }
+    for (IndexT i = 0; i < lights.Size(); i++)
+    {
+        Ptr<LightEntity> light = LightEntity::Create();
+        light->SetTransform(matrices[i] * transform);
+        light->SetLight(LightFromNode(lights[i]));
+        level->AttachEntity(light.get());
+        result.Append(new WorldGfxEntity(light.get()));
+    }
+    return result;
+}
+
+Util::Array<Ptr<Managers::WorldServices::GfxEntity>>
+GraphicsAppServer::WorldGraphics::GetRootCellLights()
+{
+    Util::Array<Ptr<GfxEntity>> result;
+    Level* level = Server::HasInstance() ? Server::Instance()->GetLevel() : 0;
+    if (!level || !level->GetRootCell())
+    {
+        return result;
+    }
+    Cell* root = level->GetRootCell();
+    for (int i = 0; i < root->GetNumEntities(Entity::Light); i++)
+    {
+        result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i)));
+    }
+    return result;
+}
+} // namespace Graphics

@@ -1,0 +1,70 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Graphics::GraphicsAppServer
+
+    The application's "Graphics" slot: the graphics server, configured from
+    the application's display mode and options ("-renderpath",
+    "-featureset", "-d3dstats", "-lowtex", "-miptest"), and the graphics
+    part of the world services, through which the world managers build the
+    level's cell tree and its environment entities:
+
+        SetGraphicsLevel        a new level with a quad cell tree (null: none)
+        SetupLevelResources     the resource manager's BeginLevel
+        CreateGraphicsEntities  one entity for the resource, one light entity
+                                per light node in it, attached to the level
+        GetRootCellLights       the light entities of the root cell
+
+    Until the camera property exists, the level camera stands at the
+    camera-focus entity's position and looks at the world's origin.
+*/
+#include "engine/gfx2/zdisplaymode2.h"
+#include "framework/application/appserver.h"
+#include "framework/managers/worldservices.h"
+
+namespace Graphics
+{
+class Server;
+
+class GraphicsAppServer : public Application::AppServer
+{
+    FoundationDeclareClass(GraphicsAppServer);
+public:
+    GraphicsAppServer();
+
+    void Configure(Application::App* app) override;
+    bool Open() override;
+    void Close() override;
+    bool Trigger() override;
+    bool BeginRender() override;
+    void Render() override;
+    void RenderDebug() override;
+    void EndRender() override;
+
+    /// the world services' graphics part over the graphics server
+    class WorldGraphics : public Managers::WorldServices
+    {
+    public:
+        void SetGraphicsLevel(const bbox3* box, int cellTreeDepth) override;
+        void SetupLevelResources(const zString& levelName, bool fatLevel) override;
+        Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform) override;
+        Util::Array<Ptr<GfxEntity>> GetRootCellLights() override;
+    };
+
+    /// places the level camera at the camera-focus entity, looking at the origin
+    static void FollowCameraFocus();
+
+protected:
+    ~GraphicsAppServer() override;
+
+private:
+    Ptr<Server> server;
+    WorldGraphics worldGraphics;
+    zDisplayMode2 displayMode;
+    zString renderPath;
+    zString featureSet;
+    bool d3dStats;
+    bool lowTextures;
+    bool mipTest;
+};
+} // namespace Graphics

@@ -1,0 +1,154 @@
+//------------------------------------------------------------------------------
+//  One world frame through the OpenGL device and the stock render path:
+//  a level with a box entity, a camera and a light, read back by pixels.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include "engine/scene/zsceneserver.h"
+#include "engine/shadow2/zshadowserver2.h"
+#include "engine/variable/zvariableserver.h"
+#include "framework/graphics/level.h"
+#include "framework/graphics/lightentity.h"
+#include "framework/graphics/server.h"
+#include "support/devicefixture.h"
+
+namespace
+{
+const char* const BoxZ2 =
+    "# ---\n"
+    "# $parser:ztclserver$ $class:ztransformnode$\n"
+    "# ---\n"
+    ".setlocalbox 0.000000 0.000000 0.000000 0.500000 0.500000 0.500000\n"
+    "new ztransformnode model\n"
+    "\tsel model\n"
+    "\t.setlocalbox 0.000000 0.000000 0.000000 0.500000 0.500000 0.500000\n"
+    "\tnew zshapenode box\n"
+    "\t\tsel box\n"
+    "\t\t.setlocalbox 0.000000 0.000000 0.000000 0.500000 0.500000 0.500000\n"
+    "\t\t.setshader \"static\"\n"
+    "\t\t.settexture \"DiffMap0\" \"textures:system/white.dds\"\n"
+    "\t\t.setvector \"MatDiffuse\" 1.000000 1.000000 1.000000 1.000000\n"
+    "\t\t.setmesh \"meshes:box.zvx2\"\n"
+    "\t\t.setgroupindex 0\n"
+    "\tsel ..\n"
+    "sel ..\n"
+    "# ---\n"
+    "# Eof\n";
+} // namespace
+
+class GraphicsFrame : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = 96;
+        this->displayHeight = 96;
+        TestSupport::DeviceFixture::SetUp();
+        if (this->IsSkipped())
+        {
+            return;
+        }
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+        this->ks->New("zshadowserver2", "/sys/servers/shadow");
+        this->ks->New("zsceneserver", "/sys/servers/scene");
+        this->Write("gfxlib/test/box.z2", BoxZ2);
+        this->fs->SetAssign("gfxlib", this->Path("gfxlib").c_str());
+        this->server = Graphics::Server::Create();
+        this->server->SetDisplayMode(this->gfx->GetDisplayMode());
+        this->server->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
+        ASSERT_TRUE(this->server->Open());
+        bbox3 world(vector3(0, 0, 0), vector3(32, 32, 32));
+        this->level = Graphics::Level::Create();
+        this->level->SetRootCell(Graphics::BuildQuadTreeCells(world, 3).get());
+        this->server->SetLevel(this->level.get());
+    }
+    void TearDown() override
+    {
+        if (this->server.isvalid())
+        {
+            this->entities.Clear();
+            this->level = 0;
+            this->server->Close();
+            this->server = 0;
+        }
+        TestSupport::DeviceFixture::TearDown();
+    }
+    void AddBox(const vector3& pos)
+    {
+        Ptr<Graphics::Entity> e = Graphics::Entity::Create();
+        e->SetResourceName("test/box");
+        matrix44 m;
+        m.set_translation(pos);
+        e->SetTransform(m);
+        this->level->AttachEntity(e.get());
+        this->entities.Append(e);
+    }
+    void AddSun(const vector4& color)
+    {
+        Ptr<Graphics::LightEntity> sun = Graphics::LightEntity::Create();
+        zLight desc;
+        desc.SetType(zLight::Directional);
+        desc.SetDiffuse(color);
+        desc.SetAmbient(vector4(0, 0, 0, 1));
+        desc.SetRange(100.0f);
+        sun->SetLight(desc);
+        // from behind the camera and above
+        matrix44 m;
+        m.set_translation(vector3(0, 5, 10));
+        m.lookatRh(vector3(0, 0, 0), vector3(0, 1, 0));
+        sun->SetTransform(m);
+        this->level->AttachEntity(sun.get());
+        this->entities.Append(sun.get());
+    }
+    /// two frames: a node finds its shader bucket while its first frame is prepared
+    bool Frame()
+    {
+        return this->OneFrame() && this->OneFrame();
+    }
+    bool OneFrame()
+    {
+        if (!this->server->BeginRender())
+        {
+            return false;
+        }
+        this->server->Render();
+        // read before the present swaps the buffers
+        this->centre = this->Pixel(this->displayWidth / 2, this->displayHeight / 2);
+        this->corner = this->Pixel(2, 2);
+        this->server->EndRender();
+        return true;
+    }
+
+    Ptr<Graphics::Server> server;
+    Ptr<Graphics::Level> level;
+    Util::Array<Ptr<Graphics::Entity>> entities;
+    TestSupport::RGB centre{};
+    TestSupport::RGB corner{};
+};
+
+TEST_F(GraphicsFrame, LitBoxShowsInTheCameraView)
+{
+    matrix44 cam;
+    cam.set_translation(vector3(0, 0, 4));
+    this->level->GetCamera()->SetTransform(cam);
+    this->AddBox(vector3(0, 0, 0));
+    this->AddSun(vector4(1.0f, 0.1f, 0.1f, 1.0f));
+    ASSERT_TRUE(this->Frame());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        this->gfx->SaveScreenshot((std::string(keep) + "/graphicsframe_lit.png").c_str(), zTexture2::PNG);
+    }
+    EXPECT_EQ(1, this->level->GetCamera()->GetNumLinks(Graphics::Entity::CameraLink) - 1) << "the box besides the light";
+    EXPECT_GT(this->centre[0], this->centre[1] + 40) << "red light on the white box";
+    EXPECT_NE(this->centre, this->corner);
+
+    // the camera turned away: the box leaves the view and the picture
+    TestSupport::RGB lit = this->centre;
+    cam.rotate_y(3.1415927f);
+    cam.set_translation(vector3(0, 0, 4));
+    this->level->GetCamera()->SetTransform(cam);
+    ASSERT_TRUE(this->Frame());
+    EXPECT_EQ(this->corner, this->centre);
+    EXPECT_NE(lit, this->centre);
+}
