@@ -104,6 +104,9 @@ public:
 
     /// true when the reachable tiles need no rating
     bool SkipsLocalRating();
+    /// the model's CollectEnemiesInRange, from the units Evaluate gathered
+    /// while it rates
+    void CollectEnemiesInRange(int tile, int minimum, int maximum, int owner, Util::Array<HvMapModel::Unit*>& list);
     /// insert a step towards a distant target; its index or -1
     int ChooseLongRangeTarget();
 

@@ -29,7 +29,7 @@ UnitAI_Berlin::RateAttack(Candidate& c)
         return;
     }
     Util::Array<HvMapModel::Unit*> targets;
-    m.CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
+    this->CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
     int bonus = (here && here->owner == own && 2 != BaseType(here)) ? 20 : 0;
     if (targets.IsEmpty())
     {
@@ -120,6 +120,40 @@ UnitAI_Berlin::RateAttack(Candidate& c)
     {
         c.attackRating = best;
         c.attackTarget = bestTarget->position;
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    The gathered units are those on the map in list order; the others are
+    at distance -1 for the model, never within a range from 0 up.
+*/
+void
+UnitAI_Berlin::CollectEnemiesInRange(int tile, int minimum, int maximum, int owner,
+                                     Util::Array<HvMapModel::Unit*>& list)
+{
+    HvMapModel& m = *this->sectorMap->GetMapModel();
+    if (!this->reachesKnown || minimum < 0 || !m.IsPositionValid(tile))
+    {
+        m.CollectEnemiesInRange(tile, minimum, maximum, owner, list);
+        return;
+    }
+    const int column = tile % m.width;
+    const int row = tile / m.width;
+    for (int i = 0; i < this->reaches.Size(); i++)
+    {
+        const Reach& r = this->reaches[i];
+        if (r.unit->owner == owner || r.unit->structurePoints <= 0)
+        {
+            continue;
+        }
+        const int dc = r.column - column;
+        const int dr = r.row - row;
+        const int d = (dc < 0 ? -dc : dc) + (dr < 0 ? -dr : dr);
+        if (d >= minimum && d <= maximum)
+        {
+            list.Append(r.unit);
+        }
     }
 }
 
