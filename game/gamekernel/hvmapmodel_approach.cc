@@ -42,41 +42,9 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     }
     Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0),
                                  unit->position, unit->actionState, unit->owner, unit->unitType };
-    Scratch::ApproachEntry* known = s.approachMemo.Find(key);
-    if (known && (known->epoch == s.memoEpoch || (!known->isVolatile && known->census == s.census &&
-                                                   s.Untouched(known->box, known->epoch, this->width))))
-    {
-        known->epoch = s.memoEpoch;
-        if (s.boxing)
-        {
-            s.boxed.Add(known->box);
-            s.boxedVolatile = s.boxedVolatile || known->isVolatile;
-        }
-        return known->result;
-    }
-    Scratch::ApproachEntry& entry = known ? *known : s.approachMemo.Add(key);
-    const bool outer = s.boxing;
-    const Scratch::Box outerBox = s.boxed;
-    const bool outerVolatile = s.boxedVolatile;
-    s.boxing = true;
-    s.boxed = Scratch::Box();
-    s.boxedVolatile = false;
-    s.Note(start, this->width);
-    s.Note(unit->position, this->width);
-    result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
-    entry.result = result;
-    entry.box = s.boxed;
-    entry.census = s.census;
-    entry.epoch = s.memoEpoch;
-    entry.isVolatile = s.boxedVolatile;
-    s.boxing = outer;
-    s.boxed = outerBox;
-    s.boxedVolatile = outerVolatile || (outer && entry.isVolatile);
-    if (outer)
-    {
-        s.boxed.Add(entry.box);
-    }
-    return result;
+    return s.Kept(s.approachMemo, key, this->width, [&]() {
+        return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    });
 }
 
 //------------------------------------------------------------------------------
@@ -279,15 +247,27 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
         }
         return -1;
     }
-    const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
-    // in one turn: GetTurnsToReach gives 1 just when the path costs at
-    // most the move points
-    const HvUnitType* type = unit->unitType;
-    if (this->IsPositionValid(e) && this->PathCostWithin(targetPos, e, type, type->GetOwner(), type->GetUnitMovePoints()))
+    // the stop on the way there, if the target is one turn on from it
+    auto oneTurn = [&]() {
+        ApproachResult r = { -1, 0 };
+        const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
+        // GetTurnsToReach gives 1 just when the path costs at most the move points
+        const HvUnitType* type = unit->unitType;
+        if (this->IsPositionValid(e) &&
+            this->PathCostWithin(targetPos, e, type, type->GetOwner(), type->GetUnitMovePoints()))
+        {
+            r.stop = e;
+        }
+        return r;
+    };
+    Scratch& s = this->GetScratch();
+    if (!s.memoOn)
     {
-        return e;
+        return oneTurn().stop;
     }
-    return -1;
+    Scratch::ApproachKey key = { targetPos, unit, from, 4, unit->position, unit->actionState, unit->owner,
+                                 unit->unitType };
+    return s.Kept(s.attackMemo, key, this->width, oneTurn).stop;
 }
 
 //------------------------------------------------------------------------------

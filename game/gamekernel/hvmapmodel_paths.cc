@@ -326,6 +326,7 @@ HvMapModel::SetPathMemo(bool on) const
     s.memoOn = on;
     s.memo.Clear();
     s.approachMemo.Clear();
+    s.attackMemo.Clear();
     s.terrainMemo.Clear();
     s.unitMemo.Clear();
     s.memoTiles.clear();
@@ -381,6 +382,7 @@ HvMapModel::StateChanged() const
     if (!s->memoOn)
     {
         s->approachMemo.Clear();
+        s->attackMemo.Clear();
         return;
     }
     const int n = this->tiles.Size();

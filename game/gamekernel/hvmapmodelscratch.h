@@ -306,6 +306,51 @@ struct HvMapModel::Scratch
         bool isVolatile = false;
     };
     HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry> approachMemo{ 1 << 16 };
+    /// attack positions past their quick checks (the stop in `result`),
+    /// kept the same way
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry> attackMemo{ 1 << 16 };
+    /// The answer kept in `store` for the key while it holds; else
+    /// `compute` () worked out under a box of its own and kept.
+    template<class COMPUTE>
+    ApproachResult Kept(HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry>& store, const ApproachKey& key,
+                        int width, COMPUTE compute)
+    {
+        ApproachEntry* known = store.Find(key);
+        if (known && (known->epoch == this->memoEpoch || (!known->isVolatile && known->census == this->census &&
+                                                          this->Untouched(known->box, known->epoch, width))))
+        {
+            known->epoch = this->memoEpoch;
+            if (this->boxing)
+            {
+                this->boxed.Add(known->box);
+                this->boxedVolatile = this->boxedVolatile || known->isVolatile;
+            }
+            return known->result;
+        }
+        // compute () adds to other stores only, so the entry stays in place
+        ApproachEntry& entry = known ? *known : store.Add(key);
+        const bool outer = this->boxing;
+        const Box outerBox = this->boxed;
+        const bool outerVolatile = this->boxedVolatile;
+        this->boxing = true;
+        this->boxed = Box();
+        this->boxedVolatile = false;
+        this->Note(key.start, width);
+        this->Note(key.position, width);
+        entry.result = compute();
+        entry.box = this->boxed;
+        entry.census = this->census;
+        entry.epoch = this->memoEpoch;
+        entry.isVolatile = this->boxedVolatile;
+        this->boxing = outer;
+        this->boxed = outerBox;
+        this->boxedVolatile = outerVolatile || (outer && entry.isVolatile);
+        if (outer)
+        {
+            this->boxed.Add(entry.box);
+        }
+        return entry.result;
+    }
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 
