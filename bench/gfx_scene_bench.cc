@@ -5,6 +5,8 @@
 //  Run as: HALVANE_NO_MESSAGEBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/halvane_gfx_bench
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
 #include <vector>
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zfileserver2.h"
@@ -61,7 +63,7 @@ BM_SceneGridUnitsLights(benchmark::State& state)
     viewer.translate(vector3(0.0f, 30.0f, 30.0f));
 
     // one node per kind, one render context per instance
-    zShapeNode* tile = NewBox(ks, "/tile", vector3(0.96f, 0.1f, 0.96f), vector4(0.55f, 0.7f, 0.45f, 1.0f));
+    zShapeNode* tile = NewBox(ks, "/tile", vector3(1.0f, 0.1f, 1.0f), vector4(0.55f, 0.7f, 0.45f, 1.0f));
     zTransformNode* unit = (zTransformNode*)ks->New("ztransformnode", "/unit");
     ks->PushCwd(unit);
     NewBox(ks, "body", vector3(0.5f, 1.0f, 0.5f), vector4(0.8f, 0.3f, 0.25f, 1.0f));
@@ -96,7 +98,7 @@ BM_SceneGridUnitsLights(benchmark::State& state)
         l->SetFloat(zShaderState::LightRange, 14.0f);
         l->SetVector(zShaderState::LightDiffuse, vector4(0.8f, 0.75f, 0.6f, 1.0f));
         l->SetVector(zShaderState::LightSpecular, vector4(0.2f, 0.2f, 0.2f, 1.0f));
-        l->SetVector(zShaderState::LightAmbient, vector4(0.15f, 0.15f, 0.2f, 1.0f));
+        l->SetVector(zShaderState::LightAmbient, vector4(0.35f, 0.35f, 0.4f, 1.0f));
         l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(14, 14, 14)));
         lights.push_back(l);
         matrix44 m;
@@ -119,7 +121,10 @@ BM_SceneGridUnitsLights(benchmark::State& state)
         gfx->GetDevice().ResetStats();
         scene->RenderScene();
         drawCalls += gfx->GetDevice().GetNumDrawCalls();
-        frames++;
+        if (1 == frames++ && getenv("HALVANE_KEEP_SHOTS"))
+        {
+            gfx->SaveScreenshot((std::string(getenv("HALVANE_KEEP_SHOTS")) + "/scene_bench.png").c_str(), zTexture2::PNG);
+        }
         scene->PresentScene();
     }
     state.counters["FPS"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);

@@ -360,12 +360,11 @@ zStaticShadowCaster2::~zStaticShadowCaster2()
 
 //------------------------------------------------------------------------------
 bool
-zStaticShadowCaster2::LoadResource()
+zShadowCaster2::ReadExtruded(const zString& file, int validComponents, const char* failure, Geometry& geom,
+                             Source& source)
 {
-    z_assert(!this->IsLoaded() && this->geom.vertices.empty());
-    const zString& name = this->GetFilename();
     std::unique_ptr<zMeshLoader> reader;
-    if (name.CheckExtension("zvx2"))
+    if (file.CheckExtension("zvx2"))
     {
         reader.reset(new zZvx2Loader);
     }
@@ -373,28 +372,30 @@ zStaticShadowCaster2::LoadResource()
     {
         reader.reset(new zZ3d2Loader);
     }
-    reader->SetFilename(name);
+    reader->SetFilename(file);
     reader->SetIndexType(zMeshLoader::Index16);
-    reader->SetValidVertexComponents(zVertexComponents::Coord);
+    reader->SetValidVertexComponents(validComponents | zVertexComponents::Coord);
     if (!reader->Open())
     {
-        z_printf("Error loading shadow mesh data!\n");
+        z_printf("%s\n", failure);
         return false;
     }
     const int numVertices = reader->GetNumVertices();
     const int width = reader->GetVertexWidth();
     // doubled indices must stay 16-bit
-    if (numVertices > 0x8000 || width < 3)
+    if (numVertices > 0x8000 || width < 3 || !(reader->GetVertexComponents() & zVertexComponents::Coord))
     {
         reader->Close();
-        z_printf("Error loading shadow mesh data! '%s' has too many vertices or no positions\n", name.Get());
+        z_printf("%s '%s' has too many vertices or no positions\n", failure, file.Get());
         return false;
     }
-    std::vector<float> scratch((size_t)numVertices * width);
+    source.vertices.assign((size_t)numVertices * width, 0.0f);
+    source.width = width;
+    source.components = reader->GetVertexComponents();
     Geometry g;
     g.indices.resize(reader->GetNumIndices());
     g.edges.resize(reader->GetNumEdges());
-    bool ok = reader->ReadVertices(scratch.data(), (int)(scratch.size() * sizeof(float))) &&
+    bool ok = reader->ReadVertices(source.vertices.data(), (int)(source.vertices.size() * sizeof(float))) &&
               reader->ReadIndices(g.indices.data(), (int)(g.indices.size() * sizeof(uint16_t))) &&
               (g.edges.empty() || reader->ReadEdges(g.edges.data(), (int)(g.edges.size() * sizeof(zMeshLoader::Edge))));
     for (int i = 0; i < reader->GetNumGroups(); i++)
@@ -407,13 +408,13 @@ zStaticShadowCaster2::LoadResource()
     reader->Close();
     if (!ok)
     {
-        z_printf("Error loading shadow mesh data!\n");
+        z_printf("%s\n", failure);
         return false;
     }
     g.vertices.resize((size_t)numVertices * 8);
     for (int i = 0; i < numVertices; i++)
     {
-        const float* s = &scratch[(size_t)i * width];
+        const float* s = &source.vertices[(size_t)i * width];
         float* d = &g.vertices[(size_t)i * 8];
         d[0] = d[4] = s[0];
         d[1] = d[5] = s[1];
@@ -427,7 +428,21 @@ zStaticShadowCaster2::LoadResource()
         e.vertex[0] = (uint16_t)(2 * e.vertex[0]);
         e.vertex[1] = (uint16_t)(2 * e.vertex[1]);
     }
-    this->geom = std::move(g);
+    geom = std::move(g);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zStaticShadowCaster2::LoadResource()
+{
+    z_assert(!this->IsLoaded() && this->geom.vertices.empty());
+    Source source;
+    if (!ReadExtruded(this->GetFilename(), zVertexComponents::Coord, "Error loading shadow mesh data!", this->geom,
+                      source))
+    {
+        return false;
+    }
     if (!this->SetupFaces(this->geom))
     {
         this->geom = Geometry();

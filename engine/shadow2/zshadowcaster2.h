@@ -74,6 +74,19 @@ protected:
     };
     ~zShadowCaster2() override {}
 
+    /// a caster file's own vertices, with the components read
+    struct Source
+    {
+        std::vector<float> vertices;
+        int width = 0;
+        int components = 0;
+    };
+    /// reads a ZVX2 (extension "zvx2") or z3d2 file, 16-bit indices, into
+    /// extruded geometry: vertex 2k = (p, 0), 2k + 1 = (p, 1), indices,
+    /// edge vertices and groups doubled; false (printing failure) for a
+    /// file that cannot be read, lacks positions or has over 32768 vertices
+    static bool ReadExtruded(const zString& file, int validComponents, const char* failure, Geometry& geom,
+                             Source& source);
     /// face data and index list for the group of geometry; false on a bad group
     bool SetupFaces(const Geometry& geom);
     /// recomputes face normals and points from the group's triangles

@@ -3,12 +3,10 @@
 //------------------------------------------------------------------------------
 #include "engine/shadow2/zskinnedshadowcaster2.h"
 #include <cstring>
-#include <memory>
 #include "engine/character/zcharskeleton.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zvertexcomponents.h"
-#include "engine/gfx2/zz3d2loader.h"
-#include "engine/gfx2/zzvx2loader.h"
+#include "engine/gfx2/zmesh2.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/shadow2/zshadowserver2.h"
 
@@ -35,9 +33,8 @@ zSkinnedShadowCaster2::~zSkinnedShadowCaster2()
 
 //------------------------------------------------------------------------------
 /**
-    Reads positions and joint indices (float or packed) of the bind pose and
-    builds the extruded geometry from them: vertex 2k = (p, 0), 2k + 1 =
-    (p, 1), indices and edge vertices doubled.
+    Keeps the bind-pose positions and each vertex's first joint index
+    (float or packed) beside the extruded geometry.
 */
 bool
 zSkinnedShadowCaster2::LoadResource()
@@ -45,90 +42,40 @@ zSkinnedShadowCaster2::LoadResource()
     typedef zVertexComponents V;
     z_assert(!this->IsLoaded() && this->skinned.vertices.empty());
     const zString& name = this->GetFilename();
-    std::unique_ptr<zMeshLoader> reader;
-    if (name.CheckExtension("zvx2"))
-    {
-        reader.reset(new zZvx2Loader);
-    }
-    else
-    {
-        reader.reset(new zZ3d2Loader);
-    }
-    reader->SetFilename(name);
-    reader->SetIndexType(zMeshLoader::Index16);
-    reader->SetValidVertexComponents(V::Coord | V::JIndices | V::JIndicesUB4);
-    if (!reader->Open())
-    {
-        z_printf("Error loading shadow skin mesh '%s'!\n", name.Get());
-        return false;
-    }
-    const int numVertices = reader->GetNumVertices();
-    const int width = reader->GetVertexWidth();
-    const int comps = reader->GetVertexComponents();
-    const uint32_t jointComp = (comps & V::JIndicesUB4) ? V::JIndicesUB4 : (comps & V::JIndices) ? V::JIndices : 0;
-    // doubled indices must stay 16-bit
-    if (numVertices > 0x8000 || !(comps & V::Coord) || 0 == jointComp)
-    {
-        reader->Close();
-        z_printf("Error loading shadow skin mesh '%s'! Too many vertices, or no positions or joint indices\n",
-                 name.Get());
-        return false;
-    }
-    const int jointSlot = V::GetVertexWidthFromMask((uint32_t)comps & (jointComp - 1));
-    std::vector<float> scratch((size_t)numVertices * width);
+    const zString failure = zString("Error loading shadow skin mesh '") + name + "'!";
+    Source source;
     Geometry g;
-    g.indices.resize(reader->GetNumIndices());
-    g.edges.resize(reader->GetNumEdges());
-    bool ok = reader->ReadVertices(scratch.data(), (int)(scratch.size() * sizeof(float))) &&
-              reader->ReadIndices(g.indices.data(), (int)(g.indices.size() * sizeof(uint16_t))) &&
-              (g.edges.empty() || reader->ReadEdges(g.edges.data(), (int)(g.edges.size() * sizeof(zMeshLoader::Edge))));
-    std::vector<zMeshGroup> sourceGroups;
-    for (int i = 0; i < reader->GetNumGroups(); i++)
+    if (!ReadExtruded(name, V::JIndices | V::JIndicesUB4, failure.Get(), g, source))
     {
-        sourceGroups.push_back(reader->GetGroup(i));
-    }
-    reader->Close();
-    if (!ok)
-    {
-        z_printf("Error loading shadow skin mesh '%s'!\n", name.Get());
         return false;
     }
-    if (this->meshGroupIndex >= 0 && this->meshGroupIndex < (int)sourceGroups.size())
+    const int comps = source.components;
+    const uint32_t jointComp = (comps & V::JIndicesUB4) ? V::JIndicesUB4 : (comps & V::JIndices) ? V::JIndices : 0;
+    if (0 == jointComp)
     {
-        const zMeshGroup& src = sourceGroups[(size_t)this->meshGroupIndex];
-        if (src.GetFirstVertex() < 0 || src.GetNumVertices() < 0 ||
-            src.GetFirstVertex() + src.GetNumVertices() > numVertices)
+        z_printf("%s It has no joint indices\n", failure.Get());
+        return false;
+    }
+    const int numVertices = (int)(g.vertices.size() / 8);
+    if (this->meshGroupIndex >= 0 && this->meshGroupIndex < (int)g.groups.size())
+    {
+        const zMeshGroup& grp = g.groups[(size_t)this->meshGroupIndex];
+        const int first = grp.GetFirstVertex() / 2, num = grp.GetNumVertices() / 2;
+        if (first < 0 || num < 0 || first + num > numVertices)
         {
-            z_printf("Error loading shadow skin mesh '%s'! Group %d lies outside the vertices\n", name.Get(),
-                     this->meshGroupIndex);
+            z_printf("%s Group %d lies outside the vertices\n", failure.Get(), this->meshGroupIndex);
             return false;
         }
-        this->firstSourceVertex = src.GetFirstVertex();
-        this->numSourceVertices = src.GetNumVertices();
+        this->firstSourceVertex = first;
+        this->numSourceVertices = num;
     }
-    for (zMeshGroup grp : sourceGroups)
-    {
-        grp.SetFirstVertex(2 * grp.GetFirstVertex());
-        grp.SetNumVertices(2 * grp.GetNumVertices());
-        g.groups.push_back(grp);
-    }
-
+    const int jointSlot = V::GetVertexWidthFromMask((uint32_t)comps & (jointComp - 1));
     this->bindPositions.resize((size_t)numVertices * 3);
     this->bindJoints.resize((size_t)numVertices);
-    g.vertices.resize((size_t)numVertices * 8);
     for (int i = 0; i < numVertices; i++)
     {
-        const float* s = &scratch[(size_t)i * width];
-        float* b = &this->bindPositions[(size_t)i * 3];
-        b[0] = s[0];
-        b[1] = s[1];
-        b[2] = s[2];
-        float* d = &g.vertices[(size_t)i * 8];
-        d[0] = d[4] = s[0];
-        d[1] = d[5] = s[1];
-        d[2] = d[6] = s[2];
-        d[3] = 0.0f;
-        d[7] = 1.0f;
+        const float* s = &source.vertices[(size_t)i * source.width];
+        memcpy(&this->bindPositions[(size_t)i * 3], s, 3 * sizeof(float));
         if (V::JIndicesUB4 == jointComp)
         {
             // packed: the first of the four bytes
@@ -141,12 +88,6 @@ zSkinnedShadowCaster2::LoadResource()
             const float j = s[jointSlot];
             this->bindJoints[(size_t)i] = (j >= 0.0f && j < 65536.0f) ? (int)(j + 0.5f) : -1;
         }
-    }
-    for (uint16_t& i : g.indices) i = (uint16_t)(2 * i);
-    for (zMeshLoader::Edge& e : g.edges)
-    {
-        e.vertex[0] = (uint16_t)(2 * e.vertex[0]);
-        e.vertex[1] = (uint16_t)(2 * e.vertex[1]);
     }
     this->skinned = std::move(g);
     if (!this->SetupFaces(this->skinned))
@@ -254,6 +195,18 @@ zSkinnedShadowCaster2::SetupShadowVolume(const zLight& light, const matrix44& li
 {
     bool caps = zShadowServer2::HasInstance() ? zShadowServer2::Instance()->GetUseZFail() : true;
     this->BuildShadowVolume(light, lightInModel, caps);
+    // casters of one file share the skinned mesh "<file>s": each writes its
+    // pose right before it draws
+    if (this->OpenDeviceMeshes(this->skinned, this->GetFilename() + "s",
+                               zMesh2::ReadWrite | zMesh2::NeedsVertexShader))
+    {
+        this->UploadVertices(this->skinned);
+        this->ApplyVolume(this->skinned);
+    }
+    else
+    {
+        this->appliedCount = 0;
+    }
 }
 
 //------------------------------------------------------------------------------

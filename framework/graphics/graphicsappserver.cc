@@ -11,6 +11,7 @@
 #include "framework/graphics/lightentity.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/graphics/server.h"
+#include "framework/managers/entitymanager.h"
 #include "framework/managers/focusmanager.h"
 
 namespace Graphics
@@ -20,11 +21,12 @@ ApplicationRegisterServer("Graphics", Graphics::GraphicsAppServer, false);
 
 namespace
 {
-/// a graphics entity as the world managers hold it; it leaves the level when dropped
+/// a graphics entity as the world managers hold it; an owning one takes it
+/// out of the level when dropped
 class WorldGfxEntity : public Managers::WorldServices::GfxEntity
 {
 public:
-    explicit WorldGfxEntity(Entity* e) : entity(e)
+    WorldGfxEntity(Entity* e, bool owning) : entity(e), owner(owning)
     {
         this->transform = e->GetTransform();
         this->resource = e->GetResourceName();
@@ -42,7 +44,7 @@ public:
 protected:
     ~WorldGfxEntity() override
     {
-        if (!this->entity->IsActive())
+        if (!this->owner || !this->entity->IsActive())
         {
             return;
         }
@@ -60,6 +62,7 @@ protected:
 
 private:
     Ptr<Entity> entity;
+    bool owner;
 };
 
 /// a light description from a light node's type and shader parameters
@@ -216,6 +219,18 @@ GraphicsAppServer::FollowCameraFocus()
         return;
     }
     Game::Entity* focus = Managers::FocusManager::Instance()->GetCameraFocusEntity();
+    if (!focus && Managers::EntityManager::HasInstance())
+    {
+        // without a camera property: the level's first camera
+        const Util::Array<Ptr<Game::Entity>>& all = Managers::EntityManager::Instance()->GetEntities();
+        for (IndexT i = 0; !focus && i < all.Size(); i++)
+        {
+            if (all[i]->GetCategory() == "Camera")
+            {
+                focus = all[i].get();
+            }
+        }
+    }
     if (!focus || !focus->HasAttr(Attr::Transform))
     {
         return;
@@ -268,7 +283,7 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
     entity->SetResourceName(resource);
     entity->SetTransform(transform);
     level->AttachEntity(entity.get());
-    result.Append(new WorldGfxEntity(entity.get()));
+    result.Append(new WorldGfxEntity(entity.get(), true));
 
     // the lights of the tree become light entities of their own
     Util::Array<zLightNode*> lights;
@@ -286,7 +301,7 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
         light->SetTransform(matrices[i] * transform);
         light->SetLight(LightFromNode(lights[i]));
         level->AttachEntity(light.get());
-        result.Append(new WorldGfxEntity(light.get()));
+        result.Append(new WorldGfxEntity(light.get(), true));
     }
     return result;
 }
@@ -303,7 +318,7 @@ GraphicsAppServer::WorldGraphics::GetRootCellLights()
     Cell* root = level->GetRootCell();
     for (int i = 0; i < root->GetNumEntities(Entity::Light); i++)
     {
-        result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i)));
+        result.Append(new WorldGfxEntity(root->GetEntityAt(Entity::Light, i), false));
     }
     return result;
 }

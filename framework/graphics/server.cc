@@ -12,6 +12,7 @@
 #include "engine/video/zvideoserver.h"
 #include "framework/foundation/server.h"
 #include "framework/graphics/animtable.h"
+#include "framework/graphics/charshadowselector.h"
 #include "framework/graphics/level.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/managers/debugmanager.h"
@@ -87,6 +88,8 @@ Server::Open()
 
     this->resourceManager = ResourceManager::Create();
     this->resourceManager->Open();
+    this->charShadowSelector = CharShadowSelector::Create();
+    this->charShadowSelector->SetMaxShadowCasters(this->maxShadowCharacters);
 
     if (this->featureSet.IsValid())
     {
@@ -151,6 +154,7 @@ Server::Close()
         }
         this->animTable = 0;
     }
+    this->charShadowSelector = 0;
     if (zVideoServer::HasInstance() && zVideoServer::Instance()->IsOpen())
     {
         zVideoServer::Instance()->Close();
@@ -240,7 +244,11 @@ Server::BeginRender()
     {
         zShadowServer2::Instance()->SetMaxShadowDistance(this->shadowFadeDistance + this->shadowFadeLength);
     }
-    if (this->curLevel->BeginRender())
+    // characters register for shadows while the level collects its entities
+    this->charShadowSelector->Begin(this->pointOfInterest);
+    const bool begun = this->curLevel->BeginRender();
+    this->charShadowSelector->End();
+    if (begun)
     {
         return true;
     }

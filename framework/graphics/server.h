@@ -28,6 +28,7 @@
 namespace Graphics
 {
 class AnimTable;
+class CharShadowSelector;
 class CameraEntity;
 class Level;
 class ResourceManager;
@@ -108,6 +109,7 @@ private:
     bool d3dStats;
     Ptr<Level> curLevel;
     Ptr<AnimTable> animTable;
+    Ptr<CharShadowSelector> charShadowSelector;
     int frameId;
     zString renderPath;
     zString featureSet;

@@ -14,6 +14,8 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/util/zstring.h"
 
+class zCharacter2;
+
 namespace Util
 {
 class GfxPhysicsBody
@@ -53,6 +55,11 @@ public:
     /// the composite's own static shapes (not those of its bodies)
     virtual int GetNumShapes() const = 0;
     virtual bbox3 GetShapeBoundingBox(int i) const = 0;
+
+    /// ragdolls: binds the bodies to the character's joints (holds one reference)
+    virtual void BindCharacter(zCharacter2* character) {}
+    /// ragdolls: writes the bodies' transforms into the bound character's joints
+    virtual void WriteJoints() {}
 
     /// whether any body has a link of that type
     bool HasLinkType(GfxPhysicsBody::LinkType type) const;

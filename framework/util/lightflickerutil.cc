@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "framework/util/lightflickerutil.h"
 #include "engine/mathlib/zmath.h"
+#include "foundation/core/debug.h"
+#include "framework/game/time/timesource.h"
 
 namespace Util
 {
@@ -24,5 +26,24 @@ LightFlickerUtil::Compute(float gameTime, float& intensityFactor, matrix44& node
     nodeMatrix.ident();
     nodeMatrix.set_translation(vector3(this->position * z_noise(x, 1.1f, 0.0f), this->position * z_noise(x, 2.2f, 0.0f),
                                        this->position * z_noise(x, 3.3f, 0.0f)));
+}
+} // namespace Util
+
+namespace Util
+{
+//------------------------------------------------------------------------------
+void
+LightFlickerUtil::Update()
+{
+    if (!this->enabled)
+    {
+        return;
+    }
+    z_assert(this->lightEntity.isvalid());
+    float factor = 1.0f;
+    matrix44 nodeMatrix;
+    this->Compute((float)Game::GameTimeSource::Instance()->GetTime(), factor, nodeMatrix);
+    this->lightEntity->SetIntensity(factor);
+    this->lightEntity->SetLightNodeMatrix(nodeMatrix);
 }
 } // namespace Util

@@ -12,6 +12,7 @@
     and "LightFlickerPosition".
 */
 #include "engine/mathlib/matrix44.h"
+#include "framework/graphics/lightentity.h"
 
 namespace Util
 {
@@ -19,6 +20,13 @@ class LightFlickerUtil
 {
 public:
     LightFlickerUtil();
+
+    void SetLightEntity(Graphics::LightEntity* entity) { this->lightEntity = entity; }
+    Graphics::LightEntity* GetLightEntity() const { return this->lightEntity.get_unsafe(); }
+    /// the light entity is set
+    bool IsValid() const { return this->lightEntity.isvalid(); }
+    /// the light's intensity factor and node matrix at the game time now; once a frame
+    void Update();
 
     void SetEnabled(bool b) { this->enabled = b; }
     bool IsEnabled() const { return this->enabled; }
@@ -36,6 +44,7 @@ public:
     void Compute(float gameTime, float& intensityFactor, matrix44& nodeMatrix) const;
 
 private:
+    Ptr<Graphics::LightEntity> lightEntity;
     bool enabled;
     float frequency;
     float intensity;

@@ -3,8 +3,11 @@
 //------------------------------------------------------------------------------
 #include "framework/util/particleshapenodehelper.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/character/zparticleskinshapenode2.h"
 #include "engine/scene/zparticleshapenode2.h"
 #include "foundation/core/debug.h"
+#include "framework/graphics/entity.h"
+#include "framework/graphics/resource.h"
 
 namespace Util
 {
@@ -56,6 +59,22 @@ ParticleShapeNodeHelper::Clear()
 
 //------------------------------------------------------------------------------
 void
+ParticleShapeNodeHelper::SetGraphicsEntity(Graphics::Entity* entity)
+{
+    this->graphicsEntity = entity;
+}
+
+//------------------------------------------------------------------------------
+void
+ParticleShapeNodeHelper::Setup()
+{
+    Graphics::Entity* entity = this->graphicsEntity.get();
+    z_assert_as(entity->GetResource() != 0, "entity->GetResource() != 0");
+    this->Setup(entity->GetResource()->GetNode(), &entity->GetRenderContext());
+}
+
+//------------------------------------------------------------------------------
+void
 ParticleShapeNodeHelper::Setup(zRoot* root, zRenderContext* rc)
 {
     z_assert(0 != root);
@@ -81,6 +100,10 @@ ParticleShapeNodeHelper::GetEmitters() const
     for (int i = 0; i < this->particleShapeNodes.Size(); i++)
     {
         emitters.Append(((zParticleShapeNode2*)this->particleShapeNodes[i])->GetEmitter(this->renderContext));
+    }
+    for (int i = 0; i < this->particleSkinShapeNodes.Size(); i++)
+    {
+        emitters.Append(((zParticleSkinShapeNode2*)this->particleSkinShapeNodes[i])->GetEmitter(this->renderContext));
     }
     return emitters;
 }

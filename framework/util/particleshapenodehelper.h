@@ -9,11 +9,17 @@
     live particles it is removed only after GetMaxParticleAge seconds, so
     the particles in flight can die out.
 */
+#include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
 
 class zRoot;
 class zRenderContext;
 class zParticle2Emitter;
+
+namespace Graphics
+{
+class Entity;
+}
 
 namespace Util
 {
@@ -26,6 +32,10 @@ public:
     ParticleShapeNodeHelper(const ParticleShapeNodeHelper&) = delete;
     ParticleShapeNodeHelper& operator=(const ParticleShapeNodeHelper&) = delete;
 
+    void SetGraphicsEntity(Graphics::Entity* entity);
+    /// collects the particle nodes of the entity's loaded resource, asked
+    /// for the entity's render context
+    void Setup();
     /// collects the particle nodes below (and including) root, depth first,
     /// whose emitters of renderContext are asked later
     void Setup(zRoot* root, zRenderContext* renderContext);
@@ -46,5 +56,6 @@ private:
     Util::Array<zRoot*> particleSkinShapeNodes;
     Util::Array<zRoot*> particleShapeNodes;
     zRenderContext* renderContext;
+    Ptr<Graphics::Entity> graphicsEntity;
 };
 } // namespace Util

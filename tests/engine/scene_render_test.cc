@@ -2,6 +2,8 @@
 // checked by pixels.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include "engine/gfx2/zcamera2.h"
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
@@ -151,5 +153,36 @@ TEST_F(SceneRender, BoxLitOnTheSideFacingTheLight)
         EXPECT_EQ((RGB{ 114, 140, 178 }), this->frame.at(2 * this->displayWidth + 2)) << c.name;
         light->Release();
     }
+    box->Release();
+}
+
+TEST_F(SceneRender, MissingRenderPathTextureIsReportedAndDrawingGoesOn)
+{
+    // the stock render path with a global texture whose file is missing
+    std::ifstream in(this->fs->ManglePath("renderpath:dx9hdr_renderpath.xml").Get());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string xml = ss.str();
+    size_t at = xml.find("<Section");
+    ASSERT_NE(std::string::npos, at);
+    xml.insert(at, "<Texture name=\"NoiseMap\" value=\"textures:missing.dds\"/>\n");
+    this->Write("rp.xml", xml);
+    this->scene->Close();
+    this->scene->SetRenderPathFilename("tst:rp.xml");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(this->scene->Open());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("*** RESOURCE ERROR: couldn't load texture file 'textures:missing.dds'!")) << out;
+
+    zShapeNode* box = this->Box("/box", vector3(0, 0, 0), vector3(1, 1, 1));
+    matrix44 lamp;
+    lamp.set_translation(vector3(3.0f, 0.3f, -0.2f));
+    zLightNode* light = this->Light("/light", zLight::Point, lamp);
+    zRenderContext boxCtx, lightCtx;
+    boxCtx.SetRootNode(box);
+    lightCtx.SetRootNode(light);
+    this->Frame(Viewer(vector3(2.0f, 1.5f, 3.0f)), { &boxCtx, &lightCtx });
+    EXPECT_GT(Luma(this->At(vector3(0.5f, 0.0f, 0.1f))), Luma(this->At(vector3(0.0f, 0.0f, 0.5f))) + 150);
+    light->Release();
     box->Release();
 }

@@ -2,7 +2,8 @@
 //  The bundled skinned mesh drawn on the OpenGL device through the stock
 //  "skinned" effect: a skin shape node animated by the bundled animation
 //  hands its joint palette to the effect, and the bent upper joint shows up
-//  in the pixels read back.
+//  in the pixels read back; then the same character drawn by the scene
+//  server through the stock render path.
 //------------------------------------------------------------------------------
 #include <set>
 #include <gtest/gtest.h>
@@ -13,7 +14,10 @@
 #include "engine/gfx2/zd3d9mesh.h"
 #include "engine/gfx2/zd3d9shader.h"
 #include "engine/gfx2/zvertexcomponents.h"
+#include "engine/gfx2/zcamera2.h"
+#include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
+#include "engine/scene/zsceneserver.h"
 #include "engine/variable/zvariableserver.h"
 #include "support/devicefixture.h"
 #include "support/testsceneserver.h"
@@ -164,4 +168,160 @@ TEST_F(SkinnedDraw, BundledColumnBendsWithItsUpperJoint)
         EXPECT_EQ(p.rightTop, this->At(0.45f, 0.8f));
     }
     this->animator->RenderContextDestroyed(&rc);
+}
+
+namespace
+{
+/// the scene server drawing characters through the stock render path
+class SkinnedScene : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = 160;
+        this->displayHeight = 120;
+        DeviceFixture::SetUp();
+        if (this->IsSkipped())
+            return;
+        zVariableServer* vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
+        this->time = vs->GetVariableHandleByName("time");
+        this->ks->New("zanimationserver", "/sys/servers/anim");
+        this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+        this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
+        ASSERT_TRUE(this->scene->Open());
+        zCamera2 camera(50.0f, 160.0f / 120.0f, 0.1f, 100.0f);
+        this->gfx->SetCamera(camera);
+    }
+    void TearDown() override
+    {
+        if (this->scene)
+        {
+            this->scene->Close();
+            this->scene->Release();
+        }
+        DeviceFixture::TearDown();
+    }
+    /// the bundled column as a character under /char, white and lit
+    zTransformNode* Character()
+    {
+        auto* root = (zTransformNode*)this->ks->New("ztransformnode", "/char");
+        auto* a = (zSkinAnimator*)this->ks->New("zskinanimator", "/char/skinanimator");
+        a->SetAnim("anims:skinned.zax2");
+        a->BeginJoints(2);
+        a->SetJoint(0, -1, vector3(), quaternion(), vector3(1, 1, 1), "root");
+        a->SetJoint(1, 0, vector3(0, 1, 0), quaternion(), vector3(1, 1, 1), "top");
+        auto* n = (zSkinShapeNode*)this->ks->New("zskinshapenode", "/char/skin");
+        n->SetShader("skinned");
+        n->SetMesh("meshes:skinned.zvx2");
+        n->SetTexture(zShaderState::DiffMap0, "textures:system/white.dds");
+        n->SetVector(zShaderState::MatSpecular, vector4(0, 0, 0, 1));
+        n->SetSkinAnimator("../skinanimator");
+        n->BeginFragments(1);
+        n->BeginJointPalette(0, 2);
+        const int joints[8] = { 0, 1 };
+        n->SetJointIndices(0, 0, joints);
+        this->animator = a;
+        return root;
+    }
+    zLightNode* Lamp(const vector3& pos)
+    {
+        auto* l = (zLightNode*)this->ks->New("zlightnode", "/lamp");
+        l->SetType(zLight::Point);
+        l->SetFloat(zShaderState::LightRange, 20.0f);
+        l->SetVector(zShaderState::LightDiffuse, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        l->SetVector(zShaderState::LightSpecular, vector4(0, 0, 0, 1));
+        l->SetVector(zShaderState::LightAmbient, vector4(0.1f, 0.1f, 0.1f, 1.0f));
+        matrix44 m;
+        m.set_translation(pos);
+        l->SetTransform(m);
+        l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(20, 20, 20)));
+        return l;
+    }
+    /// two frames at an animation time seen from eye; the second is kept
+    void Frame(const vector3& eye, float t, std::initializer_list<zRenderContext*> contexts)
+    {
+        matrix44 viewer;
+        viewer.set_translation(eye);
+        viewer.lookatRh(vector3(0, 1, 0), vector3(0, 1, 0));
+        for (int i = 0; i < 2; i++)
+        {
+            for (zRenderContext* c : contexts)
+            {
+                c->SetVariable(zVariable(this->time, t));
+                c->SetFrameId(++this->frameId);
+            }
+            ASSERT_TRUE(this->scene->BeginScene(viewer));
+            for (zRenderContext* c : contexts)
+                this->scene->Attach(c);
+            this->scene->EndScene();
+            this->scene->RenderScene();
+            if (1 == i)
+            {
+                std::vector<unsigned char> px((size_t)this->displayWidth * this->displayHeight * 4);
+                this->gfx->GetDevice().ReadPixels(0, 0, this->displayWidth, this->displayHeight, px.data());
+                this->frame.clear();
+                for (size_t k = 0; k < px.size(); k += 4)
+                    this->frame.push_back({ px[k], px[k + 1], px[k + 2] });
+                if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+                {
+                    std::string name = std::string(keep) + "/skinned_" + std::to_string(this->frameId) + ".png";
+                    this->gfx->SaveScreenshot(name.c_str(), zTexture2::PNG);
+                }
+            }
+            this->scene->PresentScene();
+        }
+    }
+    /// window pixel of a world position in the kept frame
+    RGB At(const vector3& world)
+    {
+        vector4 p = this->gfx->GetTransform(zGfxServer2::ViewProjection) * vector4(world.x, world.y, world.z, 1.0f);
+        int x = (int)((p.x / p.w * 0.5f + 0.5f) * this->displayWidth);
+        int y = (int)((0.5f - p.y / p.w * 0.5f) * this->displayHeight);
+        return this->frame.at((size_t)(y * this->displayWidth + x));
+    }
+
+    zVariable::Handle time = zVariable::InvalidHandle;
+    zSceneServer* scene = 0;
+    zSkinAnimator* animator = 0;
+    std::vector<RGB> frame;
+    int frameId = 0;
+};
+
+const RGB Sky = { 114, 140, 178 };
+} // namespace
+
+TEST_F(SkinnedScene, CharacterBendsThroughTheRenderPath)
+{
+    zTransformNode* root = this->Character();
+    zLightNode* lamp = this->Lamp(vector3(1.0f, 3.0f, 4.0f));
+    zRenderContext rc, lampCtx;
+    rc.SetRootNode(root);
+    lampCtx.SetRootNode(lamp);
+    root->RenderContextCreated(&rc);
+    zCharacter2* character = this->animator->GetCharacter(&rc);
+    ASSERT_TRUE(character);
+    character->GetClipScheduler().SetClipWeight(0, 1.0f);
+
+    // left at 0.25, right at 0.75: the top leans 0.5 to that side
+    const struct
+    {
+        const char* pose;
+        float time;
+        bool left;
+    } poses[] = { { "bent left", 0.25f, true }, { "bent right", 0.75f, false } };
+    for (const auto& p : poses)
+    {
+        SCOPED_TRACE(p.pose);
+        this->Frame(vector3(0.0f, 1.0f, 5.0f), p.time, { &rc, &lampCtx });
+        // the lower part is drawn lit; the upper part shows on its side only
+        RGB lower = this->At(vector3(0.0f, 0.5f, 0.25f));
+        EXPECT_NE(Sky, lower);
+        EXPECT_GT(lower[0], 60);
+        EXPECT_EQ(p.left, Sky != this->At(vector3(-0.45f, 1.8f, 0.25f)));
+        EXPECT_EQ(!p.left, Sky != this->At(vector3(0.45f, 1.8f, 0.25f)));
+        EXPECT_EQ(Sky, this->At(vector3(0.0f, 1.95f, 0.25f)));
+    }
+    root->RenderContextDestroyed(&rc);
+    lamp->Release();
+    root->Release();
 }

@@ -236,16 +236,20 @@ TEST_F(SkinnedShadows, RefusesFilesItCannotSkin)
     BuildColumn(column);
     ASSERT_TRUE(column.BuildEdges());
     ASSERT_TRUE(column.Save(this->fs, "tst:column.zvx2"));
+    this->Write("nopos.z3d2", "type z3d2\nnumgroups 1\nnumvertices 3\nvertexwidth 8\nnumtris 1\nnumedges 0\n"
+                              "vertexcomps weights jindices\ng 0 3 0 1 0 0\n"
+                              "v 1 0 0 0 0 0 0 0\nv 1 0 0 0 0 0 0 0\nv 1 0 0 0 0 0 0 0\nt 0 1 2\n");
     struct
     {
         const char* file;
         int group;
         const char* message;
     } cases[] = {
-        { "tst:cube.zvx2", 0, "Error loading shadow skin mesh 'tst:cube.zvx2'! Too many vertices, or no positions or "
-                              "joint indices" },
+        { "tst:cube.zvx2", 0, "Error loading shadow skin mesh 'tst:cube.zvx2'! It has no joint indices" },
         { "tst:nothing.zvx2", 0, "Error loading shadow skin mesh 'tst:nothing.zvx2'!" },
         { "tst:column.zvx2", 3, "has no group 3" },
+        { "tst:nopos.z3d2", 0, "Error loading shadow skin mesh 'tst:nopos.z3d2'! 'tst:nopos.z3d2' has too many "
+                               "vertices or no positions" },
     };
     for (const auto& k : cases)
     {

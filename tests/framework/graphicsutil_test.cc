@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "engine/character/zparticleskinshapenode2.h"
 #include "engine/gfx2/zmesh2.h"
 #include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zparticleshapenode2.h"
@@ -15,6 +16,8 @@
 #include "engine/scene/ztransformnode.h"
 #include "engine/variable/zvariableserver.h"
 #include "foundation/util/random.h"
+#include "framework/graphics/entity.h"
+#include "framework/graphics/resourcemanager.h"
 #include "framework/util/gfxphysics.h"
 #include "framework/util/gfxresourcetree.h"
 #include "framework/util/lightflickerutil.h"
@@ -202,16 +205,29 @@ TEST_F(ParticleHelper, FindsTheParticleNodesAndWaitsForTheirParticles)
     ASSERT_TRUE(sparks->HasParticles());
     EXPECT_TRUE(idle->GetEmitter(&this->rc)->IsEmpty());
 
+    // a particle node riding on a skin, started later: its particles are younger
+    zParticleSkinShapeNode2* skin =
+        (zParticleSkinShapeNode2*)this->ks->New("zparticleskinshapenode2", "/usr/scene/fx/model/trail");
+    skin->GetParticleCore().CreateEmitter(&this->rc);
+    E* trail = skin->GetEmitter(&this->rc);
+    trail->SetStaticCurves(this->table);
+    trail->SetEmitterMesh(&this->emitterMesh);
+    trail->SetIsSetUp(true);
+    for (int i = 5; i <= 10; i++)
+        trail->Trigger(0.1f * (float)i);
+    ASSERT_TRUE(trail->HasParticles());
+
     Util::ParticleShapeNodeHelper helper;
     helper.Setup(root, &this->rc);
     EXPECT_EQ(2, helper.GetNumParticleShapeNodes());
-    EXPECT_EQ(0, helper.GetNumParticleSkinShapeNodes());
+    EXPECT_EQ(1, helper.GetNumParticleSkinShapeNodes());
     EXPECT_DOUBLE_EQ((double)sparks->GetOldestParticleAge(), helper.GetMaxParticleAge());
     EXPECT_GT(helper.GetMaxParticleAge(), 0.5);
     EXPECT_TRUE(helper.HasLiveParticles());
 
     // stopped: no new particles, the old ones live on and die out
     EXPECT_FALSE(helper.StopEmitters());
+    trail->Trigger(4.0f);
     const int live = sparks->GetNumLive();
     sparks->Trigger(1.5f);
     EXPECT_LE(sparks->GetNumLive(), live);
@@ -219,6 +235,25 @@ TEST_F(ParticleHelper, FindsTheParticleNodesAndWaitsForTheirParticles)
     sparks->Trigger(4.0f);
     EXPECT_FALSE(helper.HasLiveParticles());
     EXPECT_TRUE(helper.StopEmitters());
+
+    // an entity's tree, asked for the entity's own render context
+    Ptr<Graphics::ResourceManager> resources = Graphics::ResourceManager::Create();
+    resources->Open();
+    this->ks->New("ztransformnode", "/res/gfx/fx/flare");
+    this->Particles("/res/gfx/fx/flare/glow");
+    Ptr<Graphics::Entity> flare = Graphics::Entity::Create();
+    flare->SetResourceName("fx/flare");
+    flare->OnActivate();
+    {
+        Util::ParticleShapeNodeHelper byEntity;
+        byEntity.SetGraphicsEntity(flare.get());
+        byEntity.Setup();
+        EXPECT_EQ(1, byEntity.GetNumParticleShapeNodes());
+        EXPECT_FALSE(byEntity.HasLiveParticles());
+        EXPECT_TRUE(byEntity.StopEmitters());
+    }
+    flare->OnDeactivate();
+    resources->Close();
 
     // the helper holds its nodes until it goes
     const int refs = deep->GetRefCount();

@@ -11,6 +11,7 @@
 #include "engine/shadow2/zshadowserver2.h"
 #include "engine/variable/zvariableserver.h"
 #include "framework/game/time/timesource.h"
+#include "framework/graphics/graphicsappserver.h"
 #include "framework/graphics/level.h"
 #include "framework/graphics/lightentity.h"
 #include "framework/graphics/server.h"
@@ -652,4 +653,60 @@ TEST_F(GraphicsWorld, LightEntitiesOwnANewNodePerActivation)
     l->SetLight(desc);
     EXPECT_EQ(100000.0f, l->GetLightNode()->GetLocalBox().vmax.x);
     EXPECT_TRUE(l->TestLodVisibility());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(GraphicsWorld, WorldServicesBuildTheLevelAndItsEnvironmentLights)
+{
+    this->Write("gfxlib/test/lamp.z2",
+                "# ---\n"
+                "# $parser:ztclserver$ $class:ztransformnode$\n"
+                "# ---\n"
+                ".setlocalbox 0 0 0 1 1 1\n"
+                "new zlightnode bulb\n"
+                "\tsel bulb\n"
+                "\t.setposition 0 2 0\n"
+                "\t.setfloat \"LightRange\" 6\n"
+                "\t.setvector \"LightDiffuse\" 1 0.5 0 1\n"
+                "\t.settype \"Point\"\n"
+                "sel ..\n"
+                "# ---\n"
+                "# Eof\n");
+    Graphics::GraphicsAppServer::WorldGraphics services;
+    bbox3 world = Box(-64, -16, -64, 64, 16, 64);
+    services.SetGraphicsLevel(&world, 3);
+    Graphics::Level* level = this->server->GetLevel();
+    ASSERT_NE(nullptr, level);
+    this->level = level;
+    EXPECT_EQ(4, level->GetRootCell()->GetNumChildCells());
+
+    Util::Array<Ptr<Managers::WorldServices::GfxEntity>> items = services.CreateGraphicsEntities("test/lamp", At(10, 0, 10));
+    ASSERT_EQ(2, items.Size());
+    EXPECT_EQ(-1, items[0]->lightType);
+    EXPECT_EQ(0, items[1]->lightType);
+    Graphics::Cell* root = level->GetRootCell();
+    EXPECT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Shape));
+    ASSERT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
+    // the light stands where its node is in the placed object
+    EXPECT_TRUE(items[1]->GetTransform().pos_component().isequal(vector3(10, 2, 10), 0.0001f));
+
+    // asking for the lights hands them out without taking them away
+    Ptr<Managers::WorldServices::GfxEntity> sun;
+    {
+        Ptr<Graphics::LightEntity> l = this->Light(zLight::Directional, At(0, 50, 0), 10);
+        Util::Array<Ptr<Managers::WorldServices::GfxEntity>> lights = services.GetRootCellLights();
+        // the lamp's reach covers the centre lines too
+        ASSERT_EQ(2, lights.Size());
+        EXPECT_EQ(0, lights[0]->lightType);
+        EXPECT_EQ(1, lights[1]->lightType);
+    }
+    EXPECT_EQ(2, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
+
+    // dropping the items takes their entities out of the level
+    items.Clear();
+    EXPECT_EQ(0, root->GetNumEntitiesInHierarchy(Graphics::Entity::Shape));
+    EXPECT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
+    this->level = 0;
+    services.SetGraphicsLevel(0, 0);
+    EXPECT_EQ(nullptr, this->server->GetLevel());
 }
