@@ -211,6 +211,54 @@ BM_WholeCrowdedMatch(benchmark::State& state)
 }
 BENCHMARK(BM_WholeCrowdedMatch)->ArgName("alt")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// One move of the alternative opponent in the 60-a-side great-plains
+/// match, as player `alt`: the match is played (untimed) up to the move
+/// numbered `move`, which is then timed alone, again and again.
+void
+BM_CrowdedAlternativeMove(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    HvSession session;
+    if (!CrowdedStart(state, session, 60)) return;
+    const int alt = (int)state.range(0);
+    const int index = (int)state.range(1);
+    {
+        Client::HvAiClient builtIn[2];
+        Client::HvAiClient_Berlin alternative;
+        Client::HvGameClient* clients[2] = { &builtIn[0], &builtIn[1] };
+        builtIn[0].SetPlayer(1);
+        builtIn[1].SetPlayer(2);
+        alternative.SetPlayer(alt);
+        clients[alt - 1] = &alternative;
+        if (PlayWholeMatch(session, clients, 100, [](const PlayedMove&) {}, index) != index || index % 2 != alt - 1)
+        {
+            state.SkipWithError("the match ends before that move, or it is not the alternative opponent's");
+            TestSupport::ReleaseCoreServer();
+            return;
+        }
+    }
+    const zString text = session.Write();
+    int commands = 0;
+    for (auto _ : state)
+    {
+        Client::HvAiClient_Berlin client;
+        client.SetPlayer(alt);
+        client.ReadSession(text);
+        while (!client.ComputeMove(zString()))
+        {
+        }
+        commands = client.GetCurrentMove().GetNumCommands();
+    }
+    state.counters["commands"] = commands;
+    TestSupport::ReleaseCoreServer();
+}
+BENCHMARK(BM_CrowdedAlternativeMove)
+    ->ArgNames({ "alt", "move" })
+    ->Args({ 1, 8 })->Args({ 1, 10 })->Args({ 1, 12 })->Args({ 1, 14 })->Args({ 1, 28 })->Args({ 2, 43 })
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+
 /// A whole match on the bundled map numbered `map` as it ships (see WholeMatch)
 void
 BM_WholeBundledMatch(benchmark::State& state)

@@ -671,17 +671,6 @@ HvMapModel::GetNeighbour(int direction, int index) const
 }
 
 //------------------------------------------------------------------------------
-int
-HvMapModel::GetDistance(int a, int b) const
-{
-    if (!this->IsPositionValid(a) || !this->IsPositionValid(b) || this->width <= 0)
-    {
-        return -1;
-    }
-    return Abs(a % this->width - b % this->width) + Abs(a / this->width - b / this->width);
-}
-
-//------------------------------------------------------------------------------
 bool
 HvMapModel::HasUnit(int index, int mode) const
 {

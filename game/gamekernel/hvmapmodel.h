@@ -204,7 +204,17 @@ public:
     Tile& Map(int index) const;
     int GetIndex(int column, int row) const;
     int GetNeighbour(int direction, int index) const;
-    int GetDistance(int a, int b) const;
+    /// column plus row difference; -1 when a or b is not on the map
+    int GetDistance(int a, int b) const
+    {
+        if (!this->IsPositionValid(a) || !this->IsPositionValid(b) || this->width <= 0)
+        {
+            return -1;
+        }
+        const int dx = a % this->width - b % this->width;
+        const int dy = a / this->width - b / this->width;
+        return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+    }
     bool HasUnit(int index, int mode) const;
     /// number of turns of the session's turn list (0 before Init)
     int GetNumTurns() const;
@@ -419,6 +429,8 @@ private:
     int GetClassCosts(int position, int baseType) const;
     /// the model's scratch buffers, made on first use
     Scratch& GetScratch() const;
+    /// one bit per owner with a unit of more than 0 points
+    uint64_t CountOwners() const;
     /// the path search into the scratch nodes; whether it reached the
     /// goal. With a `costLimit` of 0 or more (no threat avoidance) it may
     /// also give up once the goal cannot cost that little any more.

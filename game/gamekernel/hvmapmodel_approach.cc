@@ -40,14 +40,11 @@ HvMapModel::GetApproachPosition(int target, const Unit* unit, int start, bool us
     {
         return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
     }
-    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0) };
-    if (const ApproachResult* known = s.approachMemo.Find(key))
-    {
-        return *known;
-    }
-    result = this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
-    s.approachMemo.Add(key) = result;
-    return result;
+    Scratch::ApproachKey key = { target, unit, start, (useMovePoints ? 1 : 0) | (stopNextToTarget ? 2 : 0),
+                                 unit->position, unit->actionState, unit->owner, unit->unitType };
+    return s.Kept(s.approachMemo, key, this->width, [&]() {
+        return this->FindApproachPosition(target, unit, start, useMovePoints, stopNextToTarget);
+    });
 }
 
 //------------------------------------------------------------------------------
@@ -59,6 +56,9 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
     const HvUnitType* type = unit->unitType;
     const int budget = useMovePoints ? type->GetUnitMovePoints() : 10000;
     result.stop = start;
+    // the tiles whose units are read here, for the memo (see GetApproachPosition)
+    Scratch& s = this->GetScratch();
+    s.Note(target, this->width);
     if (start == target ||
         (1 == this->GetDistance(start, target) &&
          (-1 == this->GetTileEnterCosts(target, type, 0) || stopNextToTarget)))
@@ -85,6 +85,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         {
             break;
         }
+        s.Note(node.tile, this->width);
         result.flag = 0;
         const Tile& t = this->tiles[node.tile];
         if (-1 == this->GetTileEnterCosts(node.tile, type, 0))
@@ -163,6 +164,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         for (int i = 0; i < 4; i++)
         {
             int q = around[i];
+            s.Note(q, this->width);
             if (-1 != q && this->CanMoveTo(unit, q) && -1 != this->GetTileEnterCosts(q, type, 0))
             {
                 candidates[numCandidates++] = q;
@@ -187,6 +189,7 @@ HvMapModel::FindApproachPosition(int target, const Unit* unit, int start, bool u
         for (int i = 0; i < path2.Size(); i++)
         {
             const Unit* there = this->tiles[path2[i].tile].unit;
+            s.Note(path2[i].tile, this->width);
             if (path2[i].cost > budget || (there && there != unit))
             {
                 break;
@@ -244,15 +247,27 @@ HvMapModel::GetAttackPosition(const Unit* unit, const Unit* targetUnit, int targ
         }
         return -1;
     }
-    const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
-    // in one turn: GetTurnsToReach gives 1 just when the path costs at
-    // most the move points
-    const HvUnitType* type = unit->unitType;
-    if (this->IsPositionValid(e) && this->PathCostWithin(targetPos, e, type, type->GetOwner(), type->GetUnitMovePoints()))
+    // the stop on the way there, if the target is one turn on from it
+    auto oneTurn = [&]() {
+        ApproachResult r = { -1, 0 };
+        const int e = this->GetApproachPosition(targetPos, unit, from, true, false).stop;
+        // GetTurnsToReach gives 1 just when the path costs at most the move points
+        const HvUnitType* type = unit->unitType;
+        if (this->IsPositionValid(e) &&
+            this->PathCostWithin(targetPos, e, type, type->GetOwner(), type->GetUnitMovePoints()))
+        {
+            r.stop = e;
+        }
+        return r;
+    };
+    Scratch& s = this->GetScratch();
+    if (!s.memoOn)
     {
-        return e;
+        return oneTurn().stop;
     }
-    return -1;
+    Scratch::ApproachKey key = { targetPos, unit, from, 4, unit->position, unit->actionState, unit->owner,
+                                 unit->unitType };
+    return s.Kept(s.attackMemo, key, this->width, oneTurn).stop;
 }
 
 //------------------------------------------------------------------------------

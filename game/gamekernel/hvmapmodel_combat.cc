@@ -256,6 +256,10 @@ HvMapModel::CollectEnemiesInRange(int position, int minimum, int maximum, int ow
     {
         return;
     }
+    // GetDistance with the position's column and row taken once
+    const int w = this->width;
+    const int column = w > 0 ? position % w : 0;
+    const int row = w > 0 ? position / w : 0;
     for (int i = 0; i < this->units.Size(); i++)
     {
         Unit* u = this->units[i];
@@ -263,7 +267,8 @@ HvMapModel::CollectEnemiesInRange(int position, int minimum, int maximum, int ow
         {
             continue;
         }
-        int d = this->GetDistance(position, u->position);
+        const int p = u->position;
+        const int d = (w > 0 && this->IsPositionValid(p)) ? Abs(p % w - column) + Abs(p / w - row) : -1;
         if (d >= minimum && d <= maximum)
         {
             list.Append(u);

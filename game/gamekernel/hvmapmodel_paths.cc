@@ -326,11 +326,15 @@ HvMapModel::SetPathMemo(bool on) const
     s.memoOn = on;
     s.memo.Clear();
     s.approachMemo.Clear();
+    s.attackMemo.Clear();
     s.terrainMemo.Clear();
     s.unitMemo.Clear();
     s.memoTiles.clear();
     s.memoStamp.clear();
     s.memoEpoch = 1;
+    s.changeLog.clear();
+    s.epochStart.assign(2, 0);
+    s.boxing = false;
     if (on)
     {
         s.memoCostsGeneration = s.costsGeneration;
@@ -340,7 +344,24 @@ HvMapModel::SetPathMemo(bool on) const
             const Unit* u = this->tiles[t].unit;
             s.memoTiles.push_back(Scratch::TileSeen{ u, u ? u->owner : 0, u ? u->unitType : 0 });
         }
+        s.census = this->CountOwners();
     }
+}
+
+//------------------------------------------------------------------------------
+uint64_t
+HvMapModel::CountOwners() const
+{
+    uint64_t owners = 0;
+    for (int i = 0; i < this->units.Size(); i++)
+    {
+        const Unit* u = this->units[i];
+        if (u->structurePoints > 0)
+        {
+            owners |= (u->owner >= 0 && u->owner < 63) ? (1ull << u->owner) : (1ull << 63);
+        }
+    }
+    return owners;
 }
 
 //------------------------------------------------------------------------------
@@ -358,9 +379,10 @@ HvMapModel::StateChanged() const
         return;
     }
     s->memo.Clear();
-    s->approachMemo.Clear();
     if (!s->memoOn)
     {
+        s->approachMemo.Clear();
+        s->attackMemo.Clear();
         return;
     }
     const int n = this->tiles.Size();
@@ -370,6 +392,7 @@ HvMapModel::StateChanged() const
         return;
     }
     s->memoEpoch++;
+    s->epochStart.resize(s->memoEpoch + 1, (uint32_t)s->changeLog.size());
     for (int t = 0; t < n; t++)
     {
         const Unit* on = this->tiles[t].unit;
@@ -378,6 +401,7 @@ HvMapModel::StateChanged() const
         {
             s->memoTiles[t] = now;
             s->memoStamp[t] = s->memoEpoch;
+            s->changeLog.push_back(t);
             for (int dir = 0; dir < 4; dir++)
             {
                 int v = this->GetNeighbour(dir, t);
@@ -385,6 +409,7 @@ HvMapModel::StateChanged() const
             }
         }
     }
+    s->census = this->CountOwners();
 }
 
 //------------------------------------------------------------------------------
@@ -408,9 +433,10 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     if (s.memoOn && useOwner && owner >= 0 && !avoidThreats)
     {
         Scratch::PathKey key = { goal, start, type, owner, false };
-        Scratch::UnitPath* known = s.FindUnitPath(key);
+        Scratch::UnitPath* known = s.FindUnitPath(key, this->width);
         if (known && known->epoch == s.memoEpoch)
         {
+            if (s.boxing) s.boxed.Add(known->box);
             return known->path.IsEmpty() ? 0 : &known->path;
         }
         return s.SearchUnitPath(*this, key, known, -1);
@@ -425,6 +451,16 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
             this->GetClassCosts(goal, type->GetUnitBaseType());
             key.type = (const HvUnitType*)(intptr_t)type->GetUnitBaseType();
             key.enterOwner = this->GoalCost(goal, type, -1);
+        }
+        // a terrain search reads no unit but the goal's; the others read
+        // the threats, which no box holds
+        if (terrainOnly)
+        {
+            s.Note(goal, this->width);
+        }
+        else
+        {
+            s.boxedVolatile = s.boxedVolatile || s.boxing;
         }
         if (Util::Array<PathNode>* known = store.Find(key))
         {
@@ -448,10 +484,14 @@ HvMapModel::PathFor(int goal, int start, const HvUnitType* type, int owner, bool
     its storage to be reused.
 */
 HvMapModel::Scratch::UnitPath*
-HvMapModel::Scratch::FindUnitPath(const PathKey& key)
+HvMapModel::Scratch::FindUnitPath(const PathKey& key, int width)
 {
     Scratch& s = *this;
     UnitPath* known = s.unitMemo.Find(key);
+    if (known && known->epoch != s.memoEpoch && s.Untouched(known->box, known->epoch, width))
+    {
+        known->epoch = s.memoEpoch;
+    }
     if (known && known->epoch != s.memoEpoch)
     {
         for (int x : known->expanded)
@@ -483,12 +523,22 @@ HvMapModel::Scratch::SearchUnitPath(const HvMapModel& m, const PathKey& key, Uni
     s.trace = true;
     const bool reached = m.Search(key.goal, key.start, key.type, key.enterOwner, true, false, limit);
     s.trace = tracing;
+    Box box;
+    for (size_t i = mark; i < s.expanded.size(); i++)
+    {
+        box.Add(s.expanded[i] % m.width, s.expanded[i] / m.width);
+    }
+    if (s.boxing)
+    {
+        s.boxed.Add(box);
+    }
     UnitPath* entry = 0;
     if (!s.stoppedEarly)
     {
         entry = stale ? stale : &s.unitMemo.Add(key);
         entry->epoch = s.memoEpoch;
         entry->expanded.assign(s.expanded.begin() + (std::ptrdiff_t)mark, s.expanded.end());
+        entry->box = box;
         entry->path.Clear();
     }
     if (!tracing)
@@ -525,9 +575,10 @@ HvMapModel::PathCostWithin(int goal, int start, const HvUnitType* type, int owne
     if (s.memoOn && owner >= 0)
     {
         Scratch::PathKey key = { goal, start, type, owner, false };
-        Scratch::UnitPath* known = s.FindUnitPath(key);
+        Scratch::UnitPath* known = s.FindUnitPath(key, this->width);
         if (known && known->epoch == s.memoEpoch)
         {
+            if (s.boxing) s.boxed.Add(known->box);
             path = &known->path;
         }
         else
@@ -536,6 +587,9 @@ HvMapModel::PathCostWithin(int goal, int start, const HvUnitType* type, int owne
         }
         return PathCost(path) >= 0 && PathCost(path) <= limit;
     }
+    // without an owner the search reads no unit but the goal's
+    s.Note(goal, this->width);
+    s.boxedVolatile = s.boxedVolatile || (s.boxing && owner >= 0);
     if (!this->Search(goal, start, type, owner, true, false, limit))
     {
         return false;

@@ -195,18 +195,39 @@ struct HvMapModel::Scratch
     /// list or their neighbours. `memoStamp` holds per tile the epoch of the
     /// last change on it or next to it; `memoTiles` what the tiles held
     /// when the epoch began.
+    /// tiles by column and row, bounds included; empty while c0 > c1
+    struct Box
+    {
+        int c0 = INT_MAX, c1 = INT_MIN, r0 = INT_MAX, r1 = INT_MIN;
+        void Add(int column, int row)
+        {
+            c0 = std::min(c0, column);
+            c1 = std::max(c1, column);
+            r0 = std::min(r0, row);
+            r1 = std::max(r1, row);
+        }
+        void Add(const Box& b)
+        {
+            c0 = std::min(c0, b.c0);
+            c1 = std::max(c1, b.c1);
+            r0 = std::min(r0, b.r0);
+            r1 = std::max(r1, b.r1);
+        }
+    };
     struct UnitPath
     {
         Util::Array<PathNode> path;
         /// the tiles the search took off the open list, and its goal
         std::vector<int> expanded;
+        /// around `expanded`
+        Box box;
         /// the epoch in which the path was last known to hold
         uint32_t epoch = 0;
     };
     HvFlatMemo<PathKey, PathKeyHash, UnitPath> unitMemo{ 1 << 16 };
     /// the stored search for the key, or null; its epoch is the current
     /// one while it holds (a stale one is returned for its storage)
-    UnitPath* FindUnitPath(const PathKey& key);
+    UnitPath* FindUnitPath(const PathKey& key, int width);
     /// search the model for the key and store the result in `stale` or a
     /// new entry; null for no path, or when a `limit` of 0 or more let the
     /// search give up (then nothing is stored)
@@ -215,17 +236,55 @@ struct HvMapModel::Scratch
     uint32_t memoEpoch = 0;
     uint32_t memoCostsGeneration = 0;
     std::vector<uint32_t> memoStamp;
-    /// approach positions asked while the memo is on, forgotten on every
-    /// change of the model
+    /// the tiles whose unit changed, in order, and per epoch where its
+    /// changes begin in that list
+    std::vector<int> changeLog;
+    std::vector<uint32_t> epochStart;
+    /// Whether no tile in the box or next to it changed after `epoch`;
+    /// false also when too many changes are to be looked at.
+    bool Untouched(const Box& box, uint32_t epoch, int width) const
+    {
+        if (epoch + 1 >= this->epochStart.size()) return true;
+        const size_t from = this->epochStart[epoch + 1];
+        if (this->changeLog.size() - from > 64) return false;
+        for (size_t i = from; i < this->changeLog.size(); i++)
+        {
+            const int c = this->changeLog[i] % width, r = this->changeLog[i] / width;
+            if (c >= box.c0 - 1 && c <= box.c1 + 1 && r >= box.r0 - 1 && r <= box.r1 + 1) return false;
+        }
+        return true;
+    }
+    /// While an answer that is kept across changes is worked out: the box
+    /// around the tiles whose units it read, and whether it read what no
+    /// tile shows (the threats)
+    bool boxing = false;
+    Box boxed;
+    bool boxedVolatile = false;
+    void Note(int tile, int width)
+    {
+        if (this->boxing && tile >= 0) this->boxed.Add(tile % width, tile / width);
+    }
+    /// the owners with units of more than 0 points, one bit each (bit 63
+    /// for owners outside 0..62)
+    uint64_t census = 0;
+
+    /// Approach positions asked while the memo is on. Each holds while no
+    /// unit changes in or next to the box around the tiles it read, the
+    /// census stays and, for one that read the threats, until any change.
     struct ApproachKey
     {
         int target;
         const Unit* unit;
         int start;
         int flags;
+        int position;
+        int actionState;
+        int owner;
+        const HvUnitType* type;
         bool operator==(const ApproachKey& o) const
         {
-            return target == o.target && unit == o.unit && start == o.start && flags == o.flags;
+            return target == o.target && unit == o.unit && start == o.start && flags == o.flags &&
+                   position == o.position && actionState == o.actionState && owner == o.owner && type == o.type;
         }
     };
     struct ApproachKeyHash
@@ -234,10 +293,64 @@ struct HvMapModel::Scratch
         {
             uint64_t h = ((uint64_t)(uint32_t)k.target << 32 | (uint32_t)k.start) * 0x9E3779B97F4A7C15ull;
             h ^= ((uint64_t)(uintptr_t)k.unit + (uint64_t)k.flags) * 0xC2B2AE3D27D4EB4Full;
+            h ^= ((uint64_t)(uint32_t)k.position << 8 | (uint32_t)(k.actionState & 0xff)) * 0x165667B19E3779F9ull;
             return (size_t)(h ^ (h >> 31));
         }
     };
-    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachResult> approachMemo{ 1 << 14 };
+    struct ApproachEntry
+    {
+        ApproachResult result;
+        Box box;
+        uint64_t census = 0;
+        uint32_t epoch = 0;
+        bool isVolatile = false;
+    };
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry> approachMemo{ 1 << 16 };
+    /// attack positions past their quick checks (the stop in `result`),
+    /// kept the same way
+    HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry> attackMemo{ 1 << 16 };
+    /// The answer kept in `store` for the key while it holds; else
+    /// `compute` () worked out under a box of its own and kept.
+    template<class COMPUTE>
+    ApproachResult Kept(HvFlatMemo<ApproachKey, ApproachKeyHash, ApproachEntry>& store, const ApproachKey& key,
+                        int width, COMPUTE compute)
+    {
+        ApproachEntry* known = store.Find(key);
+        if (known && (known->epoch == this->memoEpoch || (!known->isVolatile && known->census == this->census &&
+                                                          this->Untouched(known->box, known->epoch, width))))
+        {
+            known->epoch = this->memoEpoch;
+            if (this->boxing)
+            {
+                this->boxed.Add(known->box);
+                this->boxedVolatile = this->boxedVolatile || known->isVolatile;
+            }
+            return known->result;
+        }
+        // compute () adds to other stores only, so the entry stays in place
+        ApproachEntry& entry = known ? *known : store.Add(key);
+        const bool outer = this->boxing;
+        const Box outerBox = this->boxed;
+        const bool outerVolatile = this->boxedVolatile;
+        this->boxing = true;
+        this->boxed = Box();
+        this->boxedVolatile = false;
+        this->Note(key.start, width);
+        this->Note(key.position, width);
+        entry.result = compute();
+        entry.box = this->boxed;
+        entry.census = this->census;
+        entry.epoch = this->memoEpoch;
+        entry.isVolatile = this->boxedVolatile;
+        this->boxing = outer;
+        this->boxed = outerBox;
+        this->boxedVolatile = outerVolatile || (outer && entry.isVolatile);
+        if (outer)
+        {
+            this->boxed.Add(entry.box);
+        }
+        return entry.result;
+    }
     /// the last search's path while the memo is off
     Util::Array<PathNode> lastPath;
 

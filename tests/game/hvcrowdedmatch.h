@@ -79,12 +79,14 @@ ThreadSeconds()
 
 /// Plays `session` from its current state, clients[0] for player 1 and
 /// clients[1] for player 2, until a side has lost its last unit or its
-/// headquarters or `rounds` rounds are over. A model with the threat lists
-/// switched off follows the moves to see when the match is decided.
-/// Returns the number of moves played, or -1 when a session did not read.
+/// headquarters or `rounds` rounds (or `maxMoves` moves, when not -1) are
+/// over; `session` is left as the next move would read it. A model with
+/// the threat lists switched off follows the moves to see when the match
+/// is decided. Returns the number of moves played, or -1 when a session
+/// did not read.
 inline int
 PlayWholeMatch(HvSession& session, Client::HvGameClient* clients[2], int rounds,
-               const std::function<void(const PlayedMove&)>& onMove)
+               const std::function<void(const PlayedMove&)>& onMove, int maxMoves = -1)
 {
     HvMapModel follow;
     follow.SetThreatsEnabled(false);
@@ -97,7 +99,7 @@ PlayWholeMatch(HvSession& session, Client::HvGameClient* clients[2], int rounds,
     };
     int player = 1;
     int moves = 0;
-    for (int n = 0; n < rounds * 2; n++)
+    for (int n = 0; n < rounds * 2 && n != maxMoves; n++)
     {
         Client::HvGameClient& c = *clients[player - 1];
         zString text = session.Write();

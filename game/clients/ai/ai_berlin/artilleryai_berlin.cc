@@ -38,7 +38,7 @@ ArtillleryAI_Berlin::RateAttack(Candidate& c)
         return;
     }
     Util::Array<HvMapModel::Unit*> targets;
-    m.CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
+    this->CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
     if (!targets.IsEmpty())
     {
         float best = 0.0f;
@@ -94,7 +94,7 @@ ArtillleryAI_Berlin::RateAttack(Candidate& c)
     if (-1 == c.attackTarget && !this->sectorMap->IsAggressive())
     {
         Util::Array<HvMapModel::Unit*> close;
-        m.CollectEnemiesInRange(t, MinRange(this->unit), MinRange(this->unit), own, close);
+        this->CollectEnemiesInRange(t, MinRange(this->unit), MinRange(this->unit), own, close);
         if (!close.IsEmpty())
         {
             c.attackRating = -100.0f;

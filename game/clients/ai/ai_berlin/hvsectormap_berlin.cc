@@ -148,15 +148,3 @@ HvSectorMap_Berlin::GetUnitTypeWeight(const HvUnitType* type)
     return (*this->unitTypeWeights)[index];
 }
 
-int
-HvSectorMap_Berlin::GetDistance(int a, int b)
-{
-    int w = this->mapModel.width;
-    if (!this->mapModel.IsPositionValid(a) || !this->mapModel.IsPositionValid(b) || w <= 0)
-    {
-        return -2;
-    }
-    int dx = a % w - b % w;
-    int dy = a / w - b / w;
-    return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
-}

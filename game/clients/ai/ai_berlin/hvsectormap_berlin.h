@@ -50,7 +50,17 @@ public:
     /// weight of the type's letter; 1 for a letter without a weight
     float GetUnitTypeWeight(const HvUnitType* type);
     /// column plus row difference; -2 when a or b is not on the map
-    int GetDistance(int a, int b);
+    int GetDistance(int a, int b)
+    {
+        const int w = this->mapModel.width;
+        if (!this->mapModel.IsPositionValid(a) || !this->mapModel.IsPositionValid(b) || w <= 0)
+        {
+            return -2;
+        }
+        const int dx = a % w - b % w;
+        const int dy = a / w - b / w;
+        return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+    }
     bool IsAggressive() const { return this->aggressive; }
     bool HasFewUnits() const { return this->fewUnits; }
     int GetRemainingBehaviours() const { return this->remainingBehaviours; }

@@ -39,6 +39,7 @@ UnitAI_Berlin::Candidate::Sum()
 }
 
 UnitAI_Berlin::UnitAI_Berlin() :
+    reachesKnown(false),
     unit(0),
     sectorMap(0)
 {

@@ -104,13 +104,29 @@ public:
 
     /// true when the reachable tiles need no rating
     bool SkipsLocalRating();
+    /// the model's CollectEnemiesInRange, from the units Evaluate gathered
+    /// while it rates
+    void CollectEnemiesInRange(int tile, int minimum, int maximum, int owner, Util::Array<HvMapModel::Unit*>& list);
     /// insert a step towards a distant target; its index or -1
     int ChooseLongRangeTarget();
 
 protected:
     virtual ~UnitAI_Berlin();
 
+    /// a unit on the map and how far it strikes (move points plus range),
+    /// gathered once per Evaluate for RateSafety
+    struct Reach
+    {
+        HvMapModel::Unit* unit;
+        int column;
+        int row;
+        int reach;
+    };
+
     Util::Array<Candidate> candidates;
+    /// the map's units in list order while Evaluate rates; empty otherwise
+    Util::Array<Reach> reaches;
+    bool reachesKnown;
     HvMapModel::Unit* unit;
     HvSectorMap_Berlin* sectorMap;
 };

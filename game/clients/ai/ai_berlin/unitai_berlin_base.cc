@@ -41,6 +41,20 @@ UnitAI_Berlin::Evaluate()
     {
         this->candidates.Reserve(tiles.Size() - this->candidates.Capacity());
     }
+    // rating reads the model but does not change it: the units and their
+    // reach are gathered once
+    HvMapModel& m = *this->sectorMap->GetMapModel();
+    this->reaches.Clear();
+    for (int i = 0; i < m.units.Size(); i++)
+    {
+        HvMapModel::Unit* u = m.units[i];
+        if (m.IsPositionValid(u->position) && m.width > 0)
+        {
+            Reach r = { u, u->position % m.width, u->position / m.width, MovePoints(u) + MaxRange(u) };
+            this->reaches.Append(r);
+        }
+    }
+    this->reachesKnown = m.width > 0;
     for (int i = 0; i < tiles.Size(); i++)
     {
         Candidate c;
@@ -54,6 +68,8 @@ UnitAI_Berlin::Evaluate()
         c.Sum();
         this->InsertCandidate(c);
     }
+    this->reachesKnown = false;
+    this->reaches.Clear();
 }
 
 //------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ UnitAI_Berlin::RateAttack(Candidate& c)
         return;
     }
     Util::Array<HvMapModel::Unit*> targets;
-    m.CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
+    this->CollectEnemiesInRange(t, MinRange(this->unit), MaxRange(this->unit), this->unit->owner, targets);
     int bonus = (here && here->owner == own && 2 != BaseType(here)) ? 20 : 0;
     if (targets.IsEmpty())
     {
@@ -37,7 +37,7 @@ UnitAI_Berlin::RateAttack(Candidate& c)
     }
     float best = -10000.0f;
     HvMapModel::Unit* bestTarget = 0;
-    Util::Dictionary<int, float> threats = this->sectorMap->GetBuildingThreats();
+    const Util::Dictionary<int, float>& threats = this->sectorMap->GetBuildingThreats();
     float unitWeight = this->sectorMap->GetUnitTypeWeight(this->unit->unitType);
     for (int i = 0; i < targets.Size(); i++)
     {
@@ -124,6 +124,40 @@ UnitAI_Berlin::RateAttack(Candidate& c)
 }
 
 //------------------------------------------------------------------------------
+/**
+    The gathered units are those on the map in list order; the others are
+    at distance -1 for the model, never within a range from 0 up.
+*/
+void
+UnitAI_Berlin::CollectEnemiesInRange(int tile, int minimum, int maximum, int owner,
+                                     Util::Array<HvMapModel::Unit*>& list)
+{
+    HvMapModel& m = *this->sectorMap->GetMapModel();
+    if (!this->reachesKnown || minimum < 0 || !m.IsPositionValid(tile))
+    {
+        m.CollectEnemiesInRange(tile, minimum, maximum, owner, list);
+        return;
+    }
+    const int column = tile % m.width;
+    const int row = tile / m.width;
+    for (int i = 0; i < this->reaches.Size(); i++)
+    {
+        const Reach& r = this->reaches[i];
+        if (r.unit->owner == owner || r.unit->structurePoints <= 0)
+        {
+            continue;
+        }
+        const int dc = r.column - column;
+        const int dr = r.row - row;
+        const int d = (dc < 0 ? -dc : dc) + (dr < 0 ? -dr : dr);
+        if (d >= minimum && d <= maximum)
+        {
+            list.Append(r.unit);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
 void
 UnitAI_Berlin::RateTile(Candidate& c)
 {
@@ -145,7 +179,7 @@ UnitAI_Berlin::RateTile(Candidate& c)
 void
 UnitAI_Berlin::RateTargets(Candidate& c)
 {
-    Util::Dictionary<int, float> threats = this->sectorMap->GetBuildingThreats();
+    const Util::Dictionary<int, float>& threats = this->sectorMap->GetBuildingThreats();
     float sum = 0.0f;
     for (int i = 0; i < threats.Size(); i++)
     {
@@ -248,24 +282,15 @@ UnitAI_Berlin::RateSafety(Candidate& c)
     HvMapModel& m = *this->sectorMap->GetMapModel();
     int own = this->sectorMap->player;
     float s = 0.0f;
-    for (int i = 0; i < m.units.Size(); i++)
-    {
-        HvMapModel::Unit* u = m.units[i];
-        if (!m.IsPositionValid(u->position))
-        {
-            continue;
-        }
-        if (this->sectorMap->GetDistance(u->position, c.standTile) > MovePoints(u) + MaxRange(u))
-        {
-            continue;
-        }
+    // each unit within its reach of the tile that can strike there
+    auto add = [&](HvMapModel::Unit* u) {
         if (u->position == this->unit->position)
         {
-            continue;
+            return;
         }
         if (!this->sectorMap->HasFewUnits() && -1 == m.GetAttackPosition(u, this->unit, c.standTile, -1))
         {
-            continue;
+            return;
         }
         if (u->owner != own)
         {
@@ -274,6 +299,34 @@ UnitAI_Berlin::RateSafety(Candidate& c)
         else
         {
             s += (float)u->structurePoints * this->sectorMap->GetUnitTypeWeight(u->unitType) / 2.0f;
+        }
+    };
+    if (this->reachesKnown && m.IsPositionValid(c.standTile))
+    {
+        // the units gathered by Evaluate, in list order
+        const int column = c.standTile % m.width;
+        const int row = c.standTile / m.width;
+        for (int i = 0; i < this->reaches.Size(); i++)
+        {
+            const Reach& r = this->reaches[i];
+            const int dc = r.column - column;
+            const int dr = r.row - row;
+            if ((dc < 0 ? -dc : dc) + (dr < 0 ? -dr : dr) <= r.reach)
+            {
+                add(r.unit);
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < m.units.Size(); i++)
+        {
+            HvMapModel::Unit* u = m.units[i];
+            if (m.IsPositionValid(u->position) &&
+                this->sectorMap->GetDistance(u->position, c.standTile) <= MovePoints(u) + MaxRange(u))
+            {
+                add(u);
+            }
         }
     }
     if (this->sectorMap->IsAggressive())

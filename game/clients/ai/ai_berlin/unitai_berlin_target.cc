@@ -317,7 +317,7 @@ UnitAI_Berlin::ChooseLongRangeTarget()
     Best threatened;
     if (!this->sectorMap->IsAggressive())
     {
-        Util::Dictionary<int, float> threats = this->sectorMap->GetBuildingThreats();
+        const Util::Dictionary<int, float>& threats = this->sectorMap->GetBuildingThreats();
         for (int i = 0; i < threats.Size(); i++)
         {
             int k = threats.KeyAtIndex(i);
