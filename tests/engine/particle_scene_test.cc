@@ -9,28 +9,21 @@
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/variable/zvariableserver.h"
-#include "support/devicefixture.h"
+#include "support/scenefixture.h"
 
 namespace
 {
 using TestSupport::RGB;
 
-class ParticleScene : public TestSupport::DeviceFixture
+class ParticleScene : public TestSupport::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        this->displayWidth = 160;
-        this->displayHeight = 120;
-        TestSupport::DeviceFixture::SetUp();
-        if (this->IsSkipped())
+        TestSupport::SceneFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        zVariableServer* vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->scene->Open());
-        zCamera2 camera(50.0f, 160.0f / 120.0f, 0.1f, 100.0f);
-        this->gfx->SetCamera(camera);
+        zVariableServer* vs = this->variables;
         this->particles = (zParticleServer2*)this->ks->New("zparticleserver2", "/sys/servers/particle");
         this->particles->Open();
         this->time = vs->GetVariableHandleByName("time");
@@ -46,12 +39,7 @@ protected:
         }
         if (this->particles)
             this->particles->Release();
-        if (this->scene)
-        {
-            this->scene->Close();
-            this->scene->Release();
-        }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::SceneFixture::TearDown();
     }
     // a fountain over the fan mesh: 60 orange particles a second rising 1.5 a second
     void Fountain()
@@ -117,7 +105,6 @@ protected:
         return n;
     }
 
-    zSceneServer* scene = 0;
     zParticleServer2* particles = 0;
     zParticleShapeNode2* node = 0;
     zVariable::Handle time = zVariable::InvalidHandle;

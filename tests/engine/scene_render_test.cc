@@ -13,39 +13,16 @@
 #include "engine/shadow2/zshadowcaster2.h"
 #include "engine/shadow2/zshadowserver2.h"
 #include "engine/tools/zmeshbuilder.h"
-#include "support/devicefixture.h"
+#include "support/scenefixture.h"
 #include "support/shadowmeshes.h"
 
 namespace
 {
 using TestSupport::RGB;
 
-class SceneRender : public TestSupport::DeviceFixture
+class SceneRender : public TestSupport::SceneFixture
 {
 protected:
-    void SetUp() override
-    {
-        this->displayWidth = 160;
-        this->displayHeight = 120;
-        TestSupport::DeviceFixture::SetUp();
-        if (this->IsSkipped())
-            return;
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->scene->Open());
-        zCamera2 camera(50.0f, 160.0f / 120.0f, 0.1f, 100.0f);
-        this->gfx->SetCamera(camera);
-    }
-    void TearDown() override
-    {
-        if (this->scene)
-        {
-            this->scene->Close();
-            this->scene->Release();
-        }
-        TestSupport::DeviceFixture::TearDown();
-    }
     // a shape node of the stock "static" shader, white, over the stock box
     // (a unit cube about its origin)
     zShapeNode* Box(const char* path, const vector3& pos, const vector3& scale)
@@ -119,7 +96,6 @@ protected:
     }
     static int Luma(const RGB& c) { return c[0] + c[1] + c[2]; }
 
-    zSceneServer* scene = 0;
     std::vector<RGB> frame;
 };
 } // namespace

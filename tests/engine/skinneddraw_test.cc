@@ -23,7 +23,7 @@
 #include "engine/shadow2/zshadowserver2.h"
 #include "engine/tools/zmeshbuilder.h"
 #include "engine/variable/zvariableserver.h"
-#include "support/devicefixture.h"
+#include "support/scenefixture.h"
 #include "support/testsceneserver.h"
 
 namespace
@@ -177,33 +177,16 @@ TEST_F(SkinnedDraw, BundledColumnBendsWithItsUpperJoint)
 namespace
 {
 /// the scene server drawing characters through the stock render path
-class SkinnedScene : public TestSupport::DeviceFixture
+class SkinnedScene : public TestSupport::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        this->displayWidth = 160;
-        this->displayHeight = 120;
-        DeviceFixture::SetUp();
-        if (this->IsSkipped())
+        TestSupport::SceneFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
-        zVariableServer* vs = (zVariableServer*)this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->time = vs->GetVariableHandleByName("time");
+        this->time = this->variables->GetVariableHandleByName("time");
         this->ks->New("zanimationserver", "/sys/servers/anim");
-        this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->scene->Open());
-        zCamera2 camera(50.0f, 160.0f / 120.0f, 0.1f, 100.0f);
-        this->gfx->SetCamera(camera);
-    }
-    void TearDown() override
-    {
-        if (this->scene)
-        {
-            this->scene->Close();
-            this->scene->Release();
-        }
-        DeviceFixture::TearDown();
     }
     /// the bundled column as a character under /char, white and lit
     zTransformNode* Character()
@@ -286,7 +269,6 @@ protected:
     }
 
     zVariable::Handle time = zVariable::InvalidHandle;
-    zSceneServer* scene = 0;
     zSkinAnimator* animator = 0;
     static int Luma(const RGB& c) { return c[0] + c[1] + c[2]; }
     std::vector<RGB> frame;

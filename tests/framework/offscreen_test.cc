@@ -8,27 +8,21 @@
 #include "framework/graphics/offscreenentityrenderer.h"
 #include "framework/graphics/offscreenrendererbase.h"
 #include "framework/graphics/resourcemanager.h"
-#include "support/devicefixture.h"
+#include "support/scenefixture.h"
 
 namespace
 {
 using TestSupport::RGB;
 
-class Offscreen : public TestSupport::DeviceFixture
+class Offscreen : public TestSupport::SceneFixture
 {
 protected:
     void SetUp() override
     {
-        this->displayWidth = 160;
-        this->displayHeight = 120;
-        TestSupport::DeviceFixture::SetUp();
-        if (this->IsSkipped())
+        TestSupport::SceneFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
             return;
         this->fs->SetAssign("gfxlib", "export:gfxlib");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->scene->Open());
         this->manager = Graphics::ResourceManager::Create();
         this->manager->Open();
     }
@@ -39,12 +33,7 @@ protected:
             this->manager->Close();
             this->manager = 0;
         }
-        if (this->scene)
-        {
-            this->scene->Close();
-            this->scene->Release();
-        }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::SceneFixture::TearDown();
     }
     // the camera at pos looking at the origin
     static matrix44 Viewer(const vector3& pos)
@@ -91,7 +80,6 @@ protected:
         }
         return out;
     }
-    zSceneServer* scene = 0;
     Ptr<Graphics::ResourceManager> manager;
 };
 
