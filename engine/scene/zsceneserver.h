@@ -174,6 +174,8 @@ protected:
     void RenderPhaseLit(zRpPhase& phase);
     /// shader, geometry, model transform and fog of a group about to draw
     void ApplyShapeGroup(const Group& group, zSceneNode* prev, zRpSequence& sequence, zFogServer* fog);
+    /// the shape buckets of a phase's sequences, unlit (no light) or for one light
+    void RenderSequences(zRpPhase& phase, int numSequences, Group* light, zFogServer* fog);
     void DrawShapeGroup(const Group& group);
     void DrawLitShapeGroup(Group& group, zRpSequence& sequence);
     void RenderShadowPass(zRpPass& pass);

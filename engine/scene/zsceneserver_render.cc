@@ -189,38 +189,7 @@ zSceneServer::RenderPhaseUnlit(zRpPhase& phase)
     zGfxServer2* gfx = zGfxServer2::Instance();
     zFogServer* fog = zFogServer::HasInstance() ? zFogServer::Instance() : 0;
     gfx->SetLightingMode(0);
-    int numSequences = phase.Begin();
-    for (int s = 0; s < numSequences; s++)
-    {
-        zRpSequence& seq = phase.GetSequence(s);
-        int bucketIndex = seq.GetShaderBucketIndex();
-        z_assert(bucketIndex >= 0);
-        const std::vector<int>& bucket = this->shapeBucket[bucketIndex];
-        if (bucket.empty())
-        {
-            continue;
-        }
-        int numShaderPasses = seq.Begin(0);
-        for (int sp = 0; sp < numShaderPasses; sp++)
-        {
-            seq.BeginPass(sp);
-            zSceneNode* prev = 0;
-            for (int index : bucket)
-            {
-                const Group& group = this->groupArray[index];
-                z_assert(group.renderContext->GetFlag(zRenderContext::ShapeVisible));
-                if (group.renderContext->GetFlag(zRenderContext::Occluded))
-                {
-                    continue;
-                }
-                this->ApplyShapeGroup(group, prev, seq, fog);
-                this->DrawShapeGroup(group);
-                prev = group.sceneNode;
-            }
-            seq.EndPass();
-        }
-        seq.End();
-    }
+    this->RenderSequences(phase, phase.Begin(), 0, fog);
     phase.End();
 }
 
@@ -253,42 +222,61 @@ zSceneServer::RenderPhaseLit(zRpPhase& phase)
         int numSequences = phase.Begin();
         this->ApplyLightScissorRect(info);
         this->ApplyLightClipPlanes(info);
-        for (int s = 0; s < numSequences; s++)
-        {
-            zRpSequence& seq = phase.GetSequence(s);
-            int bucketIndex = seq.GetShaderBucketIndex();
-            z_assert(bucketIndex >= 0);
-            const std::vector<int>& bucket = this->shapeBucket[bucketIndex];
-            if (bucket.empty())
-            {
-                continue;
-            }
-            int numShaderPasses = seq.Begin(this->LightVariant(lg));
-            for (int sp = 0; sp < numShaderPasses; sp++)
-            {
-                seq.BeginPass(sp);
-                zSceneNode* prev = 0;
-                for (int index : bucket)
-                {
-                    Group& group = this->groupArray[index];
-                    z_assert(group.renderContext->GetFlag(zRenderContext::ShapeVisible));
-                    if (group.renderContext->GetFlag(zRenderContext::Occluded) ||
-                        (this->obeyLightLinks && !this->IsLinkedToLight(group, lg)))
-                    {
-                        continue;
-                    }
-                    this->ApplyShapeGroup(group, prev, seq, fog);
-                    lg.sceneNode->RenderLight(this, lg.renderContext, lg.modelTransform);
-                    this->DrawLitShapeGroup(group, seq);
-                    prev = group.sceneNode;
-                }
-                seq.EndPass();
-            }
-            seq.End();
-        }
+        this->RenderSequences(phase, numSequences, &lg, fog);
         phase.End();
     }
     this->ResetScissorsAndClipPlanes();
+}
+
+//------------------------------------------------------------------------------
+/**
+    Draws the shape buckets of a phase's sequences: unlit without a light
+    group, else once more for that light (its variant, its links, counting
+    the lights each group has had).
+*/
+void
+zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, zFogServer* fog)
+{
+    for (int s = 0; s < numSequences; s++)
+    {
+        zRpSequence& seq = phase.GetSequence(s);
+        int bucketIndex = seq.GetShaderBucketIndex();
+        z_assert(bucketIndex >= 0);
+        const std::vector<int>& bucket = this->shapeBucket[bucketIndex];
+        if (bucket.empty())
+        {
+            continue;
+        }
+        int numShaderPasses = seq.Begin(light ? this->LightVariant(*light) : 0);
+        for (int sp = 0; sp < numShaderPasses; sp++)
+        {
+            seq.BeginPass(sp);
+            zSceneNode* prev = 0;
+            for (int index : bucket)
+            {
+                Group& group = this->groupArray[index];
+                z_assert(group.renderContext->GetFlag(zRenderContext::ShapeVisible));
+                if (group.renderContext->GetFlag(zRenderContext::Occluded) ||
+                    (light && this->obeyLightLinks && !this->IsLinkedToLight(group, *light)))
+                {
+                    continue;
+                }
+                this->ApplyShapeGroup(group, prev, seq, fog);
+                if (light)
+                {
+                    light->sceneNode->RenderLight(this, light->renderContext, light->modelTransform);
+                    this->DrawLitShapeGroup(group, seq);
+                }
+                else
+                {
+                    this->DrawShapeGroup(group);
+                }
+                prev = group.sceneNode;
+            }
+            seq.EndPass();
+        }
+        seq.End();
+    }
 }
 
 //------------------------------------------------------------------------------
