@@ -63,6 +63,10 @@ HvMapModel::GoalCost(int goal, const HvUnitType* type, int enterOwner) const
     is an array of tile indices in the classic order: a new node goes in
     front of the first node whose total is at least its own (the newest
     first among equal totals), and a node improved later keeps its place.
+    While no open node was improved the list is sorted by total, newest
+    first among equal ones: one stack per total holds the same order, and
+    the list is only written out of the stacks when a node on it improves
+    (or a total is too big for the stacks).
     Returns whether the goal was taken off the open list.
 
     A goal that cannot be entered is never put on the open list, so the
@@ -85,6 +89,9 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         s.dangerValue.assign(n, 0);
         s.nodes.assign(n, PathNode());
         s.open.assign(2 * n + 2, Scratch::OpenEntry{ 0, 0 });
+        s.nextOpen.assign(n, -1);
+        s.bucketTop.assign(Scratch::NumBuckets, -1);
+        s.bucketStamp.assign(Scratch::NumBuckets, 0);
         s.closed.assign(n, 0);
         s.stamp = 0;
     }
@@ -93,6 +100,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         std::fill(s.seen.begin(), s.seen.end(), 0);
         std::fill(s.dangerSeen.begin(), s.dangerSeen.end(), 0);
         std::fill(s.closed.begin(), s.closed.end(), 0);
+        std::fill(s.bucketStamp.begin(), s.bucketStamp.end(), 0);
         s.stamp = 1;
     }
     const uint32_t stamp = s.stamp;
@@ -104,10 +112,38 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
     PathNode first = { start, 0, 0, 0, 0, -1 };
     nodes[start] = first;
     s.seen[start] = stamp;
-    open[s.tail++] = Scratch::OpenEntry{ 0, start };
     // neighbouring entries out of order; while there are none the list is
     // sorted and the insertion place is found by bisection
     int descents = 0;
+    // the sorted list as stacks per total (without threats, whose danger
+    // makes totals big): the lowest total that may be live, the highest
+    // live one, and the number of open nodes
+    bool stacked = !avoidThreats;
+    int lowest = 0;
+    int highest = 0;
+    int openCount = 1;
+    int* bucketTop = s.bucketTop.data();
+    uint32_t* bucketStamp = s.bucketStamp.data();
+    int* nextOpen = s.nextOpen.data();
+    if (stacked)
+    {
+        bucketStamp[0] = stamp;
+        bucketTop[0] = start;
+        nextOpen[start] = -1;
+    }
+    else
+    {
+        open[s.tail++] = Scratch::OpenEntry{ 0, start };
+    }
+    // writes the stacks out as the list, lowest total first
+    auto unstack = [&]() {
+        for (int b = lowest; b <= highest; b++)
+        {
+            if (bucketStamp[b] != stamp) continue;
+            for (int t = bucketTop[b]; -1 != t; t = nextOpen[t]) open[s.tail++] = Scratch::OpenEntry{ b, t };
+        }
+        stacked = false;
+    };
 
     const int enterOwner = useOwner ? owner : -1;
     const int typeOwner = type->GetOwner();
@@ -140,19 +176,38 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         std::fill(baseKnown, baseKnown + 128, false);
     }
     const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
-    while (s.head < s.tail)
+    while (stacked ? openCount > 0 : s.head < s.tail)
     {
-        // while the list is sorted its head is the smallest total
-        if (limited && 0 == descents && open[s.head].total > costLimit)
+        int cur;
+        if (stacked)
         {
-            s.stoppedEarly = true;
-            return false;
+            while (bucketStamp[lowest] != stamp || -1 == bucketTop[lowest])
+            {
+                lowest++;
+            }
+            if (limited && lowest > costLimit)
+            {
+                s.stoppedEarly = true;
+                return false;
+            }
+            cur = bucketTop[lowest];
+            bucketTop[lowest] = nextOpen[cur];
+            openCount--;
         }
-        if (s.head + 1 < s.tail && open[s.head].total > open[s.head + 1].total)
+        else
         {
-            descents--;
+            // while the list is sorted its head is the smallest total
+            if (limited && 0 == descents && open[s.head].total > costLimit)
+            {
+                s.stoppedEarly = true;
+                return false;
+            }
+            if (s.head + 1 < s.tail && open[s.head].total > open[s.head + 1].total)
+            {
+                descents--;
+            }
+            cur = open[s.head++].tile;
         }
-        const int cur = open[s.head++].tile;
         s.closed[cur] = stamp;
         if (s.trace)
         {
@@ -241,6 +296,24 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                 s.seen[v] = stamp;
                 nodes[v] = made;
                 const int total = made.total;
+                if (stacked && total >= 0 && total < Scratch::NumBuckets)
+                {
+                    if (bucketStamp[total] != stamp)
+                    {
+                        bucketStamp[total] = stamp;
+                        bucketTop[total] = -1;
+                    }
+                    nextOpen[v] = bucketTop[total];
+                    bucketTop[total] = v;
+                    lowest = std::min(lowest, total);
+                    highest = std::max(highest, total);
+                    openCount++;
+                    continue;
+                }
+                if (stacked)
+                {
+                    unstack();
+                }
                 int p = s.head;
                 if (0 == descents)
                 {
@@ -293,6 +366,10 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                 nodes[v] = made;
                 if (s.closed[v] != stamp)
                 {
+                    if (stacked)
+                    {
+                        unstack();
+                    }
                     for (int p = s.head; p < s.tail; p++)
                     {
                         if (open[p].tile == v)

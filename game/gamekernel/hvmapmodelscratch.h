@@ -144,6 +144,13 @@ struct HvMapModel::Scratch
         int tile;
     };
     std::vector<OpenEntry> open;
+    /// The same open list while it is sorted, as one stack per total: a
+    /// bucket is live when its stamp is the current one, `nextOpen` links
+    /// a tile to the one below it.
+    static const int NumBuckets = 1 << 14;
+    std::vector<int> bucketTop;
+    std::vector<uint32_t> bucketStamp;
+    std::vector<int> nextOpen;
     /// stamp of the tiles taken off the open list
     std::vector<uint32_t> closed;
     int head;
@@ -391,19 +398,17 @@ namespace HvModelMath
 inline int
 SatAdd(int a, int b)
 {
-    int64_t r = (int64_t)a + (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
+    int r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT_MAX : INT_MIN;
+    return r;
 }
 
 inline int
 SatSub(int a, int b)
 {
-    int64_t r = (int64_t)a - (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
+    int r;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT_MAX : INT_MIN;
+    return r;
 }
 
 inline int
