@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include "framework/foundation/factory.h"
 #include "framework/graphics/textoffscreenrenderer.h"
 #include "framework/locale/localeserver.h"
 #include "textfixture.h"
@@ -115,6 +116,13 @@ protected:
     Ptr<Graphics::TextOffscreenRenderer> renderer;
     int shots = 0;
 };
+
+TEST(TextTargetClass, CreatedByClassName)
+{
+    Ptr<Foundation::RefCounted> obj = Foundation::Factory::Instance()->Create("Graphics::TextOffscreenRenderer");
+    ASSERT_TRUE(obj.isvalid());
+    EXPECT_TRUE(obj->IsA(Graphics::OffscreenRendererBase::RTTI));
+}
 
 TEST_F(TextTarget, AlignmentPlacesTheTextInTheTarget)
 {
