@@ -305,6 +305,8 @@ TEST_F(GuiOffscreen, WindowHoldsItsLayoutWhileOpen)
     w->Show();
     EXPECT_TRUE(w->IsVisible());
     EXPECT_EQ(1, this->manager->GetNumResources());
+    // letting go of an open window is a programming fault
+    EXPECT_DEATH(w = 0, "!this->IsOpen\\(\\)");
     w->Close();
     w->Close();
     EXPECT_EQ(0, this->manager->GetNumResources());
