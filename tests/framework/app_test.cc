@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "platform/window/window.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -391,6 +392,13 @@ TEST(AppOptions, DefaultsEachOptionAndRefusedValues)
 
 TEST(AppStartupChecks, SecondCopyIsRefused)
 {
+    // a private runtime folder, so test runs side by side do not meet
+    char tmpl[] = "/tmp/halvane_rt_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    const char* oldRt = getenv("XDG_RUNTIME_DIR");
+    std::string savedRt = oldRt ? oldRt : "";
+    setenv("XDG_RUNTIME_DIR", tmpl, 1);
+
     // another copy holds the instance lock of vendor and application name
     bool running = false;
     Platform::InstanceLock* lock = Platform::InstanceLockAcquire("HalvaneChecks_Mirevale", &running);
@@ -406,6 +414,16 @@ TEST(AppStartupChecks, SecondCopyIsRefused)
         EXPECT_FALSE(app.RunStartupChecks());
     }
     Platform::InstanceLockRelease(lock);
+    if (oldRt)
+    {
+        setenv("XDG_RUNTIME_DIR", savedRt.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::string cmd = std::string("rm -rf '") + tmpl + "'";
+    (void)system(cmd.c_str());
 }
 
 TEST_F(AppFixture, FoundationServerRunsTheStartupScriptOfItsFolder)

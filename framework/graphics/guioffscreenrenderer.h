@@ -1,0 +1,38 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Graphics::GuiOffscreenRenderer
+
+    Draws a list of GUI windows into its target, each through its own
+    OnRender, in list order. The owner (a GUI layer) hands over the windows
+    before each Render; the list is emptied after every render, so a second
+    Render without new windows draws none.
+*/
+#include "foundation/util/array.h"
+#include "framework/graphics/offscreenrendererbase.h"
+#include "framework/ui/window.h"
+
+namespace Graphics
+{
+class GuiOffscreenRenderer : public OffscreenRendererBase
+{
+    FoundationDeclareClass(GuiOffscreenRenderer);
+public:
+    GuiOffscreenRenderer();
+
+    void Render() override;
+    /// the base's EndRender, then the window list is emptied
+    void EndRender() override;
+
+    /// the windows the next Render draws
+    void SetWindows(const Util::Array<Ptr<UI::Window>>& w) { this->windows = w; }
+    const Util::Array<Ptr<UI::Window>>& GetWindows() const { return this->windows; }
+
+protected:
+    ~GuiOffscreenRenderer() override;
+
+private:
+    Util::Array<Ptr<UI::Window>> windows;
+};
+} // namespace Graphics
+FoundationRegisterClass(Graphics::GuiOffscreenRenderer);
