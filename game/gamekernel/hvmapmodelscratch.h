@@ -15,32 +15,48 @@
 /// An open-addressing table of stored answers. A slot counts only when it
 /// carries the current stamp, so forgetting everything is one increment;
 /// the values keep their storage for reuse. At half full it doubles up to
-/// `capacity` slots, then starts over.
+/// `capacity` slots, then starts over. A slot holds the stamp, the index
+/// of its entry and eight bits of the key's hash, so that the table stays
+/// small and a probe seldom reads an entry of another key.
 template<class KEY, class HASH, class VALUE>
 struct HvFlatMemo
 {
     struct Slot
     {
-        KEY key;
-        uint32_t index;
         uint32_t stamp = 0;
+        /// entry index in the low 24 bits, hash bits in the high 8
+        uint32_t entry;
+    };
+    struct Entry
+    {
+        KEY key;
+        VALUE value;
     };
     std::vector<Slot> slots;
     /// a deque, so that an answer handed out stays in place while others are added
-    std::deque<VALUE> values;
+    std::deque<Entry> entries;
     uint32_t stamp = 1;
     size_t count = 0;
     size_t capacity;
 
-    explicit HvFlatMemo(size_t slotCount) : capacity(slotCount) {}
+    explicit HvFlatMemo(size_t slotCount) : capacity(std::min<size_t>(slotCount, 1u << 24)) {}
+
+    static uint32_t Tag(size_t hash) { return (uint32_t)(hash >> 56) << 24; }
 
     VALUE* Find(const KEY& key)
     {
         if (0 == this->count) return 0;
+        const size_t hash = HASH()(key);
+        const uint32_t tag = Tag(hash);
         const size_t mask = this->slots.size() - 1;
-        for (size_t i = HASH()(key) & mask; this->slots[i].stamp == this->stamp; i = (i + 1) & mask)
+        for (size_t i = hash & mask; this->slots[i].stamp == this->stamp; i = (i + 1) & mask)
         {
-            if (this->slots[i].key == key) return &this->values[this->slots[i].index];
+            const uint32_t e = this->slots[i].entry;
+            if ((e & 0xff000000u) == tag)
+            {
+                Entry& entry = this->entries[e & 0xffffffu];
+                if (entry.key == key) return &entry.value;
+            }
         }
         return 0;
     }
@@ -59,14 +75,16 @@ struct HvFlatMemo
                 this->Clear();
             }
         }
+        const size_t hash = HASH()(key);
         const size_t mask = this->slots.size() - 1;
-        size_t i = HASH()(key) & mask;
+        size_t i = hash & mask;
         while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
-        this->slots[i].key = key;
-        this->slots[i].index = (uint32_t)this->count;
+        this->slots[i].entry = (uint32_t)this->count | Tag(hash);
         this->slots[i].stamp = this->stamp;
-        if (this->count == this->values.size()) this->values.emplace_back();
-        return this->values[this->count++];
+        if (this->count == this->entries.size()) this->entries.emplace_back();
+        Entry& entry = this->entries[this->count++];
+        entry.key = key;
+        return entry.value;
     }
     /// twice the slots, the live ones placed anew
     void Grow()
@@ -78,7 +96,7 @@ struct HvFlatMemo
         for (const Slot& slot : old)
         {
             if (slot.stamp != this->stamp) continue;
-            size_t i = HASH()(slot.key) & mask;
+            size_t i = HASH()(this->entries[slot.entry & 0xffffffu].key) & mask;
             while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
             this->slots[i] = slot;
         }
