@@ -97,7 +97,11 @@ HvMapModel::~HvMapModel()
         this->DeleteUnit(this->units[i]);
     }
     this->units.Clear();
-    delete this->scratch;
+    if (this->scratch)
+    {
+        Scratch::Spare().reset(this->scratch);
+        this->scratch = 0;
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -126,6 +130,12 @@ HvMapModel::GetScratch() const
     if (0 == this->scratch)
     {
         this->scratch = new Scratch();
+        std::unique_ptr<Scratch>& spare = Scratch::Spare();
+        if (spare)
+        {
+            this->scratch->TakeStorage(*spare);
+            spare.reset();
+        }
     }
     return *this->scratch;
 }

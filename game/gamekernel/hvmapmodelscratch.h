@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 
@@ -100,6 +101,14 @@ struct HvFlatMemo
             while (this->slots[i].stamp == this->stamp) i = (i + 1) & mask;
             this->slots[i] = slot;
         }
+    }
+    /// takes the entries of another table, for their storage: this one
+    /// starts empty with its slots made anew on the first Add
+    void TakeStorage(HvFlatMemo& other)
+    {
+        this->entries.swap(other.entries);
+        this->count = 0;
+        this->slots.clear();
     }
     void Clear()
     {
@@ -391,6 +400,23 @@ struct HvMapModel::Scratch
 
     /// scratch of the threat update
     std::vector<int> reach;
+
+    /// The scratch of the thread's last destroyed model: the next model's
+    /// stored answers reuse its entries' storage (see TakeStorage), so that
+    /// a model made for every move does not allocate them all again.
+    static std::unique_ptr<Scratch>& Spare()
+    {
+        thread_local std::unique_ptr<Scratch> spare;
+        return spare;
+    }
+    void TakeStorage(Scratch& other)
+    {
+        this->memo.TakeStorage(other.memo);
+        this->terrainMemo.TakeStorage(other.terrainMemo);
+        this->unitMemo.TakeStorage(other.unitMemo);
+        this->approachMemo.TakeStorage(other.approachMemo);
+        this->attackMemo.TakeStorage(other.attackMemo);
+    }
 
     /// what the threat update saw on a tile
     struct TileSeen
