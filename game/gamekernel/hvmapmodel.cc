@@ -124,20 +124,16 @@ HvMapModel::DeleteUnit(Unit* unit)
 }
 
 //------------------------------------------------------------------------------
-HvMapModel::Scratch&
-HvMapModel::GetScratch() const
+void
+HvMapModel::MakeScratch() const
 {
-    if (0 == this->scratch)
+    this->scratch = new Scratch();
+    std::unique_ptr<Scratch>& spare = Scratch::Spare();
+    if (spare)
     {
-        this->scratch = new Scratch();
-        std::unique_ptr<Scratch>& spare = Scratch::Spare();
-        if (spare)
-        {
-            this->scratch->TakeStorage(*spare);
-            spare.reset();
-        }
+        this->scratch->TakeStorage(*spare);
+        spare.reset();
     }
-    return *this->scratch;
 }
 
 //------------------------------------------------------------------------------
@@ -716,23 +712,6 @@ HvMapModel::RefreshTileCosts()
     }
     s.costsGeneration++;
     s.costsValid = true;
-}
-
-//------------------------------------------------------------------------------
-int
-HvMapModel::GetClassCosts(int position, int baseType) const
-{
-    Scratch& s = this->GetScratch();
-    if (!s.costsValid || (int)s.cover.size() != this->tiles.Size())
-    {
-        const_cast<HvMapModel*>(this)->RefreshTileCosts();
-    }
-    switch (baseType)
-    {
-        case 1: return s.costsInfantry[position];
-        case 4: return s.costsHelicopter[position];
-        default: return s.costsTanks[position];
-    }
 }
 
 //------------------------------------------------------------------------------

@@ -452,8 +452,10 @@ private:
     zString GetCoverKey(int position) const;
     /// the tile's enter cost for a movement class, ignoring units
     int GetClassCosts(int position, int baseType) const;
-    /// the model's scratch buffers, made on first use
+    /// the model's scratch buffers, made on first use (inline in the
+    /// scratch header, as is GetClassCosts)
     Scratch& GetScratch() const;
+    void MakeScratch() const;
     /// one bit per owner with a unit of more than 0 points
     uint64_t CountOwners() const;
     /// the path search into the scratch nodes; whether it reached the

@@ -471,3 +471,31 @@ struct HvModelChange
     HvModelChange& operator=(const HvModelChange&) = delete;
     const HvMapModel* model;
 };
+
+//------------------------------------------------------------------------------
+inline HvMapModel::Scratch&
+HvMapModel::GetScratch() const
+{
+    if (0 == this->scratch)
+    {
+        this->MakeScratch();
+    }
+    return *this->scratch;
+}
+
+//------------------------------------------------------------------------------
+inline int
+HvMapModel::GetClassCosts(int position, int baseType) const
+{
+    Scratch& s = this->GetScratch();
+    if (!s.costsValid || (int)s.cover.size() != this->tiles.Size())
+    {
+        const_cast<HvMapModel*>(this)->RefreshTileCosts();
+    }
+    switch (baseType)
+    {
+        case 1: return s.costsInfantry[position];
+        case 4: return s.costsHelicopter[position];
+        default: return s.costsTanks[position];
+    }
+}
