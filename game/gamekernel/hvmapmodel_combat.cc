@@ -100,8 +100,39 @@ HvMapModel::GetDamageWithPoints(const Unit* attacker, const Unit* target, int po
     {
         return 0;
     }
-    int base = this->damageTable->GetDamageByName(attacker->unitLetter, target->unitLetter);
-    int cover = this->coverAndMoveTable->GetCover(this->tiles[position].terrainType->GetCoverMoveKey());
+    // while the memo is on, the table lookups are kept
+    Scratch* s = this->scratch;
+    const bool kept = s && s->memoOn && (int)s->terrainCover.size() == this->tiles.Size();
+    const zString& from = attacker->unitLetter;
+    const zString& to = target->unitLetter;
+    int base;
+    if (kept && 1 == from.Length() && 1 == to.Length() && (unsigned char)from[0] < 128 && (unsigned char)to[0] < 128)
+    {
+        int& known = s->damageBase[(unsigned char)from[0] * 128 + (unsigned char)to[0]];
+        if (INT_MIN == known)
+        {
+            known = this->damageTable->GetDamageByName(from, to);
+        }
+        base = known;
+    }
+    else
+    {
+        base = this->damageTable->GetDamageByName(from, to);
+    }
+    int cover;
+    if (kept)
+    {
+        int& known = s->terrainCover[position];
+        if (INT_MIN == known)
+        {
+            known = this->coverAndMoveTable->GetCover(this->tiles[position].terrainType->GetCoverMoveKey());
+        }
+        cover = known;
+    }
+    else
+    {
+        cover = this->coverAndMoveTable->GetCover(this->tiles[position].terrainType->GetCoverMoveKey());
+    }
     return ApplyDamageRule(base, cover, Strength(points, attacker->maxStructurePoints));
 }
 

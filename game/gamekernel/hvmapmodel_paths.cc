@@ -218,6 +218,8 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
             return true;
         }
         const PathNode node = nodes[cur];
+        // the parent is closed and never improves through its child
+        const int parent = node.parent;
         const int col = cur % w;
         const int row = cur / w;
         // north, east, south, west
@@ -231,7 +233,7 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         for (int dir = 0; dir < 4; dir++)
         {
             const int v = around[dir];
-            if (-1 == v)
+            if (-1 == v || v == parent)
             {
                 continue;
             }
@@ -413,8 +415,12 @@ HvMapModel::SetPathMemo(bool on) const
     s.changeLog.clear();
     s.epochStart.assign(2, 0);
     s.boxing = false;
+    s.damageBase.clear();
+    s.terrainCover.clear();
     if (on)
     {
+        s.damageBase.assign(128 * 128, INT_MIN);
+        s.terrainCover.assign(n, INT_MIN);
         s.memoCostsGeneration = s.costsGeneration;
         s.memoStamp.assign(n, 0);
         for (int t = 0; t < n; t++)

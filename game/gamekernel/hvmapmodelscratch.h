@@ -143,6 +143,11 @@ struct HvMapModel::Scratch
         for (signed char& t : transporterByLetter) t = -1;
     }
 
+    /// While the memo is on (the rule tables stay as they are): base damage
+    /// per attacking and attacked one-letter type, and the cover of each
+    /// tile's terrain, INT_MIN until asked
+    std::vector<int> damageBase;
+    std::vector<int> terrainCover;
     /// per tile, from the cover key (building first, then terrain)
     bool costsValid;
     std::vector<int> cover;
