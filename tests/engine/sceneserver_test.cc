@@ -69,10 +69,14 @@ class HidingQuery : public zOcclusionQuery
 public:
     std::vector<const void*> queries;
     std::vector<matrix44> boxes;
+    // the target each query was drawn into
+    std::vector<std::string> targets;
     void AddShapeQuery(zGfxServer2::ShapeType, const matrix44& m, const void* userData) override
     {
         this->queries.push_back(userData);
         this->boxes.push_back(m);
+        zTexture2* rt = zGfxServer2::Instance()->GetRenderTarget();
+        this->targets.push_back(rt ? rt->GetName() : "backbuffer");
     }
     int GetNumQueries() const override { return (int)this->queries.size(); }
     const void* GetUserData(int i) const override { return this->queries[i]; }
@@ -594,6 +598,57 @@ TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
     this->scene->Close();
 }
 
+
+TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
+{
+    // the depth pass lets go of its target when it ends; the queries after
+    // it must still be drawn into the target whose depth they test
+    this->Write("rp.xml", R"(<RenderPath name="t" shaderPath="tst:">
+  <Shaders>
+    <Shader name="passes" file="shaders:passes.fx"/>
+    <Shader name="static" file="shaders:static.fx"/>
+  </Shaders>
+  <Section name="default">
+    <Pass name="Depth" shader="passes" technique="Depth" clearDepth="1.0"/>
+    <Pass name="Occlusion" occlusionQuery="true"/>
+  </Section>
+</RenderPath>)");
+    this->scene->Release();
+    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+    scene->SetRenderPathFilename("tst:rp.xml");
+    zShader2* shared = this->gfx->NewShader("shared");
+    shared->SetFilename("shaders:shared.fx");
+    ASSERT_TRUE(shared->Load());
+    ASSERT_TRUE(scene->Open());
+    HidingQuery* query = LogGfx::lastQuery;
+    zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
+                                               zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
+    zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+    zTransformNode* obj = (zTransformNode*)this->ks->New("ztransformnode", "/obj");
+    zRenderContext ctx;
+    ctx.SetRootNode(obj);
+    ctx.SetGlobalBox(bbox3(vector3(0, 0, -10), vector3(1, 1, 1)));
+    ctx.SetFlag(zRenderContext::DoOcclusionQuery, true);
+
+    for (zTexture2* target : { rt, (zTexture2*)0 })
+    {
+        if (target)
+            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
+        query->targets.clear();
+        ASSERT_TRUE(scene->BeginScene(matrix44()));
+        scene->Attach(&ctx);
+        scene->EndScene();
+        scene->RenderScene();
+        this->gfx->EndScene();
+        this->gfx->EndFrame();
+        EXPECT_EQ(std::vector<std::string>{ target ? "offscreen" : "backbuffer" }, query->targets);
+        EXPECT_EQ(nullptr, this->gfx->GetRenderTarget());
+        sec.ClearRenderTargets();
+    }
+    rt->Release();
+    scene->Close();
+    shared->Release();
+}
 
 TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
 {
