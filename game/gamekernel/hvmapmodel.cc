@@ -639,38 +639,6 @@ HvMapModel::Map(int index) const
 }
 
 //------------------------------------------------------------------------------
-int
-HvMapModel::GetIndex(int column, int row) const
-{
-    if (column < 0 || column >= this->width || row < 0 || row >= this->height)
-    {
-        return -1;
-    }
-    int index = column + row * this->width;
-    return this->IsPositionValid(index) ? index : -1;
-}
-
-//------------------------------------------------------------------------------
-int
-HvMapModel::GetNeighbour(int direction, int index) const
-{
-    if (!this->IsPositionValid(index) || this->width <= 0)
-    {
-        return -1;
-    }
-    int column = index % this->width;
-    int row = index / this->width;
-    switch (direction)
-    {
-        case 0: return this->GetIndex(column, row - 1);
-        case 1: return this->GetIndex(column + 1, row);
-        case 2: return this->GetIndex(column, row + 1);
-        case 3: return this->GetIndex(column - 1, row);
-        default: return -1;
-    }
-}
-
-//------------------------------------------------------------------------------
 bool
 HvMapModel::HasUnit(int index, int mode) const
 {

@@ -202,8 +202,33 @@ public:
 
     bool IsPositionValid(int index) const { return index >= 0 && index < this->tiles.Size(); }
     Tile& Map(int index) const;
-    int GetIndex(int column, int row) const;
-    int GetNeighbour(int direction, int index) const;
+    int GetIndex(int column, int row) const
+    {
+        if (column < 0 || column >= this->width || row < 0 || row >= this->height)
+        {
+            return -1;
+        }
+        const int index = column + row * this->width;
+        return this->IsPositionValid(index) ? index : -1;
+    }
+    /// north, east, south, west; -1 off the map
+    int GetNeighbour(int direction, int index) const
+    {
+        if (!this->IsPositionValid(index) || this->width <= 0)
+        {
+            return -1;
+        }
+        const int column = index % this->width;
+        const int row = index / this->width;
+        switch (direction)
+        {
+            case 0: return this->GetIndex(column, row - 1);
+            case 1: return this->GetIndex(column + 1, row);
+            case 2: return this->GetIndex(column, row + 1);
+            case 3: return this->GetIndex(column - 1, row);
+            default: return -1;
+        }
+    }
     /// column plus row difference; -1 when a or b is not on the map
     int GetDistance(int a, int b) const
     {

@@ -63,6 +63,10 @@ HvMapModel::GoalCost(int goal, const HvUnitType* type, int enterOwner) const
     is an array of tile indices in the classic order: a new node goes in
     front of the first node whose total is at least its own (the newest
     first among equal totals), and a node improved later keeps its place.
+    While no open node was improved the list is sorted by total, newest
+    first among equal ones: one stack per total holds the same order, and
+    the list is only written out of the stacks when a node on it improves
+    (or a total is too big for the stacks).
     Returns whether the goal was taken off the open list.
 
     A goal that cannot be entered is never put on the open list, so the
@@ -84,8 +88,10 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         s.dangerSeen.assign(n, 0);
         s.dangerValue.assign(n, 0);
         s.nodes.assign(n, PathNode());
-        s.open.assign(2 * n + 2, 0);
-        s.openTotal.assign(2 * n + 2, 0);
+        s.open.assign(2 * n + 2, Scratch::OpenEntry{ 0, 0 });
+        s.nextOpen.assign(n, -1);
+        s.bucketTop.assign(Scratch::NumBuckets, -1);
+        s.bucketStamp.assign(Scratch::NumBuckets, 0);
         s.closed.assign(n, 0);
         s.stamp = 0;
     }
@@ -94,23 +100,50 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         std::fill(s.seen.begin(), s.seen.end(), 0);
         std::fill(s.dangerSeen.begin(), s.dangerSeen.end(), 0);
         std::fill(s.closed.begin(), s.closed.end(), 0);
+        std::fill(s.bucketStamp.begin(), s.bucketStamp.end(), 0);
         s.stamp = 1;
     }
     const uint32_t stamp = s.stamp;
     s.stoppedEarly = false;
-    int* open = s.open.data();
-    int* openTotal = s.openTotal.data();
+    Scratch::OpenEntry* open = s.open.data();
     PathNode* nodes = s.nodes.data();
     s.head = s.tail = n + 1;
 
     PathNode first = { start, 0, 0, 0, 0, -1 };
     nodes[start] = first;
     s.seen[start] = stamp;
-    openTotal[s.tail] = 0;
-    open[s.tail++] = start;
     // neighbouring entries out of order; while there are none the list is
     // sorted and the insertion place is found by bisection
     int descents = 0;
+    // the sorted list as stacks per total (without threats, whose danger
+    // makes totals big): the lowest total that may be live, the highest
+    // live one, and the number of open nodes
+    bool stacked = !avoidThreats;
+    int lowest = 0;
+    int highest = 0;
+    int openCount = 1;
+    int* bucketTop = s.bucketTop.data();
+    uint32_t* bucketStamp = s.bucketStamp.data();
+    int* nextOpen = s.nextOpen.data();
+    if (stacked)
+    {
+        bucketStamp[0] = stamp;
+        bucketTop[0] = start;
+        nextOpen[start] = -1;
+    }
+    else
+    {
+        open[s.tail++] = Scratch::OpenEntry{ 0, start };
+    }
+    // writes the stacks out as the list, lowest total first
+    auto unstack = [&]() {
+        for (int b = lowest; b <= highest; b++)
+        {
+            if (bucketStamp[b] != stamp) continue;
+            for (int t = bucketTop[b]; -1 != t; t = nextOpen[t]) open[s.tail++] = Scratch::OpenEntry{ b, t };
+        }
+        stacked = false;
+    };
 
     const int enterOwner = useOwner ? owner : -1;
     const int typeOwner = type->GetOwner();
@@ -143,19 +176,38 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         std::fill(baseKnown, baseKnown + 128, false);
     }
     const zString typeLetter = avoidThreats ? type->GetUnitId() : zString();
-    while (s.head < s.tail)
+    while (stacked ? openCount > 0 : s.head < s.tail)
     {
-        // while the list is sorted its head is the smallest total
-        if (limited && 0 == descents && openTotal[s.head] > costLimit)
+        int cur;
+        if (stacked)
         {
-            s.stoppedEarly = true;
-            return false;
+            while (bucketStamp[lowest] != stamp || -1 == bucketTop[lowest])
+            {
+                lowest++;
+            }
+            if (limited && lowest > costLimit)
+            {
+                s.stoppedEarly = true;
+                return false;
+            }
+            cur = bucketTop[lowest];
+            bucketTop[lowest] = nextOpen[cur];
+            openCount--;
         }
-        if (s.head + 1 < s.tail && openTotal[s.head] > openTotal[s.head + 1])
+        else
         {
-            descents--;
+            // while the list is sorted its head is the smallest total
+            if (limited && 0 == descents && open[s.head].total > costLimit)
+            {
+                s.stoppedEarly = true;
+                return false;
+            }
+            if (s.head + 1 < s.tail && open[s.head].total > open[s.head + 1].total)
+            {
+                descents--;
+            }
+            cur = open[s.head++].tile;
         }
-        const int cur = open[s.head++];
         s.closed[cur] = stamp;
         if (s.trace)
         {
@@ -244,45 +296,67 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                 s.seen[v] = stamp;
                 nodes[v] = made;
                 const int total = made.total;
+                if (stacked && total >= 0 && total < Scratch::NumBuckets)
+                {
+                    if (bucketStamp[total] != stamp)
+                    {
+                        bucketStamp[total] = stamp;
+                        bucketTop[total] = -1;
+                    }
+                    nextOpen[v] = bucketTop[total];
+                    bucketTop[total] = v;
+                    lowest = std::min(lowest, total);
+                    highest = std::max(highest, total);
+                    openCount++;
+                    continue;
+                }
+                if (stacked)
+                {
+                    unstack();
+                }
                 int p = s.head;
                 if (0 == descents)
                 {
-                    p = (int)(std::lower_bound(openTotal + s.head, openTotal + s.tail, total) - openTotal);
+                    // bisection for the first entry whose total is at least this one
+                    int count = s.tail - s.head;
+                    while (count > 0)
+                    {
+                        const int half = count / 2;
+                        if (open[p + half].total < total)
+                        {
+                            p += half + 1;
+                            count -= half + 1;
+                        }
+                        else
+                        {
+                            count = half;
+                        }
+                    }
                 }
                 else
                 {
-                    // four at a time, then one by one
-                    while (p + 4 <= s.tail && (int)(openTotal[p] >= total) + (int)(openTotal[p + 1] >= total) +
-                                                      (int)(openTotal[p + 2] >= total) + (int)(openTotal[p + 3] >= total) ==
-                                                  0)
-                    {
-                        p += 4;
-                    }
-                    while (p < s.tail && openTotal[p] < total)
+                    while (p < s.tail && open[p].total < total)
                     {
                         p++;
                     }
                 }
                 // every entry before p is below total and the one at p is
                 // not: the new pairs are in order, the old pair at p goes
-                if (p > s.head && p < s.tail && openTotal[p - 1] > openTotal[p])
+                if (p > s.head && p < s.tail && open[p - 1].total > open[p].total)
                 {
                     descents--;
                 }
+                const Scratch::OpenEntry entry = { total, v };
                 if (p - s.head < s.tail - p)
                 {
-                    std::memmove(open + s.head - 1, open + s.head, (size_t)(p - s.head) * sizeof(int));
-                    std::memmove(openTotal + s.head - 1, openTotal + s.head, (size_t)(p - s.head) * sizeof(int));
-                    open[p - 1] = v;
-                    openTotal[p - 1] = total;
+                    for (int i = s.head; i < p; i++) open[i - 1] = open[i];
+                    open[p - 1] = entry;
                     s.head--;
                 }
                 else
                 {
-                    std::memmove(open + p + 1, open + p, (size_t)(s.tail - p) * sizeof(int));
-                    std::memmove(openTotal + p + 1, openTotal + p, (size_t)(s.tail - p) * sizeof(int));
-                    open[p] = v;
-                    openTotal[p] = total;
+                    for (int i = s.tail; i > p; i--) open[i] = open[i - 1];
+                    open[p] = entry;
                     s.tail++;
                 }
             }
@@ -292,15 +366,19 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
                 nodes[v] = made;
                 if (s.closed[v] != stamp)
                 {
+                    if (stacked)
+                    {
+                        unstack();
+                    }
                     for (int p = s.head; p < s.tail; p++)
                     {
-                        if (open[p] == v)
+                        if (open[p].tile == v)
                         {
-                            if (p > s.head && openTotal[p - 1] > openTotal[p]) descents--;
-                            if (p + 1 < s.tail && openTotal[p] > openTotal[p + 1]) descents--;
-                            openTotal[p] = made.total;
-                            if (p > s.head && openTotal[p - 1] > openTotal[p]) descents++;
-                            if (p + 1 < s.tail && openTotal[p] > openTotal[p + 1]) descents++;
+                            if (p > s.head && open[p - 1].total > open[p].total) descents--;
+                            if (p + 1 < s.tail && open[p].total > open[p + 1].total) descents--;
+                            open[p].total = made.total;
+                            if (p > s.head && open[p - 1].total > open[p].total) descents++;
+                            if (p + 1 < s.tail && open[p].total > open[p + 1].total) descents++;
                             break;
                         }
                     }
@@ -401,7 +479,7 @@ HvMapModel::StateChanged() const
         {
             s->memoTiles[t] = now;
             s->memoStamp[t] = s->memoEpoch;
-            s->changeLog.push_back(t);
+            s->changeLog.push_back(Scratch::Change{ t % this->width, t / this->width });
             for (int dir = 0; dir < 4; dir++)
             {
                 int v = this->GetNeighbour(dir, t);
@@ -488,7 +566,7 @@ HvMapModel::Scratch::FindUnitPath(const PathKey& key, int width)
 {
     Scratch& s = *this;
     UnitPath* known = s.unitMemo.Find(key);
-    if (known && known->epoch != s.memoEpoch && s.Untouched(known->box, known->epoch, width))
+    if (known && known->epoch != s.memoEpoch && s.Untouched(known->box, known->epoch))
     {
         known->epoch = s.memoEpoch;
     }

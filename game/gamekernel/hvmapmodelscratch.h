@@ -135,10 +135,22 @@ struct HvMapModel::Scratch
     std::vector<uint32_t> dangerSeen;
     std::vector<int> dangerValue;
     std::vector<PathNode> nodes;
-    /// open list of tile indices, kept between head and tail with room on
-    /// both sides so that inserting near either end moves few entries
-    std::vector<int> open;
-    std::vector<int> openTotal;
+    /// open list of tiles with their totals, kept between head and tail
+    /// with room on both sides so that inserting near either end moves few
+    /// entries
+    struct OpenEntry
+    {
+        int total;
+        int tile;
+    };
+    std::vector<OpenEntry> open;
+    /// The same open list while it is sorted, as one stack per total: a
+    /// bucket is live when its stamp is the current one, `nextOpen` links
+    /// a tile to the one below it.
+    static const int NumBuckets = 1 << 14;
+    std::vector<int> bucketTop;
+    std::vector<uint32_t> bucketStamp;
+    std::vector<int> nextOpen;
     /// stamp of the tiles taken off the open list
     std::vector<uint32_t> closed;
     int head;
@@ -238,18 +250,23 @@ struct HvMapModel::Scratch
     std::vector<uint32_t> memoStamp;
     /// the tiles whose unit changed, in order, and per epoch where its
     /// changes begin in that list
-    std::vector<int> changeLog;
+    struct Change
+    {
+        int column;
+        int row;
+    };
+    std::vector<Change> changeLog;
     std::vector<uint32_t> epochStart;
     /// Whether no tile in the box or next to it changed after `epoch`;
     /// false also when too many changes are to be looked at.
-    bool Untouched(const Box& box, uint32_t epoch, int width) const
+    bool Untouched(const Box& box, uint32_t epoch) const
     {
         if (epoch + 1 >= this->epochStart.size()) return true;
         const size_t from = this->epochStart[epoch + 1];
         if (this->changeLog.size() - from > 64) return false;
         for (size_t i = from; i < this->changeLog.size(); i++)
         {
-            const int c = this->changeLog[i] % width, r = this->changeLog[i] / width;
+            const int c = this->changeLog[i].column, r = this->changeLog[i].row;
             if (c >= box.c0 - 1 && c <= box.c1 + 1 && r >= box.r0 - 1 && r <= box.r1 + 1) return false;
         }
         return true;
@@ -317,7 +334,7 @@ struct HvMapModel::Scratch
     {
         ApproachEntry* known = store.Find(key);
         if (known && (known->epoch == this->memoEpoch || (!known->isVolatile && known->census == this->census &&
-                                                          this->Untouched(known->box, known->epoch, width))))
+                                                          this->Untouched(known->box, known->epoch))))
         {
             known->epoch = this->memoEpoch;
             if (this->boxing)
@@ -381,19 +398,17 @@ namespace HvModelMath
 inline int
 SatAdd(int a, int b)
 {
-    int64_t r = (int64_t)a + (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
+    int r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT_MAX : INT_MIN;
+    return r;
 }
 
 inline int
 SatSub(int a, int b)
 {
-    int64_t r = (int64_t)a - (int64_t)b;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return (int)r;
+    int r;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT_MAX : INT_MIN;
+    return r;
 }
 
 inline int

@@ -4,6 +4,7 @@
     Reading and writing helpers shared by the four rule tables. Private to
     the game kernel.
 */
+#include <cstring>
 #include "engine/util/zstream.h"
 #include "engine/util/zstring.h"
 #include "foundation/core/debug.h"
@@ -145,9 +146,15 @@ HvRuleTable<ENTRY>::Clear()
 template<class ENTRY> int
 HvRuleTable<ENTRY>::FindRow(const zString& name) const
 {
+    // names are mostly one letter: the lengths and first characters are
+    // compared in place before the rest
+    const int length = name.Length();
+    const char* text = name.Get();
     for (int i = 0; i < this->table.Size(); i++)
     {
-        if (this->table[i].name == name)
+        const zString& row = this->table[i].name;
+        if (row.Length() == length && (0 == length || (row.Get()[0] == text[0] &&
+                                                       0 == memcmp(row.Get() + 1, text + 1, (size_t)length - 1))))
         {
             return i;
         }

@@ -27,7 +27,7 @@ public:
     zString ToString() const;
 
     zString GetId() const { return this->id; }
-    zString GetCoverMoveKey() const { return this->coverMoveKey; }
+    const zString& GetCoverMoveKey() const { return this->coverMoveKey; }
     int GetTileBaseType() const { return this->tileBaseType; }
     void SetId(const zString& s) { this->id = s; }
     void SetCoverMoveKey(const zString& s) { this->coverMoveKey = s; }

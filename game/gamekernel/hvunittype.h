@@ -28,8 +28,8 @@ public:
     /// rowText when set, else the row built from the fields
     zString ToString() const;
 
-    zString GetUnitId() const { return this->unitId; }
-    zString GetId() const { return this->id; }
+    const zString& GetUnitId() const { return this->unitId; }
+    const zString& GetId() const { return this->id; }
     int GetUnitBaseType() const { return this->unitBaseType; }
     int GetOwner() const { return this->owner; }
     int GetBuildCosts() const { return this->buildCosts; }

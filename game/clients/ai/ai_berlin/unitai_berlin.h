@@ -123,10 +123,20 @@ protected:
         int reach;
     };
 
+    /// whether a tile lies in the box Evaluate rates
+    bool InRatedBox(int tile) const;
+
     Util::Array<Candidate> candidates;
-    /// the map's units in list order while Evaluate rates; empty otherwise
+    /// While Evaluate rates: the map's units in list order that are within
+    /// their reach, or within this unit's maximum range, of the box around
+    /// the rated tiles; empty otherwise
     Util::Array<Reach> reaches;
     bool reachesKnown;
+    int boxColumn0 = 0;
+    int boxColumn1 = -1;
+    int boxRow0 = 0;
+    int boxRow1 = -1;
+    int boxRange = -1;
     HvMapModel::Unit* unit;
     HvSectorMap_Berlin* sectorMap;
 };

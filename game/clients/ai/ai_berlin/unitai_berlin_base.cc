@@ -4,6 +4,8 @@
 //  order of its candidates and the execution of the best one.
 //------------------------------------------------------------------------------
 #include "game/clients/ai/ai_berlin/unitai_berlin.h"
+#include <algorithm>
+#include <climits>
 #include "game/clients/ai/ai_berlin/unitai_berlin_local.h"
 #include "game/clients/ai/ai_berlin/hvsectormap_berlin.h"
 #include "game/gamekernel/hvgamemove.h"
@@ -42,16 +44,31 @@ UnitAI_Berlin::Evaluate()
         this->candidates.Reserve(tiles.Size() - this->candidates.Capacity());
     }
     // rating reads the model but does not change it: the units and their
-    // reach are gathered once
+    // reach are gathered once, those too far from every rated tile left out
     HvMapModel& m = *this->sectorMap->GetMapModel();
     this->reaches.Clear();
+    this->boxColumn0 = this->boxRow0 = INT_MAX;
+    this->boxColumn1 = this->boxRow1 = INT_MIN;
+    for (int i = 0; i < tiles.Size() && m.width > 0; i++)
+    {
+        this->boxColumn0 = std::min(this->boxColumn0, tiles[i] % m.width);
+        this->boxColumn1 = std::max(this->boxColumn1, tiles[i] % m.width);
+        this->boxRow0 = std::min(this->boxRow0, tiles[i] / m.width);
+        this->boxRow1 = std::max(this->boxRow1, tiles[i] / m.width);
+    }
+    this->boxRange = MaxRange(this->unit);
     for (int i = 0; i < m.units.Size(); i++)
     {
         HvMapModel::Unit* u = m.units[i];
         if (m.IsPositionValid(u->position) && m.width > 0)
         {
             Reach r = { u, u->position % m.width, u->position / m.width, MovePoints(u) + MaxRange(u) };
-            this->reaches.Append(r);
+            const int dc = std::max(0, std::max(this->boxColumn0 - r.column, r.column - this->boxColumn1));
+            const int dr = std::max(0, std::max(this->boxRow0 - r.row, r.row - this->boxRow1));
+            if (dc + dr <= std::max(r.reach, this->boxRange))
+            {
+                this->reaches.Append(r);
+            }
         }
     }
     this->reachesKnown = m.width > 0;
@@ -70,6 +87,20 @@ UnitAI_Berlin::Evaluate()
     }
     this->reachesKnown = false;
     this->reaches.Clear();
+}
+
+//------------------------------------------------------------------------------
+bool
+UnitAI_Berlin::InRatedBox(int tile) const
+{
+    const HvMapModel& m = *this->sectorMap->GetMapModel();
+    if (!m.IsPositionValid(tile) || m.width <= 0)
+    {
+        return false;
+    }
+    const int column = tile % m.width;
+    const int row = tile / m.width;
+    return column >= this->boxColumn0 && column <= this->boxColumn1 && row >= this->boxRow0 && row <= this->boxRow1;
 }
 
 //------------------------------------------------------------------------------

@@ -126,14 +126,15 @@ UnitAI_Berlin::RateAttack(Candidate& c)
 //------------------------------------------------------------------------------
 /**
     The gathered units are those on the map in list order; the others are
-    at distance -1 for the model, never within a range from 0 up.
+    at distance -1 for the model, never within a range from 0 up, or
+    farther from the rated box than the range asked.
 */
 void
 UnitAI_Berlin::CollectEnemiesInRange(int tile, int minimum, int maximum, int owner,
                                      Util::Array<HvMapModel::Unit*>& list)
 {
     HvMapModel& m = *this->sectorMap->GetMapModel();
-    if (!this->reachesKnown || minimum < 0 || !m.IsPositionValid(tile))
+    if (!this->reachesKnown || minimum < 0 || maximum > this->boxRange || !this->InRatedBox(tile))
     {
         m.CollectEnemiesInRange(tile, minimum, maximum, owner, list);
         return;
@@ -301,9 +302,9 @@ UnitAI_Berlin::RateSafety(Candidate& c)
             s += (float)u->structurePoints * this->sectorMap->GetUnitTypeWeight(u->unitType) / 2.0f;
         }
     };
-    if (this->reachesKnown && m.IsPositionValid(c.standTile))
+    if (this->reachesKnown && this->InRatedBox(c.standTile))
     {
-        // the units gathered by Evaluate, in list order
+        // the units gathered by Evaluate near the rated tiles, in list order
         const int column = c.standTile % m.width;
         const int row = c.standTile / m.width;
         for (int i = 0; i < this->reaches.Size(); i++)
