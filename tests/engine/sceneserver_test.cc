@@ -157,6 +157,22 @@ protected:
         l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(range, range, range)));
         return l;
     }
+    // a plain scene server, opened over the render path in rp.xml, in place
+    // of the test one; *shared is the device's shared shader, which every
+    // pass points at (the caller releases it)
+    zSceneServer* OpenPlainSceneServer(const char* renderPath, zShader2** shared)
+    {
+        this->Write("rp.xml", renderPath);
+        this->scene->Release();
+        this->scene = 0;
+        zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+        scene->SetRenderPathFilename("tst:rp.xml");
+        *shared = this->gfx->NewShader("shared");
+        (*shared)->SetFilename("shaders:shared.fx");
+        EXPECT_TRUE((*shared)->Load());
+        EXPECT_TRUE(scene->Open());
+        return scene;
+    }
     // the least render path a scene server opens: one shader, an empty section
     void UseMinimalRenderPath(zSceneServer* scene)
     {
@@ -603,7 +619,8 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
 {
     // the depth pass lets go of its target when it ends; the queries after
     // it must still be drawn into the target whose depth they test
-    this->Write("rp.xml", R"(<RenderPath name="t" shaderPath="tst:">
+    zShader2* shared = 0;
+    zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
   <Shaders>
     <Shader name="passes" file="shaders:passes.fx"/>
     <Shader name="static" file="shaders:static.fx"/>
@@ -612,14 +629,8 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
     <Pass name="Depth" shader="passes" technique="Depth" clearDepth="1.0"/>
     <Pass name="Occlusion" occlusionQuery="true"/>
   </Section>
-</RenderPath>)");
-    this->scene->Release();
-    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-    scene->SetRenderPathFilename("tst:rp.xml");
-    zShader2* shared = this->gfx->NewShader("shared");
-    shared->SetFilename("shaders:shared.fx");
-    ASSERT_TRUE(shared->Load());
-    ASSERT_TRUE(scene->Open());
+</RenderPath>)", &shared);
+    ASSERT_TRUE(scene->IsOpen());
     HidingQuery* query = LogGfx::lastQuery;
     zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
                                                zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
@@ -652,7 +663,8 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
 
 TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
 {
-    this->Write("rp.xml", R"(<RenderPath name="t" shaderPath="tst:">
+    zShader2* shared = 0;
+    zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
   <Shaders>
     <Shader name="passes" file="shaders:passes.fx"/>
     <Shader name="static" file="shaders:static.fx"/>
@@ -675,16 +687,8 @@ TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
       </Phase>
     </Pass>
   </Section>
-</RenderPath>)");
-    // a plain scene server over the render path
-    this->scene->Release();
-    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-    scene->SetRenderPathFilename("tst:rp.xml");
-    // the device's shared shader, which every pass points at
-    zShader2* shared = this->gfx->NewShader("shared");
-    shared->SetFilename("shaders:shared.fx");
-    ASSERT_TRUE(shared->Load());
-    ASSERT_TRUE(scene->Open());
+</RenderPath>)", &shared);
+    ASSERT_TRUE(scene->IsOpen());
     EXPECT_EQ(1, scene->FindShaderBucket("static"));
 
     zMesh2* mesh = this->gfx->NewMesh("m.zvx2_1");
