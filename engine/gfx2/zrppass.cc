@@ -129,22 +129,11 @@ zRpPass::Validate()
 }
 
 //------------------------------------------------------------------------------
-int
-zRpPass::Begin()
+void
+zRpPass::BeginRenderTarget()
 {
-    z_assert(!this->inBegin);
     z_assert(this->renderPath);
     zGfxServer2* gfx = zGfxServer2::Instance();
-
-    if (this->shadowEnabledCondition)
-    {
-        Hooks& hooks = GetHooks();
-        bool shadowsOn = hooks.shadowsEnabled ? hooks.shadowsEnabled() : true;
-        if (0 == gfx->GetNumStencilBits() || !shadowsOn)
-            return 0;
-    }
-    gfx->SetHint(zGfxServer2::CountStats, this->stats);
-
     if (this->refRenderTarget.isvalid())
     {
         gfx->SetRenderTarget(this->refRenderTarget.get());
@@ -165,6 +154,34 @@ zRpPass::Begin()
             z_error("zRpPass: invalid render target name: %s!", this->renderTargetName.Get());
         gfx->SetRenderTarget(t);
     }
+}
+
+//------------------------------------------------------------------------------
+void
+zRpPass::EndRenderTarget()
+{
+    if (!this->renderTargetName.IsEmpty() || this->refRenderTarget.isvalid())
+        zGfxServer2::Instance()->SetRenderTarget(0);
+}
+
+//------------------------------------------------------------------------------
+int
+zRpPass::Begin()
+{
+    z_assert(!this->inBegin);
+    z_assert(this->renderPath);
+    zGfxServer2* gfx = zGfxServer2::Instance();
+
+    if (this->shadowEnabledCondition)
+    {
+        Hooks& hooks = GetHooks();
+        bool shadowsOn = hooks.shadowsEnabled ? hooks.shadowsEnabled() : true;
+        if (0 == gfx->GetNumStencilBits() || !shadowsOn)
+            return 0;
+    }
+    gfx->SetHint(zGfxServer2::CountStats, this->stats);
+
+    this->BeginRenderTarget();
 
     if (0 != this->clearFlags)
     {
@@ -218,15 +235,13 @@ zRpPass::End()
     z_assert(this->renderPath);
     if (!this->inBegin)
         return;
-    zGfxServer2* gfx = zGfxServer2::Instance();
     if (-1 != this->rpShaderIndex)
     {
         zShader2* shader = this->GetShader();
         shader->EndPass();
         shader->End();
     }
-    if (!this->renderTargetName.IsEmpty() || this->refRenderTarget.isvalid())
-        gfx->SetRenderTarget(0);
+    this->EndRenderTarget();
     this->inBegin = false;
 }
 

@@ -105,6 +105,11 @@ public:
     /// number of phases to render; 0 when the shadow condition refuses
     int Begin();
     void End();
+    /// binds the pass's render target (the back buffer without one), for a
+    /// pass that draws without Begin, such as the occlusion queries
+    void BeginRenderTarget();
+    /// lets go of a target BeginRenderTarget bound
+    void EndRenderTarget();
     /// the quad over the whole target with the current shader
     void DrawFullscreenQuad();
     /// the quad's x y z u v for a target of that size (half-pixel offset)

@@ -114,7 +114,10 @@ zSceneServer::RenderSection(int sectionIndex)
         }
         else if (pass.GetOcclusionQuery())
         {
+            // the queries test against the depth of the target being drawn
+            pass.BeginRenderTarget();
             this->RunOcclusionQueries();
+            pass.EndRenderTarget();
         }
         else
         {

@@ -69,10 +69,14 @@ class HidingQuery : public zOcclusionQuery
 public:
     std::vector<const void*> queries;
     std::vector<matrix44> boxes;
+    // the target each query was drawn into
+    std::vector<std::string> targets;
     void AddShapeQuery(zGfxServer2::ShapeType, const matrix44& m, const void* userData) override
     {
         this->queries.push_back(userData);
         this->boxes.push_back(m);
+        zTexture2* rt = zGfxServer2::Instance()->GetRenderTarget();
+        this->targets.push_back(rt ? rt->GetName() : "backbuffer");
     }
     int GetNumQueries() const override { return (int)this->queries.size(); }
     const void* GetUserData(int i) const override { return this->queries[i]; }
@@ -152,6 +156,22 @@ protected:
         // centre and extents: the box of the light's reach around its place
         l->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(range, range, range)));
         return l;
+    }
+    // a plain scene server, opened over the render path in rp.xml, in place
+    // of the test one; *shared is the device's shared shader, which every
+    // pass points at (the caller releases it)
+    zSceneServer* OpenPlainSceneServer(const char* renderPath, zShader2** shared)
+    {
+        this->Write("rp.xml", renderPath);
+        this->scene->Release();
+        this->scene = 0;
+        zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+        scene->SetRenderPathFilename("tst:rp.xml");
+        *shared = this->gfx->NewShader("shared");
+        (*shared)->SetFilename("shaders:shared.fx");
+        EXPECT_TRUE((*shared)->Load());
+        EXPECT_TRUE(scene->Open());
+        return scene;
     }
     // the least render path a scene server opens: one shader, an empty section
     void UseMinimalRenderPath(zSceneServer* scene)
@@ -595,9 +615,56 @@ TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
 }
 
 
+TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
+{
+    // the depth pass lets go of its target when it ends; the queries after
+    // it must still be drawn into the target whose depth they test
+    zShader2* shared = 0;
+    zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
+  <Shaders>
+    <Shader name="passes" file="shaders:passes.fx"/>
+    <Shader name="static" file="shaders:static.fx"/>
+  </Shaders>
+  <Section name="default">
+    <Pass name="Depth" shader="passes" technique="Depth" clearDepth="1.0"/>
+    <Pass name="Occlusion" occlusionQuery="true"/>
+  </Section>
+</RenderPath>)", &shared);
+    ASSERT_TRUE(scene->IsOpen());
+    HidingQuery* query = LogGfx::lastQuery;
+    zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
+                                               zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
+    zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+    zTransformNode* obj = (zTransformNode*)this->ks->New("ztransformnode", "/obj");
+    zRenderContext ctx;
+    ctx.SetRootNode(obj);
+    ctx.SetGlobalBox(bbox3(vector3(0, 0, -10), vector3(1, 1, 1)));
+    ctx.SetFlag(zRenderContext::DoOcclusionQuery, true);
+
+    for (zTexture2* target : { rt, (zTexture2*)0 })
+    {
+        if (target)
+            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
+        query->targets.clear();
+        ASSERT_TRUE(scene->BeginScene(matrix44()));
+        scene->Attach(&ctx);
+        scene->EndScene();
+        scene->RenderScene();
+        this->gfx->EndScene();
+        this->gfx->EndFrame();
+        EXPECT_EQ(std::vector<std::string>{ target ? "offscreen" : "backbuffer" }, query->targets);
+        EXPECT_EQ(nullptr, this->gfx->GetRenderTarget());
+        sec.ClearRenderTargets();
+    }
+    rt->Release();
+    scene->Close();
+    shared->Release();
+}
+
 TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
 {
-    this->Write("rp.xml", R"(<RenderPath name="t" shaderPath="tst:">
+    zShader2* shared = 0;
+    zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
   <Shaders>
     <Shader name="passes" file="shaders:passes.fx"/>
     <Shader name="static" file="shaders:static.fx"/>
@@ -620,16 +687,8 @@ TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
       </Phase>
     </Pass>
   </Section>
-</RenderPath>)");
-    // a plain scene server over the render path
-    this->scene->Release();
-    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
-    scene->SetRenderPathFilename("tst:rp.xml");
-    // the device's shared shader, which every pass points at
-    zShader2* shared = this->gfx->NewShader("shared");
-    shared->SetFilename("shaders:shared.fx");
-    ASSERT_TRUE(shared->Load());
-    ASSERT_TRUE(scene->Open());
+</RenderPath>)", &shared);
+    ASSERT_TRUE(scene->IsOpen());
     EXPECT_EQ(1, scene->FindShaderBucket("static"));
 
     zMesh2* mesh = this->gfx->NewMesh("m.zvx2_1");
