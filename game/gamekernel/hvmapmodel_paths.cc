@@ -162,6 +162,8 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
     if (s.trace)
     {
         s.expanded.push_back(goal);
+        s.tracedBox = Scratch::Box();
+        s.tracedBox.Add(goalCol, goalRow);
     }
     // the goal's enter cost does not depend on the tile it is entered from
     if (this->GoalCost(goal, type, enterOwner) < 0)
@@ -222,6 +224,10 @@ HvMapModel::Search(int goal, int start, const HvUnitType* type, int owner, bool 
         const int parent = node.parent;
         const int col = cur % w;
         const int row = cur / w;
+        if (s.trace)
+        {
+            s.tracedBox.Add(col, row);
+        }
         // north, east, south, west
         const int around[4] = { row > 0 ? cur - w : -1, col + 1 < w ? cur + 1 : -1,
                                 row + 1 < h && cur + w < n ? cur + w : -1, col > 0 ? cur - 1 : -1 };
@@ -607,11 +613,7 @@ HvMapModel::Scratch::SearchUnitPath(const HvMapModel& m, const PathKey& key, Uni
     s.trace = true;
     const bool reached = m.Search(key.goal, key.start, key.type, key.enterOwner, true, false, limit);
     s.trace = tracing;
-    Box box;
-    for (size_t i = mark; i < s.expanded.size(); i++)
-    {
-        box.Add(s.expanded[i] % m.width, s.expanded[i] / m.width);
-    }
+    const Box box = s.tracedBox;
     if (s.boxing)
     {
         s.boxed.Add(box);

@@ -258,6 +258,8 @@ struct HvMapModel::Scratch
             r1 = std::max(r1, b.r1);
         }
     };
+    /// around the last traced search's tiles in `expanded`
+    Box tracedBox;
     struct UnitPath
     {
         Util::Array<PathNode> path;

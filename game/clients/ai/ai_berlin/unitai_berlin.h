@@ -131,6 +131,8 @@ protected:
     /// their reach, or within this unit's maximum range, of the box around
     /// the rated tiles; empty otherwise
     Util::Array<Reach> reaches;
+    /// of those, the ones within this unit's maximum range of the box
+    Util::Array<Reach> inRange;
     bool reachesKnown;
     int boxColumn0 = 0;
     int boxColumn1 = -1;

@@ -47,6 +47,7 @@ UnitAI_Berlin::Evaluate()
     // reach are gathered once, those too far from every rated tile left out
     HvMapModel& m = *this->sectorMap->GetMapModel();
     this->reaches.Clear();
+    this->inRange.Clear();
     this->boxColumn0 = this->boxRow0 = INT_MAX;
     this->boxColumn1 = this->boxRow1 = INT_MIN;
     for (int i = 0; i < tiles.Size() && m.width > 0; i++)
@@ -69,6 +70,10 @@ UnitAI_Berlin::Evaluate()
             {
                 this->reaches.Append(r);
             }
+            if (dc + dr <= this->boxRange)
+            {
+                this->inRange.Append(r);
+            }
         }
     }
     this->reachesKnown = m.width > 0;
@@ -87,6 +92,7 @@ UnitAI_Berlin::Evaluate()
     }
     this->reachesKnown = false;
     this->reaches.Clear();
+    this->inRange.Clear();
 }
 
 //------------------------------------------------------------------------------

@@ -141,9 +141,9 @@ UnitAI_Berlin::CollectEnemiesInRange(int tile, int minimum, int maximum, int own
     }
     const int column = tile % m.width;
     const int row = tile / m.width;
-    for (int i = 0; i < this->reaches.Size(); i++)
+    for (int i = 0; i < this->inRange.Size(); i++)
     {
-        const Reach& r = this->reaches[i];
+        const Reach& r = this->inRange[i];
         if (r.unit->owner == owner || r.unit->structurePoints <= 0)
         {
             continue;
