@@ -106,7 +106,8 @@ public:
     int Begin();
     void End();
     /// binds the pass's render target (the back buffer without one), for a
-    /// pass that draws without Begin, such as the occlusion queries
+    /// pass that draws without Begin, such as the occlusion queries and the
+    /// simple shadow volumes
     void BeginRenderTarget();
     /// lets go of a target BeginRenderTarget bound
     void EndRenderTarget();

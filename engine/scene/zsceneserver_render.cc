@@ -318,6 +318,11 @@ zSceneServer::RenderShadowPass(zRpPass& pass)
         z_assert(renderTarget);
         gfx->SetRenderTarget(renderTarget);
     }
+    else
+    {
+        // the volumes mark the stencil of the target the section draws into
+        pass.BeginRenderTarget();
+    }
     gfx->SetLightingMode(0);
     gfx->SetHint(zGfxServer2::MvpOnly, true);
     gfx->PushTransform(zGfxServer2::Projection, gfx->GetTransform(zGfxServer2::ShadowProjection));
@@ -365,6 +370,10 @@ zSceneServer::RenderShadowPass(zRpPass& pass)
     if (multiLight)
     {
         gfx->SetRenderTarget(0);
+    }
+    else
+    {
+        pass.EndRenderTarget();
     }
     gfx->PopTransform(zGfxServer2::Projection);
     gfx->SetHint(zGfxServer2::MvpOnly, false);

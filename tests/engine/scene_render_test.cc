@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include "engine/gfx2/zcamera2.h"
+#include "engine/gfx2/zrenderpath2.h"
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
@@ -84,7 +85,11 @@ protected:
     void Keep()
     {
         std::vector<unsigned char> px(this->displayWidth * this->displayHeight * 4);
+        if (this->readTarget)
+            this->gfx->SetRenderTarget(this->readTarget);
         this->gfx->GetDevice().ReadPixels(0, 0, this->displayWidth, this->displayHeight, px.data());
+        if (this->readTarget)
+            this->gfx->SetRenderTarget(0);
         this->frame.clear();
         for (size_t i = 0; i < px.size(); i += 4)
             this->frame.push_back({ px[i], px[i + 1], px[i + 2] });
@@ -97,6 +102,8 @@ protected:
     static int Luma(const RGB& c) { return c[0] + c[1] + c[2]; }
 
     std::vector<RGB> frame;
+    // the target Keep reads, the window's back buffer when null
+    zTexture2* readTarget = 0;
 };
 } // namespace
 
@@ -265,13 +272,30 @@ TEST_F(SceneRender, ShadowOnAGroundPlane)
     blockCtx.SetRootNode(block);
     lightCtx.SetRootNode(light);
     lightCtx.SetFlag(zRenderContext::CastShadows, true);
-    this->Frame(Viewer(vector3(0.5f, 6.0f, 4.0f)), { &groundCtx, &blockCtx, &lightCtx });
-    ASSERT_EQ(1, this->scene->GetNumShadowLights());
-    // two ground points at the same distance from the lamp: behind the
-    // block (in its shadow) and beside it
-    RGB shadowed = this->At(vector3(1.2f, 0.0f, 0.0f));
-    RGB open = this->At(vector3(-2.0f + 3.2f * 0.6f, 0.0f, 3.2f * 0.8f));
-    EXPECT_GT(Luma(open), Luma(shadowed) + 90) << open[0] << " vs " << shadowed[0];
+    // drawn into the window, then redirected into a target of the window's
+    // size as an offscreen renderer does
+    zTexture2* offscreen = this->gfx->NewRenderTarget("offscreen", this->displayWidth, this->displayHeight,
+                                                      zTexture2::A8R8G8B8,
+                                                      zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
+    ASSERT_TRUE(offscreen->IsLoaded());
+    zRpSection& section = this->scene->GetRenderPath()->GetSection(0);
+    for (zTexture2* target : { (zTexture2*)0, offscreen })
+    {
+        const char* name = target ? "offscreen" : "window";
+        if (target)
+            section.SetRenderTarget(section.GetMainRenderTarget(), target);
+        this->readTarget = target;
+        this->Frame(Viewer(vector3(0.5f, 6.0f, 4.0f)), { &groundCtx, &blockCtx, &lightCtx });
+        ASSERT_EQ(1, this->scene->GetNumShadowLights()) << name;
+        // two ground points at the same distance from the lamp: behind the
+        // block (in its shadow) and beside it
+        RGB shadowed = this->At(vector3(1.2f, 0.0f, 0.0f));
+        RGB open = this->At(vector3(-2.0f + 3.2f * 0.6f, 0.0f, 3.2f * 0.8f));
+        EXPECT_GT(Luma(open), Luma(shadowed) + 90) << name << ": " << open[0] << " vs " << shadowed[0];
+        section.ClearRenderTargets();
+    }
+    this->readTarget = 0;
+    offscreen->Release();
     light->Release();
     block->Release();
     ground->Release();

@@ -661,6 +661,79 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
     shared->Release();
 }
 
+TEST_F(SceneServerTest, SimpleShadowVolumesMarkTheStencilOfTheSectionsTarget)
+{
+    // the depth pass lets go of its target when it ends; the shadow volumes
+    // after it must mark the stencil of the target the lights pass tests
+    zMeshBuilder cube;
+    TestSupport::BuildCube(cube);
+    ASSERT_TRUE(cube.BuildEdges());
+    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
+    zShader2* shared = 0;
+    zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
+  <Shaders>
+    <Shader name="passes" file="shaders:passes.fx"/>
+    <Shader name="static" file="shaders:static.fx"/>
+  </Shaders>
+  <Section name="default">
+    <Pass name="Depth" shader="passes" technique="Depth" clearDepth="1.0" clearStencil="0"/>
+    <Pass name="Shadows" shader="passes" drawShadows="Simple"/>
+    <Pass name="Lights" shader="passes" technique="Lights"/>
+  </Section>
+</RenderPath>)", &shared);
+    ASSERT_TRUE(scene->IsOpen());
+    zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
+                                               zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
+    zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+    zShadowNode* caster = (zShadowNode*)this->ks->New("zshadownode", "/shadow");
+    caster->SetMesh("tst:cube.z3d2");
+    caster->SetPosition(vector3(0, 0, -5));
+    zLightNode* lamp = this->Light("/lamp", zLight::Point, 10.0f, vector3(0, 3, -5));
+    lamp->SetCastShadows(true);
+    for (zShaderState::Param p : { zShaderState::LightDiffuse, zShaderState::LightSpecular, zShaderState::LightAmbient })
+        lamp->SetVector(p, vector4(1, 1, 1, 1));
+    zRenderContext casterCtx, lampCtx;
+    casterCtx.SetRootNode(caster);
+    lampCtx.SetRootNode(lamp);
+
+    for (zTexture2* target : { rt, (zTexture2*)0 })
+    {
+        const std::string expected = target ? "offscreen" : "backbuffer";
+        if (target)
+            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
+        this->gfx->calls.clear();
+        ASSERT_TRUE(scene->BeginScene(matrix44()));
+        scene->Attach(&casterCtx);
+        scene->Attach(&lampCtx);
+        scene->EndScene();
+        scene->RenderScene();
+        this->gfx->EndScene();
+        this->gfx->EndFrame();
+        ASSERT_EQ(1, scene->GetNumShadowLights()) << expected;
+        // the scene has no shapes: every draw is a shadow volume
+        std::string current = "backbuffer";
+        std::vector<std::string> drawnInto;
+        for (const std::string& s : this->gfx->calls)
+        {
+            if (s.rfind("SetRenderTarget ", 0) == 0)
+                current = s.substr(16);
+            else if (s.rfind("Draw", 0) == 0 && s.rfind("DrawText", 0) != 0)
+                drawnInto.push_back(current);
+        }
+        ASSERT_FALSE(drawnInto.empty()) << expected;
+        EXPECT_EQ(std::vector<std::string>(drawnInto.size(), expected), drawnInto);
+        EXPECT_EQ(nullptr, this->gfx->GetRenderTarget()) << expected;
+        sec.ClearRenderTargets();
+    }
+    lamp->Release();
+    caster->Release();
+    rt->Release();
+    scene->Close();
+    shared->Release();
+    shadow->Release();
+}
+
 TEST_F(SceneServerTest, RendersThroughTheRenderPathLightByLight)
 {
     zShader2* shared = 0;
