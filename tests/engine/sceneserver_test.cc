@@ -173,6 +173,35 @@ protected:
         EXPECT_TRUE(scene->Open());
         return scene;
     }
+    // one frame of the contexts, the section's main passes redirected into
+    // target when one is given
+    void RenderFrameInto(zSceneServer* scene, zTexture2* target, std::initializer_list<zRenderContext*> contexts)
+    {
+        zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+        if (target)
+            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
+        ASSERT_TRUE(scene->BeginScene(matrix44()));
+        for (zRenderContext* c : contexts)
+            scene->Attach(c);
+        scene->EndScene();
+        scene->RenderScene();
+        this->gfx->EndScene();
+        this->gfx->EndFrame();
+        sec.ClearRenderTargets();
+    }
+    zTexture2* NewOffscreenTarget()
+    {
+        return this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
+                                          zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
+    }
+    // tst:cube.z3d2: the cube -1..1 with shared corners and its edges, a shadow mesh
+    void SaveShadowCube()
+    {
+        zMeshBuilder cube;
+        TestSupport::BuildCube(cube);
+        ASSERT_TRUE(cube.BuildEdges());
+        ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    }
     // the least render path a scene server opens: one shader, an empty section
     void UseMinimalRenderPath(zSceneServer* scene)
     {
@@ -466,10 +495,7 @@ TEST_F(SceneServerTest, ShadowServerBracketsAndStencilOperations)
 
 TEST_F(SceneServerTest, ShadowNodeCastsOnlyWithinTheShadowDistance)
 {
-    zMeshBuilder cube;
-    TestSupport::BuildCube(cube);
-    ASSERT_TRUE(cube.BuildEdges());
-    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    ASSERT_NO_FATAL_FAILURE(this->SaveShadowCube());
     zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
     ASSERT_TRUE(shadow->Open());
 
@@ -632,9 +658,7 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
 </RenderPath>)", &shared);
     ASSERT_TRUE(scene->IsOpen());
     HidingQuery* query = LogGfx::lastQuery;
-    zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
-                                               zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
-    zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+    zTexture2* rt = this->NewOffscreenTarget();
     zTransformNode* obj = (zTransformNode*)this->ks->New("ztransformnode", "/obj");
     zRenderContext ctx;
     ctx.SetRootNode(obj);
@@ -643,18 +667,10 @@ TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
 
     for (zTexture2* target : { rt, (zTexture2*)0 })
     {
-        if (target)
-            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
         query->targets.clear();
-        ASSERT_TRUE(scene->BeginScene(matrix44()));
-        scene->Attach(&ctx);
-        scene->EndScene();
-        scene->RenderScene();
-        this->gfx->EndScene();
-        this->gfx->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(this->RenderFrameInto(scene, target, { &ctx }));
         EXPECT_EQ(std::vector<std::string>{ target ? "offscreen" : "backbuffer" }, query->targets);
         EXPECT_EQ(nullptr, this->gfx->GetRenderTarget());
-        sec.ClearRenderTargets();
     }
     rt->Release();
     scene->Close();
@@ -665,10 +681,7 @@ TEST_F(SceneServerTest, SimpleShadowVolumesMarkTheStencilOfTheSectionsTarget)
 {
     // the depth pass lets go of its target when it ends; the shadow volumes
     // after it must mark the stencil of the target the lights pass tests
-    zMeshBuilder cube;
-    TestSupport::BuildCube(cube);
-    ASSERT_TRUE(cube.BuildEdges());
-    ASSERT_TRUE(cube.Save(this->fs, "tst:cube.z3d2"));
+    ASSERT_NO_FATAL_FAILURE(this->SaveShadowCube());
     zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");
     zShader2* shared = 0;
     zSceneServer* scene = this->OpenPlainSceneServer(R"(<RenderPath name="t" shaderPath="tst:">
@@ -683,9 +696,7 @@ TEST_F(SceneServerTest, SimpleShadowVolumesMarkTheStencilOfTheSectionsTarget)
   </Section>
 </RenderPath>)", &shared);
     ASSERT_TRUE(scene->IsOpen());
-    zTexture2* rt = this->gfx->NewRenderTarget("offscreen", 64, 48, zTexture2::A8R8G8B8,
-                                               zTexture2::RenderTargetColor | zTexture2::CreateEmpty, false);
-    zRpSection& sec = scene->GetRenderPath()->GetSection(0);
+    zTexture2* rt = this->NewOffscreenTarget();
     zShadowNode* caster = (zShadowNode*)this->ks->New("zshadownode", "/shadow");
     caster->SetMesh("tst:cube.z3d2");
     caster->SetPosition(vector3(0, 0, -5));
@@ -700,16 +711,8 @@ TEST_F(SceneServerTest, SimpleShadowVolumesMarkTheStencilOfTheSectionsTarget)
     for (zTexture2* target : { rt, (zTexture2*)0 })
     {
         const std::string expected = target ? "offscreen" : "backbuffer";
-        if (target)
-            sec.SetRenderTarget(sec.GetMainRenderTarget(), target);
         this->gfx->calls.clear();
-        ASSERT_TRUE(scene->BeginScene(matrix44()));
-        scene->Attach(&casterCtx);
-        scene->Attach(&lampCtx);
-        scene->EndScene();
-        scene->RenderScene();
-        this->gfx->EndScene();
-        this->gfx->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(this->RenderFrameInto(scene, target, { &casterCtx, &lampCtx }));
         ASSERT_EQ(1, scene->GetNumShadowLights()) << expected;
         // the scene has no shapes: every draw is a shadow volume
         std::string current = "backbuffer";
@@ -724,7 +727,6 @@ TEST_F(SceneServerTest, SimpleShadowVolumesMarkTheStencilOfTheSectionsTarget)
         ASSERT_FALSE(drawnInto.empty()) << expected;
         EXPECT_EQ(std::vector<std::string>(drawnInto.size(), expected), drawnInto);
         EXPECT_EQ(nullptr, this->gfx->GetRenderTarget()) << expected;
-        sec.ClearRenderTargets();
     }
     lamp->Release();
     caster->Release();
