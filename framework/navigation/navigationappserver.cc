@@ -6,7 +6,7 @@
 namespace Navigation
 {
 FoundationImplementClass(Navigation::NavigationAppServer, Application::AppServer);
-ApplicationRegisterServer("Navigation", Navigation::NavigationAppServer, false);
+ApplicationRegisterServer("Navigation", Navigation::NavigationAppServer, true);
 
 NavigationAppServer::NavigationAppServer()
 {
