@@ -755,3 +755,65 @@ TEST_F(Navigation, TheLevelLoaderHandsTheServerTheLevelsMap)
     EXPECT_FALSE(this->server->IsOpen());
 }
 } // namespace
+
+namespace
+{
+//------------------------------------------------------------------------------
+TEST_F(Navigation, TheMapToolWritesALevelsMapFromAGroundMesh)
+{
+    const char* buildDir = getenv("HALVANE_BUILD_DIR");
+    std::filesystem::path tool = std::filesystem::path(buildDir ? buildDir : "build") / "apps/znavmap/znavmap";
+    if (!std::filesystem::exists(tool))
+    {
+        GTEST_SKIP() << "no map tool at " << tool;
+    }
+    // a 4 x 4 quad ground of 2-unit cells
+    std::string mesh = "type z3d2\nnumgroups 1\nnumvertices 25\nvertexwidth 3\nnumtris 32\nnumedges 0\n"
+                       "vertexcomps coord \ng 0 25 0 32 0 0\n";
+    for (int z = 0; z < 5; z++)
+    {
+        for (int x = 0; x < 5; x++)
+        {
+            mesh += "v " + std::to_string(x * 2) + " 0 " + std::to_string(z * 2) + "\n";
+        }
+    }
+    for (int z = 0; z < 4; z++)
+    {
+        for (int x = 0; x < 4; x++)
+        {
+            int a = z * 5 + x, b = a + 1, c = a + 5, d = c + 1;
+            mesh += "t " + std::to_string(a) + " " + std::to_string(d) + " " + std::to_string(b) + "\n";
+            mesh += "t " + std::to_string(a) + " " + std::to_string(c) + " " + std::to_string(d) + "\n";
+        }
+    }
+    this->Write("ground.z3d2", mesh);
+    auto run = [&](const std::string& args) {
+        std::string cmd = "cd '" + this->dir.string() + "' && HALVANE_NO_MESSAGEBOX=1 '" + tool.string() + "' " + args +
+                          " > out.txt 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    };
+    ASSERT_EQ(0, run("ground.z3d2 navigation/ground.map")) << this->Read("out.txt");
+    EXPECT_NE(std::string::npos, this->Read("out.txt").find("25 nodes, 16 on the border")) << this->Read("out.txt");
+    // the square's outline is four walls of two triangles
+    zMeshBuilder wall;
+    ASSERT_TRUE(wall.Load(this->fs, "tst:navigation/ground_0.zvx2"));
+    EXPECT_EQ(8, wall.GetNumVertices());
+    EXPECT_EQ(8, wall.GetNumTriangles());
+
+    Ptr<Map> m = Map::Create();
+    ASSERT_TRUE(m->Load("tst:navigation/ground.map"));
+    EXPECT_EQ(25, m->GetNumNodes());
+    this->server->SetMap(m);
+    Ptr<Path3D> p = this->server->RequestPath(vector3(0, 0, 0), vector3(8, 0, 8));
+    EXPECT_TRUE(p->IsFound());
+
+    // a map read back and written again comes out the same
+    ASSERT_EQ(0, run("navigation/ground.map again.map"));
+    EXPECT_EQ(this->Read("navigation/ground.map"), this->Read("again.map"));
+
+    EXPECT_EQ(1, run("missing.z3d2 x.map"));
+    EXPECT_EQ(1, run("ground.z3d2 ground.z3d2/x.map"));
+    EXPECT_EQ(2, run("ground.z3d2"));
+}
+} // namespace
