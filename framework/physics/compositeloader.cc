@@ -94,7 +94,7 @@ public:
             s.hiStop = this->stream.GetFloat(n) * DegToRad;
         }
         n.Format("vel%d", set);
-        s.velocity = this->stream.GetFloat(n);
+        s.velocity = this->stream.GetFloat(n) * DegToRad;
         n.Format("fmax%d", set);
         s.fmax = this->stream.GetFloat(n);
         n.Format("fudge%d", set);

@@ -16,10 +16,9 @@ Ragdoll::Ragdoll() : zepCharacter(0)
 
 Ragdoll::~Ragdoll()
 {
-    if (this->attached && 0 == this->zepCharacter)
+    if (this->attached)
     {
-        // nothing to switch back; the base detaches
-        Composite::Detach();
+        this->Detach();
     }
     this->SetCharacter(0);
 }
@@ -118,8 +117,12 @@ Ragdoll::Attach(dWorldID world, dSpaceID dynamicSpace, dSpaceID staticSpace)
 void
 Ragdoll::Detach()
 {
-    z_assert(this->zepCharacter);
+    // a ragdoll that never drove a character (its graphics not made yet)
+    // detaches like any composite
     Composite::Detach();
-    this->zepCharacter->SetAnimEnabled(true);
+    if (this->zepCharacter)
+    {
+        this->zepCharacter->SetAnimEnabled(true);
+    }
 }
 } // namespace Physics

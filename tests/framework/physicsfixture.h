@@ -3,7 +3,7 @@
 /**
     A physics server open over a material workbook and a physics folder of
     the test's own, with a current level. Materials: Wood 0, Metal 1,
-    Probe 2, Character 3 (densities 1, 2, 0.5, 1).
+    Probe 2, Character 3, Stone 4 (densities 1, 2, 0.5, 1, 2.5).
 */
 #include <sstream>
 #include <string>
@@ -48,16 +48,19 @@ StockWorkbook()
 {
     const std::vector<std::vector<std::string>> materials = {
         { "Name", "Density" }, { "string", "float" }, { "Wood", "1" }, { "Metal", "2" }, { "Probe", "0.5" }, { "Character", "1" },
+        { "Stone", "2.5" },
     };
     const std::vector<std::vector<std::string>> friction = {
-        { "", "Wood", "Metal", "Probe", "Character" }, { "", "", "", "", "" },
-        { "Wood", "0.5", "0.4", "0", "0.6" },          { "Metal", "", "0.7", "0.3", "0.2" },
-        { "Probe", "", "0.9", "0", "0" },              { "Character", "", "", "", "0.1" },
+        { "", "Wood", "Metal", "Probe", "Character", "Stone" }, { "", "", "", "", "", "" },
+        { "Wood", "0.5", "0.4", "0", "0.6", "0.5" },            { "Metal", "", "0.7", "0.3", "0.2", "0.5" },
+        { "Probe", "", "0.9", "0", "0", "0" },                  { "Character", "", "", "", "0.1", "0.5" },
+        { "Stone", "", "", "", "", "0.8" },
     };
     const std::vector<std::vector<std::string>> bounce = {
-        { "", "Wood", "Metal", "Probe", "Character" }, { "", "", "", "", "" },
-        { "Wood", "0.1", "0.2", "0", "0" },            { "Metal", "", "0.25", "0", "0" },
-        { "Probe", "", "", "0", "0" },                 { "Character", "", "", "", "0" },
+        { "", "Wood", "Metal", "Probe", "Character", "Stone" }, { "", "", "", "", "", "" },
+        { "Wood", "0.1", "0.2", "0", "0", "0" },                { "Metal", "", "0.25", "0", "0", "0" },
+        { "Probe", "", "", "0", "0", "0" },                     { "Character", "", "", "", "0", "0" },
+        { "Stone", "", "", "", "", "0" },
     };
     return Workbook(Sheet("materials", materials) + Sheet("friction", friction) + Sheet("bouncyness", bounce));
 }

@@ -93,7 +93,7 @@ TEST_F(PhysicsWorld, MaterialTableReadsTheWorkbookAndMirrorsTheUpperTriangle)
     const int probe = MaterialTable::FindMaterialType("Probe");
     EXPECT_EQ(0, wood);
     EXPECT_EQ(-1, MaterialTable::FindMaterialType("wood"));
-    EXPECT_EQ(4, MaterialTable::GetNumMaterials());
+    EXPECT_EQ(5, MaterialTable::GetNumMaterials());
     EXPECT_FLOAT_EQ(0.3f, MaterialTable::GetFriction(metal, probe));
     EXPECT_FLOAT_EQ(0.3f, MaterialTable::GetFriction(probe, metal)); // the lower cell says 0.9
     EXPECT_FLOAT_EQ(0.4f, MaterialTable::GetFriction(metal, wood));
@@ -102,7 +102,7 @@ TEST_F(PhysicsWorld, MaterialTableReadsTheWorkbookAndMirrorsTheUpperTriangle)
     EXPECT_STREQ("InvalidMaterial", MaterialTable::MaterialTypeToString(-1).Get());
     EXPECT_STREQ("Probe", MaterialTable::MaterialTypeToString(probe).Get());
     EXPECT_STREQ("", MaterialTable::GetCollisionSound(wood, metal).Get());
-    EXPECT_DEATH(MaterialTable::GetDensity(4), "t >= 0 && t < materialCount");
+    EXPECT_DEATH(MaterialTable::GetDensity(5), "t >= 0 && t < materialCount");
 }
 
 TEST_F(PhysicsWorld, MaterialTableSkipsUnknownNamesAndIgnoresTheLocale)
