@@ -325,7 +325,6 @@ TEST_F(PhysicsEntities, RagdollBodiesDriveTheCharactersJoints)
     ASSERT_TRUE(skeleton.SetJoint(1, 0, vector3(0, 1, 0), quaternion(), vector3(1, 1, 1), "spine"));
     ASSERT_TRUE(skeleton.SetJoint(2, 1, vector3(0, 1, 0), quaternion(), vector3(1, 1, 1), "neck"));
     zCharacter2* character = new zCharacter2;
-    character->AddRef();
     character->GetSkeleton().Setup(&skeleton);
 
     Ptr<Entity> doll = this->Place("doll", vector3(0, 5, 0));
