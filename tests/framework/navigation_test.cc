@@ -817,3 +817,112 @@ TEST_F(Navigation, TheMapToolWritesALevelsMapFromAGroundMesh)
     EXPECT_EQ(2, run("ground.z3d2"));
 }
 } // namespace
+
+//------------------------------------------------------------------------------
+//  The debug drawing, read back from an OpenGL window seen from above.
+//------------------------------------------------------------------------------
+#include "framework/managers/debugmanager.h"
+#include "support/devicefixture.h"
+
+namespace
+{
+class NavigationDebug : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = 128;
+        this->displayHeight = 128;
+        DeviceFixture::SetUp();
+        if (this->IsSkipped())
+            return;
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        // looking down from y = 10: world x to the right, world z down the
+        // screen, 32 pixels a unit, the origin at (64, 64)
+        matrix44 camera;
+        camera.m[1][0] = 0.0f, camera.m[1][1] = 0.0f, camera.m[1][2] = -1.0f;
+        camera.m[2][0] = 0.0f, camera.m[2][1] = 1.0f, camera.m[2][2] = 0.0f;
+        camera.set_translation(vector3(0.0f, 10.0f, 0.0f));
+        matrix44 view = camera;
+        view.invert_simple();
+        matrix44 proj;
+        proj.orthoRh(4.0f, 4.0f, 0.0f, 20.0f);
+        this->gfx->SetTransform(zGfxServer2::View, view);
+        this->gfx->SetTransform(zGfxServer2::Projection, proj);
+        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
+        this->debug = Managers::DebugManager::Create();
+        this->server = NavigationServer::Create();
+        this->server->Open();
+    }
+    void TearDown() override
+    {
+        if (this->server.isvalid())
+        {
+            this->server->Close();
+            this->server = 0;
+        }
+        this->debug = 0;
+        DeviceFixture::TearDown();
+    }
+    /// the screen pixel of a world point on the ground
+    TestSupport::RGB Ground(float x, float z) { return this->Pixel((int)(64 + x * 32), (int)(64 + z * 32)); }
+    Ptr<Managers::DebugManager> debug;
+    Ptr<NavigationServer> server;
+};
+
+TEST_F(NavigationDebug, MapEdgesNodeMarkersAndBlockadesAreDrawnWithTheNavigationFlag)
+{
+    // nodes at -1, 0, 1 on both axes
+    Util::Array<vector3> pos;
+    Util::Array<Util::Array<int>> nb;
+    Ptr<Map> grid = GridMap(3, 3);
+    for (int i = 0; i < grid->GetNumNodes(); i++)
+    {
+        pos.Append(grid->GetNode(i).position - vector3(1, 0, 1));
+        Util::Array<int> n;
+        for (int j = 0; j < grid->GetNode(i).numNeighbors; j++)
+        {
+            n.Append(grid->GetNeighbor(i, j));
+        }
+        nb.Append(n);
+    }
+    Ptr<Map> m = Map::Create();
+    ASSERT_TRUE(m->SetGraph(pos, nb));
+    m->GetNode(4).penalty = 0.125f;
+    this->server->SetMap(m);
+    Ptr<BoxBlockade> box = BoxBlockade::Create();
+    box->SetTransform(At(vector3(1, 0, 1)));
+    this->server->RegisterBlockade(box);
+
+    // without the flag nothing is drawn
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    EXPECT_EQ((TestSupport::RGB{ 0, 0, 0 }), this->Ground(-0.5f, -1.0f));
+    this->End();
+
+    this->debug->SetFlags(0x8);
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    // an edge between two nodes: green
+    TestSupport::RGB edge = this->Ground(-0.5f, -1.0f);
+    EXPECT_GT(edge[1], 150);
+    EXPECT_LT(edge[0], 100);
+    // the centre node's penalty: a blue sphere of radius 0.1, half blue
+    TestSupport::RGB sphere = this->Ground(0.06f, -0.06f);
+    EXPECT_GT(sphere[2], 50);
+    EXPECT_LT(sphere[1], 30);
+    // the inactive blockade: a faint green box; nowhere near it nothing
+    TestSupport::RGB inactive = this->Ground(1.3f, 0.6f);
+    EXPECT_GT(inactive[1], inactive[0] + 20);
+    EXPECT_EQ((TestSupport::RGB{ 0, 0, 0 }), this->Ground(-1.4f, 0.6f));
+    this->End();
+
+    box->SetActive(true);
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    TestSupport::RGB active = this->Ground(1.3f, 0.6f);
+    EXPECT_GT(active[0], active[1] + 20);
+    this->End();
+    this->server->UnregisterBlockade(box);
+}
+} // namespace
