@@ -3,6 +3,7 @@
 //  finder's slices and path shaping, blockades and the server's queue.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -355,6 +356,39 @@ TEST_F(Navigation, KdTreeAnswersAsASearchOfEveryNode)
             EXPECT_EQ(inRadius, g) << n;
         }
     }
+}
+
+/// a hub with the most neighbours a node may have, a fan of triangles
+/// around it: border and point queries stay fast on long lists
+TEST_F(Navigation, AHubOf65535NeighboursLoadsAndIsQueriedQuickly)
+{
+    const int spokes = Map::MaxNeighbors;
+    Bytes b;
+    b.Header(2).I(spokes + 1);
+    b.F(0).F(0).F(0).I(spokes);
+    for (int i = 1; i <= spokes; i++) b.I(i);
+    b.F(0).I(0);
+    for (int i = 1; i <= spokes; i++)
+    {
+        float a = 6.2831853f * i / spokes;
+        int prev = (i == 1) ? spokes : i - 1, next = (i == spokes) ? 1 : i + 1;
+        b.F(2.0f * std::cos(a)).F(0).F(2.0f * std::sin(a)).I(3).I(0).I(prev).I(next).F(0).I(0);
+    }
+    b.I(0);
+    Ptr<Map> m = this->Load(b.s);
+    ASSERT_EQ(spokes + 1, m->GetNumNodes());
+    this->server->SetMap(m);
+    EXPECT_TRUE(this->server->IsOnNavMap(vector3(0.5f, 0, 0.5f)));
+    EXPECT_EQ(spokes, m->GetBorderEdges().Size());
+    EXPECT_FALSE(m->GetNode(0).border);
+    EXPECT_FLOAT_EQ(0.125f, m->GetNode(0).penalty);
+
+    // one more neighbour is refused
+    std::string over = b.s;
+    int32_t tooMany = spokes + 1;
+    memcpy(&over[16 + 4 + 12], &tooMany, 4);
+    Ptr<Map> refused = Map::Create();
+    EXPECT_FALSE(refused->LoadFromMemory((const uint8_t*)over.data(), over.size(), "hub.map"));
 }
 
 //------------------------------------------------------------------------------
