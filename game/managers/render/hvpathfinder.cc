@@ -2,17 +2,14 @@
 //  hvpathfinder.cc
 //------------------------------------------------------------------------------
 #include "game/managers/render/hvpathfinder.h"
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 #include "game/managers/render/hvtilemap.h"
-
-static_assert(std::is_trivially_copyable<HvPathNode>::value, "nodes are moved with memmove");
 
 namespace
 {
-const int RemovedColumn = INT_MIN;
+/// a closed list entry whose node was removed
+const int Removed = -2;
 const int TurnPenalty = 4;
 const int StepFactor = 30;
 }
@@ -43,13 +40,6 @@ HvPathFinder::SetupDirections()
 }
 
 //------------------------------------------------------------------------------
-int
-HvPathFinder::Heuristic(const HvTilePoint& p) const
-{
-    return abs(p.column - this->goal.column) + abs(p.row - this->goal.row);
-}
-
-//------------------------------------------------------------------------------
 bool
 HvPathFinder::IsInside(const HvTilePoint& p) const
 {
@@ -58,19 +48,19 @@ HvPathFinder::IsInside(const HvTilePoint& p) const
 
 //------------------------------------------------------------------------------
 /**
-    A state counts only when it carries the current search's stamp, so a
+    A node counts only when it carries the current search's stamp, so a
     new search forgets every tile with one increment.
 */
-HvPathFinder::TileState&
-HvPathFinder::State(const HvTilePoint& p)
+HvPathFinder::TileNode&
+HvPathFinder::Node(int tile)
 {
-    TileState& s = this->tileStates[this->Index(p)];
-    if (s.stamp != this->stamp)
+    TileNode& n = this->nodes[tile];
+    if (n.stamp != this->stamp)
     {
-        s.stamp = this->stamp;
-        s.where = Nowhere;
+        n.stamp = this->stamp;
+        n.where = Nowhere;
     }
-    return s;
+    return n;
 }
 
 //------------------------------------------------------------------------------
@@ -78,14 +68,14 @@ void
 HvPathFinder::ResetSearch()
 {
     size_t tiles = (size_t)this->width * (size_t)this->height;
-    if (this->tileStates.size() != tiles)
+    if (this->nodes.size() != tiles)
     {
-        this->tileStates.assign(tiles, TileState{ 0, Nowhere, 0, 0 });
+        this->nodes.assign(tiles, TileNode{ 0, Nowhere, -1, -1, 0, 0, 0, 0 });
         this->stamp = 0;
     }
     if (0 == ++this->stamp)
     {
-        for (TileState& s : this->tileStates) s.stamp = 0;
+        for (TileNode& n : this->nodes) n.stamp = 0;
         this->stamp = 1;
     }
     if (this->open.empty())
@@ -98,53 +88,51 @@ HvPathFinder::ResetSearch()
 }
 
 //------------------------------------------------------------------------------
-HvPathNode
+int
 HvPathFinder::PopOpen()
 {
     z_assert(this->openTail > this->openHead);
-    HvPathNode node = this->open[this->openHead++];
-    TileState& s = this->State(node.position);
-    s.where = Nowhere;
-    return node;
+    int tile = this->open[this->openHead++].tile;
+    this->nodes[tile].where = Nowhere;
+    return tile;
 }
 
 //------------------------------------------------------------------------------
 /**
     Moves the shorter side by one slot; when neither side has room the live
-    nodes are centred in a larger buffer first.
+    entries are centred in a larger buffer first.
 */
 void
-HvPathFinder::InsertOpenAt(int index, const HvPathNode& node)
+HvPathFinder::InsertOpenAt(int index, const OpenEntry& entry)
 {
     int size = this->OpenSize();
     const int cap = (int)this->open.size();
     bool left = (this->openHead > 0) && ((index < size - index) || (this->openTail == cap));
     if (!left && (this->openTail == cap))
     {
-        std::vector<HvPathNode> bigger((size_t)(2 * cap));
+        std::vector<OpenEntry> bigger((size_t)(2 * cap));
         int head = (2 * cap - size) / 2;
         if (size > 0)
         {
-            memcpy(&bigger[head], &this->open[this->openHead], sizeof(HvPathNode) * size);
+            memcpy(&bigger[head], &this->open[this->openHead], sizeof(OpenEntry) * size);
         }
         this->open.swap(bigger);
         this->openHead = head;
         this->openTail = head + size;
         left = (index < size - index);
     }
-    HvPathNode* base = this->open.data();
+    OpenEntry* base = this->open.data();
     if (left)
     {
-        memmove(base + this->openHead - 1, base + this->openHead, sizeof(HvPathNode) * index);
+        memmove(base + this->openHead - 1, base + this->openHead, sizeof(OpenEntry) * index);
         this->openHead--;
     }
     else
     {
-        memmove(base + this->openHead + index + 1, base + this->openHead + index,
-                sizeof(HvPathNode) * (size - index));
+        memmove(base + this->openHead + index + 1, base + this->openHead + index, sizeof(OpenEntry) * (size - index));
         this->openTail++;
     }
-    base[this->openHead + index] = node;
+    base[this->openHead + index] = entry;
 }
 
 //------------------------------------------------------------------------------
@@ -153,34 +141,34 @@ HvPathFinder::EraseOpenAt(int index)
 {
     int size = this->OpenSize();
     z_assert((index >= 0) && (index < size));
-    HvPathNode* base = this->open.data();
+    OpenEntry* base = this->open.data();
     if (index < size - 1 - index)
     {
-        memmove(base + this->openHead + 1, base + this->openHead, sizeof(HvPathNode) * index);
+        memmove(base + this->openHead + 1, base + this->openHead, sizeof(OpenEntry) * index);
         this->openHead++;
     }
     else
     {
-        memmove(base + this->openHead + index, base + this->openHead + index + 1,
-                sizeof(HvPathNode) * (size - 1 - index));
+        memmove(base + this->openHead + index, base + this->openHead + index + 1, sizeof(OpenEntry) * (size - 1 - index));
         this->openTail--;
     }
 }
 
 //------------------------------------------------------------------------------
 /**
-    The bisection of Util::Array::InsertSorted over the live nodes: the
-    element compared is at lo + count/2 for an odd count and lo + count/2 - 1
+    The bisection of Util::Array::InsertSorted over the open list: the
+    entry compared is at lo + count/2 for an odd count and lo + count/2 - 1
     for an even one; on an equal key the node goes behind the compared one
-    and any following nodes at its own tile; when the range runs empty it
-    goes in at lo.
+    and any following entries of its own tile; when the range runs empty
+    it goes in at lo.
 */
 void
-HvPathFinder::InsertOpen(const HvPathNode& node)
+HvPathFinder::InsertOpen(int tile)
 {
-    const HvPathNode* a = this->open.data() + this->openHead;
-    const int64_t key = node.Key();
-    int num = this->OpenSize();
+    const OpenEntry* a = this->open.data() + this->openHead;
+    const int64_t key = this->Key(tile);
+    const int size = this->OpenSize();
+    int num = size;
     int lo = 0;
     int hi = num - 1;
     int at = -1;
@@ -188,7 +176,7 @@ HvPathFinder::InsertOpen(const HvPathNode& node)
     {
         int half = num / 2;
         int mid = (0 != half) ? (lo + ((num & 1) ? half : (half - 1))) : lo;
-        int64_t k = a[mid].Key();
+        int64_t k = a[mid].key;
         if (key < k)
         {
             if (0 == half)
@@ -210,8 +198,7 @@ HvPathFinder::InsertOpen(const HvPathNode& node)
         else
         {
             at = mid + 1;
-            int size = this->OpenSize();
-            while ((at < size) && (a[at].position == node.position))
+            while ((at < size) && (a[at].tile == tile))
             {
                 at++;
             }
@@ -221,24 +208,35 @@ HvPathFinder::InsertOpen(const HvPathNode& node)
     {
         at = lo;
     }
-    this->InsertOpenAt(at, node);
-    TileState& s = this->State(node.position);
-    s.where = Open;
-    s.f = node.h + node.g;
-    s.keyOrIndex = key;
+    this->InsertOpenAt(at, OpenEntry{ key, tile });
+    this->nodes[tile].where = Open;
+}
+
+//------------------------------------------------------------------------------
+void
+HvPathFinder::AddOpen(int tile, int parent, int h, int64_t g, int direction, int turnPenalty)
+{
+    TileNode& n = this->nodes[tile];
+    n.parent = parent;
+    n.h = h;
+    n.g = g;
+    n.direction = (signed char)direction;
+    n.turnPenalty = turnPenalty;
+    this->InsertOpen(tile);
 }
 
 //------------------------------------------------------------------------------
 int
-HvPathFinder::FindOpen(const HvTilePoint& p, int64_t key) const
+HvPathFinder::FindOpen(int tile) const
 {
-    const HvPathNode* a = this->open.data() + this->openHead;
+    const OpenEntry* a = this->open.data() + this->openHead;
+    const int64_t key = this->Key(tile);
     int lo = 0;
     int hi = this->OpenSize();
     while (lo < hi)
     {
         int mid = (lo + hi) / 2;
-        if (a[mid].Key() < key)
+        if (a[mid].key < key)
         {
             lo = mid + 1;
         }
@@ -247,9 +245,9 @@ HvPathFinder::FindOpen(const HvTilePoint& p, int64_t key) const
             hi = mid;
         }
     }
-    for (int i = lo; (i < this->OpenSize()) && (a[i].Key() == key); i++)
+    for (int i = lo; i < this->OpenSize(); i++)
     {
-        if (a[i].position == p)
+        if (a[i].tile == tile)
         {
             return i;
         }
@@ -259,13 +257,12 @@ HvPathFinder::FindOpen(const HvTilePoint& p, int64_t key) const
 
 //------------------------------------------------------------------------------
 void
-HvPathFinder::AppendClosed(const HvPathNode& node)
+HvPathFinder::AppendClosed(int tile)
 {
-    TileState& s = this->State(node.position);
-    s.where = Closed;
-    s.f = node.h + node.g;
-    s.keyOrIndex = (int64_t)this->closed.size();
-    this->closed.push_back(node);
+    TileNode& n = this->nodes[tile];
+    n.where = Closed;
+    n.slot = (int)this->closed.size();
+    this->closed.push_back(tile);
     this->closedLive++;
 }
 
@@ -275,27 +272,27 @@ HvPathFinder::AppendClosed(const HvPathNode& node)
     that is not strictly cheaper is removed, and the tile is reopened.
 */
 bool
-HvPathFinder::IsKnownCheaper(const HvTilePoint& p, int64_t f)
+HvPathFinder::IsKnownCheaper(int p, int64_t f)
 {
-    TileState& s = this->State(p);
-    if (Nowhere == s.where)
+    TileNode& n = this->Node(p);
+    if (Nowhere == n.where)
     {
         return false;
     }
-    if (s.f < f)
+    if (n.h + n.g < f)
     {
         return true;
     }
-    if (Closed == s.where)
+    if (Closed == n.where)
     {
-        this->closed[(size_t)s.keyOrIndex].position.column = RemovedColumn;
+        this->closed[n.slot] = Removed;
         this->closedLive--;
     }
     else
     {
-        this->EraseOpenAt(this->FindOpen(p, s.keyOrIndex));
+        this->EraseOpenAt(this->FindOpen(p));
     }
-    s.where = Nowhere;
+    n.where = Nowhere;
     return false;
 }
 
@@ -305,35 +302,34 @@ HvPathFinder::IsKnownCheaper(const HvTilePoint& p, int64_t f)
     included; the goal itself never enters a list.
 */
 bool
-HvPathFinder::Expand(const HvPathNode& node)
+HvPathFinder::Expand(int tile)
 {
+    const TileNode& node = this->nodes[tile];
+    const HvTilePoint at = this->Point(tile);
+    const int goalIndex = this->Index(this->goal);
     for (int i = 0; i < 4; i++)
     {
-        HvTilePoint p = node.position + this->directions[i];
+        HvTilePoint p = at + this->directions[i];
         if (!this->IsInside(p))
         {
             continue;
         }
-        int cost = this->costs[this->Index(p)];
+        const int index = this->Index(p);
+        const int cost = this->costs[index];
         if (cost <= 0)
         {
             continue;
         }
-        if (p == this->goal)
+        if (index == goalIndex)
         {
             return true;
         }
         int turn = node.turnPenalty + ((node.direction != i) ? TurnPenalty : 0);
-        HvPathNode n;
-        n.position = p;
-        n.parent = node.position;
-        n.h = this->Heuristic(p);
-        n.g = node.g + turn + (int64_t)StepFactor * cost;
-        n.direction = i;
-        n.turnPenalty = turn;
-        if (!this->IsKnownCheaper(p, n.h + n.g))
+        int h = abs(p.column - this->goal.column) + abs(p.row - this->goal.row);
+        int64_t g = node.g + turn + (int64_t)StepFactor * cost;
+        if (!this->IsKnownCheaper(index, h + g))
         {
-            this->InsertOpen(n);
+            this->AddOpen(index, tile, h, g, i, turn);
         }
     }
     return false;
@@ -354,19 +350,18 @@ HvPathFinder::BuildPath()
         return;
     }
     int i = (int)this->closed.size() - 1;
-    while (RemovedColumn == this->closed[i].position.column)
+    while (Removed == this->closed[i])
     {
         i--;
     }
-    this->path.Append(this->Index(this->closed[i].position));
-    HvTilePoint wanted = this->closed[i].parent;
-    for (; i >= 0; i--)
+    this->path.Append(this->closed[i]);
+    int wanted = this->nodes[this->closed[i]].parent;
+    for (; (i >= 0) && (wanted >= 0); i--)
     {
-        const HvPathNode& n = this->closed[i];
-        if ((RemovedColumn != n.position.column) && (n.position == wanted))
+        if (this->closed[i] == wanted)
         {
-            this->path.Append(this->Index(n.position));
-            wanted = n.parent;
+            this->path.Append(wanted);
+            wanted = this->nodes[wanted].parent;
         }
     }
 }
@@ -390,17 +385,16 @@ HvPathFinder::FindPath(int startIndex, int goalIndex, const HvMapUnit* unit)
     this->start = this->Point(startIndex);
     this->SetupDirections();
     this->ResetSearch();
-    HvPathNode first;
-    first.position = this->start;
-    this->InsertOpen(first);
+    this->Node(startIndex);
+    this->AddOpen(startIndex, -1, 0, 0, -1, 0);
     while (this->OpenSize() > 0)
     {
-        HvPathNode node = this->PopOpen();
-        bool found = (node.position == this->goal);
+        int tile = this->PopOpen();
+        bool found = (tile == goalIndex);
         if (!found)
         {
-            this->AppendClosed(node);
-            found = this->Expand(node);
+            this->AppendClosed(tile);
+            found = this->Expand(tile);
         }
         if (found)
         {
@@ -418,16 +412,19 @@ HvPathFinder::FindPath(int startIndex, int goalIndex, const HvMapUnit* unit)
     range grid never flags) are passed over, so a search always ends.
 */
 bool
-HvPathFinder::ExpandWithinBudget(const HvPathNode& node)
+HvPathFinder::ExpandWithinBudget(int tile)
 {
+    const TileNode& node = this->nodes[tile];
+    const HvTilePoint at = this->Point(tile);
+    const int goalIndex = this->Index(this->goal);
     for (int i = 0; i < 4; i++)
     {
-        HvTilePoint p = node.position + this->directions[i];
+        HvTilePoint p = at + this->directions[i];
         if (!this->IsInside(p))
         {
             continue;
         }
-        int index = this->Index(p);
+        const int index = this->Index(p);
         if (0 == this->flags[index])
         {
             continue;
@@ -442,22 +439,16 @@ HvPathFinder::ExpandWithinBudget(const HvPathNode& node)
             continue;
         }
         int64_t g = node.g + c;
-        if ((p == this->goal) && (g <= this->budget))
+        if ((index == goalIndex) && (g <= this->budget))
         {
             return true;
         }
         if (g < this->budget)
         {
-            HvPathNode n;
-            n.position = p;
-            n.parent = node.position;
-            n.h = this->Heuristic(p);
-            n.g = g;
-            n.direction = i;
-            n.turnPenalty = 0;
-            if (!this->IsKnownCheaper(p, n.h + n.g))
+            int h = abs(p.column - this->goal.column) + abs(p.row - this->goal.row);
+            if (!this->IsKnownCheaper(index, h + g))
             {
-                this->InsertOpen(n);
+                this->AddOpen(index, tile, h, g, i, 0);
             }
         }
     }
@@ -492,18 +483,17 @@ HvPathFinder::SearchWithinBudget(int startIndex, int goalIndex)
     this->start = this->Point(startIndex);
     this->SetupDirections();
     this->ResetSearch();
-    HvPathNode first;
-    first.position = this->start;
-    this->InsertOpen(first);
+    this->Node(startIndex);
+    this->AddOpen(startIndex, -1, 0, 0, -1, 0);
     while (this->OpenSize() > 0)
     {
-        HvPathNode node = this->PopOpen();
-        if (node.position == this->goal)
+        int tile = this->PopOpen();
+        if (tile == goalIndex)
         {
             return true;
         }
-        this->AppendClosed(node);
-        if (this->ExpandWithinBudget(node))
+        this->AppendClosed(tile);
+        if (this->ExpandWithinBudget(tile))
         {
             return true;
         }

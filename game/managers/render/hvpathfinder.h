@@ -19,11 +19,14 @@
     places a node of equal key directly behind the node it was compared
     with, and nodes leave it from the front: this order decides between
     paths of equal cost, so it is kept exactly. An existing node at a tile
-    survives a new one only when it is strictly cheaper.
+    survives a new one only when it is strictly cheaper. The goal is taken
+    as soon as a node next to it is expanded, so on uneven ground a path
+    may cost more than the cheapest one; units walk exactly these paths.
 
-    Each tile holds at most one node, so the lists are kept with a lookup
-    by tile instead of linear scans: the open list is a sorted gap buffer,
-    the closed list marks removed nodes instead of moving the others.
+    Each tile holds at most one node, so nodes are kept by tile and the
+    lists hold tile indexes, found by lookup instead of linear scans: the
+    open list is a sorted gap buffer, the closed list marks removed nodes
+    instead of moving the others.
 */
 #include <cstdint>
 #include <vector>
@@ -100,41 +103,54 @@ private:
         Open,
         Closed,
     };
-    /// what a tile holds in the current search
-    struct TileState
+    /// the one node a tile may hold in the current search
+    struct TileNode
     {
         uint32_t stamp;
         Where where;
-        /// h + g of its node
-        int64_t f;
-        /// its node's key while open, its closed index while closed
-        int64_t keyOrIndex;
+        signed char direction;
+        /// tile it was reached from, -1 for the start
+        int parent;
+        int h;
+        int turnPenalty;
+        /// its place in the closed list while closed
+        int slot;
+        int64_t g;
+    };
+    /// an open list entry: the tile and its node's key
+    struct OpenEntry
+    {
+        int64_t key;
+        int tile;
     };
 
     void SetupDirections();
-    /// forget every node and size the tile states to the map
+    /// forget every node and size the tile nodes to the map
     void ResetSearch();
-    bool Expand(const HvPathNode& node);
-    bool ExpandWithinBudget(const HvPathNode& node);
-    /// true when a strictly cheaper node is at p; otherwise removes the node at p
-    bool IsKnownCheaper(const HvTilePoint& p, int64_t f);
+    bool Expand(int tile);
+    bool ExpandWithinBudget(int tile);
+    /// true when a strictly cheaper node is at tile p; otherwise removes the node there
+    bool IsKnownCheaper(int p, int64_t f);
     void BuildPath();
-    int Heuristic(const HvTilePoint& p) const;
     bool IsInside(const HvTilePoint& p) const;
     int Index(const HvTilePoint& p) const { return p.row * this->width + p.column; }
     HvTilePoint Point(int index) const { return HvTilePoint(index % this->width, index / this->width); }
-    TileState& State(const HvTilePoint& p);
+    /// the tile's node, emptied when it is left from an earlier search
+    TileNode& Node(int tile);
+    int64_t Key(int tile) const { const TileNode& n = this->nodes[tile]; return n.h + n.g + n.turnPenalty; }
+    /// set the tile's node and put it into the open list
+    void AddOpen(int tile, int parent, int h, int64_t g, int direction, int turnPenalty);
 
-    // open list: sorted by key, live nodes in open[openHead, openTail)
+    // open list: tiles sorted by their nodes' keys, in open[openHead, openTail)
     int OpenSize() const { return this->openTail - this->openHead; }
-    HvPathNode PopOpen();
+    int PopOpen();
     /// InsertSorted's bisection and tie rule
-    void InsertOpen(const HvPathNode& node);
-    void InsertOpenAt(int index, const HvPathNode& node);
+    void InsertOpen(int tile);
+    void InsertOpenAt(int index, const OpenEntry& entry);
     void EraseOpenAt(int index);
-    /// relative index of the open node at p with that key
-    int FindOpen(const HvTilePoint& p, int64_t key) const;
-    void AppendClosed(const HvPathNode& node);
+    /// index in the open list of the tile's node
+    int FindOpen(int tile) const;
+    void AppendClosed(int tile);
 
     int width;
     int height;
@@ -146,12 +162,12 @@ private:
     HvTilePoint goal;
     HvTilePoint start;
 
-    std::vector<HvPathNode> open;
+    std::vector<OpenEntry> open;
     int openHead;
     int openTail;
-    /// expanded nodes in order; a removed one has its column set to RemovedColumn
-    std::vector<HvPathNode> closed;
+    /// tiles in the order of expansion; a removed one is Removed
+    std::vector<int> closed;
     int closedLive;
-    std::vector<TileState> tileStates;
+    std::vector<TileNode> nodes;
     uint32_t stamp;
 };
