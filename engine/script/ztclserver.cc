@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -273,9 +274,17 @@ ChangesSystemObject(zRoot* obj, zCmdProto* proto)
     Tcl command: "path.command args...". For a remote peer, commands with
     host access are refused and Tcl's library is not loaded.
 */
-int
-ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
+enum Access
 {
+    LocalAccess,   // the program's own scripts
+    ObjectScript,  // object scripts read from data: no host access
+    RemoteAccess,  // remote peers: no host access, no system changes
+};
+
+int
+ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access)
+{
+    const bool remote = (RemoteAccess == access);
     if (objc < 2)
     {
         return SetError(interp, "No command.");
@@ -322,7 +331,7 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
             // a procedure of the Tcl library, loaded on first use (not for
             // a remote peer: it would run in the master interpreter)
             int code;
-            if (!remote && AutoLoad(interp, objc, objv, code))
+            if ((LocalAccess == access) && AutoLoad(interp, objc, objv, code))
             {
                 return code;
             }
@@ -330,9 +339,10 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
         }
         return SetError(interp, msg);
     }
-    if (remote && proto->HasHostAccess())
+    if ((LocalAccess != access) && proto->HasHostAccess())
     {
-        snprintf(msg, sizeof(msg), "command '%s' is not available over the remote link", cmdName);
+        snprintf(msg, sizeof(msg), remote ? "command '%s' is not available over the remote link"
+                                          : "command '%s' is not available to object scripts", cmdName);
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
@@ -366,13 +376,73 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
 int
 tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-    return ObjectCommand(interp, objc, objv, false);
+    return ObjectCommand(interp, objc, objv, LocalAccess);
 }
 
 int
 tclcmd_RemoteUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-    return ObjectCommand(interp, objc, objv, true);
+    return ObjectCommand(interp, objc, objv, RemoteAccess);
+}
+
+int
+tclcmd_ObjectScriptUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    return ObjectCommand(interp, objc, objv, ObjectScript);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Whether a file lies inside the data tree (the folder "home:" names),
+    by its resolved path: no ".." or link leads out of it.
+*/
+bool
+InDataTree(const char* fileName)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    std::error_code ec;
+    std::filesystem::path home = std::filesystem::weakly_canonical(fs->ManglePath("home:").Get(), ec);
+    if (ec || home.empty())
+    {
+        return false;
+    }
+    std::filesystem::path file = std::filesystem::weakly_canonical(fs->ManglePath(fileName).Get(), ec);
+    if (ec || !file.is_absolute())
+    {
+        return false;
+    }
+    auto h = home.begin();
+    auto f = file.begin();
+    for (; h != home.end(); ++h, ++f)
+    {
+        if (h->empty())
+        {
+            // the trailing separator of a folder
+            continue;
+        }
+        if ((f == file.end()) || (*h != *f))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// source for object scripts: files of the data tree only
+int
+tclcmd_ObjectScriptSource(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if ((2 != objc) && !((4 == objc) && (0 == strcmp("-encoding", Tcl_GetString(objv[1])))))
+    {
+        return SetError(interp, "wrong # args: should be \"source ?-encoding name? fileName\"");
+    }
+    const char* fileName = Tcl_GetString(objv[objc - 1]);
+    if (!InDataTree(fileName))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("object scripts source only files of the data tree, not '%s'", fileName));
+        return TCL_ERROR;
+    }
+    return zTclServer::EvalFile(interp, fileName);
 }
 
 // the deepest object a remote peer may create, counted from the root
@@ -392,8 +462,16 @@ tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const o
             Tcl_SetObjResult(interp, Tcl_ObjPrintf("class '%s' is not available over the remote link", className));
             return TCL_ERROR;
         }
+        // the checks and the creation see one path, its steps resolved,
+        // so that no spelling leads elsewhere than it was checked for
+        zString absPath;
+        if (!Kernel()->ResolvePath(path, absPath))
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object path '%s' is not valid.", path));
+            return TCL_ERROR;
+        }
         int missing = 0;
-        zRoot* parent = Kernel()->LookupExisting(path, missing);
+        zRoot* parent = Kernel()->LookupExisting(absPath.Get(), missing);
         if (parent && (missing > 0))
         {
             if ((parent != Kernel()->GetRoot()) && Kernel()->IsSystemObject(parent))
@@ -407,6 +485,11 @@ tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const o
                 return TCL_ERROR;
             }
         }
+        Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
+        Tcl_IncrRefCount(args[2]);
+        int code = tclcmd_New(data, interp, 3, args);
+        Tcl_DecrRefCount(args[2]);
+        return code;
     }
     return tclcmd_New(data, interp, objc, objv);
 }
@@ -602,6 +685,7 @@ SwapScriptName(Tcl_Interp* interp, Tcl_Obj* name)
 //------------------------------------------------------------------------------
 zTclServer::zTclServer() :
     interp(0),
+    objectInterp(0),
     indentLevel(0)
 {
     static bool tclReady = false;
@@ -653,8 +737,67 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
 }
 
 //------------------------------------------------------------------------------
+/**
+    The safe child object scripts run in: the object commands (aliases of
+    the master's), the object bridge without host-access commands, and a
+    source for files of the data tree; no files, processes or loading.
+*/
+Tcl_Interp*
+zTclServer::GetObjectScriptInterp()
+{
+    if (this->objectInterp)
+    {
+        return this->objectInterp;
+    }
+    Tcl_Interp* child = Tcl_CreateSlave(this->interp, "zobjectscript", 1);
+    if (0 == child)
+    {
+        return 0;
+    }
+    for (const char* cmd : { "new", "delete", "sel", "psel", "dir", "exists", "puts" })
+    {
+        Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);
+    }
+    Tcl_CreateObjCommand(child, "unknown", tclcmd_ObjectScriptUnknown, this, 0);
+    Tcl_CreateObjCommand(child, "source", tclcmd_ObjectScriptSource, this, 0);
+    this->objectInterp = child;
+    return child;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::RunObjectScript(const char* filename, zString& result)
+{
+    z_assert(filename);
+    result.Clear();
+    Tcl_Interp* child = this->GetObjectScriptInterp();
+    if (0 == child)
+    {
+        this->ReportError("*** could not make the interpreter for object script %s.\n", filename);
+        return false;
+    }
+    Tcl_Preserve(child);
+    int code = EvalFile(child, filename);
+    result = Tcl_GetString(Tcl_GetObjResult(child));
+    int line = Tcl_GetErrorLine(child);
+    Tcl_ResetResult(child);
+    Tcl_Release(child);
+    if (TCL_ERROR == code)
+    {
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, line);
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
 zTclServer::~zTclServer()
 {
+    if (this->objectInterp)
+    {
+        Tcl_DeleteInterp(this->objectInterp);
+        this->objectInterp = 0;
+    }
     for (const char* name : CommandNames)
     {
         Tcl_DeleteCommand(this->interp, name);

@@ -27,6 +27,7 @@ public:
 
     bool Run(const char* str, zString& result) override;
     bool RunScript(const char* filename, zString& result) override;
+    bool RunObjectScript(const char* filename, zString& result) override;
     zFile* WriteBegin(const char* filename, zRoot* obj) override;
     bool WriteBeginNewObject(zFile* file, zRoot* obj, zRoot* owner) override;
     bool WriteBeginSelObject(zFile* file, zRoot* obj, zRoot* owner) override;
@@ -54,9 +55,11 @@ protected:
 
 private:
     void WriteIndent(zFile* file);
+    Tcl_Interp* GetObjectScriptInterp();
     static Tcl_Obj* NewArgObj(const zArg* arg);
     static Tcl_Obj* NewListObj(const zArg* arg);
 
     Tcl_Interp* interp;
+    Tcl_Interp* objectInterp;  // the restricted child object scripts run in
     int indentLevel;
 };

@@ -309,6 +309,14 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
         { "new zroot /sys/servers/script2", created },
         { "sel /sys/servers; new zroot script3", created },
         { "/sys/servers.sort", changed },
+        // paths are checked as resolved, whatever their spelling
+        { "new zroot /a1/../sys/evil", created },
+        { "new zroot /a2/./..//sys/share/rsrc/mesh/evil", created },
+        { "new ztestobj /a3/b/../../sys/servers/evil", created },
+        { "sel /; new zroot a4/../sys/evil", created },
+        { "sel /sys/servers/..; new zroot ../sys/evil", created },
+        { "sel /; new zroot ../../x", "is not valid" },
+        { "new zroot /a5/../ok2; sel /; dir", "ok2" },
         // assigns: no new ones, no changed ones, no look-alikes
         { "new zroot /sys/share/assigns/evil", created },
         { "new zenv /sys/share/assigns/evil", created },
@@ -341,6 +349,9 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
     EXPECT_EQ(host, this->ks->GetCwd());
     EXPECT_EQ(homeBefore, std::string(this->fs->GetAssign("home").Get()));
     EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/assigns/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/servers/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/rsrc/mesh/evil"));
     EXPECT_NE(nullptr, this->ks->Lookup("/sys/servers/remote"));
     EXPECT_EQ(0.0, zTimeServer::Instance()->GetLockDeltaT());
     EXPECT_EQ(0.0, zTimeServer::Instance()->GetWaitDeltaT());
