@@ -10,6 +10,7 @@
 #include "engine/kernel/zutil.h"
 #include "foundation/memory/memory.h"
 #include <tcl.h>
+#include <tclTomMath.h>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -528,27 +529,90 @@ const Tcl_WideInt RemoteMaxWordBytes = 32 * 1024;
 const Tcl_WideInt RemoteMaxCommandBytes = 1024 * 1024;
 const int RemoteMaxListElements = 4096;
 const int RemoteMaxListDepth = 32;
+// words of one command (an expanded list is as many words)
+const int RemoteMaxWords = 1024;
+// bits of a big integer: turning one into text takes time by its square
+const int RemoteMaxBignumBits = 64 * 1024;
+// stars of a glob pattern: matching takes time by the text's length to
+// the power of their number
+const int RemoteMaxPatternStars = 2;
 
 // commands a peer does not get: they multiply their input, outlive the
 // text, or make interpreters without its limits
 const char* const RemoteHiddenCommands[] = {
     "lrepeat", "format", "binary", "::tcl::binary::format", "::tcl::string::repeat", "::tcl::string::map",
-    "regsub", "interp", "after", "::tcl::mathop::**",
+    "regsub", "interp", "after", "::tcl::mathop::**", "::tcl::mathop::<<",
 };
 
-// words of these are expressions; "**" on big numbers holds the frame
-// beyond any time limit
+// words of these are expressions; "**" and "<<" make big numbers that
+// hold the frame beyond any time limit
 const char* const ExpressionCommands[] = { "expr", "if", "while", "for" };
+const char* const ExpressionOperators[] = { "**", "<<" };
 
-// why a list word is refused: nesting deeper than the limit (lists without
-// text build their text recursively), or more elements, counted through
-// every level, than the budget (so the check itself stays cheap)
+// commands that match glob patterns
+const char* const PatternCommands[] = { "string", "lsearch", "switch", "array", "info", "namespace", "dict" };
+
+int
+CountStars(const char* s)
+{
+    int n = 0;
+    for (const char* p = s; *p; p++)
+    {
+        // a run of stars matches as one
+        if (('*' == *p) && ('*' != p[1]))
+        {
+            n++;
+        }
+    }
+    return n;
+}
+
+struct ValueTypes
+{
+    const Tcl_ObjType* list = Tcl_GetObjType("list");
+    const Tcl_ObjType* dict = Tcl_GetObjType("dict");
+    const Tcl_ObjType* bignum = Tcl_GetObjType("bignum");
+};
+
+const ValueTypes&
+Types()
+{
+    static const ValueTypes types;
+    return types;
+}
+
+const char* CheckValue(Tcl_Obj* obj, int depth, int& budget);
+
+// why a list or dict value is refused: nesting deeper than the limit
+// (values without text build their text recursively), or more elements,
+// counted through every level, than the budget (so the check itself stays
+// cheap)
 const char*
-CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
+CheckContainer(Tcl_Obj* obj, int depth, int& budget)
 {
     if (depth >= RemoteMaxListDepth)
     {
         return "list nested too deep for the remote link";
+    }
+    if (obj->typePtr == Types().dict)
+    {
+        Tcl_DictSearch search;
+        Tcl_Obj* key = 0;
+        Tcl_Obj* value = 0;
+        int done = 1;
+        if (TCL_OK != Tcl_DictObjFirst(0, obj, &search, &key, &value, &done))
+        {
+            return 0;
+        }
+        const char* why = 0;
+        for (; !done && !why; Tcl_DictObjNext(&search, &key, &value, &done))
+        {
+            budget -= 2;
+            why = (budget < 0) ? "list too large for the remote link" : CheckValue(value, depth + 1, budget);
+            why = why ? why : CheckValue(key, depth + 1, budget);
+        }
+        Tcl_DictObjDone(&search);
+        return why;
     }
     int n = 0;
     Tcl_Obj** elements = 0;
@@ -563,11 +627,32 @@ CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
     }
     for (int i = 0; i < n; i++)
     {
-        if (elements[i]->typePtr == listType)
+        if (const char* why = CheckValue(elements[i], depth + 1, budget))
         {
-            if (const char* why = CheckList(elements[i], listType, depth + 1, budget))
+            return why;
+        }
+    }
+    return 0;
+}
+
+const char*
+CheckValue(Tcl_Obj* obj, int depth, int& budget)
+{
+    const ValueTypes& t = Types();
+    if ((obj->typePtr == t.list) || (obj->typePtr == t.dict))
+    {
+        return CheckContainer(obj, depth, budget);
+    }
+    if ((obj->typePtr == t.bignum) && (0 == obj->bytes))
+    {
+        mp_int big;
+        if (TCL_OK == Tcl_GetBignumFromObj(0, obj, &big))
+        {
+            int bits = mp_count_bits(&big);
+            mp_clear(&big);
+            if (bits > RemoteMaxBignumBits)
             {
-                return why;
+                return "number too large for the remote link";
             }
         }
     }
@@ -576,7 +661,7 @@ CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
 
 // why a word is refused, or null; adds its size to the command's bytes
 const char*
-CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
+CheckRemoteWord(Tcl_Obj* obj, Tcl_WideInt& bytes)
 {
     if (obj->bytes)
     {
@@ -586,22 +671,21 @@ CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
             return "value too large for the remote link";
         }
     }
-    if (obj->typePtr == listType)
-    {
-        int budget = RemoteMaxListElements;
-        return CheckList(obj, listType, 0, budget);
-    }
-    return 0;
+    int budget = RemoteMaxListElements;
+    return CheckValue(obj, 0, budget);
 }
 
 int
 RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int objc, Tcl_Obj* const objv[])
 {
-    static const Tcl_ObjType* listType = Tcl_GetObjType("list");
+    if (objc > RemoteMaxWords)
+    {
+        return SetError(interp, "too many words for the remote link");
+    }
     Tcl_WideInt bytes = 0;
     for (int i = 0; i < objc; i++)
     {
-        if (const char* why = CheckRemoteWord(objv[i], listType, bytes))
+        if (const char* why = CheckRemoteWord(objv[i], bytes))
         {
             return SetError(interp, why);
         }
@@ -617,9 +701,26 @@ RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int o
         {
             for (int i = 1; i < objc; i++)
             {
-                if (strstr(Tcl_GetString(objv[i]), "**"))
+                for (const char* op : ExpressionOperators)
                 {
-                    return SetError(interp, "the operator ** is not available over the remote link");
+                    if (strstr(Tcl_GetString(objv[i]), op))
+                    {
+                        Tcl_SetObjResult(interp, Tcl_ObjPrintf("the operator %s is not available over the remote link", op));
+                        return TCL_ERROR;
+                    }
+                }
+            }
+        }
+    }
+    for (const char* e : PatternCommands)
+    {
+        if (0 == strcmp(name, e))
+        {
+            for (int i = 1; i < objc; i++)
+            {
+                if (CountStars(Tcl_GetString(objv[i])) > RemoteMaxPatternStars)
+                {
+                    return SetError(interp, "a pattern of more stars than the remote link takes");
                 }
             }
         }
@@ -715,6 +816,14 @@ zTclServer::zTclServer() :
 }
 
 //------------------------------------------------------------------------------
+const char*
+zTclServer::CheckRemoteValue(Tcl_Obj* value)
+{
+    int budget = RemoteMaxListElements;
+    return CheckValue(value, 0, budget);
+}
+
+//------------------------------------------------------------------------------
 /**
     Gives a (safe) interpreter the object commands for remote peers: they
     run in that interpreter; the bridge refuses host-access commands, new
@@ -730,6 +839,11 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
     for (const char* name : RemoteHiddenCommands)
     {
         Tcl_DeleteCommand(child, name);
+    }
+    // bytecode written by hand would pass by the trace below
+    if (Tcl_Namespace* ns = Tcl_FindNamespace(child, "::tcl::unsupported", 0, 0))
+    {
+        Tcl_DeleteNamespace(ns);
     }
     Tcl_SetRecursionLimit(child, RemoteRecursionLimit);
     // every command goes through the check (no inline compilation)

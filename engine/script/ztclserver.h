@@ -47,6 +47,9 @@ public:
     /// sizes, no commands that allocate without bound); aliases add the
     /// other commands
     void AddRemoteCommands(Tcl_Interp* child);
+    /// why a value a remote peer made is refused (nested too deep, too
+    /// many elements, too big a number), or null
+    static const char* CheckRemoteValue(Tcl_Obj* value);
     /// sets the invocation's outputs as the interpreter result
     static void PutOutArgs(Tcl_Interp* interp, zCmd* cmd);
 

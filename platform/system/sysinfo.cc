@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -142,4 +146,17 @@ DebugOutput(const char* text)
         (void)r;
     }
 }
+
+//------------------------------------------------------------------------------
+size_t
+HeapBytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+#endif
+}
+
 } // namespace Platform
