@@ -567,18 +567,11 @@ CountStars(const char* s)
     return n;
 }
 
-struct ValueTypes
+// not every type is registered by name: a value's type is known by its name
+bool
+IsOfType(const Tcl_Obj* obj, const char* name)
 {
-    const Tcl_ObjType* list = Tcl_GetObjType("list");
-    const Tcl_ObjType* dict = Tcl_GetObjType("dict");
-    const Tcl_ObjType* bignum = Tcl_GetObjType("bignum");
-};
-
-const ValueTypes&
-Types()
-{
-    static const ValueTypes types;
-    return types;
+    return obj->typePtr && obj->typePtr->name && (0 == strcmp(obj->typePtr->name, name));
 }
 
 const char* CheckValue(Tcl_Obj* obj, int depth, int& budget);
@@ -594,7 +587,7 @@ CheckContainer(Tcl_Obj* obj, int depth, int& budget)
     {
         return "list nested too deep for the remote link";
     }
-    if (obj->typePtr == Types().dict)
+    if (IsOfType(obj, "dict"))
     {
         Tcl_DictSearch search;
         Tcl_Obj* key = 0;
@@ -638,12 +631,11 @@ CheckContainer(Tcl_Obj* obj, int depth, int& budget)
 const char*
 CheckValue(Tcl_Obj* obj, int depth, int& budget)
 {
-    const ValueTypes& t = Types();
-    if ((obj->typePtr == t.list) || (obj->typePtr == t.dict))
+    if (IsOfType(obj, "list") || IsOfType(obj, "dict"))
     {
         return CheckContainer(obj, depth, budget);
     }
-    if ((obj->typePtr == t.bignum) && (0 == obj->bytes))
+    if (IsOfType(obj, "bignum") && (0 == obj->bytes))
     {
         mp_int big;
         if (TCL_OK == Tcl_GetBignumFromObj(0, obj, &big))

@@ -8,7 +8,8 @@
 #include <ctime>
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// the sanitizer's allocator statistics (its header is not always installed)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 #include <sys/resource.h>
 #include <sys/sysinfo.h>

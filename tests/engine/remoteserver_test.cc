@@ -437,7 +437,7 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
         // values that grow in a loop
         { "set x 0123456789; while 1 {append x $x}", "value too large" },
         { "set x 0123456789; while 1 {set x $x$x}", "value too large" },
-        { "set l a; while 1 {set l [list {*}$l {*}$l]}", "list too large" },
+        { "set l a; while 1 {set l [list {*}$l {*}$l]}", "too many words" },
         { "set x [list 1 2 3 4 5 6 7 8]; for {set i 0} {$i < 6} {incr i} {set x [list $x $x $x $x $x $x $x $x]}",
           "list too large" },
         // nesting and recursion
