@@ -66,9 +66,9 @@ CheckDbOpened(bool dbOpened)
 {
     if (!dbOpened)
     {
-        z_printf("%s\n", Db2::DbServer::Instance()->GetError().Get());
+        // a damaged or foreign file is data gone wrong, not a fault of the program
+        z_error("The game database could not be opened: %s", Db2::DbServer::Instance()->GetError().Get());
     }
-    z_assert_as(dbOpened, "dbOpened");
 }
 } // namespace
 
