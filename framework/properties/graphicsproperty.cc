@@ -38,11 +38,16 @@ RemoveFromLevel(Graphics::Entity* entity)
     }
 }
 
-/// an empty resource name is data, not a programming fault: it gets a
-/// message and no graphics
+/// a world loaded without graphics (no current graphics level) gets no
+/// graphics entities; an empty resource name is data, not a programming
+/// fault: it gets a message and no graphics
 bool
 CheckResourceName(const Game::Property* p, const zString& resourceName)
 {
+    if (0 == Util::GfxLevel::Get())
+    {
+        return false;
+    }
     if (resourceName.IsValid())
     {
         return true;
@@ -181,7 +186,7 @@ GraphicsProperty::UpdateTransform(const matrix44& transform, bool setDirectly)
 void
 GraphicsProperty::SetVisible(bool visible)
 {
-    z_assert2(0 != Util::GfxLevel::Get(), "0 != level");
+    z_assert2(this->graphicsEntities.IsEmpty() || 0 != Util::GfxLevel::Get(), "0 != level");
     for (IndexT i = 0; i < this->graphicsEntities.Size(); i++)
     {
         this->graphicsEntities[i]->SetVisible(visible);

@@ -14,6 +14,9 @@
     order of properties in a blueprint therefore decides the branch: a
     physics property before the graphics property is enabled first.
 
+    In a world loaded without graphics (no current graphics level) the
+    graphics properties make no graphics entities.
+
     Subclasses may override SetupGraphicsEntity to make their own graphics
     entities; they attach each to the level and append it to
     graphicsEntities, and the base moves, shows, hides, hands out and

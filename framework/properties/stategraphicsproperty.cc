@@ -125,6 +125,11 @@ StateGraphicsProperty::SetupGraphicsEntity()
 {
     z_assert(this->states.IsEmpty());
     Game::Entity* entity = this->GetEntity();
+    if (0 == Util::GfxLevel::Get())
+    {
+        // a world loaded without graphics
+        return;
+    }
     const zString resourceName = this->GetGraphicsResource();
     if (!resourceName.IsValid())
     {
@@ -242,6 +247,10 @@ StateGraphicsProperty::PlaceShownState()
 void
 StateGraphicsProperty::SetVisible(bool visible)
 {
+    if (this->states.IsEmpty())
+    {
+        return;
+    }
     Graphics::Level* level = CurrentLevel();
     for (IndexT s = 0; s < this->states.Size(); s++)
     {

@@ -555,3 +555,22 @@ TEST(PropertyNames, BlueprintsNameThePropertiesByClass)
         EXPECT_TRUE(p->IsA(Game::Property::RTTI)) << name;
     }
 }
+
+TEST_F(Props, WorldWithoutGraphicsLevelGetsNoGraphics)
+{
+    Util::GfxLevel::Set(0);
+    Game::Entity* a = this->Make("props/barrel", { Properties::GraphicsProperty::Create() });
+    Game::Entity* b = this->Make("doors/gate", { Properties::StateProperty::Create(), Properties::StateGraphicsProperty::Create() });
+    Game::Entity* c = this->Make("props/crate", { Properties::SimpleGraphicsProperty::Create() });
+    Ptr<Message::GfxSetVisible> vis = Message::GfxSetVisible::Create();
+    for (Game::Entity* e : { a, b, c })
+    {
+        e->OnActivate();
+        e->OnStart();
+        Send(e, vis);
+        Move(e, vector3(1, 0, 0), false);
+        EXPECT_EQ(0, GfxEntities(e).Size());
+        e->OnDeactivate();
+    }
+    Util::GfxLevel::Set(this->level);
+}
