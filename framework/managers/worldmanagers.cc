@@ -112,6 +112,22 @@ SaveGameManager::GetStartLevel() const
     return levels->GetString(Attr::Id, rows[0]);
 }
 
+Util::Array<zString>
+SaveGameManager::GetLevelNames() const
+{
+    Util::Array<zString> names;
+    CategoryManager* categories = CategoryManager::Instance();
+    if (categories->HasTemplateTable("Levels"))
+    {
+        Db2::ValueTable* levels = categories->GetTemplateTable("Levels");
+        for (int r = 0; r < levels->GetNumRows(); r++)
+        {
+            names.Append(levels->GetString(Attr::Id, r));
+        }
+    }
+    return names;
+}
+
 bool
 SaveGameManager::CurrentGameExists() const
 {
@@ -164,10 +180,22 @@ SaveGameManager::LoadWorld()
 bool
 SaveGameManager::NewGame()
 {
+    Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    CheckDbOpened(Db2::DbServer::Instance()->SetupNewGame(Profile()));
+    bool opened = db->SetupNewGame(Profile());
     this->ReloadGlobals(false);
-    SetupManager::Instance()->SetCurrentLevel(this->GetStartLevel());
+    if (!opened)
+    {
+        z_printf("Managers::SaveGameManager::NewGame(): %s\n", db->GetError().Get());
+        return false;
+    }
+    zString level = this->GetStartLevel();
+    if (!CategoryManager::Instance()->HasLevel(level))
+    {
+        z_printf("Managers::SaveGameManager::NewGame(): there is no level '%s' in the game database\n", level.Get());
+        return false;
+    }
+    SetupManager::Instance()->SetCurrentLevel(level);
     this->LoadWorld();
     return true;
 }
