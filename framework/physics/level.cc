@@ -260,45 +260,47 @@ Level::FindSorted(const Util::Array<Ptr<Shape>>& array, Shape* shape)
 void
 Level::AttachShape(Shape* shape)
 {
-    z_assert(shape && shape->IsValid() && !shape->IsAttached());
-    InsertSorted(this->staticShapeArray, shape);
-    shape->Attach(this->odeStaticSpaceId);
+    AttachToSpace(this->staticShapeArray, shape, this->odeStaticSpaceId);
 }
 
 void
 Level::RemoveShape(Shape* shape)
 {
-    z_assert(shape);
-    IndexT shapeArrayIndex = FindSorted(this->staticShapeArray, shape);
-    z_assert(InvalidIndex != shapeArrayIndex);
-    Ptr<Shape> keep = shape;
-    if (shape->IsAttached())
-    {
-        shape->Detach();
-    }
-    this->staticShapeArray.EraseIndex(shapeArrayIndex);
+    RemoveFromArray(this->staticShapeArray, shape);
 }
 
 void
 Level::AttachDynamicShape(Shape* shape)
 {
-    z_assert(shape && shape->IsValid() && !shape->IsAttached());
-    InsertSorted(this->dynamicShapeArray, shape);
-    shape->Attach(this->odeDynamicSpaceId);
+    AttachToSpace(this->dynamicShapeArray, shape, this->odeDynamicSpaceId);
 }
 
 void
 Level::RemoveDynamicShape(Shape* shape)
 {
+    RemoveFromArray(this->dynamicShapeArray, shape);
+}
+
+void
+Level::AttachToSpace(Util::Array<Ptr<Shape>>& array, Shape* shape, dSpaceID space)
+{
+    z_assert(shape && shape->IsValid() && !shape->IsAttached());
+    InsertSorted(array, shape);
+    shape->Attach(space);
+}
+
+void
+Level::RemoveFromArray(Util::Array<Ptr<Shape>>& array, Shape* shape)
+{
     z_assert(shape);
-    IndexT shapeArrayIndex = FindSorted(this->dynamicShapeArray, shape);
+    IndexT shapeArrayIndex = FindSorted(array, shape);
     z_assert(InvalidIndex != shapeArrayIndex);
     Ptr<Shape> keep = shape;
     if (shape->IsAttached())
     {
         shape->Detach();
     }
-    this->dynamicShapeArray.EraseIndex(shapeArrayIndex);
+    array.EraseIndex(shapeArrayIndex);
 }
 
 void

@@ -89,6 +89,10 @@ private:
     static void OdeNearCallback(void* data, dGeomID o1, dGeomID o2);
     static void InsertSorted(Util::Array<Ptr<Shape>>& array, Shape* shape);
     static IndexT FindSorted(const Util::Array<Ptr<Shape>>& array, Shape* shape);
+    /// inserts a shape into one of the sorted shape arrays and its space
+    static void AttachToSpace(Util::Array<Ptr<Shape>>& array, Shape* shape, dSpaceID space);
+    /// detaches a shape and takes it out of its sorted shape array
+    static void RemoveFromArray(Util::Array<Ptr<Shape>>& array, Shape* shape);
 
     bbox3 bbox;
     double time;
