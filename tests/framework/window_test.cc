@@ -370,7 +370,7 @@ TEST(FrameworkProgram, BrokenDataStopsWithItsMessage)
     const Case cases[] = {
         { "game database not a database",
           [](const std::string& data) { std::ofstream(data + "/db/game.db4") << "not a database at all"; }, {},
-          "The game database could not be opened: " },
+          "file is not a database" },
         { "template table missing",
           [&](const std::string& data) { sql(data + "/db/static.db4", "DROP TABLE _Template_Levels"); }, {},
           "has no table '_Template_Levels'!" },
