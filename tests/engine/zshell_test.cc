@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/testpaths.h"
 
 namespace
 {
@@ -22,8 +23,7 @@ class ZShell : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* buildDir = getenv("HALVANE_BUILD_DIR");
-        this->shell = std::filesystem::path(buildDir ? buildDir : "build") / "apps/zshell/zshell";
+        this->shell = std::filesystem::path(TestSupport::BuildDir()) / "apps/zshell/zshell";
         if (!std::filesystem::exists(this->shell))
         {
             GTEST_SKIP() << "no kernel shell at " << this->shell;
