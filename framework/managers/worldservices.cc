@@ -4,6 +4,7 @@
 #include "framework/managers/worldservices.h"
 #include "framework/input2/inputserver.h"
 #include "framework/input2/mouse.h"
+#include "framework/navigation/navigationserver.h"
 #include "engine/gfx2/zgfxserver2.h"
 
 namespace Managers
@@ -37,6 +38,46 @@ WorldServices::ProgressWindow::Open()
     this->value = 0;
     this->text.Clear();
     this->isOpen = true;
+}
+
+void
+WorldServices::OpenNavigation()
+{
+    if (!Navigation::NavigationServer::HasInstance())
+    {
+        return;
+    }
+    Navigation::NavigationServer* nav = Navigation::NavigationServer::Instance();
+    if (nav->IsOpen())
+    {
+        nav->Close();
+    }
+    nav->Open();
+}
+
+void
+WorldServices::CloseNavigation()
+{
+    if (Navigation::NavigationServer::HasInstance() && Navigation::NavigationServer::Instance()->IsOpen())
+    {
+        Navigation::NavigationServer::Instance()->Close();
+    }
+}
+
+bool
+WorldServices::LoadNavigationMap(const zString& file)
+{
+    if (!Navigation::NavigationServer::HasInstance() || !Navigation::NavigationServer::Instance()->IsOpen())
+    {
+        return false;
+    }
+    Ptr<Navigation::Map> map = Navigation::Map::Create();
+    if (!map->Load(file))
+    {
+        return false;
+    }
+    Navigation::NavigationServer::Instance()->SetMap(map);
+    return true;
 }
 
 Ptr<WorldServices::Shape>

@@ -11,7 +11,8 @@
     progress), loading music, post effects and grass.
 
     Every step here does nothing and answers "nothing there", so a world
-    builds and runs without those servers. The servers implement their
+    builds and runs without those servers; navigation alone goes to the
+    navigation server when the program has one. The servers implement their
     part in a subclass and install it with Set; tests install recorders.
 
     @class Managers::WorldServices::GfxEntity
@@ -138,10 +139,12 @@ public:
 
     // trees, navigation, visibility
     virtual void SetTreeLevelBox(const bbox3& box) {}
-    virtual void OpenNavigation() {}
-    virtual void CloseNavigation() {}
-    /// loads a navigation map and makes it current; false when it does not load
-    virtual bool LoadNavigationMap(const zString& file) { return false; }
+    /// opens the navigation server (afresh when it is open), when there is one
+    virtual void OpenNavigation();
+    virtual void CloseNavigation();
+    /// loads a navigation map and makes it the open navigation server's;
+    /// false when it does not load or no navigation server is open
+    virtual bool LoadNavigationMap(const zString& file);
     virtual void BeginAttachVisibilityBoxes() {}
     virtual void AttachVisibilityBox(const matrix44& transform) {}
     virtual void EndAttachVisibilityBoxes() {}
