@@ -15,7 +15,7 @@
 #include <vector>
 #include "engine/xml/zxmlspreadsheet.h"
 #include "game/gamekernel/hvsession.h"
-#include "support/testpaths.h"
+#include "tests/support/testpaths.h"
 
 namespace BundledMatch
 {

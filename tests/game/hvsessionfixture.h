@@ -8,7 +8,7 @@
 #include <string>
 #include "game/gamekernel/hvsession.h"
 #include "game/gamekernel/hvsessionshell.h"
-#include "support/testpaths.h"
+#include "tests/support/testpaths.h"
 
 namespace HvTest
 {
