@@ -15,6 +15,7 @@ zImplementClass("zshapenode", zShapeNode, "zmaterialnode", zshapenode_cmds)
 zShapeNode::zShapeNode() :
     hasScissorRect(false),
     meshUsage(zMesh2::WriteOnce),
+    scissorRect(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f)),
     groupIndex(0)
 {
 }

@@ -47,8 +47,10 @@ public:
     const char* GetMeshResourceLoader();
     void SetNeedsVertexShader(bool b);
     bool GetNeedsVertexShader() const { return 0 != (this->meshUsage & zMesh2::NeedsVertexShader); }
-    /// relative screen rectangle (0..1); setting it switches it on for good
+    /// relative screen rectangle (0..1, all of the screen at first); setting it switches it on
     void SetScissorRect(const rectangle& r);
+    /// switches the rectangle on or off, keeping it
+    void SetScissorEnabled(bool b) { this->hasScissorRect = b; }
     const rectangle& GetScissorRect() const { return this->scissorRect; }
     bool LoadMesh();
     void UnloadMesh();

@@ -263,8 +263,8 @@ App::SetupServers()
 void
 App::CleanupServers()
 {
-    this->CleanupServer("SystemGui", true);
     this->CleanupServer("Ui", true);
+    this->CleanupServer("SystemGui", true);
     this->CleanupServer("Trees", true);
     this->CleanupServer("Loader", true);
     this->CleanupServer("Navigation", true);

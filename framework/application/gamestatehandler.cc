@@ -6,6 +6,7 @@
 #include "framework/application/worldsetup.h"
 #include "framework/foundation/server.h"
 #include "framework/input2/inputserver.h"
+#include "framework/ui/server.h"
 #include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zfileserver2.h"
@@ -143,7 +144,13 @@ GameStateHandler::OnStateEnter(const zString& prevState)
     this->levelName.Clear();
     this->saveGame.Clear();
 
-    // swallow the input that piled up while the world was built
+    // swallow the input that piled up while the world was built; the GUI
+    // lets it pass untouched meanwhile
+    UI::Server* ui = UI::Server::HasInstance() ? UI::Server::Instance() : 0;
+    if (ui)
+    {
+        ui->SetInputEnabled(false);
+    }
     if (AppServer* graphics = Server("Graphics"))
     {
         graphics->Trigger();
@@ -151,6 +158,10 @@ GameStateHandler::OnStateEnter(const zString& prevState)
     if (Input2::InputServer::HasInstance())
     {
         Input2::InputServer::Instance()->Reset();
+    }
+    if (ui)
+    {
+        ui->SetInputEnabled(true);
     }
     if (WorldSetup* world = World())
     {

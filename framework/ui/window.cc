@@ -2,10 +2,12 @@
 //  window.cc
 //------------------------------------------------------------------------------
 #include "framework/ui/window.h"
-#include "engine/scene/zsceneserver.h"
 #include "foundation/core/debug.h"
 #include "framework/graphics/resource.h"
 #include "framework/graphics/resourcemanager.h"
+#include "framework/ui/canvas.h"
+#include "framework/ui/event.h"
+#include "framework/ui/server.h"
 
 namespace UI
 {
@@ -14,10 +16,22 @@ FoundationImplementClass(UI::Window, Foundation::RefCounted);
 //------------------------------------------------------------------------------
 Window::Window() :
     layerName("Default"),
+    fadeTime(0.33),
+    fadeStartTime(0.0),
+    horizontalAnchor(0),
+    verticalAnchor(0),
     isOpen(false),
     hidden(false),
+    modal(false),
+    closeAfterFadeOut(true),
+    fading(false),
+    fadeIn(false),
+    fadeOut(false),
+    fadeValue(1.0f),
     dirty(true),
-    closeRequested(false)
+    insideChildrenOnly(false),
+    closeRequested(false),
+    adaptToAspect(true)
 {
 }
 
@@ -34,12 +48,9 @@ Window::~Window()
 
 //------------------------------------------------------------------------------
 void
-Window::SetLayerName(const zString& n)
+Window::SetEventHandler(EventHandler* h)
 {
-    if (n != this->layerName)
-    {
-        this->layerName = n;
-    }
+    this->eventHandler = h;
 }
 
 //------------------------------------------------------------------------------
@@ -58,9 +69,28 @@ Window::Open()
 {
     z_assert(!this->IsOpen());
     z_assert(this->resName.IsValid());
+    Server* server = Server::Instance();
     this->closeRequested = false;
+    server->AttachWindow(this);
+    if (this->modal)
+    {
+        server->SetModalWindow(this);
+    }
     this->LoadResource();
-    this->renderContext.SetRootNode(this->resource->GetNode());
+    this->canvas = Canvas::Create();
+    this->canvas->SetResourceName(this->resName);
+    this->canvas->SetWindow(this);
+    this->canvas->SetHorizontalAnchor(this->horizontalAnchor);
+    this->canvas->SetVerticalAnchor(this->verticalAnchor);
+    this->canvas->SetAdaptToAspect(this->adaptToAspect);
+    this->canvas->OnCreate(0);
+    if (this->fading)
+    {
+        this->canvas->SetVisible(false);
+        this->fadeStartTime = server->GetTime();
+        this->fadeValue = 0.0f;
+        this->fadeIn = true;
+    }
     this->dirty = true;
     this->isOpen = true;
 }
@@ -69,13 +99,31 @@ Window::Open()
 void
 Window::Close()
 {
-    // whoever asked may hold the last other reference
+    // removing it from the server may drop the last other reference
     Ptr<Window> self = this;
+    if (this->fading)
+    {
+        this->fadeIn = false;
+        this->fadeOut = false;
+        this->fadeValue = 0.0f;
+        this->closeAfterFadeOut = true;
+    }
     if (this->isOpen)
     {
         this->isOpen = false;
         this->hidden = false;
         this->closeRequested = false;
+        if (this->canvas.isvalid())
+        {
+            this->canvas->OnDestroy();
+            this->canvas = 0;
+        }
+        Server* server = Server::Instance();
+        if (this->modal && server->GetModalWindow() == this)
+        {
+            server->SetModalWindow(0);
+        }
+        server->RemoveWindow(this);
     }
     if (this->resource.isvalid())
     {
@@ -92,8 +140,19 @@ Window::Hide()
     {
         return;
     }
+    this->canvas->SetVisible(false);
     this->hidden = true;
-    this->dirty = true;
+    this->closeAfterFadeOut = true;
+    if (this->fading)
+    {
+        this->fadeIn = false;
+    }
+    Server* server = Server::Instance();
+    if (this->modal && server->GetModalWindow() == this)
+    {
+        server->SetModalWindow(0);
+    }
+    server->SendToBack(this);
 }
 
 //------------------------------------------------------------------------------
@@ -104,12 +163,104 @@ Window::Show()
     {
         this->Open();
     }
+    Server* server = Server::Instance();
+    const double now = server->GetTime();
+    if (!this->hidden && this->fading && this->fadeOut)
+    {
+        this->fadeOut = false;
+        this->closeAfterFadeOut = true;
+        this->fadeStartTime = now - (1.0 - this->fadeValue) * this->fadeTime;
+        this->fadeIn = true;
+    }
     this->closeRequested = false;
     if (this->hidden)
     {
+        if (this->fading)
+        {
+            this->closeAfterFadeOut = true;
+            this->fadeStartTime = now;
+            this->fadeOut = false;
+            this->fadeIn = true;
+        }
+        else
+        {
+            this->canvas->SetVisible(true);
+        }
         this->hidden = false;
-        this->dirty = true;
     }
+    if (this->modal)
+    {
+        server->SetModalWindow(this);
+    }
+    server->BringToFront(this);
+}
+
+//------------------------------------------------------------------------------
+void
+Window::FadeOut(bool hideOnly)
+{
+    if (!this->fading || !this->isOpen || this->hidden)
+    {
+        return;
+    }
+    const double now = Server::Instance()->GetTime();
+    if (this->fadeIn)
+    {
+        this->fadeIn = false;
+        this->fadeStartTime = now - (1.0 - this->fadeValue) * this->fadeTime;
+    }
+    else
+    {
+        this->fadeStartTime = now;
+        this->fadeValue = 1.0f;
+    }
+    this->fadeOut = true;
+    this->closeAfterFadeOut = !hideOnly;
+}
+
+//------------------------------------------------------------------------------
+void
+Window::UpdateFade()
+{
+    z_assert(this->fadeIn || this->fadeOut);
+    this->canvas->SetVisible(true);
+    const double now = Server::Instance()->GetTime();
+    if (this->fadeStartTime + this->fadeTime < now)
+    {
+        this->fadeValue = 1.0f;
+        if (this->fadeOut)
+        {
+            this->fadeOut = false;
+            this->fadeValue = 0.0f;
+            if (this->closeAfterFadeOut)
+            {
+                this->Close();
+            }
+            else
+            {
+                this->Hide();
+            }
+        }
+        else
+        {
+            this->fadeIn = false;
+        }
+        return;
+    }
+    float d = (float)((now - this->fadeStartTime) / this->fadeTime);
+    this->fadeValue = this->fadeIn ? d : 1.0f - d;
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::HandleEvent(Event* e)
+{
+    z_assert(e);
+    if (this->eventHandler.isvalid())
+    {
+        return this->eventHandler->HandleEvent(e);
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------
@@ -119,6 +270,20 @@ Window::OnFrame()
     if (this->closeRequested)
     {
         this->Close();
+        return;
+    }
+    if (!this->isOpen)
+    {
+        return;
+    }
+    if (this->fading && (this->fadeIn || this->fadeOut))
+    {
+        this->UpdateFade();
+        this->dirty = true;
+    }
+    if (this->isOpen && this->canvas.isvalid())
+    {
+        this->canvas->OnFrame();
     }
 }
 
@@ -126,9 +291,91 @@ Window::OnFrame()
 void
 Window::OnRender()
 {
-    if (this->IsVisible())
+    if (this->isOpen && this->canvas.isvalid())
     {
-        zSceneServer::Instance()->Attach(&this->renderContext);
+        this->canvas->OnRender();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::Inside(const vector2& p)
+{
+    if (!this->isOpen || this->hidden || !this->canvas.isvalid())
+    {
+        return false;
+    }
+    if (!this->canvas->Inside(p))
+    {
+        return false;
+    }
+    if (!this->insideChildrenOnly)
+    {
+        return true;
+    }
+    for (IndexT i = 0; i < this->canvas->GetNumChildElements(); i++)
+    {
+        if (this->canvas->GetChildElement(i)->Inside(p))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+Window::HandleInput(const Input2::InputEvent& event)
+{
+    if (this->closeRequested || this->fadeIn || this->fadeOut || !this->canvas.isvalid())
+    {
+        return false;
+    }
+    Ptr<Canvas> root = this->canvas;
+    return root->HandleInput(event);
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetModal(bool b)
+{
+    if (b == this->modal)
+    {
+        return;
+    }
+    this->modal = b;
+    if (this->isOpen)
+    {
+        Server* server = Server::Instance();
+        if (b)
+        {
+            server->SetModalWindow(this);
+        }
+        else if (server->GetModalWindow() == this)
+        {
+            server->SetModalWindow(0);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Window::SetLayerName(const zString& n)
+{
+    if (n == this->layerName)
+    {
+        return;
+    }
+    if (this->isOpen)
+    {
+        Ptr<Window> self = this;
+        Server::Instance()->RemoveWindow(this);
+        this->layerName = n;
+        Server::Instance()->AttachWindow(this);
+    }
+    else
+    {
+        this->layerName = n;
     }
 }
 } // namespace UI

@@ -3,20 +3,19 @@
 /**
     @class UI::Window
 
-    A top-level GUI window: a layout (a scene-node tree read from
-    "gfxlib:<resource name>.z2") shown on one of the GUI layers ("Back",
-    "Default", "Front"). A derived window sets its resource name (and layer
-    name) before Open and overrides Open, Close, OnFrame and OnRender,
-    calling the base versions.
+    A top-level GUI window: a layout ("gfxlib:<resource name>.z2") shown on
+    one of the GUI layers ("Back", "Default", "Front"), with a canvas as the
+    root of its element tree. A derived window sets its resource name (and
+    layer name or modality) before Open and overrides Open, Close,
+    HandleEvent, OnFrame and HandleInput, calling the base versions.
 
-    The window holds its layout through the graphics resource manager while
-    open and draws it when its layer's offscreen renderer asks it to
-    (OnRender, between the scene server's BeginScene and EndScene). Open,
-    shown and hidden windows, a close requested from inside the window's own
-    work and the dirty mark the layer redraws by are kept here; element
-    trees, input and fading are not.
+    The UI server holds every open window and routes input to it; its layer
+    runs OnFrame every frame and OnRender when it draws. A close requested
+    from inside the window's own work (RequestClose) happens at the next
+    frame. With fading on, opening and showing fade in and FadeOut fades
+    out over fadeTime (0.33 s) of GUI time; input is refused meanwhile.
 */
-#include "engine/scene/zrendercontext.h"
+#include "engine/mathlib/vector2.h"
 #include "engine/util/zstring.h"
 #include "foundation/core/ptr.h"
 #include "framework/foundation/refcounted.h"
@@ -25,9 +24,17 @@ namespace Graphics
 {
 class Resource;
 }
+namespace Input2
+{
+class InputEvent;
+}
 
 namespace UI
 {
+class Canvas;
+class Event;
+class EventHandler;
+
 class Window : public Foundation::RefCounted
 {
     FoundationDeclareClass(Window);
@@ -36,18 +43,38 @@ public:
 
     /// loads the layout through the graphics resource manager unless held
     virtual void LoadResource();
-    /// loads the layout and shows it; needs a resource name
+    /// into the UI server and its layer, loads the layout, builds the element tree
     virtual void Open();
-    /// lets go of the layout; a closed window only drops a held layout
+    /// tears the tree down and leaves the server; a closed window only drops a held layout
     virtual void Close();
-    /// an open window stops drawing without closing
+    /// an open window stops drawing and goes to the back; never fades
     virtual void Hide();
     /// opens a closed window, shows a hidden one, withdraws a close request
     virtual void Show();
-    /// once per frame from the window's layer: a requested close happens here
+    /// the event handler's answer; false without one
+    virtual bool HandleEvent(Event* e);
+    /// once per frame from the window's layer
     virtual void OnFrame();
-    /// attaches the layout to the scene server while open and shown
+    /// the canvas draws while the layer renders
     virtual void OnRender();
+    /// open, shown, and the canvas (or with insideChildrenOnly one of its children) is under p
+    virtual bool Inside(const vector2& p);
+    /// refused while a close is pending or a fade runs; else the canvas's input
+    virtual bool HandleInput(const Input2::InputEvent& event);
+
+    /// the window closes itself at its next OnFrame
+    void RequestClose() { this->closeRequested = true; }
+    bool IsCloseRequested() const { return this->closeRequested; }
+    /// while open and shown the window alone receives input
+    void SetModal(bool b);
+    bool IsModal() const { return this->modal; }
+    /// GUI layer that draws the window ("Default"); an open window moves to the new layer's top
+    void SetLayerName(const zString& n);
+    const zString& GetLayerName() const { return this->layerName; }
+    /// fades out, then closes (or only hides)
+    void FadeOut(bool hideOnly);
+    /// advances a running fade
+    void UpdateFade();
 
     bool IsOpen() const { return this->isOpen; }
     /// open and not hidden
@@ -55,15 +82,27 @@ public:
     /// layout name without assign and extension, e.g. "gui/startscreen"
     void SetResourceName(const zString& n) { this->resName = n; }
     const zString& GetResourceName() const { return this->resName; }
-    /// GUI layer that draws the window ("Default")
-    void SetLayerName(const zString& n);
-    const zString& GetLayerName() const { return this->layerName; }
     /// something changed since the layer last drew the window
     void SetDirty(bool b) { this->dirty = b; }
     bool IsDirty() const { return this->dirty; }
-    /// the window closes itself at its next OnFrame
-    void RequestClose() { this->closeRequested = true; }
-    bool IsCloseRequested() const { return this->closeRequested; }
+    void SetFading(bool b) { this->fading = b; }
+    bool GetFading() const { return this->fading; }
+    void SetFadeTime(double t) { this->fadeTime = t; }
+    double GetFadeTime() const { return this->fadeTime; }
+    float GetFadeValue() const { return this->fadeValue; }
+    bool IsFadeRunning() const { return this->fadeIn || this->fadeOut; }
+    void SetHorizontalAnchor(int a) { this->horizontalAnchor = a; }
+    int GetHorizontalAnchor() const { return this->horizontalAnchor; }
+    void SetVerticalAnchor(int a) { this->verticalAnchor = a; }
+    int GetVerticalAnchor() const { return this->verticalAnchor; }
+    void SetAdaptToAspect(bool b) { this->adaptToAspect = b; }
+    bool GetAdaptToAspect() const { return this->adaptToAspect; }
+    void SetInsideChildrenOnly(bool b) { this->insideChildrenOnly = b; }
+    bool GetInsideChildrenOnly() const { return this->insideChildrenOnly; }
+    void SetEventHandler(EventHandler* h);
+    EventHandler* GetEventHandler() const { return this->eventHandler.get_unsafe(); }
+    /// the root element while open, else null
+    Canvas* GetCanvas() const { return this->canvas.get_unsafe(); }
     /// the layout while open, else null
     Graphics::Resource* GetResource() const { return this->resource.get_unsafe(); }
 
@@ -72,12 +111,24 @@ protected:
 
     zString resName;
     zString layerName;
+    double fadeTime;
+    double fadeStartTime;
+    Ptr<Canvas> canvas;
+    Ptr<EventHandler> eventHandler;
     Ptr<Graphics::Resource> resource;
+    int horizontalAnchor;
+    int verticalAnchor;
     bool isOpen;
     bool hidden;
+    bool modal;
+    bool closeAfterFadeOut;
+    bool fading;
+    bool fadeIn;
+    bool fadeOut;
+    float fadeValue;
     bool dirty;
+    bool insideChildrenOnly;
     bool closeRequested;
-    /// the layout's root as the scene server draws it
-    zRenderContext renderContext;
+    bool adaptToAspect;
 };
 } // namespace UI

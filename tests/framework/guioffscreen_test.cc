@@ -10,6 +10,7 @@
 #include "framework/foundation/factory.h"
 #include "framework/graphics/guioffscreenrenderer.h"
 #include "framework/graphics/resourcemanager.h"
+#include "framework/ui/server.h"
 #include "framework/ui/window.h"
 #include "support/scenefixture.h"
 
@@ -51,7 +52,9 @@ Layout(const std::string& shapes)
 {
     return "# $parser:ztclserver$ $class:ztransformnode$\n"
            "new ztransformnode canvas\n"
-           "\tsel canvas\n" +
+           "\tsel canvas\n"
+           "\t.setboolattr \"osGui\" true\n"
+           "\t.setstringattr \"osGuiType\" \"Canvas\"\n" +
            shapes + "sel ..\n";
 }
 
@@ -79,9 +82,11 @@ protected:
         this->fs->SetAssign("gfxlib", "tst:gfxlib");
         this->manager = Graphics::ResourceManager::Create();
         this->manager->Open();
-        // as a GUI layer sets up its renderer
+        this->ui = UI::Server::Create();
+        this->ui->Open();
+        // as a GUI layer sets up its renderer, with a target of its own
         this->renderer = Graphics::GuiOffscreenRenderer::Create();
-        this->renderer->SetName("GuiLayer2");
+        this->renderer->SetName("TestGuiTarget");
         this->renderer->SetSection("guiOffscreen");
         this->renderer->SetWidth(160);
         this->renderer->SetHeight(120);
@@ -94,6 +99,11 @@ protected:
         {
             this->renderer->Close();
             this->renderer = 0;
+        }
+        if (this->ui.isvalid())
+        {
+            this->ui->Close();
+            this->ui = 0;
         }
         if (this->manager.isvalid())
         {
@@ -146,6 +156,7 @@ protected:
     static RGBA At(const std::vector<RGBA>& px, int x, int y) { return px.at(y * 160 + x); }
 
     Ptr<Graphics::ResourceManager> manager;
+    Ptr<UI::Server> ui;
     Ptr<Graphics::GuiOffscreenRenderer> renderer;
 };
 
@@ -281,7 +292,8 @@ TEST_F(GuiOffscreen, WindowHoldsItsLayoutWhileOpen)
     EXPECT_TRUE(w->IsVisible());
     EXPECT_TRUE(w->IsDirty());
     ASSERT_NE(nullptr, w->GetResource());
-    EXPECT_EQ(1, this->manager->GetNumResources());
+    // the window's hold and its canvas's graphics entity
+    EXPECT_EQ(2, this->manager->GetNumResources());
     EXPECT_DEATH(w->Open(), "!this->IsOpen\\(\\)");
 
     // a close request is withdrawn by Show in the same frame ...
@@ -301,26 +313,20 @@ TEST_F(GuiOffscreen, WindowHoldsItsLayoutWhileOpen)
     EXPECT_EQ(nullptr, w->GetResource());
     EXPECT_EQ(0, this->manager->GetNumResources());
 
-    // a closed window opens again when shown, not hidden
+    // a closed window opens again when shown, not hidden; the UI server holds it meanwhile
     w->Show();
     EXPECT_TRUE(w->IsVisible());
-    EXPECT_EQ(1, this->manager->GetNumResources());
-    // letting go of an open window is a programming fault
-    EXPECT_DEATH(w = 0, "!this->IsOpen\\(\\)");
+    EXPECT_EQ(2, this->manager->GetNumResources());
+    EXPECT_EQ(w.get(), this->ui->GetWindows().Back().get());
     w->Close();
+    EXPECT_EQ(0, this->ui->GetWindows().Size());
     w->Close();
     EXPECT_EQ(0, this->manager->GetNumResources());
 }
 
-TEST_F(GuiOffscreen, MissingLayoutShowsNothing)
+TEST_F(GuiOffscreen, MissingLayoutIsAFault)
 {
-    testing::internal::CaptureStdout();
-    Ptr<UI::Window> w = this->OpenWindow("gui/nosuchwindow");
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, out.find("gui/nosuchwindow")) << out;
-    this->Draw({ w.get() });
-    this->Draw({ w.get() });
-    EXPECT_EQ((RGBA{ 0, 0, 0, 0 }), At(this->ReadTarget("missing"), 80, 60));
-    w->Close();
+    // layouts belong to the program's own data
+    EXPECT_DEATH(this->OpenWindow("gui/nosuchwindow"), "graphics resource doesn't exist 'gfxlib:gui/nosuchwindow.z2'");
 }
 } // namespace

@@ -1,0 +1,905 @@
+//------------------------------------------------------------------------------
+//  element.cc
+//------------------------------------------------------------------------------
+#include "framework/ui/element.h"
+#include "engine/gfx2/zgfxserver2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/scene/zabstractshadernode.h"
+#include "engine/scene/zshapenode.h"
+#include "engine/scene/ztransformnode.h"
+#include "engine/util/zvariant.h"
+#include "foundation/core/debug.h"
+#include "foundation/util/guid.h"
+#include "foundation/util/string.h"
+#include "framework/input2/inputevent.h"
+#include "framework/ui/canvas.h"
+#include "framework/ui/event.h"
+#include "framework/ui/factorymanager.h"
+#include "framework/ui/server.h"
+#include "framework/ui/window.h"
+
+namespace UI
+{
+FoundationImplementClass(UI::Element, Foundation::RefCounted);
+
+namespace
+{
+const rectangle FullScreen(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f));
+
+bool
+Proper(const rectangle& r)
+{
+    return r.vmax.x > r.vmin.x && r.vmax.y > r.vmin.y;
+}
+
+zShaderState::Param
+TextureTransformParam(int index)
+{
+    z_assert(0 <= index && index <= 3);
+    return (zShaderState::Param)(zShaderState::TextureTransform0 + index);
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+Element::Element() :
+    userFlag(false),
+    visible(true),
+    screenRectLocked(false),
+    clipDirty(false),
+    ownsGfxNode(false),
+    enabled(true),
+    clickThrough(false),
+    clipRect(FullScreen),
+    screenRect(vector2(0.0f, 0.0f), vector2(0.0f, 0.0f)),
+    transformNodeClass(0),
+    isValid(false),
+    userValue(0),
+    abstractShaderNodeClass(0),
+    shapeNodeClass(0)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    this->transformNodeClass = ks->FindClass("ztransformnode");
+    this->abstractShaderNodeClass = ks->FindClass("zabstractshadernode");
+    this->shapeNodeClass = ks->FindClass("zshapenode");
+    z_assert(0 != this->abstractShaderNodeClass);
+}
+
+//------------------------------------------------------------------------------
+Element::~Element()
+{
+    z_assert(this->childElements.Size() == 0);
+}
+
+//------------------------------------------------------------------------------
+const zVariant&
+Element::GetNodeAttr(zSceneNode* node, const char* name)
+{
+    const zVariant* v = node->GetAttr(name);
+    z_assert_as(0 != v, "InvalidIndex != keyValuePairIndex");
+    return *v;
+}
+
+//------------------------------------------------------------------------------
+bool
+Element::IsTransformNode(zSceneNode* node)
+{
+    // looked up each time: the kernel, and with it the class, may be new
+    zClass* cls = zKernelServer::Instance()->FindClass("ztransformnode");
+    return node && cls && node->IsA(cls);
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetVisible(bool b)
+{
+    if (b != this->visible)
+    {
+        this->visible = b;
+        this->SetDirty();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::OnCreate(Element* p)
+{
+    z_assert(this->gfxNode.isvalid());
+    z_assert(!this->IsValid());
+    this->isValid = true;
+    this->parent = p;
+    zTransformNode* node = this->gfxNode.get();
+    this->name = node->GetName();
+    this->UpdateScreenRect(true);
+
+    for (zRoot* child = node->GetHead(); child; child = child->GetSucc())
+    {
+        if (!child->IsA(this->transformNodeClass) || !((zSceneNode*)child)->HasAttr("osGui"))
+        {
+            continue;
+        }
+        zTransformNode* childNode = (zTransformNode*)child;
+        const zVariant& type = GetNodeAttr(childNode, "osGuiType");
+        z_assert_as(zVariant::String == type.GetType(), "String == this->type");
+        Element* guiElement = FactoryManager::Instance()->CreateElement(type.GetString());
+        z_assert(guiElement);
+        Ptr<Element> keep = guiElement;
+        guiElement->SetGfxNode(childNode);
+        if (this->parent.isvalid() && this->parent->window.isvalid())
+        {
+            guiElement->SetWindow(this->parent->window.get());
+        }
+        else if (!this->parent.isvalid() && this->window.isvalid())
+        {
+            guiElement->SetWindow(this->window.get());
+        }
+        this->AttachElement(guiElement);
+    }
+
+    // the shader under every child transform starts with an identity texture transform
+    for (zRoot* child = node->GetHead(); child; child = child->GetSucc())
+    {
+        if (!child->IsA(this->transformNodeClass))
+        {
+            continue;
+        }
+        zRoot* first = child->GetHead();
+        if (first && first->IsA(this->abstractShaderNodeClass))
+        {
+            ((zAbstractShaderNode*)first)->SetMatrix(zShaderState::TextureTransform0, matrix44());
+        }
+    }
+
+    zRoot* first = node->GetHead();
+    if (first && this->shapeNodeClass && first->IsA(this->shapeNodeClass))
+    {
+        this->clipRect = ((zShapeNode*)first)->GetScissorRect();
+    }
+    if (node->HasAttr("osGuiClickThrough"))
+    {
+        const zVariant& v = GetNodeAttr(node, "osGuiClickThrough");
+        z_assert_as(zVariant::Bool == v.GetType(), "Bool == this->type");
+        this->clickThrough = v.GetBool();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::OnDestroy()
+{
+    if (!this->isValid)
+    {
+        return;
+    }
+    Ptr<Element> self = this;
+    if (this->HasFocus())
+    {
+        this->ReleaseFocus();
+    }
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->OnDestroy();
+    }
+    this->childElements.Clear();
+    if (this->ownsGfxNode && this->gfxNode.isvalid())
+    {
+        this->gfxNode.get()->Release();
+    }
+    this->gfxNode.invalidate();
+    this->parent = 0;
+    this->window = 0;
+    this->isValid = false;
+}
+
+//------------------------------------------------------------------------------
+void
+Element::OnFrame()
+{
+    if (!this->IsVisible())
+    {
+        return;
+    }
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->OnFrame();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::OnRender()
+{
+    if (this->gfxNode.isvalid())
+    {
+        this->gfxNode->SetActive(this->visible);
+    }
+    if (this->clipDirty)
+    {
+        this->ApplyClipRect();
+        this->clipDirty = false;
+    }
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->OnRender();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+Element::Inside(const vector2& p)
+{
+    if (!this->IsVisible() || !this->isValid || this->clickThrough)
+    {
+        return false;
+    }
+    this->UpdateScreenRect(false);
+    if (!this->screenRect.inside(p))
+    {
+        return false;
+    }
+    if (Proper(this->clipRect) && !this->clipRect.inside(p))
+    {
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+matrix44
+Element::GetAbsoluteTransform()
+{
+    zTransformNode* node = this->gfxNode.get();
+    matrix44 m = node->GetTransform().getmatrix();
+    if (node->GetIgnoreParent())
+    {
+        return m;
+    }
+    for (zRoot* p = node->GetParent(); p && p->IsA(this->transformNodeClass); p = p->GetParent())
+    {
+        zTransformNode* t = (zTransformNode*)p;
+        m = m * t->GetTransform().getmatrix();
+        if (t->GetIgnoreParent())
+        {
+            break;
+        }
+    }
+    return m;
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetAbsoluteTransform(const matrix44& w)
+{
+    zTransformNode* node = this->gfxNode.get();
+    matrix44 local = w;
+    if (!node->GetIgnoreParent())
+    {
+        matrix44 parents;
+        for (zRoot* p = node->GetParent(); p && p->IsA(this->transformNodeClass); p = p->GetParent())
+        {
+            zTransformNode* t = (zTransformNode*)p;
+            parents = parents * t->GetTransform().getmatrix();
+            if (t->GetIgnoreParent())
+            {
+                break;
+            }
+        }
+        parents.invert();
+        local = w * parents;
+    }
+    node->SetTransform(local);
+    // the position agrees with the matrix, so that a later rebuild keeps it
+    node->GetTransform().translation = local.pos_component();
+    this->UpdateScreenRect(false);
+    if (this->IsVisible())
+    {
+        this->SetDirty();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::RenderDebug()
+{
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->RenderDebug();
+    }
+    if (this->IsA(Canvas::RTTI) || !this->IsVisible() || !this->gfxNode.isvalid())
+    {
+        return;
+    }
+    matrix44 m = this->GetAbsoluteTransform() * Server::Instance()->GetGuiMatrix();
+    bbox3 box = this->gfxNode->GetLocalBox();
+    box.transform(m);
+    vector3 size = box.vmax - box.vmin;
+    vector3 centre = (box.vmin + box.vmax) * 0.5f;
+    matrix44 shape;
+    shape.scale(size);
+    shape.set_translation(centre);
+    zGfxServer2::Instance()->DrawShape(zGfxServer2::Box, shape, vector4(0.0f, 0.0f, 1.0f, 0.3f));
+}
+
+//------------------------------------------------------------------------------
+void
+Element::UpdateScreenRect(bool force)
+{
+    if (!force && this->screenRectLocked)
+    {
+        return;
+    }
+    if (!this->gfxNode.isvalid())
+    {
+        return;
+    }
+    matrix44 m = this->GetAbsoluteTransform() * Server::Instance()->GetGuiMatrix();
+    bbox3 box = this->gfxNode->GetLocalBox();
+    box.transform(m);
+    this->screenRect.vmin.set((box.vmin.x + 1.0f) * 0.5f, 1.0f - (box.vmax.y + 1.0f) * 0.5f);
+    this->screenRect.vmax.set((box.vmax.x + 1.0f) * 0.5f, 1.0f - (box.vmin.y + 1.0f) * 0.5f);
+}
+
+//------------------------------------------------------------------------------
+void
+Element::CopyFrom(Element* target)
+{
+    z_assert(this->isValid);
+    z_assert(target != 0);
+    target->userFlag = this->userFlag;
+    target->screenRectLocked = this->screenRectLocked;
+    target->clickThrough = this->clickThrough;
+    target->userValue = this->userValue;
+    target->SetVisible(this->visible);
+    if (this->userObject.isvalid())
+    {
+        target->userObject = this->userObject;
+    }
+    target->SetWindow(this->window.get());
+    target->ownsGfxNode = true;
+    target->SetClipRect(this->clipRect);
+    for (IndexT i = 0; i < target->childElements.Size(); i++)
+    {
+        this->GetChildElement(i)->CopyFrom(target->childElements[i].get());
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+Element::IsVisible() const
+{
+    for (const Element* e = this; e; e = e->parent.get_unsafe())
+    {
+        if (!e->visible)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+Element::IsEnabled() const
+{
+    for (const Element* e = this; e; e = e->parent.get_unsafe())
+    {
+        if (!e->enabled)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetDirty()
+{
+    if (this->window.isvalid())
+    {
+        this->window->SetDirty(true);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetWindow(Window* w)
+{
+    if (w == this->window.get_unsafe())
+    {
+        return;
+    }
+    this->SetDirty();
+    this->window = w;
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetGfxNode(zTransformNode* node)
+{
+    z_assert(node);
+    this->gfxNode = node;
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::GetChildElement(int index) const
+{
+    z_assert(index >= 0 && index < this->childElements.Size());
+    return this->childElements[index].get();
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::FindChildElement(const zString& n) const
+{
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        if (this->childElements[i]->name == n)
+        {
+            return this->childElements[i].get();
+        }
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::FindChildElementByClassName(const zString& className) const
+{
+    if (className.IsEmpty())
+    {
+        return 0;
+    }
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        if (this->childElements[i]->GetClassName() == className)
+        {
+            return this->childElements[i].get();
+        }
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::FindElementByPath(const zString& path)
+{
+    z_assert(path.IsValid());
+    z_assert2(path.Get()[0] != '/', "Absolute paths not allowed!");
+    Element* elm = this;
+    const char* s = path.Get();
+    while (*s)
+    {
+        const char* slash = strchr(s, '/');
+        size_t len = slash ? (size_t)(slash - s) : strlen(s);
+        std::string part(s, len);
+        s += len;
+        if (*s == '/')
+        {
+            s++;
+        }
+        if (part.empty() || part == ".")
+        {
+            continue;
+        }
+        if (part == "..")
+        {
+            elm = elm->GetParent();
+            z_assert2(0 != elm, "Path points above root!");
+            continue;
+        }
+        elm = elm->FindChildElement(part.c_str());
+        if (0 == elm)
+        {
+            return 0;
+        }
+    }
+    return elm;
+}
+
+//------------------------------------------------------------------------------
+void
+Element::AttachElement(Element* elm)
+{
+    z_assert(elm);
+    this->childElements.Append(elm);
+    elm->OnCreate(this);
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::AddChildElement(Element* elem)
+{
+    z_assert(0 != elem);
+    this->childElements.Append(elem);
+}
+
+//------------------------------------------------------------------------------
+void
+Element::RemoveChildElement(Element* elm)
+{
+    z_assert(elm);
+    Ptr<Element> keep = elm;
+    elm->OnDestroy();
+    IndexT i = this->childElements.FindIndex(elm);
+    z_assert_as(InvalidIndex != i, "iter");
+    this->childElements.EraseIndex(i);
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::DetachChildElement(Element* elm)
+{
+    z_assert(elm);
+    IndexT i = this->childElements.FindIndex(elm);
+    z_assert_as(InvalidIndex != i, "iter");
+    this->childElements.EraseIndex(i);
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::Reparent(Element* newParent, bool add)
+{
+    if (0 == newParent || newParent == this->parent.get_unsafe())
+    {
+        return;
+    }
+    Ptr<Element> self = this;
+    Ptr<Element> oldParent = this->parent.get();
+    zTransformNode* node = this->gfxNode.get();
+    node->Remove();
+    newParent->GetGfxNode()->AddTail(node);
+    oldParent->DetachChildElement(this);
+    this->parent = newParent;
+    this->window = newParent->window;
+    if (add)
+    {
+        newParent->AddChildElement(this);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::PutEvent(const zString& eventName)
+{
+    Ptr<Event> e = Event::Create();
+    e->SetName(eventName);
+    e->SetSender(this);
+    Server::Instance()->PutEvent(e.get());
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetFocus()
+{
+    Server::Instance()->SetFocusElement(this, true);
+}
+
+void
+Element::ReleaseFocus()
+{
+    Server::Instance()->SetFocusElement(this, false);
+}
+
+bool
+Element::HasFocus() const
+{
+    return Server::HasInstance() && Server::Instance()->GetFocusElement() == this;
+}
+
+//------------------------------------------------------------------------------
+bool
+Element::HandleInput(const Input2::InputEvent& event)
+{
+    typedef Input2::InputEvent E;
+    if (!this->IsEnabled())
+    {
+        return false;
+    }
+    Ptr<Element> self = this;
+    const vector2& p = event.GetNormMousePos();
+    const int button = event.GetButton();
+    bool handled = false;
+    switch (event.GetType())
+    {
+    case E::KeyDown: handled = this->OnKeyDown(event.GetKey()); break;
+    case E::KeyUp: handled = this->OnKeyUp(event.GetKey()); break;
+    case E::Character: handled = this->OnChar(event.GetChar()); break;
+    case E::MouseMove: handled = this->OnMouseMove(p); break;
+    case E::MouseButtonDown:
+        if (1 == button)
+            handled = this->OnLeftButtonDown(p);
+        else if (2 == button)
+            handled = this->OnRightButtonDown(p);
+        break;
+    case E::MouseButtonUp:
+        if (1 == button)
+            handled = this->OnLeftButtonUp(p);
+        else if (2 == button)
+            handled = this->OnRightButtonUp(p);
+        break;
+    case E::MouseButtonDoubleClick:
+        if (1 == button)
+            handled = this->OnLeftButtonDoubleClick(p);
+        else if (2 == button)
+            handled = this->OnRightButtonDoubleClick(p);
+        break;
+    case E::MouseWheelForward: handled = this->OnMouseWheel(true); break;
+    case E::MouseWheelBackward: handled = this->OnMouseWheel(false); break;
+    default: break;
+    }
+    if (handled)
+    {
+        return true;
+    }
+    // a copy: a handler may change the tree
+    Util::Array<Ptr<Element>> children = this->childElements;
+    for (IndexT i = 0; i < children.Size(); i++)
+    {
+        if (children[i]->HandleInput(event))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+const rectangle&
+Element::GetScreenRect()
+{
+    this->UpdateScreenRect(false);
+    return this->screenRect;
+}
+
+vector2
+Element::GetScreenPosition()
+{
+    this->UpdateScreenRect(false);
+    return this->screenRect.midpoint();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetScreenPosition(const vector2& p)
+{
+    vector2 cur = this->GetScreenPosition();
+    if (z_fabs(cur.x - p.x) <= 0.001f && z_fabs(cur.y - p.y) <= 0.001f)
+    {
+        return;
+    }
+    matrix44 m = this->GetAbsoluteTransform();
+    m.set_translation(Server::Instance()->ScreenToGui(p));
+    this->SetAbsoluteTransform(m);
+    this->gfxNode->GetTransform().setlocked(false);
+    this->UpdateScreenRect(false);
+}
+
+void
+Element::MoveScreenPosition(const vector2& offset)
+{
+    vector2 p = this->GetScreenPosition();
+    this->SetScreenPosition(vector2(p.x + offset.x, p.y + offset.y));
+}
+
+//------------------------------------------------------------------------------
+vector3
+Element::GetScale() const
+{
+    z_assert(this->gfxNode.isvalid());
+    return this->gfxNode->GetScale();
+}
+
+void
+Element::SetScale(const vector3& v)
+{
+    z_assert(this->gfxNode.isvalid());
+    const vector3& s = this->gfxNode->GetScale();
+    if (z_fabs(s.x - v.x) <= 0.001f && z_fabs(s.y - v.y) <= 0.001f && z_fabs(s.z - v.z) <= 0.001f)
+    {
+        return;
+    }
+    this->gfxNode->SetScale(v);
+    this->UpdateScreenRect(false);
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::FitToRect(const rectangle& r)
+{
+    this->UpdateScreenRect(false);
+    vector2 own = this->screenRect.size();
+    z_assert(own.x > 0.0f && own.y > 0.0f);
+    vector2 want = r.size();
+    vector3 s = this->GetScale();
+    this->SetScale(vector3(want.x / own.x * s.x, want.y / own.y * s.y, s.z));
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetAbsolutePlacement(bool on)
+{
+    zTransformNode* node = this->gfxNode.get();
+    if (node->GetIgnoreParent() == on)
+    {
+        return;
+    }
+    if (on)
+    {
+        vector3 rootScale = this->window->GetCanvas()->GetScale();
+        vector3 s = this->GetScale();
+        this->SetScale(vector3(s.x * rootScale.x, s.y * rootScale.y, s.z));
+    }
+    node->SetIgnoreParent(on);
+}
+
+//------------------------------------------------------------------------------
+void
+Element::CollectTargetNodes(Util::Array<zSceneNode*>& out) const
+{
+    if (!this->gfxNode.isvalid())
+    {
+        return;
+    }
+    for (zRoot* child = this->gfxNode->GetHead(); child; child = child->GetSucc())
+    {
+        if (child->IsA(this->transformNodeClass) && child->GetHead())
+        {
+            out.Append((zSceneNode*)child->GetHead());
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::ApplyClipRect()
+{
+    Util::Array<zSceneNode*> targets;
+    this->CollectTargetNodes(targets);
+    for (IndexT i = 0; i < targets.Size(); i++)
+    {
+        if (this->shapeNodeClass && targets[i]->IsA(this->shapeNodeClass))
+        {
+            ((zShapeNode*)targets[i])->SetScissorRect(this->clipRect);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetClipRect(const rectangle& r)
+{
+    this->clipRect = r;
+    this->clipDirty = true;
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->SetClipRect(r);
+    }
+    this->ApplyClipRect();
+    this->SetDirty();
+}
+
+void
+Element::ResetClipRect()
+{
+    this->clipRect = FullScreen;
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        this->childElements[i]->ResetClipRect();
+    }
+    Util::Array<zSceneNode*> targets;
+    this->CollectTargetNodes(targets);
+    for (IndexT i = 0; i < targets.Size(); i++)
+    {
+        if (this->shapeNodeClass && targets[i]->IsA(this->shapeNodeClass))
+        {
+            zShapeNode* shape = (zShapeNode*)targets[i];
+            shape->SetScissorRect(FullScreen);
+            shape->SetScissorEnabled(false);
+        }
+    }
+    this->SetDirty();
+}
+
+//------------------------------------------------------------------------------
+void
+Element::SetTextureTransform(const matrix44& m, int transformIndex)
+{
+    zShaderState::Param param = TextureTransformParam(transformIndex);
+    const vector3 one(1.0f, 1.0f, 1.0f);
+    vector3 a = this->GetTextureTransform(transformIndex) * one;
+    vector3 b = m * one;
+    if (z_fabs(a.x - b.x) <= 0.0005f && z_fabs(a.y - b.y) <= 0.0005f && z_fabs(a.z - b.z) <= 0.0005f)
+    {
+        return;
+    }
+    Util::Array<zSceneNode*> targets;
+    this->CollectTargetNodes(targets);
+    for (IndexT i = 0; i < targets.Size(); i++)
+    {
+        if (targets[i]->IsA(this->abstractShaderNodeClass))
+        {
+            ((zAbstractShaderNode*)targets[i])->SetMatrix(param, m);
+        }
+    }
+    if (this->IsVisible())
+    {
+        this->SetDirty();
+    }
+}
+
+matrix44
+Element::GetTextureTransform(int transformIndex) const
+{
+    zShaderState::Param param = TextureTransformParam(transformIndex);
+    Util::Array<zSceneNode*> targets;
+    this->CollectTargetNodes(targets);
+    for (IndexT i = 0; i < targets.Size(); i++)
+    {
+        if (targets[i]->IsA(this->abstractShaderNodeClass))
+        {
+            zShaderParams& params = ((zAbstractShaderNode*)targets[i])->GetShaderParams();
+            if (params.IsParameterValid(param))
+            {
+                return params.GetArg(param).GetMatrix44();
+            }
+        }
+    }
+    return matrix44();
+}
+
+//------------------------------------------------------------------------------
+/**
+    The element type comes from the node's "osGuiType" when it has one, so
+    that types sharing a class ("VSlider", "HSlider") and types without a
+    class of their own clone as what the layout made them; else from the
+    class name ("UI::TextLabel" gives "TextLabel").
+*/
+Element*
+Element::Clone(const zString& newName, Element* targetParent)
+{
+    z_assert(this->gfxNode.isvalid());
+    Element* p = this->parent.get();
+    zString cloneName = newName;
+    if (cloneName.IsEmpty())
+    {
+        Util::Guid guid;
+        guid.Generate();
+        cloneName = guid.AsString().AsCString();
+    }
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(p->GetGfxNode());
+    zTransformNode* copy = (zTransformNode*)this->gfxNode->Clone(cloneName.Get());
+    z_assert(copy);
+    Element* target = targetParent ? targetParent : p;
+    if (targetParent)
+    {
+        copy->Remove();
+        targetParent->GetGfxNode()->AddTail(copy);
+    }
+    zString type;
+    if (this->gfxNode->HasAttr("osGuiType"))
+    {
+        type = GetNodeAttr(this->gfxNode.get(), "osGuiType").GetString();
+    }
+    else
+    {
+        Util::Array<zString> tokens = this->GetClassName().Tokenize(":");
+        z_assert(tokens.Size() == 2);
+        type = tokens[1];
+    }
+    Ptr<Element> elm = FactoryManager::Instance()->CreateElement(type);
+    elm->SetGfxNode(copy);
+    target->AttachElement(elm.get());
+    this->CopyFrom(elm.get());
+    copy->LoadResourcesRecursive();
+    ks->PopCwd();
+    return elm.get();
+}
+} // namespace UI

@@ -1,0 +1,62 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class UI::GuiLayer
+
+    One of the three GUI drawing layers ("Back", "Default", "Front"): holds
+    the open windows that chose it, runs their per-frame work and draws them
+    into an offscreen target of display size through the render path's
+    section "guiOffscreen" (pass "gui3d" cleared to transparent black). A
+    layer draws when a window changed, when its target lost its contents,
+    and always for "Back"; the render path lays the targets ("GuiLayer1" to
+    "GuiLayer3") over the frame.
+*/
+#include "engine/util/zstring.h"
+#include "foundation/core/ptr.h"
+#include "foundation/util/array.h"
+#include "framework/foundation/refcounted.h"
+
+namespace Graphics
+{
+class GuiOffscreenRenderer;
+}
+
+namespace UI
+{
+class Window;
+
+class GuiLayer : public Foundation::RefCounted
+{
+    FoundationDeclareClass(GuiLayer);
+public:
+    GuiLayer();
+
+    /// the layer's name, set once
+    void SetId(const zString& id);
+    const zString& GetId() const { return this->id; }
+    /// position given by the UI server; -1 before
+    void SetIndex(int i) { this->index = i; }
+    int GetIndex() const { return this->index; }
+    /// creates and opens the offscreen renderer of that name at display size
+    void Setup(const zString& rendererName);
+    void AttachWindow(Window* window);
+    void RemoveWindow(Window* window);
+    /// once per frame: the windows' OnFrame, then Draw when needed
+    void Update();
+    /// draws the layer's windows into its target now
+    void Draw();
+    const Util::Array<Ptr<Window>>& GetWindows() const { return this->windows; }
+    bool IsDirty() const { return this->dirty; }
+    Graphics::GuiOffscreenRenderer* GetRenderer() const { return this->renderer.get_unsafe(); }
+
+protected:
+    ~GuiLayer() override;
+
+private:
+    Ptr<Graphics::GuiOffscreenRenderer> renderer;
+    zString id;
+    int index;
+    Util::Array<Ptr<Window>> windows;
+    bool dirty;
+};
+} // namespace UI

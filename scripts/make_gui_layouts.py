@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes window layouts ("gfxlib:gui/<name>.z2", object scripts of scene
+nodes) from a compact table.
+
+Usage: make_gui_layouts.py TABLE OUTDIR
+
+The table holds one or more layouts. A layout starts with a line
+"layout <name>"; each further line is one element, nested by indentation
+(two blanks a level):
+
+    <Type> <name> <x> <y> <w> <h> [key=value ...]
+
+x, y: the element's centre in its parent's frame of the GUI plane (x -2 at
+the left screen edge to 2 at the right, y 1.5 at the top to -1.5 at the
+bottom); w, h: its size. The first element of a layout must be a Canvas.
+Types are the element types of the UI; each gets every attribute and
+every part its class requires, with the defaults below. key=value pairs
+set attributes ("osGui" may be left off the key: color=1,0,0,1 sets
+"osGuiColor"); values are typed by the attribute. Parts a composite
+control needs and the table does not give are made with default looks.
+Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
+priority), mesh=. Lines starting with # are comments.
+
+Layouts are plain node commands only, so they load in the restricted
+interpreter the kernel runs object scripts in.
+"""
+import os
+import re
+import shlex
+import sys
+
+QUAD = "meshes:guiquad.z3d2"
+WHITE = "textures:system/white.dds"
+
+TYPES = ["Canvas", "Button", "CheckButton", "CheckButtonGroup", "Label", "Icon", "TextButton",
+         "TextLabel", "Frame", "List", "DropDownList", "TextView", "DynamicLabel", "GridFrame",
+         "TabLayout", "Tab", "Tooltip", "AdvancedTooltip", "VSlider", "HSlider", "DirectoryLister",
+         "DirectoryFrame", "TextEntry", "TiledLabel", "ProgressBar", "OverHeadTextLabel",
+         "SimpleTextView"]
+
+STATES = ["Normal", "Pressed", "MouseOver", "Disabled"]
+
+# the text settings every text-showing control reads
+TEXT = {
+    "osGuiText": "", "osGuiLocalize": False, "osGuiWordBreak": False, "osGuiShowBackground": False,
+    "osGuiTypeFace": "Arial", "osGuiFilePath": "", "osGuiHeight": 16, "osGuiWeight": "Normal",
+    "osGuiItalic": False, "osGuiUnderline": False, "osGuiAntiAliased": True, "osGuiHAlignment": "Center",
+    "osGuiVAlignment": "Center", "osGuiColor": (1.0, 1.0, 1.0, 1.0), "osGuiAlpha": 1.0,
+}
+TEXT_BUTTON = dict(TEXT, osGuiEvent="")
+del TEXT_BUTTON["osGuiColor"]
+for s in STATES:
+    TEXT_BUTTON["osGuiColor" + s] = (1.0, 1.0, 1.0, 1.0)
+
+# required attributes and their defaults, by type
+ATTRS = {
+    "Button": {"osGuiEvent": ""},
+    "CheckButton": {"osGuiEvent": ""},
+    "TextButton": TEXT_BUTTON,
+    "TextLabel": TEXT,
+    "Tooltip": {"osGuiShowBackground": True},
+    "AdvancedTooltip": {"osGuiShowBackground": True},
+    "DropDownList": {"osGuiHorizontal": False, "osGuiDirection": "Down", "osGuiListAlignment": "Left/Bottom"},
+    "TextEntry": {"osGuiCharRestrictionSet": "", "osGuiPasswordMode": False, "osGuiTextPanning": False,
+                  "osGuiMapping": False},
+    "ProgressBar": {"osGuiProgressDirection": "Horizontal", "osGuiHAlignment": "Left",
+                    "osGuiVAlignment": "Center"},
+}
+
+# parts a composite control needs, in node order: (type, name or None, x, y, w, h) relative to it
+PARTS = {
+    "VSlider": [("Button", "up", 0, 0.45, 1, 0.1), ("Button", "down", 0, -0.45, 1, 0.1),
+                ("Icon", "knob", 0, 0.3, 1, 0.1), ("Label", "range", 0, 0, 1, 0.8)],
+    "HSlider": [("Button", "left", -0.45, 0, 0.1, 1), ("Button", "right", 0.45, 0, 0.1, 1),
+                ("Icon", "knob", -0.3, 0, 0.1, 1), ("Label", "range", 0, 0, 0.8, 1)],
+    "List": [("VSlider", "slider", 0.45, 0, 0.1, 1), ("Label", "listrect", -0.05, 0, 0.9, 1)],
+    "TextView": [("VSlider", "slider", 0.45, 0, 0.1, 1), ("Label", "listrect", -0.05, 0, 0.9, 1),
+                 ("TextLabel", "template", -0.05, 0.4, 0.9, 0.1)],
+    "DropDownList": [("CheckButton", "drop", 0.45, 0, 0.1, 1), ("Label", "reference", -0.05, 0, 0.9, 1)],
+    "Tab": [("TextButton", "header", 0, 0.45, 0.3, 0.1), ("Frame", "page", 0, -0.05, 1, 0.9)],
+    "TabLayout": [("Tab", "tab0", 0, 0, 1, 1)],
+    "TextEntry": [("TextLabel", "text", 0, 0, 1, 1), ("Label", "cursor", 0, 0, 0.02, 0.8)],
+    "Tooltip": [("TiledLabel", "background", 0, 0, 1, 1), ("TextLabel", "text", 0, 0, 0.9, 0.8)],
+    "AdvancedTooltip": [("TiledLabel", "background", 0, 0, 1, 1), ("TextLabel", "text", 0, 0, 0.9, 0.8)],
+    "OverHeadTextLabel": [("TiledLabel", "background", 0, 0, 1, 1), ("TextLabel", "text", 0, 0, 0.9, 0.8)],
+    "SimpleTextView": [("VSlider", "SimpleTextViewSlider", 0.45, 0, 0.1, 1),
+                       ("TextLabel", "SimpleTextViewLabel", -0.05, 0, 0.9, 1)],
+    "DirectoryLister": [("HSlider", "hslider", 0, -0.45, 1, 0.1), ("VSlider", "vslider", 0.45, 0, 0.1, 1),
+                        ("Label", "HighlightLabel", 0, 0, 0.9, 0.1), ("Label", "ListRect", 0, 0, 0.9, 0.9),
+                        ("DirectoryFrame", "template", 0, 0.4, 0.9, 0.1)],
+    "DirectoryFrame": [("TextLabel", "name", 0.05, 0, 0.9, 1), ("CheckButton", "OpenClose", -0.45, 0, 0.1, 1)],
+    "TiledLabel": [("Label", "tile%d" % i, [-0.45, 0.45, -0.45, 0.45, 0, 0, -0.45, 0.45, 0][i],
+                    [0.45, 0.45, -0.45, -0.45, 0.45, -0.45, 0, 0, 0][i], 0.1 if i < 8 else 0.8,
+                    0.1 if i < 8 else 0.8) for i in range(9)],
+}
+# which part types count as the required ones (what a control finds by type)
+REQUIRED_PART_TYPES = {
+    "VSlider": ["Icon", "Label"], "HSlider": ["Icon", "Label"],
+    "List": [("VSlider", "HSlider"), "Label"], "TextView": [("VSlider", "HSlider"), "Label", "TextLabel"],
+    "DropDownList": ["CheckButton", "Label"], "Tab": ["TextButton", "Frame"], "TextEntry": ["TextLabel"],
+    "Tooltip": ["TextLabel"], "AdvancedTooltip": ["TextLabel"], "OverHeadTextLabel": ["TextLabel", "TiledLabel"],
+    "DirectoryFrame": ["TextLabel"], "DirectoryLister": ["HSlider", "VSlider", "Label", "DirectoryFrame"],
+}
+NAMED_PARTS = {"SimpleTextView": ["SimpleTextViewSlider", "SimpleTextViewLabel"],
+               "DirectoryLister": ["HighlightLabel", "ListRect"], "DirectoryFrame": ["OpenClose"]}
+
+# types drawn as one quad (the label family)
+QUAD_TYPES = {"Label", "Icon", "DynamicLabel", "ProgressBar"}
+
+
+class TableError(Exception):
+    pass
+
+
+class Element:
+    def __init__(self, etype, name, x, y, w, h, opts, line):
+        self.type, self.name, self.x, self.y, self.w, self.h = etype, name, x, y, w, h
+        self.opts, self.line, self.children = opts, line, []
+
+
+def fmt(v):
+    if isinstance(v, bool):
+        return "true" if v else "false"
+    if isinstance(v, float):
+        return ("%.6g" % v)
+    return str(v)
+
+
+def quote(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$").replace("[", "\\[") + '"'
+
+
+def typed(name, default, text, line):
+    """A table value in the type of the attribute's default."""
+    try:
+        if isinstance(default, bool):
+            if text not in ("true", "false"):
+                raise ValueError
+            return text == "true"
+        if isinstance(default, int):
+            return int(text)
+        if isinstance(default, float):
+            return float(text)
+        if isinstance(default, tuple):
+            parts = tuple(float(p) for p in text.split(","))
+            if len(parts) != 4:
+                raise ValueError
+            return parts
+    except ValueError:
+        raise TableError("line %d: %s wants a value like %s, not '%s'" % (line, name, fmt(default), text))
+    return text
+
+
+def attr_cmd(name, value):
+    if isinstance(value, bool):
+        return ".setboolattr %s %s" % (quote(name), fmt(value))
+    if isinstance(value, int):
+        return ".setintattr %s %d" % (quote(name), value)
+    if isinstance(value, float):
+        return ".setfloatattr %s %s" % (quote(name), fmt(value))
+    if isinstance(value, tuple):
+        return ".setvector4attr %s %s" % (quote(name), " ".join(fmt(c) for c in value))
+    return ".setstringattr %s %s" % (quote(name), quote(value))
+
+
+def parse(text):
+    layouts, stack, current = [], [], None
+    for n, raw in enumerate(text.splitlines(), 1):
+        if not raw.strip() or raw.lstrip().startswith("#"):
+            continue
+        indent = len(raw) - len(raw.lstrip(" "))
+        words = shlex.split(raw.strip())
+        if words[0] == "layout":
+            if indent or len(words) != 2 or not re.fullmatch(r"[A-Za-z0-9_]+(/[A-Za-z0-9_]+)*", words[1]):
+                raise TableError("line %d: 'layout <name>' at the left margin, a name of letters, digits, _ and /" % n)
+            current = (words[1], [])
+            layouts.append(current)
+            stack = []
+            continue
+        if current is None:
+            raise TableError("line %d: an element before the first 'layout' line" % n)
+        if indent % 2:
+            raise TableError("line %d: indent by two blanks a level" % n)
+        level = indent // 2
+        if len(words) < 6:
+            raise TableError("line %d: '<Type> <name> <x> <y> <w> <h> [key=value ...]'" % n)
+        etype, name = words[0], words[1]
+        if etype not in TYPES:
+            raise TableError("line %d: unknown element type '%s'" % (n, etype))
+        if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
+            raise TableError("line %d: element name '%s' is not a node name" % (n, name))
+        try:
+            x, y, w, h = (float(v) for v in words[2:6])
+        except ValueError:
+            raise TableError("line %d: x, y, w and h are numbers" % n)
+        opts = {}
+        for kv in words[6:]:
+            if "=" not in kv:
+                raise TableError("line %d: '%s' is not key=value" % (n, kv))
+            k, v = kv.split("=", 1)
+            opts[k] = v
+        e = Element(etype, name, x, y, w, h, opts, n)
+        if level < 0 or level > len(stack):
+            raise TableError("line %d: indented deeper than its parent" % n)
+        del stack[level:]
+        if level == 0:
+            if current[1]:
+                raise TableError("line %d: a layout has one canvas at its top" % n)
+            if etype != "Canvas":
+                raise TableError("line %d: the top element of a layout is a Canvas" % n)
+            current[1].append(e)
+        else:
+            if etype == "Canvas":
+                raise TableError("line %d: a Canvas is always the top element" % n)
+            stack[-1].children.append(e)
+        stack.append(e)
+    for name, roots in layouts:
+        if not roots:
+            raise TableError("layout %s has no canvas" % name)
+    return layouts
+
+
+def complete(e):
+    """Adds the parts a composite control needs and the table left out."""
+    need = REQUIRED_PART_TYPES.get(e.type, [])
+    have = [c.type for c in e.children]
+    have_names = [c.name for c in e.children]
+    missing = [t for t in need if not any(h in (t if isinstance(t, tuple) else (t,)) for h in have)]
+    missing_names = [nm for nm in NAMED_PARTS.get(e.type, []) if nm not in have_names]
+    if missing or missing_names or (e.type in PARTS and not e.children) or \
+            (e.type == "TiledLabel" and sum(1 for c in e.children if c.type == "Label") != 9):
+        if e.type == "TiledLabel" and any(c.type == "Label" for c in e.children):
+            raise TableError("line %d: a TiledLabel has exactly nine Label children" % e.line)
+        made = [Element(t, nm, px, py, pw, ph, {}, e.line) for (t, nm, px, py, pw, ph) in PARTS[e.type]]
+        # the parts first: controls take the first child of each type
+        e.children = [m for m in made if m.name not in have_names] + e.children
+    for c in e.children:
+        complete(c)
+
+
+class Writer:
+    def __init__(self):
+        self.out = []
+
+    def emit(self, depth, text):
+        self.out.append("\t" * depth + text)
+
+    def quad(self, depth, name, w, h, opts, pri):
+        self.emit(depth, "new zshapenode %s" % name)
+        self.emit(depth, "sel %s" % name)
+        self.emit(depth + 1, ".setscale %s %s 1" % (fmt(w), fmt(h)))
+        self.emit(depth + 1, ".setrenderpri %d" % pri)
+        self.emit(depth + 1, '.setshader "gui"')
+        self.emit(depth + 1, ".settexture \"DiffMap0\" %s" % quote(opts.get("texture", WHITE)))
+        diffuse = opts.get("diffuse", "1,1,1,1").split(",")
+        if len(diffuse) != 4:
+            raise TableError("diffuse wants r,g,b,a")
+        self.emit(depth + 1, ".setvector \"MatDiffuse\" %s" % " ".join(fmt(float(c)) for c in diffuse))
+        self.emit(depth + 1, ".setfloat \"MatTransparency\" 0")
+        self.emit(depth + 1, ".setmesh %s" % quote(opts.get("mesh", QUAD)))
+        self.emit(depth + 1, ".setgroupindex 0")
+
+    def element(self, e, depth):
+        attrs = dict(ATTRS.get(e.type, {}))
+        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh")}
+        for k, v in e.opts.items():
+            if k in shape_opts:
+                continue
+            key = k if k.startswith("osGui") else "osGui" + k[:1].upper() + k[1:]
+            default = attrs.get(key, ATTRS.get(e.type, {}).get(key))
+            if default is None:
+                # optional attributes: typed by their look
+                default = {"osGuiEnabled": False, "osGuiClickThrough": False, "osGuiTooltip": "",
+                           "osGuiShadow": False, "osGuiHorizontal": False, "osGuiDirection": "",
+                           "osGuiListAlignment": "", "osGuiAlphaNormal": 1.0}.get(key, "")
+                if key.startswith("osGuiAlpha"):
+                    default = 1.0
+            attrs[key] = typed(key, default, v, e.line)
+        pri = int(shape_opts.get("pri", "0"))
+        if e.type in QUAD_TYPES:
+            self.quad(depth, e.name, e.w, e.h, shape_opts, pri)
+            self.emit(depth + 1, ".setposition %s %s 0" % (fmt(e.x), fmt(e.y)))
+        else:
+            self.emit(depth, "new ztransformnode %s" % e.name)
+            self.emit(depth, "sel %s" % e.name)
+            self.emit(depth + 1, ".setposition %s %s 0" % (fmt(e.x), fmt(e.y)))
+            self.emit(depth + 1, ".setlocalbox 0 0 0 %s %s 0" % (fmt(e.w / 2), fmt(e.h / 2)))
+        self.emit(depth + 1, '.setboolattr "osGui" true')
+        self.emit(depth + 1, '.setstringattr "osGuiType" %s' % quote(e.type))
+        for k in sorted(attrs):
+            self.emit(depth + 1, attr_cmd(k, attrs[k]))
+        # the look of the non-quad types, before the child elements
+        if e.type in ("Button", "CheckButton", "TextButton"):
+            for s in STATES:
+                node = s.lower()
+                self.emit(depth + 1, "new ztransformnode %s" % node)
+                self.emit(depth + 1, "sel %s" % node)
+                self.emit(depth + 2, ".setactive %s" % ("true" if s == "Normal" else "false"))
+                self.quad(depth + 2, "background", e.w, e.h, shape_opts, pri)
+                self.emit(depth + 2, "sel ..")
+                self.emit(depth + 1, "sel ..")
+        elif e.type == "TextLabel":
+            self.emit(depth + 1, "new ztransformnode normal")
+            self.emit(depth + 1, "sel normal")
+            self.quad(depth + 2, "text", e.w, e.h, shape_opts, pri)
+            self.emit(depth + 2, "sel ..")
+            self.emit(depth + 1, "sel ..")
+        elif e.type == "TextEntry":
+            self.emit(depth + 1, "new ztransformnode active")
+            self.emit(depth + 1, "sel active")
+            self.emit(depth + 2, ".setactive false")
+            self.emit(depth + 1, "sel ..")
+        elif e.type == "DirectoryFrame":
+            self.emit(depth + 1, "new ztransformnode icon")
+            self.emit(depth + 1, "sel icon")
+            self.quad(depth + 2, "shape", e.h, e.h, shape_opts, pri)
+            self.emit(depth + 2, "sel ..")
+            self.emit(depth + 1, "sel ..")
+        for c in e.children:
+            self.element(c, depth + 1)
+        self.emit(depth, "sel ..")
+
+
+def write_layout(name, root, outdir):
+    complete(root)
+    w = Writer()
+    w.emit(0, "# $parser:ztclserver$ $class:ztransformnode$")
+    w.emit(0, "# made by scripts/make_gui_layouts.py: edit the table")
+    w.element(root, 0)
+    path = os.path.join(outdir, name + ".z2")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(w.out) + "\n")
+    return path
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: make_gui_layouts.py TABLE OUTDIR\n")
+        return 2
+    try:
+        with open(argv[1], encoding="utf-8") as f:
+            layouts = parse(f.read())
+        for name, roots in layouts:
+            write_layout(name, roots[0], argv[2])
+    except (TableError, OSError) as e:
+        sys.stderr.write("make_gui_layouts.py: %s: %s\n" % (argv[1], e))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,189 @@
+// GUI layers under a display: layouts made by the layout generator are
+// drawn into the three layer targets and laid over a cleared world by the
+// stock render path; pixels are read back from the frame.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/scene/ztransformnode.h"
+#include "engine/util/zvariant.h"
+#include "framework/graphics/resourcemanager.h"
+#include "framework/ui/canvas.h"
+#include "framework/ui/guilayer.h"
+#include "framework/ui/server.h"
+#include "framework/ui/window.h"
+#include "support/scenefixture.h"
+
+namespace
+{
+class UiLayers : public TestSupport::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::SceneFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        const char* build = getenv("HALVANE_BUILD_DIR");
+        std::string dir = std::string(build ? build : "build/test") + "/testdata/gfxlib";
+        this->fs->SetAssign("gfxlib", (dir + "/").c_str());
+        this->manager = Graphics::ResourceManager::Create();
+        this->manager->Open();
+        this->ui = UI::Server::Create();
+        this->ui->Open();
+    }
+    void TearDown() override
+    {
+        if (this->ui.isvalid())
+        {
+            this->ui->Close();
+            this->ui = 0;
+        }
+        if (this->manager.isvalid())
+        {
+            this->manager->Close();
+            this->manager = 0;
+        }
+        TestSupport::SceneFixture::TearDown();
+    }
+    Ptr<UI::Window> OpenWindow(const char* layout, const char* layer)
+    {
+        Ptr<UI::Window> w = UI::Window::Create();
+        w->SetResourceName(layout);
+        w->SetLayerName(layer);
+        w->Open();
+        return w;
+    }
+    // one frame of the program: the UI's layers, then the world with the layers over it
+    void Frame()
+    {
+        this->ui->Render();
+        matrix44 viewer;
+        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
+        ASSERT_TRUE(this->scene->BeginScene(viewer));
+        this->scene->EndScene();
+        this->scene->RenderScene();
+        this->scene->PresentScene();
+    }
+    // HALVANE_KEEP_SHOTS=<folder> keeps the frame as a PAM picture
+    void Keep(const char* shot)
+    {
+        const char* keep = getenv("HALVANE_KEEP_SHOTS");
+        if (!keep)
+            return;
+        std::vector<unsigned char> px(160 * 120 * 4);
+        this->gfx->GetDevice().ReadPixels(0, 0, 160, 120, px.data());
+        if (FILE* f = fopen((std::string(keep) + "/ui_" + shot + ".pam").c_str(), "wb"))
+        {
+            fprintf(f, "P7\nWIDTH 160\nHEIGHT 120\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n");
+            fwrite(px.data(), 1, px.size(), f);
+            fclose(f);
+        }
+    }
+    Ptr<Graphics::ResourceManager> manager;
+    Ptr<UI::Server> ui;
+};
+
+TEST_F(UiLayers, FrontLayerCoversTheBackOneOverTheWorld)
+{
+    Ptr<UI::Window> back = this->OpenWindow("gui/backlabel", "Back");
+    Ptr<UI::Window> front = this->OpenWindow("gui/frontlabel", "Front");
+    // shader buckets are found while the first frame is prepared
+    this->Frame();
+    front->SetDirty(true);
+    this->Frame();
+    EXPECT_FALSE(this->ui->GetLayer("Front")->IsDirty());
+
+    // the red label spans x 20..100 (screen 160 wide) over y 30..90, the
+    // blue one x 60..140; the world is cleared to its sky colour
+    const TestSupport::RGB sky{ 114, 140, 178 }, red{ 255, 0, 0 }, blue{ 0, 0, 255 };
+    const struct
+    {
+        int x, y;
+        TestSupport::RGB want;
+        const char* where;
+    } cases[] = {
+        { 10, 60, sky, "left of both labels" },  { 40, 60, red, "the back label alone" },
+        { 80, 60, blue, "the front label over the back one" }, { 120, 60, blue, "the front label alone" },
+        { 150, 60, sky, "right of both" },       { 80, 10, sky, "above both" },
+    };
+    this->Keep("two_layers");
+    for (const auto& c : cases)
+    {
+        TestSupport::RGB got = this->Pixel(c.x, c.y);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(c.want[i], got[i], 2) << c.where << " channel " << i;
+    }
+
+    // a hidden window draws nothing: the back label shows through again
+    front->Hide();
+    this->Frame();
+    EXPECT_EQ(red, this->Pixel(80, 60));
+    EXPECT_EQ(sky, this->Pixel(120, 60));
+    // closing the back window leaves the world alone
+    back->Close();
+    this->Frame();
+    EXPECT_EQ(sky, this->Pixel(40, 60));
+    front->Close();
+}
+
+TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
+{
+    Ptr<UI::Window> w = this->OpenWindow("gui/everytype", "Default");
+    std::set<std::string> types;
+    std::function<void(UI::Element*)> walk = [&](UI::Element* e) {
+        types.insert(UI::Element::GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString().Get());
+        for (IndexT i = 0; i < e->GetNumChildElements(); i++)
+            walk(e->GetChildElement(i));
+    };
+    walk(w->GetCanvas());
+    EXPECT_EQ(27u, types.size());
+
+    // the attributes the controls require are there, of their types
+    const struct
+    {
+        const char* path;
+        const char* attr;
+        zVariant::Type type;
+    } attrs[] = {
+        { "button", "osGuiEvent", zVariant::String },
+        { "textlabel", "osGuiText", zVariant::String },
+        { "textlabel", "osGuiHeight", zVariant::Int },
+        { "textlabel", "osGuiColor", zVariant::Vector4 },
+        { "textlabel", "osGuiAlpha", zVariant::Float },
+        { "textlabel", "osGuiLocalize", zVariant::Bool },
+        { "textbutton", "osGuiColorPressed", zVariant::Vector4 },
+        { "textbutton", "osGuiShowBackground", zVariant::Bool },
+        { "entry", "osGuiPasswordMode", zVariant::Bool },
+        { "entry", "osGuiCharRestrictionSet", zVariant::String },
+        { "dropdown", "osGuiListAlignment", zVariant::String },
+        { "progress", "osGuiProgressDirection", zVariant::String },
+        { "tooltip", "osGuiShowBackground", zVariant::Bool },
+        { "clickthrough", "osGuiClickThrough", zVariant::Bool },
+    };
+    for (const auto& a : attrs)
+    {
+        UI::Element* e = w->GetCanvas()->FindElementByPath(a.path);
+        ASSERT_NE(nullptr, e) << a.path;
+        EXPECT_EQ(a.type, UI::Element::GetNodeAttr(e->GetGfxNode(), a.attr).GetType()) << a.path << " " << a.attr;
+    }
+    EXPECT_STREQ("Vertical",
+                 UI::Element::GetNodeAttr(w->GetCanvas()->FindElementByPath("progress")->GetGfxNode(),
+                                          "osGuiProgressDirection").GetString().Get());
+    // the parts composite controls find by type, in front of what the table gave
+    EXPECT_NE(nullptr, w->GetCanvas()->FindElementByPath("simpletext/SimpleTextViewSlider"));
+    EXPECT_NE(nullptr, w->GetCanvas()->FindElementByPath("lister/HighlightLabel"));
+    EXPECT_EQ(9, w->GetCanvas()->FindElementByPath("tiled")->GetNumChildElements());
+    EXPECT_STREQ("first", w->GetCanvas()->FindElementByPath("group")->GetChildElement(0)->GetName().Get());
+    // a text label's quad: the first child of its node "normal"
+    zTransformNode* normal = (zTransformNode*)w->GetCanvas()->FindElementByPath("textlabel")->GetGfxNode()->Find("normal");
+    ASSERT_NE(nullptr, normal);
+    EXPECT_NE(nullptr, normal->GetHead());
+    // the layout's settings reach the elements
+    EXPECT_TRUE(w->GetCanvas()->FindElementByPath("clickthrough")->GetClickThrough());
+    EXPECT_FALSE(w->GetCanvas()->FindElementByPath("clickthrough")->GetOwnEnabled());
+    w->Close();
+}
+} // namespace
