@@ -80,6 +80,7 @@ zFileServer2::SetProjectAssigns()
         { "audio", "export:audio" },
         { "sui", "export:sui" },
         { "meshes", "export:meshes" },
+        { "physics", "export:physics" },
         { "anims", "export:anims" },
         { "textures", "export:textures" },
         { "shaders", "export:shaders" },

@@ -134,6 +134,7 @@ AssignRegistry::SetupProjectAssigns()
         { "sui", "export:sui" },
         { "wiidata", "export:wiidata" },
         { "meshes", "export:meshes" },
+        { "physics", "export:physics" },
         { "anims", "export:anims" },
         { "textures", "export:textures" },
         { "shaders", "export:shaders" },

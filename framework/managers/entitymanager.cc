@@ -11,6 +11,7 @@ namespace Managers
 FoundationImplementClass(Managers::EntityManager, Game::Manager);
 
 EntityManager* EntityManager::Singleton = 0;
+EntityManager::PhysicsStep* EntityManager::InstalledPhysicsStep = 0;
 
 EntityManager::EntityManager() :
     activeEntitiesLocked(false),
@@ -80,6 +81,10 @@ EntityManager::OnFrame()
     if (this->physicsStep)
     {
         this->physicsStep->Trigger();
+    }
+    else if (InstalledPhysicsStep)
+    {
+        InstalledPhysicsStep->Trigger();
     }
     for (IndexT i = 0; i < this->entitiesInArea.Size(); i++)
     {

@@ -63,6 +63,9 @@ public:
     /// not owned; null for none
     void SetFocusSource(FocusSource* f) { this->focusSource = f; }
     void SetPhysicsStep(PhysicsStep* p) { this->physicsStep = p; }
+    /// the step of every entity manager without its own (the physics
+    /// server installs it while open; not owned)
+    static void InstallPhysicsStep(PhysicsStep* p) { InstalledPhysicsStep = p; }
 
     /// activates and registers an entity; loads and starts it when the game runs
     void AttachEntity(Game::Entity* entity);
@@ -125,6 +128,7 @@ private:
                                                    bool several);
 
     static EntityManager* Singleton;
+    static PhysicsStep* InstalledPhysicsStep;
     bool activeEntitiesLocked;
     float activityRange;
     Util::Dictionary<unsigned int, Ptr<Game::Entity>> entityRegistry;

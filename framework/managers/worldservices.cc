@@ -18,6 +18,7 @@ namespace
 {
 WorldServices NoServices;
 WorldServices* Current = &NoServices;
+WorldServices* Physics = 0;
 } // namespace
 
 WorldServices*
@@ -30,6 +31,51 @@ void
 WorldServices::Set(WorldServices* services)
 {
     Current = services ? services : &NoServices;
+}
+
+void
+WorldServices::SetPhysics(WorldServices* physics)
+{
+    Physics = physics;
+}
+
+bool
+WorldServices::HasPhysics() const
+{
+    return Physics && Physics != this && Physics->HasPhysics();
+}
+
+void
+WorldServices::OpenMeshCache()
+{
+    if (Physics && Physics != this)
+    {
+        Physics->OpenMeshCache();
+    }
+}
+
+void
+WorldServices::CloseMeshCache()
+{
+    if (Physics && Physics != this)
+    {
+        Physics->CloseMeshCache();
+    }
+}
+
+void
+WorldServices::SetPhysicsLevel(const bbox3* box)
+{
+    if (Physics && Physics != this)
+    {
+        Physics->SetPhysicsLevel(box);
+    }
+}
+
+bool
+WorldServices::GetClosestContact(const line3& ray, int collideMask, Contact& contact)
+{
+    return Physics && Physics != this && Physics->GetClosestContact(ray, collideMask, contact);
 }
 
 void
@@ -126,24 +172,40 @@ Ptr<WorldServices::Shape>
 WorldServices::AttachStaticMeshShape(const matrix44& transform, const zString& material, const zString& meshFile, int meshGroup,
                                      int tag, int categoryBits)
 {
+    if (Physics && Physics != this)
+    {
+        return Physics->AttachStaticMeshShape(transform, material, meshFile, meshGroup, tag, categoryBits);
+    }
     return Ptr<Shape>();
 }
 
 Util::Array<Ptr<WorldServices::Shape>>
 WorldServices::ReadMeshShapes(const zString& name, const matrix44& transform, int tag)
 {
+    if (Physics && Physics != this)
+    {
+        return Physics->ReadMeshShapes(name, transform, tag);
+    }
     return Util::Array<Ptr<Shape>>();
 }
 
 Util::Array<unsigned int>
 WorldServices::GetEntitiesInSphere(const vector3& centre, float radius)
 {
+    if (Physics && Physics != this)
+    {
+        return Physics->GetEntitiesInSphere(centre, radius);
+    }
     return Util::Array<unsigned int>();
 }
 
 Util::Array<unsigned int>
 WorldServices::GetEntitiesInBox(const vector3& scale, const matrix44& transform)
 {
+    if (Physics && Physics != this)
+    {
+        return Physics->GetEntitiesInBox(scale, transform);
+    }
     return Util::Array<unsigned int>();
 }
 

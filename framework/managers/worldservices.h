@@ -108,13 +108,16 @@ public:
     static WorldServices* Instance();
     /// installs services (not owned); null goes back to the ones that do nothing
     static void Set(WorldServices* services);
+    /// installs the physics part (not owned; null: none): the physics calls
+    /// of services that do not override them go there
+    static void SetPhysics(WorldServices* physics);
 
     // physics
-    virtual bool HasPhysics() const { return false; }
-    virtual void OpenMeshCache() {}
-    virtual void CloseMeshCache() {}
+    virtual bool HasPhysics() const;
+    virtual void OpenMeshCache();
+    virtual void CloseMeshCache();
     /// a new physics level over the box becomes the current one; null: none
-    virtual void SetPhysicsLevel(const bbox3* box) {}
+    virtual void SetPhysicsLevel(const bbox3* box);
     /// a static mesh shape, set up and attached to the current physics level
     virtual Ptr<Shape> AttachStaticMeshShape(const matrix44& transform, const zString& material, const zString& meshFile,
                                              int meshGroup, int tag, int categoryBits);
@@ -122,7 +125,7 @@ public:
     /// neither bodies nor joints; otherwise none
     virtual Util::Array<Ptr<Shape>> ReadMeshShapes(const zString& name, const matrix44& transform, int tag);
     /// the nearest contact along the ray whose probe collides with the mask
-    virtual bool GetClosestContact(const line3& ray, int collideMask, Contact& contact) { return false; }
+    virtual bool GetClosestContact(const line3& ray, int collideMask, Contact& contact);
     /// the game entity ids of the physics entities touching the volume
     virtual Util::Array<unsigned int> GetEntitiesInSphere(const vector3& centre, float radius);
     virtual Util::Array<unsigned int> GetEntitiesInBox(const vector3& scale, const matrix44& transform);

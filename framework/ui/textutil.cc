@@ -285,8 +285,8 @@ TextUtil::Tokenize(const zString& source, int from, int num)
     tags are cut out and scanning goes on where they began; the styles and
     colours they open reach the following words through the stack.
 
-    A colour tag needs a "#" with six characters behind it before the
-    tag's ">"; any other tag that mentions "<color=" stays as text.
+    A colour tag is exactly "<color=#rrggbb>" (15 bytes); any other tag
+    that begins like one stays as text, with a warning.
 */
 void
 TextUtil::ApplyMarkup(Word& w, const FontSet& fonts, TextFormatStack& stack)
@@ -341,10 +341,16 @@ TextUtil::ApplyMarkup(Word& w, const FontSet& fonts, TextFormatStack& stack)
         }
         else if (std::string::npos != tag.find("<color="))
         {
-            size_t hash = tag.find('#');
-            size_t bodyEnd = ('>' == tag.back()) ? tag.size() - 1 : tag.size();
-            if (std::string::npos != hash && hash + 6 < bodyEnd)
+            // exactly "<color=#rrggbb>": anything else stays text
+            if (15 != tag.size() || 0 != tag.compare(0, 8, "<color=#") || '>' != tag.back())
             {
+                z_printf("WARNING: Invalid TextToken: a colour tag of %d bytes \n Check your text syntax! \n "
+                         "It is shown as text.\n",
+                         (int)tag.size());
+            }
+            else
+            {
+                const size_t hash = 7;
                 const char* digits = tag.c_str() + hash + 1;
                 const Util::Array<vector4>& colors = stack.GetColorStack();
                 float alpha = colors.IsEmpty() ? 1.0f : colors.Front().w;
@@ -486,7 +492,8 @@ TextUtil::BuildLines(const zString& text, const rectangle& rect, const FontSet& 
         }
         words.Back().SetNumSpaces(blanks);
 
-        if (wordBreak && segWidth > 0.0f && (rectWidth + pixel) < (line.GetWidth() + segWidth))
+        // a word wider than the rectangle starts no empty line of its own
+        if (wordBreak && segWidth > 0.0f && line.GetWidth() > 0.0f && (rectWidth + pixel) < (line.GetWidth() + segWidth))
         {
             closeLine();
         }

@@ -74,7 +74,7 @@ public:
 };
 
 /// a physics entity with alternative states, one composite each
-class GfxPhysicsStateEntity : public GfxPhysicsEntity
+class GfxPhysicsStateEntity : public virtual GfxPhysicsEntity
 {
 public:
     /// -1 when there is no state of that name

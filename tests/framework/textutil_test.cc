@@ -165,6 +165,14 @@ TEST_F(TextLayout, ColourTagsKeepTheBaseAlpha)
     ASSERT_NE(nullptr, Find(lines, "<color=ff0000>x"));
     EXPECT_TRUE(Find(lines, "<color=ff0000>x")->GetColor().isequal(this->base, 0.0f));
     EXPECT_NE(nullptr, Find(lines, "<color=#ff00>y"));
+    // so is one longer than "<color=#rrggbb>", or cut off at the text's end, with a warning
+    FrameworkTest::PrintCapture warned;
+    lines = this->Lines("<color=#ff0000ff>z w<color=#00ff0");
+    ASSERT_NE(nullptr, Find(lines, "<color=#ff0000ff>z"));
+    EXPECT_TRUE(Find(lines, "<color=#ff0000ff>z")->GetColor().isequal(this->base, 0.0f));
+    EXPECT_NE(nullptr, Find(lines, "w<color=#00ff0"));
+    EXPECT_NE(std::string::npos, warned.Text().find("a colour tag of 17 bytes")) << warned.Text();
+    EXPECT_NE(std::string::npos, warned.Text().find("a colour tag of 13 bytes")) << warned.Text();
 
     // colours nest and carry over line breaks
     lines = this->Lines("<color=#00ff00>a<color=#0000ff>b</color>\nc</color>d");
@@ -230,11 +238,11 @@ TEST_F(TextLayout, WordBreakWrapsWholeSegmentsAtTheRectangle)
     // a plain blank lets the words part
     EXPECT_EQ("a:R+1 | b:R+1 | c:R", this->Describe(this->Lines("a b c", this->Width("a") + blank, true)));
 
-    // a first segment wider than the rectangle leaves an empty first line
+    // a first word wider than the rectangle stands on the first line, alone
     lines = this->Lines("Halvane", 0.01f, true);
-    EXPECT_EQ(" | Halvane:R", this->Describe(lines));
-    ASSERT_EQ(2, lines.Size());
-    EXPECT_NEAR(px, lines[0].GetWidth(), 1e-6f);
+    EXPECT_EQ("Halvane:R", this->Describe(lines));
+    EXPECT_EQ("Halvane:R+1 | is:R", this->Describe(this->Lines("Halvane is", 0.01f, true)));
+    EXPECT_EQ("'':B Halvane:B", this->Describe(this->Lines("<b>Halvane", 0.01f, true)));
     // markup alone has no width and never wraps
     EXPECT_EQ("'':B '':B", this->Describe(this->Lines("<b>", 0.0f, true)));
 }
