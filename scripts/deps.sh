@@ -29,3 +29,18 @@ halvane_ccache_env() {
   export CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 }
+
+# Configures a build folder: the first time with CMake's own lines as
+# progress (it takes a minute or so), later quietly. Arguments after the
+# folder go to CMake.
+halvane_configure() {
+  local root="$1" build="$2"
+  shift 2
+  if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+  else
+    echo "Configuring $build (the first time takes a minute or so)..."
+    cmake -S "$root" -B "$build" -G Ninja "$@"
+    echo "Building..."
+  fi
+}

@@ -997,10 +997,14 @@ zD3D9Server::PrimitiveCount(PrimitiveType type, int c)
 void
 zD3D9Server::DrawRange(PrimitiveType primType, bool indexed)
 {
-    if (indexed && PrimitiveCount(primType, this->numIndices) > 0)
+    int count = PrimitiveCount(primType, indexed ? this->numIndices : this->numVertices);
+    if (count <= 0)
+        return;
+    if (indexed)
         this->device.DrawIndexedPrimitive(GLType(primType), this->firstIndex, this->numIndices);
-    else if (!indexed && PrimitiveCount(primType, this->numVertices) > 0)
+    else
         this->device.DrawPrimitive(GLType(primType), this->firstVertex, this->numVertices);
+    this->CountDraw(count);
 }
 
 //------------------------------------------------------------------------------
@@ -1056,6 +1060,7 @@ zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* insta
     shader->BeginPass(0);
     this->device.DrawIndexedInstanced(GLType(primType), this->firstIndex, this->numIndices,
                                       instanceBuffer->GetCurNumInstances());
+    this->CountDraw(PrimitiveCount(primType, this->numIndices) * instanceBuffer->GetCurNumInstances());
     shader->EndPass();
     shader->End();
 

@@ -267,6 +267,8 @@ zGfxServer2::BeginFrame()
     z_assert(!this->inBeginScene);
     this->inBeginFrame = true;
     this->frameId++;
+    this->lastFrameStats = this->frameStats;
+    this->frameStats = FrameStats();
     return true;
 }
 

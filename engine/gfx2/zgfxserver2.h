@@ -279,7 +279,26 @@ public:
     int GetMinFontHeight() const { return this->minFontHeight; }
     zInstanceBufferRegistry* GetInstanceBufferRegistry() const { return this->instanceBufferRegistry; }
 
+    /// what a frame drew while the CountStats hint was set
+    struct FrameStats
+    {
+        int drawCalls = 0;
+        int primitives = 0;
+    };
+    /// the counts of the frame before the current one
+    const FrameStats& GetLastFrameStats() const { return this->lastFrameStats; }
+
 protected:
+    /// counts one draw call of so many primitives when CountStats is set
+    void CountDraw(int primitives)
+    {
+        if (this->hints & CountStats)
+        {
+            this->frameStats.drawCalls++;
+            this->frameStats.primitives += primitives;
+        }
+    }
+
     ~zGfxServer2() override;
 
     /// Finds or creates a shared resource of a kernel class in the pool of
@@ -291,6 +310,8 @@ protected:
 
     static zGfxServer2* Singleton;
 
+    FrameStats frameStats;
+    FrameStats lastFrameStats;
     bool displayOpen;
     bool inBeginFrame;
     bool inBeginScene;

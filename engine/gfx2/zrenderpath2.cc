@@ -101,7 +101,12 @@ zRpShader::Validate()
             continue;
         zString file = this->GetVariantFilename(v);
         zShader2* shader = gfx->NewShader(file);
-        z_assert(shader);
+        if (0 == shader)
+        {
+            // a name the resource server does not take
+            z_error("zRpShader: could not load shader file '%s'!", file.Get());
+            continue;
+        }
         if (!shader->IsLoaded())
         {
             shader->SetFilename(file);

@@ -2,6 +2,7 @@
 //  zzvx2loader.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zzvx2loader.h"
+#include <climits>
 #include <cstring>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
@@ -74,6 +75,13 @@ zZvx2Loader::Open()
         return this->Refuse("zMeshLoader: '%s' has a negative count!\n", name);
     }
 
+    // the vertex block's size is an int to its readers; counts that multiply
+    // past it are refused before any product is formed
+    if ((this->fileVertexWidth > 0) && (this->numVertices > (INT_MAX / 4) / this->fileVertexWidth))
+    {
+        return this->Refuse("zZvx2Loader: '%s' has too many vertices or too wide a vertex (%d x %d)!\n", name,
+                            this->numVertices, this->fileVertexWidth);
+    }
     // the blocks the header promises must all lie in the file
     int64_t need = (int64_t)HeaderSize + (int64_t)this->numGroupsInHeader * GroupRecordSize +
                    (int64_t)this->numVertices * this->fileVertexWidth * 4 + (int64_t)this->numTriangles * 6 +

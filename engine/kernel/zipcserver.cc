@@ -8,9 +8,11 @@
 #include "foundation/core/debug.h"
 #include "foundation/net/ipaddress.h"
 #include "platform/timing/clock.h"
+#include <cstring>
 
 const double zIpcServer::DefaultClientTimeout = 80.0;
 const double zIpcServer::DefaultAdmissionTimeout = 5.0;
+const double zIpcServer::DefaultIdleSeatTime = 10.0;
 
 namespace
 {
@@ -70,7 +72,7 @@ zIpcMiniServer::Listen(bool* refusedOut)
     {
         refusal = "zIpcMiniServer: peer of another user (or not on this machine) refused!\n";
     }
-    else if (this->server->CountConnected() >= this->server->maxClients)
+    else if ((this->server->CountConnected() >= this->server->maxClients) && !this->server->EvictIdleClient())
     {
         refusal = "zIpcMiniServer: too many clients, connection refused!\n";
     }
@@ -89,6 +91,7 @@ zIpcMiniServer::Listen(bool* refusedOut)
     this->sock = s;
     this->lastActivity = this->server->curTime;
     this->connectTime = this->lastActivity;
+    this->lastText = this->lastActivity;
     this->admitted = false;
     this->state.store(Connected, std::memory_order_release);
     return true;
@@ -106,6 +109,13 @@ zIpcMiniServer::Poll()
     if ((Closed == st) || (Platform::InvalidSocket == this->sock))
     {
         // nothing more will come from it
+        return false;
+    }
+    if (this->evicted.load())
+    {
+        z_printf("zIpcMiniServer: idle client gives up its seat to a new one!\n");
+        this->admitted = false;
+        this->Close();
         return false;
     }
     if ((this->server->curTime - this->lastActivity) > this->server->clientTimeout)
@@ -169,6 +179,7 @@ zIpcMiniServer::Poll()
                 continue;
             }
         }
+        this->lastText = this->server->curTime;
         if (!this->admitted)
         {
             dropped = true;
@@ -238,6 +249,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     clientTimeout(DefaultClientTimeout),
     admissionTimeout(DefaultAdmissionTimeout),
     maxClients(DefaultMaxClients),
+    idleSeatTime(DefaultIdleSeatTime),
     checkPeers(true),
     lastCount(-1),
     isValid(false)
@@ -273,6 +285,12 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     }
     if (why)
     {
+        if ((0 == strcmp(why, "bind")) && Platform::SocketErrorIsAddrInUse(Platform::SocketLastError()))
+        {
+            // whoever holds it would talk to our clients: the link does not run
+            z_printf("zIpcServer: port %d on '%s' is held by another program; the link is not opened there!\n",
+                     (int)port, this->selfAddr.GetHostName());
+        }
         z_printf("zIpcServer: cannot open port %d on '%s': %s() failed (error %d)!\n",
                  (int)port, this->selfAddr.GetHostName(), why, Platform::SocketLastError());
         if (Platform::InvalidSocket != this->listenSock)
@@ -390,10 +408,34 @@ zIpcServer::CountConnected()
     this->clientList->Lock();
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {
-        n += (zIpcMiniServer::Connected == c->GetState()) ? 1 : 0;
+        n += ((zIpcMiniServer::Connected == c->GetState()) && !c->IsEvicted()) ? 1 : 0;
     }
     this->clientList->Unlock();
     return n;
+}
+
+//------------------------------------------------------------------------------
+bool
+zIpcServer::EvictIdleClient()
+{
+    double now = Seconds();
+    zIpcMiniServer* oldest = 0;
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        if ((zIpcMiniServer::Connected == c->GetState()) && !c->IsEvicted() &&
+            (now - c->GetLastText() >= this->idleSeatTime.load()) &&
+            (!oldest || (c->GetLastText() < oldest->GetLastText())))
+        {
+            oldest = c;
+        }
+    }
+    if (oldest)
+    {
+        oldest->Evict();
+    }
+    this->clientList->Unlock();
+    return 0 != oldest;
 }
 
 //------------------------------------------------------------------------------
@@ -514,6 +556,19 @@ zIpcServer::DropClient(int clientId)
     {
         this->clientsToDrop.Append(clientId);
     }
+}
+
+bool
+zIpcServer::HasClient(int clientId)
+{
+    bool found = false;
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c && !found; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        found = (c->GetClientId() == clientId) && (zIpcMiniServer::Connected == c->GetState());
+    }
+    this->clientList->Unlock();
+    return found;
 }
 
 zString

@@ -60,6 +60,12 @@ public:
     bool IsAdmitted() const { return this->admitted; }
     /// Listen refused the peer (another user, or too many clients)
     bool WasRefused() const { return this->refused; }
+    /// when it last sent a text other than "~echo" (or connected), under
+    /// the client list's lock
+    double GetLastText() const { return this->lastText; }
+    /// gives up its seat to a new client; Poll drops it
+    void Evict() { this->evicted.store(true); }
+    bool IsEvicted() const { return this->evicted.load(); }
 
 private:
     zIpcServer* server;
@@ -68,7 +74,9 @@ private:
     bool admitted;
     bool refused = false;
     double lastActivity;
+    double lastText = 0.0;
     double connectTime = 0.0;
+    std::atomic<bool> evicted{ false };
     zIpcPacketHandler handler;
     std::atomic<int> state;
     zString peerAddr;
@@ -82,8 +90,12 @@ public:
     static const double DefaultClientTimeout;
     /// seconds a client has for its "~handshake"
     static const double DefaultAdmissionTimeout;
-    /// connected clients at most; further ones are closed at once
+    /// connected clients at most; when all seats are taken the client idle
+    /// longest (no text but "~echo" for the idle seat time) gives up its
+    /// seat to a new one, else the new one is closed at once
     enum { DefaultMaxClients = 16 };
+    /// seconds without a text after which a client's seat may be given away
+    static const double DefaultIdleSeatTime;
     /// received messages waiting at most; beyond, clients are not read from
     enum { MaxQueuedMessages = 1024 };
 
@@ -98,6 +110,8 @@ public:
     bool Send(int clientId, const zIpcPacket& packet);
     bool SendToAll(const zIpcPacket& packet);
     void DropClient(int clientId);
+    /// whether the client is connected (texts of one that is not have no one to answer)
+    bool HasClient(int clientId);
     zString GetClientAddress(int clientId);
     /// the clients removed by the last Poll
     const Util::Array<int>& GetDroppedClients() const { return this->droppedClients; }
@@ -107,6 +121,7 @@ public:
     double GetClientTimeout() const { return this->clientTimeout; }
     void SetAdmissionTimeout(double seconds) { this->admissionTimeout = seconds; }
     void SetMaxClients(int n) { this->maxClients = n; }
+    void SetIdleSeatTime(double seconds) { this->idleSeatTime = seconds; }
     /// whether peers must run as the engine's user (on by default)
     void SetCheckPeers(bool b) { this->checkPeers = b; }
     double GetTime() const { return this->curTime.load(); }
@@ -118,8 +133,10 @@ private:
     static int ListenerThreadFunc(zThread* thread);
     static void ListenerWakeup(zThread* thread);
     void UpdateTime();
-    /// connected clients, under the client list's lock
+    /// connected clients that keep their seats, under the client list's lock
     int CountConnected();
+    /// evicts the connected client idle longest, if one is idle long enough
+    bool EvictIdleClient();
 
     zIpcAddress selfAddr;
     zThread* listenerThread;
@@ -134,6 +151,7 @@ private:
     double clientTimeout;
     double admissionTimeout;
     std::atomic<int> maxClients;
+    std::atomic<double> idleSeatTime;
     std::atomic<bool> checkPeers;
     int lastCount;
     bool isValid;

@@ -388,6 +388,55 @@ zKernelServer::LookupExisting(const char* path, int& missing) const
 
 //------------------------------------------------------------------------------
 bool
+zKernelServer::ResolvePath(const char* path, zString& absPath) const
+{
+    z_assert(path);
+    zString full;
+    if (!IsAbsolutePath(path))
+    {
+        full = this->cwd->GetFullName();
+        full.Append("/");
+    }
+    full.Append(path);
+    PathElements pe;
+    if (!pe.Split(full.Get()))
+    {
+        return false;
+    }
+    int num = 0;
+    for (int i = 0; i < pe.num; i++)
+    {
+        const char* e = pe.elements[i];
+        if (0 == strcmp(e, "."))
+        {
+            continue;
+        }
+        if (0 == strcmp(e, ".."))
+        {
+            if (0 == num)
+            {
+                return false;
+            }
+            num--;
+            continue;
+        }
+        pe.elements[num++] = pe.elements[i];
+    }
+    absPath.Clear();
+    for (int i = 0; i < num; i++)
+    {
+        absPath.Append("/");
+        absPath.Append(pe.elements[i]);
+    }
+    if (0 == num)
+    {
+        absPath = "/";
+    }
+    return absPath.Length() <= MaxPathLength;
+}
+
+//------------------------------------------------------------------------------
+bool
 zKernelServer::IsSystemObject(const zRoot* obj) const
 {
     if (obj == this->root)

@@ -55,6 +55,10 @@ public:
     /// the deepest existing object along the path and how many elements lie
     /// behind it; null for an empty or too long path
     zRoot* LookupExisting(const char* path, int& missing) const;
+    /// the absolute form of a path with ".", ".." and repeated "/" resolved
+    /// by name from the working object; false for ".." above the root or a
+    /// result too long
+    bool ResolvePath(const char* path, zString& absPath) const;
     /// the root, "/sys" and everything below it, by identity, not by name
     bool IsSystemObject(const zRoot* obj) const;
     /// number of ancestors of an object

@@ -325,7 +325,7 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     loader->SetFailOnError(false);
     ks->PushCwd(obj);
     zString result;
-    bool ok = loader->RunScript(fileName, result);
+    bool ok = loader->RunObjectScript(fileName, result);
     ks->PopCwd();
     loader->SetFailOnError(failOnError);
     if (!ok)

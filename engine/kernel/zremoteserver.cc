@@ -8,6 +8,7 @@
 #include "engine/kernel/zipcserver.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/script/ztclserver.h"
+#include "platform/system/sysinfo.h"
 #include <tcl.h>
 #include <cstdio>
 
@@ -25,6 +26,25 @@ const char* const SafeCommands[] = {
     "sel", "psel", "dir", "exists", "puts",
 };
 int NextInterpNumber = 0;
+
+// heap a peer's values may take, and how many commands run between looks
+const size_t MaxPeerHeapBytes = 256u << 20;
+const int HeapCheckCommands = 1000;
+
+void
+CheckPeerHeap(ClientData data, Tcl_Interp* interp)
+{
+    zRemoteServer::ClientContext* c = (zRemoteServer::ClientContext*)data;
+    size_t now = Platform::HeapBytesInUse();
+    size_t grown = (now > c->heapAtStart) ? now - c->heapAtStart : 0;
+    if (c->heldBytes + grown > MaxPeerHeapBytes)
+    {
+        // the limit stays where it is: the text ends here
+        c->overBudget = true;
+        return;
+    }
+    Tcl_LimitSetCommands(interp, Tcl_LimitGetCommands(interp) + HeapCheckCommands);
+}
 
 bool
 PastDeadline(const long deadline[2])
@@ -152,19 +172,6 @@ zRemoteServer::SetClientCwd(int clientId, zRoot* obj)
 }
 
 void
-zRemoteServer::RemoveClientContext(int clientId)
-{
-    for (ClientContext* c = (ClientContext*)this->clientContexts.GetHead(); c; c = (ClientContext*)c->GetSucc())
-    {
-        if (c->clientId == clientId)
-        {
-            this->DeleteContext(c);
-            return;
-        }
-    }
-}
-
-void
 zRemoteServer::ClearClientContexts()
 {
     zNode* n;
@@ -231,6 +238,17 @@ zRemoteServer::GetSafeInterp(ClientContext* c)
         Tcl_CreateAlias(child, cmd, master, cmd, 0, 0);
     }
     tcl->AddRemoteCommands(child);
+    // every few commands the peer's heap use is looked at; the limit grows
+    // while it stays within the bound
+    Tcl_EvalEx(child, "info cmdcount", -1, 0);
+    int count = 0;
+    Tcl_GetIntFromObj(0, Tcl_GetObjResult(child), &count);
+    Tcl_ResetResult(child);
+    Tcl_LimitAddHandler(child, TCL_LIMIT_COMMANDS, CheckPeerHeap, c, 0);
+    Tcl_LimitSetCommands(child, count + HeapCheckCommands);
+    Tcl_LimitSetGranularity(child, TCL_LIMIT_COMMANDS, 1);
+    Tcl_LimitTypeSet(child, TCL_LIMIT_COMMANDS);
+    c->heldBytes = 0;
     c->interp = child;
     this->safeInterpOwner = (zRoot*)tcl;
     return child;
@@ -247,6 +265,8 @@ zRemoteServer::RunSafe(ClientContext* c, const char* text, const long deadline[2
         return false;
     }
     Tcl_Preserve(interp);
+    c->heapAtStart = Platform::HeapBytesInUse();
+    c->overBudget = false;
     // a text that loops or waits forever is stopped, not the frame
     Tcl_Time limit;
     limit.sec = deadline[0];
@@ -256,9 +276,36 @@ zRemoteServer::RunSafe(ClientContext* c, const char* text, const long deadline[2
     Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
     int code = Tcl_EvalEx(interp, text, -1, TCL_EVAL_GLOBAL);
     Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
-    result = Tcl_GetString(Tcl_GetObjResult(interp));
+    // what the peer's values took of the heap, high-water: freed Tcl values
+    // stay in Tcl's own caches
+    size_t now = Platform::HeapBytesInUse();
+    if (now > c->heapAtStart)
+    {
+        c->heldBytes += now - c->heapAtStart;
+    }
+    bool reset = c->overBudget || (c->heldBytes > MaxPeerHeapBytes);
+    if (reset)
+    {
+        result = "the values of this peer outgrew the remote link's bound; its interpreter starts afresh";
+        code = TCL_ERROR;
+    }
+    else if (const char* why = zTclServer::CheckRemoteValue(Tcl_GetObjResult(interp)))
+    {
+        result = why;
+        code = TCL_ERROR;
+    }
+    else
+    {
+        result = Tcl_GetString(Tcl_GetObjResult(interp));
+    }
     Tcl_ResetResult(interp);
     Tcl_Release(interp);
+    if (reset)
+    {
+        Tcl_DeleteInterp(interp);
+        c->interp = 0;
+        c->heldBytes = 0;
+    }
     if (TCL_ERROR == code)
     {
         z_printf("*** Tcl error '%s'\n", result.Get());
@@ -299,6 +346,11 @@ zRemoteServer::Trigger()
         // texts left when the time is up wait for the next frame
         while (!PastDeadline(deadline) && this->ipcServer->TakeMessage(packet, clientId))
         {
+            if (!this->ipcServer->HasClient(clientId))
+            {
+                // it left: nobody to answer, and no context to make for it
+                continue;
+            }
             zString text;
             if (packet.GetString(text))
             {
@@ -317,10 +369,15 @@ zRemoteServer::Trigger()
         }
     }
     // the contexts of clients that went away go with them
-    const Util::Array<int>& dropped = this->ipcServer->GetDroppedClients();
-    for (IndexT i = 0; i < dropped.Size(); i++)
+    ClientContext* c = (ClientContext*)this->clientContexts.GetHead();
+    while (c)
     {
-        this->RemoveClientContext(dropped[i]);
+        ClientContext* next = (ClientContext*)c->GetSucc();
+        if (!this->ipcServer->HasClient(c->clientId))
+        {
+            this->DeleteContext(c);
+        }
+        c = next;
     }
     if (ss && this->refScriptServer.isvalid())
     {

@@ -15,7 +15,9 @@
 
     The texts of one frame share one time limit; texts left when it ran
     out wait for the next frame. A client's interpreter, and what it
-    holds, goes when the client leaves.
+    holds, goes when the client leaves; texts it left queued are dropped.
+    A peer whose values take more heap than its bound loses its
+    interpreter (the next text gets a fresh one).
 
     The owner opens the server with a port name and calls Trigger once per
     frame. The server binds 127.0.0.1 unless the owner names another host.
@@ -60,6 +62,9 @@ public:
         int clientId;
         zRef<zRoot> cwd;
         Tcl_Interp* interp = 0;  // the client's own, a child of the script server's
+        size_t heldBytes = 0;    // heap its texts have taken so far
+        size_t heapAtStart = 0;  // heap in use when the running text began
+        bool overBudget = false;
     };
     ClientContext* GetClientContext(int clientId);
     zRoot* GetClientCwd(int clientId);
@@ -69,7 +74,6 @@ protected:
     ~zRemoteServer() override;
 
 private:
-    void RemoveClientContext(int clientId);
     void ClearClientContexts();
     void DeleteContext(ClientContext* c);
     /// run one text in the client's interpreter until the deadline (Tcl_Time

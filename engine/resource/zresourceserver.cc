@@ -134,6 +134,15 @@ zResourceServer::NewResource(const char* className, const char* name, int rsrcTy
     zRoot* obj = rsrcPool->Find(id.Get());
     if (obj)
     {
+        // only a resource of the asked class is shared; anything else
+        // under that name is refused, never cast
+        zClass* cl = zKernelServer::Instance()->FindClass(className);
+        if ((0 == cl) || !obj->IsA(this->resourceClass) || !obj->IsA(cl))
+        {
+            z_printf("zResourceServer::NewResource(): '%s' in the pool is no resource of class '%s'\n",
+                     obj->GetFullName().Get(), className);
+            return 0;
+        }
         obj->AddRef();
         return (zResource*)obj;
     }
@@ -157,8 +166,10 @@ zResourceServer::ForEachResource(int typeMask, FUNC func)
             zRoot* pool = this->GetResourcePool(bit);
             for (zRoot* cur = pool ? pool->GetHead() : 0; cur; cur = cur->GetSucc())
             {
-                z_assert(cur->IsA(this->resourceClass));
-                func((zResource*)cur);
+                if (cur->IsA(this->resourceClass))
+                {
+                    func((zResource*)cur);
+                }
             }
         }
     }

@@ -53,6 +53,11 @@ zSceneServer::Open()
     bool renderPathOpened = this->renderPath->Open();
     z_assert(renderPathOpened);
     this->renderPath->CloseXml();
+    if (-1 == this->renderPath->FindSectionIndex(this->renderSection))
+    {
+        z_error("zSceneServer: render path file '%s' has no section '%s'!", this->renderPathFilename.Get(),
+                this->renderSection.Get());
+    }
     this->occlusionQuery = gfx->NewOcclusionQuery();
     this->isOpen = true;
     return true;
@@ -85,7 +90,11 @@ zSceneServer::RenderScene()
     this->SortBuckets();
     z_assert(this->renderPath);
     int sectionIndex = this->renderPath->FindSectionIndex(this->renderSection);
-    z_assert(-1 != sectionIndex);
+    if (-1 == sectionIndex)
+    {
+        z_error("zSceneServer: render path file '%s' has no section '%s'!", this->renderPathFilename.Get(),
+                this->renderSection.Get());
+    }
     this->RenderSection(sectionIndex);
 }
 

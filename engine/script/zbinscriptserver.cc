@@ -258,6 +258,12 @@ zBinScriptServer::ReadBlock()
         this->readPtr = argEnd;
         return BlockOk;
     }
+    if (proto->HasHostAccess())
+    {
+        // object scripts are data: they touch no files, assigns or processes
+        z_printf("zBinScriptServer::ReadBlock(): command '%s' is not available to object scripts\n", proto->GetName());
+        return BlockFailed;
+    }
     zCmd* cmd = proto->NewCmd();
     bool ok = this->GetInArgs(cmd, argEnd);
     if (ok)

@@ -21,6 +21,9 @@ public:
 
     virtual bool Run(const char* str, zString& result);
     virtual bool RunScript(const char* filename, zString& result);
+    /// runs an object script read from data, without access to the host
+    /// beyond the object tree; by default as RunScript
+    virtual bool RunObjectScript(const char* filename, zString& result) { return this->RunScript(filename, result); }
     /// opens the file of an object script and writes its header
     virtual zFile* WriteBegin(const char* filename, zRoot* obj);
     virtual bool WriteBeginNewObject(zFile* file, zRoot* obj, zRoot* owner);

@@ -10,9 +10,11 @@
 #include "engine/kernel/zutil.h"
 #include "foundation/memory/memory.h"
 #include <tcl.h>
+#include <tclTomMath.h>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -273,9 +275,17 @@ ChangesSystemObject(zRoot* obj, zCmdProto* proto)
     Tcl command: "path.command args...". For a remote peer, commands with
     host access are refused and Tcl's library is not loaded.
 */
-int
-ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
+enum Access
 {
+    LocalAccess,   // the program's own scripts
+    ObjectScript,  // object scripts read from data: no host access
+    RemoteAccess,  // remote peers: no host access, no system changes
+};
+
+int
+ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access)
+{
+    const bool remote = (RemoteAccess == access);
     if (objc < 2)
     {
         return SetError(interp, "No command.");
@@ -322,7 +332,7 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
             // a procedure of the Tcl library, loaded on first use (not for
             // a remote peer: it would run in the master interpreter)
             int code;
-            if (!remote && AutoLoad(interp, objc, objv, code))
+            if ((LocalAccess == access) && AutoLoad(interp, objc, objv, code))
             {
                 return code;
             }
@@ -330,9 +340,10 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
         }
         return SetError(interp, msg);
     }
-    if (remote && proto->HasHostAccess())
+    if ((LocalAccess != access) && proto->HasHostAccess())
     {
-        snprintf(msg, sizeof(msg), "command '%s' is not available over the remote link", cmdName);
+        snprintf(msg, sizeof(msg), remote ? "command '%s' is not available over the remote link"
+                                          : "command '%s' is not available to object scripts", cmdName);
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
@@ -366,13 +377,73 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], bool remote)
 int
 tclcmd_Unknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-    return ObjectCommand(interp, objc, objv, false);
+    return ObjectCommand(interp, objc, objv, LocalAccess);
 }
 
 int
 tclcmd_RemoteUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-    return ObjectCommand(interp, objc, objv, true);
+    return ObjectCommand(interp, objc, objv, RemoteAccess);
+}
+
+int
+tclcmd_ObjectScriptUnknown(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    return ObjectCommand(interp, objc, objv, ObjectScript);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Whether a file lies inside the data tree (the folder "home:" names),
+    by its resolved path: no ".." or link leads out of it.
+*/
+bool
+InDataTree(const char* fileName)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    std::error_code ec;
+    std::filesystem::path home = std::filesystem::weakly_canonical(fs->ManglePath("home:").Get(), ec);
+    if (ec || home.empty())
+    {
+        return false;
+    }
+    std::filesystem::path file = std::filesystem::weakly_canonical(fs->ManglePath(fileName).Get(), ec);
+    if (ec || !file.is_absolute())
+    {
+        return false;
+    }
+    auto h = home.begin();
+    auto f = file.begin();
+    for (; h != home.end(); ++h, ++f)
+    {
+        if (h->empty())
+        {
+            // the trailing separator of a folder
+            continue;
+        }
+        if ((f == file.end()) || (*h != *f))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// source for object scripts: files of the data tree only
+int
+tclcmd_ObjectScriptSource(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if ((2 != objc) && !((4 == objc) && (0 == strcmp("-encoding", Tcl_GetString(objv[1])))))
+    {
+        return SetError(interp, "wrong # args: should be \"source ?-encoding name? fileName\"");
+    }
+    const char* fileName = Tcl_GetString(objv[objc - 1]);
+    if (!InDataTree(fileName))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("object scripts source only files of the data tree, not '%s'", fileName));
+        return TCL_ERROR;
+    }
+    return zTclServer::EvalFile(interp, fileName);
 }
 
 // the deepest object a remote peer may create, counted from the root
@@ -392,8 +463,16 @@ tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const o
             Tcl_SetObjResult(interp, Tcl_ObjPrintf("class '%s' is not available over the remote link", className));
             return TCL_ERROR;
         }
+        // the checks and the creation see one path, its steps resolved,
+        // so that no spelling leads elsewhere than it was checked for
+        zString absPath;
+        if (!Kernel()->ResolvePath(path, absPath))
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object path '%s' is not valid.", path));
+            return TCL_ERROR;
+        }
         int missing = 0;
-        zRoot* parent = Kernel()->LookupExisting(path, missing);
+        zRoot* parent = Kernel()->LookupExisting(absPath.Get(), missing);
         if (parent && (missing > 0))
         {
             if ((parent != Kernel()->GetRoot()) && Kernel()->IsSystemObject(parent))
@@ -407,6 +486,11 @@ tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const o
                 return TCL_ERROR;
             }
         }
+        Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
+        Tcl_IncrRefCount(args[2]);
+        int code = tclcmd_New(data, interp, 3, args);
+        Tcl_DecrRefCount(args[2]);
+        return code;
     }
     return tclcmd_New(data, interp, objc, objv);
 }
@@ -445,27 +529,83 @@ const Tcl_WideInt RemoteMaxWordBytes = 32 * 1024;
 const Tcl_WideInt RemoteMaxCommandBytes = 1024 * 1024;
 const int RemoteMaxListElements = 4096;
 const int RemoteMaxListDepth = 32;
+// words of one command (an expanded list is as many words)
+const int RemoteMaxWords = 1024;
+// bits of a big integer: turning one into text takes time by its square
+const int RemoteMaxBignumBits = 64 * 1024;
+// stars of a glob pattern: matching takes time by the text's length to
+// the power of their number
+const int RemoteMaxPatternStars = 2;
 
 // commands a peer does not get: they multiply their input, outlive the
 // text, or make interpreters without its limits
 const char* const RemoteHiddenCommands[] = {
     "lrepeat", "format", "binary", "::tcl::binary::format", "::tcl::string::repeat", "::tcl::string::map",
-    "regsub", "interp", "after", "::tcl::mathop::**",
+    "regsub", "interp", "after", "::tcl::mathop::**", "::tcl::mathop::<<",
 };
 
-// words of these are expressions; "**" on big numbers holds the frame
-// beyond any time limit
+// words of these are expressions; "**" and "<<" make big numbers that
+// hold the frame beyond any time limit
 const char* const ExpressionCommands[] = { "expr", "if", "while", "for" };
+const char* const ExpressionOperators[] = { "**", "<<" };
 
-// why a list word is refused: nesting deeper than the limit (lists without
-// text build their text recursively), or more elements, counted through
-// every level, than the budget (so the check itself stays cheap)
+// commands that match glob patterns
+const char* const PatternCommands[] = { "string", "lsearch", "switch", "array", "info", "namespace", "dict" };
+
+int
+CountStars(const char* s)
+{
+    int n = 0;
+    for (const char* p = s; *p; p++)
+    {
+        // a run of stars matches as one
+        if (('*' == *p) && ('*' != p[1]))
+        {
+            n++;
+        }
+    }
+    return n;
+}
+
+// not every type is registered by name: a value's type is known by its name
+bool
+IsOfType(const Tcl_Obj* obj, const char* name)
+{
+    return obj->typePtr && obj->typePtr->name && (0 == strcmp(obj->typePtr->name, name));
+}
+
+const char* CheckValue(Tcl_Obj* obj, int depth, int& budget);
+
+// why a list or dict value is refused: nesting deeper than the limit
+// (values without text build their text recursively), or more elements,
+// counted through every level, than the budget (so the check itself stays
+// cheap)
 const char*
-CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
+CheckContainer(Tcl_Obj* obj, int depth, int& budget)
 {
     if (depth >= RemoteMaxListDepth)
     {
         return "list nested too deep for the remote link";
+    }
+    if (IsOfType(obj, "dict"))
+    {
+        Tcl_DictSearch search;
+        Tcl_Obj* key = 0;
+        Tcl_Obj* value = 0;
+        int done = 1;
+        if (TCL_OK != Tcl_DictObjFirst(0, obj, &search, &key, &value, &done))
+        {
+            return 0;
+        }
+        const char* why = 0;
+        for (; !done && !why; Tcl_DictObjNext(&search, &key, &value, &done))
+        {
+            budget -= 2;
+            why = (budget < 0) ? "list too large for the remote link" : CheckValue(value, depth + 1, budget);
+            why = why ? why : CheckValue(key, depth + 1, budget);
+        }
+        Tcl_DictObjDone(&search);
+        return why;
     }
     int n = 0;
     Tcl_Obj** elements = 0;
@@ -480,11 +620,31 @@ CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
     }
     for (int i = 0; i < n; i++)
     {
-        if (elements[i]->typePtr == listType)
+        if (const char* why = CheckValue(elements[i], depth + 1, budget))
         {
-            if (const char* why = CheckList(elements[i], listType, depth + 1, budget))
+            return why;
+        }
+    }
+    return 0;
+}
+
+const char*
+CheckValue(Tcl_Obj* obj, int depth, int& budget)
+{
+    if (IsOfType(obj, "list") || IsOfType(obj, "dict"))
+    {
+        return CheckContainer(obj, depth, budget);
+    }
+    if (IsOfType(obj, "bignum") && (0 == obj->bytes))
+    {
+        mp_int big;
+        if (TCL_OK == Tcl_GetBignumFromObj(0, obj, &big))
+        {
+            int bits = mp_count_bits(&big);
+            mp_clear(&big);
+            if (bits > RemoteMaxBignumBits)
             {
-                return why;
+                return "number too large for the remote link";
             }
         }
     }
@@ -493,7 +653,7 @@ CheckList(Tcl_Obj* obj, const Tcl_ObjType* listType, int depth, int& budget)
 
 // why a word is refused, or null; adds its size to the command's bytes
 const char*
-CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
+CheckRemoteWord(Tcl_Obj* obj, Tcl_WideInt& bytes)
 {
     if (obj->bytes)
     {
@@ -503,22 +663,21 @@ CheckRemoteWord(Tcl_Obj* obj, const Tcl_ObjType* listType, Tcl_WideInt& bytes)
             return "value too large for the remote link";
         }
     }
-    if (obj->typePtr == listType)
-    {
-        int budget = RemoteMaxListElements;
-        return CheckList(obj, listType, 0, budget);
-    }
-    return 0;
+    int budget = RemoteMaxListElements;
+    return CheckValue(obj, 0, budget);
 }
 
 int
 RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int objc, Tcl_Obj* const objv[])
 {
-    static const Tcl_ObjType* listType = Tcl_GetObjType("list");
+    if (objc > RemoteMaxWords)
+    {
+        return SetError(interp, "too many words for the remote link");
+    }
     Tcl_WideInt bytes = 0;
     for (int i = 0; i < objc; i++)
     {
-        if (const char* why = CheckRemoteWord(objv[i], listType, bytes))
+        if (const char* why = CheckRemoteWord(objv[i], bytes))
         {
             return SetError(interp, why);
         }
@@ -534,9 +693,26 @@ RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int o
         {
             for (int i = 1; i < objc; i++)
             {
-                if (strstr(Tcl_GetString(objv[i]), "**"))
+                for (const char* op : ExpressionOperators)
                 {
-                    return SetError(interp, "the operator ** is not available over the remote link");
+                    if (strstr(Tcl_GetString(objv[i]), op))
+                    {
+                        Tcl_SetObjResult(interp, Tcl_ObjPrintf("the operator %s is not available over the remote link", op));
+                        return TCL_ERROR;
+                    }
+                }
+            }
+        }
+    }
+    for (const char* e : PatternCommands)
+    {
+        if (0 == strcmp(name, e))
+        {
+            for (int i = 1; i < objc; i++)
+            {
+                if (CountStars(Tcl_GetString(objv[i])) > RemoteMaxPatternStars)
+                {
+                    return SetError(interp, "a pattern of more stars than the remote link takes");
                 }
             }
         }
@@ -602,6 +778,7 @@ SwapScriptName(Tcl_Interp* interp, Tcl_Obj* name)
 //------------------------------------------------------------------------------
 zTclServer::zTclServer() :
     interp(0),
+    objectInterp(0),
     indentLevel(0)
 {
     static bool tclReady = false;
@@ -631,6 +808,14 @@ zTclServer::zTclServer() :
 }
 
 //------------------------------------------------------------------------------
+const char*
+zTclServer::CheckRemoteValue(Tcl_Obj* value)
+{
+    int budget = RemoteMaxListElements;
+    return CheckValue(value, 0, budget);
+}
+
+//------------------------------------------------------------------------------
 /**
     Gives a (safe) interpreter the object commands for remote peers: they
     run in that interpreter; the bridge refuses host-access commands, new
@@ -647,14 +832,78 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
     {
         Tcl_DeleteCommand(child, name);
     }
+    // bytecode written by hand would pass by the trace below
+    if (Tcl_Namespace* ns = Tcl_FindNamespace(child, "::tcl::unsupported", 0, 0))
+    {
+        Tcl_DeleteNamespace(ns);
+    }
     Tcl_SetRecursionLimit(child, RemoteRecursionLimit);
     // every command goes through the check (no inline compilation)
     Tcl_CreateObjTrace(child, 0, 0, RemoteTrace, 0, 0);
 }
 
 //------------------------------------------------------------------------------
+/**
+    The safe child object scripts run in: the object commands (aliases of
+    the master's), the object bridge without host-access commands, and a
+    source for files of the data tree; no files, processes or loading.
+*/
+Tcl_Interp*
+zTclServer::GetObjectScriptInterp()
+{
+    if (this->objectInterp)
+    {
+        return this->objectInterp;
+    }
+    Tcl_Interp* child = Tcl_CreateSlave(this->interp, "zobjectscript", 1);
+    if (0 == child)
+    {
+        return 0;
+    }
+    for (const char* cmd : { "new", "delete", "sel", "psel", "dir", "exists", "puts" })
+    {
+        Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);
+    }
+    Tcl_CreateObjCommand(child, "unknown", tclcmd_ObjectScriptUnknown, this, 0);
+    Tcl_CreateObjCommand(child, "source", tclcmd_ObjectScriptSource, this, 0);
+    this->objectInterp = child;
+    return child;
+}
+
+//------------------------------------------------------------------------------
+bool
+zTclServer::RunObjectScript(const char* filename, zString& result)
+{
+    z_assert(filename);
+    result.Clear();
+    Tcl_Interp* child = this->GetObjectScriptInterp();
+    if (0 == child)
+    {
+        this->ReportError("*** could not make the interpreter for object script %s.\n", filename);
+        return false;
+    }
+    Tcl_Preserve(child);
+    int code = EvalFile(child, filename);
+    result = Tcl_GetString(Tcl_GetObjResult(child));
+    int line = Tcl_GetErrorLine(child);
+    Tcl_ResetResult(child);
+    Tcl_Release(child);
+    if (TCL_ERROR == code)
+    {
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, line);
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
 zTclServer::~zTclServer()
 {
+    if (this->objectInterp)
+    {
+        Tcl_DeleteInterp(this->objectInterp);
+        this->objectInterp = 0;
+    }
     for (const char* name : CommandNames)
     {
         Tcl_DeleteCommand(this->interp, name);

@@ -27,6 +27,7 @@ public:
 
     bool Run(const char* str, zString& result) override;
     bool RunScript(const char* filename, zString& result) override;
+    bool RunObjectScript(const char* filename, zString& result) override;
     zFile* WriteBegin(const char* filename, zRoot* obj) override;
     bool WriteBeginNewObject(zFile* file, zRoot* obj, zRoot* owner) override;
     bool WriteBeginSelObject(zFile* file, zRoot* obj, zRoot* owner) override;
@@ -46,6 +47,9 @@ public:
     /// sizes, no commands that allocate without bound); aliases add the
     /// other commands
     void AddRemoteCommands(Tcl_Interp* child);
+    /// why a value a remote peer made is refused (nested too deep, too
+    /// many elements, too big a number), or null
+    static const char* CheckRemoteValue(Tcl_Obj* value);
     /// sets the invocation's outputs as the interpreter result
     static void PutOutArgs(Tcl_Interp* interp, zCmd* cmd);
 
@@ -54,9 +58,11 @@ protected:
 
 private:
     void WriteIndent(zFile* file);
+    Tcl_Interp* GetObjectScriptInterp();
     static Tcl_Obj* NewArgObj(const zArg* arg);
     static Tcl_Obj* NewListObj(const zArg* arg);
 
     Tcl_Interp* interp;
+    Tcl_Interp* objectInterp;  // the restricted child object scripts run in
     int indentLevel;
 };

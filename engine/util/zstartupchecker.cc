@@ -59,7 +59,12 @@ zStartupChecker::CheckAlreadyRunning(const zString& vendorName, const zString& a
         // also when no lock could be made: then the check cannot be made
         return false;
     }
-    if (!Platform::InstanceRequestRaise(lockName.Get(), displayMode.GetWindowTitle().Get(), RaiseTimeoutMs))
+    if (Platform::InstanceRequestRaise(lockName.Get(), displayMode.GetWindowTitle().Get(), RaiseTimeoutMs))
+    {
+        // no box, but a line that says why this copy ends
+        z_printf("'%s' is already running; the first window was raised\n", appName.Get());
+    }
+    else
     {
         ShowError(caption, message);
     }

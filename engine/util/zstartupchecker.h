@@ -24,7 +24,8 @@ public:
     ~zStartupChecker();
 
     /// true when another copy runs; asks it to raise its window titled as
-    /// the display mode says and shows the message when that fails
+    /// the display mode says (one line says so) and shows the message when
+    /// that fails
     bool CheckAlreadyRunning(const zString& vendorName, const zString& appName, const zDisplayMode2& displayMode,
                              const zString& caption, const zString& message);
     /// true when an OpenGL window can be opened, else shows the message

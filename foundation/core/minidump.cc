@@ -20,8 +20,12 @@ MiniDump::ExceptionCallback(int sig)
 }
 
 bool
-MiniDump::WriteMiniDump(int sig, const char* note)
+MiniDump::WriteMiniDump(int sig, const char* note, char* pathOut, size_t pathOutSize)
 {
+    if (pathOut && pathOutSize > 0)
+    {
+        pathOut[0] = 0;
+    }
     // Test runs, whose death tests end in fatal errors by the dozen, turn
     // the reports off.
     const char* off = getenv("HALVANE_NO_CRASHREPORT");
@@ -29,12 +33,80 @@ MiniDump::WriteMiniDump(int sig, const char* note)
     {
         return false;
     }
-    char path[1024];
-    if (!BuildFilename(path, sizeof(path)))
+    char exe[512];
+    if (!::Platform::ExecutablePath(exe, sizeof(exe)))
     {
         return false;
     }
-    return ::Platform::WriteCrashReport(path, sig, note);
+    char state[512];
+    if (!StateFolder(state, sizeof(state)))
+    {
+        state[0] = 0;
+    }
+    return WriteReport(exe, state, sig, note, pathOut, pathOutSize);
+}
+
+bool
+MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
+                      char* pathOut, size_t pathOutSize)
+{
+    ::Platform::LocalTime t = ::Platform::GetLocalTime();
+    char path[1024];
+    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, path, sizeof(path)))
+    {
+        return false;
+    }
+    bool written = ::Platform::WriteCrashReport(path, sig, note);
+    if (!written && fallbackFolder && fallbackFolder[0])
+    {
+        // the same file name in the state folder
+        const char* sep = strrchr(path, '/');
+        const char* name = sep ? sep + 1 : path;
+        char fallback[1024];
+        int n = snprintf(fallback, sizeof(fallback), "%s/%s", fallbackFolder, name);
+        if (n > 0 && (size_t)n < sizeof(fallback))
+        {
+            ::Platform::MakeFolders(fallbackFolder);
+            written = ::Platform::WriteCrashReport(fallback, sig, note);
+            if (written)
+            {
+                memcpy(path, fallback, (size_t)n + 1);
+            }
+        }
+    }
+    if (!written)
+    {
+        return false;
+    }
+    ::Platform::WriteStderr("A crash report was written to '");
+    ::Platform::WriteStderr(path);
+    ::Platform::WriteStderr("'.\n");
+    if (pathOut && pathOutSize > 0)
+    {
+        snprintf(pathOut, pathOutSize, "%s", path);
+    }
+    return true;
+}
+
+bool
+MiniDump::StateFolder(char* buf, size_t bufSize)
+{
+    const char* state = getenv("XDG_STATE_HOME");
+    int n = -1;
+    if (state && state[0] == '/')
+    {
+        n = snprintf(buf, bufSize, "%s/Halvane", state);
+    }
+    else
+    {
+        const char* home = getenv("HOME");
+        if (0 == home || 0 == home[0])
+        {
+            return false;
+        }
+        n = snprintf(buf, bufSize, "%s/.local/state/Halvane", home);
+    }
+    return n > 0 && (size_t)n < bufSize;
 }
 
 bool

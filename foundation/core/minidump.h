@@ -3,9 +3,11 @@
 /**
     @class Core::MiniDump
 
-    Crash reports next to the executable, named after it and the local time
+    Crash reports named after the executable and the local time
     ("app_2010-03-30_14-05-09.dmp"): written on every fatal signal and every
-    fatal error.
+    fatal error, next to the executable where that folder takes the file,
+    else into the user's state folder ($XDG_STATE_HOME/Halvane, default
+    ~/.local/state/Halvane). One line on stderr says where the report is.
 */
 #include <cstddef>
 #include "foundation/util/string.h"
@@ -21,8 +23,16 @@ public:
     static void ExceptionCallback(int sig);
     /// write a report; sig 0 when there is no signal; note is extra text
     /// (the error message); false when no file could be written or when
-    /// HALVANE_NO_CRASHREPORT is set
-    static bool WriteMiniDump(int sig = 0, const char* note = 0);
+    /// HALVANE_NO_CRASHREPORT is set; the report's path into pathOut
+    static bool WriteMiniDump(int sig = 0, const char* note = 0, char* pathOut = 0, size_t pathOutSize = 0);
+    /// the same for an executable path and a fallback folder: the report
+    /// goes next to the executable, else into the fallback folder (created
+    /// when missing); its path into pathOut
+    static bool WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
+                            char* pathOut, size_t pathOutSize);
+    /// the user's state folder for reports into buf; false when neither
+    /// XDG_STATE_HOME nor HOME is set
+    static bool StateFolder(char* buf, size_t bufSize);
     /// the report path into buf; false (and buf empty) when the executable
     /// path cannot be read or the result does not fit
     static bool BuildFilename(char* buf, size_t bufSize);

@@ -12,7 +12,9 @@
 #include "platform/system/sysinfo.h"
 #include "platform/threading/thread.h"
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace Core
 {
@@ -86,8 +88,25 @@ SysFunc::Error(const char* error, bool textOnStderr)
         ::Platform::ResetAbortHandler();
         ::Platform::Abort();
     }
-    ::Platform::ShowMessageBox("ZEPHRA3 SYSTEM ERROR", error ? error : "", false, textOnStderr);
-    MiniDump::WriteMiniDump(0, error);
+    const char* text = error ? error : "";
+    if (!textOnStderr)
+    {
+        ::Platform::WriteStderr(text);
+        size_t len = strlen(text);
+        if (0 == len || text[len - 1] != '\n')
+        {
+            ::Platform::WriteStderr("\n");
+        }
+    }
+    // The report first, so that the box can say where it is.
+    char report[1024];
+    static char boxText[8192];
+    if (MiniDump::WriteMiniDump(0, error, report, sizeof(report)))
+    {
+        snprintf(boxText, sizeof(boxText), "%s\n\nA crash report was written to '%s'.", text, report);
+        text = boxText;
+    }
+    ::Platform::ShowMessageBox("ZEPHRA3 SYSTEM ERROR", text, false, true);
     // The report is written; abort must not write another.
     ::Platform::ResetAbortHandler();
     ::Platform::Abort();

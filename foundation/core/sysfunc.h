@@ -20,7 +20,8 @@ public:
     /// orderly exit: string-atom tables, exit handlers, static destructors,
     /// blob heap, factory; never returns
     [[noreturn]] static void Exit(int exitCode);
-    /// system error box ("ZEPHRA3 SYSTEM ERROR"), crash report, abort;
+    /// crash report, system error box ("ZEPHRA3 SYSTEM ERROR", naming the
+    /// report), abort;
     /// the text goes to stderr as well unless the caller wrote it there
     [[noreturn]] static void Error(const char* error, bool textOnStderr = false);
     /// message box ("ZEPHRA3 MESSAGE"); returns when closed

@@ -9,6 +9,10 @@
 #include "framework/zephra3/zephra3runtime.h"
 #include "engine/gfx2/zwindowhandler.h"
 #include "foundation/core/sysfunc.h"
+#include "platform/console/stdio.h"
+#include "platform/file/file.h"
+#include "platform/system/messagebox.h"
+#include <cstdlib>
 
 namespace Application
 {
@@ -40,6 +44,8 @@ App::App() :
     foundationServer(0),
     audioFolder("export:audio"),
     isOpen(false),
+    isOpening(false),
+    refused(false),
     d3dStats(false),
     lowTextures(false),
     mipTest(false),
@@ -79,10 +85,25 @@ void App::SetupFromProfile() {}
 void App::SetupStateHandlers() {}
 
 //------------------------------------------------------------------------------
+/**
+    A refusal (Refuse) during the chain ends it after the step that made it:
+    what was set up is undone and the result is false, as for a failed
+    start-up check.
+*/
 bool
 App::Open()
 {
     z_assert(!this->isOpen);
+    this->refused = false;
+    zString noData = CheckDataTree();
+    if (noData.IsValid())
+    {
+        this->isOpening = true;
+        this->Refuse(noData);
+        this->isOpening = false;
+        return false;
+    }
+    this->isOpening = true;
     this->foundationServer = new Foundation::Server(this->GetVendorName(), this->GetAppName());
     this->SetupServer("Loader", true);
     this->SetupDisplayMode();
@@ -90,15 +111,98 @@ App::Open()
     this->SetupFromCmdLineArgs();
     if (!this->RunStartupChecks())
     {
+        this->isOpening = false;
         return false;
     }
     this->SetupServers();
-    this->SetupManagers();
-    this->curState.Clear();
-    this->nextState.Clear();
-    this->SetupStateHandlers();
+    if (!this->refused)
+    {
+        this->SetupManagers();
+        this->curState.Clear();
+        this->nextState.Clear();
+        this->SetupStateHandlers();
+    }
+    this->isOpening = false;
+    if (this->refused)
+    {
+        this->UndoRefusedOpen();
+        return false;
+    }
     this->isOpen = true;
     return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Leaves the state that was entered (which tears its world down), then
+    runs the clean-up chain over what exists.
+*/
+void
+App::UndoRefusedOpen()
+{
+    if (this->curState.IsValid())
+    {
+        this->TransitionToState("Exit");
+    }
+    this->CleanupStateHandlers();
+    if (this->gameServer.isvalid())
+    {
+        this->CleanupManagers();
+    }
+    this->CleanupServers();
+    delete this->foundationServer;
+    this->foundationServer = 0;
+}
+
+//------------------------------------------------------------------------------
+void
+App::Refuse(const zString& message)
+{
+    if (this->isOpening)
+    {
+        if (this->refused)
+        {
+            // one message box per start-up
+            zString text = message;
+            text.Append("\n");
+            ::Platform::StdWrite(::Platform::StdErr, text.Get(), text.Length());
+            return;
+        }
+        this->refused = true;
+    }
+    ::Platform::ShowMessageBox(this->GetAppName().Get(), message.Get(), false);
+}
+
+//------------------------------------------------------------------------------
+/**
+    home: is the folder that holds the bundled "data" tree; without it
+    nothing can start. The message names the folder and the variable that
+    chooses it.
+*/
+zString
+App::CheckDataTree()
+{
+    std::string home = ::Platform::GetHomeDirectory();
+    std::string data = (home == "/" ? std::string() : home) + "/data";
+    if (::Platform::PathIsDirectory(data.c_str()))
+    {
+        return zString();
+    }
+    zString msg;
+    const char* env = getenv("HALVANE_HOME");
+    if (env && env[0])
+    {
+        msg.Format("HALVANE_HOME is '%s', but there is no data tree in it ('%s' does not exist).\n"
+                   "Set HALVANE_HOME to the folder that holds the bundled 'data' folder, or unset it.",
+                   env, data.c_str());
+    }
+    else
+    {
+        msg.Format("No data tree found: looked in '%s' and the folders above the program.\n"
+                   "Set HALVANE_HOME to the folder that holds the bundled 'data' folder.",
+                   home.c_str());
+    }
+    return msg;
 }
 
 //------------------------------------------------------------------------------

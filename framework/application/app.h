@@ -18,7 +18,14 @@
 
     Command-line values are outside input: sizes, sample counts and names
     that the display or paths would reject are refused with a message and
-    leave the setting as it was.
+    leave the setting as it was; an option the application does not know
+    is ignored with one line.
+
+    A mistake of the user that leaves nothing to start (a data tree that
+    is not there, a render path, level or save that does not exist, a
+    profile folder that cannot be written) is reported through Refuse:
+    the message on stderr and in one message box, and Open undoes what it
+    set up and returns false. Fatal errors stay for faults of the program.
 */
 #include "framework/application/statehandler.h"
 #include "framework/application/appserver.h"
@@ -44,7 +51,8 @@ public:
     static App* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
-    /// the set-up chain; false when a start-up check failed
+    /// the set-up chain; false when a start-up check failed or the start-up
+    /// was refused
     virtual bool Open();
     /// the clean-up chain
     virtual void Close();
@@ -96,6 +104,15 @@ public:
     void TransitionToState(const zString& state);
     const zString& GetCurrentState() const { return this->curState; }
     bool IsOpen() const { return this->isOpen; }
+    /// true from the start of Open until it returns
+    bool IsOpening() const { return this->isOpening; }
+
+    /// a mistake of the user: the message goes to stderr and, with a
+    /// display, into one message box; during Open it ends the start-up
+    /// (Open returns false), later the caller goes on as it can
+    void Refuse(const zString& message);
+    /// true once Refuse was called during Open
+    bool IsRefused() const { return this->refused; }
 
     /// the server of a slot, or null when none was registered
     AppServer* GetServer(const zString& slot) const;
@@ -129,8 +146,20 @@ public:
 
     /// true for a language code that may become part of a file name
     static bool IsValidLanguage(const zString& language);
+    /// the command-line options of the framework; withValue tells whether
+    /// an option takes the entry after it
+    static bool IsKnownOption(const zString& option, bool* withValue);
 
 protected:
+    /// a message naming the folder when home: holds no "data" tree, else empty
+    static zString CheckDataTree();
+    /// one line for every option that IsKnownOption does not know
+    void ReportUnknownOptions() const;
+    /// the refusal of a render path or profile folder, before the servers
+    /// that would stop on them open; false when refused
+    bool CheckUserFiles();
+    /// undoes what a refused Open set up
+    void UndoRefusedOpen();
     /// creates, configures and opens the server of a slot; one message and
     /// null when the slot is empty
     AppServer* SetupServer(const char* slot, bool open);
@@ -157,6 +186,8 @@ protected:
     zString audioFolder;
     zDisplayMode2 displayMode;
     bool isOpen;
+    bool isOpening;
+    bool refused;
     bool d3dStats;
     bool lowTextures;
     bool mipTest;

@@ -9,7 +9,10 @@
 #include "framework/loader/loaderserver.h"
 #include "framework/script/scriptserver.h"
 #include "framework/zephra3/zephra3runtime.h"
+#include "engine/kernel/zfileserver2.h"
+#include "platform/file/file.h"
 #include <cmath>
+#include <string>
 
 namespace Application
 {
@@ -30,7 +33,73 @@ const char* const ManagerRemoveOrder[] = {
     "Managers::EntityManager", "Managers::GlobalAttrsManager", "Managers::CategoryManager",
 };
 
+/// true when the folder exists or can be made, and a file can be created in it
+bool
+CanWriteFolder(const zString& dir)
+{
+    if (!::Platform::DirectoryCreateAll(dir.Get()))
+    {
+        return false;
+    }
+    std::string probe = std::string(dir.Get()) + "/.write_probe";
+    ::Platform::FileHandle* h = ::Platform::FileOpen(probe.c_str(), ::Platform::FileWriteAccess, ::Platform::FileSequential);
+    if (0 == h)
+    {
+        return false;
+    }
+    ::Platform::FileClose(h);
+    ::Platform::FileDelete(probe.c_str());
+    return true;
+}
+
+/// the framework's command-line options: name, whether it takes a value
+const struct { const char* name; bool withValue; } Options[] = {
+    { "-loadgame", true }, { "-level", true }, { "-d3dstats", false }, { "-lowtex", false },
+    { "-miptest", false }, { "-fullscreen", false }, { "-x", true }, { "-y", true }, { "-w", true },
+    { "-h", true }, { "-relsize", true }, { "-aa", true }, { "-vsync", false }, { "-adapter", true },
+    { "-projdir", true }, { "-featureset", true }, { "-renderpath", true }, { "-language", true },
+    { "-audio", true }, { "-logname", true },
+};
 } // namespace
+
+//------------------------------------------------------------------------------
+bool
+App::IsKnownOption(const zString& option, bool* withValue)
+{
+    for (const auto& o : Options)
+    {
+        if (option == o.name)
+        {
+            if (withValue)
+            {
+                *withValue = o.withValue;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Every entry that is neither an option of IsKnownOption nor the value
+    after one is ignored with one line.
+*/
+void
+App::ReportUnknownOptions() const
+{
+    const zCmdLineArgs& args = this->cmdLineArgs;
+    for (int i = 1; i < args.GetNumArgs(); i++)
+    {
+        bool withValue = false;
+        if (IsKnownOption(args.GetArg(i), &withValue))
+        {
+            i += withValue ? 1 : 0;
+            continue;
+        }
+        z_printf("unknown option '%s' ignored\n", args.GetArg(i).Get());
+    }
+}
 
 //------------------------------------------------------------------------------
 void
@@ -72,6 +141,7 @@ void
 App::SetupFromCmdLineArgs()
 {
     const zCmdLineArgs& args = this->cmdLineArgs;
+    this->ReportUnknownOptions();
     this->startupSavegame = args.GetStringArg("-loadgame", "");
     this->startupLevel = args.GetStringArg("-level", "");
     this->d3dStats = args.HasArg("-d3dstats");
@@ -224,6 +294,10 @@ App::SetupServers()
         this->foundationServer->SetScriptDirectory(scriptDir);
     }
     this->foundationServer->Open();
+    if (!this->CheckUserFiles())
+    {
+        return;
+    }
 
     // the engine's video and particle servers, as the game state drives them
     this->SetupServer("Video", false);
@@ -257,6 +331,39 @@ App::SetupServers()
     {
         Loader::LoaderServer::Instance()->AttachStandardEntityLoaders();
     }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Before the servers that would stop on them: the render path of
+    "-renderpath" must exist, and the profile folder (where the game
+    database goes) must take files.
+*/
+bool
+App::CheckUserFiles()
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    if (this->renderPath.IsValid() && !fs->FileExists(this->renderPath))
+    {
+        zString msg;
+        msg.Format("The render path '%s' of -renderpath does not exist ('%s').", this->renderPath.Get(),
+                   fs->ManglePath(this->renderPath).Get());
+        this->Refuse(msg);
+        return false;
+    }
+    if (Loader::LoaderServer::HasInstance() && Loader::LoaderServer::Instance()->GetUserProfile())
+    {
+        zString dir = fs->ManglePath(Loader::LoaderServer::Instance()->GetUserProfile()->GetProfileDirectory());
+        if (!CanWriteFolder(dir))
+        {
+            zString msg;
+            msg.Format("Cannot write the profile folder '%s'.\n"
+                       "Make it writable, or set XDG_DATA_HOME to a folder that is.", dir.Get());
+            this->Refuse(msg);
+            return false;
+        }
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 //  server.cc
 //------------------------------------------------------------------------------
 #include "framework/graphics/server.h"
+#include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/mathlib/rectangle.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/misc/zcaptureserver.h"
 #include "engine/scene/zsceneserver.h"
@@ -30,6 +32,10 @@ Server::Server() :
     frameId(0),
     time(0.0),
     frameTime(0.0),
+    statsStart(-1.0),
+    statsFrames(0),
+    statsFps(0.0),
+    statsFrameMs(0.0),
     maxShadowCharacters(4),
     shadowFadeDistance(10.0f),
     shadowFadeLength(5.0f),
@@ -284,9 +290,51 @@ Server::RenderDebug()
     }
 }
 
+zString
+Server::GetStatsText() const
+{
+    const zGfxServer2::FrameStats& stats = zGfxServer2::Instance()->GetLastFrameStats();
+    zString text;
+    text.Format("%.1f fps  %.1f ms  %d draws  %d primitives", this->statsFps, this->statsFrameMs, stats.drawCalls,
+                stats.primitives);
+    return text;
+}
+
+//------------------------------------------------------------------------------
+void
+Server::RenderStats()
+{
+    // the rate over at least half a second of the system clock
+    if (this->statsStart < 0.0 || this->time < this->statsStart)
+    {
+        this->statsStart = this->time;
+        this->statsFrames = 0;
+    }
+    else
+    {
+        this->statsFrames++;
+        double span = this->time - this->statsStart;
+        if (span >= 0.5)
+        {
+            this->statsFps = this->statsFrames / span;
+            this->statsFrameMs = 1000.0 * span / this->statsFrames;
+            this->statsStart = this->time;
+            this->statsFrames = 0;
+        }
+    }
+    zGfxServer2::Instance()->DrawText(this->GetStatsText(), vector4(1.0f, 1.0f, 0.0f, 1.0f),
+                                      rectangle(vector2(0.0f, 0.0f), vector2(0.99f, 1.0f)),
+                                      zFont2::Top | zFont2::Right | zFont2::NoClip, true);
+}
+
+//------------------------------------------------------------------------------
 void
 Server::EndRender()
 {
+    if (this->d3dStats)
+    {
+        this->RenderStats();
+    }
     this->curLevel->EndRender();
     zSceneServer::Instance()->PresentScene();
     if (zCaptureServer::HasInstance() && zCaptureServer::Instance()->IsCapturing())

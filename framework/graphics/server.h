@@ -49,8 +49,10 @@ public:
     const zString& GetRenderPath() const { return this->renderPath; }
     /// "dx9", "dx9low" or "dx9flt"; anything else is the invalid feature set (taken at Open)
     void SetFeatureSet(const zString& s) { this->featureSet = s; }
-    /// drawing statistics of the render server (taken at Open)
+    /// drawing statistics of the render server (taken at Open): each frame
+    /// then shows the frame rate, frame time, draw calls and primitives
     void SetD3DStats(bool b) { this->d3dStats = b; }
+    bool GetD3DStats() const { return this->d3dStats; }
 
     /// opens the scene server (window and device); false when it does not open
     bool Open();
@@ -69,6 +71,12 @@ public:
     bool BeginRender();
     void Render();
     void RenderDebug();
+    /// draws the statistics line at the top right; EndRender calls it when
+    /// the statistics are on
+    void RenderStats();
+    /// the statistics line: frame rate and time over the last half second,
+    /// the render server's draw calls and primitives of the last frame
+    zString GetStatsText() const;
     void EndRender();
 
     void SetTime(double t) { this->time = t; }
@@ -117,6 +125,11 @@ private:
     zString featureSet;
     double time;
     double frameTime;
+    /// frame rate measure: start time and frames since, last results
+    double statsStart;
+    int statsFrames;
+    double statsFps;
+    double statsFrameMs;
     Util::Dictionary<const Foundation::Rtti*, vector3> visibilityParameters;
     int maxShadowCharacters;
     float shadowFadeDistance;

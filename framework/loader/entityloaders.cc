@@ -157,8 +157,9 @@ EnvironmentLoader::Load(const Util::Array<zString>& activeLayers)
 //------------------------------------------------------------------------------
 /**
     Blobs shorter than their counts are data errors: the row reads what
-    its blobs hold and says so. A cluster without any graphics entity is
-    left out with a warning, since a cluster needs at least one.
+    its blobs hold and says so. A cluster without boxes, objects or any
+    graphics entity is left out with a warning, since a cluster needs at
+    least one of each.
 */
 bool
 VisibilityClusterLoader::Load(const Util::Array<zString>& activeLayers)
@@ -174,8 +175,12 @@ VisibilityClusterLoader::Load(const Util::Array<zString>& activeLayers)
         {
             int numBoxes = table->GetInt(Attr::VCNumBoundingBoxes, row);
             int numEnvObjects = table->GetInt(Attr::VCNumEnvObjects, row);
-            z_assert(numBoxes > 0);
-            z_assert(numEnvObjects > 0);
+            if ((numBoxes <= 0) || (numEnvObjects <= 0))
+            {
+                z_printf("WARNING: VisibilityClusterLoader: cluster row %d has %d boxes and %d objects (\"VCNumBoundingBoxes\", "
+                         "\"VCNumEnvObjects\"); left out\n", row, numBoxes, numEnvObjects);
+                continue;
+            }
             const Util::Blob& boxBlob = table->GetBlob(Attr::VCBoundingBoxes, row);
             const Util::Blob& guidBlob = table->GetBlob(Attr::VCEnvObjects, row);
             int boxesHeld = (int)(boxBlob.Size() / sizeof(matrix44));

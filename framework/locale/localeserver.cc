@@ -133,7 +133,10 @@ LocaleServer::LoadLocaleDatabase(const zString& tableName, const zString& dbPath
         {
             int numRows = reader->GetNumRows();
             Util::Dictionary<zString, zString> rows;
-            rows.Reserve(numRows);
+            if (numRows > 0)
+            {
+                rows.Reserve(numRows);
+            }
             for (int i = 0; i < numRows; i++)
             {
                 reader->SetToRow(i);
@@ -144,7 +147,10 @@ LocaleServer::LoadLocaleDatabase(const zString& tableName, const zString& dbPath
                     rows.Add(id, reader->GetString(Attr::LocaText));
                 }
             }
-            this->texts.Reserve(this->texts.Size() + rows.Size());
+            if (rows.Size() > 0)
+            {
+                this->texts.Reserve(rows.Size());
+            }
             for (int i = 0; i < rows.Size(); i++)
             {
                 this->texts.Add(rows.KeyAtIndex(i), rows.ValueAtIndex(i));
@@ -245,7 +251,10 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
     {
         return false;
     }
-    this->texts.Reserve(this->texts.Size() + rows.Size());
+    if (rows.Size() > 0)
+    {
+        this->texts.Reserve(rows.Size());
+    }
     for (int i = 0; i < rows.Size(); i++)
     {
         this->texts.Add(rows.KeyAtIndex(i), rows.ValueAtIndex(i));

@@ -103,6 +103,21 @@ CategoryManager::LoadCategories()
     reader->Close();
 }
 
+namespace
+{
+/// a table the categories name; a world database without it is data gone
+/// wrong and stops the program with the file and the table
+Db2::Table*
+RequireTable(Db2::Database* db, const zString& tableName)
+{
+    if (!db->HasTable(tableName))
+    {
+        z_error("The world database '%s' has no table '%s'!", db->GetFilename().Get(), tableName.Get());
+    }
+    return db->GetTable(tableName);
+}
+} // namespace
+
 void
 CategoryManager::LoadTemplates()
 {
@@ -112,8 +127,7 @@ CategoryManager::LoadTemplates()
         Category& cat = this->categoryArray[i];
         if (cat.templateTableName.IsValid())
         {
-            Db2::Table* table = db->GetTable(cat.templateTableName);
-            z_assert2(table, cat.templateTableName.Get());
+            Db2::Table* table = RequireTable(db, cat.templateTableName);
             Ptr<Db2::Dataset> ds = table->CreateDataset();
             ds->AddAllTableColumns();
             if (!ds->PerformQuery(false))
@@ -673,8 +687,7 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
         const Category& cat = this->categoryArray[i];
         if (cat.instanceTableName.IsValid())
         {
-            Db2::Table* table = db->GetTable(cat.instanceTableName);
-            z_assert2(table, cat.instanceTableName.Get());
+            Db2::Table* table = RequireTable(db, cat.instanceTableName);
             Ptr<Db2::Dataset> ds = table->CreateDataset();
             ds->AddAllTableColumns();
             ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
@@ -691,8 +704,7 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
 Ptr<Db2::Dataset>
 CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
 {
-    Db2::Table* table = Db2::DbServer::Instance()->GetGameDatabase()->GetTable("_Instance_Levels");
-    z_assert2(table, "_Instance_Levels");
+    Db2::Table* table = RequireTable(Db2::DbServer::Instance()->GetGameDatabase(), "_Instance_Levels");
     Ptr<Db2::Dataset> ds = table->CreateDataset();
     if (allColumns)
     {

@@ -66,9 +66,9 @@ CheckDbOpened(bool dbOpened)
 {
     if (!dbOpened)
     {
-        z_printf("%s\n", Db2::DbServer::Instance()->GetError().Get());
+        // a damaged or foreign file is data gone wrong, not a fault of the program
+        z_error("The game database could not be opened: %s", Db2::DbServer::Instance()->GetError().Get());
     }
-    z_assert_as(dbOpened, "dbOpened");
 }
 } // namespace
 
@@ -110,6 +110,22 @@ SaveGameManager::GetStartLevel() const
         z_error("More then one start level defined!\nCheck db/levels.xml and do a batch export!");
     }
     return levels->GetString(Attr::Id, rows[0]);
+}
+
+Util::Array<zString>
+SaveGameManager::GetLevelNames() const
+{
+    Util::Array<zString> names;
+    CategoryManager* categories = CategoryManager::Instance();
+    if (categories->HasTemplateTable("Levels"))
+    {
+        Db2::ValueTable* levels = categories->GetTemplateTable("Levels");
+        for (int r = 0; r < levels->GetNumRows(); r++)
+        {
+            names.Append(levels->GetString(Attr::Id, r));
+        }
+    }
+    return names;
 }
 
 bool
@@ -164,10 +180,22 @@ SaveGameManager::LoadWorld()
 bool
 SaveGameManager::NewGame()
 {
+    Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    CheckDbOpened(Db2::DbServer::Instance()->SetupNewGame(Profile()));
+    bool opened = db->SetupNewGame(Profile());
     this->ReloadGlobals(false);
-    SetupManager::Instance()->SetCurrentLevel(this->GetStartLevel());
+    if (!opened)
+    {
+        z_printf("Managers::SaveGameManager::NewGame(): %s\n", db->GetError().Get());
+        return false;
+    }
+    zString level = this->GetStartLevel();
+    if (!CategoryManager::Instance()->HasLevel(level))
+    {
+        z_printf("Managers::SaveGameManager::NewGame(): there is no level '%s' in the game database\n", level.Get());
+        return false;
+    }
+    SetupManager::Instance()->SetCurrentLevel(level);
     this->LoadWorld();
     return true;
 }

@@ -33,7 +33,9 @@ public:
     static SaveGameManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
-    /// a fresh game database of the profile, on the start level
+    /// a fresh game database of the profile, on the start level; false with
+    /// a message when the profile cannot take it or the game database has
+    /// no such level (then no world is set up)
     virtual bool NewGame();
     /// the profile's current game database, on its saved level
     virtual bool ContinueGame();
@@ -48,6 +50,8 @@ public:
     /// empty clears it
     void SetStartLevel(const zString& level) { this->startLevel = level; }
     bool CurrentGameExists() const;
+    /// the names of the "Levels" templates, in table order
+    Util::Array<zString> GetLevelNames() const;
 
 protected:
     ~SaveGameManager() override;

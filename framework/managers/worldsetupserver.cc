@@ -3,9 +3,12 @@
 //  The world managers as the application's slots, and its "Database" slot.
 //------------------------------------------------------------------------------
 #include "framework/managers/worldsetupserver.h"
+#include "framework/application/app.h"
 #include "framework/db2/dbserver.h"
 #include "framework/game/server.h"
 #include "framework/loader/loaderserver.h"
+#include "framework/loader/userprofile.h"
+#include "engine/kernel/zfileserver2.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/factorymanager.h"
@@ -52,6 +55,23 @@ ApplicationRegisterServer("Database", Db2::DbAppServer, true);
 
 namespace Managers
 {
+namespace
+{
+/// a mistake of the user, reported by the application
+void
+Refuse(const zString& message)
+{
+    if (Application::App::HasInstance())
+    {
+        Application::App::Instance()->Refuse(message);
+    }
+    else
+    {
+        z_printf("%s\n", message.Get());
+    }
+}
+} // namespace
+
 FoundationImplementClass(Managers::WorldSetupServer, Application::WorldSetup);
 ApplicationRegisterServer("World", Managers::WorldSetupServer, true);
 ApplicationRegisterServer("Managers::CategoryManager", Managers::CategoryManager, true);
@@ -101,11 +121,45 @@ WorldSetupServer::SetupEmptyWorld()
     SetupManager::Instance()->SetupEmptyWorld();
 }
 
+//------------------------------------------------------------------------------
+/**
+    A level that no "Levels" template names is refused before the profile's
+    game database is replaced; a refused new game leaves an empty world.
+*/
 void
 WorldSetupServer::NewGame(const zString& level)
 {
-    SaveGameManager::Instance()->SetStartLevel(level);
-    SaveGameManager::Instance()->NewGame();
+    SaveGameManager* saves = SaveGameManager::Instance();
+    if (level.IsValid())
+    {
+        Util::Array<zString> levels = saves->GetLevelNames();
+        if (InvalidIndex == levels.FindIndex(level))
+        {
+            zString known;
+            for (IndexT i = 0; i < levels.Size(); i++)
+            {
+                known.Append(i > 0 ? ", " : "");
+                known.Append(levels[i]);
+            }
+            zString msg;
+            msg.Format("There is no level '%s' in the world database (its levels: %s).", level.Get(), known.Get());
+            Refuse(msg);
+            SetupManager::Instance()->SetupEmptyWorld();
+            return;
+        }
+    }
+    saves->SetStartLevel(level);
+    if (!saves->NewGame())
+    {
+        zString msg;
+        msg.Format("Cannot start a new game: %s", Db2::DbServer::Instance()->GetError().Get());
+        if (Db2::DbServer::Instance()->IsGameDatabaseOpen())
+        {
+            msg.Format("Cannot start a new game: there is no level '%s' in the game database.", saves->GetStartLevel().Get());
+        }
+        Refuse(msg);
+        SetupManager::Instance()->SetupEmptyWorld();
+    }
 }
 
 void
@@ -119,6 +173,18 @@ WorldSetupServer::LoadGame(const zString& saveGame)
 {
     if (!SaveGameManager::Instance()->LoadGame(saveGame))
     {
+        zString msg;
+        Loader::UserProfile* profile = Loader::LoaderServer::Instance()->GetUserProfile();
+        zString path = zFileServer2::Instance()->ManglePath(profile->GetSaveGamePath(saveGame));
+        if (!Loader::UserProfile::IsValidName(saveGame) || !zFileServer2::Instance()->FileExists(path))
+        {
+            msg.Format("There is no saved game '%s' (looked for '%s').", saveGame.Get(), path.Get());
+        }
+        else
+        {
+            msg.Format("Cannot load the saved game '%s': %s", saveGame.Get(), Db2::DbServer::Instance()->GetError().Get());
+        }
+        Refuse(msg);
         SetupManager::Instance()->SetupEmptyWorld();
     }
 }

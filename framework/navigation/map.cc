@@ -422,14 +422,6 @@ Map::GetNeighbor(int i, int j) const
     return this->neighborBuffer[n.firstNeighbor + j];
 }
 
-bool
-Map::IsNeighbor(int i, int j) const
-{
-    const Node& n = this->nodes[i];
-    const int32_t* first = this->neighborBuffer.data() + n.firstNeighbor;
-    return std::find(first, first + n.numNeighbors, j) != first + n.numNeighbors;
-}
-
 //------------------------------------------------------------------------------
 //  kd-tree: entry e has its children at 2e and 2e + 1, root at 1.
 //------------------------------------------------------------------------------
@@ -592,6 +584,14 @@ Map::GetBorderEdges()
 {
     Util::Array<Edge> edges;
     const int n = (int)this->nodes.size();
+    // each node's neighbours sorted: the third corners of an edge are found
+    // by walking the shorter list and looking each up in the other
+    std::vector<uint8_t> onBorder(n, 0);
+    std::vector<int32_t> sorted(this->neighborBuffer);
+    for (const Node& node : this->nodes)
+    {
+        std::sort(sorted.begin() + node.firstNeighbor, sorted.begin() + node.firstNeighbor + node.numNeighbors);
+    }
     for (int i = 0; i < n; i++)
     {
         const Node& ni = this->nodes[i];
@@ -606,15 +606,17 @@ Map::GetBorderEdges()
             vector3 m = Normalized(vector3(-d.z, 0.0f, d.x));
             bool left = false, right = false;
             const Node& nj = this->nodes[j];
-            for (int kk = 0; kk < nj.numNeighbors && !(left && right); kk++)
+            const Node& walk = (ni.numNeighbors < nj.numNeighbors) ? ni : nj;
+            const Node& look = (ni.numNeighbors < nj.numNeighbors) ? nj : ni;
+            const int32_t* lookFirst = sorted.data() + look.firstNeighbor;
+            const int32_t* lookEnd = lookFirst + look.numNeighbors;
+            for (int kk = 0; kk < walk.numNeighbors && !(left && right); kk++)
             {
-                int k = this->neighborBuffer[nj.firstNeighbor + kk];
-                if (!this->IsNeighbor(i, k))
+                int k = this->neighborBuffer[walk.firstNeighbor + kk];
+                if (k == i || k == j || !std::binary_search(lookFirst, lookEnd, k))
                 {
                     continue;
                 }
-                z_assert(i != k);
-                z_assert(j != k);
                 vector3 u = this->nodes[i].position - this->nodes[k].position;
                 u.y = 0.0f;
                 u.norm();
@@ -651,16 +653,23 @@ Map::GetBorderEdges()
                 Node& ne = this->nodes[e];
                 ne.border = true;
                 ne.penalty = 0.25f;
+                onBorder[e] = 1;
             }
-            for (int e : { i, j })
-            {
-                const Node& ne = this->nodes[e];
-                for (int kk = 0; kk < ne.numNeighbors; kk++)
-                {
-                    Node& nk = this->nodes[this->neighborBuffer[ne.firstNeighbor + kk]];
-                    nk.penalty = std::max(nk.penalty, 0.125f);
-                }
-            }
+        }
+    }
+    // the neighbours of border nodes: at least 0.125 (raising once per
+    // border node gives what raising once per border edge would)
+    for (int e = 0; e < n; e++)
+    {
+        if (!onBorder[e])
+        {
+            continue;
+        }
+        const Node& ne = this->nodes[e];
+        for (int kk = 0; kk < ne.numNeighbors; kk++)
+        {
+            Node& nk = this->nodes[this->neighborBuffer[ne.firstNeighbor + kk]];
+            nk.penalty = std::max(nk.penalty, 0.125f);
         }
     }
     return edges;

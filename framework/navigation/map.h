@@ -80,7 +80,6 @@ public:
     const Node& GetNode(int i) const { return this->nodes[i]; }
     /// the j-th neighbour of node i
     int GetNeighbor(int i, int j) const;
-    bool IsNeighbor(int i, int j) const;
     int GetNumSegments() const { return (int)this->segments.size(); }
     const std::vector<int32_t>& GetSegment(int i) const { return this->segments[i]; }
 

@@ -2,6 +2,7 @@
 //  navigationserver.cc
 //------------------------------------------------------------------------------
 #include "framework/navigation/navigationserver.h"
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include "engine/gfx2/zgfxserver2.h"
@@ -300,6 +301,13 @@ NavigationServer::IsOnNavMap(const vector3& p)
     const vector3 start = p + vector3(0.0f, 1.0f, 0.0f);
     const vector3 end = p - vector3(0.0f, 3.0f, 0.0f);
     const Map::Node& nc = m.GetNode(c);
+    // c's neighbours sorted, so that a map of long lists stays fast
+    std::vector<int> around;
+    for (int i = 0; i < nc.numNeighbors; i++)
+    {
+        around.push_back(m.GetNeighbor(c, i));
+    }
+    std::sort(around.begin(), around.end());
     for (int i = 0; i < nc.numNeighbors; i++)
     {
         int a = m.GetNeighbor(c, i);
@@ -307,7 +315,7 @@ NavigationServer::IsOnNavMap(const vector3& p)
         for (int j = 0; j < na.numNeighbors; j++)
         {
             int b = m.GetNeighbor(a, j);
-            if (b == c || !m.IsNeighbor(c, b))
+            if (b == c || !std::binary_search(around.begin(), around.end(), b))
             {
                 continue;
             }

@@ -8,6 +8,7 @@
     or its material, its physics entity's id or its rigid body's id is
     listed.
 */
+#include "engine/mathlib/vector3.h"
 #include "foundation/util/array.h"
 
 namespace Physics
@@ -40,4 +41,10 @@ private:
     Util::Array<int> materialTypes;
     unsigned int categoryMask;
 };
+
+/// casts four rays from start toward end, offset by radius along up, -up,
+/// side and -side; true when any hit, distance the shortest hit distance
+/// from the un-offset start (or |end - start| when none)
+bool RayBundleCheck(const vector3& start, const vector3& end, const vector3& up, const vector3& side, float radius,
+                    const FilterSet& excludeSet, float& outDistance);
 } // namespace Physics

@@ -364,6 +364,9 @@ DecodeStb(const unsigned char* p, size_t size, Image* image, std::string* error)
     }
     if (w <= 0 || h <= 0 || w > MaxImageSize || h > MaxImageSize)
         return Fail(error, "image size out of range");
+    if ((int64_t)w * h > MaxImagePixels)
+        return Fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
+                               std::to_string((int)MaxImagePixels) + " pixels");
     unsigned char* rgba = stbi_load_from_memory(p, (int)size, &w, &h, &comp, 4);
     if (!rgba)
     {

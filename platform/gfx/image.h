@@ -65,6 +65,9 @@ enum ImageFileFormat
 
 /// the largest edge an image may have
 enum { MaxImageSize = 16384 };
+/// the most pixels a decoded image may hold (a file declares its size before
+/// its data, so a tiny file could otherwise ask for gigabytes)
+enum { MaxImagePixels = 8192 * 8192 };
 
 bool IsCompressed(PixelFormat f);
 /// bytes of one level of w x h texels in the memory layout above

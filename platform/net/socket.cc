@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -120,6 +123,7 @@ bool SocketErrorIsConnectPending(int err)
 bool SocketErrorIsConnected(int err) { return EISCONN == err; }
 bool SocketErrorIsNotConnected(int err) { return ENOTCONN == err; }
 bool SocketErrorIsMsgSize(int err) { return EMSGSIZE == err; }
+bool SocketErrorIsAddrInUse(int err) { return EADDRINUSE == err; }
 
 //------------------------------------------------------------------------------
 SocketHandle
@@ -426,6 +430,72 @@ FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32
     fclose(f);
     return uid;
 }
+
+// The owner of one TCP socket, asked of the kernel by its addresses
+// (sock_diag); -1 when the kernel does not answer that way.
+long
+AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort)
+{
+    int nl = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0)
+    {
+        return -1;
+    }
+    struct
+    {
+        nlmsghdr hdr;
+        inet_diag_req_v2 req;
+    } msg;
+    memset(&msg, 0, sizeof(msg));
+    msg.hdr.nlmsg_len = sizeof(msg);
+    msg.hdr.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    msg.hdr.nlmsg_flags = NLM_F_REQUEST;
+    msg.req.sdiag_family = (uint8_t)family;
+    msg.req.sdiag_protocol = IPPROTO_TCP;
+    msg.req.idiag_states = ~0u;
+    msg.req.id.idiag_sport = htons(port);
+    msg.req.id.idiag_dport = htons(remPort);
+    msg.req.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    msg.req.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (AF_INET == family)
+    {
+        msg.req.id.idiag_src[0] = addr;
+        msg.req.id.idiag_dst[0] = remAddr;
+    }
+    else
+    {
+        // the IPv4-mapped form ::ffff:a.b.c.d
+        msg.req.id.idiag_src[2] = htonl(0xffff);
+        msg.req.id.idiag_src[3] = addr;
+        msg.req.id.idiag_dst[2] = htonl(0xffff);
+        msg.req.id.idiag_dst[3] = remAddr;
+    }
+    sockaddr_nl kernel;
+    memset(&kernel, 0, sizeof(kernel));
+    kernel.nl_family = AF_NETLINK;
+    long uid = -1;
+    timeval tv = { 1, 0 };
+    setsockopt(nl, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    if (sizeof(msg) == sendto(nl, &msg, sizeof(msg), 0, (sockaddr*)&kernel, sizeof(kernel)))
+    {
+        alignas(nlmsghdr) char buf[8192];
+        ssize_t n = recv(nl, buf, sizeof(buf), 0);
+        for (nlmsghdr* h = (nlmsghdr*)buf; (n > 0) && NLMSG_OK(h, (unsigned)n); h = NLMSG_NEXT(h, n))
+        {
+            if ((SOCK_DIAG_BY_FAMILY == h->nlmsg_type) && (h->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))))
+            {
+                uid = (long)((const inet_diag_msg*)NLMSG_DATA(h))->idiag_uid;
+                break;
+            }
+            if ((NLMSG_ERROR == h->nlmsg_type) || (NLMSG_DONE == h->nlmsg_type))
+            {
+                break;
+            }
+        }
+    }
+    close(nl);
+    return uid;
+}
 } // namespace
 
 long
@@ -449,7 +519,17 @@ SocketPeerUid(SocketHandle s)
     uint16_t peerPort = ntohs(peer.sin_port);
     uint32_t selfAddr = self.sin_addr.s_addr;
     uint16_t selfPort = ntohs(self.sin_port);
-    long uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort);
+    // one question to the kernel; the connection tables, read whole, only
+    // where that cannot be asked
+    long uid = AskSocketOwner(AF_INET, peerAddr, peerPort, selfAddr, selfPort);
+    if (uid < 0)
+    {
+        uid = AskSocketOwner(AF_INET6, peerAddr, peerPort, selfAddr, selfPort);
+    }
+    if (uid < 0)
+    {
+        uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort);
+    }
     if (uid < 0)
     {
         uid = FindSocketOwner("/proc/net/tcp6", true, peerAddr, peerPort, selfAddr, selfPort);

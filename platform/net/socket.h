@@ -72,6 +72,8 @@ bool SocketErrorIsConnected(int err);
 bool SocketErrorIsNotConnected(int err);
 /// true for "message too long"
 bool SocketErrorIsMsgSize(int err);
+/// true for "address in use" (another socket holds the port)
+bool SocketErrorIsAddrInUse(int err);
 
 /// a new TCP (stream) or UDP (datagram) socket, or InvalidSocket
 SocketHandle SocketOpen(bool tcp);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform
@@ -186,6 +187,36 @@ WriteCrashReport(const char* path, int sig, const char* note)
     backtrace_symbols_fd(frames, n, fd);
     close(fd);
     return true;
+}
+
+bool
+MakeFolders(const char* path)
+{
+    char buf[1024];
+    size_t len = strlen(path);
+    if (0 == len || len >= sizeof(buf))
+    {
+        return false;
+    }
+    memcpy(buf, path, len + 1);
+    for (size_t i = 1; i <= len; i++)
+    {
+        if (buf[i] == '/' || buf[i] == 0)
+        {
+            char c = buf[i];
+            buf[i] = 0;
+            mkdir(buf, 0755);
+            buf[i] = c;
+        }
+    }
+    struct stat st;
+    return 0 == stat(path, &st) && S_ISDIR(st.st_mode);
+}
+
+void
+WriteStderr(const char* text)
+{
+    Put(STDERR_FILENO, text);
 }
 
 void

@@ -18,6 +18,11 @@ void ResetAbortHandler();
 /// write a crash report; sig 0 means no signal; false when the file cannot
 /// be created; safe to call from a signal handler
 bool WriteCrashReport(const char* path, int sig, const char* note);
+/// create a folder and its missing parents; safe to call from a signal
+/// handler; false when the folder is not there afterwards
+bool MakeFolders(const char* path);
+/// write a text to stderr; safe to call from a signal handler
+void WriteStderr(const char* text);
 /// name of a fatal signal ("SIGSEGV"...), "signal" for others
 const char* SignalName(int sig);
 /// end the process abnormally

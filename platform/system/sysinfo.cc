@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// the sanitizer's allocator statistics (its header is not always installed)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -142,4 +147,17 @@ DebugOutput(const char* text)
         (void)r;
     }
 }
+
+//------------------------------------------------------------------------------
+size_t
+HeapBytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+#endif
+}
+
 } // namespace Platform

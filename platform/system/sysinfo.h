@@ -44,6 +44,8 @@ struct MemoryStatus
     uint64_t availVirtual;
 };
 MemoryStatus GetMemoryStatus();
+/// bytes the process's heap hands out now (the allocator's own count)
+size_t HeapBytesInUse();
 
 /// debugger output: written to stderr only while a debugger is attached
 void DebugOutput(const char* text);

@@ -354,6 +354,17 @@ TEST_F(RenderPath, MissingOrRootlessFilesDoNotOpen)
     EXPECT_FALSE(broken.OpenXml());
 }
 
+// a shader file name longer than the resource server takes stops with the
+// shader's message, not an assertion
+TEST_F(RenderPath, OverlongShaderFileNameStopsWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string name = "shaders:" + std::string(150, 'a') + ".fx";
+    this->Write("long.xml", "<RenderPath name='long' shaderPath='home:data/shaders'><Shaders><Shader name='s' file='" +
+                                name + "'/></Shaders></RenderPath>");
+    EXPECT_DEATH(this->Open("tst:long.xml"), "zRpShader: could not load shader file '" + name + "'!");
+}
+
 // data errors stop the reader before it needs the device
 class RenderPathFile : public TestSupport::ScriptFixture
 {

@@ -298,6 +298,18 @@ TEST(IpcThread, ThreadThatOutlivesTheTimeoutIsWaitedFor)
     releaser.join();
 }
 
+// The owner check asks about one connection; both ends of a loopback
+// connection of this process are this user's.
+TEST(IpcPeerOwner, BothEndsOfALoopbackConnectionAreOurs)
+{
+    Platform::SocketHandle a, b;
+    SocketPair(a, b);
+    EXPECT_EQ(Platform::ProcessUid(), Platform::SocketPeerUid(a));
+    EXPECT_EQ(Platform::ProcessUid(), Platform::SocketPeerUid(b));
+    Platform::SocketClose(a);
+    Platform::SocketClose(b);
+}
+
 //------------------------------------------------------------------------------
 class IpcServer : public ::testing::Test
 {
@@ -560,6 +572,42 @@ TEST_F(IpcServer, ConnectionsAreCappedAndSilentOnesDropped)
     EXPECT_NE(std::string::npos, Output().find("no handshake in time"));
 }
 
+// Peers that only keep their connection alive give up their seats, the
+// one idle longest first, when a new client finds none free.
+TEST_F(IpcServer, IdleClientsGiveUpTheirSeats)
+{
+    this->server->SetMaxClients(2);
+    this->server->SetIdleSeatTime(1.0);
+    Client a, b;
+    Admit(a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Admit(b);
+    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->HasClient(1); }));
+    for (int i = 0; i < 12; i++)
+    {
+        a.SendText("~echo");
+        b.SendText("~echo");
+        this->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // a newcomer takes the seat of the first idle one and is served
+    Client mine;
+    Admit(mine);
+    mine.SendText("mine");
+    ASSERT_TRUE(PollForMessage());
+    EXPECT_TRUE(a.ClosedByPeer(0) || PollUntil([&] { this->Poll(); }, [&] { return a.ClosedByPeer(10); }));
+    EXPECT_FALSE(this->server->HasClient(0));
+    EXPECT_NE(std::string::npos, Output().find("idle client gives up its seat"));
+    // the next takes the other idle seat; one more finds only busy ones
+    Client next, over;
+    Admit(next);
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return !this->server->HasClient(1); }));
+    Admit(over);
+    EXPECT_TRUE(over.ClosedByPeer());
+    EXPECT_NE(std::string::npos, Output().find("too many clients"));
+    EXPECT_FALSE(mine.ClosedByPeer(0));
+}
+
 TEST_F(IpcServer, ManyClientsAtOnceAreServedQuickly)
 {
     // more than a small listen queue holds, all connecting at once: each
@@ -637,6 +685,7 @@ TEST(IpcServerSetup, BusyPortLeavesServerInvalid)
     }
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, out.find("zIpcServer: cannot open port"));
+    EXPECT_NE(std::string::npos, out.find("is held by another program; the link is not opened there"));
     Platform::SocketClose(blocker);
 }
 

@@ -406,6 +406,15 @@ TEST_F(MeshFiles, RefusesZvx2FilesWhoseCountsLie)
             EXPECT_FALSE(ReadAll(*l)) << c.what;
         }
     }
+    // counts whose product passes 64 bits
+    {
+        std::string bytes = TriangleZvx2();
+        Bytes v;
+        v.I32(0x7FFFFFFF);
+        bytes.replace(2 * 4, 4, v.s);
+        bytes.replace(3 * 4, 4, v.s);
+        this->OpenLoader<zZvx2Loader>("overflow.zvx2", bytes, false);
+    }
     // an index naming a vertex the file does not hold
     std::string bytes = TriangleZvx2();
     bytes[bytes.size() - 2] = 3;

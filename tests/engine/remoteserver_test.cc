@@ -309,6 +309,14 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
         { "new zroot /sys/servers/script2", created },
         { "sel /sys/servers; new zroot script3", created },
         { "/sys/servers.sort", changed },
+        // paths are checked as resolved, whatever their spelling
+        { "new zroot /a1/../sys/evil", created },
+        { "new zroot /a2/./..//sys/share/rsrc/mesh/evil", created },
+        { "new ztestobj /a3/b/../../sys/servers/evil", created },
+        { "sel /; new zroot a4/../sys/evil", created },
+        { "sel /sys/servers/..; new zroot ../sys/evil", created },
+        { "sel /; new zroot ../../x", "is not valid" },
+        { "new zroot /a5/../ok2; sel /; dir", "ok2" },
         // assigns: no new ones, no changed ones, no look-alikes
         { "new zroot /sys/share/assigns/evil", created },
         { "new zenv /sys/share/assigns/evil", created },
@@ -341,6 +349,9 @@ TEST_F(RemoteServer, HostileTextsLeaveTheHostWhole)
     EXPECT_EQ(host, this->ks->GetCwd());
     EXPECT_EQ(homeBefore, std::string(this->fs->GetAssign("home").Get()));
     EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/assigns/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/servers/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/rsrc/mesh/evil"));
     EXPECT_NE(nullptr, this->ks->Lookup("/sys/servers/remote"));
     EXPECT_EQ(0.0, zTimeServer::Instance()->GetLockDeltaT());
     EXPECT_EQ(0.0, zTimeServer::Instance()->GetWaitDeltaT());
@@ -426,7 +437,7 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
         // values that grow in a loop
         { "set x 0123456789; while 1 {append x $x}", "value too large" },
         { "set x 0123456789; while 1 {set x $x$x}", "value too large" },
-        { "set l a; while 1 {set l [list {*}$l {*}$l]}", "list too large" },
+        { "set l a; while 1 {set l [list {*}$l {*}$l]}", "too many words" },
         { "set x [list 1 2 3 4 5 6 7 8]; for {set i 0} {$i < 6} {incr i} {set x [list $x $x $x $x $x $x $x $x]}",
           "list too large" },
         // nesting and recursion
@@ -436,13 +447,69 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
         { "expr {3**300000}", "operator ** is not available" },
         { "set e **; expr 3${e}300000", "operator ** is not available" },
         { "::tcl::mathop::** 3 300000", unknown },
+        // handwritten bytecode passes by every check: it is not offered
+        { "::tcl::unsupported::assemble {push 1}", unknown },
+        // nesting through dicts, and through a long key path
+        { "set d {}; for {set i 0} {$i < 100} {incr i} {dict set d k $d}", "nested too deep" },
+        { "set p {}; for {set i 0} {$i < 5000} {incr i} {lappend p k}; dict set d {*}$p v", "too many words" },
+        // commands that take long alone: big numbers, patterns of many stars
+        { "expr {1<<300000}", "operator << is not available" },
+        { "set x 3; for {set i 0} {$i < 20} {incr i} {set x [expr {$x*$x}]}", "number too large" },
+        { "set x 3; for {set i 0} {$i < 15} {incr i} {set x [expr {$x*$x}]}; expr {$x*$x}", "number too large" },
+        { "string match *a*a*a*a*a*b aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "more stars" },
+        { "lsearch {a b} *a*a*b", "more stars" },
+        { "switch -glob x {*a*a*b {}}", "more stars" },
+        { "string match *a* xay", "1" },
         // ordinary work goes on
+        { "expr {2*3*4}", "24" },
         { "set x [string range abcdef 1 3]; append x !", "bcd!" },
         { "llength [list 1 2 [list 3 4]]", "3" },
         { "expr {2*21}", "42" },
     };
     AskAll(c, cases);
     EXPECT_EQ("ok", Ask(c, "set done ok"));
+}
+
+// A peer that builds values of many small words is stopped at its heap
+// bound and starts afresh; the host goes on.
+TEST_F(RemoteServer, PeerHeapIsBounded)
+{
+    Client c;
+    Connect(c);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("1", Ask(c, "set kept 1"));
+    std::string answer = Ask(c, "set x 0123456789; for {set i 0} {$i < 11} {incr i} {append x $x}; "
+                                "while 1 {lappend l \"$x[incr i]\"}");
+    EXPECT_NE(std::string::npos, answer.find("outgrew the remote link's bound")) << answer;
+    EXPECT_EQ("0", Ask(c, "info exists kept"));
+    EXPECT_EQ("3", Ask(c, "expr 1+2"));
+    testing::internal::GetCapturedStdout();
+}
+
+// Clients that leave with texts still queued leave nothing behind.
+TEST_F(RemoteServer, LeavingClientsWithQueuedTextsLeaveNoContext)
+{
+    this->remote->SetTimeLimit(50);
+    const std::string before = this->Tcl("llength [interp slaves]");
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; i++)
+    {
+        Client c;
+        Connect(c);
+        for (int k = 0; k < 3; k++)
+        {
+            c.SendText("while 1 {}");
+        }
+        c.Close();
+    }
+    for (int i = 0; i < 20; i++)
+    {
+        this->remote->Trigger();
+    }
+    PollUntil([&] { this->remote->Trigger(); }, [&] { return 0 == this->remote->GetNumClientContexts(); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, this->remote->GetNumClientContexts());
+    EXPECT_EQ(before, this->Tcl("llength [interp slaves]"));
 }
 
 TEST_F(RemoteServer, EachPeerHasItsOwnInterpreter)

@@ -152,6 +152,26 @@ TEST_F(Resources, LoadingByMask)
     // the server's death unloads everything before the pools die
 }
 
+// Whatever else lies in a pool under a resource's name is neither handed
+// out nor cast; the pool's walks pass over it.
+TEST_F(Resources, ForeignObjectsInAPoolAreRefused)
+{
+    this->ks->New("zroot", "/sys/share/rsrc/mesh/planted");
+    this->ks->New("zresource", "/sys/share/rsrc/mesh/plain");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, this->New("planted", zResource::Mesh));
+    EXPECT_EQ(nullptr, this->New("plain", zResource::Mesh));
+    EXPECT_EQ(nullptr, this->rs->NewResource("nosuchclass", "plain", zResource::Mesh));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("'/sys/share/rsrc/mesh/planted' in the pool is no resource of class 'ztestresource'"));
+    EXPECT_EQ(nullptr, this->rs->FindResource("planted", zResource::Mesh));
+    zTestResource* m = this->New("m", zResource::Mesh);
+    EXPECT_TRUE(this->rs->LoadResources(zResource::Mesh));
+    EXPECT_TRUE(m->IsLoaded());
+    this->rs->UnloadResources(zResource::Mesh);
+    EXPECT_FALSE(m->IsLoaded());
+}
+
 TEST(ResourcesDeathTest, Misuse)
 {
     auto setup = []() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include "engine/kernel/zenv.h"
 #include "engine/kernel/ztimeserver.h"
 #include "support/scriptfixture.h"
@@ -282,4 +283,60 @@ TEST_F(Persist, UnwritableTargetFailsWithoutEndingTheProgram)
     EXPECT_FALSE(scene->SaveAs("tst:no/such/folder/scene.n2"));
     // The tree is untouched and a later save still works.
     EXPECT_TRUE(scene->SaveAs("tst:scene.n2"));
+}
+
+// Object scripts are data (a mod ships them): they build objects and call
+// their commands, and source files of the data tree, but reach nothing
+// else of the host.
+TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
+{
+    this->fs->SetAssign("home", this->Path("home/").c_str());
+    this->Write("home/data/lib.tcl", "proc kid {n v} { new ztestobj $n; sel $n; .setint $v; sel .. }\n");
+    this->Write("outside.tcl", "set outside 1\n");
+    this->Write("secret.txt", "top secret");
+    std::filesystem::create_directories(this->Path("home/data"));
+    std::filesystem::create_symlink(this->Path("outside.tcl"), this->Path("home/data/link.tcl"));
+    const std::string header = "# $parser:ztclserver$ $class:ztestobj$\n";
+    const std::string touched = this->Path("touched");
+    struct
+    {
+        const char* name;
+        std::string body;
+        const char* message;  // printed when refused; null when the script loads
+    } table[] = {
+        { "layout", "source home:data/lib.tcl\nkid a 1\nkid b 2\n.setint [expr {[/layout/a.getint] + 40}]\n", 0 },
+        { "exec", "exec touch {" + touched + "}\n", "unknown command 'exec'" },
+        { "open", "open {" + this->Path("secret.txt") + "}\n", "unknown command 'open'" },
+        { "file", "file delete {" + this->Path("secret.txt") + "}\n", "unknown command 'file'" },
+        { "socket", "socket 127.0.0.1 1\n", "unknown command 'socket'" },
+        { "load", "load libc.so.6\n", "unknown command 'load'" },
+        { "interp", "interp expose {} exec\n", "permission denied" },
+        { "sourceout", "source tst:outside.tcl\n", "object scripts source only files of the data tree" },
+        { "sourcedots", "source home:data/../../outside.tcl\n", "object scripts source only files of the data tree" },
+        { "sourcelink", "source home:data/link.tcl\n", "object scripts source only files of the data tree" },
+        { "hostcmd", "/sys/servers/file2.deletefile {" + this->Path("secret.txt") + "}\n",
+          "command 'deletefile' is not available to object scripts" },
+        { "saveas", ".saveas tst:saved.n2\n", "command 'saveas' is not available to object scripts" },
+    };
+    for (auto& t : table)
+    {
+        std::string file = std::string(t.name) + ".n2";
+        this->Write(file, header + t.body);
+        testing::internal::CaptureStdout();
+        zRoot* o = this->ks->Load(("tst:" + file).c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0 == t.message, nullptr != o) << t.name << ": " << out;
+        if (t.message)
+        {
+            EXPECT_NE(std::string::npos, out.find(t.message)) << t.name << ": " << out;
+        }
+    }
+    EXPECT_EQ(41, ((zTestObj*)this->ks->Lookup("/layout"))->i);
+    EXPECT_EQ(2, ((zTestObj*)this->ks->Lookup("/layout/b"))->i);
+    EXPECT_FALSE(std::filesystem::exists(touched));
+    EXPECT_EQ("top secret", this->Read("secret.txt"));
+    EXPECT_FALSE(std::filesystem::exists(this->Path("saved.n2")));
+    // the program's own scripts keep their rights
+    EXPECT_EQ("1", this->Tcl("source tst:outside.tcl"));
+    EXPECT_EQ("1", this->Tcl("set outside"));
 }

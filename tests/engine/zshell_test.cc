@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "platform/window/window.h"
 #include "support/testpaths.h"
 
 namespace
@@ -40,10 +41,12 @@ protected:
         }
     }
     /// runs the shell with the arguments and standard input; its exit code
-    int Run(const std::string& args, const std::string& input = "")
+    /// inDir runs it in the test's folder; env is put before the command
+    int Run(const std::string& args, const std::string& input = "", bool inDir = false, const std::string& env = "")
     {
         std::ofstream(this->dir / "in.txt", std::ios::binary) << input;
-        std::string cmd = "HALVANE_NO_MESSAGEBOX=1 '" + this->shell.string() + "' " + args + " < '" +
+        std::string cd = (inDir ? "cd '" + this->dir.string() + "' && " : std::string()) + env + " ";
+        std::string cmd = cd + "HALVANE_NO_MESSAGEBOX=1 '" + this->shell.string() + "' " + args + " < '" +
                           (this->dir / "in.txt").string() + "' > '" + (this->dir / "out.txt").string() + "' 2>&1; echo $? > '" + (this->dir / "rc.txt").string() + "'";
         std::system(cmd.c_str());
         this->output = ReadFile(this->dir / "out.txt");
@@ -112,4 +115,37 @@ TEST_F(ZShell, ReportsFailuresByExitCode)
     // the bundled data tree is reached through the project assigns
     EXPECT_EQ(0, this->Run("", "puts [/sys/servers/file2.fileexists data:tables/cargo.xml]\n"));
     EXPECT_EQ("true\n", this->output);
+}
+
+// A script and the files it names are found relative to the folder the
+// shell runs in; the README's shell examples run as written there.
+TEST_F(ZShell, RunsAScriptOfItsFolderAndTheReadmeExamples)
+{
+    std::string script =
+        "puts \"argv: $argv\"\n"
+        "new zroot /usr/scene\n"
+        "sel /usr/scene\n"
+        "new zroot child\n"
+        "puts \"dir: [dir]\"\n"
+        "puts \"maps: [/sys/servers/file2.manglepath export:maps]\"\n";
+    const bool display = Platform::DisplayAvailable();
+    if (display)
+    {
+        script +=
+            "new zresourceserver /sys/servers/resource\n"
+            "new zd3d9server /sys/servers/gfx      ;# an SDL2 window with OpenGL 3.3+\n"
+            "/sys/servers/gfx.opendisplay          ;# hidden until now\n"
+            "/sys/servers/gfx.savescreenshot shot.png   ;# writes the back buffer\n";
+    }
+    this->WriteScript("my.tcl", script);
+    // SDL's system libraries leak by design: the shell's leak check is off
+    ASSERT_EQ(0, this->Run("my.tcl a b", "", true, "ASAN_OPTIONS=detect_leaks=0")) << this->output;
+    EXPECT_NE(std::string::npos, this->output.find("argv: a b\n")) << this->output;
+    EXPECT_NE(std::string::npos, this->output.find("dir: child")) << this->output;
+    EXPECT_NE(std::string::npos, this->output.find("/data/maps\n")) << this->output;
+    if (display)
+    {
+        std::string png = ReadFile(this->dir / "shot.png");
+        EXPECT_EQ(0u, png.find("\x89PNG")) << this->output;
+    }
 }

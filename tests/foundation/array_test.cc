@@ -239,6 +239,39 @@ TEST(Array, InsertSortedPlacesAfterEqualElements)
     } while (std::next_permutation(values, values + 7));
 }
 
+// The bisection compares lo + count/2 (odd count) or lo + count/2 - 1
+// (even); when the range runs empty the element goes in at lo.
+TEST(Array, InsertSortedBisectionCases)
+{
+    struct Case
+    {
+        std::vector<int> before;
+        int value;
+        IndexT index;
+    };
+    const Case cases[] = {
+        { {}, 5, 0 },
+        { { 10, 20 }, 5, 0 },              // range empties below the first
+        { { 1, 10, 20, 30 }, 15, 2 },      // empties between 10 and 20
+        { { 10, 20 }, 25, 2 },
+        { { 10, 20, 30, 40, 50 }, 35, 3 },
+        { { 10 }, 10, 1 },
+        { { 10, 20, 30 }, 20, 2 },         // behind the equal element compared
+        { { 10, 20, 20, 30 }, 20, 3 },     // and the equal ones after it
+        { { 5, 5, 5, 5 }, 5, 4 },
+        { { 5, 5, 5, 5 }, 4, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        Array<int> a;
+        for (int v : c.before) a.Append(v);
+        EXPECT_EQ(c.index, a.InsertSorted(c.value)) << c.value;
+        std::vector<int> expected = c.before;
+        expected.insert(expected.begin() + c.index, c.value);
+        EXPECT_EQ(expected, std::vector<int>(a.Begin(), a.End())) << c.value;
+    }
+}
+
 // Insert of a pair must land after the pairs with an equal key, which is
 // only visible with a type whose == looks at part of the value.
 TEST(Array, InsertSortedKeepsArrivalOrderOfEqualKeys)

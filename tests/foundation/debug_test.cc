@@ -219,6 +219,60 @@ TEST(MiniDump, FileNames)
     EXPECT_EQ(".dmp", p.substr(p.size() - 4));
 }
 
+// The report goes next to the executable when that folder takes it, else
+// into the state folder, which is made when missing; stderr names it.
+TEST(MiniDump, ReportFolderFallsBackToTheStateFolder)
+{
+    std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("minidump_" + std::to_string(getpid()));
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp / "bin");
+    std::string state = (tmp / "state" / "Halvane").string();
+    struct
+    {
+        std::string exe;
+        std::string folder;     // where the report lands; empty: none
+    } table[] = {
+        { (tmp / "bin" / "prog.exe").string(), (tmp / "bin").string() },
+        // a folder no one may create files in, not even root
+        { "/proc/halvane_nowhere/prog", state },
+        { (tmp / "missing" / "prog").string(), state },
+    };
+    for (auto& t : table)
+    {
+        char path[1024];
+        testing::internal::CaptureStderr();
+        bool written = MiniDump::WriteReport(t.exe.c_str(), state.c_str(), 0, "the note", path, sizeof(path));
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(written) << t.exe;
+        std::filesystem::path p(path);
+        EXPECT_EQ(t.folder, p.parent_path().string()) << t.exe;
+        EXPECT_EQ(0u, p.filename().string().find("prog_")) << path;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(std::string::npos, text.str().find("note:\nthe note\n")) << text.str();
+        EXPECT_EQ("A crash report was written to '" + std::string(path) + "'.\n", err);
+        std::filesystem::remove(p);
+    }
+    char path[1024] = "x";
+    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
+    std::filesystem::remove_all(tmp);
+
+    // the state folder: $XDG_STATE_HOME/Halvane, else ~/.local/state/Halvane
+    std::string savedState = getenv("XDG_STATE_HOME") ? getenv("XDG_STATE_HOME") : "";
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    char buf[512];
+    setenv("XDG_STATE_HOME", "/var/st", 1);
+    ASSERT_TRUE(MiniDump::StateFolder(buf, sizeof(buf)));
+    EXPECT_STREQ("/var/st/Halvane", buf);
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "/home/someone", 1);
+    ASSERT_TRUE(MiniDump::StateFolder(buf, sizeof(buf)));
+    EXPECT_STREQ("/home/someone/.local/state/Halvane", buf);
+    if (savedState.empty()) unsetenv("XDG_STATE_HOME"); else setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 namespace
 {
 class PrintingExitHandler : public ExitHandler

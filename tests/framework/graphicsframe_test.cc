@@ -3,6 +3,7 @@
 //  a level with a box entity, a camera and a light, read back by pixels.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include "engine/scene/zsceneserver.h"
@@ -191,4 +192,41 @@ TEST_F(GraphicsFrame, OffscreenLevelRendererDrawsThroughItsOwnCamera)
     EXPECT_NE(at(1, 1), centre);
     EXPECT_GT(centre[0] + centre[1] + centre[2], 150) << "the lit box in the middle";
     r->Close();
+}
+
+// The statistics line: yellow text at the top right over the frame, with
+// the draw calls and primitives the render server counted.
+TEST_F(GraphicsFrame, StatisticsLineShowsTheFrameCounts)
+{
+    this->AddBox(vector3(0, 0, 0));
+    this->AddSun(vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(this->Frame());
+    auto yellowPixels = [&] {
+        int n = 0;
+        for (int y = 0; y < 16; y++)
+        {
+            for (int x = this->displayWidth / 2; x < this->displayWidth; x++)
+            {
+                TestSupport::RGB p = this->Pixel(x, y);
+                n += (p[0] > 180 && p[1] > 180 && p[2] < 100) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    ASSERT_TRUE(this->server->BeginRender());
+    this->server->Render();
+    int before = yellowPixels();
+    this->server->RenderStats();
+    int after = yellowPixels();
+    this->server->EndRender();
+    EXPECT_EQ(0, before);
+    EXPECT_GT(after, 10);
+
+    // the previous frame drew the sky, the ground pass and the box
+    std::string text = this->server->GetStatsText().Get();
+    int draws = -1, primitives = -1;
+    float fps = -1.0f, ms = -1.0f;
+    ASSERT_EQ(4, sscanf(text.c_str(), "%f fps %f ms %d draws %d primitives", &fps, &ms, &draws, &primitives)) << text;
+    EXPECT_GT(draws, 0) << text;
+    EXPECT_GE(primitives, 12) << text << ": at least the box's twelve triangles";
 }

@@ -293,6 +293,14 @@ TEST_F(LocaleServerTest, WorkbooksAndDatabases)
     EXPECT_EQ("from db", this->Text("same"));
     EXPECT_EQ("LOCALIZE: 'fresh'", this->Text("fresh"));
 
+    // a sheet of only its title row and an empty table add nothing
+    std::string titlesOnly = this->MakeSheet("titles.xml", {});
+    std::string emptyDb = this->MakeDb("locale_empty.db4", {});
+    count = this->server->GetNumTexts();
+    EXPECT_TRUE(this->server->AddLocaleTable(titlesOnly.c_str(), "TextEn"));
+    EXPECT_TRUE(this->server->LoadLocaleDatabase("_Locale", emptyDb.c_str()));
+    EXPECT_EQ(count, this->server->GetNumTexts());
+
     // malformed sheets are refused with a message
     std::string noText = this->MakeSheet("notext.xml", { { "n", "x" } }, "ID|TextFr|TextDe");
     std::string broken = this->Path("broken.xml");

@@ -3,6 +3,7 @@
 //  finder's slices and path shaping, blockades and the server's queue.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -355,6 +356,39 @@ TEST_F(Navigation, KdTreeAnswersAsASearchOfEveryNode)
             EXPECT_EQ(inRadius, g) << n;
         }
     }
+}
+
+/// a hub with the most neighbours a node may have, a fan of triangles
+/// around it: border and point queries stay fast on long lists
+TEST_F(Navigation, AHubOf65535NeighboursLoadsAndIsQueriedQuickly)
+{
+    const int spokes = Map::MaxNeighbors;
+    Bytes b;
+    b.Header(2).I(spokes + 1);
+    b.F(0).F(0).F(0).I(spokes);
+    for (int i = 1; i <= spokes; i++) b.I(i);
+    b.F(0).I(0);
+    for (int i = 1; i <= spokes; i++)
+    {
+        float a = 6.2831853f * i / spokes;
+        int prev = (i == 1) ? spokes : i - 1, next = (i == spokes) ? 1 : i + 1;
+        b.F(2.0f * std::cos(a)).F(0).F(2.0f * std::sin(a)).I(3).I(0).I(prev).I(next).F(0).I(0);
+    }
+    b.I(0);
+    Ptr<Map> m = this->Load(b.s);
+    ASSERT_EQ(spokes + 1, m->GetNumNodes());
+    this->server->SetMap(m);
+    EXPECT_TRUE(this->server->IsOnNavMap(vector3(0.5f, 0, 0.5f)));
+    EXPECT_EQ(spokes, m->GetBorderEdges().Size());
+    EXPECT_FALSE(m->GetNode(0).border);
+    EXPECT_FLOAT_EQ(0.125f, m->GetNode(0).penalty);
+
+    // one more neighbour is refused
+    std::string over = b.s;
+    int32_t tooMany = spokes + 1;
+    memcpy(&over[16 + 4 + 12], &tooMany, 4);
+    Ptr<Map> refused = Map::Create();
+    EXPECT_FALSE(refused->LoadFromMemory((const uint8_t*)over.data(), over.size(), "hub.map"));
 }
 
 //------------------------------------------------------------------------------
@@ -815,5 +849,114 @@ TEST_F(Navigation, TheMapToolWritesALevelsMapFromAGroundMesh)
     EXPECT_EQ(1, run("missing.z3d2 x.map"));
     EXPECT_EQ(1, run("ground.z3d2 ground.z3d2/x.map"));
     EXPECT_EQ(2, run("ground.z3d2"));
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+//  The debug drawing, read back from an OpenGL window seen from above.
+//------------------------------------------------------------------------------
+#include "framework/managers/debugmanager.h"
+#include "support/devicefixture.h"
+
+namespace
+{
+class NavigationDebug : public TestSupport::DeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = 128;
+        this->displayHeight = 128;
+        DeviceFixture::SetUp();
+        if (this->IsSkipped())
+            return;
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        // looking down from y = 10: world x to the right, world z down the
+        // screen, 32 pixels a unit, the origin at (64, 64)
+        matrix44 camera;
+        camera.m[1][0] = 0.0f, camera.m[1][1] = 0.0f, camera.m[1][2] = -1.0f;
+        camera.m[2][0] = 0.0f, camera.m[2][1] = 1.0f, camera.m[2][2] = 0.0f;
+        camera.set_translation(vector3(0.0f, 10.0f, 0.0f));
+        matrix44 view = camera;
+        view.invert_simple();
+        matrix44 proj;
+        proj.orthoRh(4.0f, 4.0f, 0.0f, 20.0f);
+        this->gfx->SetTransform(zGfxServer2::View, view);
+        this->gfx->SetTransform(zGfxServer2::Projection, proj);
+        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
+        this->debug = Managers::DebugManager::Create();
+        this->server = NavigationServer::Create();
+        this->server->Open();
+    }
+    void TearDown() override
+    {
+        if (this->server.isvalid())
+        {
+            this->server->Close();
+            this->server = 0;
+        }
+        this->debug = 0;
+        DeviceFixture::TearDown();
+    }
+    /// the screen pixel of a world point on the ground
+    TestSupport::RGB Ground(float x, float z) { return this->Pixel((int)(64 + x * 32), (int)(64 + z * 32)); }
+    Ptr<Managers::DebugManager> debug;
+    Ptr<NavigationServer> server;
+};
+
+TEST_F(NavigationDebug, MapEdgesNodeMarkersAndBlockadesAreDrawnWithTheNavigationFlag)
+{
+    // nodes at -1, 0, 1 on both axes
+    Util::Array<vector3> pos;
+    Util::Array<Util::Array<int>> nb;
+    Ptr<Map> grid = GridMap(3, 3);
+    for (int i = 0; i < grid->GetNumNodes(); i++)
+    {
+        pos.Append(grid->GetNode(i).position - vector3(1, 0, 1));
+        Util::Array<int> n;
+        for (int j = 0; j < grid->GetNode(i).numNeighbors; j++)
+        {
+            n.Append(grid->GetNeighbor(i, j));
+        }
+        nb.Append(n);
+    }
+    Ptr<Map> m = Map::Create();
+    ASSERT_TRUE(m->SetGraph(pos, nb));
+    m->GetNode(4).penalty = 0.125f;
+    this->server->SetMap(m);
+    Ptr<BoxBlockade> box = BoxBlockade::Create();
+    box->SetTransform(At(vector3(1, 0, 1)));
+    this->server->RegisterBlockade(box);
+
+    // without the flag nothing is drawn
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    EXPECT_EQ((TestSupport::RGB{ 0, 0, 0 }), this->Ground(-0.5f, -1.0f));
+    this->End();
+
+    this->debug->SetFlags(0x8);
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    // an edge between two nodes: green
+    TestSupport::RGB edge = this->Ground(-0.5f, -1.0f);
+    EXPECT_GT(edge[1], 150);
+    EXPECT_LT(edge[0], 100);
+    // the centre node's penalty: a blue sphere of radius 0.1, half blue
+    TestSupport::RGB sphere = this->Ground(0.06f, -0.06f);
+    EXPECT_GT(sphere[2], 50);
+    EXPECT_LT(sphere[1], 30);
+    // the inactive blockade: a faint green box; nowhere near it nothing
+    TestSupport::RGB inactive = this->Ground(1.3f, 0.6f);
+    EXPECT_GT(inactive[1], inactive[0] + 20);
+    EXPECT_EQ((TestSupport::RGB{ 0, 0, 0 }), this->Ground(-1.4f, 0.6f));
+    this->End();
+
+    box->SetActive(true);
+    ASSERT_TRUE(this->Begin());
+    this->server->RenderDebug();
+    TestSupport::RGB active = this->Ground(1.3f, 0.6f);
+    EXPECT_GT(active[0], active[1] + 20);
+    this->End();
+    this->server->UnregisterBlockade(box);
 }
 } // namespace

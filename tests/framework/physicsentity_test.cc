@@ -210,6 +210,13 @@ TEST_F(PhysicsEntities, PickingFindsTheGameEntityUnderTheRay)
     self.AddEntityId(crate->GetUniqueId());
     EXPECT_EQ(nullptr, this->server->GetClosestContactAlongRay(vector3(0, 0, 0), vector3(0, 0, -10), self));
 
+    // a bundle of four rays around a line that misses the crate by a little
+    float distance = 0.0f;
+    EXPECT_TRUE(RayBundleCheck(vector3(0.8f, 0, 0), vector3(0.8f, 0, -10), vector3(0, 1, 0), vector3(1, 0, 0), 0.5f, none, distance));
+    EXPECT_NEAR(4.5f, distance, 0.05f); // measured from the line's own start
+    EXPECT_FALSE(RayBundleCheck(vector3(5, 0, 0), vector3(5, 0, -10), vector3(0, 1, 0), vector3(1, 0, 0), 0.5f, none, distance));
+    EXPECT_FLOAT_EQ(10.0f, distance);
+
     // the contact names the entity by id: once it is gone, nothing
     ContactPoint kept = *c;
     Ptr<Entity> keep = crate;

@@ -4,7 +4,11 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <sqlite3.h>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/gfx2/zsdlwindowhandler.h"
@@ -269,4 +273,131 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     EXPECT_NE(std::string::npos, log.find("World: level 'test' loaded")) << log;
     EXPECT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(0, WEXITSTATUS(status)) << log;
+}
+
+namespace
+{
+/// runs fwapp on a data tree of its own until it ends (or 120 s pass);
+/// the text it printed
+std::string
+RunProgramOn(const std::string& home, const std::vector<std::string>& args, int* status)
+{
+    std::string program = std::string(getenv("HALVANE_BUILD_DIR")) + "/apps/fwapp/fwapp";
+    std::string out = home + "/out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<std::string> argStore = { program, "-w", "320", "-h", "240" };
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+    {
+        argv.push_back(a.data());
+    }
+    argv.push_back(0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++)
+    {
+        if (0 != strncmp(*e, "ASAN_OPTIONS=", 13) && 0 != strncmp(*e, "XDG_RUNTIME_DIR=", 16) &&
+            0 != strncmp(*e, "XDG_DATA_HOME=", 14) && 0 != strncmp(*e, "HALVANE_HOME=", 13))
+        {
+            env.push_back(*e);
+        }
+    }
+    std::filesystem::create_directories(home + "/runtime");
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+    env.push_back("XDG_DATA_HOME=" + home + "/user");
+    env.push_back("HALVANE_HOME=" + home);
+    env.push_back("HALVANE_NO_MESSAGEBOX=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+    {
+        envp.push_back(e.data());
+    }
+    envp.push_back(0);
+    pid_t pid = 0;
+    if (0 != posix_spawn(&pid, program.c_str(), &actions, 0, argv.data(), envp.data()))
+    {
+        return "<not started>";
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    *status = -1;
+    for (int i = 0; i < 1200; i++)
+    {
+        if (pid == waitpid(pid, status, WNOHANG))
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (-1 == *status)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, 0, 0);
+    }
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// Broken world databases and render paths stop the program with a message
+// naming the file and what is wrong, never an assertion.
+TEST(FrameworkProgram, BrokenDataStopsWithItsMessage)
+{
+    const char* buildDir = getenv("HALVANE_BUILD_DIR");
+    const char* sourceDir = getenv("HALVANE_SOURCE_DIR");
+    if (!Platform::DisplayAvailable() || !buildDir || !sourceDir)
+    {
+        GTEST_SKIP() << "needs a display, the build and the source folder";
+    }
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& data)> breakIt;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    auto sql = [](const std::string& file, const char* statement) {
+        sqlite3* db = 0;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, statement, 0, 0, 0);
+        sqlite3_close(db);
+    };
+    const Case cases[] = {
+        { "game database not a database",
+          [](const std::string& data) { std::ofstream(data + "/db/game.db4") << "not a database at all"; }, {},
+          "The game database could not be opened: " },
+        { "template table missing",
+          [&](const std::string& data) { sql(data + "/db/static.db4", "DROP TABLE _Template_Levels"); }, {},
+          "has no table '_Template_Levels'!" },
+        { "render path without a default section",
+          [](const std::string& data) {
+              std::ifstream in(data + "/shaders/dx9hdr_renderpath.xml");
+              std::stringstream text;
+              text << in.rdbuf();
+              std::string xml = text.str();
+              xml.replace(xml.find("<Section name=\"default\">"), 24, "<Section name=\"other\">  ");
+              std::ofstream(data + "/shaders/nodefault.xml") << xml;
+          },
+          { "-renderpath", "renderpath:nodefault.xml" }, "has no section 'default'!" },
+    };
+    for (const Case& c : cases)
+    {
+        char tmp[] = "/tmp/fwapp_broken_XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmp));
+        std::string home = tmp;
+        std::filesystem::copy(std::string(sourceDir) + "/data", home + "/data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        c.breakIt(home + "/data");
+        int status = 0;
+        std::string log = RunProgramOn(home, c.args, &status);
+        std::filesystem::remove_all(home);
+        EXPECT_NE(std::string::npos, log.find(c.message)) << c.what << "\n" << log;
+        EXPECT_EQ(std::string::npos, log.find("ASSERTION")) << c.what << "\n" << log;
+        EXPECT_NE(-1, status) << c.what << ": did not end";
+    }
 }

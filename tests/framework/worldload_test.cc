@@ -544,7 +544,33 @@ SetStartLevels(const std::string& file, bool test, bool empty)
     cmd = 0;
     db->Close();
 }
+
+void
+ExecuteSql(const std::string& file, const char* sql)
+{
+    Ptr<Db2::DbServer> factoryOwner = Db2::DbServer::Create();
+    Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
+    db->SetFilename(file.c_str());
+    db->SetAccessMode(Db2::Database::ReadWriteExisting);
+    ASSERT_TRUE(db->Open());
+    Ptr<Db2::Command> cmd = Db2::DbFactory::Instance()->CreateCommand();
+    ASSERT_TRUE(cmd->CompileAndExecute(db, sql)) << cmd->GetError().Get();
+    cmd = 0;
+    db->Close();
+}
 } // namespace
+
+// a visibility cluster row without boxes is data gone wrong: it is left
+// out with a warning, and the level loads
+TEST_F(WorldLoad, ClusterWithoutBoxesIsLeftOut)
+{
+    ExecuteSql(this->Path("export/db/game.db4"), "UPDATE _Instance_VisibilityCluster SET \"VCNumBoundingBoxes\"=0");
+    this->Start();
+    FrameworkTest::PrintCapture capture;
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ(0u, this->services.clusterSizes.size());
+    EXPECT_NE(std::string::npos, capture.Text().find("cluster row 0 has 0 boxes and 2 objects")) << capture.Text();
+}
 
 using WorldLoadDeathTest = WorldLoad;
 

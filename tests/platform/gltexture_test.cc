@@ -1,5 +1,6 @@
 // Textures, render targets and image files of the OpenGL device.
 #include <gtest/gtest.h>
+#include <chrono>
 #include "platform/gfx/gldevice.h"
 #include "platform/gfx/image.h"
 #include "platform/window/window.h"
@@ -303,6 +304,21 @@ TEST(ImageFiles, BadDDSFilesAreRefusedWithAReason)
     std::string cube = TestSupport::MakeDDS(TestSupport::DDS_A8R8G8B8, 8, 8, 1, true, 1);
     refuse(cube.substr(0, cube.size() - 4), "last cube face short");
     refuse("not an image at all, just text", "no image");
+}
+
+// A tiny run-length TGA may declare any size: it is refused by its size
+// before anything is decoded.
+TEST(ImageFiles, ImagesBeyondThePixelBudgetAreRefused)
+{
+    const unsigned char tga[22] = { 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0x04, 0x3d, 0x18, 0x28, 32, 0x08, 0xff, 1, 2, 3 };  // 15620 x 10264
+    Platform::Image image;
+    std::string error;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Platform::DecodeImage(tga, sizeof(tga), 0, &image, &error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ("image of 15620x10264 pixels is larger than 67108864 pixels", error);
+    EXPECT_TRUE(image.data.empty());
 }
 
 TEST(ImageFiles, WritersRoundTrip)
