@@ -15,7 +15,8 @@ function(halvane_layer_tests name)
     return()
   endif()
   find_package(GTest REQUIRED)
-  add_executable(${name}_tests ${srcs})
+  # testenv.cc: a binary run by hand starts as CTest starts it
+  add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Whole-archive so that classes registering themselves from static
   # initialisers are linked in even when no test names them.

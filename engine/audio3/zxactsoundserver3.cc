@@ -29,6 +29,7 @@ zXACTSoundServer3::zXACTSoundServer3() :
     listenerRight(1, 0, 0),
     listenerVelocity(0, 0, 0),
     listenerDoppler(1.0f),
+    speedOfSound(DefaultSpeedOfSound),
     listenerDirty(false),
     soundDisabled(false),
     no3DSupport(false)
@@ -184,7 +185,7 @@ zXACTSoundServer3::LoadGlobalSettings(const zString& path)
 void
 zXACTSoundServer3::ApplyGlobalSettings()
 {
-    this->mixer.AddGlobalVariable("SpeedOfSound", 343.5f);
+    this->mixer.AddGlobalVariable("SpeedOfSound", DefaultSpeedOfSound);
     for (const std::vector<std::string>& row : this->settingsRows)
     {
         float a = 1.0f, b = 0.0f;
@@ -280,6 +281,16 @@ zXACTSoundServer3::Open()
     }
     if (this->HasGlobalSettings())
     {
+        // the 3D set-up takes the speed of sound from the engine's variable
+        // once; a value that would make the shift meaningless is refused
+        float c = DefaultSpeedOfSound;
+        this->mixer.GetGlobalVariable(this->mixer.FindGlobalVariable("SpeedOfSound"), c);
+        if (!(c >= 1.0f && c <= 1e6f))
+        {
+            z_printf("zXACTSoundServer3: SpeedOfSound %g refused (1 to 1e6); %g used\n", c, DefaultSpeedOfSound);
+            c = DefaultSpeedOfSound;
+        }
+        this->speedOfSound = c;
         this->listenerPosition.set(-10000.0f, -10000.0f, -10000.0f);
         this->listenerFront.set(0, 0, 1);
         this->listenerTop.set(0, 1, 0);
@@ -381,7 +392,7 @@ zXACTSoundServer3::Calculate3D(const matrix44& emitter, const vector3& velocity)
         e.angle = z_acos(z_clamp(dir % front, -1.0f, 1.0f));
         // speeds along the line from listener to emitter, each kept below
         // the speed of sound so the shift stays finite
-        const float c = SpeedOfSound;
+        const float c = this->speedOfSound;
         const float limit = c * 0.5f;
         float towardEmitter = z_clamp((this->listenerVelocity % dir) * this->listenerDoppler, -limit, limit);
         float awayFromListener = z_clamp((velocity % dir) * this->listenerDoppler, -limit, limit);

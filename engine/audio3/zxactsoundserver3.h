@@ -62,8 +62,9 @@ public:
         /// playback rate from the Doppler shift, 1 when nothing moves
         float doppler;
     };
-    /// speed of sound in world units (metres) per second
-    static constexpr float SpeedOfSound = 343.0f;
+    /// speed of sound in world units (metres) per second when the global
+    /// settings do not set the variable "SpeedOfSound"
+    static constexpr float DefaultSpeedOfSound = 343.5f;
 
     zXACTSoundServer3();
     static zXACTSoundServer3* Instance();
@@ -113,6 +114,8 @@ public:
     int GetGlobalVariableIndex(const char* name) const;
     bool SetGlobalVariable(const char* name, float value);
     float GetGlobalVariable(const char* name);
+    /// the speed of sound the Doppler shift uses (the variable "SpeedOfSound" at Open)
+    float GetSpeedOfSound() const { return this->speedOfSound; }
     /// the engine category of a mixer category; Effect when none matches
     Category XactCategoryToCategory(int xactCategory) const;
     int GetCategoryIndex(int entry) const { return this->categoryIndex[entry]; }
@@ -149,6 +152,8 @@ private:
     vector3 listenerRight;
     vector3 listenerVelocity;
     float listenerDoppler;
+    /// the variable "SpeedOfSound" as Open found it; the Doppler shift uses it
+    float speedOfSound;
     bool listenerDirty;
     bool soundDisabled;
     bool no3DSupport;

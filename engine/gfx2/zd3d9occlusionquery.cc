@@ -15,6 +15,11 @@ zD3D9OcclusionQuery::zD3D9OcclusionQuery() :
 zD3D9OcclusionQuery::~zD3D9OcclusionQuery()
 {
     this->Clear();
+    if (this->refOcclusionShader.isvalid())
+    {
+        this->refOcclusionShader->Release();
+        this->refOcclusionShader.invalidate();
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -24,10 +29,24 @@ zD3D9OcclusionQuery::Begin()
     z_assert(!this->inBegin);
     zD3D9Server* gfx = zD3D9Server::Instance();
     gfx->SetMesh(0, 0);
+    if (!this->refOcclusionShader.isvalid())
+    {
+        // the resource name is the file's path
+        zShader2* shader = gfx->NewShader("shaders:occlusionquery.fx");
+        shader->SetFilename("shaders:occlusionquery.fx");
+        if (!shader->IsLoaded())
+        {
+            bool occlusionShaderLoaded = shader->Load();
+            z_assert(occlusionShaderLoaded);
+        }
+        this->refOcclusionShader.set(shader);
+    }
     this->Clear();
-    Platform::GLDevice& device = gfx->GetDevice();
-    device.SetColorWrite(false);
-    device.SetDepthState(true, false);
+    zShader2* shader = this->refOcclusionShader.get();
+    gfx->SetShader(shader);
+    int numPasses = shader->Begin(true);
+    z_assert(1 == numPasses);
+    shader->BeginPass(0);
     this->inBegin = true;
 }
 
@@ -55,11 +74,11 @@ void
 zD3D9OcclusionQuery::End()
 {
     z_assert(this->inBegin);
-    Platform::GLDevice& device = zD3D9Server::Instance()->GetDevice();
-    device.SetColorWrite(true);
-    device.SetDepthState(true, true);
+    zShader2* shader = this->refOcclusionShader.get();
+    shader->EndPass();
+    shader->End();
     // hand the queries to the driver so that results can arrive; no wait
-    device.Flush();
+    zD3D9Server::Instance()->GetDevice().Flush();
     this->inBegin = false;
 }
 

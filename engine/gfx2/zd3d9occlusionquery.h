@@ -3,14 +3,18 @@
 /**
     @class zD3D9OcclusionQuery
 
-    Occlusion queries on the GL device: each shape is drawn depth-only
-    (no colour, no depth writes) inside its own samples-passed query.
+    Occlusion queries on the GL device: each shape is drawn with the effect
+    "shaders:occlusionquery.fx" (depth tested, no colour, no depth writes)
+    inside its own samples-passed query. The effect is loaded by the first
+    Begin and kept; it stays the render server's current shader after End.
     Results are read without waiting: a query whose result is not there
     yet, or that the device could not create, counts as visible, so a
     hidden object is at worst drawn, never wrongly culled.
 */
 #include <vector>
 #include "engine/gfx2/zocclusionquery.h"
+#include "engine/gfx2/zshader2.h"
+#include "engine/kernel/zref.h"
 
 class zD3D9OcclusionQuery : public zOcclusionQuery
 {
@@ -34,5 +38,6 @@ private:
         const void* userData;
     };
     std::vector<Entry> queries;
+    zRef<zShader2> refOcclusionShader;
     bool inBegin;
 };

@@ -11,6 +11,7 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/resource/zresourceserver.h"
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -397,9 +398,16 @@ zD3D9Server::SetClipPlanes(const std::vector<plane>& planes)
 {
     z_assert_as(this->deviceOpen, "this->d3d9Device");
     zGfxServer2::SetClipPlanes(planes);
-    int k = (int)planes.size() < (int)Platform::GLDevice::MaxClipPlanes ? (int)planes.size()
-                                                                          : (int)Platform::GLDevice::MaxClipPlanes;
-    this->device.SetClipPlaneMask((1 << k) - 1);
+    float p[Platform::GLDevice::MaxClipPlanes][4];
+    int k = std::min((int)planes.size(), (int)Platform::GLDevice::MaxClipPlanes);
+    for (int i = 0; i < k; i++)
+    {
+        p[i][0] = planes[i].a;
+        p[i][1] = planes[i].b;
+        p[i][2] = planes[i].c;
+        p[i][3] = planes[i].d;
+    }
+    this->device.SetClipPlanes(&p[0][0], k);
 }
 
 //------------------------------------------------------------------------------

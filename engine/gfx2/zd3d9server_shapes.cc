@@ -234,7 +234,9 @@ zD3D9Server::DrawShape(ShapeType type, const matrix44& model, const vector4& col
 
 //------------------------------------------------------------------------------
 /**
-    Inside the caller's pass (occlusion queries): the built-in program, white.
+    Inside the caller's pass (occlusion queries): the render server's current
+    shader draws the shape, its pending changes (the model transform among
+    them) committed first.
 */
 void
 zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
@@ -245,9 +247,11 @@ zD3D9Server::DrawShapeNS(ShapeType type, const matrix44& model)
     }
     this->PushTransform(Model, model);
     this->BindShapeMesh(type);
-    this->BeginShapeDraw(0, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    if (zShader2* shader = this->refShader.get_unsafe())
+    {
+        shader->CommitChanges();
+    }
     this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, this->shapeNumIndices[type]);
-    this->EndShapeDraw(0);
     this->PopTransform(Model);
 }
 

@@ -259,10 +259,14 @@ bool
 zShadowCaster2::UpdateFaceLitFlags(const zLight& light, const matrix44& m)
 {
     const int type = light.GetType();
+    // The flag marks the faces turned away from the light: they are the
+    // volume's near cap, so the faces the light falls on lie outside the
+    // volume and are never shadowed by its sides along the silhouette. A
+    // light's z axis points towards it.
     if (zLight::Directional == type)
     {
         const vector3 dir = m.z_component();
-        for (Face& f : this->faces) f.lit = (f.normal % dir) > 0.0f;
+        for (Face& f : this->faces) f.lit = (f.normal % dir) < 0.0f;
     }
     else if (zLight::Point == type)
     {

@@ -10,6 +10,7 @@
 #include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zfileserver2.h"
+#include "engine/misc/zcaptureserver.h"
 #include "engine/mathlib/rectangle.h"
 #include "engine/mathlib/vector4.h"
 #include "engine/script/zscriptserver.h"
@@ -19,7 +20,6 @@ namespace Application
 FoundationImplementClass(Application::GameStateHandler, Application::StateHandler);
 
 unsigned int (*GameStateHandler::DebugFlags)() = 0;
-bool (*GameStateHandler::Capturing)() = 0;
 
 namespace
 {
@@ -323,7 +323,7 @@ GameStateHandler::OnFrame()
                 audio->RenderDebug();
             }
         }
-        if (Capturing && Capturing())
+        if (zCaptureServer::HasInstance() && zCaptureServer::Instance()->IsCapturing())
         {
             this->RenderVersionText();
         }

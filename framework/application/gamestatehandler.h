@@ -51,15 +51,12 @@ public:
     static zString BuildDebugText(unsigned int flags);
     /// the debug manager's flag word; null reads 0
     static void SetDebugFlagsQuery(unsigned int (*query)()) { DebugFlags = query; }
-    /// whether the capture server records; null reads false
-    static void SetCapturingQuery(bool (*query)()) { Capturing = query; }
 
 protected:
     ~GameStateHandler() override;
 
 private:
     static unsigned int (*DebugFlags)();
-    static bool (*Capturing)();
 
     Ptr<Game::Manager> postEffectManager;
     Ptr<Game::Manager> envEntityManager;

@@ -2,6 +2,7 @@
 //  userprofile.cc
 //------------------------------------------------------------------------------
 #include "framework/loader/userprofile.h"
+#include "framework/foundation/server.h"
 #include "engine/kernel/zfileserver2.h"
 
 FoundationImplementClass(Loader::UserProfile, Foundation::RefCounted)
@@ -37,7 +38,17 @@ UserProfile::~UserProfile()
 }
 
 void UserProfile::SetAppName(const zString& appName) { AppName() = appName; }
-const zString& UserProfile::GetAppName() { return AppName(); }
+
+/// the foundation server's application name; the set name without one
+const zString&
+UserProfile::GetAppName()
+{
+    if (Foundation::Server::HasInstance() && Foundation::Server::Instance()->GetAppName().IsValid())
+    {
+        return Foundation::Server::Instance()->GetAppName();
+    }
+    return AppName();
+}
 void UserProfile::SetCurrent(UserProfile* profile) { Current = profile; }
 UserProfile* UserProfile::GetCurrent() { return Current; }
 
@@ -83,7 +94,7 @@ zString
 UserProfile::GetProfileRootDirectory()
 {
     zString s;
-    s.Format("user:%s", AppName().Get());
+    s.Format("user:%s", GetAppName().Get());
     return s;
 }
 

@@ -36,8 +36,10 @@ public:
     bool SetName(const zString& name);
     const zString& GetName() const { return this->name; }
 
-    /// the application's folder name under "user:" ("Halvane")
+    /// the folder name under "user:" for programs without a foundation
+    /// server ("Halvane"); with one, its application name holds
     static void SetAppName(const zString& appName);
+    /// the application's folder name under "user:"
     static const zString& GetAppName();
     /// a name that may become one part of a path
     static bool IsValidName(const zString& name);

@@ -5,6 +5,7 @@
 #include "framework/input2/inputserver.h"
 #include "framework/input2/mouse.h"
 #include "framework/navigation/navigationserver.h"
+#include "engine/audio3/zxactsoundserver3.h"
 #include "engine/gfx2/zgfxserver2.h"
 
 namespace Managers
@@ -84,6 +85,47 @@ WorldServices::ProgressWindow::Open()
     this->value = 0;
     this->text.Clear();
     this->isOpen = true;
+}
+
+namespace
+{
+/// the engine audio server when it plays sound
+zXACTSoundServer3*
+SoundingAudioServer()
+{
+    if (!zXACTSoundServer3::HasInstance())
+    {
+        return 0;
+    }
+    zXACTSoundServer3* audio = zXACTSoundServer3::Instance();
+    return (audio->IsOpen() && !audio->IsSoundDisabled()) ? audio : 0;
+}
+} // namespace
+
+void
+WorldServices::PlayLoadingMusic(const zString& cue)
+{
+    zXACTSoundServer3* audio = SoundingAudioServer();
+    if (audio && cue.IsValid() && !audio->IsAsyncPlaybackRunning())
+    {
+        audio->StartAsyncPlayback(cue.Get());
+    }
+}
+
+bool
+WorldServices::IsLoadingMusicPlaying() const
+{
+    zXACTSoundServer3* audio = SoundingAudioServer();
+    return audio && audio->IsAsyncPlaybackRunning();
+}
+
+void
+WorldServices::StopLoadingMusic()
+{
+    if (this->IsLoadingMusicPlaying())
+    {
+        SoundingAudioServer()->StopAsyncPlayback();
+    }
 }
 
 void

@@ -12,7 +12,8 @@
 
     Every step here does nothing and answers "nothing there", so a world
     builds and runs without those servers; navigation alone goes to the
-    navigation server when the program has one. The servers implement their
+    navigation server and loading music to the engine's audio server when
+    the program has them. The servers implement their
     part in a subclass and install it with Set; tests install recorders.
 
     @class Managers::WorldServices::GfxEntity
@@ -161,9 +162,12 @@ public:
     virtual bool IsMouseOverGui() const { return false; }
     /// the loading display of the layout, when the GUI can show one
     virtual Ptr<ProgressWindow> CreateProgressWindow(const zString& layout);
-    virtual void PlayLoadingMusic(const zString& cue) {}
-    virtual bool IsLoadingMusicPlaying() const { return false; }
-    virtual void StopLoadingMusic() {}
+    /// the engine audio server's asynchronous cue player, when the program
+    /// has an audio server with a device: it keeps the cue playing while
+    /// the load blocks the frame loop
+    virtual void PlayLoadingMusic(const zString& cue);
+    virtual bool IsLoadingMusicPlaying() const;
+    virtual void StopLoadingMusic();
 
     // post effects and grass
     virtual void OpenPostEffects() {}

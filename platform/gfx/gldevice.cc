@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx/gldevice.h"
+#include <algorithm>
 #include "platform/window/window.h"
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -175,6 +176,7 @@ GLDevice::GLDevice() :
     targetHeight(0),
     program(0)
 {
+    memset(this->clipPlanes, 0, sizeof(this->clipPlanes));
     memset(this->streamBuffer, 0, sizeof(this->streamBuffer));
     memset(this->streamStride, 0, sizeof(this->streamStride));
     memset(this->streamDivisor, 0, sizeof(this->streamDivisor));
@@ -509,17 +511,32 @@ unsigned
 GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log)
 {
     DriverAllocations driver;
-    std::string prelude = "#version 330 core\n";
+    // The user clip planes are given in the engine's clip space, so their
+    // distances are taken from the position before it is converted. They
+    // fence pixels, not triangles: a triangle cut at a plane would be drawn
+    // with depths a little off those of the uncut one, and a lit pass that
+    // tests for the depth of the pass before it would lose its pixels.
+    std::string prelude = "#version 330 core\n"
+                          "uniform vec4 hvClipPlanes[6];\n"
+                          "out float hvFence[6];\n"
+                          "void hvClipDistances(vec4 p)\n"
+                          "{\n"
+                          "    for (int i = 0; i < 6; i++) hvFence[i] = dot(hvClipPlanes[i], p);\n"
+                          "}\n";
     if (this->clipControl)
     {
-        prelude += "vec4 hvClip(vec4 p) { return p; }\n";
+        prelude += "vec4 hvClip(vec4 p) { hvClipDistances(p); return p; }\n";
     }
     else
     {
         // depth 0..1 of the engine's projections into GL's -1..1; render
         // targets are drawn upside down so their first row is the top
         prelude += "uniform float hvFlipY;\n"
-                   "vec4 hvClip(vec4 p) { return vec4(p.x, hvFlipY != 0.0 ? -p.y : p.y, 2.0 * p.z - p.w, p.w); }\n";
+                   "vec4 hvClip(vec4 p)\n"
+                   "{\n"
+                   "    hvClipDistances(p);\n"
+                   "    return vec4(p.x, hvFlipY != 0.0 ? -p.y : p.y, 2.0 * p.z - p.w, p.w);\n"
+                   "}\n";
     }
     prelude += "#line 1\n";
     unsigned vs = CompileStage(GL_VERTEX_SHADER, prelude.c_str(), vertexSource, log);
@@ -527,8 +544,20 @@ GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, st
     {
         return 0;
     }
-    std::string fprelude = "#version 330 core\n#line 1\n";
-    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, fprelude.c_str(), fragmentSource, log);
+    // the effect's main runs for the pixels inside every plane; planes that
+    // are off are all zero, and a distance of 0 keeps the pixel
+    std::string fprelude = "#version 330 core\n"
+                           "in float hvFence[6];\n"
+                           "#define main hvEffectMain\n"
+                           "#line 1\n";
+    std::string fsource = std::string(fragmentSource) +
+                          "\n#undef main\n"
+                          "void main()\n"
+                          "{\n"
+                          "    for (int i = 0; i < 6; i++) if (hvFence[i] < 0.0) discard;\n"
+                          "    hvEffectMain();\n"
+                          "}\n";
+    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, fprelude.c_str(), fsource.c_str(), log);
     if (!fs)
     {
         glDeleteShader(vs);
@@ -564,6 +593,8 @@ GLDevice::UseProgram(unsigned p)
     glUseProgram(p);
     this->program = p;
     this->ApplyFlip();
+    // a program keeps the planes it was last given
+    this->ApplyClipPlanes();
 }
 int GLDevice::GetUniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void GLDevice::SetUniformMatrix(int location, const float* m16) { glUniformMatrix4fv(location, 1, GL_FALSE, m16); }
@@ -696,14 +727,26 @@ GLDevice::SetScissor(int left, int top, int right, int bottom)
 
 //------------------------------------------------------------------------------
 void
-GLDevice::SetClipPlaneMask(int mask)
+GLDevice::SetClipPlanes(const float* planes, int count)
 {
-    for (int i = 0; i < MaxClipPlanes; i++)
+    count = std::max(0, std::min(count, (int)MaxClipPlanes));
+    memset(this->clipPlanes, 0, sizeof(this->clipPlanes));
+    if (count > 0)
     {
-        if (mask & (1 << i))
-            glEnable(GL_CLIP_DISTANCE0 + i);
-        else
-            glDisable(GL_CLIP_DISTANCE0 + i);
+        memcpy(this->clipPlanes, planes, sizeof(float) * 4 * count);
+    }
+    this->ApplyClipPlanes();
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::ApplyClipPlanes()
+{
+    if (this->program)
+    {
+        GLint loc = glGetUniformLocation(this->program, "hvClipPlanes");
+        if (loc >= 0)
+            glUniform4fv(loc, MaxClipPlanes, &this->clipPlanes[0][0]);
     }
 }
 

@@ -137,7 +137,8 @@ public:
 
     /// compiles and links GLSL 3.30 stages; the prelude defines
     /// `vec4 hvClip(vec4 p)` which the vertex stage applies to its output
-    /// position; 0 with the log in *log on failure
+    /// position (it also takes the user clip distances, SetClipPlanes);
+    /// 0 with the log in *log on failure
     unsigned CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log);
     void DeleteProgram(unsigned program);
     void UseProgram(unsigned program);
@@ -161,8 +162,11 @@ public:
     void SetBlend(bool enable);
     /// pixels with the origin at the top left; disabled when w or h <= 0
     void SetScissor(int left, int top, int right, int bottom);
-    /// enables gl_ClipDistance[i] for each set bit
-    void SetClipPlaneMask(int mask);
+    /// user clip planes (a, b, c, d each) in the engine's clip space: every
+    /// program drops the pixels whose distance dot(plane, position), taken
+    /// by the vertex stage's hvClip and interpolated, is below 0; count 0
+    /// turns them off
+    void SetClipPlanes(const float* planes, int count);
     void SetColorWrite(bool on);
 
     /// an immutable-size texture of all levels, contents zero; 0 when the
@@ -249,6 +253,10 @@ private:
     /// render-target frame buffer to its depth-stencil buffer
     std::vector<std::pair<unsigned, unsigned>> targetDepth;
     unsigned program;
+    /// the user clip planes, zero where off
+    float clipPlanes[MaxClipPlanes][4];
+    /// hands the clip planes to the current program
+    void ApplyClipPlanes();
     /// origin and winding of the bound target: render targets keep their
     /// first row at the top, as textures read from files do
     void ApplyFlip();

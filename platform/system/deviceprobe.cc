@@ -2,6 +2,7 @@
 //  Device probes over SDL2.
 //------------------------------------------------------------------------------
 #include "platform/system/deviceprobe.h"
+#include "platform/window/window.h"
 #include <SDL.h>
 #include <cstdlib>
 
@@ -24,6 +25,17 @@ Fail(std::string* error, const char* what)
 bool
 ProbeVideoDevice(std::string* error)
 {
+    // Without a display SDL falls back to its offscreen driver, which makes
+    // a context but no window the program could show: the window refuses
+    // to open there, so the probe does too.
+    if (!DisplayAvailable())
+    {
+        if (error)
+        {
+            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        }
+        return false;
+    }
     // A running video subsystem (the program's windows keep it up) answers
     // for its driver; a different driver asked for is not available.
     const char* wanted = getenv("SDL_VIDEODRIVER");

@@ -15,6 +15,7 @@
 #include "engine/kernel/zcmdproto.h"
 #include "support/audiofiles.h"
 #include "support/kernelfixture.h"
+#include "support/testpaths.h"
 
 
 class SoundServer : public TestSupport::KernelFixture
@@ -410,9 +411,7 @@ TEST_F(SoundServer, CategoriesAndTheScriptInterface)
 
 TEST_F(SoundServer, OggVorbisWavesPlay)
 {
-    const char* src = getenv("HALVANE_SOURCE_DIR");
-    ASSERT_TRUE(src);
-    FILE* f = fopen((std::string(src) + "/tests/data/audio/tone440.ogg").c_str(), "rb");
+    FILE* f = fopen((TestSupport::SourceDir() + "/tests/data/audio/tone440.ogg").c_str(), "rb");
     ASSERT_TRUE(f);
     std::string ogg;
     char buf[4096];
@@ -443,6 +442,46 @@ TEST_F(SoundServer, OggVorbisWavesPlay)
     tone->Release();
 }
 
+// the shift takes the speed of sound from the variable the global settings
+// set when the server opens; a value that makes no sense is refused
+TEST_F(SoundServer, DopplerShiftFollowsTheSpeedOfSoundVariable)
+{
+    this->Write("slow.xgs", std::string(TestSupport::TestSettings) + "variable SpeedOfSound 100\n");
+    this->Write("zero.xgs", std::string(TestSupport::TestSettings) + "variable SpeedOfSound 0\n");
+    struct Case
+    {
+        const char* settings;
+        float speed;
+        int frames; // "once" (441 frames) at the rate c / (c - 50)
+    };
+    const Case cases[] = {
+        { "tst:global.xgs", 343.5f, 377 },
+        { "tst:slow.xgs", 100.0f, 221 },
+        { "tst:zero.xgs", 343.5f, 377 },
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.settings);
+        this->OpenWithBanks(k.settings);
+        EXPECT_EQ(k.speed, this->server->GetSpeedOfSound());
+        zListener3 l; // at the origin, looking down -z
+        ASSERT_TRUE(this->server->BeginScene(0.0));
+        this->server->UpdateListener(l);
+        this->server->EndScene();
+        zSound3* s = this->Cue("once");
+        matrix44 m;
+        m.set_translation(vector3(0, 0, -5));
+        s->SetTransform(m);
+        s->SetVelocity(vector3(0, 0, 50)); // toward the listener
+        this->server->StartSound(s);
+        std::vector<float> out = this->Render(800);
+        EXPECT_NEAR(0.5f, out[k.frames - 2], 1e-3f);
+        EXPECT_EQ(0.0f, out[k.frames + 1]);
+        s->Release();
+        this->server->Close();
+    }
+}
+
 TEST_F(SoundServer, MovingSoundsShiftTheirPitch)
 {
     this->OpenWithBanks();
@@ -451,7 +490,8 @@ TEST_F(SoundServer, MovingSoundsShiftTheirPitch)
     this->server->UpdateListener(l);
     this->server->EndScene();
     // "once" plays 441 frames; the Doppler shift changes how long it lasts
-    const float c = zXACTSoundServer3::SpeedOfSound;
+    const float c = this->server->GetSpeedOfSound();
+    EXPECT_EQ(zXACTSoundServer3::DefaultSpeedOfSound, c);
     struct Case
     {
         const char* what;
@@ -483,9 +523,7 @@ TEST_F(SoundServer, MovingSoundsShiftTheirPitch)
 
 TEST_F(SoundServer, StockSoundsPlayTheClick)
 {
-    const char* src = getenv("HALVANE_SOURCE_DIR");
-    ASSERT_TRUE(src);
-    std::string audio = std::string(src) + "/data/audio";
+    std::string audio = TestSupport::SourceDir() + "/data/audio";
     this->fs->SetAssign("audio", audio.c_str());
     this->server->SetOffline(true);
     ASSERT_TRUE(this->server->LoadGlobalSettings("audio:global.xgs"));

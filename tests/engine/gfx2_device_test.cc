@@ -300,6 +300,10 @@ TEST_F(Device, OcclusionQueriesAgainstKnownGeometry)
     zOcclusionQuery* q = this->gfx->NewOcclusionQuery();
     int tags[3] = { 0, 1, 2 };
     q->Begin();
+    // the shapes are drawn by the shipped occlusion effect, which stays current
+    ASSERT_NE(nullptr, this->gfx->GetShader());
+    EXPECT_STREQ("shaders:occlusionquery.fx", this->gfx->GetShader()->GetFilename().Get());
+    EXPECT_TRUE(this->gfx->GetShader()->IsLoaded());
     q->AddShapeQuery(zGfxServer2::Box, At(-1, 0, -5), &tags[0]); // behind the wall
     q->AddShapeQuery(zGfxServer2::Box, At(1, 0, -5), &tags[1]);  // beside it
     q->AddShapeQuery(zGfxServer2::Box, At(-1, 0, -1), &tags[2]); // in front of it
@@ -312,10 +316,25 @@ TEST_F(Device, OcclusionQueriesAgainstKnownGeometry)
     EXPECT_FALSE(q->GetOcclusionStatus(2));
     // the queries drew no colour
     EXPECT_EQ((RGB{ 0, 0, 0 }), this->Pixel(48, 32));
+    EXPECT_STREQ("shaders:occlusionquery.fx", this->gfx->GetShader()->GetFilename().Get());
     q->Begin();
     q->End();
     EXPECT_EQ(0, q->GetNumQueries());
     q->Release();
+
+    // outside a query a shape is drawn with the caller's shader and pass
+    zShader2* shape = this->gfx->NewShader("shape");
+    shape->SetFilename("shaders:shape.fx");
+    ASSERT_TRUE(shape->IsLoaded() || shape->Load());
+    shape->SetVector4(zShaderState::MatDiffuse, vector4(0.0f, 1.0f, 1.0f, 1.0f));
+    this->gfx->SetShader(shape);
+    ASSERT_EQ(1, shape->Begin(true));
+    shape->BeginPass(0);
+    this->gfx->DrawShapeNS(zGfxServer2::Box, At(1, 0, -1));
+    shape->EndPass();
+    shape->End();
+    EXPECT_EQ((RGB{ 0, 255, 255 }), this->Pixel(48, 32));
+    shape->Release();
     this->End();
 }
 

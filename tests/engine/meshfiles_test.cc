@@ -12,6 +12,7 @@
 #include "engine/tools/zmeshbuilder.h"
 #include "engine/tools/zmeshsaver.h"
 #include "support/kernelfixture.h"
+#include "support/testpaths.h"
 
 namespace
 {
@@ -591,9 +592,7 @@ TEST_F(MeshFiles, WritersRefuseMeshesBeyond16BitIndices)
 // The bundled meshes the build makes from their text sources.
 TEST_F(MeshFiles, BundledMeshesLoadThroughTheMeshesAssign)
 {
-    const char* src = getenv("HALVANE_SOURCE_DIR");
-    ASSERT_TRUE(src);
-    this->fs->SetAssign("meshes", (std::string(src) + "/data/meshes").c_str());
+    this->fs->SetAssign("meshes", (TestSupport::SourceDir() + "/data/meshes").c_str());
     struct Case
     {
         const char* name;
@@ -634,8 +633,7 @@ TEST_F(MeshFiles, BundledMeshesLoadThroughTheMeshesAssign)
 
 TEST_F(MeshFiles, ConverterRoundTripsAndRefuses)
 {
-    const char* buildDir = getenv("HALVANE_BUILD_DIR");
-    std::filesystem::path conv = std::filesystem::path(buildDir ? buildDir : "build") / "apps/zmeshconv/zmeshconv";
+    std::filesystem::path conv = std::filesystem::path(TestSupport::BuildDir()) / "apps/zmeshconv/zmeshconv";
     if (!std::filesystem::exists(conv))
     {
         GTEST_SKIP() << "no converter at " << conv;

@@ -144,6 +144,48 @@ TEST_F(SceneRender, BoxLitOnTheSideFacingTheLight)
     box->Release();
 }
 
+// A fenced point lamp lights only its box: the ground inside the lamp's
+// scissor rectangle but beyond the box's planes keeps the colour of the
+// unlit phase, and the ground inside the box is lit to its edge.
+TEST_F(SceneRender, FencedPointLightStopsAtItsClipPlanes)
+{
+    zShapeNode* ground = this->Box("/ground", vector3(0.0f, -0.05f, 0.0f), vector3(10.0f, 0.1f, 10.0f));
+    matrix44 lamp;
+    lamp.set_translation(vector3(0.0f, 0.5f, 0.0f));
+    zLightNode* light = this->Light("/light", zLight::Point, lamp);
+    light->SetFloat(zShaderState::LightRange, 6.0f);
+    // 3 wide along x (the scissor circle's radius), a slab 1 deep along z
+    light->SetLocalBox(bbox3(vector3(0, 0, 0), vector3(3.0f, 3.0f, 0.5f)));
+    zRenderContext groundCtx, lightCtx;
+    groundCtx.SetRootNode(ground);
+    lightCtx.SetRootNode(light);
+    const matrix44 viewer = Viewer(vector3(0.0f, 7.0f, 3.0f));
+    // inside the slab near both of its faces, beyond it on both sides
+    const vector3 inside[] = { vector3(0.0f, 0.0f, 0.4f), vector3(0.3f, 0.0f, -0.4f), vector3(-0.4f, 0.0f, 0.2f) };
+    const vector3 beyond[] = { vector3(0.0f, 0.0f, 0.8f), vector3(0.0f, 0.0f, -0.8f), vector3(-0.4f, 0.0f, 0.8f) };
+    std::vector<int> open;
+    for (bool fencing : { false, true })
+    {
+        this->scene->SetClipPlaneFencing(fencing);
+        this->Frame(viewer, { &groundCtx, &lightCtx });
+        const RGB unlit = this->At(vector3(0.0f, 0.0f, -4.5f)); // beyond the scissor rectangle
+        for (int i = 0; i < 3; i++)
+        {
+            const int in = Luma(this->At(inside[i])), out = Luma(this->At(beyond[i]));
+            if (!fencing)
+            {
+                open.push_back(out);
+                continue;
+            }
+            EXPECT_GT(in, Luma(unlit) + 150) << "lit inside the box, point " << i;
+            EXPECT_NEAR(Luma(unlit), out, 6) << "the unlit colour beyond the planes, point " << i;
+            EXPECT_GT(std::abs(open[i] - out), 60) << "the lamp reaches there without the fence, point " << i;
+        }
+    }
+    light->Release();
+    ground->Release();
+}
+
 TEST_F(SceneRender, BoxOverGroundCastsAShadow)
 {
     zShadowServer2* shadow = (zShadowServer2*)this->ks->New("zshadowserver2", "/sys/servers/shadow");

@@ -112,6 +112,18 @@ TEST_F(ShadowCasters, CubeVolumeHasSixIndicesPerSilhouetteEdgeAndThreePerCapFace
         int odd = 0;
         for (int i = 24; i < 60; i++) odd += c->GetVolumeIndices()[i] % 2;
         EXPECT_EQ(6, odd);
+        // a directional light from far away on the same side flags the same
+        // faces as a point light there: the faces it falls on are never part
+        // of the near cap
+        const vector3 far(500.0f, 30.0f, 20.0f);
+        c->BuildShadowVolume(LightOf(zLight::Point), LightAt(far), true);
+        std::vector<bool> point;
+        for (int i = 0; i < c->GetNumFaces(); i++) point.push_back(c->IsFaceLit(i));
+        matrix44 sun;
+        sun.set_translation(far);
+        sun.lookatRh(vector3(0, 0, 0), vector3(0, 1, 0));
+        c->BuildShadowVolume(LightOf(zLight::Directional), sun, true);
+        for (int i = 0; i < c->GetNumFaces(); i++) EXPECT_EQ(point[i], c->IsFaceLit(i)) << "face " << i;
         c->Release();
     }
 }

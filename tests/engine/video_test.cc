@@ -11,6 +11,7 @@
 #include "engine/video/zdshowserver.h"
 #include "support/audiofiles.h"
 #include "support/scriptfixture.h"
+#include "support/testpaths.h"
 
 namespace
 {
@@ -75,9 +76,7 @@ protected:
         ASSERT_TRUE(this->audio->Open());
         this->video = (zDShowServer*)this->ks->New("zdshowserver", "/sys/servers/video");
         ASSERT_TRUE(this->video->Open());
-        const char* src = getenv("HALVANE_SOURCE_DIR");
-        ASSERT_TRUE(src);
-        this->movie = std::string(src) + "/data/video/intro.webm";
+        this->movie = TestSupport::SourceDir() + "/data/video/intro.webm";
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include "platform/window/window.h"
+#include "support/testpaths.h"
 
 namespace
 {
@@ -23,8 +24,7 @@ class ZShell : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* buildDir = getenv("HALVANE_BUILD_DIR");
-        this->shell = std::filesystem::path(buildDir ? buildDir : "build") / "apps/zshell/zshell";
+        this->shell = std::filesystem::path(TestSupport::BuildDir()) / "apps/zshell/zshell";
         if (!std::filesystem::exists(this->shell))
         {
             GTEST_SKIP() << "no kernel shell at " << this->shell;

@@ -13,6 +13,7 @@
 #include "foundation/io/ioserver.h"
 #include "foundation/util/string.h"
 #include "support/coreserver.h"
+#include "support/testpaths.h"
 
 namespace IoTest
 {
@@ -49,12 +50,7 @@ inline std::string ReadFile(const std::string& path)
 /// the source tree (tests run there)
 inline std::string SourceDir()
 {
-    const char* env = getenv("HALVANE_SOURCE_DIR");
-    if (env && env[0])
-    {
-        return env;
-    }
-    return std::filesystem::current_path().string();
+    return TestSupport::SourceDir();
 }
 
 /// the folder of the zip fixtures

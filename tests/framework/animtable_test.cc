@@ -9,6 +9,7 @@
 #include "framework/graphics/animtable.h"
 #include "support/animtablefile.h"
 #include "support/kernelfixture.h"
+#include "support/testpaths.h"
 
 namespace
 {
@@ -81,9 +82,7 @@ protected:
 
 TEST_F(AnimTableTest, TheBundledTableMadeAtBuildTime)
 {
-    const char* src = getenv("HALVANE_SOURCE_DIR");
-    ASSERT_TRUE(src);
-    std::ifstream f(std::string(src) + "/data/anims/anims.bin", std::ios::binary);
+    std::ifstream f(TestSupport::SourceDir() + "/data/anims/anims.bin", std::ios::binary);
     ASSERT_TRUE(f.good());
     std::stringstream ss;
     ss << f.rdbuf();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "framework/application/worldsetup.h"
 #include "framework/foundation/server.h"
 #include "framework/input2/inputserver.h"
+#include "framework/loader/userprofile.h"
+#include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zfileserver2.h"
+#include "engine/misc/zcaptureserver.h"
 #include "engine/script/zscriptserver.h"
 #include "platform/system/instance.h"
 #include "support/coreserver.h"
@@ -223,6 +227,23 @@ TEST_F(AppFixture, OpenAttachesManagersInOrderAndCloseUndoesIt)
     }
 }
 
+TEST_F(AppFixture, ProfilesLieUnderTheApplicationsOwnFolder)
+{
+    class NamedApp : public TestApp
+    {
+    public:
+        zString GetAppName() const override { return "Otherapp"; }
+    };
+    NamedApp app;
+    ASSERT_TRUE(app.Open());
+    Ptr<Loader::UserProfile> profile = Loader::UserProfile::Create();
+    ASSERT_TRUE(profile->SetName("default"));
+    EXPECT_EQ(0, strncmp("user:Otherapp", zFileServer2::Instance()->GetAssign("appdata").Get(), 13));
+    EXPECT_STREQ("user:Otherapp", Loader::UserProfile::GetProfileRootDirectory().Get());
+    EXPECT_STREQ("user:Otherapp/profiles/default/game.db4", profile->GetDatabasePath().Get());
+    app.Close();
+}
+
 TEST_F(AppFixture, FailedCheckLeavesOnlyTheLoader)
 {
     TestApp app;
@@ -296,6 +317,111 @@ TEST_F(AppFixture, GameStateRunsItsFrameInOrder)
     // the second frame closes the window: it still runs to its end, then leaves
     EXPECT_EQ(frame + frame + "world.cleanup vegetation.remove postfx.remove fx.close particles.close ", Log);
     app.Close();
+}
+
+namespace AppTest
+{
+/// the render device brackets a frame; before the present it counts the
+/// bright pixels of the text area in the top-left corner
+class DeviceGraphics : public Application::AppServer
+{
+public:
+    static Foundation::RefCounted* Make() { return new DeviceGraphics; }
+    static int BrightPixels;
+    static int FramesLeft;
+    void Configure(Application::App* app) override { zGfxServer2::Instance()->SetDisplayMode(app->GetDisplayMode()); }
+    bool Open() override { return zGfxServer2::Instance()->OpenDisplay() && AppServer::Open(); }
+    void Close() override
+    {
+        zGfxServer2::Instance()->CloseDisplay();
+        AppServer::Close();
+    }
+    bool Trigger() override { return zGfxServer2::Instance()->Trigger() && --FramesLeft > 0; }
+    bool BeginRender() override
+    {
+        zGfxServer2* gfx = zGfxServer2::Instance();
+        if (!gfx->BeginFrame())
+        {
+            return false;
+        }
+        gfx->BeginScene();
+        gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        return true;
+    }
+    void EndRender() override
+    {
+        zD3D9Server* gfx = (zD3D9Server*)zGfxServer2::Instance();
+        gfx->DrawTextBuffer();
+        std::vector<unsigned char> px(4 * 200 * 24);
+        gfx->GetDevice().ReadPixels(0, 0, 200, 24, px.data());
+        BrightPixels = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+        {
+            BrightPixels += (px[i] > 160 && px[i + 1] > 160 && px[i + 2] > 160) ? 1 : 0;
+        }
+        gfx->EndScene();
+        gfx->PresentScene();
+        gfx->EndFrame();
+    }
+};
+int DeviceGraphics::BrightPixels = -1;
+int DeviceGraphics::FramesLeft = 0;
+} // namespace AppTest
+
+// the version text is drawn into the frames the capture server records
+TEST_F(AppFixture, VersionTextIsDrawnWhileCapturing)
+{
+    if (!Platform::DisplayAvailable())
+    {
+        GTEST_SKIP() << "no display";
+    }
+    Application::AppServer::Unregister("Graphics");
+    Application::AppServer::Register("Graphics", DeviceGraphics::Make, false);
+    class SmallApp : public TestApp
+    {
+    public:
+        void SetupDisplayMode() override
+        {
+            TestApp::SetupDisplayMode();
+            zDisplayMode2 mode = this->GetDisplayMode();
+            mode.SetWidth(256);
+            mode.SetHeight(64);
+            this->SetDisplayMode(mode);
+        }
+    };
+    char dir[] = "/tmp/halvane_capture_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    for (bool capture : { false, true })
+    {
+        SmallApp app;
+        Ptr<Application::GameStateHandler> game = Application::GameStateHandler::Create();
+        game->SetName("Game");
+        app.states.push_back(game.get());
+        app.first = "Game";
+        ASSERT_TRUE(app.Open());
+        ASSERT_TRUE(zCaptureServer::HasInstance());
+        if (capture)
+        {
+            zCaptureServer::Instance()->SetBaseDirectory(dir);
+            ASSERT_TRUE(zCaptureServer::Instance()->Start());
+        }
+        DeviceGraphics::FramesLeft = 2;
+        DeviceGraphics::BrightPixels = -1;
+        app.Run();
+        if (capture)
+        {
+            zCaptureServer::Instance()->Stop();
+            EXPECT_GT(DeviceGraphics::BrightPixels, 30) << "\"Mirevale Version: 1.0\" in white";
+        }
+        else
+        {
+            EXPECT_EQ(0, DeviceGraphics::BrightPixels) << "no text while not capturing";
+        }
+        app.Close();
+    }
+    std::filesystem::remove_all(dir);
+    Application::AppServer::Unregister("Graphics");
+    Application::AppServer::Register("Graphics", Recording<Gfx>::Make, false);
 }
 
 TEST(GameStateDebugText, LabelsFollowTheFlags)

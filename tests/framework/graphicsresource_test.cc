@@ -10,6 +10,7 @@
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 #include "support/testsceneserver.h"
+#include "support/testpaths.h"
 
 namespace
 {
@@ -369,11 +370,7 @@ TEST_F(GraphicsResources, CloseWithResourcesHandedOutIsAnError)
 // the bundled graphics library holds what the proving ground's level names
 TEST_F(GraphicsResources, TheBundledLibraryLoadsWithoutPlaceholders)
 {
-    const char* src = getenv("HALVANE_SOURCE_DIR");
-    if (!src)
-    {
-        GTEST_SKIP() << "HALVANE_SOURCE_DIR not set";
-    }
+    const std::string src = TestSupport::SourceDir();
     for (const char* assign : { "gfxlib", "textures", "meshes" })
     {
         this->fs->SetAssign(assign, (std::string(src) + "/data/" + assign).c_str());

@@ -197,17 +197,17 @@ TEST_F(WindowFixture, ClosingTheWindowEndsTheNextPump)
 #include <fcntl.h>
 #include <chrono>
 #include <thread>
+#include "support/testpaths.h"
 
 extern char** environ;
 
 TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
 {
-    const char* buildDir = getenv("HALVANE_BUILD_DIR");
-    if (!Platform::DisplayAvailable() || !buildDir)
+    if (!Platform::DisplayAvailable())
     {
-        GTEST_SKIP() << "needs a display and the build folder";
+        GTEST_SKIP() << "needs a display";
     }
-    std::string program = std::string(buildDir) + "/apps/fwapp/fwapp";
+    std::string program = TestSupport::BuildDir() + "/apps/fwapp/fwapp";
     std::string out = "/tmp/fwapp_test_" + std::to_string(getpid()) + ".txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -15,6 +15,7 @@
 #include <vector>
 #include "engine/xml/zxmlspreadsheet.h"
 #include "game/gamekernel/hvsession.h"
+#include "tests/support/testpaths.h"
 
 namespace BundledMatch
 {
@@ -32,12 +33,11 @@ Str(const zString& s)
     return std::string(s.Get(), s.Length());
 }
 
-/// the repository root: HALVANE_SOURCE_DIR when set, else the working folder
+/// the repository root, with a trailing "/"
 inline std::string
 Root()
 {
-    const char* dir = getenv("HALVANE_SOURCE_DIR");
-    return (dir && *dir) ? std::string(dir) + "/" : std::string();
+    return TestSupport::SourceDir() + "/";
 }
 
 inline std::vector<std::string>

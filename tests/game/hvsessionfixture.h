@@ -8,6 +8,7 @@
 #include <string>
 #include "game/gamekernel/hvsession.h"
 #include "game/gamekernel/hvsessionshell.h"
+#include "tests/support/testpaths.h"
 
 namespace HvTest
 {
@@ -29,8 +30,7 @@ Z(const std::string& s)
 inline std::string
 ReadFile(const std::string& relPath)
 {
-    const char* root = getenv("HALVANE_SOURCE_DIR");
-    std::string path = std::string(root ? root : ".") + "/" + relPath;
+    std::string path = TestSupport::SourceDir() + "/" + relPath;
     std::string text;
     if (FILE* f = fopen(path.c_str(), "rb"))
     {
