@@ -267,8 +267,6 @@ zGfxServer2::BeginFrame()
     z_assert(!this->inBeginScene);
     this->inBeginFrame = true;
     this->frameId++;
-    this->lastFrameStats = this->frameStats;
-    this->frameStats = FrameStats();
     return true;
 }
 
@@ -301,6 +299,9 @@ void
 zGfxServer2::PresentScene()
 {
     z_assert(!this->inBeginScene);
+    // offscreen frames between two presented ones count towards the next
+    this->lastFrameStats = this->frameStats;
+    this->frameStats = FrameStats();
 }
 
 //------------------------------------------------------------------------------

@@ -285,7 +285,7 @@ public:
         int drawCalls = 0;
         int primitives = 0;
     };
-    /// the counts of the frame before the current one
+    /// the counts of the last presented frame, offscreen frames drawn for it included
     const FrameStats& GetLastFrameStats() const { return this->lastFrameStats; }
 
 protected:

@@ -123,6 +123,12 @@ TEST_F(Meshes, FilesLoadWithGroupsBoxesAndDraw)
     EXPECT_EQ((RGB{ 0, 0, 0 }), this->Pixel(20, 28));     // (-0.75, 0.25)
     this->End();
     device.DeleteProgram(program);
+    // the presented frame's statistics outlast an offscreen frame after it
+    EXPECT_EQ(1, this->gfx->GetLastFrameStats().drawCalls);
+    EXPECT_EQ(1, this->gfx->GetLastFrameStats().primitives);
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    this->gfx->EndFrame();
+    EXPECT_EQ(1, this->gfx->GetLastFrameStats().drawCalls);
 
     // unloading any mesh empties the server's current meshes
     this->gfx->SetMesh(quad, quad);
