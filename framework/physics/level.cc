@@ -78,32 +78,8 @@ Level::OnDeactivate()
     z_assert(0 != this->odeStaticSpaceId);
     z_assert(0 != this->odeCommonSpaceId);
 
-    for (IndexT i = 0; i < this->staticShapeArray.Size(); i++)
-    {
-        Shape* shape = this->staticShapeArray[i].get();
-        if (shape->IsAttached())
-        {
-            shape->Detach();
-        }
-        if (shape->IsValid())
-        {
-            shape->Cleanup();
-        }
-    }
-    this->staticShapeArray.Clear();
-    for (IndexT i = 0; i < this->dynamicShapeArray.Size(); i++)
-    {
-        Shape* shape = this->dynamicShapeArray[i].get();
-        if (shape->IsAttached())
-        {
-            shape->Detach();
-        }
-        if (shape->IsValid())
-        {
-            shape->Cleanup();
-        }
-    }
-    this->dynamicShapeArray.Clear();
+    ReleaseShapes(this->staticShapeArray);
+    ReleaseShapes(this->dynamicShapeArray);
     for (IndexT i = 0; i < this->entityArray.Size(); i++)
     {
         Entity* entity = this->entityArray[i].get();
@@ -279,6 +255,24 @@ void
 Level::RemoveDynamicShape(Shape* shape)
 {
     RemoveFromArray(this->dynamicShapeArray, shape);
+}
+
+void
+Level::ReleaseShapes(Util::Array<Ptr<Shape>>& array)
+{
+    for (IndexT i = 0; i < array.Size(); i++)
+    {
+        Shape* shape = array[i].get();
+        if (shape->IsAttached())
+        {
+            shape->Detach();
+        }
+        if (shape->IsValid())
+        {
+            shape->Cleanup();
+        }
+    }
+    array.Clear();
 }
 
 void

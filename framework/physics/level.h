@@ -93,6 +93,8 @@ private:
     static void AttachToSpace(Util::Array<Ptr<Shape>>& array, Shape* shape, dSpaceID space);
     /// detaches a shape and takes it out of its sorted shape array
     static void RemoveFromArray(Util::Array<Ptr<Shape>>& array, Shape* shape);
+    /// detaches and cleans up every shape of a shape array and empties it
+    static void ReleaseShapes(Util::Array<Ptr<Shape>>& array);
 
     bbox3 bbox;
     double time;
