@@ -14,6 +14,7 @@
 #include "framework/graphics/visibilityserver.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/focusmanager.h"
+#include "framework/properties/cameraproperty.h"
 
 namespace Graphics
 {
@@ -221,6 +222,11 @@ GraphicsAppServer::FollowCameraFocus()
         return;
     }
     Game::Entity* focus = Managers::FocusManager::Instance()->GetCameraFocusEntity();
+    if (focus && focus->FindProperty(Properties::CameraProperty::RTTI))
+    {
+        // its camera property drives the camera
+        return;
+    }
     if (!focus && Managers::EntityManager::HasInstance())
     {
         // without a camera property: the level's first camera

@@ -59,7 +59,8 @@ public:
         void EndAttachVisibilityClusters() override;
     };
 
-    /// places the level camera at the camera-focus entity, looking at the origin
+    /// places the level camera at the camera-focus entity, looking at the
+    /// origin, unless that entity has a camera property to drive it
     static void FollowCameraFocus();
 
 protected:

@@ -20,6 +20,7 @@ InputServer* InputServer::Singleton = 0;
 InputServer::InputServer() :
     isOpen(false),
     inBeginFrame(false),
+    frameCount(0),
     inputHandlersLockCount(0),
     inputHandlers(0, 8),
     windowEventHandler(0)
@@ -134,6 +135,9 @@ InputServer::BeginFrame()
 {
     z_assert(!this->inBeginFrame);
     this->inBeginFrame = true;
+    // numbered across servers, so a number never comes back
+    static unsigned int FrameCounter = 0;
+    this->frameCount = ++FrameCounter;
     this->inputHandlersLockCount++;
     for (int i = 0; i < this->inputHandlers.Size(); i++)
     {

@@ -40,6 +40,8 @@ public:
     /// clears all input state: a Reset event, then the engine's queued events
     void Reset();
     void BeginFrame();
+    /// the number of the current input frame, never reused (0 before the first)
+    unsigned int GetFrameCount() const { return this->frameCount; }
     /// polls the engine input server and puts the raw mouse movement
     void OnFrame();
     void EndFrame();
@@ -77,6 +79,7 @@ private:
     static InputServer* Singleton;
     bool isOpen;
     bool inBeginFrame;
+    unsigned int frameCount;
     int inputHandlersLockCount;
     Util::Array<Util::KeyValuePair<int, Ptr<InputHandler>>> inputHandlers;
     Ptr<InputHandler> mouseCaptureHandler;

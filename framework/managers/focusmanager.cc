@@ -3,7 +3,8 @@
 //------------------------------------------------------------------------------
 #include "framework/managers/focusmanager.h"
 #include "framework/application/appserver.h"
-#include "framework/properties/focusproperties.h"
+#include "framework/properties/cameraproperty.h"
+#include "framework/properties/inputproperty.h"
 
 namespace Managers
 {
@@ -14,18 +15,27 @@ FocusManager* FocusManager::Singleton = 0;
 
 namespace
 {
-/// an entity's focus property; null for none (also for a slot the entity
-/// manager is just emptying)
+/// an entity's active focus property; null for none (also for a slot the
+/// entity manager is just emptying, and for an entity put to sleep, whose
+/// live-pool properties are inactive)
+template<class PROP>
+PROP*
+ActiveProp(const Ptr<Game::Entity>& e)
+{
+    PROP* p = e.isvalid() ? (PROP*)e->FindProperty(PROP::RTTI) : 0;
+    return (p && p->IsActive()) ? p : 0;
+}
+
 Properties::InputProperty*
 InputProp(const Ptr<Game::Entity>& e)
 {
-    return e.isvalid() ? (Properties::InputProperty*)e->FindProperty(Properties::InputProperty::RTTI) : 0;
+    return ActiveProp<Properties::InputProperty>(e);
 }
 
 Properties::CameraProperty*
 CameraProp(const Ptr<Game::Entity>& e)
 {
-    return e.isvalid() ? (Properties::CameraProperty*)e->FindProperty(Properties::CameraProperty::RTTI) : 0;
+    return ActiveProp<Properties::CameraProperty>(e);
 }
 
 const Util::Array<Ptr<Game::Entity>>&
@@ -37,15 +47,15 @@ ActiveEntities()
 /// every active entity's focus property of that kind loses its focus flag
 template<class PROP>
 void
-LoseFocusEverywhere(PROP* (*prop)(const Ptr<Game::Entity>&))
+LoseFocusEverywhere(PROP* (*prop)(const Ptr<Game::Entity>&), bool (PROP::*has)() const, void (PROP::*lose)())
 {
     const Util::Array<Ptr<Game::Entity>>& all = ActiveEntities();
     for (IndexT i = 0; i < all.Size(); i++)
     {
         PROP* p = prop(all[i]);
-        if (p && p->HasFocus())
+        if (p && (p->*has)())
         {
-            p->LoseFocus();
+            (p->*lose)();
         }
     }
 }
@@ -129,7 +139,7 @@ FocusManager::SwitchFocusEntities()
         this->newInputFocusEntity = 0;
         Properties::InputProperty* inputProp = InputProp(this->inputFocusEntity);
         z_assert(inputProp);
-        inputProp->ObtainFocus();
+        inputProp->OnObtainInputFocus();
     }
     if (this->newCameraFocusEntity.isvalid())
     {
@@ -137,7 +147,7 @@ FocusManager::SwitchFocusEntities()
         this->newCameraFocusEntity = 0;
         Properties::CameraProperty* cameraProp = CameraProp(this->cameraFocusEntity);
         z_assert(cameraProp);
-        cameraProp->ObtainFocus();
+        cameraProp->OnObtainFocus();
     }
 }
 
@@ -159,7 +169,7 @@ FocusManager::GetFocusEntity() const
 void
 FocusManager::SetInputFocusEntity(Game::Entity* entity)
 {
-    LoseFocusEverywhere(InputProp);
+    LoseFocusEverywhere(InputProp, &Properties::InputProperty::HasInputFocus, &Properties::InputProperty::OnLoseInputFocus);
     this->inputFocusEntity = 0;
     this->newInputFocusEntity = entity;
     this->SwitchFocusEntities();
@@ -168,7 +178,7 @@ FocusManager::SetInputFocusEntity(Game::Entity* entity)
 void
 FocusManager::SetCameraFocusEntity(Game::Entity* entity)
 {
-    LoseFocusEverywhere(CameraProp);
+    LoseFocusEverywhere(CameraProp, &Properties::CameraProperty::HasFocus, &Properties::CameraProperty::OnLoseFocus);
     this->cameraFocusEntity = 0;
     this->newCameraFocusEntity = entity;
     this->SwitchFocusEntities();
@@ -202,7 +212,7 @@ FocusManager::SetToNextEntity(bool cameraFocus, bool inputFocus)
         const Ptr<Game::Entity>& e = all[(startIndex + step) % all.Size()];
         bool camera = 0 != CameraProp(e);
         Properties::InputProperty* inputProp = InputProp(e);
-        bool input = inputProp && inputProp->AcceptsFocus();
+        bool input = inputProp && inputProp->AcceptsInputFocus();
         if (cameraFocus && inputFocus && camera && input)
         {
             this->SetFocusEntity(e);
@@ -235,7 +245,7 @@ FocusManager::SetDefaultCameraFocusEntity()
         }
         if (p->HasFocus())
         {
-            p->LoseFocus();
+            p->OnLoseFocus();
         }
         if (0 == chosen || (!chosen->HasProperty(Properties::VideoCameraProperty::RTTI) && p->IsA(Properties::VideoCameraProperty::RTTI)))
         {

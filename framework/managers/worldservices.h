@@ -175,6 +175,8 @@ public:
     virtual void UpdatePostEffects() {}
     virtual void SetPostEffectsGlobalLight(GfxEntity* light) {}
     virtual void SetPostEffectsSky(const Util::Array<Ptr<GfxEntity>>& sky) {}
+    /// the camera focus entity's position, every frame
+    virtual void SetPostEffectsPosition(const vector3& position) {}
     virtual void OpenGrass() {}
     virtual void CloseGrass() {}
     virtual void UpdateGrass() {}

@@ -29,7 +29,7 @@
 #include "framework/managers/worldmanagers.h"
 #include "framework/managers/worldsetupserver.h"
 #include "framework/properties/environmentproperties.h"
-#include "framework/properties/focusproperties.h"
+#include "framework/properties/inputproperty.h"
 #include "printcapture.h"
 #include "support/kernelfixture.h"
 
