@@ -683,6 +683,8 @@ CharEntity::CollectHotspots(double fromTime, double toTime, Util::Array<std::pai
     {
         return 0;
     }
+    // the clip weights as they stand at the end of the window
+    this->zepCharacter->GetClipScheduler().Update((float)toTime);
     std::vector<zAnimation::HotspotEvent> events;
     const int num = this->zepCharacter->GetHotspots(fromTime, toTime, events);
     for (const zAnimation::HotspotEvent& e : events)

@@ -9,6 +9,7 @@
 #include "framework/graphics/animtable.h"
 #include "framework/graphics/charentity.h"
 #include "framework/graphics/level.h"
+#include "framework/graphics/server.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/message/entitymessages.h"
 #include "framework/message/gfxcharmessages.h"
@@ -193,7 +194,10 @@ ActorGraphicsProperty::OnRender()
     const double t = character->GetAnimTime();
     if (character->GetVisible())
     {
-        if (character->TestLodVisibility())
+        // the distance test measures from the camera; without one (a world
+        // that is not drawn) the character counts as near
+        const bool hasCamera = Graphics::Server::HasInstance() && Graphics::Server::Instance()->GetCamera();
+        if (!hasCamera || character->TestLodVisibility())
         {
             this->attachmentUtil->ShowAttachments();
             this->attachmentUtil->UpdateAttachments();
