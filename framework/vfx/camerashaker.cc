@@ -3,12 +3,24 @@
 //------------------------------------------------------------------------------
 #include "framework/vfx/camerashaker.h"
 #include "foundation/util/random.h"
+#include "framework/vfx/vfxserver.h"
 
 namespace VFX
 {
 namespace
 {
 ShakeSource* Installed = 0;
+
+/// the visual-effects server's clock and shakes
+class ServerSource : public ShakeSource
+{
+public:
+    double GetTime() const override { return VfxServer::Instance()->GetTime(); }
+    float GetShakeIntensity(const vector3& position) const override
+    {
+        return VfxServer::Instance()->GetShakeIntensity(position);
+    }
+};
 
 /// uniform in -1..1
 float
@@ -30,7 +42,12 @@ Draw(const vector3& max)
 ShakeSource*
 ShakeSource::Get()
 {
-    return Installed;
+    static ServerSource server;
+    if (Installed)
+    {
+        return Installed;
+    }
+    return VfxServer::HasInstance() ? &server : 0;
 }
 
 void

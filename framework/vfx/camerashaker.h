@@ -2,9 +2,9 @@
 //------------------------------------------------------------------------------
 /**
     @class VFX::ShakeSource
-    What the camera shake reads of the visual-effects server: its clock and
-    the summed shake strength at a point. The server installs itself with
-    Set; while none is installed nothing shakes.
+    What the camera shake reads: a clock and the summed shake strength at
+    a point. Without a source installed with Set it is the visual-effects
+    server when one exists; without either nothing shakes.
 
     @class VFX::CameraShaker
     Shakes a camera transform: at most every 0.01 s of effect time it draws
@@ -28,7 +28,7 @@ public:
     /// the shake strength at a world position; 0 for none
     virtual float GetShakeIntensity(const vector3& position) const = 0;
 
-    /// the installed source, or null
+    /// the installed source, else the visual-effects server's, else null
     static ShakeSource* Get();
     /// installs a source; null removes it
     static void Set(ShakeSource* source);
