@@ -8,6 +8,7 @@
 #include "framework/ui/control.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/label.h"
+#include "framework/ui/textlabel.h"
 #include "framework/ui/tooltip.h"
 
 namespace UI
@@ -38,7 +39,7 @@ const struct
     { "Label", Make<Label> },
     { "Icon", Make<Control> },
     { "TextButton", Make<Control> },
-    { "TextLabel", Make<Control> },
+    { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
     { "List", Make<Control> },
     { "DropDownList", Make<Control> },

@@ -193,7 +193,7 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
     } cases[] = {
         { "Canvas", "UI::Canvas" }, { "Button", "UI::Control" }, { "CheckButton", "UI::Control" },
         { "CheckButtonGroup", "UI::Frame" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
-        { "TextButton", "UI::Control" }, { "TextLabel", "UI::Control" }, { "Frame", "UI::Frame" },
+        { "TextButton", "UI::Control" }, { "TextLabel", "UI::TextLabel" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
         { "DynamicLabel", "UI::Control" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::Control" },
         { "Tab", "UI::Control" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::Tooltip" },
