@@ -15,6 +15,7 @@
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
+#include "framework/ui/textlabel.h"
 #include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
 
@@ -46,7 +47,7 @@ const struct
     { "Label", Make<Label> },
     { "Icon", Make<Control> },
     { "TextButton", Make<TextButton> },
-    { "TextLabel", Make<Control> },
+    { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
     { "List", Make<Control> },
     { "DropDownList", Make<Control> },
