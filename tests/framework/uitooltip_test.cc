@@ -315,3 +315,25 @@ TEST_F(UiControls, TextButtonsInTheirFourStatesAndATooltipDrawn)
     tips = 0;
     w->Close();
 }
+
+TEST_F(UiControls, StockLayoutsOpen)
+{
+    const char* src = getenv("HALVANE_SOURCE_DIR");
+    this->fs->SetAssign("gfxlib", (std::string(src ? src : ".") + "/data/gfxlib/").c_str());
+    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
+    tips->Open("gui/tooltip");
+    EXPECT_NE(nullptr, tips->GetTooltip());
+    tips->Close();
+    tips->Open("gui/advancedtooltip");
+    EXPECT_TRUE(tips->GetTooltip()->IsA(UI::AdvancedTooltip::RTTI));
+    tips->Close();
+    Ptr<LogWindow> w = LogWindow::Create();
+    w->SetResourceName("gui/controls");
+    w->Open();
+    UI::Canvas* c = w->GetCanvas();
+    for (const char* path : { "banner", "ok", "start", "speed/fast", "pages/units/header", "panel", "emblem" })
+        EXPECT_NE(nullptr, c->FindElementByPath(path)) << path;
+    EXPECT_TRUE(c->FindElementByPath("emblem")->IsValid());
+    this->Frame(0.1);
+    w->Close();
+}
