@@ -4,6 +4,7 @@
 #include "framework/ui/factorymanager.h"
 #include <cstring>
 #include "foundation/core/debug.h"
+#include "framework/ui/advancedtooltip.h"
 #include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/checkbutton.h"
@@ -57,7 +58,7 @@ const struct
     { "TabLayout", Make<TabLayout> },
     { "Tab", Make<Tab> },
     { "Tooltip", Make<Tooltip> },
-    { "AdvancedTooltip", Make<Tooltip> },
+    { "AdvancedTooltip", Make<AdvancedTooltip> },
     { "VSlider", Make<Control> },
     { "HSlider", Make<Control> },
     { "DirectoryLister", Make<Control> },

@@ -196,7 +196,7 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::TextLabel" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
         { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::TabLayout" },
-        { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::Tooltip" },
+        { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
         { "VSlider", "UI::Control" }, { "HSlider", "UI::Control" }, { "DirectoryLister", "UI::Control" },
         { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::TiledLabel" },
         { "ProgressBar", "UI::Control" }, { "OverHeadTextLabel", "UI::Element" }, { "SimpleTextView", "UI::Control" },
