@@ -288,9 +288,11 @@ TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
     // animated (windmill), and one with bodies added at run time
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
     Properties::EnvironmentCollideProperty* collide = env->GetCollideProperty();
-    EXPECT_EQ(1, collide->objects.Size());
-    EXPECT_TRUE(collide->objects.Has(zString("|Level|Environment|ground")));
-    EXPECT_EQ(2, env->GetGraphicsProperty()->objects.Size());
+    EXPECT_EQ(1, collide->GetEntries().Size());
+    EXPECT_TRUE(collide->HasShapes(zString("|Level|Environment|ground")));
+    EXPECT_EQ(8, collide->GetShapes(zString("|Level|Environment|ground"))[0]->tag);
+    EXPECT_EQ(0x10000, collide->GetShapes(zString("|Level|Environment|ground"))[0]->categoryBits);
+    EXPECT_EQ(2, env->GetGraphicsProperty()->GetEntries().Size());
     EXPECT_TRUE(env->HasEnvEntity(zString("|Level|Environment|windmill")));
     EXPECT_EQ(0, env->GetGraphicsEntities(zString("|Level|Environment|windmill")).Size());
     EXPECT_FALSE(env->HasEnvEntity(zString("|Level|Environment|lantern")));
@@ -307,7 +309,7 @@ TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
     moved.translate(vector3(1.0f, 2.0f, 3.0f));
     env->SetEnvEntityTransform("|Level|Environment|ground", moved);
     EXPECT_FLOAT_EQ(2.0f, env->GetGraphicsEntities(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][1]);
-    EXPECT_FLOAT_EQ(3.0f, collide->objects.Items(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][2]);
+    EXPECT_FLOAT_EQ(3.0f, collide->GetShapes(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][2]);
 
     // visibility: one box; one cluster with the ground's graphics only (the
     // windmill is an entity of its own and adds nothing)
