@@ -90,6 +90,11 @@ MouseGripperProperty::MouseGripperProperty() :
     memset(&this->jointFeedback, 0, sizeof(this->jointFeedback));
 }
 
+MouseGripperProperty::~MouseGripperProperty()
+{
+    z_assert(0 == this->dummyBodyId);
+}
+
 int
 MouseGripperProperty::GetActiveEntityPools() const
 {
@@ -117,7 +122,7 @@ MouseGripperProperty::SetupCallbacks()
 void
 MouseGripperProperty::OnDeactivate()
 {
-    this->Release();
+    this->ReleaseGrip();
     Game::Property::OnDeactivate();
 }
 
@@ -157,7 +162,7 @@ MouseGripperProperty::OnMoveBefore()
     }
     if (mouse->ButtonWentDown(Input2::MouseButton::RightButton) || mouse->ButtonWentUp(Input2::MouseButton::LeftButton))
     {
-        this->Release();
+        this->ReleaseGrip();
     }
 }
 
@@ -256,14 +261,14 @@ MouseGripperProperty::GripWorldAlive()
     Physics::Level* current = Physics::Server::HasInstance() ? Physics::Server::Instance()->GetLevel() : 0;
     if (current != this->gripLevel.get())
     {
-        this->Release();
+        this->ReleaseGrip();
         return false;
     }
     return true;
 }
 
 void
-MouseGripperProperty::Release()
+MouseGripperProperty::ReleaseGrip()
 {
     this->gripContact = Physics::ContactPoint();
     this->gripOpen = true;
@@ -345,7 +350,7 @@ MouseGripperProperty::OnMoveAfter()
     const vector3 f2((float)jf->f2[0], (float)jf->f2[1], (float)jf->f2[2]);
     if (ForceBreaksGrip(f1, f2))
     {
-        this->Release();
+        this->ReleaseGrip();
     }
 }
 

@@ -65,10 +65,13 @@ public:
     /// grabs the body of the contact; rayStart is where the mouse ray begins
     void Grab(const Physics::ContactPoint& contact, const vector3& rayStart);
     /// destroys the joints and the sphere
-    void Release();
+    void ReleaseGrip();
     bool IsGripping() const { return !this->gripOpen; }
     /// whether forces of that size on the two bodies break the grip
     static bool ForceBreaksGrip(const vector3& force1, const vector3& force2);
+
+protected:
+    ~MouseGripperProperty() override;
 
 private:
     /// an eased vector3: state = state + (state - goal) * gain * step per step of time

@@ -155,9 +155,15 @@ NavigationBlockadeProperty::CreateBlockade(const zString& shapeName)
         scale.y = scale.z = scale.x;
     }
     Physics::Level* level = CurrentPhysicsLevel();
+    const int material = level ? Physics::MaterialTable::FindMaterialType("NavMapBorder") : -1;
+    if (level && material < 0)
+    {
+        z_printf("NavigationBlockade: no material 'NavMapBorder'; the blockade of '%s' stops no characters\n",
+                 entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "");
+        level = 0;
+    }
     if (level)
     {
-        const int material = Physics::MaterialTable::FindMaterialType("NavMapBorder");
         Physics::Server* physics = Physics::Server::Instance();
         if (box)
         {
