@@ -652,6 +652,48 @@ CharEntity::GetCurrentAnimation() const
     return this->baseVariants[(chosen >= 0 && chosen < this->baseVariants.Size()) ? chosen : 0].animName;
 }
 
+zString
+CharEntity::GetCurrentClip() const
+{
+    if (this->baseVariants.IsEmpty())
+    {
+        return zString();
+    }
+    const int chosen = this->baseVariants[0].chosenIndex;
+    return this->baseVariants[(chosen >= 0 && chosen < this->baseVariants.Size()) ? chosen : 0].clipName;
+}
+
+zString
+CharEntity::GetOverlayAnimation() const
+{
+    return this->overlayLayer.animNames.IsEmpty() ? zString() : this->overlayLayer.animNames[0];
+}
+
+double
+CharEntity::GetAnimTime() const
+{
+    const double t = this->GetEntityTime();
+    return (t < 0.0) ? 0.0 : t;
+}
+
+int
+CharEntity::CollectHotspots(double fromTime, double toTime, Util::Array<std::pair<zString, float>>& hotspots) const
+{
+    if (0 == this->zepCharacter)
+    {
+        return 0;
+    }
+    // the clip weights as they stand at the end of the window
+    this->zepCharacter->GetClipScheduler().Update((float)toTime);
+    std::vector<zAnimation::HotspotEvent> events;
+    const int num = this->zepCharacter->GetHotspots(fromTime, toTime, events);
+    for (const zAnimation::HotspotEvent& e : events)
+    {
+        hotspots.Append(std::make_pair(e.name, e.weight));
+    }
+    return num;
+}
+
 //------------------------------------------------------------------------------
 void
 CharEntity::SetAnimation(const zString& anim, float weight, double fadeIn, double fadeOut, float randomValue,

@@ -24,6 +24,7 @@
     Everything does nothing (or answers -1, null, identity) without a
     character.
 */
+#include <utility>
 #include "engine/character/zanimclipscheduler.h"
 #include "engine/variable/zvariable.h"
 #include "framework/graphics/animtable.h"
@@ -93,6 +94,15 @@ public:
     void UpdateAnimation();
     /// the requested name of the chosen base variant, empty when none
     zString GetCurrentAnimation() const;
+    /// the engine clip of the chosen base variant, empty when none
+    zString GetCurrentClip() const;
+    /// the requested name of the running overlay, empty when none
+    zString GetOverlayAnimation() const;
+    /// the entity time the clips run on, never below 0
+    double GetAnimTime() const;
+    /// the hotspots of the active clips passed in [from, to), with their
+    /// clips' weights (name, weight); the number of hotspot times met
+    int CollectHotspots(double fromTime, double toTime, Util::Array<std::pair<zString, float>>& hotspots) const;
 
     // direct clip control
     void SetAnimation(const zString& anim, float weight, double fadeIn, double fadeOut, float randomValue = 0.0f,

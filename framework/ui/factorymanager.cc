@@ -7,6 +7,7 @@
 #include "framework/ui/canvas.h"
 #include "framework/ui/control.h"
 #include "framework/ui/frame.h"
+#include "framework/ui/label.h"
 #include "framework/ui/tooltip.h"
 
 namespace UI
@@ -34,7 +35,7 @@ const struct
     { "Button", Make<Control> },
     { "CheckButton", Make<Control> },
     { "CheckButtonGroup", Make<Frame> },
-    { "Label", Make<Control> },
+    { "Label", Make<Label> },
     { "Icon", Make<Control> },
     { "TextButton", Make<Control> },
     { "TextLabel", Make<Control> },

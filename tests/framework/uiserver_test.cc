@@ -118,14 +118,16 @@ protected:
         Log.clear();
         this->fs->SetAssign("gfxlib", "tst:gfxlib");
         this->Write("gfxlib/dummies/placeholder.z2", "# $parser:ztclserver$ $class:ztransformnode$\n");
-        // a panel over the left half, a button in its middle and a plain
-        // node that is no element; a strip along the bottom
+        // a panel over the left half, a control in its middle and a plain
+        // node that is no element; a strip along the bottom. A tab and
+        // frames without parts or children: labels and buttons need
+        // textures, which only a display loads
         this->Write("gfxlib/gui/left.z2",
                     Layout(El("Frame", "panel", -1, 0, 2, 3,
-                              El("Button", "ok", 0, 0, 1, 0.5) + "new ztransformnode deco\n" +
-                                  El("Label", "caption", 0, 1, 1, 0.5))));
-        this->Write("gfxlib/gui/right.z2", Layout(El("Label", "box", 1, 0, 2, 3)));
-        this->Write("gfxlib/gui/strip.z2", Layout(El("Label", "strip", 0, -1.25f, 4, 0.5f)));
+                              El("Tab", "ok", 0, 0, 1, 0.5) + "new ztransformnode deco\n" +
+                                  El("Frame", "caption", 0, 1, 1, 0.5))));
+        this->Write("gfxlib/gui/right.z2", Layout(El("Frame", "box", 1, 0, 2, 3)));
+        this->Write("gfxlib/gui/strip.z2", Layout(El("Frame", "strip", 0, -1.25f, 4, 0.5f)));
         this->manager = Graphics::ResourceManager::Create();
         this->manager->Open();
         this->input = Input2::InputServer::Create();
@@ -190,7 +192,7 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         const char* cls;
     } cases[] = {
         { "Canvas", "UI::Canvas" }, { "Button", "UI::Control" }, { "CheckButton", "UI::Control" },
-        { "CheckButtonGroup", "UI::Frame" }, { "Label", "UI::Control" }, { "Icon", "UI::Control" },
+        { "CheckButtonGroup", "UI::Frame" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
         { "TextButton", "UI::Control" }, { "TextLabel", "UI::Control" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
         { "DynamicLabel", "UI::Control" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::Control" },
@@ -284,7 +286,7 @@ TEST_F(UiServer, ElementTreeMirrorsTheLayout)
     }
     EXPECT_DEATH(canvas->FindElementByPath("/panel"), "Absolute paths not allowed!");
     EXPECT_DEATH(canvas->FindElementByPath(".."), "Path points above root!");
-    EXPECT_EQ(panel->GetChildElement(0), panel->FindChildElementByClassName("UI::Control"));
+    EXPECT_EQ(panel->GetChildElement(1), panel->FindChildElementByClassName("UI::Frame"));
     EXPECT_EQ(nullptr, panel->FindChildElementByClassName(""));
 
     // visibility and enabled state are inherited; a change marks the window dirty once
@@ -561,7 +563,7 @@ TEST_F(UiServer, CloneMakesAWorkingCopy)
     EXPECT_EQ(7, c1->GetUserValue());
     EXPECT_TRUE(c1->GetOwnsGfxNode());
     EXPECT_EQ(w.get(), c1->GetWindow());
-    EXPECT_STREQ("Label", UI::Element::GetNodeAttr(c1->GetGfxNode(), "osGuiType").GetString().Get());
+    EXPECT_STREQ("Frame", UI::Element::GetNodeAttr(c1->GetGfxNode(), "osGuiType").GetString().Get());
     EXPECT_EQ(w->GetCanvas(), named->GetParent());
     EXPECT_EQ(w->GetCanvas()->GetGfxNode(), named->GetGfxNode()->GetParent());
     EXPECT_EQ(named, w->GetCanvas()->FindChildElement("second"));

@@ -6,7 +6,8 @@
     What the path search, the range grid and the combat arithmetic need of
     the live map: its size, tile positions, the per-unit move cost grid,
     the unit on a tile, a tile's cover and the destruction of a unit. The
-    map manager is the one live map and implements it; a map registers
+    map manager is the one live map and implements it through its base
+    HvLiveMap; a map registers
     itself while it exists, and asking for the map without one is a
     programming fault.
 

@@ -1,0 +1,57 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class HvShellServices
+
+    What the map entities and the turn bookkeeping need of the game shell:
+    the session manager's turn number and building table, and the
+    achievement manager's statistics record of the current match.
+
+    @class HvMatchStatistics
+    The counters the turn bookkeeping writes, each one per player (index 0
+    player 1, index 1 player 2).
+*/
+#include "engine/util/zstring.h"
+#include "game/services/hvserviceslot.h"
+
+struct HvMatchStatistics
+{
+    /// unit type letters "A" to "K"
+    static constexpr int NumUnitLetters = 11;
+    struct UnitCounts
+    {
+        int unitsEntered = 0;
+        int unitsLost = 0;
+        int unitsProduced = 0;
+    };
+
+    int unitsEnteredTotal[2] = { 0, 0 };
+    int unitsLostTotal[2] = { 0, 0 };
+    /// per letter, player 1's group then player 2's
+    UnitCounts units[NumUnitLetters][2];
+    int buildingsAtStart[2] = { 0, 0 };
+    int buildingsTaken[2] = { 0, 0 };
+    int neutralBuildingsTaken[2] = { 0, 0 };
+    int playerMoney[2] = { 0, 0 };
+
+    /// index of a unit letter "A" to "K", -1 for any other text
+    static int LetterIndex(const zString& letter)
+    {
+        if (1 != letter.Length() || letter.Get()[0] < 'A' || letter.Get()[0] >= 'A' + NumUnitLetters)
+        {
+            return -1;
+        }
+        return letter.Get()[0] - 'A';
+    }
+};
+
+class HvShellServices : public HvServiceSlot<HvShellServices>
+{
+public:
+    /// the replay turn counter when replaying, else the turns in the match
+    virtual int GetTurnNumber(bool replaying) const = 0;
+    /// occupation points of the match's building type of that letter; -1 without one
+    virtual int GetOccupationPoints(const zString& buildingLetter) const = 0;
+    /// the statistics record of the current match, or null outside a match
+    virtual HvMatchStatistics* GetMatchStatistics() = 0;
+};

@@ -1,0 +1,3 @@
+#include "uicontrolfixture.h"
+
+FoundationImplementClass(UiControlTest::LogWindow, UI::Window);

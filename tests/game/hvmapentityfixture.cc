@@ -1,0 +1,6 @@
+//------------------------------------------------------------------------------
+//  hvmapentityfixture.cc
+//------------------------------------------------------------------------------
+#include "hvmapentityfixture.h"
+
+FoundationImplementClass(HvMapEntityTest::MsgLog, Message::Port);
