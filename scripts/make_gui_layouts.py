@@ -58,6 +58,7 @@ ATTRS = {
     "CheckButton": {"osGuiEvent": ""},
     "TextButton": TEXT_BUTTON,
     "TextLabel": TEXT,
+    "DynamicLabel": {"osGuiResourceName": "gui/dynamiclabel"},
     "Tooltip": {"osGuiShowBackground": True},
     "AdvancedTooltip": {"osGuiShowBackground": True},
     "DropDownList": {"osGuiHorizontal": False, "osGuiDirection": "Down", "osGuiListAlignment": "Left/Bottom"},
@@ -105,7 +106,8 @@ NAMED_PARTS = {"SimpleTextView": ["SimpleTextViewSlider", "SimpleTextViewLabel"]
                "DirectoryLister": ["HighlightLabel", "ListRect"], "DirectoryFrame": ["OpenClose"]}
 
 # types drawn as one quad (the label family)
-QUAD_TYPES = {"Label", "Icon", "DynamicLabel", "ProgressBar"}
+# (a dynamic label's quad comes from its own resource, "osGuiResourceName")
+QUAD_TYPES = {"Label", "Icon", "ProgressBar"}
 
 
 class TableError(Exception):

@@ -5,7 +5,9 @@ white.dds   8x8 opaque white (A8R8G8B8), the fallback for texture files
             that are missing or unreadable;
 cursor.dds  32x32 A8R8G8B8 arrow, white with a black outline and a
             transparent background, hotspot at its tip (0, 0); stored
-            uncompressed so its pixels can be read back for the cursor.
+            uncompressed so its pixels can be read back for the cursor;
+glow.dds    32x32 A8R8G8B8 soft round dot, white with alpha falling off
+            towards the rim: the particles of the visual effects.
 
 Run it again after changing a texture.
 """
@@ -50,6 +52,18 @@ def arrow():
     return dds_a8r8g8b8(size, size, rows)
 
 
+def glow(size=32):
+    c = (size - 1) / 2.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = (((x - c) ** 2 + (y - c) ** 2) ** 0.5) / c
+            row.append((255, 255, 255, int(round(max(0.0, 1.0 - d) ** 1.5 * 255))))
+        rows.append(row)
+    return dds_a8r8g8b8(size, size, rows)
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "textures", "system")
     os.makedirs(out, exist_ok=True)
@@ -58,6 +72,8 @@ def main():
         f.write(dds_a8r8g8b8(8, 8, white))
     with open(os.path.join(out, "cursor.dds"), "wb") as f:
         f.write(arrow())
+    with open(os.path.join(out, "glow.dds"), "wb") as f:
+        f.write(glow())
 
 
 if __name__ == "__main__":

@@ -4,10 +4,18 @@
 #include "framework/ui/factorymanager.h"
 #include <cstring>
 #include "foundation/core/debug.h"
+#include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
+#include "framework/ui/checkbutton.h"
+#include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/control.h"
+#include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/label.h"
+#include "framework/ui/tab.h"
+#include "framework/ui/tablayout.h"
+#include "framework/ui/textbutton.h"
+#include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
 
 namespace UI
@@ -32,21 +40,21 @@ const struct
     Maker make;
 } Types[] = {
     { "Canvas", Make<Canvas> },
-    { "Button", Make<Control> },
-    { "CheckButton", Make<Control> },
-    { "CheckButtonGroup", Make<Frame> },
+    { "Button", Make<Button> },
+    { "CheckButton", Make<CheckButton> },
+    { "CheckButtonGroup", Make<CheckButtonGroup> },
     { "Label", Make<Label> },
     { "Icon", Make<Control> },
-    { "TextButton", Make<Control> },
+    { "TextButton", Make<TextButton> },
     { "TextLabel", Make<Control> },
     { "Frame", Make<Frame> },
     { "List", Make<Control> },
     { "DropDownList", Make<Control> },
     { "TextView", Make<Control> },
-    { "DynamicLabel", Make<Control> },
+    { "DynamicLabel", Make<DynamicLabel> },
     { "GridFrame", Make<Frame> },
-    { "TabLayout", Make<Control> },
-    { "Tab", Make<Control> },
+    { "TabLayout", Make<TabLayout> },
+    { "Tab", Make<Tab> },
     { "Tooltip", Make<Tooltip> },
     { "AdvancedTooltip", Make<Tooltip> },
     { "VSlider", Make<Control> },
@@ -54,7 +62,7 @@ const struct
     { "DirectoryLister", Make<Control> },
     { "DirectoryFrame", Make<Control> },
     { "TextEntry", Make<Control> },
-    { "TiledLabel", Make<Element> },
+    { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<Control> },
     { "OverHeadTextLabel", Make<Element> },
     { "SimpleTextView", Make<Control> },

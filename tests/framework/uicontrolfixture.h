@@ -67,6 +67,59 @@ Bool(const char* name, bool value)
     return std::string(".setboolattr \"") + name + "\" " + (value ? "true" : "false") + "\n";
 }
 
+/// the state nodes of a button ("normal", "pressed", "mouseover", "disabled"
+/// of the mask's bits 1, 2, 4, 8), each showing a background quad with a
+/// texture named after the state; only "normal" starts active
+inline std::string
+States(int mask = 15, float transparency = 0.0f)
+{
+    const char* names[] = { "normal", "pressed", "mouseover", "disabled" };
+    std::string s;
+    for (int i = 0; i < 4; i++)
+    {
+        if (!(mask & (1 << i)))
+            continue;
+        std::string tex = std::string("textures:") + names[i] + ".dds";
+        char t[64];
+        snprintf(t, sizeof(t), ".setfloat \"MatTransparency\" %g\n", transparency);
+        s += std::string("new ztransformnode ") + names[i] + "\nsel " + names[i] + "\n" +
+             (i ? ".setactive false\n" : "") + Skin("background", tex.c_str(), "1 1 1 1", true, t) + "sel ..\n";
+    }
+    return s;
+}
+
+/// a button element of a type ("Button", "CheckButton") with its event and state nodes
+inline std::string
+ButtonEl(const char* type, const char* name, float x, float y, float w, float h, const char* event, int mask = 15,
+         const std::string& inner = "")
+{
+    return El(type, name, x, y, w, h, States(mask) + inner, Str("osGuiEvent", event));
+}
+
+/// every attribute a text button reads
+inline std::string
+TextButtonAttrs(const char* event, const char* text, bool showBackground = true, const std::string& more = "")
+{
+    std::string s = Str("osGuiEvent", event) + Bool("osGuiShowBackground", showBackground) + Str("osGuiText", text) +
+                    Bool("osGuiLocalize", false) + Bool("osGuiWordBreak", false) + Str("osGuiTypeFace", "Arial") +
+                    Str("osGuiFilePath", "") + ".setintattr \"osGuiHeight\" 14\n" + Str("osGuiWeight", "Bold") +
+                    Bool("osGuiItalic", false) + Bool("osGuiUnderline", false) + Bool("osGuiAntiAliased", true) +
+                    Str("osGuiHAlignment", "Center") + Str("osGuiVAlignment", "VCenter") +
+                    ".setfloatattr \"osGuiAlpha\" 1\n";
+    // text colours per state: white, yellow, cyan, grey
+    s += ".setvector4attr \"osGuiColorNormal\" 1 1 1 1\n.setvector4attr \"osGuiColorPressed\" 1 1 0 1\n"
+         ".setvector4attr \"osGuiColorMouseOver\" 0 1 1 1\n.setvector4attr \"osGuiColorDisabled\" 0.5 0.5 0.5 1\n";
+    return s + more;
+}
+
+/// a text button with all four states
+inline std::string
+TextButtonEl(const char* name, float x, float y, float w, float h, const char* event, const char* text,
+             bool showBackground = true, const std::string& more = "")
+{
+    return El("TextButton", name, x, y, w, h, States(15), TextButtonAttrs(event, text, showBackground, more));
+}
+
 /// a layout whose canvas covers the whole screen
 inline std::string
 Layout(const std::string& inner)

@@ -11,6 +11,7 @@
 #include "engine/util/zvariant.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/ui/canvas.h"
+#include "framework/ui/dynamiclabel.h"
 #include "framework/ui/guilayer.h"
 #include "framework/ui/server.h"
 #include "framework/ui/window.h"
@@ -134,7 +135,10 @@ TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
     Ptr<UI::Window> w = this->OpenWindow("gui/everytype", "Default");
     std::set<std::string> types;
     std::function<void(UI::Element*)> walk = [&](UI::Element* e) {
-        types.insert(UI::Element::GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString().Get());
+        // a dynamic label's node is the label of its own resource
+        types.insert(e->IsA(UI::DynamicLabel::RTTI)
+                         ? "DynamicLabel"
+                         : UI::Element::GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString().Get());
         for (IndexT i = 0; i < e->GetNumChildElements(); i++)
             walk(e->GetChildElement(i));
     };

@@ -191,14 +191,14 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         const char* type;
         const char* cls;
     } cases[] = {
-        { "Canvas", "UI::Canvas" }, { "Button", "UI::Control" }, { "CheckButton", "UI::Control" },
-        { "CheckButtonGroup", "UI::Frame" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
-        { "TextButton", "UI::Control" }, { "TextLabel", "UI::Control" }, { "Frame", "UI::Frame" },
+        { "Canvas", "UI::Canvas" }, { "Button", "UI::Button" }, { "CheckButton", "UI::CheckButton" },
+        { "CheckButtonGroup", "UI::CheckButtonGroup" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
+        { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::Control" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
-        { "DynamicLabel", "UI::Control" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::Control" },
-        { "Tab", "UI::Control" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::Tooltip" },
+        { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::TabLayout" },
+        { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::Tooltip" },
         { "VSlider", "UI::Control" }, { "HSlider", "UI::Control" }, { "DirectoryLister", "UI::Control" },
-        { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::Element" },
+        { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::TiledLabel" },
         { "ProgressBar", "UI::Control" }, { "OverHeadTextLabel", "UI::Element" }, { "SimpleTextView", "UI::Control" },
     };
     EXPECT_EQ(27u, sizeof(cases) / sizeof(cases[0]));

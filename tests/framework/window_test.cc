@@ -241,7 +241,7 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, 0, (char* const*)argv, envp.data()));
     posix_spawn_file_actions_destroy(&actions);
 
-    // the game state prints its effects-table warning when it is entered
+    // the game state builds its world when it is entered
     auto text = [&] {
         std::string s;
         if (FILE* f = fopen(out.c_str(), "r"))
@@ -257,7 +257,7 @@ TEST(FrameworkProgram, OpensRunsItsStateAndClosesCleanly)
     for (int i = 0; i < 600 && !entered; i++)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        entered = std::string::npos != text().find("effects.xml");
+        entered = std::string::npos != text().find("World: level 'test' loaded");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGTERM);

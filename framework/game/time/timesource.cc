@@ -2,6 +2,7 @@
 //  timesource.cc
 //------------------------------------------------------------------------------
 #include "framework/game/time/timesource.h"
+#include "framework/vfx/vfxserver.h"
 #include "framework/db2/reader.h"
 #include "framework/db2/writer.h"
 #include "framework/audio/audioserver.h"
@@ -146,6 +147,10 @@ SystemTimeSource::UpdateTime(double ft)
     if (Audio::AudioServer::HasInstance())
     {
         Audio::AudioServer::Instance()->SetTime(this->GetTime());
+    }
+    if (VFX::VfxServer::HasInstance())
+    {
+        VFX::VfxServer::Instance()->SetTime(this->GetTime());
     }
     this->NotifyListeners();
 }
