@@ -28,8 +28,9 @@ const char* const SafeCommands[] = {
 int NextInterpNumber = 0;
 
 // heap a peer's values may take, and how many commands run between looks
-const size_t MaxPeerHeapBytes = 256u << 20;
-const int HeapCheckCommands = 1000;
+// (one command's values are bounded, so a few hundred cannot take much)
+const size_t MaxPeerHeapBytes = 64u << 20;
+const int HeapCheckCommands = 100;
 
 void
 CheckPeerHeap(ClientData data, Tcl_Interp* interp)

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -523,6 +525,12 @@ tclcmd_RemoteDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* cons
 //  value outgrows 2 GB and overflows the stack on deep recursion, so a
 //  peer gets neither big values nor deep nesting. A word may hold what
 //  one packet can carry, so a text of substitutions stays far below that.
+//  Tcl checks its time limit only between commands, so a single command
+//  must stay short as well: the words of every command and the value it
+//  returns are checked, and the commands whose work grows faster than
+//  their input have their input bounded by the work it would take.
+//  Commands are known by their token, so renaming or qualifying one
+//  does not pass its check by.
 //------------------------------------------------------------------------------
 const int RemoteRecursionLimit = 64;
 const Tcl_WideInt RemoteMaxWordBytes = 32 * 1024;
@@ -532,25 +540,116 @@ const int RemoteMaxListDepth = 32;
 // words of one command (an expanded list is as many words)
 const int RemoteMaxWords = 1024;
 // bits of a big integer: turning one into text takes time by its square
-const int RemoteMaxBignumBits = 64 * 1024;
-// stars of a glob pattern: matching takes time by the text's length to
-// the power of their number
+const int RemoteMaxBignumBits = 4096;
+// digits in a row: reading them as a number takes time by their square
+const int RemoteMaxDigitRun = 1240;
+// multiplications in one expression: each adds its operand's bits
+const int RemoteMaxProducts = 4;
+// stars of a glob pattern whose subjects are not known here
 const int RemoteMaxPatternStars = 2;
+// work of one glob or character-set match: the subject's length to the
+// power of the pattern's stars, times the pattern's length (Tcl takes up
+// to 100 ns for each)
+const double RemoteMaxMatchWork = 5e5;
+// a regular expression's size with its bounded repetitions multiplied out,
+// and its text
+const int RemoteMaxRegexpWeight = 100;
+const int RemoteMaxRegexpBytes = 1024;
+// the subject of a regexp that collects every match
+const int RemoteMaxAllSubjectBytes = 8 * 1024;
+// separators in a namespace name: deep namespaces take long to make and
+// are torn down recursively
+const int RemoteMaxNamespaceDepth = 16;
 
 // commands a peer does not get: they multiply their input, outlive the
 // text, or make interpreters without its limits
 const char* const RemoteHiddenCommands[] = {
     "lrepeat", "format", "binary", "::tcl::binary::format", "::tcl::string::repeat", "::tcl::string::map",
-    "regsub", "interp", "after", "::tcl::mathop::**", "::tcl::mathop::<<",
+    "regsub", "interp", "after", "::tcl::mathop::**", "::tcl::mathop::<<", "zlib",
 };
 
-// words of these are expressions; "**" and "<<" make big numbers that
-// hold the frame beyond any time limit
-const char* const ExpressionCommands[] = { "expr", "if", "while", "for" };
+// "**" and "<<" make big numbers that hold the frame beyond any time limit
 const char* const ExpressionOperators[] = { "**", "<<" };
 
-// commands that match glob patterns
-const char* const PatternCommands[] = { "string", "lsearch", "switch", "array", "info", "namespace", "dict" };
+// the ensembles, and the namespaces of their commands, that match glob
+// patterns against subjects not given in the words
+const char* const PatternEnsembles[] = { "array", "info", "namespace", "dict" };
+
+/// the commands a peer's words are checked for, by token
+struct RemoteCommands
+{
+    Tcl_Command expr = 0, ifCmd = 0, whileCmd = 0, forCmd = 0;
+    Tcl_Command match = 0, first = 0, last = 0, trim = 0, trimLeft = 0, trimRight = 0;
+    Tcl_Command split = 0, join = 0, lsearch = 0, switchCmd = 0, regexp = 0;
+    Tcl_Command append = 0, lappend = 0, dictAppend = 0, dictLappend = 0, namespaceEval = 0;
+    std::vector<Tcl_Command> patterns;
+
+    void Find(Tcl_Interp* interp)
+    {
+        auto find = [interp](const char* name) { return Tcl_FindCommand(interp, name, 0, TCL_GLOBAL_ONLY); };
+        this->expr = find("::expr");
+        this->ifCmd = find("::if");
+        this->whileCmd = find("::while");
+        this->forCmd = find("::for");
+        this->match = find("::tcl::string::match");
+        this->first = find("::tcl::string::first");
+        this->last = find("::tcl::string::last");
+        this->trim = find("::tcl::string::trim");
+        this->trimLeft = find("::tcl::string::trimleft");
+        this->trimRight = find("::tcl::string::trimright");
+        this->split = find("::split");
+        this->join = find("::join");
+        this->lsearch = find("::lsearch");
+        this->switchCmd = find("::switch");
+        this->regexp = find("::regexp");
+        this->append = find("::append");
+        this->lappend = find("::lappend");
+        this->dictAppend = find("::tcl::dict::append");
+        this->dictLappend = find("::tcl::dict::lappend");
+        this->namespaceEval = find("::tcl::namespace::eval");
+        for (const char* e : PatternEnsembles)
+        {
+            if (Tcl_Command c = find(e))
+            {
+                this->patterns.push_back(c);
+            }
+            std::string script = std::string("info commands ::tcl::") + e + "::*";
+            if (TCL_OK == Tcl_EvalEx(interp, script.c_str(), -1, TCL_EVAL_GLOBAL))
+            {
+                int n = 0;
+                Tcl_Obj** names = 0;
+                if (TCL_OK == Tcl_ListObjGetElements(0, Tcl_GetObjResult(interp), &n, &names))
+                {
+                    for (int i = 0; i < n; i++)
+                    {
+                        if (Tcl_Command c = find(Tcl_GetString(names[i])))
+                        {
+                            this->patterns.push_back(c);
+                        }
+                    }
+                }
+            }
+            Tcl_ResetResult(interp);
+        }
+    }
+    bool IsPatternCommand(Tcl_Command c) const
+    {
+        for (Tcl_Command p : this->patterns)
+        {
+            if (p == c)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+void
+DeleteRemoteCommands(ClientData data)
+{
+    delete (RemoteCommands*)data;
+}
 
 int
 CountStars(const char* s)
@@ -567,27 +666,82 @@ CountStars(const char* s)
     return n;
 }
 
-// not every type is registered by name: a value's type is known by its name
-bool
-IsOfType(const Tcl_Obj* obj, const char* name)
+/// the longest run of decimal digits, or of hexadecimal ones after "0x",
+/// over one or more pieces of text
+struct DigitRun
 {
-    return obj->typePtr && obj->typePtr->name && (0 == strcmp(obj->typePtr->name, name));
+    int longest = 0;
+    int run = 0;
+    bool hex = false;
+    char prev = 0;
+    void Feed(const char* s, Tcl_WideInt len)
+    {
+        int longestRun = this->longest, n = this->run;
+        bool inHex = this->hex;
+        char before = this->prev;
+        for (Tcl_WideInt i = 0; i < len; i++)
+        {
+            const char ch = s[i];
+            const bool dec = (unsigned char)(ch - '0') < 10;
+            if (dec || (inHex && ((unsigned char)((ch | 0x20) - 'a') < 6)))
+            {
+                n++;
+                longestRun = (n > longestRun) ? n : longestRun;
+            }
+            else
+            {
+                inHex = (('x' == ch) || ('X' == ch)) && (1 == n) && ('0' == before);
+                n = 0;
+            }
+            before = ch;
+        }
+        this->longest = longestRun;
+        this->run = n;
+        this->hex = inHex;
+        this->prev = before;
+    }
+};
+
+// The value types checked, known by name (not every type is registered);
+// once one is seen its pointer is kept, so later checks compare pointers.
+enum ValueType { ListType, DictType, BignumType, IntType, WideIntType, DoubleType, BooleanType, NumValueTypes };
+const char* const ValueTypeNames[NumValueTypes] = { "list", "dict", "bignum", "int", "wideInt", "double", "boolean" };
+const Tcl_ObjType* KnownTypes[NumValueTypes] = {};
+
+bool
+IsOfType(const Tcl_Obj* obj, ValueType type)
+{
+    const Tcl_ObjType* t = obj->typePtr;
+    if (!t)
+    {
+        return false;
+    }
+    if (KnownTypes[type])
+    {
+        return t == KnownTypes[type];
+    }
+    if (t->name && (0 == strcmp(t->name, ValueTypeNames[type])))
+    {
+        KnownTypes[type] = t;
+        return true;
+    }
+    return false;
 }
 
-const char* CheckValue(Tcl_Obj* obj, int depth, int& budget);
+const char* CheckValue(Tcl_Obj* obj, int depth, int& budget, Tcl_WideInt& bytes);
 
 // why a list or dict value is refused: nesting deeper than the limit
 // (values without text build their text recursively), or more elements,
 // counted through every level, than the budget (so the check itself stays
 // cheap)
 const char*
-CheckContainer(Tcl_Obj* obj, int depth, int& budget)
+CheckContainer(Tcl_Obj* obj, int depth, int& budget, Tcl_WideInt& bytes)
 {
     if (depth >= RemoteMaxListDepth)
     {
         return "list nested too deep for the remote link";
     }
-    if (IsOfType(obj, "dict"))
+    if (IsOfType(obj, DictType))
     {
         Tcl_DictSearch search;
         Tcl_Obj* key = 0;
@@ -601,8 +755,8 @@ CheckContainer(Tcl_Obj* obj, int depth, int& budget)
         for (; !done && !why; Tcl_DictObjNext(&search, &key, &value, &done))
         {
             budget -= 2;
-            why = (budget < 0) ? "list too large for the remote link" : CheckValue(value, depth + 1, budget);
-            why = why ? why : CheckValue(key, depth + 1, budget);
+            why = (budget < 0) ? "list too large for the remote link" : CheckValue(value, depth + 1, budget, bytes);
+            why = why ? why : CheckValue(key, depth + 1, budget, bytes);
         }
         Tcl_DictObjDone(&search);
         return why;
@@ -620,7 +774,7 @@ CheckContainer(Tcl_Obj* obj, int depth, int& budget)
     }
     for (int i = 0; i < n; i++)
     {
-        if (const char* why = CheckValue(elements[i], depth + 1, budget))
+        if (const char* why = CheckValue(elements[i], depth + 1, budget, bytes))
         {
             return why;
         }
@@ -628,14 +782,56 @@ CheckContainer(Tcl_Obj* obj, int depth, int& budget)
     return 0;
 }
 
+// why a text is refused: too long, or a number too long to read
 const char*
-CheckValue(Tcl_Obj* obj, int depth, int& budget)
+CheckText(Tcl_Obj* obj, Tcl_WideInt& bytes)
 {
-    if (IsOfType(obj, "list") || IsOfType(obj, "dict"))
+    bytes += obj->length;
+    if (obj->length > RemoteMaxWordBytes)
     {
-        return CheckContainer(obj, depth, budget);
+        return "value too large for the remote link";
     }
-    if (IsOfType(obj, "bignum") && (0 == obj->bytes))
+    if (obj->length <= RemoteMaxDigitRun)
+    {
+        return 0;
+    }
+    DigitRun digits;
+    digits.Feed(obj->bytes, obj->length);
+    return (digits.longest > RemoteMaxDigitRun) ? "number too long for the remote link" : 0;
+}
+
+const char*
+CheckValue(Tcl_Obj* obj, int depth, int& budget, Tcl_WideInt& bytes)
+{
+    if (IsOfType(obj, ListType) || IsOfType(obj, DictType))
+    {
+        return CheckContainer(obj, depth, budget, bytes);
+    }
+    if (obj->bytes)
+    {
+        // The words' own texts are checked by the caller. An element's text
+        // came from a word or a result checked when it was made, or is part
+        // of one: its size is counted, its digits are not read again.
+        if (depth > 0)
+        {
+            bytes += obj->length;
+            if (obj->length > RemoteMaxWordBytes)
+            {
+                return "value too large for the remote link";
+            }
+        }
+        return 0;
+    }
+    if (obj->typePtr && obj->typePtr->updateStringProc && !IsOfType(obj, BignumType) && !IsOfType(obj, IntType) &&
+        !IsOfType(obj, WideIntType) && !IsOfType(obj, DoubleType) && !IsOfType(obj, BooleanType))
+    {
+        // a text held in another form (characters, bytes): its text is
+        // what the size is known by
+        Tcl_GetString(obj);
+        bytes += obj->length;
+        return (obj->length > RemoteMaxWordBytes) ? "value too large for the remote link" : 0;
+    }
+    if (IsOfType(obj, BignumType))
     {
         mp_int big;
         if (TCL_OK == Tcl_GetBignumFromObj(0, obj, &big))
@@ -651,25 +847,452 @@ CheckValue(Tcl_Obj* obj, int depth, int& budget)
     return 0;
 }
 
-// why a word is refused, or null; adds its size to the command's bytes
+// why a word (or a command's result) is refused, or null; adds its size to
+// the command's bytes
 const char*
 CheckRemoteWord(Tcl_Obj* obj, Tcl_WideInt& bytes)
 {
     if (obj->bytes)
     {
-        bytes += obj->length;
-        if (obj->length > RemoteMaxWordBytes)
+        if (const char* why = CheckText(obj, bytes))
+        {
+            return why;
+        }
+    }
+    int budget = RemoteMaxListElements;
+    return CheckValue(obj, 0, budget, bytes);
+}
+
+// the length of a word's text, made if it has none
+Tcl_WideInt
+TextLength(Tcl_Obj* obj)
+{
+    int len = 0;
+    Tcl_GetStringFromObj(obj, &len);
+    return len;
+}
+
+// work of matching a glob pattern against a subject of n characters
+double
+MatchWork(Tcl_Obj* pattern, double n)
+{
+    int m = 0;
+    const char* p = Tcl_GetStringFromObj(pattern, &m);
+    // a star that ends the pattern matches at once
+    int stars = CountStars(p);
+    if ((m > 0) && ('*' == p[m - 1]))
+    {
+        stars--;
+    }
+    return (stars > 0) ? std::pow(n > 1.0 ? n : 1.0, stars) * m : n + m;
+}
+
+// a peer's regular expression: none that refers back to its groups, and a
+// small one once its bounded repetitions are multiplied out
+const char*
+CheckRegexp(Tcl_Obj* pattern)
+{
+    int len = 0;
+    const char* p = Tcl_GetStringFromObj(pattern, &len);
+    if (len > RemoteMaxRegexpBytes)
+    {
+        return "a regular expression longer than the remote link takes";
+    }
+    // the size of each open group and of the last atom
+    std::vector<double> groups(1, 0.0);
+    std::vector<double> lastOfGroup(1, 0.0);
+    double last = 0.0;
+    for (int i = 0; i < len; i++)
+    {
+        const char ch = p[i];
+        if ('\\' == ch)
+        {
+            if ((i + 1 < len) && (p[i + 1] >= '1') && (p[i + 1] <= '9'))
+            {
+                return "a regular expression with back references is not available over the remote link";
+            }
+            i++;
+            last = 1.0;
+            groups.back() += last;
+        }
+        else if ('[' == ch)
+        {
+            // a bracket expression is one atom; "]" right after "[" or "[^" belongs to it
+            int j = i + 1;
+            if ((j < len) && ('^' == p[j])) j++;
+            if ((j < len) && (']' == p[j])) j++;
+            while ((j < len) && (']' != p[j]))
+            {
+                // [:class:], [.x.] and [=x=] hold a "]" of their own
+                if (('[' == p[j]) && (j + 1 < len) && ((':' == p[j + 1]) || ('.' == p[j + 1]) || ('=' == p[j + 1])))
+                {
+                    const char close = p[j + 1];
+                    j += 2;
+                    while ((j + 1 < len) && !((close == p[j]) && (']' == p[j + 1]))) j++;
+                    j += 2;
+                    continue;
+                }
+                j++;
+            }
+            i = j;
+            last = 1.0;
+            groups.back() += last;
+        }
+        else if ('(' == ch)
+        {
+            groups.push_back(0.0);
+        }
+        else if (')' == ch)
+        {
+            if (groups.size() > 1)
+            {
+                last = groups.back() > 1.0 ? groups.back() : 1.0;
+                groups.pop_back();
+                groups.back() += last;
+            }
+        }
+        else if ('{' == ch)
+        {
+            // {m}, {m,} or {m,n}: the last atom m or n times
+            double bound = 0.0;
+            int j = i + 1;
+            bool digits = false;
+            while ((j < len) && (((p[j] >= '0') && (p[j] <= '9')) || (',' == p[j])))
+            {
+                if (',' != p[j])
+                {
+                    double v = 0.0;
+                    while ((j < len) && (p[j] >= '0') && (p[j] <= '9')) v = v * 10.0 + (p[j++] - '0');
+                    bound = v > bound ? v : bound;
+                    digits = true;
+                    continue;
+                }
+                j++;
+            }
+            if (digits && (j < len) && ('}' == p[j]))
+            {
+                // {m,} is as many as wanted: counted as one more
+                const bool open = (',' == p[j - 1]);
+                const double times = (open ? bound + 1.0 : bound);
+                groups.back() += last * (times - 1.0);
+                last *= times;
+                i = j;
+            }
+            else
+            {
+                last = 1.0;
+                groups.back() += last;
+            }
+        }
+        else if (('|' == ch) || ('*' == ch) || ('+' == ch) || ('?' == ch) || ('^' == ch) || ('$' == ch))
+        {
+        }
+        else
+        {
+            last = 1.0;
+            groups.back() += last;
+        }
+        for (double g : groups)
+        {
+            if (g > RemoteMaxRegexpWeight)
+            {
+                return "a regular expression larger than the remote link takes";
+            }
+        }
+        if (last > RemoteMaxRegexpWeight)
+        {
+            return "a regular expression larger than the remote link takes";
+        }
+    }
+    return 0;
+}
+
+// the words that are expressions
+bool
+IsExpressionWord(const RemoteCommands& rc, Tcl_Command cmd, int objc, Tcl_Obj* const objv[], int i)
+{
+    if (cmd == rc.expr)
+    {
+        return true;
+    }
+    if (cmd == rc.whileCmd)
+    {
+        return 1 == i;
+    }
+    if (cmd == rc.forCmd)
+    {
+        return 2 == i;
+    }
+    if (cmd == rc.ifCmd)
+    {
+        return (1 == i) || ((i > 1) && (0 == strcmp(Tcl_GetString(objv[i - 1]), "elseif")));
+    }
+    return false;
+}
+
+const char*
+CheckExpression(Tcl_Obj* word)
+{
+    const char* s = Tcl_GetString(word);
+    for (const char* op : ExpressionOperators)
+    {
+        if (strstr(s, op))
+        {
+            return op;
+        }
+    }
+    return 0;
+}
+
+int
+CountProducts(const char* s)
+{
+    int n = 0;
+    for (const char* p = s; *p; p++)
+    {
+        n += ('*' == *p) ? 1 : 0;
+    }
+    return n;
+}
+
+// the first word after the options of a command whose options start with
+// "-" and end with "--"; the options taking a value are named
+int
+FirstAfterOptions(int objc, Tcl_Obj* const objv[], int from, std::initializer_list<const char*> withValue)
+{
+    int i = from;
+    while (i < objc)
+    {
+        const char* w = Tcl_GetString(objv[i]);
+        if ('-' != w[0])
+        {
+            break;
+        }
+        if (0 == strcmp(w, "--"))
+        {
+            return i + 1;
+        }
+        bool takesValue = false;
+        for (const char* v : withValue)
+        {
+            takesValue = takesValue || (0 == strcmp(w, v));
+        }
+        i += takesValue ? 2 : 1;
+    }
+    return i;
+}
+
+bool
+HasOption(int objc, Tcl_Obj* const objv[], int from, int to, const char* option)
+{
+    for (int i = from; (i < to) && (i < objc); i++)
+    {
+        if (0 == strcmp(Tcl_GetString(objv[i]), option))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// why a command whose work grows faster than its input is refused
+const char*
+CheckWork(const RemoteCommands& rc, Tcl_Interp* interp, Tcl_Command cmd, int objc, Tcl_Obj* const objv[])
+{
+    static const char* const tooMuch = "a match that takes more work than the remote link allows";
+    if ((cmd == rc.match) && (objc >= 3))
+    {
+        if (MatchWork(objv[objc - 2], (double)TextLength(objv[objc - 1])) > RemoteMaxMatchWork)
+        {
+            return tooMuch;
+        }
+    }
+    else if ((cmd == rc.trim) || (cmd == rc.trimLeft) || (cmd == rc.trimRight) || (cmd == rc.split) ||
+             (cmd == rc.first) || (cmd == rc.last))
+    {
+        // every character of the subject against every one of the set (or needle)
+        if ((objc >= 3) && ((double)TextLength(objv[1]) * (double)TextLength(objv[2]) > RemoteMaxMatchWork * 20.0))
+        {
+            return tooMuch;
+        }
+    }
+    else if ((cmd == rc.lsearch) && (objc >= 3))
+    {
+        const bool regexp = HasOption(objc, objv, 1, objc - 2, "-regexp");
+        const bool glob = !regexp && !HasOption(objc, objv, 1, objc - 2, "-exact") &&
+                          !HasOption(objc, objv, 1, objc - 2, "-sorted");
+        if (regexp)
+        {
+            return CheckRegexp(objv[objc - 1]);
+        }
+        int n = 0;
+        Tcl_Obj** elements = 0;
+        if (glob && (TCL_OK == Tcl_ListObjGetElements(0, objv[objc - 2], &n, &elements)))
+        {
+            double work = 0.0;
+            for (int i = 0; i < n; i++)
+            {
+                work += MatchWork(objv[objc - 1], (double)TextLength(elements[i]));
+            }
+            if (work > RemoteMaxMatchWork)
+            {
+                return tooMuch;
+            }
+        }
+    }
+    else if ((cmd == rc.switchCmd) && (objc >= 3))
+    {
+        const int at = FirstAfterOptions(objc, objv, 1, { "-matchvar", "-indexvar" });
+        const bool regexp = HasOption(objc, objv, 1, at, "-regexp");
+        const bool glob = HasOption(objc, objv, 1, at, "-glob");
+        if ((regexp || glob) && (at + 1 < objc))
+        {
+            const double n = (double)TextLength(objv[at]);
+            // the patterns: one list word of pairs, or pairs of words
+            int count = objc - at - 1;
+            Tcl_Obj* const* words = objv + at + 1;
+            Tcl_Obj** listed = 0;
+            if (1 == count)
+            {
+                if (TCL_OK != Tcl_ListObjGetElements(0, objv[at + 1], &count, &listed))
+                {
+                    return 0;
+                }
+                words = listed;
+            }
+            double work = 0.0;
+            for (int i = 0; i < count; i += 2)
+            {
+                if (regexp)
+                {
+                    if (const char* why = CheckRegexp(words[i]))
+                    {
+                        return why;
+                    }
+                }
+                else
+                {
+                    work += MatchWork(words[i], n);
+                }
+            }
+            if (work > RemoteMaxMatchWork)
+            {
+                return tooMuch;
+            }
+        }
+    }
+    else if (cmd == rc.regexp)
+    {
+        const int at = FirstAfterOptions(objc, objv, 1, { "-start" });
+        if (at < objc)
+        {
+            if (const char* why = CheckRegexp(objv[at]))
+            {
+                return why;
+            }
+        }
+        if (HasOption(objc, objv, 1, at, "-all") && (at + 1 < objc) && (TextLength(objv[at + 1]) > RemoteMaxAllSubjectBytes))
+        {
+            return "a subject too long for every match over the remote link";
+        }
+    }
+    else if ((cmd == rc.join) && (objc >= 2))
+    {
+        int n = 0;
+        Tcl_Obj** elements = 0;
+        if (TCL_OK == Tcl_ListObjGetElements(0, objv[1], &n, &elements))
+        {
+            Tcl_WideInt total = (objc >= 3 && n > 1) ? (Tcl_WideInt)(n - 1) * TextLength(objv[2]) : (Tcl_WideInt)n;
+            for (int i = 0; (i < n) && (total <= RemoteMaxWordBytes); i++)
+            {
+                total += TextLength(elements[i]);
+            }
+            if (total > RemoteMaxWordBytes)
+            {
+                return "value too large for the remote link";
+            }
+        }
+    }
+    else if (((cmd == rc.append) || (cmd == rc.lappend)) && (objc >= 3))
+    {
+        // what the variable will hold: its text and the words, checked as one
+        Tcl_Obj* now = Tcl_ObjGetVar2(interp, objv[1], 0, 0);
+        DigitRun digits;
+        Tcl_WideInt total = 0;
+        if (now)
+        {
+            int len = 0;
+            const char* s = (cmd == rc.append) ? Tcl_GetStringFromObj(now, &len) : 0;
+            if (s)
+            {
+                digits.Feed(s, len);
+            }
+            int n = 0;
+            if ((cmd == rc.lappend) && (TCL_OK == Tcl_ListObjLength(0, now, &n)) && (n + objc - 2 > RemoteMaxListElements))
+            {
+                return "list too large for the remote link";
+            }
+            total += len;
+        }
+        for (int i = 2; (cmd == rc.append) && (i < objc); i++)
+        {
+            int len = 0;
+            const char* s = Tcl_GetStringFromObj(objv[i], &len);
+            digits.Feed(s, len);
+            total += len;
+        }
+        if (total > RemoteMaxWordBytes)
+        {
+            return "value too large for the remote link";
+        }
+        if (digits.longest > RemoteMaxDigitRun)
+        {
+            return "number too long for the remote link";
+        }
+    }
+    else if ((cmd == rc.dictAppend) || (cmd == rc.dictLappend))
+    {
+        // the element grows by what is appended: a whole word's worth at most
+        Tcl_Obj* now = (objc >= 2) ? Tcl_ObjGetVar2(interp, objv[1], 0, 0) : 0;
+        if (now && (TextLength(now) > RemoteMaxWordBytes))
         {
             return "value too large for the remote link";
         }
     }
-    int budget = RemoteMaxListElements;
-    return CheckValue(obj, 0, budget);
+    else if ((cmd == rc.namespaceEval) && (objc >= 2))
+    {
+        int depth = 0;
+        for (const char* p = Tcl_GetString(objv[1]); (p = strstr(p, "::")); p += 2)
+        {
+            depth++;
+        }
+        if (depth > RemoteMaxNamespaceDepth)
+        {
+            return "a namespace too deep for the remote link";
+        }
+    }
+    return 0;
+}
+
+// after each command: the value it made is within the bounds as well
+int
+CheckRemoteResult(ClientData[], Tcl_Interp* interp, int result)
+{
+    if ((TCL_OK == result) || (TCL_RETURN == result))
+    {
+        Tcl_WideInt bytes = 0;
+        if (const char* why = CheckRemoteWord(Tcl_GetObjResult(interp), bytes))
+        {
+            return SetError(interp, why);
+        }
+    }
+    return result;
 }
 
 int
-RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int objc, Tcl_Obj* const objv[])
+RemoteTrace(ClientData data, Tcl_Interp* interp, int, const char*, Tcl_Command cmd, int objc, Tcl_Obj* const objv[])
 {
+    const RemoteCommands& rc = *(const RemoteCommands*)data;
     if (objc > RemoteMaxWords)
     {
         return SetError(interp, "too many words for the remote link");
@@ -686,37 +1309,36 @@ RemoteTrace(ClientData, Tcl_Interp* interp, int, const char*, Tcl_Command, int o
     {
         return SetError(interp, "values too large for the remote link");
     }
-    const char* name = Tcl_GetString(objv[0]);
-    for (const char* e : ExpressionCommands)
+    for (int i = 1; i < objc; i++)
     {
-        if (0 == strcmp(name, e))
+        if (IsExpressionWord(rc, cmd, objc, objv, i))
         {
-            for (int i = 1; i < objc; i++)
+            if (const char* op = CheckExpression(objv[i]))
             {
-                for (const char* op : ExpressionOperators)
-                {
-                    if (strstr(Tcl_GetString(objv[i]), op))
-                    {
-                        Tcl_SetObjResult(interp, Tcl_ObjPrintf("the operator %s is not available over the remote link", op));
-                        return TCL_ERROR;
-                    }
-                }
+                Tcl_SetObjResult(interp, Tcl_ObjPrintf("the operator %s is not available over the remote link", op));
+                return TCL_ERROR;
+            }
+            if (CountProducts(Tcl_GetString(objv[i])) > RemoteMaxProducts)
+            {
+                return SetError(interp, "an expression of more products than the remote link takes");
             }
         }
     }
-    for (const char* e : PatternCommands)
+    if (rc.IsPatternCommand(cmd))
     {
-        if (0 == strcmp(name, e))
+        for (int i = 1; i < objc; i++)
         {
-            for (int i = 1; i < objc; i++)
+            if (CountStars(Tcl_GetString(objv[i])) > RemoteMaxPatternStars)
             {
-                if (CountStars(Tcl_GetString(objv[i])) > RemoteMaxPatternStars)
-                {
-                    return SetError(interp, "a pattern of more stars than the remote link takes");
-                }
+                return SetError(interp, "a pattern of more stars than the remote link takes");
             }
         }
     }
+    if (const char* why = CheckWork(rc, interp, cmd, objc, objv))
+    {
+        return SetError(interp, why);
+    }
+    Tcl_NRAddCallback(interp, CheckRemoteResult, 0, 0, 0, 0);
     return TCL_OK;
 }
 
@@ -811,8 +1433,8 @@ zTclServer::zTclServer() :
 const char*
 zTclServer::CheckRemoteValue(Tcl_Obj* value)
 {
-    int budget = RemoteMaxListElements;
-    return CheckValue(value, 0, budget);
+    Tcl_WideInt bytes = 0;
+    return CheckRemoteWord(value, bytes);
 }
 
 //------------------------------------------------------------------------------
@@ -839,7 +1461,9 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
     }
     Tcl_SetRecursionLimit(child, RemoteRecursionLimit);
     // every command goes through the check (no inline compilation)
-    Tcl_CreateObjTrace(child, 0, 0, RemoteTrace, 0, 0);
+    RemoteCommands* commands = new RemoteCommands;
+    commands->Find(child);
+    Tcl_CreateObjTrace(child, 0, 0, RemoteTrace, commands, DeleteRemoteCommands);
 }
 
 //------------------------------------------------------------------------------

@@ -43,9 +43,10 @@ public:
     /// fills the invocation's inputs from Tcl words; false on a mismatch
     static bool GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const objv[]);
     /// adds unknown (the object bridge), new and delete, restricted for
-    /// remote peers, to an interpreter, and bounds it (recursion, value
-    /// sizes, no commands that allocate without bound); aliases add the
-    /// other commands
+    /// remote peers, to an interpreter, and bounds it (recursion, the
+    /// size of every command's words and result, no commands that
+    /// allocate without bound, and the work of commands that take long
+    /// on a small text); aliases add the other commands
     void AddRemoteCommands(Tcl_Interp* child);
     /// why a value a remote peer made is refused (nested too deep, too
     /// many elements, too big a number), or null

@@ -351,6 +351,7 @@ HvUnit::ReadState(const Util::Array<zString>& tokens)
     if (!carrying)
     {
         this->carriesCargo = false;
+        this->cargo = 0;
         return true;
     }
 

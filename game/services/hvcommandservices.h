@@ -9,6 +9,7 @@
     bookkeeping).
 */
 #include "engine/mathlib/vector3.h"
+#include "engine/util/zstring.h"
 #include "game/services/hvserviceslot.h"
 
 namespace Game
@@ -23,6 +24,18 @@ public:
     virtual bool IsRunningCommandList() const = 0;
     /// true while earlier turns of a loaded match are replayed
     virtual bool IsReplayingTurns() const = 0;
-    /// a player took the building standing at that world position
+    /// a player took the building standing at that world position: plays
+    /// the capture effect and takes the building from the other player
     virtual void OnBuildingOccupied(const vector3& position, Game::HvBuilding* building) = 0;
+
+    /// the capture effect of a building letter: "headquarter_occupation"
+    /// for "C", "base_occupation" for "B", "building_occupation" otherwise
+    static const char* CaptureEffectName(const zString& buildingLetter)
+    {
+        if (buildingLetter == "C")
+        {
+            return "headquarter_occupation";
+        }
+        return buildingLetter == "B" ? "base_occupation" : "building_occupation";
+    }
 };

@@ -689,6 +689,73 @@ TEST(IpcServerSetup, BusyPortLeavesServerInvalid)
     Platform::SocketClose(blocker);
 }
 
+// Another user's program that listens on the port first, on the loopback
+// address or on every address: the link is not opened there, and says why.
+TEST(IpcServerSetup, PortHeldByAnotherUserIsLeftAlone)
+{
+    if (0 != getuid())
+    {
+        GTEST_SKIP() << "needs root to listen as another user";
+    }
+    for (uint32_t addr : { 0x7f000001u, 0u })
+    {
+        SCOPED_TRACE(addr ? "127.0.0.1" : "every address");
+        const uint16_t port = FreePort();
+        int ready[2], done[2];
+        ASSERT_EQ(0, pipe(ready));
+        ASSERT_EQ(0, pipe(done));
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (0 == pid)
+        {
+            // "nobody" listens, with the address reusable as ours is, until told to stop
+            if ((0 != setgid(65534)) || (0 != setuid(65534)))
+            {
+                _exit(3);
+            }
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            int one = 1;
+            setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+            sockaddr_in a = {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            a.sin_addr.s_addr = htonl(addr);
+            if ((0 != bind(s, (sockaddr*)&a, sizeof(a))) || (0 != listen(s, 4)))
+            {
+                _exit(4);
+            }
+            char c = 1;
+            if (1 != write(ready[1], &c, 1))
+            {
+                _exit(5);
+            }
+            ssize_t n = read(done[0], &c, 1);
+            _exit(1 == n ? 0 : 6);
+        }
+        close(ready[1]);
+        close(done[0]);
+        char c = 0;
+        const bool listening = (1 == read(ready[0], &c, 1));
+        testing::internal::CaptureStdout();
+        bool valid = true;
+        if (listening)
+        {
+            zIpcServer server(zIpcAddress("127.0.0.1", port));
+            valid = server.IsValid();
+        }
+        std::string out = testing::internal::GetCapturedStdout();
+        c = 1;
+        EXPECT_EQ(1, write(done[1], &c, 1));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(ready[0]);
+        close(done[1]);
+        ASSERT_TRUE(listening) << "the other user's program did not listen, status " << WEXITSTATUS(status);
+        EXPECT_FALSE(valid);
+        EXPECT_NE(std::string::npos, out.find("is held by another program; the link is not opened there")) << out;
+    }
+}
+
 TEST(IpcServerSetup, ShutdownWithoutClientsIsQuick)
 {
     uint16_t port = FreePort();

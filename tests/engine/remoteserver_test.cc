@@ -435,8 +435,9 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
         { "interp create sub", unknown },
         { "after 100000 {set x 1}", unknown },
         // values that grow in a loop
-        { "set x 0123456789; while 1 {append x $x}", "value too large" },
-        { "set x 0123456789; while 1 {set x $x$x}", "value too large" },
+        { "set x abcdefghij; while 1 {append x $x}", "value too large" },
+        { "set x abcdefghij; while 1 {set x $x$x}", "value too large" },
+        { "set x 0123456789; while 1 {append x $x}", "number too long" },
         { "set l a; while 1 {set l [list {*}$l {*}$l]}", "too many words" },
         { "set x [list 1 2 3 4 5 6 7 8]; for {set i 0} {$i < 6} {incr i} {set x [list $x $x $x $x $x $x $x $x]}",
           "list too large" },
@@ -451,14 +452,15 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
         { "::tcl::unsupported::assemble {push 1}", unknown },
         // nesting through dicts, and through a long key path
         { "set d {}; for {set i 0} {$i < 100} {incr i} {dict set d k $d}", "nested too deep" },
-        { "set p {}; for {set i 0} {$i < 5000} {incr i} {lappend p k}; dict set d {*}$p v", "too many words" },
+        { "set p {}; for {set i 0} {$i < 4000} {incr i} {lappend p k}; dict set d {*}$p v", "too many words" },
+        { "set p {}; for {set i 0} {$i < 5000} {incr i} {lappend p k}", "list too large" },
         // commands that take long alone: big numbers, patterns of many stars
         { "expr {1<<300000}", "operator << is not available" },
         { "set x 3; for {set i 0} {$i < 20} {incr i} {set x [expr {$x*$x}]}", "number too large" },
         { "set x 3; for {set i 0} {$i < 15} {incr i} {set x [expr {$x*$x}]}; expr {$x*$x}", "number too large" },
-        { "string match *a*a*a*a*a*b aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "more stars" },
-        { "lsearch {a b} *a*a*b", "more stars" },
-        { "switch -glob x {*a*a*b {}}", "more stars" },
+        { "string match *a*a*a*a*a*b aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "more work" },
+        { "array set a {x 1}; array names a *a*a*b", "more stars" },
+        { "lsearch {a b} *a*a*b", "-1" },
         { "string match *a* xay", "1" },
         // ordinary work goes on
         { "expr {2*3*4}", "24" },
@@ -470,6 +472,91 @@ TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
     EXPECT_EQ("ok", Ask(c, "set done ok"));
 }
 
+// Single commands whose work grows faster than their input: each is refused
+// before it starts or answered at once, so the frame goes on at its pace.
+// Without the bounds each of the refused ones holds the host from seconds
+// to minutes.
+TEST_F(RemoteServer, SingleCommandsStayShort)
+{
+    this->remote->SetTimeLimit(1000);
+    Client c;
+    Connect(c);
+    testing::internal::CaptureStdout();
+    // a: 16 K of "a", h: 8 K of them, l: eight texts of 2 K, d: 640 digits
+    ASSERT_EQ("16384", Ask(c, "set a a; for {set i 0} {$i < 14} {incr i} {append a $a}; string length $a"));
+    ASSERT_EQ("8", Ask(c, "set h [string range $a 0 8191]; set l {}; "
+                          "foreach i {1 2 3 4 5 6 7 8} {lappend l [string range $a 0 2000]}; llength $l"));
+    ASSERT_EQ("640", Ask(c, "set d 1234567890; for {set i 0} {$i < 6} {incr i} {append d $d}; string length $d"));
+    testing::internal::GetCapturedStdout();
+    const std::string work = "more work than the remote link allows";
+    const std::string backRefs = "back references";
+    const std::string bigRegexp = "regular expression larger";
+    const std::string tooLarge = "value too large";
+    const std::string tooLong = "number too long";
+    const std::vector<PeerCase> cases = {
+        // glob and character-set matching: work by the lengths' product, or their power
+        { "string match *${h}b $a", work },
+        { "string match *a*b $a", work },
+        { "string trim $a [string range $a 0 4000]b", work },
+        { "string trimleft $a [string range $a 0 4000]b", work },
+        { "split $a [string range $a 0 4000]", work },
+        { "string first ${h}b $a", work },
+        { "lsearch -all $l *a*b", work },
+        { "switch -glob -- $a *a*b {} default {}", work },
+        // regular expressions: back references, repetitions multiplied out, every match of a long text
+        { "regexp {^(a*)\\1$} $a", backRefs },
+        { "lsearch -regexp $l {(a*)\\1b}", backRefs },
+        { "switch -regexp -- $a {{(a*)\\1} {}}", backRefs },
+        { "regexp {(?:a{1,100}){1,100}} x", bigRegexp },
+        { "regexp {((((a{1,10}){1,10}){1,10}){1,10})} x", bigRegexp },
+        { "regexp -all -inline a $a", "subject too long" },
+        // values made in one command: a separator many times, a joined or appended text
+        { "join [list $h $h $h $h $h]", tooLarge },
+        { "join [list x y z] $a", tooLarge },
+        { "string cat $a $a $a", tooLarge },
+        { "dict set dd k {}; while 1 {dict append dd k $a}", tooLarge },
+        // numbers read from long runs of digits, and products that grow in one expression
+        { "set e $d$d", tooLong },
+        { "expr \"1+$d$d\"", tooLong },
+        { "incr n $d$d", tooLong },
+        { "set x $d; while 1 {append x 9}", tooLong },
+        { "expr {$x*$x*$x*$x*$x*$x}", "more products" },
+        { "set e 3; while 1 {set e [expr {$e*$e}]}", "number too large" },
+        // a command renamed or named in full is still known
+        { "::expr {1<<300000}", "operator << is not available" },
+        { "rename expr e; e {3**300000 eq 1}", "operator ** is not available" },
+        { "rename string s; s match *${h}b $a", work },
+        { "rename append ap; ap q $a $a $a", tooLarge },
+        { "rename ap append", "" },
+        // deep namespaces, and inflating packed data
+        { "set n a; for {set i 0} {$i < 40} {incr i} {append n ::a}; namespace eval $n {}", "namespace too deep" },
+        { "zlib inflate x", "unknown command" },
+        // what stays within the bounds is answered
+        { "rename s string; string match *a* $h", "1" },
+        { "regexp {a{3}} $a", "1" },
+        { "lsearch $l *b", "-1" },
+        { "rename e expr; expr {2*3*4*5}", "120" },
+        { "string length [join [list $h $h]]", "16385" },
+    };
+    std::vector<std::string> answers;
+    std::vector<std::chrono::steady_clock::duration> times;
+    testing::internal::CaptureStdout();
+    for (const PeerCase& k : cases)
+    {
+        auto start = std::chrono::steady_clock::now();
+        answers.push_back(Ask(c, k.text));
+        times.push_back(std::chrono::steady_clock::now() - start);
+    }
+    answers.push_back(Ask(c, "expr 1+2"));
+    testing::internal::GetCapturedStdout();
+    for (size_t i = 0; i < cases.size(); i++)
+    {
+        EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i].substr(0, 200);
+        EXPECT_LT(times[i], std::chrono::milliseconds(1500)) << cases[i].text;
+    }
+    EXPECT_EQ("3", answers.back());
+}
+
 // A peer that builds values of many small words is stopped at its heap
 // bound and starts afresh; the host goes on.
 TEST_F(RemoteServer, PeerHeapIsBounded)
@@ -477,13 +564,17 @@ TEST_F(RemoteServer, PeerHeapIsBounded)
     Client c;
     Connect(c);
     testing::internal::CaptureStdout();
-    EXPECT_EQ("1", Ask(c, "set kept 1"));
-    std::string answer = Ask(c, "set x 0123456789; for {set i 0} {$i < 11} {incr i} {append x $x}; "
-                                "while 1 {lappend l \"$x[incr i]\"}");
-    EXPECT_NE(std::string::npos, answer.find("outgrew the remote link's bound")) << answer;
-    EXPECT_EQ("0", Ask(c, "info exists kept"));
-    EXPECT_EQ("3", Ask(c, "expr 1+2"));
+    const std::string kept = Ask(c, "set kept 1");
+    // lists of a few thousand texts each, taking 20 KB a command
+    const std::string answer = Ask(c, "set x abcdefghij; for {set i 0} {$i < 11} {incr i} {append x $x}; "
+                                      "while 1 {lappend l[expr {$i / 4000}] \"$x[incr i]\"}");
+    const std::string gone = Ask(c, "info exists kept");
+    const std::string sum = Ask(c, "expr 1+2");
     testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", kept);
+    EXPECT_NE(std::string::npos, answer.find("outgrew the remote link's bound")) << answer.substr(0, 200);
+    EXPECT_EQ("0", gone);
+    EXPECT_EQ("3", sum);
 }
 
 // Clients that leave with texts still queued leave nothing behind.

@@ -80,8 +80,10 @@ protected:
         vector4 p = this->gfx->GetTransform(zGfxServer2::ViewProjection) * vector4(world.x, world.y, world.z, 1.0f);
         int x = (int)((p.x / p.w * 0.5f + 0.5f) * this->displayWidth);
         int y = (int)((0.5f - p.y / p.w * 0.5f) * this->displayHeight);
-        return this->frame.at(y * this->displayWidth + x);
+        return this->Pixel(x, y);
     }
+    // window pixel x, y (from the top left) of the last frame
+    RGB Pixel(int x, int y) const { return this->frame.at(y * this->displayWidth + x); }
     void Keep()
     {
         std::vector<unsigned char> px(this->displayWidth * this->displayHeight * 4);
@@ -244,6 +246,18 @@ TEST_F(SceneRender, BoxOverGroundCastsAShadow)
         // the box's top faces the lamp and stays lit
         const vector3 top(0.0f, 2.0f, 0.0f);
         EXPECT_GT(Luma(this->At(top)), Luma(dark) + 90) << c.name;
+        // The side towards the viewer is turned away from the point lamp
+        // and edge-on to the sun. Its edge with the top crosses column 80
+        // at y 47.3: the row below it, where the volume's cap and side meet
+        // the side, has the shadow's colour as the rest of that side does,
+        // never the darker ambient of the lamp's own pass; the top's row
+        // above it is lit.
+        for (int x : { 72, 76, 80, 84, 86 })
+        {
+            EXPECT_NEAR(Luma(this->Pixel(x, 47)), Luma(dark), 6) << c.name << " at " << x << ", 47";
+            EXPECT_NEAR(Luma(this->Pixel(x, 52)), Luma(dark), 6) << c.name << " at " << x << ", 52";
+            EXPECT_GT(Luma(this->Pixel(x, 46)), Luma(dark) + 90) << c.name << " at " << x << ", 46";
+        }
         light->Release();
     }
     caster->Release();

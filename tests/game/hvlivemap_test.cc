@@ -425,6 +425,7 @@ TEST_F(HvLiveMapTest, HostileMapsAreRefused)
         { "Basis=\"5*ABC\"", "Basis=\"5*AB*C\"", "'Basis' entry '5*AB*C' is not a tile index, '*' and unit letters!\n" },
         { "Basis=\"5*ABC\"", "Basis=\"16*ABC\"", "'Basis' entry '16*ABC' names a tile outside the map!\n" },
         { "GrassA-GrassB-", "", "'Tile' holds 14 entries for a map of 4 x 4 tiles!\n" },
+        { "GrassA-GrassB-GrassC-WaterD-GrassA-GrassA-", "", "'Tile' holds 10 entries for a map of 4 x 4 tiles!\n" },
         { "MapSize=\"4 4\"", "MapSize=\"100000 100000\"", "'MapSize' \"100000 100000\" is outside 1 to 128 tiles a side!\n" },
         { "MapSize=\"4 4\"", "MapSize=\"129 1\"", "'MapSize' \"129 1\" is outside 1 to 128 tiles a side!\n" },
         { "MapSize=\"4 4\"", "MapSize=\"0 16\"", "'MapSize' \"0 16\" is outside 1 to 128 tiles a side!\n" },

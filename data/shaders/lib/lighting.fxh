@@ -23,6 +23,21 @@ float hvAmbientShare()
     return (AlphaBlendEnable && AlphaDstBlend == 2) ? 0.0 : 1.0;
 }
 
+// The shadow lamp's pass over an opaque surface drawn in the unlit phase:
+// a surface turned away from the lamp lies in its own shadow and keeps the
+// unlit phase's colour, as the pixels the shadow volumes mark do. A
+// volume's near cap lies on such a surface, so the stencil alone would
+// leave its pixels along the silhouette to rounding. Turned away means
+// the lamp would add less than half a step of 8-bit colour.
+void hvSelfShadow(vec3 normal, vec3 worldPos)
+{
+#if defined(SHADOW) && (defined(LIGHT_POINT) || defined(LIGHT_DIR))
+    float atten;
+    if (dot(normalize(normal), hvToLight(worldPos, atten)) < 0.002)
+        discard;
+#endif
+}
+
 vec4 hvShade(vec4 base, vec3 normal, vec3 worldPos)
 {
 #if defined(LIGHT_POINT) || defined(LIGHT_DIR)
