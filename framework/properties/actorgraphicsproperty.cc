@@ -105,8 +105,16 @@ ActorGraphicsProperty::SetupGraphicsEntity()
         return;
     }
     Game::Entity* entity = this->GetEntity();
+    const zString resourceName = this->GetGraphicsResource();
+    if (resourceName.IsEmpty())
+    {
+        // data, not a programming fault: a message and no character
+        z_printf("*** RESOURCE ERROR: ActorGraphicsProperty: no graphics resource on an entity of category '%s'\n",
+                 entity->GetCategory().Get());
+        return;
+    }
     Ptr<Graphics::CharEntity> character = Graphics::CharEntity::Create();
-    character->SetResourceName(this->GetGraphicsResource());
+    character->SetResourceName(resourceName);
     character->SetSkinList(StringAttr(entity, Attr::CharacterSet));
     character->SetTransform(entity->GetTransform());
     const zString animSet = StringAttr(entity, Attr::AnimSet);
@@ -164,9 +172,13 @@ ActorGraphicsProperty::OnDeactivate()
             z_assert(level);
             // particles in flight die out before their emitter goes
             Util::ParticleShapeNodeHelper particles;
-            particles.SetGraphicsEntity(graphicsEntity);
-            particles.Setup();
-            const double maxAge = particles.GetMaxParticleAge();
+            double maxAge = 0.0;
+            if (graphicsEntity->GetResource())
+            {
+                particles.SetGraphicsEntity(graphicsEntity);
+                particles.Setup();
+                maxAge = particles.GetMaxParticleAge();
+            }
             if (maxAge > 0.0)
             {
                 particles.StopEmitters();

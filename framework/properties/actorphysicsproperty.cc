@@ -387,6 +387,12 @@ ActorPhysicsProperty::EnablePhysics()
     const float heading = Heading(entity->GetTransform().z_component());
     this->smoothedHeading.Reset(now, 0.001f, this->headingGain, heading);
     AbstractPhysicsProperty::EnablePhysics();
+    // enabled again after a DisablePhysics: the probe belongs to the new character
+    if (this->autoEvadeEnabled && this->autoEvade.isvalid() && 0 == this->autoEvade->GetProbe())
+    {
+        this->autoEvade->SetEntity(entity);
+        this->autoEvade->ActivateProbe();
+    }
 }
 
 void
@@ -394,6 +400,11 @@ ActorPhysicsProperty::DisablePhysics()
 {
     z_assert(this->IsEnabled());
     this->Stop(false);
+    // the probe leaves with the character it excludes
+    if (this->autoEvade.isvalid() && this->autoEvade->GetProbe() && CurrentPhysicsLevel())
+    {
+        this->autoEvade->DeactivateProbe();
+    }
     if (Physics::Level* level = this->charPhysicsEntity->GetLevel())
     {
         level->RemoveEntity(this->charPhysicsEntity);

@@ -561,6 +561,8 @@ TEST_F(RemoteServer, SingleCommandsStayShort)
 // bound and starts afresh; the host goes on.
 TEST_F(RemoteServer, PeerHeapIsBounded)
 {
+    // only the heap bound ends this text, however slow the machine
+    this->remote->SetTimeLimit(600000);
     Client c;
     Connect(c);
     testing::internal::CaptureStdout();

@@ -124,7 +124,8 @@ protected:
         TestSupport::KernelFixture::TearDown();
     }
     /// an active, started actor at (5, 0, 0) with the properties
-    Game::Entity* Actor(const char* animSet, std::initializer_list<Ptr<Game::Property>> props)
+    Game::Entity* Actor(const char* animSet, std::initializer_list<Ptr<Game::Property>> props,
+                        const char* graphics = "chars/hero")
     {
         Ptr<Attr::AttributeTable> t = Attr::AttributeTable::Create();
         t->BeginAddColumns();
@@ -135,7 +136,7 @@ protected:
         matrix44 m;
         m.translate(vector3(5, 0, 0));
         t->SetMatrix44(Attr::Transform, row, m);
-        t->SetString(Attr::Graphics, row, "chars/hero");
+        t->SetString(Attr::Graphics, row, graphics);
         t->SetString(Attr::AnimSet, row, animSet);
         t->SetString(Attr::Id, row, "hero1");
         Ptr<Game::Entity> e = Game::Entity::Create();
@@ -231,6 +232,16 @@ TEST_F(ActorGfx, EmptyAnimSetIsReportedAndTheCharacterStillComes)
     EXPECT_NE(std::string::npos,
               capture.Text().find("ActorGraphicsProperty::SetupGraphicsEntity(): entity 'hero1' has empty AnimSet attribute!"))
         << capture.Text();
+
+    // no resource at all: a message, no character, and requests change nothing
+    Ptr<Properties::ActorGraphicsProperty> none = Properties::ActorGraphicsProperty::Create();
+    Game::Entity* e = this->Actor("hero", { none.get() }, "");
+    EXPECT_EQ(nullptr, none->GetCharEntity());
+    EXPECT_NE(std::string::npos, capture.Text().find("no graphics resource on an entity of category 'Actor'"));
+    Ptr<Message::GfxSetAnimation> walk = Message::GfxSetAnimation::Create();
+    walk->SetBaseAnimation("Gehen");
+    e->SendSync(walk);
+    e->OnRender();
 }
 
 TEST_F(ActorGfx, AttachmentsFollowAtTheNextRenderStep)

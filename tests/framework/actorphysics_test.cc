@@ -726,6 +726,15 @@ TEST_F(Actors, SteeringTurningAndTheHandshake)
     Send(a, stop);
     EXPECT_FALSE(a->GetBool(Attr::Moving));
     EXPECT_TRUE(ch->GetVelocity().isequal(vector3(0, 0, 0), 0.0f));
+
+    // physics off and on again: a new character, and a probe that excludes it
+    phys->SetEnabled(false);
+    EXPECT_EQ(nullptr, phys->GetAutoEvade()->GetProbe());
+    phys->SetEnabled(true);
+    ASSERT_NE(nullptr, phys->GetAutoEvade()->GetProbe());
+    EXPECT_EQ(phys->GetCharPhysicsEntity(), phys->GetAutoEvade()->GetProbe()->GetOwner());
+    Direction(a, vector3(0, 0, 1));
+    EXPECT_TRUE(phys->GetCharPhysicsEntity()->GetVelocity().isequal(vector3(0, 0, 1.25f), 1e-5f));
 }
 
 TEST_F(Actors, SmoothingPublishesOnlyFramesThatMove)
