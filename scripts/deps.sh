@@ -4,7 +4,7 @@ halvane_packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   tcl8.6-dev libtinyxml-dev zlib1g-dev libminizip-dev libsqlite3-dev
-  libsdl2-dev libgl-dev libegl-dev libstb-dev uuid-dev libode-dev libfreetype-dev fonts-liberation
+  libsdl2-dev libgl-dev libegl-dev libstb-dev uuid-dev libode-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth zip python3
 )

@@ -31,6 +31,7 @@ import sys
 
 QUAD = "meshes:guiquad.z3d2"
 WHITE = "textures:system/white.dds"
+CLEAR = "textures:system/clear.dds"
 
 TYPES = ["Canvas", "Button", "CheckButton", "CheckButtonGroup", "Label", "Icon", "TextButton",
          "TextLabel", "Frame", "List", "DropDownList", "TextView", "DynamicLabel", "GridFrame",
@@ -258,7 +259,11 @@ class Writer:
         if len(diffuse) != 4:
             raise TableError("diffuse wants r,g,b,a")
         self.emit(depth + 1, ".setvector \"MatDiffuse\" %s" % " ".join(fmt(float(c)) for c in diffuse))
-        self.emit(depth + 1, ".setfloat \"MatTransparency\" 0")
+        # no text and no shadow until a text renderer binds its texture;
+        # the background fully shown (a text control may hide it)
+        self.emit(depth + 1, ".settexture \"DiffMap1\" %s" % quote(CLEAR))
+        self.emit(depth + 1, ".setvector \"MatSpecular\" 0 0 0 0")
+        self.emit(depth + 1, ".setfloat \"MatTransparency\" 1")
         self.emit(depth + 1, ".setmesh %s" % quote(opts.get("mesh", QUAD)))
         self.emit(depth + 1, ".setgroupindex 0")
 

@@ -3,6 +3,8 @@
 
 white.dds   8x8 opaque white (A8R8G8B8), the fallback for texture files
             that are missing or unreadable;
+clear.dds   8x8 fully transparent black (A8R8G8B8), the text texture of
+            GUI shapes that show no text;
 cursor.dds  32x32 A8R8G8B8 arrow, white with a black outline and a
             transparent background, hotspot at its tip (0, 0); stored
             uncompressed so its pixels can be read back for the cursor;
@@ -70,6 +72,8 @@ def main():
     white = [[(255, 255, 255, 255)] * 8 for _ in range(8)]
     with open(os.path.join(out, "white.dds"), "wb") as f:
         f.write(dds_a8r8g8b8(8, 8, white))
+    with open(os.path.join(out, "clear.dds"), "wb") as f:
+        f.write(dds_a8r8g8b8(8, 8, [[(0, 0, 0, 0)] * 8 for _ in range(8)]))
     with open(os.path.join(out, "cursor.dds"), "wb") as f:
         f.write(arrow())
     with open(os.path.join(out, "glow.dds"), "wb") as f:

@@ -20,6 +20,8 @@ const int AtlasMaxHeight = 4096;
 const int GlyphPadding = 1;
 // tab stops every this many average character widths
 const int TabStopChars = 8;
+// the solid block of the atlas, in pixels
+const int SolidSize = 3;
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -29,6 +31,8 @@ zD3D9Font::zD3D9Font() :
     failureReported(false),
     atlasWidth(0),
     atlasHeight(0),
+    solidX(-1),
+    solidY(-1),
     shelfX(0),
     shelfY(0),
     shelfHeight(0),
@@ -80,10 +84,16 @@ zD3D9Font::LoadResource()
     }
     else
     {
-        bool bold = desc.GetWeight() >= zFontDesc::Bold;
-        path = Platform::FindFontFile(desc.GetTypeFace(), bold, desc.GetItalic(), &error).c_str();
+        static const int Weights[] = { 100, 300, 400, 700, 800 };
+        int w = desc.GetWeight();
+        path = Platform::FindFontFile(desc.GetTypeFace(), Weights[(w >= 0 && w < 5) ? w : 2], desc.GetItalic(), &error)
+                   .c_str();
     }
-    if (path.IsEmpty() || !this->face.Open(path.Get(), height, desc.GetAntiAliased(), &error))
+    Platform::FontFace::Style style;
+    style.bold = desc.GetWeight() >= zFontDesc::Bold;
+    style.italic = desc.GetItalic();
+    style.underline = desc.GetUnderline();
+    if (path.IsEmpty() || !this->face.Open(path.Get(), height, desc.GetAntiAliased(), style, &error))
     {
         if (!this->failureReported)
             z_printf("zD3D9Font::LoadResource(): font '%s': %s\n", this->GetName(), error.c_str());
@@ -100,6 +110,15 @@ zD3D9Font::LoadResource()
     this->shelfX = this->shelfY = this->shelfHeight = 0;
     this->dirtyTop = this->dirtyBottom = 0;
     this->atlasResized = true;
+    // a solid block the underlines are drawn from
+    this->solidX = this->solidY = -1;
+    if (this->face.GetUnderlineThickness() > 0 && this->Allocate(SolidSize, SolidSize, &this->solidX, &this->solidY))
+    {
+        for (int row = 0; row < SolidSize; row++)
+        {
+            memset(&this->atlasPixels[(size_t)(this->solidY + row) * this->atlasWidth + this->solidX], 255, SolidSize);
+        }
+    }
     this->SetState(Valid);
     return true;
 }
@@ -419,6 +438,26 @@ zD3D9Font::Layout(const char* text, int maxChars, const PixelRect& rect, int fla
                     }
                 }
                 pen += adv;
+            }
+            if (this->solidX >= 0 && width > 0)
+            {
+                // the underline: one stretch of the solid block's centre texel
+                Quad q;
+                q.x0 = (float)x;
+                q.x1 = (float)(x + width);
+                q.y0 = (float)(baseline + this->face.GetUnderlineOffset());
+                q.y1 = q.y0 + (float)this->face.GetUnderlineThickness();
+                if (!(flags & NoClip))
+                {
+                    q.x0 = std::max(q.x0, (float)rect.left);
+                    q.y0 = std::max(q.y0, (float)rect.top);
+                    q.x1 = std::min(q.x1, (float)rect.right);
+                    q.y1 = std::min(q.y1, (float)rect.bottom);
+                }
+                q.u0 = q.u1 = (float)this->solidX + SolidSize * 0.5f;
+                q.v0 = q.v1 = (float)this->solidY + SolidSize * 0.5f;
+                if (q.x1 > q.x0 && q.y1 > q.y0)
+                    quads->push_back(q);
             }
         }
         y += lineHeight;

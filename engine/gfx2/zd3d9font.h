@@ -5,7 +5,9 @@
 
     The device font (kernel class "zd3d9font", the name of the design): a
     FreeType face at the description's height times the render server's
-    font scale (at least its minimum font height), with a glyph cache.
+    font scale (at least its minimum font height), with a glyph cache. The
+    type face is found through fontconfig ("Arial" is Liberation Sans);
+    bold, italic and underline are synthesised where the face lacks them.
 
     Glyph metrics are cached apart from glyph bitmaps, so laying out or
     measuring a text never rasterises; glyphs are rasterised into the
@@ -96,6 +98,9 @@ private:
     std::vector<unsigned char> atlasPixels;
     int atlasWidth;
     int atlasHeight;
+    /// the solid block underlines use, -1 without underline
+    int solidX;
+    int solidY;
     int shelfX;
     int shelfY;
     int shelfHeight;

@@ -4,6 +4,7 @@
 #include "framework/ui/factorymanager.h"
 #include <cstring>
 #include "foundation/core/debug.h"
+#include "framework/ui/advancedtooltip.h"
 #include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/checkbutton.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
+#include "framework/ui/textlabel.h"
 #include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
 
@@ -46,7 +48,7 @@ const struct
     { "Label", Make<Label> },
     { "Icon", Make<Control> },
     { "TextButton", Make<TextButton> },
-    { "TextLabel", Make<Control> },
+    { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
     { "List", Make<Control> },
     { "DropDownList", Make<Control> },
@@ -56,7 +58,7 @@ const struct
     { "TabLayout", Make<TabLayout> },
     { "Tab", Make<Tab> },
     { "Tooltip", Make<Tooltip> },
-    { "AdvancedTooltip", Make<Tooltip> },
+    { "AdvancedTooltip", Make<AdvancedTooltip> },
     { "VSlider", Make<Control> },
     { "HSlider", Make<Control> },
     { "DirectoryLister", Make<Control> },

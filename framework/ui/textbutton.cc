@@ -263,7 +263,16 @@ rectangle
 TextButton::GetStateRect(int state)
 {
     z_assert_as(state >= 0 && state < NumVisualStates, "state < NumVisualStates");
+    // the state node's box, or where it has none (a plain group node) its background's
     zTransformNode* node = this->visualNodes[state].get();
+    if (node->GetLocalBox().Size().x <= 0.0f && this->Background(state))
+    {
+        node = this->Background(state);
+    }
+    if (node->GetLocalBox().Size().x <= 0.0f)
+    {
+        return this->GetScreenRect();
+    }
     matrix44 m = node->GetTransform().getmatrix();
     if (!node->GetIgnoreParent())
     {

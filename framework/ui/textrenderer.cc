@@ -123,6 +123,7 @@ TextRenderer::SetFontFile(const zString& f)
     {
         this->fontFile = f;
         this->dirty = true;
+        this->ReleaseFonts();
     }
 }
 
@@ -141,29 +142,38 @@ void
 TextRenderer::SetWeight(const zString& name)
 {
     z_assert(!name.IsEmpty() && name != " ");
-    int w = TextUtil::StringToWeight(name);
+    this->SetWeightNumber(TextUtil::StringToWeight(name));
+}
+
+void
+TextRenderer::SetWeightNumber(int w)
+{
     if (w != this->weight)
     {
         this->weight = w;
         this->dirty = true;
+        this->ReleaseFonts();
     }
 }
 
-#define TEXTRENDERER_FLAG_SETTER(Name, field) \
+// the fonts are made from the settings: a change of style makes them anew
+#define TEXTRENDERER_FLAG_SETTER(Name, field, fontSetting) \
     void TextRenderer::Name(bool b) \
     { \
         if (b != this->field) \
         { \
             this->field = b; \
             this->dirty = true; \
+            if (fontSetting) \
+                this->ReleaseFonts(); \
         } \
     }
-TEXTRENDERER_FLAG_SETTER(SetItalic, italic)
-TEXTRENDERER_FLAG_SETTER(SetUnderline, underline)
-TEXTRENDERER_FLAG_SETTER(SetAntiAliased, antiAliased)
-TEXTRENDERER_FLAG_SETTER(SetWordBreak, wordBreak)
-TEXTRENDERER_FLAG_SETTER(SetLocalize, localize)
-TEXTRENDERER_FLAG_SETTER(SetShadow, shadow)
+TEXTRENDERER_FLAG_SETTER(SetItalic, italic, true)
+TEXTRENDERER_FLAG_SETTER(SetUnderline, underline, true)
+TEXTRENDERER_FLAG_SETTER(SetAntiAliased, antiAliased, true)
+TEXTRENDERER_FLAG_SETTER(SetWordBreak, wordBreak, false)
+TEXTRENDERER_FLAG_SETTER(SetLocalize, localize, false)
+TEXTRENDERER_FLAG_SETTER(SetShadow, shadow, false)
 #undef TEXTRENDERER_FLAG_SETTER
 
 void
@@ -210,10 +220,21 @@ TextRenderer::SetVAlignment(TextUtil::Alignment a)
 void
 TextRenderer::SetBorder(float left, float right, float top, float bottom)
 {
-    this->border[0] = left;
-    this->border[1] = right;
-    this->border[2] = top;
-    this->border[3] = bottom;
+    const float b[4] = { left, right, top, bottom };
+    for (int i = 0; i < 4; i++)
+    {
+        if (b[i] != this->border[i])
+        {
+            this->border[i] = b[i];
+            this->dirty = true;
+        }
+    }
+}
+
+vector4
+TextRenderer::GetBorder() const
+{
+    return vector4(this->border[0], this->border[1], this->border[2], this->border[3]);
 }
 
 //------------------------------------------------------------------------------
@@ -342,6 +363,10 @@ Util::Array<zString>
 TextRenderer::SplitIntoPages(const zString& t)
 {
     Util::Array<zString> pages;
+    if (t.IsEmpty())
+    {
+        return pages;
+    }
     zFont2* font = this->GetFont();
     const float textHeight = TextUtil::GetWordExtent(TextUtil::Word("Qg", font, this->color, 0.0f)).y;
     z_assert(textHeight > 0.f);
@@ -378,6 +403,10 @@ TextRenderer::SplitIntoPages(const zString& t)
 Util::Array<TextUtil::Line>
 TextRenderer::GetLines(const zString& t)
 {
+    if (t.IsEmpty())
+    {
+        return Util::Array<TextUtil::Line>();
+    }
     return TextUtil::BuildLines(t, this->GetTextRect(), this->GetFonts(), this->color, true);
 }
 
@@ -456,8 +485,11 @@ TextRenderer::RefreshTextGraphic()
         this->textOffscreenRenderer->Open();
         this->TakeTexture();
     }
-    // the fonts may have been made anew since the renderer was created
+    // fonts, locale flag and text rectangle may have changed since the
+    // renderer was made: a key must not stay on screen as its text
     this->textOffscreenRenderer->SetFonts(this->GetFonts());
+    this->textOffscreenRenderer->SetLocalize(this->localize);
+    this->textOffscreenRenderer->SetTextRect(textRect);
     this->shaderNode->SetTexture(zShaderState::DiffMap1, this->textTexture->GetName());
     if (this->lines.IsEmpty())
     {

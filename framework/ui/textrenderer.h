@@ -12,9 +12,10 @@
     and right ("TextureTransform2", "MatSpecular").
 
     Not reference counted: text-showing controls embed one and drive it.
-    Setters mark the renderer dirty when a value changes; the owner sets the
-    rectangle to its screen rectangle and calls RefreshTextGraphic while
-    dirty, then clears dirty itself.
+    Setters mark the renderer dirty when a value changes, and a change of
+    any font setting makes the fonts anew; the owner sets the rectangle to
+    its screen rectangle and calls RefreshTextGraphic while dirty, then
+    clears dirty itself.
 
     Font heights are pixels of a 1024 x 768 screen, scaled by the display
     height / 768 when the fonts are made. Texts may come from other players:
@@ -63,6 +64,8 @@ public:
     int GetFontHeight() const { return this->fontHeight; }
     /// by name: "Thin", "Light", "Normal", "Bold", "ExtraBold"
     void SetWeight(const zString& name);
+    /// by number, 0 Thin to 4 ExtraBold
+    void SetWeightNumber(int w);
     int GetWeight() const { return this->weight; }
     void SetItalic(bool b);
     bool GetItalic() const { return this->italic; }
@@ -92,6 +95,8 @@ public:
     const rectangle& GetRect() const { return this->rect; }
     /// insets into the rectangle: left, right, top, bottom
     void SetBorder(float left, float right, float top, float bottom);
+    /// (left, right, top, bottom)
+    vector4 GetBorder() const;
     void SetDirty(bool b) { this->dirty = b; }
     bool IsDirty() const { return this->dirty; }
     /// the node that shows the text texture
@@ -112,9 +117,9 @@ public:
     rectangle GetTextRect() const;
     /// width and height of the text (or bytes startPos..endPos; -1 for the end), screen units
     vector2 GetTextExtent(bool wordBreak, int startPos, int endPos);
-    /// the text cut into pages that each fit the rectangle
+    /// the text cut into pages that each fit the rectangle; none for an empty text
     Util::Array<zString> SplitIntoPages(const zString& t);
-    /// the text laid out with word wrap in the rectangle
+    /// the text laid out with word wrap in the rectangle; none for an empty text
     Util::Array<TextUtil::Line> GetLines(const zString& t);
     /// renders the texture anew and binds it to the shader node
     void RefreshTextGraphic();

@@ -1,23 +1,19 @@
 //------------------------------------------------------------------------------
-//  Font faces through FreeType; font files from the Liberation family.
+//  Font faces through FreeType; font files found through fontconfig.
 //------------------------------------------------------------------------------
 #include "platform/font/fontface.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SYNTHESIS_H
+#include <fontconfig/fontconfig.h>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
 namespace Platform
 {
 namespace
 {
-const char* const FontFolders[] = {
-    "/usr/share/fonts/truetype/liberation",
-    "/usr/share/fonts/truetype/liberation2",
-};
-
 // type faces and the Liberation family that has their metrics
 struct Family
 {
@@ -25,65 +21,112 @@ struct Family
     const char* family;
 };
 const Family Families[] = {
-    { "Arial", "LiberationSans" },
-    { "Helvetica", "LiberationSans" },
-    { "Liberation Sans", "LiberationSans" },
-    { "Arial Narrow", "LiberationSansNarrow" },
-    { "Liberation Sans Narrow", "LiberationSansNarrow" },
-    { "Times New Roman", "LiberationSerif" },
-    { "Times", "LiberationSerif" },
-    { "Liberation Serif", "LiberationSerif" },
-    { "Courier New", "LiberationMono" },
-    { "Courier", "LiberationMono" },
-    { "Liberation Mono", "LiberationMono" },
+    { "Arial", "Liberation Sans" },
+    { "Helvetica", "Liberation Sans" },
+    { "Arial Narrow", "Liberation Sans Narrow" },
+    { "Times New Roman", "Liberation Serif" },
+    { "Times", "Liberation Serif" },
+    { "Courier New", "Liberation Mono" },
+    { "Courier", "Liberation Mono" },
 };
-
-bool
-IsFile(const std::string& path)
-{
-    struct stat st;
-    return (0 == stat(path.c_str(), &st)) && S_ISREG(st.st_mode);
-}
+const char* const FallbackFamily = "Liberation Sans";
 
 FT_Face
 Face(void* f)
 {
     return (FT_Face)f;
 }
+
+/// the file fontconfig matches for a family and style; empty when the
+/// best match is of another family
+std::string
+Match(const char* family, int weight, bool italic)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return std::string();
+    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(0, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(0, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string path;
+    if (match)
+    {
+        bool sameFamily = false;
+        FcChar8* name = 0;
+        for (int i = 0; !sameFamily && FcResultMatch == FcPatternGetString(match, FC_FAMILY, i, &name); i++)
+        {
+            sameFamily = (0 == strcasecmp((const char*)name, family));
+        }
+        FcChar8* file = 0;
+        if (sameFamily && FcResultMatch == FcPatternGetString(match, FC_FILE, 0, &file))
+        {
+            path = (const char*)file;
+        }
+        FcPatternDestroy(match);
+    }
+    return path;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
+/**
+    Only the family is chosen here: whichever face of it fontconfig finds
+    nearest the weight and slant; the face says itself what it lacks.
+*/
 std::string
-FindFontFile(const char* typeFace, bool bold, bool italic, std::string* error)
+FindFontFile(const char* typeFace, int weight, bool italic, std::string* error)
 {
-    const char* family = "LiberationSans";
+    const char* family = (typeFace && typeFace[0]) ? typeFace : FallbackFamily;
     for (const Family& f : Families)
     {
-        if (typeFace && 0 == strcasecmp(typeFace, f.typeFace))
+        if (0 == strcasecmp(family, f.typeFace))
         {
             family = f.family;
             break;
         }
     }
-    const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
-    for (const char* folder : FontFolders)
+    static bool initialised = false;
+    if (!initialised)
     {
-        std::string path = std::string(folder) + "/" + family + "-" + style + ".ttf";
-        if (IsFile(path))
+        initialised = (FcTrue == FcInit());
+    }
+    std::string path;
+    if (initialised)
+    {
+        path = Match(family, weight, italic);
+        if (path.empty() && 0 != strcasecmp(family, FallbackFamily))
         {
-            return path;
+            path = Match(FallbackFamily, weight, italic);
         }
     }
-    if (error)
+    if (path.empty() && error)
     {
-        *error = std::string("no font file for '") + (typeFace ? typeFace : "") + "' (" + family + "-" + style +
-                 ".ttf; the package fonts-liberation provides it)";
+        *error = std::string("no font for '") + (typeFace ? typeFace : "") + "' nor " + FallbackFamily +
+                 " (the package fonts-liberation provides it)";
     }
-    return std::string();
+    return path;
 }
 
 //------------------------------------------------------------------------------
-FontFace::FontFace() : library(0), face(0), antiAliased(true), ascent(0), lineHeight(0), averageWidth(0) {}
+FontFace::FontFace() :
+    library(0),
+    face(0),
+    antiAliased(true),
+    ascent(0),
+    lineHeight(0),
+    averageWidth(0),
+    syntheticBold(false),
+    syntheticItalic(false),
+    underlineOffset(0),
+    underlineThickness(0)
+{
+}
 
 FontFace::~FontFace()
 {
@@ -92,7 +135,7 @@ FontFace::~FontFace()
 
 //------------------------------------------------------------------------------
 bool
-FontFace::Open(const char* path, int cellHeight, bool aa, std::string* error)
+FontFace::Open(const char* path, int cellHeight, bool aa, const Style& style, std::string* error)
 {
     this->Close();
     FT_Library lib = 0;
@@ -126,6 +169,8 @@ FontFace::Open(const char* path, int cellHeight, bool aa, std::string* error)
         return false;
     }
     this->antiAliased = aa;
+    this->syntheticBold = style.bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
+    this->syntheticItalic = style.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
     int span = f->ascender - f->descender;
     this->lineHeight = cellHeight;
     this->ascent = span > 0 ? (int)((long)cellHeight * f->ascender * 2 + span) / (2 * span) : cellHeight;
@@ -142,6 +187,24 @@ FontFace::Open(const char* path, int cellHeight, bool aa, std::string* error)
     }
     if (this->averageWidth < 1)
         this->averageWidth = 1;
+    this->underlineOffset = 0;
+    this->underlineThickness = 0;
+    if (style.underline)
+    {
+        // the face's underline (its centre below the baseline), kept inside the cell
+        int thickness = (int)((FT_MulFix(f->underline_thickness, f->size->metrics.y_scale) + 32) >> 6);
+        int centre = (int)((FT_MulFix(-f->underline_position, f->size->metrics.y_scale) + 32) >> 6);
+        if (thickness < 1)
+            thickness = 1;
+        int offset = centre - thickness / 2;
+        int below = this->lineHeight - this->ascent;
+        if (offset + thickness > below)
+            offset = below - thickness;
+        if (offset < 1)
+            offset = 1;
+        this->underlineOffset = offset;
+        this->underlineThickness = thickness;
+    }
     return true;
 }
 
@@ -159,23 +222,39 @@ FontFace::Close()
 
 //------------------------------------------------------------------------------
 bool
+FontFace::LoadGlyph(uint32_t codepoint, bool monochrome, bool* found)
+{
+    FT_Face f = Face(this->face);
+    FT_UInt index = FT_Get_Char_Index(f, codepoint);
+    *found = (0 != index);
+    int32_t flags = monochrome ? (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) : FT_LOAD_DEFAULT;
+    if (this->syntheticBold || this->syntheticItalic)
+        flags |= FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(f, index, flags))
+        return false;
+    if (this->syntheticItalic)
+        FT_GlyphSlot_Oblique(f->glyph);
+    if (this->syntheticBold)
+        FT_GlyphSlot_Embolden(f->glyph);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
 FontFace::GetMetrics(uint32_t codepoint, Metrics* m)
 {
     *m = Metrics();
-    if (!this->face)
+    bool found = false;
+    if (!this->face || !this->LoadGlyph(codepoint, !this->antiAliased, &found))
         return false;
     FT_Face f = Face(this->face);
-    FT_UInt index = FT_Get_Char_Index(f, codepoint);
-    int32_t flags = this->antiAliased ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(f, index, flags))
-        return false;
     const FT_Glyph_Metrics& gm = f->glyph->metrics;
     m->advance = (int)((f->glyph->advance.x + 32) >> 6);
     m->left = (int)(gm.horiBearingX >> 6);
     m->top = (int)((gm.horiBearingY + 63) >> 6);
     m->width = (int)((gm.width + 63) >> 6);
     m->height = (int)((gm.height + 63) >> 6);
-    return 0 != index;
+    return found;
 }
 
 //------------------------------------------------------------------------------
@@ -184,14 +263,13 @@ FontFace::Rasterize(uint32_t codepoint, Metrics* m, std::vector<unsigned char>* 
 {
     *m = Metrics();
     coverage->clear();
-    if (!this->face)
+    bool found = false;
+    if (!this->face || !this->LoadGlyph(codepoint, !this->antiAliased, &found))
         return false;
-    FT_Face f = Face(this->face);
-    FT_UInt index = FT_Get_Char_Index(f, codepoint);
-    int32_t flags = FT_LOAD_RENDER | (this->antiAliased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(f, index, flags))
+    FT_GlyphSlot g = Face(this->face)->glyph;
+    if (FT_GLYPH_FORMAT_BITMAP != g->format &&
+        FT_Render_Glyph(g, this->antiAliased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO))
         return false;
-    FT_GlyphSlot g = f->glyph;
     const FT_Bitmap& b = g->bitmap;
     m->advance = (int)((g->advance.x + 32) >> 6);
     m->left = g->bitmap_left;
@@ -213,6 +291,6 @@ FontFace::Rasterize(uint32_t codepoint, Metrics* m, std::vector<unsigned char>* 
                 dst[x] = 0;
         }
     }
-    return 0 != index;
+    return found;
 }
 } // namespace Platform

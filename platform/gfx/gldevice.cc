@@ -701,7 +701,9 @@ GLDevice::SetBlend(bool enable)
     if (enable)
     {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // the target's alpha gathers coverage: text drawn into a cleared
+        // target leaves premultiplied colour with its true coverage
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     else
     {

@@ -233,6 +233,48 @@ TEST_F(Text, DrawnTextIsClippedWrappedAndAligned)
     EXPECT_EQ(0, Lit(v, 0, 20, Width, Height));
 }
 
+TEST_F(Text, UnderlineAndMissingStylesAreDrawn)
+{
+    // an underline runs under the whole text, below the baseline
+    zFontDesc d;
+    d.SetHeight(20);
+    d.SetUnderline(true);
+    zD3D9Font* under = (zD3D9Font*)this->gfx->NewFont("under", d);
+    this->fonts.push_back(under);
+    ASSERT_TRUE(under->Load());
+    zD3D9Font* plain = this->Font("plain", 20);
+    rectangle all(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f));
+    this->gfx->SetFont(plain);
+    const int textWidth = (int)(this->gfx->GetTextExtent("ace").x * Width);
+    std::vector<int> v = this->Drawn("ace", all, 0, true);
+    ASSERT_FALSE(v.empty());
+    const int baseline = 16; // the ascent of a 20-pixel Liberation Sans cell
+    EXPECT_LE(Lit(v, 0, baseline + 1, Width, Height), 2);
+    this->gfx->SetFont(under);
+    v = this->Drawn("ace", all, 0, true);
+    EXPECT_GE(Lit(v, 0, baseline + 1, Width, 20), textWidth - 2);
+    EXPECT_EQ(0, Lit(v, textWidth + 1, 0, Width, Height));
+    EXPECT_FLOAT_EQ(this->gfx->GetTextExtent("ace").x, (float)(textWidth) / Width);
+
+    // a font file without a bold face gets emboldened outlines
+    zFontDesc regular;
+    regular.SetHeight(20);
+    regular.SetFilename(plain->GetFontFile().Get());
+    zFontDesc heavy = regular;
+    heavy.SetWeight(zFontDesc::Bold);
+    zD3D9Font* r = (zD3D9Font*)this->gfx->NewFont("fileRegular", regular);
+    zD3D9Font* h = (zD3D9Font*)this->gfx->NewFont("fileBold", heavy);
+    this->fonts.push_back(r);
+    this->fonts.push_back(h);
+    ASSERT_TRUE(r->Load());
+    ASSERT_TRUE(h->Load());
+    EXPECT_EQ(r->GetFontFile(), h->GetFontFile());
+    this->gfx->SetFont(r);
+    float thin = this->gfx->GetTextExtent("Halvane").x;
+    this->gfx->SetFont(h);
+    EXPECT_GT(this->gfx->GetTextExtent("Halvane").x, thin);
+}
+
 TEST_F(Text, BufferedTextWaitsForTheBufferAndMatchesImmediateText)
 {
     this->Font("same", 20);

@@ -39,6 +39,7 @@ Shape(const char* name, float x, float y, float w, float h, const char* color, i
              "\t\t.setrenderpri %d\n"
              "\t\t.setshader \"gui\"\n"
              "\t\t.settexture \"DiffMap0\" \"textures:system/white.dds\"\n"
+             "\t\t.settexture \"DiffMap1\" \"textures:system/clear.dds\"\n"
              "\t\t.setvector \"MatDiffuse\" %s\n"
              "\t\t.setmesh \"tst:quad.z3d2\"\n"
              "\t\t.setgroupindex 0\n"

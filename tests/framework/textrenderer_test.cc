@@ -8,6 +8,7 @@
 #include "engine/gfx2/ztexture2.h"
 #include "engine/scene/zabstractshadernode.h"
 #include "framework/graphics/textoffscreenrenderer.h"
+#include "framework/locale/localeserver.h"
 #include "framework/ui/textrenderer.h"
 #include "printcapture.h"
 #include "textfixture.h"
@@ -77,6 +78,32 @@ TEST_F(TextRendering, FontsFollowTheSettings)
     EXPECT_EQ(zFontDesc::ExtraBold, this->tr->GetFonts()[1]->GetFontDesc().GetWeight());
     EXPECT_EQ(zFontDesc::ExtraBold, this->tr->GetFonts()[0]->GetFontDesc().GetWeight());
     EXPECT_DEATH(this->tr->SetWeight(" "), "");
+
+    // every style setting reaches fonts that exist already
+    const struct
+    {
+        const char* what;
+        void (*set)(Util::TextRenderer*);
+        bool (*check)(const zFontDesc&);
+    } changes[] = {
+        { "italic", [](Util::TextRenderer* r) { r->SetItalic(true); }, [](const zFontDesc& d) { return d.GetItalic(); } },
+        { "underline", [](Util::TextRenderer* r) { r->SetUnderline(true); },
+          [](const zFontDesc& d) { return d.GetUnderline(); } },
+        { "anti-aliased", [](Util::TextRenderer* r) { r->SetAntiAliased(true); },
+          [](const zFontDesc& d) { return d.GetAntiAliased(); } },
+        { "weight by number", [](Util::TextRenderer* r) { r->SetWeightNumber(zFontDesc::Light); },
+          [](const zFontDesc& d) { return zFontDesc::Light == d.GetWeight(); } },
+        { "weight by name", [](Util::TextRenderer* r) { r->SetWeight("Bold"); },
+          [](const zFontDesc& d) { return zFontDesc::Bold == d.GetWeight(); } },
+    };
+    for (const auto& c : changes)
+    {
+        ASSERT_EQ(4, this->tr->GetFonts().Size());
+        this->tr->SetDirty(false);
+        c.set(this->tr);
+        EXPECT_TRUE(this->tr->IsDirty()) << c.what;
+        EXPECT_TRUE(c.check(this->tr->GetFont()->GetFontDesc())) << c.what;
+    }
 }
 
 TEST_F(TextRendering, SettersMarkDirtyOnChange)
@@ -143,10 +170,25 @@ TEST_F(TextRendering, TextTextureWithShadowParameters)
     EXPECT_TRUE(this->node->GetShaderParams().GetArg(zShaderState::TextureTransform2).GetMatrix44().isequal(matrix44(), 0.0f));
     EXPECT_EQ(0.0f, this->node->GetShaderParams().GetArg(zShaderState::MatSpecular).GetVector4().w);
 
-    // a new size makes a new texture; the same size keeps it
+    // a new size makes a new texture; the same size keeps it, but takes a
+    // new border and locale flag
     std::string before = tex->GetName();
+    this->tr->SetBorder(0.05f, 0.0f, 0.1f, 0.0f);
+    EXPECT_TRUE(this->tr->GetBorder().isequal(vector4(0.05f, 0.0f, 0.1f, 0.0f), 0.0f));
+    Ptr<Locale::LocaleServer> locale = Locale::LocaleServer::Create();
+    locale->SetUnlocalizedLogPath("/dev/null");
+    locale->Open();
+    this->tr->SetLocalize(true);
+    this->tr->SetText("");
     this->tr->RefreshTextGraphic();
+    locale->Close();
+    locale = 0;
     EXPECT_EQ(tex, this->tr->GetTexture());
+    EXPECT_TRUE(this->tr->GetOffscreenRenderer()->GetLocalize());
+    EXPECT_FLOAT_EQ(0.05f, this->tr->GetOffscreenRenderer()->GetTextRect().vmin.x);
+    EXPECT_FLOAT_EQ(0.1f, this->tr->GetOffscreenRenderer()->GetTextRect().vmin.y);
+    this->tr->SetLocalize(false);
+    this->tr->SetText("<b>HH</b>");
     this->tr->SetRect(rectangle(vector2(0.0f, 0.0f), vector2(0.5f, 0.25f)));
     this->tr->RefreshTextGraphic();
     EXPECT_EQ(30, this->tr->GetTexture()->GetHeight());
@@ -206,6 +248,9 @@ TEST_F(TextRendering, PagesHoldEveryLineThatFits)
         // the rectangle goes back to the whole screen
         EXPECT_EQ(1.0f, this->tr->GetRect().vmax.y);
     }
+    // an empty text has no pages and no lines
+    EXPECT_EQ(0, this->tr->SplitIntoPages("").Size());
+    EXPECT_EQ(0, this->tr->GetLines("").Size());
     this->tr->SetRect(rectangle(vector2(0.0f, 0.0f), vector2(1.0f, lineHeight * 0.5f)));
     EXPECT_DEATH(this->tr->SplitIntoPages("a"), "TextRect to small");
 }

@@ -8,6 +8,7 @@
 */
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include "engine/scene/zabstractshadernode.h"
 #include "engine/scene/ztransformnode.h"
@@ -194,6 +195,24 @@ protected:
         w->SetAdaptToAspect(false);
         w->Open();
         return w;
+    }
+    /// a layout of the tests' table, as the layout generator wrote it into the build folder
+    std::string Generated(const char* name)
+    {
+        const char* build = getenv("HALVANE_BUILD_DIR");
+        std::string path = std::string(build ? build : "build/test") + "/testdata/gfxlib/gui/" + name + ".z2";
+        FILE* f = fopen(path.c_str(), "rb");
+        EXPECT_NE(nullptr, f) << path;
+        std::string text;
+        if (f)
+        {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
+                text.append(buf, n);
+            fclose(f);
+        }
+        return text;
     }
     /// one input event through the input server, at a relative screen position
     void Put(Input2::InputEvent::Type t, float x, float y)

@@ -9,11 +9,13 @@
 #include <vector>
 #include "engine/scene/ztransformnode.h"
 #include "engine/util/zvariant.h"
+#include "framework/graphics/guioffscreenrenderer.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/guilayer.h"
 #include "framework/ui/server.h"
+#include "framework/ui/textlabel.h"
 #include "framework/ui/window.h"
 #include "support/scenefixture.h"
 
@@ -188,6 +190,85 @@ TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
     // the layout's settings reach the elements
     EXPECT_TRUE(w->GetCanvas()->FindElementByPath("clickthrough")->GetClickThrough());
     EXPECT_FALSE(w->GetCanvas()->FindElementByPath("clickthrough")->GetOwnEnabled());
+    w->Close();
+}
+
+TEST_F(UiLayers, TextLabelDrawsItsTextOverItsShadow)
+{
+    Ptr<UI::Window> w = this->OpenWindow("gui/textlabel", "Default");
+    this->Frame();
+    w->SetDirty(true);
+    this->Frame();
+    this->Keep("text_label");
+
+    // in the layer's target, on a clear background: the text in its colour,
+    // and one pixel down and right of it the opaque black shadow where the
+    // text itself is not
+    zTexture2* target = this->ui->GetLayer("Default")->GetRenderer()->GetRenderTarget();
+    ASSERT_NE(nullptr, target);
+    const int width = target->GetWidth(), height = target->GetHeight();
+    std::vector<unsigned char> px((size_t)width * height * 4);
+    auto grab = [&]() {
+        this->gfx->BeginFrame();
+        this->gfx->SetRenderTarget(target);
+        this->gfx->GetDevice().ReadPixels(0, 0, width, height, px.data());
+        this->gfx->SetRenderTarget(0);
+        this->gfx->EndFrame();
+    };
+    auto at = [&](int x, int y) { return &px[((size_t)y * width + x) * 4]; };
+    auto red = [&](int x, int y) {
+        const unsigned char* p = at(x, y);
+        return 255 == p[0] && 0 == p[1] && 0 == p[2] && 255 == p[3];
+    };
+    auto black = [&](int x, int y) {
+        const unsigned char* p = at(x, y);
+        return 0 == p[0] && 0 == p[1] && 0 == p[2] && 255 == p[3];
+    };
+    auto clear = [&](int x, int y) { return 0 == at(x, y)[3]; };
+    grab();
+    int reds = 0, shadows = 0, strays = 0, uncovered = 0, others = 0;
+    for (int y = 1; y < height - 1; y++)
+    {
+        for (int x = 1; x < width - 1; x++)
+        {
+            reds += red(x, y);
+            others += !red(x, y) && !black(x, y) && !clear(x, y);
+            if (black(x, y))
+            {
+                shadows++;
+                strays += !red(x - 1, y - 1);
+            }
+            // text with no text down-right of it casts its shadow there
+            if (red(x, y) && !red(x + 1, y + 1))
+                uncovered += !black(x + 1, y + 1);
+        }
+    }
+    EXPECT_GT(reds, 400);
+    EXPECT_GT(shadows, 40);
+    EXPECT_EQ(0, strays);
+    EXPECT_EQ(0, uncovered);
+    EXPECT_EQ(0, others);
+    // laid over the world: red text on the sky
+    EXPECT_EQ((TestSupport::RGB{ 114, 140, 178 }), this->Pixel(5, 5));
+    EXPECT_EQ((TestSupport::RGB{ 255, 0, 0 }), this->Pixel(45, 60));
+
+    // without the shadow only text and sky remain
+    UI::Element* e = w->GetCanvas()->FindChildElement("shadowed");
+    ASSERT_NE(nullptr, e);
+    ((UI::TextLabel*)e)->SetShadow(false);
+    this->Frame();
+    grab();
+    int left = 0, stillRed = 0;
+    for (int y = 0; y < height; y++)
+    {
+        for (int x = 0; x < width; x++)
+        {
+            left += black(x, y);
+            stillRed += red(x, y);
+        }
+    }
+    EXPECT_EQ(0, left);
+    EXPECT_EQ(reds, stillRed);
     w->Close();
 }
 } // namespace

@@ -193,10 +193,10 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
     } cases[] = {
         { "Canvas", "UI::Canvas" }, { "Button", "UI::Button" }, { "CheckButton", "UI::CheckButton" },
         { "CheckButtonGroup", "UI::CheckButtonGroup" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
-        { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::Control" }, { "Frame", "UI::Frame" },
+        { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::TextLabel" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
         { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::TabLayout" },
-        { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::Tooltip" },
+        { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
         { "VSlider", "UI::Control" }, { "HSlider", "UI::Control" }, { "DirectoryLister", "UI::Control" },
         { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::TiledLabel" },
         { "ProgressBar", "UI::Control" }, { "OverHeadTextLabel", "UI::Element" }, { "SimpleTextView", "UI::Control" },
