@@ -34,6 +34,10 @@ public:
     void SetTexture(zShaderState::Param param, const char* texName);
     /// the bound texture name, or null
     const char* GetTexture(zShaderState::Param param) const;
+    /// the bound textures in binding order: count, parameter and name of each
+    int GetNumTextures() const { return (int)this->texNodes.size(); }
+    zShaderState::Param GetTextureParamAt(int i) const { return this->texNodes[i].shaderParam; }
+    const char* GetTextureNameAt(int i) const { return this->texNodes[i].texName.Get(); }
     void SetInt(zShaderState::Param param, int val);
     void SetFloat(zShaderState::Param param, float val);
     void SetVector(zShaderState::Param param, const vector4& val);

@@ -290,28 +290,51 @@ GraphicsAppServer::WorldGraphics::CreateGraphicsEntities(const zString& resource
     Ptr<Entity> entity = Entity::Create();
     entity->SetResourceName(resource);
     entity->SetTransform(transform);
-    level->AttachEntity(entity.get());
     result.Append(new WorldGfxEntity(entity.get(), true));
 
     // the lights of the tree become light entities of their own
     Util::Array<zLightNode*> lights;
     Util::Array<matrix44> matrices;
-    if (Resource* res = entity->GetResource())
+    Ptr<Resource> res = ResourceManager::Instance()->LoadResource(resource);
+    if (res.isvalid())
     {
         if (res->GetNode())
         {
             CollectLightNodes(res->GetNode(), matrix44(), lights, matrices);
         }
+        ResourceManager::Instance()->ReleaseResource(res);
     }
     for (IndexT i = 0; i < lights.Size(); i++)
     {
         Ptr<LightEntity> light = LightEntity::Create();
         light->SetTransform(matrices[i] * transform);
         light->SetLight(LightFromNode(lights[i]));
-        level->AttachEntity(light.get());
         result.Append(new WorldGfxEntity(light.get(), true));
     }
     return result;
+}
+
+void
+GraphicsAppServer::WorldGraphics::AttachGraphicsEntity(GfxEntity* item)
+{
+    Level* level = Server::Instance()->GetLevel();
+    z_assert(level);
+    Entity* entity = static_cast<WorldGfxEntity*>(item)->GetEntity();
+    if (!entity->GetCell())
+    {
+        level->AttachEntity(entity);
+    }
+}
+
+void
+GraphicsAppServer::WorldGraphics::RemoveGraphicsEntity(GfxEntity* item)
+{
+    Level* level = Server::Instance()->GetLevel();
+    Entity* entity = static_cast<WorldGfxEntity*>(item)->GetEntity();
+    if (level && entity->GetCell())
+    {
+        level->RemoveEntity(entity);
+    }
 }
 
 Util::Array<Ptr<Managers::WorldServices::GfxEntity>>

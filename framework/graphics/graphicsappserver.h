@@ -12,7 +12,8 @@
         SetGraphicsLevel        a new level with a quad cell tree (null: none)
         SetupLevelResources     the resource manager's BeginLevel
         CreateGraphicsEntities  one entity for the resource, one light entity
-                                per light node in it, attached to the level
+                                per light node in it
+        Attach/RemoveGraphicsEntity  into and out of the current level
         GetRootCellLights       the light entities of the root cell
         AttachVisibility...     the level's visibility boxes and clusters
 
@@ -49,6 +50,8 @@ public:
         void SetGraphicsLevel(const bbox3* box, int cellTreeDepth) override;
         void SetupLevelResources(const zString& levelName, bool fatLevel) override;
         Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform) override;
+        void AttachGraphicsEntity(GfxEntity* entity) override;
+        void RemoveGraphicsEntity(GfxEntity* entity) override;
         Util::Array<Ptr<GfxEntity>> GetRootCellLights() override;
         void BeginAttachVisibilityBoxes() override;
         void AttachVisibilityBox(const matrix44& transform) override;

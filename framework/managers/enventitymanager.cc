@@ -155,6 +155,11 @@ EnvEntityManager::CreateEnvEntity(Db2::ValueTable* instTable, int instTableRowIn
         this->CreateOwnEntity(instTable, row, "GraphicsProperty", "PathAnimProperty");
         return;
     }
+    if (!id.IsValid())
+    {
+        z_printf("EnvEntityManager: environment object without an _ID (graphics '%s') skipped\n", graphics.Get());
+        return;
+    }
     WorldServices* services = WorldServices::Instance();
     if (this->HasPhysicsComposite(graphics))
     {
@@ -164,9 +169,9 @@ EnvEntityManager::CreateEnvEntity(Db2::ValueTable* instTable, int instTableRowIn
             this->CreateOwnEntity(instTable, row, "PhysicsProperty", "GraphicsProperty");
             return;
         }
-        this->envCollideProperty->objects.Add(id, guid, transform, shapes);
+        this->envCollideProperty->AddShapes(id, guid, transform, shapes);
     }
-    this->envGraphicsProperty->objects.Add(id, guid, transform, services->CreateGraphicsEntities(graphics, transform));
+    this->envGraphicsProperty->AddGraphicsEntities(id, guid, transform, services->CreateGraphicsEntities(graphics, transform));
 }
 
 void
@@ -206,31 +211,48 @@ EnvEntityManager::FindEntity(const zGuid& guid) const
 }
 
 bool
+EnvEntityManager::HasBatched(const zString& id) const
+{
+    return id.IsValid() && this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->HasGraphicsEntities(id);
+}
+
+bool
+EnvEntityManager::HasBatchedShapes(const zString& id) const
+{
+    return id.IsValid() && this->envCollideProperty.isvalid() && this->envCollideProperty->HasShapes(id);
+}
+
+bool
 EnvEntityManager::HasEnvEntity(const zString& id) const
 {
-    return (this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->objects.Has(id)) ||
-           (this->envCollideProperty.isvalid() && this->envCollideProperty->objects.Has(id)) || (0 != this->FindEntity(id));
+    return this->HasBatched(id) || this->HasBatchedShapes(id) || (0 != this->FindEntity(id));
 }
 
 bool
 EnvEntityManager::HasEnvEntity(const zGuid& guid) const
 {
-    return (this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->objects.Has(guid)) ||
-           (this->envCollideProperty.isvalid() && this->envCollideProperty->objects.Has(guid)) || (0 != this->FindEntity(guid));
+    if (!guid.IsValid())
+    {
+        return false;
+    }
+    return (this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->HasGraphicsEntities(guid)) ||
+           (this->envCollideProperty.isvalid() && this->envCollideProperty->HasShapes(guid)) || (0 != this->FindEntity(guid));
 }
 
 Util::Array<Ptr<WorldServices::GfxEntity>>
 EnvEntityManager::GetGraphicsEntities(const zString& id) const
 {
-    return this->envGraphicsProperty.isvalid() ? this->envGraphicsProperty->objects.Items(id)
-                                               : Util::Array<Ptr<WorldServices::GfxEntity>>();
+    return this->HasBatched(id) ? this->envGraphicsProperty->GetGraphicsEntities(id) : Util::Array<Ptr<WorldServices::GfxEntity>>();
 }
 
 Util::Array<Ptr<WorldServices::GfxEntity>>
 EnvEntityManager::GetGraphicsEntities(const zGuid& guid) const
 {
-    return this->envGraphicsProperty.isvalid() ? this->envGraphicsProperty->objects.Items(guid)
-                                               : Util::Array<Ptr<WorldServices::GfxEntity>>();
+    if (guid.IsValid() && this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->HasGraphicsEntities(guid))
+    {
+        return this->envGraphicsProperty->GetGraphicsEntities(guid);
+    }
+    return Util::Array<Ptr<WorldServices::GfxEntity>>();
 }
 
 void
@@ -238,10 +260,10 @@ EnvEntityManager::SetEnvEntityTransform(const zString& id, const matrix44& trans
 {
     z_assert(id.IsValid());
     bool held = false;
-    if (this->envGraphicsProperty.isvalid() && this->envGraphicsProperty->objects.Has(id))
+    if (this->HasBatched(id))
     {
-        Util::Array<Ptr<WorldServices::GfxEntity>> gfx = this->envGraphicsProperty->objects.Items(id);
-        Util::Array<matrix44> local = this->envGraphicsProperty->objects.LocalMatrices(id);
+        const Util::Array<Ptr<WorldServices::GfxEntity>>& gfx = this->envGraphicsProperty->GetGraphicsEntities(id);
+        const Util::Array<matrix44>& local = this->envGraphicsProperty->GetLocalMatrices(id);
         z_assert(gfx.Size() == local.Size());
         for (IndexT i = 0; i < gfx.Size(); i++)
         {
@@ -249,10 +271,11 @@ EnvEntityManager::SetEnvEntityTransform(const zString& id, const matrix44& trans
         }
         held = true;
     }
-    if (this->envCollideProperty.isvalid() && this->envCollideProperty->objects.Has(id))
+    if (this->HasBatchedShapes(id))
     {
-        Util::Array<Ptr<WorldServices::Shape>> shapes = this->envCollideProperty->objects.Items(id);
-        Util::Array<matrix44> local = this->envCollideProperty->objects.LocalMatrices(id);
+        const Util::Array<Ptr<WorldServices::Shape>>& shapes = this->envCollideProperty->GetShapes(id);
+        const Util::Array<matrix44>& local = this->envCollideProperty->GetLocalMatrices(id);
+        z_assert(shapes.Size() == local.Size());
         for (IndexT i = 0; i < shapes.Size(); i++)
         {
             shapes[i]->SetTransform(local[i] * transform);
@@ -273,13 +296,13 @@ EnvEntityManager::SetEnvEntityTransform(const zString& id, const matrix44& trans
 void
 EnvEntityManager::DeleteEnvEntity(const zString& id)
 {
-    if (this->envGraphicsProperty.isvalid())
+    if (this->HasBatched(id))
     {
-        this->envGraphicsProperty->objects.Remove(id);
+        this->envGraphicsProperty->RemoveGraphicsEntities(id);
     }
-    if (this->envCollideProperty.isvalid())
+    if (this->HasBatchedShapes(id))
     {
-        this->envCollideProperty->objects.Remove(id);
+        this->envCollideProperty->RemoveShapes(id);
     }
     if (Game::Entity* entity = this->FindEntity(id))
     {

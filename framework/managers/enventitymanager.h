@@ -72,6 +72,9 @@ protected:
 
 private:
     void SetupEnvEntity();
+    /// the object is in the graphics, or the collide, property
+    bool HasBatched(const zString& id) const;
+    bool HasBatchedShapes(const zString& id) const;
     /// an entity of its own over the row with the named properties, when they exist here
     void CreateOwnEntity(Db2::ValueTable* table, int row, const char* firstProperty, const char* secondProperty);
     /// the live entity whose "_ID" is the id, or null

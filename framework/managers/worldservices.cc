@@ -13,6 +13,7 @@ namespace Managers
 FoundationImplementClass(Managers::WorldServices::GfxEntity, Foundation::RefCounted);
 FoundationImplementClass(Managers::WorldServices::Shape, Foundation::RefCounted);
 FoundationImplementClass(Managers::WorldServices::ProgressWindow, Foundation::RefCounted);
+FoundationImplementClass(Managers::WorldServices::PostEffect, Foundation::RefCounted);
 
 namespace
 {
@@ -187,6 +188,38 @@ WorldServices::ReadMeshShapes(const zString& name, const matrix44& transform, in
         return Physics->ReadMeshShapes(name, transform, tag);
     }
     return Util::Array<Ptr<Shape>>();
+}
+
+void
+WorldServices::AttachStaticShape(Shape* shape)
+{
+    if (Physics && Physics != this)
+    {
+        Physics->AttachStaticShape(shape);
+    }
+}
+
+void
+WorldServices::RemoveStaticShape(Shape* shape)
+{
+    if (Physics && Physics != this)
+    {
+        Physics->RemoveStaticShape(shape);
+    }
+}
+
+Ptr<WorldServices::PostEffect>
+WorldServices::CreatePostEffect()
+{
+    return PostEffect::Create();
+}
+
+void
+WorldServices::PostEffect::SetTransform(const matrix44& m)
+{
+    this->transform = m;
+    this->invTransform = m;
+    this->invTransform.invert_simple();
 }
 
 Util::Array<unsigned int>

@@ -23,6 +23,13 @@
     @class Managers::WorldServices::Shape
     A static collide shape as the world managers hold it.
 
+    @class Managers::WorldServices::PostEffect
+    A post-effect region as the ambience bubbles fill it: shape, priority,
+    flags, fade time, transform (kept with its inverse) and the parameter
+    set the post-effects server blends by the camera's position. Until
+    that server exists, CreatePostEffect gives a plain record that loads
+    no sky texture.
+
     @class Managers::WorldServices::ProgressWindow
     The loading display: text line, progress value and maximum; Render
     draws one whole frame of it at once (nothing here).
@@ -33,6 +40,7 @@
 #include "engine/mathlib/bbox3.h"
 #include "engine/mathlib/line3.h"
 #include "engine/mathlib/matrix44.h"
+#include "engine/mathlib/vector4.h"
 #include "engine/util/zstring.h"
 
 namespace Managers
@@ -69,6 +77,71 @@ public:
 
     protected:
         matrix44 transform;
+    };
+
+    class PostEffect : public Foundation::RefCounted
+    {
+        FoundationDeclareClass(PostEffect);
+    public:
+        enum ShapeType
+        {
+            Sphere = 0,
+            Box = 1,
+            /// a sphere of scale 10000 around the position
+            BigSphere = 2,
+        };
+        struct Fog
+        {
+            float nearDist = 0.0f;
+            float farDist = 0.0f;
+            float height = 400.0f;
+            float intensity = 1.0f;
+            vector4 color;
+        };
+        struct Params
+        {
+            float saturation = 1.0f;
+            vector4 balance = vector4(1.0f, 1.0f, 1.0f, 1.0f);
+            float bloomScale = 0.0f;
+            vector4 bloomColor = vector4(1.0f, 1.0f, 1.0f, 1.0f);
+            float brightPassThreshold = 0.0f;
+            float skyBloomScale = 1.0f;
+            float skyBloomFade = 1.0f;
+            float skyBrightPassThreshold = 0.0f;
+            float focusDistance = 0.0f;
+            float focusLength = 0.0f;
+            float skyContrast = 1.0f;
+            float skyBrightness = 0.0f;
+            vector4 lightColor;
+            vector4 lightOppositeColor;
+            vector4 lightAmbient;
+            float backLightFactor = 0.0f;
+            float lightShadowIntensity = 0.0f;
+            /// radians
+            float fogConeAngle = 0.0f;
+            Fog fog;
+            Fog primFog;
+        };
+
+        /// stores the matrix and its affine inverse
+        void SetTransform(const matrix44& m);
+        const matrix44& GetTransform() const { return this->transform; }
+        const matrix44& GetInvTransform() const { return this->invTransform; }
+        /// releases the current sky texture and loads the named one
+        virtual void SetSkyTexture(const zString& name) { this->skyTexture = name; }
+        const zString& GetSkyTexture() const { return this->skyTexture; }
+
+        bool isDefault = false;
+        int shapeType = Sphere;
+        float fadeTime = 10.0f;
+        bool enabled = false;
+        int priority = 0;
+        Params params;
+
+    protected:
+        matrix44 transform;
+        matrix44 invTransform;
+        zString skyTexture;
     };
 
     class ProgressWindow : public Foundation::RefCounted
@@ -124,6 +197,11 @@ public:
     /// the static mesh shapes of "physics:<name>.xml" when it has meshes and
     /// neither bodies nor joints; otherwise none
     virtual Util::Array<Ptr<Shape>> ReadMeshShapes(const zString& name, const matrix44& transform, int tag);
+    /// sets a shape of ReadMeshShapes up in its categoryBits (with the category
+    /// table's collide mask) and attaches it to the current level's static space
+    virtual void AttachStaticShape(Shape* shape);
+    /// takes such a shape out of the level when it is in
+    virtual void RemoveStaticShape(Shape* shape);
     /// the nearest contact along the ray whose probe collides with the mask
     virtual bool GetClosestContact(const line3& ray, int collideMask, Contact& contact);
     /// the game entity ids of the physics entities touching the volume
@@ -136,6 +214,10 @@ public:
     virtual void SetupLevelResources(const zString& levelName, bool fatLevel) {}
     /// one graphics entity per segment of the resource, not attached to the level
     virtual Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform);
+    /// puts a graphics entity of CreateGraphicsEntities into the current level
+    virtual void AttachGraphicsEntity(GfxEntity* entity) {}
+    /// takes it out again when it is in
+    virtual void RemoveGraphicsEntity(GfxEntity* entity) {}
     /// the light entities of the current level's root cell
     virtual Util::Array<Ptr<GfxEntity>> GetRootCellLights();
     /// the world ray through the mouse, of that length; false without a camera
@@ -177,6 +259,13 @@ public:
     virtual void SetPostEffectsSky(const Util::Array<Ptr<GfxEntity>>& sky) {}
     /// the camera focus entity's position, every frame
     virtual void SetPostEffectsPosition(const vector3& position) {}
+    /// a new region for the post-effects server, not attached
+    virtual Ptr<PostEffect> CreatePostEffect();
+    virtual void AttachPostEffect(PostEffect* effect) {}
+    virtual void RemovePostEffect(PostEffect* effect) {}
+    /// the grass renderer, when there is one, registers the grass layers
+    /// "GrassLayer0" to "GrassLayer3" under the "model" node of the entity's resource
+    virtual void SetupGrassForEntity(GfxEntity* entity) {}
     virtual void OpenGrass() {}
     virtual void CloseGrass() {}
     virtual void UpdateGrass() {}

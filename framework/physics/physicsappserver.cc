@@ -32,6 +32,7 @@ public:
         Managers::WorldServices::Shape::SetTransform(m);
         this->shape->SetTransform(m);
     }
+    Physics::Shape* GetShape() const { return this->shape.get(); }
 
 protected:
     ~WorldShape() override
@@ -187,12 +188,45 @@ PhysicsAppServer::WorldPhysics::ReadMeshShapes(const zString& name, const matrix
     Util::Array<Ptr<Physics::Shape>> shapes = CompositeLoader::LoadMeshShapes(name, transform, tag);
     for (IndexT i = 0; i < shapes.Size(); i++)
     {
-        if (AttachToLevel(shapes[i].get()))
+        Ptr<Shape> item(new WorldShape(shapes[i].get(), true));
+        item->categoryBits = (int)shapes[i]->GetCategoryBits();
+        item->tag = tag;
+        if (MeshShape* mesh = dynamic_cast<MeshShape*>(shapes[i].get()))
         {
-            result.Append(Ptr<Shape>(new WorldShape(shapes[i].get(), true)));
+            item->meshFile = mesh->GetFilename();
         }
+        result.Append(item);
     }
     return result;
+}
+
+void
+PhysicsAppServer::WorldPhysics::AttachStaticShape(Shape* item)
+{
+    z_assert(Server::Instance()->GetLevel());
+    Physics::Shape* shape = static_cast<WorldShape*>(item)->GetShape();
+    if (shape->IsAttached())
+    {
+        return;
+    }
+    shape->SetCategoryBits((unsigned int)item->categoryBits);
+    shape->SetCollideBits(Physics::Shape::CategoryCollideMask((unsigned int)item->categoryBits));
+    // a mesh that does not load leaves its object without collision
+    if (!AttachToLevel(shape))
+    {
+        z_printf("PhysicsAppServer: static shape '%s' not set up\n", item->meshFile.Get());
+    }
+}
+
+void
+PhysicsAppServer::WorldPhysics::RemoveStaticShape(Shape* item)
+{
+    Level* level = Server::Instance()->GetLevel();
+    Physics::Shape* shape = static_cast<WorldShape*>(item)->GetShape();
+    if (level && shape->IsAttached())
+    {
+        level->RemoveShape(shape);
+    }
 }
 
 bool

@@ -38,6 +38,8 @@ public:
         Ptr<Shape> AttachStaticMeshShape(const matrix44& transform, const zString& material, const zString& meshFile,
                                          int meshGroup, int tag, int categoryBits) override;
         Util::Array<Ptr<Shape>> ReadMeshShapes(const zString& name, const matrix44& transform, int tag) override;
+        void AttachStaticShape(Shape* shape) override;
+        void RemoveStaticShape(Shape* shape) override;
         bool GetClosestContact(const line3& ray, int collideMask, Contact& contact) override;
         Util::Array<unsigned int> GetEntitiesInSphere(const vector3& centre, float radius) override;
         Util::Array<unsigned int> GetEntitiesInBox(const vector3& scale, const matrix44& transform) override;

@@ -13,6 +13,11 @@
 #include "framework/graphics/lightentity.h"
 #include "framework/graphics/offscreenlevelrenderer.h"
 #include "framework/graphics/server.h"
+#include "framework/attr/attributes.h"
+#include "framework/attr/attributetable.h"
+#include "framework/game/entity.h"
+#include "framework/game/time/timesource.h"
+#include "framework/properties/offscreenrenderproperty.h"
 #include "support/devicefixture.h"
 
 namespace
@@ -229,4 +234,105 @@ TEST_F(GraphicsFrame, StatisticsLineShowsTheFrameCounts)
     ASSERT_EQ(4, sscanf(text.c_str(), "%f fps %f ms %d draws %d primitives", &fps, &ms, &draws, &primitives)) << text;
     EXPECT_GT(draws, 0) << text;
     EXPECT_GE(primitives, 12) << text << ": at least the box's twelve triangles";
+}
+
+namespace
+{
+/// an entity over a one-row table of the offscreen-render attributes, at eye
+Ptr<Game::Entity>
+OffscreenEntity(Ptr<Properties::OffscreenRenderProperty> prop, float interval, const matrix44& eye)
+{
+    Ptr<Attr::AttributeTable> t = Attr::AttributeTable::Create();
+    t->BeginAddColumns();
+    for (const Attr::AttributeDefinition* d : { &Attr::Transform, &Attr::RenderTargetSection, &Attr::RenderTargetName,
+                                                &Attr::RenderTargetWidth, &Attr::RenderTargetHeight, &Attr::RenderTargetUpdateTime })
+        t->AddColumn(*d);
+    t->EndAddColumns();
+    const int row = t->AddRow();
+    t->SetFloat(Attr::RenderTargetUpdateTime, row, interval);
+    Ptr<Game::Entity> e = Game::Entity::Create();
+    e->SetCategory("Screen");
+    e->SetAttrTable(t);
+    e->SetAttrTableRowIndex(row);
+    e->SetTransform(eye, true);
+    e->AttachProperty(prop.get());
+    return e;
+}
+} // namespace
+
+// an entity's view of the level rendered into a texture at an interval of system time
+TEST_F(GraphicsFrame, OffscreenRenderPropertyRendersTheLevelFromItsEntityAtItsInterval)
+{
+    this->AddBox(vector3(0, 0, 0));
+    this->AddSun(vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    Ptr<Game::SystemTimeSource> clock = Game::SystemTimeSource::Create();
+    clock->UpdateTime(1.0);
+    matrix44 eye;
+    eye.set_translation(vector3(0, 2, 4));
+    eye.lookatRh(vector3(0, 0, 0), vector3(0, 1, 0));
+    Ptr<Properties::OffscreenRenderProperty> prop = Properties::OffscreenRenderProperty::Create();
+    Ptr<Game::Entity> e = OffscreenEntity(prop, 0.5f, eye);
+    EXPECT_EQ(Game::Entity::LivePool, prop->GetActiveEntityPools());
+    e->OnActivate();
+    Graphics::OffscreenLevelRenderer* r = prop->GetRenderer();
+    ASSERT_NE(nullptr, r);
+    EXPECT_TRUE(r->IsOpen());
+    // the default 320 x 256, limited by the 96 x 96 display
+    EXPECT_EQ(96, r->GetWidth());
+    EXPECT_EQ(96, r->GetHeight());
+    EXPECT_STREQ("default", r->GetSection().Get());
+
+    // frames 0.2 s apart: 0.6 s > 0.5 s passes every third frame
+    std::string renders;
+    for (int frame = 0; frame < 7; frame++)
+    {
+        clock->UpdateTime(0.2);
+        e->OnRender();
+        renders += std::to_string(prop->GetNumRenders());
+    }
+    EXPECT_EQ("1112223", renders);
+    EXPECT_TRUE(r->GetCamera()->GetTransform().isequal(eye, 0.0f));
+
+    // the box lit in the middle of the texture, the sky around it
+    std::vector<unsigned char> px(4 * 96 * 96);
+    this->gfx->BeginFrame();
+    this->gfx->SetRenderTarget(r->GetRenderTarget());
+    this->gfx->GetDevice().ReadPixels(0, 0, 96, 96, px.data());
+    this->gfx->SetRenderTarget(0);
+    this->gfx->EndFrame();
+    auto at = [&](int x, int y) {
+        const unsigned char* p = px.data() + (y * 96 + x) * 4;
+        return TestSupport::RGB{ p[0], p[1], p[2] };
+    };
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        FILE* f = fopen((std::string(keep) + "/offscreen_property.ppm").c_str(), "wb");
+        if (f)
+        {
+            fprintf(f, "P6\n96 96\n255\n");
+            for (int i = 0; i < 96 * 96; i++)
+                fwrite(px.data() + i * 4, 1, 3, f);
+            fclose(f);
+        }
+    }
+    EXPECT_EQ((TestSupport::RGB{ 114, 140, 178 }), at(1, 1)) << "the sky around";
+    TestSupport::RGB centre = at(48, 48);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 150) << "the lit box in the middle";
+
+    // a second screen without a name gets a target of its own
+    Ptr<Properties::OffscreenRenderProperty> other = Properties::OffscreenRenderProperty::Create();
+    Ptr<Game::Entity> e2 = OffscreenEntity(other, 0.0f, eye);
+    e2->OnActivate();
+    EXPECT_NE(r->GetName(), other->GetRenderer()->GetName());
+    EXPECT_NE(r->GetRenderTarget(), other->GetRenderer()->GetRenderTarget());
+    // with interval 0: every frame whose time advanced
+    e2->OnRender();
+    e2->OnRender();
+    EXPECT_EQ(0, other->GetNumRenders()) << "no time has passed since activation";
+    clock->UpdateTime(0.01);
+    e2->OnRender();
+    EXPECT_EQ(1, other->GetNumRenders());
+    e2->OnDeactivate();
+    e->OnDeactivate();
+    EXPECT_EQ(nullptr, prop->GetRenderer());
 }

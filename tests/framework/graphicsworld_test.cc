@@ -717,6 +717,13 @@ TEST_F(GraphicsWorld, WorldServicesBuildTheLevelAndItsEnvironmentLights)
     EXPECT_EQ(-1, items[0]->lightType);
     EXPECT_EQ(0, items[1]->lightType);
     Graphics::Cell* root = level->GetRootCell();
+    // made, not yet shown; attaching twice attaches once
+    EXPECT_EQ(0, root->GetNumEntitiesInHierarchy(Graphics::Entity::Shape));
+    for (int k = 0; k < 2; k++)
+    {
+        services.AttachGraphicsEntity(items[0].get());
+        services.AttachGraphicsEntity(items[1].get());
+    }
     EXPECT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Shape));
     ASSERT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
     // the light stands where its node is in the placed object
@@ -734,7 +741,10 @@ TEST_F(GraphicsWorld, WorldServicesBuildTheLevelAndItsEnvironmentLights)
     }
     EXPECT_EQ(2, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
 
-    // dropping the items takes their entities out of the level
+    // removing takes an entity out; dropping the items takes the others out
+    services.RemoveGraphicsEntity(items[1].get());
+    EXPECT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));
+    services.AttachGraphicsEntity(items[1].get());
     items.Clear();
     EXPECT_EQ(0, root->GetNumEntitiesInHierarchy(Graphics::Entity::Shape));
     EXPECT_EQ(1, root->GetNumEntitiesInHierarchy(Graphics::Entity::Light));

@@ -548,7 +548,12 @@ TEST(PropertyNames, BlueprintsNameThePropertiesByClass)
     for (const char* name : { "Properties::TransformableProperty", "Properties::AbstractPhysicsProperty",
                               "Properties::AbstractGraphicsProperty", "Properties::GraphicsProperty",
                               "Properties::SimpleGraphicsProperty", "Properties::StateProperty",
-                              "Properties::StateGraphicsProperty" })
+                              "Properties::StateGraphicsProperty", "Properties::EnvironmentGraphicsProperty",
+                              "Properties::EnvironmentCollideProperty", "Properties::PickingProperty",
+                              "Properties::MouseGripperProperty", "Properties::PointNClickInputProperty",
+                              "Properties::NavigationBlockadeProperty", "Properties::StateNaviBlockadeProperty",
+                              "Properties::AmbienceBubbleProperty", "Properties::PostEffectProperty",
+                              "Properties::OffscreenRenderProperty" })
     {
         ASSERT_TRUE(Foundation::Factory::Instance()->ClassExists(name)) << name;
         Ptr<Foundation::RefCounted> p = Foundation::Factory::Instance()->Create(name);

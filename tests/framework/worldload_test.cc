@@ -30,6 +30,13 @@
 #include "framework/managers/worldsetupserver.h"
 #include "framework/properties/environmentproperties.h"
 #include "framework/properties/inputproperty.h"
+#include "framework/properties/mouseinputproperties.h"
+#include "framework/input2/inputserver.h"
+#include "framework/input2/mouse.h"
+#include "framework/game/time/timesource.h"
+#include "framework/message/cameramessages.h"
+#include "framework/message/movemessages.h"
+#include <functional>
 #include "printcapture.h"
 #include "support/kernelfixture.h"
 
@@ -288,9 +295,11 @@ TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
     // animated (windmill), and one with bodies added at run time
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
     Properties::EnvironmentCollideProperty* collide = env->GetCollideProperty();
-    EXPECT_EQ(1, collide->objects.Size());
-    EXPECT_TRUE(collide->objects.Has(zString("|Level|Environment|ground")));
-    EXPECT_EQ(2, env->GetGraphicsProperty()->objects.Size());
+    EXPECT_EQ(1, collide->GetEntries().Size());
+    EXPECT_TRUE(collide->HasShapes(zString("|Level|Environment|ground")));
+    EXPECT_EQ(8, collide->GetShapes(zString("|Level|Environment|ground"))[0]->tag);
+    EXPECT_EQ(0x10000, collide->GetShapes(zString("|Level|Environment|ground"))[0]->categoryBits);
+    EXPECT_EQ(2, env->GetGraphicsProperty()->GetEntries().Size());
     EXPECT_TRUE(env->HasEnvEntity(zString("|Level|Environment|windmill")));
     EXPECT_EQ(0, env->GetGraphicsEntities(zString("|Level|Environment|windmill")).Size());
     EXPECT_FALSE(env->HasEnvEntity(zString("|Level|Environment|lantern")));
@@ -307,7 +316,7 @@ TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
     moved.translate(vector3(1.0f, 2.0f, 3.0f));
     env->SetEnvEntityTransform("|Level|Environment|ground", moved);
     EXPECT_FLOAT_EQ(2.0f, env->GetGraphicsEntities(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][1]);
-    EXPECT_FLOAT_EQ(3.0f, collide->objects.Items(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][2]);
+    EXPECT_FLOAT_EQ(3.0f, collide->GetShapes(zString("|Level|Environment|ground"))[0]->GetTransform().m[3][2]);
 
     // visibility: one box; one cluster with the ground's graphics only (the
     // windmill is an entity of its own and adds nothing)
@@ -646,4 +655,142 @@ TEST_F(WorldLoad, LoaderServerKeepsItsLoadersByIdentityAndMakesAFreshProfile)
     ASSERT_TRUE(loader->Open());
     EXPECT_NE(first.get(), loader->GetUserProfile());
     EXPECT_STREQ("default", loader->GetUserProfile()->GetName().Get());
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+std::vector<std::string> ClickLog;
+
+/// logs the movement and camera messages of its entity
+class ClickListener : public Game::Property
+{
+    FoundationDeclareClass(ClickListener);
+public:
+    void SetupAcceptedMessages() override
+    {
+        this->RegisterMessage(Message::MoveGoto::Id);
+        this->RegisterMessage(Message::MoveStop::Id);
+        this->RegisterMessage(Message::CameraOrbit::Id);
+        this->RegisterMessage(Message::CameraDistance::Id);
+        Game::Property::SetupAcceptedMessages();
+    }
+    void HandleMessage(Message::Msg* msg) override
+    {
+        char text[96];
+        if (msg->CheckId(Message::MoveGoto::Id))
+        {
+            const vector3& p = static_cast<Message::MoveGoto*>(msg)->GetPosition();
+            snprintf(text, sizeof(text), "goto %g %g %g", p.x, p.y, p.z);
+        }
+        else if (msg->CheckId(Message::MoveStop::Id))
+            snprintf(text, sizeof(text), "stop");
+        else if (msg->CheckId(Message::CameraOrbit::Id))
+            snprintf(text, sizeof(text), "orbit %g %g", static_cast<Message::CameraOrbit*>(msg)->GetHorizontalRotation(),
+                     static_cast<Message::CameraOrbit*>(msg)->GetVerticalRotation());
+        else
+            snprintf(text, sizeof(text), "distance %g", static_cast<Message::CameraDistance*>(msg)->GetRelDistanceChange());
+        ClickLog.push_back(text);
+    }
+};
+FoundationImplementClass(ClickListener, Game::Property);
+
+std::string
+TakeClicks()
+{
+    std::string s;
+    for (const std::string& l : ClickLog)
+        s += (s.empty() ? "" : ", ") + l;
+    ClickLog.clear();
+    return s;
+}
+} // namespace
+
+TEST_F(WorldLoad, PointAndClickTurnsTheFocusEntitysMouseIntoMovesAndCameraRequests)
+{
+    this->Start();
+    Managers::SaveGameManager::Instance()->NewGame();
+    Ptr<Input2::InputServer> input = Input2::InputServer::Create();
+    input->Open();
+    Ptr<Game::InputTimeSource> clock = Game::InputTimeSource::HasInstance() ? Game::InputTimeSource::Instance()
+                                                                             : Game::InputTimeSource::Create();
+    Managers::EnvQueryManager* query = Managers::EnvQueryManager::Instance();
+    this->services.hit = true;
+    this->services.contact.position = vector3(1.0f, 0.0f, 2.0f);
+
+    Ptr<Properties::PointNClickInputProperty> click = Properties::PointNClickInputProperty::Create();
+    Ptr<Attr::AttributeTable> t = Attr::AttributeTable::Create();
+    t->BeginAddColumns();
+    t->AddColumn(Attr::Transform);
+    t->AddColumn(Attr::InputFocus);
+    t->EndAddColumns();
+    Ptr<Game::Entity> hero = Game::Entity::Create();
+    hero->SetCategory("Hero");
+    hero->SetAttrTable(t);
+    hero->SetAttrTableRowIndex(t->AddRow());
+    hero->AttachProperty(click.get());
+    hero->AttachProperty(ClickListener::Create());
+    Managers::EntityManager::Instance()->AttachEntity(hero.get());
+
+    auto put = [&](Input2::InputEvent::Type type, Input2::MouseButton::Code b) {
+        Input2::InputEvent ev(type);
+        ev.SetButton(b);
+        input->PutEvent(ev);
+    };
+    // one frame: events, the property's begin frame, the end of the frame
+    auto frame = [&](double seconds, std::function<void()> events) {
+        clock->UpdateTime(seconds);
+        input->BeginFrame();
+        events();
+        hero->OnBeginFrame();
+        input->EndFrame();
+        query->OnEndFrame();
+    };
+    using Input2::InputEvent;
+    using Input2::MouseButton::LeftButton;
+    using Input2::MouseButton::MiddleButton;
+    using Input2::MouseButton::RightButton;
+
+    // without the input focus nothing happens
+    frame(0.1, [&] { put(InputEvent::MouseButtonDown, LeftButton); });
+    EXPECT_EQ("", TakeClicks());
+    frame(0.1, [&] { put(InputEvent::MouseButtonUp, LeftButton); });
+    Managers::FocusManager::Instance()->SetInputFocusEntity(hero.get());
+    ASSERT_EQ(hero.get(), Managers::FocusManager::Instance()->GetInputFocusEntity());
+
+    // a click goes to the point under the mouse; held, again only after more than 0.25 s
+    frame(0.1, [&] { put(InputEvent::MouseButtonDown, LeftButton); });
+    EXPECT_EQ("goto 1 0 2", TakeClicks());
+    this->services.contact.position = vector3(3.0f, 0.0f, 4.0f);
+    frame(0.25, [] {});
+    EXPECT_EQ("", TakeClicks()) << "exactly 0.25 s later";
+    frame(0.01, [] {});
+    EXPECT_EQ("goto 3 0 4", TakeClicks());
+    // over empty space nothing is sent
+    this->services.hit = false;
+    frame(1.0, [] {});
+    EXPECT_EQ("", TakeClicks());
+    frame(0.1, [&] { put(InputEvent::MouseButtonUp, LeftButton); });
+    this->services.hit = true;
+
+    // right: stop, with the mouse captured while the button is down
+    frame(0.1, [&] { put(InputEvent::MouseButtonDown, RightButton); });
+    EXPECT_EQ("stop", TakeClicks());
+    EXPECT_EQ((Input2::InputHandler*)input->GetMouse().get(), input->GetMouseCaptureHandler().get());
+    frame(0.1, [&] { put(InputEvent::MouseButtonUp, RightButton); });
+    EXPECT_FALSE(input->GetMouseCaptureHandler().isvalid());
+
+    // middle held orbits by the mouse movement; the wheel both ways, forward first
+    frame(0.1, [&] {
+        put(InputEvent::MouseButtonDown, MiddleButton);
+        InputEvent move(InputEvent::RawMouseMove);
+        move.SetAbsMousePos(vector2(4.0f, -2.0f));
+        input->PutEvent(move);
+        put(InputEvent::MouseWheelBackward, Input2::MouseButton::InvalidMouseButton);
+        put(InputEvent::MouseWheelForward, Input2::MouseButton::InvalidMouseButton);
+    });
+    EXPECT_EQ("orbit 4 -2, distance -1, distance 1", TakeClicks());
+
+    Managers::EntityManager::Instance()->RemoveEntity(hero.get());
+    input->Close();
 }
