@@ -27,8 +27,6 @@ FoundationImplementClass(Properties::ActorPhysicsProperty, Properties::AbstractP
 
 namespace
 {
-const float TwoPi = 2.0f * Z_PI;
-
 double
 Now()
 {
@@ -50,18 +48,6 @@ Physics::Level*
 CurrentPhysicsLevel()
 {
     return Physics::Server::HasInstance() ? Physics::Server::Instance()->GetLevel() : 0;
-}
-
-/// an angle reduced to [0, 2pi]
-float
-Wrap(float a)
-{
-    if (!std::isfinite(a))
-    {
-        return 0.0f;
-    }
-    a = std::fmod(a, TwoPi);
-    return (a < 0.0f) ? a + TwoPi : a;
 }
 
 /// the direction turned by the current camera's rotation
@@ -94,77 +80,6 @@ IsZero(const vector3& v)
 } // namespace
 
 //------------------------------------------------------------------------------
-void
-ActorPhysicsProperty::PositionLoop::Reset(double t, float step, float g, const vector3& v)
-{
-    this->time = t;
-    this->stepSize = step;
-    this->gain = g;
-    this->goal = v;
-    this->state = v;
-}
-
-void
-ActorPhysicsProperty::PositionLoop::Update(double t)
-{
-    if (t < this->time)
-    {
-        this->time = t;
-    }
-    else if (t - this->time > 0.5)
-    {
-        this->time = t - 0.5;
-    }
-    while (t > this->time)
-    {
-        this->state += (this->state - this->goal) * (this->stepSize * this->gain);
-        this->time += this->stepSize;
-    }
-}
-
-void
-ActorPhysicsProperty::HeadingLoop::Reset(double t, float step, float g, float v)
-{
-    this->time = t;
-    this->stepSize = step;
-    this->gain = g;
-    this->goal = v;
-    this->state = v;
-}
-
-void
-ActorPhysicsProperty::HeadingLoop::Update(double t)
-{
-    if (t < this->time)
-    {
-        this->time = t;
-    }
-    else if (t - this->time > 0.5)
-    {
-        this->time = t - 0.5;
-    }
-    while (t > this->time)
-    {
-        float delta = Wrap(this->goal) - Wrap(this->state);
-        if (delta > Z_PI)
-        {
-            delta -= TwoPi;
-        }
-        else if (delta < -Z_PI)
-        {
-            delta += TwoPi;
-        }
-        if (z_fabs(delta) <= 0.0000001f)
-        {
-            this->state = this->goal;
-            this->time = t;
-            break;
-        }
-        this->state = Wrap(this->state - delta * this->gain * this->stepSize);
-        this->time += this->stepSize;
-    }
-}
-
 //------------------------------------------------------------------------------
 float
 ActorPhysicsProperty::Heading(const vector3& dir)
@@ -836,17 +751,17 @@ ActorPhysicsProperty::OnMoveAfter()
         const matrix44 m = this->charPhysicsEntity->GetTransform();
         const vector3 v = this->charPhysicsEntity->GetVelocity();
         const double now = Now();
-        this->smoothedPosition.goal = m.pos_component();
-        this->smoothedHeading.goal = Heading(m.z_component());
-        if ((this->smoothedPosition.state - this->smoothedPosition.goal).len() > 0.001f ||
-            z_fabs(this->smoothedHeading.goal - this->smoothedHeading.state) > 0.001f)
+        this->smoothedPosition.SetGoal(m.pos_component());
+        this->smoothedHeading.SetGoal(Heading(m.z_component()));
+        if ((this->smoothedPosition.GetState() - this->smoothedPosition.GetGoal()).len() > 0.001f ||
+            z_fabs(this->smoothedHeading.GetGoal() - this->smoothedHeading.GetState()) > 0.001f)
         {
             this->smoothedPosition.Update(now);
             this->smoothedHeading.Update(now);
-            const float h = this->smoothedHeading.state;
+            const float h = this->smoothedHeading.GetState();
             const float c = z_cos(h);
             const float s = z_sin(h);
-            const vector3& pos = this->smoothedPosition.state;
+            const vector3& pos = this->smoothedPosition.GetState();
             const matrix44 t(c, 0.0f, -s, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, s, 0.0f, c, 0.0f, pos.x, pos.y, pos.z, 1.0f);
             Ptr<Message::UpdateTransform> update = Message::UpdateTransform::Create();
             update->SetMatrix(t);
@@ -855,8 +770,8 @@ ActorPhysicsProperty::OnMoveAfter()
         }
         else
         {
-            this->smoothedPosition.time = now;
-            this->smoothedHeading.time = now;
+            this->smoothedPosition.SetTime(now);
+            this->smoothedHeading.SetTime(now);
         }
     }
     if (this->autoEvadeEnabled && this->autoEvade.isvalid())

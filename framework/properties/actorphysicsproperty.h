@@ -30,6 +30,7 @@
 */
 #include "engine/mathlib/matrix44.h"
 #include "framework/properties/transformableproperty.h"
+#include "framework/util/feedbackloop.h"
 
 namespace Physics
 {
@@ -51,30 +52,6 @@ class ActorPhysicsProperty : public AbstractPhysicsProperty
 {
     FoundationDeclareClass(ActorPhysicsProperty);
 public:
-    /// a position easing toward its goal in fixed steps
-    struct PositionLoop
-    {
-        double time = 0.0;
-        float stepSize = 0.001f;
-        float gain = -1.0f;
-        vector3 goal;
-        vector3 state;
-        void Reset(double t, float step, float g, const vector3& v);
-        /// steps up to the time, catching up at most 0.5 s
-        void Update(double t);
-    };
-    /// a heading in radians easing the short way round toward its goal
-    struct HeadingLoop
-    {
-        double time = 0.0;
-        float stepSize = 0.001f;
-        float gain = -1.0f;
-        float goal = 0.0f;
-        float state = 0.0f;
-        void Reset(double t, float step, float g, float v);
-        void Update(double t);
-    };
-
     ActorPhysicsProperty();
 
     void SetupAcceptedMessages() override;
@@ -135,8 +112,8 @@ private:
     void SendPathEndStop();
 
     Ptr<Physics::CharEntity> charPhysicsEntity;
-    PositionLoop smoothedPosition;
-    HeadingLoop smoothedHeading;
+    Util::PositionFeedbackLoop smoothedPosition;
+    Util::HeadingFeedbackLoop smoothedHeading;
     float gotoArrivalDistance;
     float wayPointSwitchDistance;
     float followDistance;
