@@ -6,6 +6,7 @@
 //  collide rays).
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchsupport.h"
 
 #include "foundation/core/coreserver.h"
 #include "framework/attr/attributes.h"
@@ -20,16 +21,7 @@
 
 namespace
 {
-void
-OpenCore()
-{
-    static Ptr<Core::CoreServer> core;
-    if (!Core::CoreServer::HasInstance())
-    {
-        core = Core::CoreServer::Create();
-        core->Open();
-    }
-}
+using Bench::OpenCore;
 
 void
 ChaseCameraFrames(benchmark::State& state, double frameTime)

@@ -5,6 +5,7 @@
 //  transaction. The layer should stay within 3x of the plain version.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchsupport.h"
 #include <sqlite3.h>
 #include <cstdio>
 #include <string>
@@ -30,16 +31,7 @@ const Attr::AttributeDefinition BenchGuid("BenchGuid", Attr::ReadWrite, zGuid())
 
 const int NumRows = 10000;
 
-void
-OpenCore()
-{
-    static Ptr<Core::CoreServer> core;
-    if (!Core::CoreServer::HasInstance())
-    {
-        core = Core::CoreServer::Create();
-        core->Open();
-    }
-}
+using Bench::OpenCore;
 
 std::string
 TempFile(const char* name)

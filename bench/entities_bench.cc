@@ -4,6 +4,7 @@
 //  of 10,000 instance rows, in memory and through the database.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchsupport.h"
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -47,16 +48,7 @@ public:
 };
 FoundationImplementClass(BenchProp, Game::Property);
 
-void
-OpenCore()
-{
-    static Ptr<Core::CoreServer> core;
-    if (!Core::CoreServer::HasInstance())
-    {
-        core = Core::CoreServer::Create();
-        core->Open();
-    }
-}
+using Bench::OpenCore;
 
 void
 BM_EntityManagerFrame(benchmark::State& state)

@@ -5,6 +5,7 @@
 //  the rate of search steps, one node taken from the open queue each.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchsupport.h"
 
 #include "foundation/core/coreserver.h"
 #include "foundation/util/random.h"
@@ -14,16 +15,7 @@ namespace
 {
 const int Size = 100;
 
-void
-OpenCore()
-{
-    static Ptr<Core::CoreServer> core;
-    if (!Core::CoreServer::HasInstance())
-    {
-        core = Core::CoreServer::Create();
-        core->Open();
-    }
-}
+using Bench::OpenCore;
 
 /// the grid; with a wall, column 50 is closed except its last row, so a
 /// search from one half to the other goes around it
