@@ -1,0 +1,125 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    What the game application, its states and the game server need of the
+    game's managers. Each manager implements its interface and registers
+    itself by existing; where no implementation exists (a manager not in
+    this program yet) the application skips the step.
+
+    @class HvSessionServices    the session manager: match start and turns
+    @class HvGuiServices        the GUI manager: windows, menus, head-up display
+    @class HvInputServices      the input manager: key lock and camera
+    @class HvSoundServices      the sound manager: cues by category
+    @class HvProfileServices    the profile manager: profiles and the current one
+    @class HvCommunicationServices  the match file exchange: dropped files
+    @class HvCommandShellServices   the command manager's reset of a match
+    @class HvMapShellServices   the map manager's share of opening and reset
+*/
+#include "engine/util/zstring.h"
+#include "game/services/hvserviceslot.h"
+
+namespace Game
+{
+class Entity;
+}
+
+class HvSessionServices : public HvServiceSlot<HvSessionServices>
+{
+public:
+    /// the profile whose folder the match belongs to
+    virtual void SetProfileName(const zString& name) = 0;
+    /// sets up the match prepared by the last Start...Match call
+    virtual void StartMatch() = 0;
+    /// a hot-seat match of two local players on the map file
+    virtual void StartEditorMatch(const zString& mapPath) = 0;
+    virtual void HoldTurnMachine() = 0;
+    virtual void ResumeTurnMachine() = 0;
+    /// deletes the player clients
+    virtual void DeleteClients() = 0;
+    /// forgets the match
+    virtual void Reset() = 0;
+    /// this machine's address text; empty when the look-up fails
+    virtual zString GetLocalAddress() const = 0;
+    /// true for a match of session type "Campaign"
+    virtual bool IsCampaignMatch() const = 0;
+};
+
+class HvGuiServices : public HvServiceSlot<HvGuiServices>
+{
+public:
+    /// the pause window or the in-game menu is open
+    virtual bool IsPausingMenuOpen() const = 0;
+    virtual void ToggleIngameMenu() = 0;
+    virtual void TogglePause() = 0;
+    virtual void OpenGuiBackground() = 0;
+    virtual void CloseGuiBackground() = 0;
+    /// opens the window of that id
+    virtual void OpenWindow(int windowId) = 0;
+    virtual void CloseAllWindows() = 0;
+    virtual void HideHud() = 0;
+    virtual void HideIngameOverlays() = 0;
+    virtual void CloseHudWindows() = 0;
+    /// the match's opening window
+    virtual void ShowBriefing(bool campaignBriefing, bool closing, const zString& text) = 0;
+    virtual void PrepareHudForPlay() = 0;
+    /// enables the task bar's menu buttons again and resets the minimap
+    /// (each when it exists), then forgets the match's windows
+    virtual void Reset() = 0;
+};
+
+class HvInputServices : public HvServiceSlot<HvInputServices>
+{
+public:
+    /// all keys are ignored while set
+    virtual bool GetKeysLocked() const = 0;
+    virtual void SetKeysLocked(bool locked) = 0;
+    /// the strategy camera's entity, or null
+    virtual Game::Entity* GetActiveCamera() const = 0;
+};
+
+class HvSoundServices : public HvServiceSlot<HvSoundServices>
+{
+public:
+    /// category 0 effects, 1 music
+    virtual bool IsPlaying(const zString& cue, int category) const = 0;
+    virtual void Play(const zString& cue, int category) = 0;
+    virtual void Stop(const zString& cue, int category) = 0;
+    /// the category's volume (0 to 1), switching sound on
+    virtual void ActivateSubsystemWithVolume(int category, float volume) = 0;
+    virtual float GetVolume(int category) const = 0;
+};
+
+class HvProfileServices : public HvServiceSlot<HvProfileServices>
+{
+public:
+    /// opens a profile for every profile folder
+    virtual void ScanProfiles() = 0;
+    /// makes the profile of that name the current one
+    virtual void SelectProfile(const zString& name) = 0;
+    virtual void CloseAllProfiles() = 0;
+};
+
+class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>
+{
+public:
+    /// a match file dropped on the window (or named on the command line)
+    virtual void DroppedFile(const zString& path) = 0;
+};
+
+class HvCommandShellServices : public HvServiceSlot<HvCommandShellServices>
+{
+public:
+    /// the per-match fields, then the selection
+    virtual void ResetCommands() = 0;
+};
+
+class HvMapShellServices : public HvServiceSlot<HvMapShellServices>
+{
+public:
+    virtual void ClearMap() = 0;
+    /// the next save also writes the continue match file
+    virtual void MarkContinueSave() = 0;
+    /// play begins: the last-turn notice of a loaded match, else the turn
+    /// machine resumes
+    virtual void ResumePlay() = 0;
+};
