@@ -138,8 +138,7 @@ HvApp::Open()
         scene->SetOcclusionCulling(true);
         scene->SetPerfGuiEnabled(false);
     }
-    Platform::AddEventListener(&this->dropHook);
-    this->hooked = true;
+    this->HookGameWindow();
     this->SetShadows(this->showShadows);
     if (this->options.matchFileAtStart)
     {
@@ -648,6 +647,14 @@ HvApp::CloseTcpServers()
     {
         HvSessionServices::Instance()->DeleteClients();
     }
+}
+
+//------------------------------------------------------------------------------
+void
+HvApp::HookGameWindow()
+{
+    Platform::AddEventListener(&this->dropHook);
+    this->hooked = true;
 }
 
 //------------------------------------------------------------------------------

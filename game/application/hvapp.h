@@ -111,6 +111,8 @@ public:
     /// closes the servers of external programs and deletes the player clients
     void CloseTcpServers();
 
+    /// files dropped on the game window reach OnFilesDropped from now on
+    void HookGameWindow();
     /// a drop on the window: the first file goes to the match file exchange
     void OnFilesDropped(const std::vector<std::string>& files);
 

@@ -55,9 +55,10 @@ HvDisplaySettings::ReadProfileText(const zString& xmlText, zString& error)
 {
     zStream s;
     s.SetFatalErrors(false);
-    if (!s.OpenString(xmlText) || !s.SetToFirstChild())
+    // the stream stands on the root element
+    if (!s.OpenString(xmlText))
     {
-        error = "not readable as XML";
+        error = s.HasError() ? s.GetError() : zString("not readable as XML");
         return false;
     }
     HvDisplaySettings r = *this;
