@@ -142,7 +142,7 @@ HvApp::Open()
     this->SetShadows(this->showShadows);
     if (this->options.matchFileAtStart)
     {
-        this->OnFilesDropped({ this->options.matchFileName.Get() });
+        this->HandOverMatchFile(this->options.matchFileName);
         this->options.matchFileAtStart = false;
         this->options.matchFileName.Clear();
     }
@@ -668,17 +668,22 @@ HvApp::OnFilesDropped(const std::vector<std::string>& files)
     {
         this->console->Print("NewWinProc: Msg was DROPFILES");
     }
-    if (files.empty())
+    if (!files.empty())
     {
-        return;
+        this->HandOverMatchFile(files[0].c_str());
     }
+}
+
+void
+HvApp::HandOverMatchFile(const zString& path)
+{
     if (HvCommunicationServices::HasInstance())
     {
-        HvCommunicationServices::Instance()->DroppedFile(files[0].c_str());
+        HvCommunicationServices::Instance()->DroppedFile(path);
     }
     else
     {
-        z_printf("HvApp: no match file exchange in this program; '%s' ignored\n", files[0].c_str());
+        z_printf("HvApp: no match file exchange in this program; '%s' ignored\n", path.Get());
     }
 }
 

@@ -127,6 +127,8 @@ private:
         void OnFilesDropped(const std::vector<std::string>& files) override;
     };
     void WriteProfileSettings();
+    /// the match file exchange takes the file as a dropped one
+    void HandOverMatchFile(const zString& path);
 
     static bool (*DesktopSize)(int* width, int* height);
 
