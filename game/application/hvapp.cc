@@ -3,8 +3,10 @@
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
+#include "game/application/hvmatchlink.h"
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
+#include "game/managers/map/hvmapmanager.h"
 #include "game/services/hvappservices.h"
 #include "framework/foundation/server.h"
 #include "framework/graphics/server.h"
@@ -59,6 +61,7 @@ HvApp::HvApp() :
     mainScreenWindow(0),
     musicVolume(0.8f),
     effectVolume(0.8f),
+    matchLink(0),
     hooked(false)
 {
     HvSettings::Instance()->language = 0;
@@ -72,6 +75,7 @@ HvApp::~HvApp()
         Platform::RemoveEventListener(&this->dropHook);
     }
     this->console = 0;
+    delete this->matchLink;
     this->gameManagers.Clear();
     HvSettings::Destroy();
 }
@@ -428,6 +432,10 @@ HvApp::SetupManagers()
         HvSoundServices::Instance()->ActivateSubsystemWithVolume(1, this->musicVolume);
         HvSoundServices::Instance()->ActivateSubsystemWithVolume(0, this->effectVolume);
     }
+    if (!HvMatchServices::HasInstance())
+    {
+        this->matchLink = new HvMatchLink;
+    }
     // what the game states ask of the world managers and the loader
     this->SetupServer("World", true);
 }
@@ -437,6 +445,8 @@ void
 HvApp::CleanupManagers()
 {
     this->console = 0;
+    delete this->matchLink;
+    this->matchLink = 0;
     this->CleanupServer("World", true);
     for (const char* name : GameManagerRemoveOrder)
     {
@@ -605,9 +615,9 @@ HvApp::EndMatchOpening()
     {
         HvGuiServices::Instance()->PrepareHudForPlay();
     }
-    if (HvMapShellServices::HasInstance())
+    if (Managers::HvMapManager::HasInstance())
     {
-        HvMapShellServices::Instance()->ResumePlay();
+        Managers::HvMapManager::Instance()->OnBriefingClosed();
     }
     else if (HvSessionServices::HasInstance())
     {
@@ -630,9 +640,9 @@ HvApp::ResetMatch()
     {
         HvGuiServices::Instance()->Reset();
     }
-    if (HvMapShellServices::HasInstance())
+    if (Managers::HvMapManager::HasInstance())
     {
-        HvMapShellServices::Instance()->ClearMap();
+        Managers::HvMapManager::Instance()->ClearMap();
     }
     if (HvSessionServices::HasInstance())
     {

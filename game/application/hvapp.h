@@ -25,6 +25,7 @@
 #include "framework/application/app.h"
 #include "game/application/hvcmdline.h"
 #include "game/ui/console.h"
+#include "game/services/hvmatchservices.h"
 #include "platform/window/window.h"
 
 namespace Application
@@ -150,6 +151,8 @@ private:
     Util::Array<zString> gameManagerNames;
     Util::Array<Ptr<Game::Manager>> gameManagers;
     DropHook dropHook;
+    /// what the map manager asks of the shell, from the manager step on
+    HvMatchServices* matchLink;
     bool hooked;
 };
 } // namespace Application

@@ -4,6 +4,7 @@
 #include "game/application/hvstatehandlers.h"
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
+#include "game/managers/map/hvmapmanager.h"
 #include "game/services/hvappservices.h"
 #include "framework/attr/attributes.h"
 #include "framework/db2/database.h"
@@ -380,7 +381,7 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     StepTime();
     ResetGuiTime();
     app->BeginMatchOpening();
-    if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->IsCampaignMatch())
+    if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->GetSessionType() == "Campaign")
     {
         return;
     }
@@ -399,9 +400,9 @@ HvGameStateHandler::OnStateLeave(const zString& nextState)
         gui->CloseHudWindows();
     }
     DropManager(this->mapRenderManager);
-    if (HvMapShellServices::HasInstance())
+    if (Managers::HvMapManager::HasInstance())
     {
-        HvMapShellServices::Instance()->MarkContinueSave();
+        Managers::HvMapManager::Instance()->SetContinueSave(true);
     }
     StopMusic("gameMusic");
     StopMusic("ambience");

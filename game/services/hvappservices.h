@@ -13,7 +13,6 @@
     @class HvProfileServices    the profile manager: profiles and the current one
     @class HvCommunicationServices  the match file exchange: dropped files
     @class HvCommandShellServices   the command manager's reset of a match
-    @class HvMapShellServices   the map manager's share of opening and reset
 */
 #include "engine/util/zstring.h"
 #include "game/services/hvserviceslot.h"
@@ -40,8 +39,18 @@ public:
     virtual void Reset() = 0;
     /// this machine's address text; empty when the look-up fails
     virtual zString GetLocalAddress() const = 0;
-    /// true for a match of session type "Campaign"
-    virtual bool IsCampaignMatch() const = 0;
+    /// "Campaign", "Freeplay", "Remote", "Editor", ...
+    virtual zString GetSessionType() const = 0;
+    /// the match's "Session_ID"
+    virtual zString GetSessionId() const = 0;
+    /// the match file last received, without folder and extension; empty for none
+    virtual zString GetReceivedMatchName() const = 0;
+    virtual void SetCurrentPlayer(int player) = 0;
+    /// writes the match as match XML; false when it could not
+    virtual bool SaveMatch(const zString& path) = 0;
+    /// the last events of a loaded match are to be shown
+    virtual bool IsShowLastEventsRequested() const = 0;
+    virtual void ClearShowLastEvents() = 0;
 };
 
 class HvGuiServices : public HvServiceSlot<HvGuiServices>
@@ -111,15 +120,4 @@ class HvCommandShellServices : public HvServiceSlot<HvCommandShellServices>
 public:
     /// the per-match fields, then the selection
     virtual void ResetCommands() = 0;
-};
-
-class HvMapShellServices : public HvServiceSlot<HvMapShellServices>
-{
-public:
-    virtual void ClearMap() = 0;
-    /// the next save also writes the continue match file
-    virtual void MarkContinueSave() = 0;
-    /// play begins: the last-turn notice of a loaded match, else the turn
-    /// machine resumes
-    virtual void ResumePlay() = 0;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
+#include "game/application/hvmatchlink.h"
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/services/hvappservices.h"
@@ -83,7 +84,13 @@ public:
     void DeleteClients() override { Add("deleteclients"); }
     void Reset() override { Add("reset"); }
     zString GetLocalAddress() const override { return "127.0.0.1"; }
-    bool IsCampaignMatch() const override { return false; }
+    zString GetSessionType() const override { return "Editor"; }
+    zString GetSessionId() const override { return "1"; }
+    zString GetReceivedMatchName() const override { return zString(); }
+    void SetCurrentPlayer(int p) override { Add("player(" + std::to_string(p) + ")"); }
+    bool SaveMatch(const zString&) override { return true; }
+    bool IsShowLastEventsRequested() const override { return false; }
+    void ClearShowLastEvents() override {}
 };
 
 class Sound : public HvSoundServices
@@ -304,6 +311,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
 {
     Session session;
     Sound sound;
+    Application::HvMatchLink link;
     this->OpenGameServer();
     HvStartOptions o;
     o.mapOption = true;
