@@ -6,20 +6,22 @@
     What the map entities and the turn bookkeeping need of the command
     manager: whether it is replaying earlier turns, and its capture
     handling (capture effect, the building leaving the other player's
-    bookkeeping); and what the in-game interface hands it or asks of it
-    (clicks, end of turn, the next ready unit, its busy and match-over
-    flags).
+    bookkeeping); what the map manager needs of it: the hold flag, the
+    replay of the last move, the current player's bookkeeping and units
+    that left the map; and what the in-game interface hands it or asks of
+    it (clicks, end of turn, the next ready unit, its busy and match-over
+    flags). Those do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
 #include "game/services/hvserviceslot.h"
 
+class HvPlayerState;
 namespace Game
 {
 class HvBuilding;
 class HvUnit;
-}
-class HvPlayerState;
+} // namespace Game
 
 class HvCommandServices : public HvServiceSlot<HvCommandServices>
 {
@@ -31,6 +33,14 @@ public:
     /// a player took the building standing at that world position: plays
     /// the capture effect and takes the building from the other player
     virtual void OnBuildingOccupied(const vector3& position, Game::HvBuilding* building) = 0;
+    /// true while play is held (a remote player's turn is awaited)
+    virtual bool IsHoldSet() const { return false; }
+    /// replays the last move (after the last-events window closed)
+    virtual void ReplayLastMove() {}
+    /// the bookkeeping of the player whose turn it is
+    virtual void SetCurrentPlayerState(HvPlayerState* state) {}
+    /// a unit left the map: the command manager forgets it
+    virtual void ForgetUnit(Game::HvUnit* unit) {}
 
     // --- the player's orders from the in-game interface
     /// a click on a tile (select, destination, target by the command state)
