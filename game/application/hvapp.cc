@@ -3,11 +3,13 @@
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
-#include "game/application/hvmatchlink.h"
+#include "game/application/hvlinks.h"
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/map/hvmapmanager.h"
-#include "game/services/hvappservices.h"
+#include "game/services/hvmanagerservices.h"
+#include "game/services/hvsessionservices.h"
+#include "game/services/hvsoundservices.h"
 #include "framework/foundation/server.h"
 #include "framework/graphics/server.h"
 #include "framework/loader/loaderserver.h"
@@ -62,8 +64,15 @@ HvApp::HvApp() :
     musicVolume(0.8f),
     effectVolume(0.8f),
     matchLink(0),
+    guiLink(0),
+    inputLink(0),
+    appLink(0),
     hooked(false)
 {
+    if (!HvAppServices::HasInstance())
+    {
+        this->appLink = new HvAppLink;
+    }
     HvSettings::Instance()->language = 0;
     Game::HvGameServer::SetGamePhaseQuery(AppGamePhase);
 }
@@ -76,6 +85,9 @@ HvApp::~HvApp()
     }
     this->console = 0;
     delete this->matchLink;
+    delete this->guiLink;
+    delete this->inputLink;
+    delete this->appLink;
     this->gameManagers.Clear();
     HvSettings::Destroy();
 }
@@ -187,10 +199,10 @@ HvApp::WriteProfileSettings()
     {
         float music = this->musicVolume;
         float effect = this->effectVolume;
-        if (HvSoundServices::HasInstance())
+        if (HvSoundShellServices::HasInstance())
         {
-            music = HvSoundServices::Instance()->GetVolume(1);
-            effect = HvSoundServices::Instance()->GetVolume(0);
+            music = HvSoundShellServices::Instance()->GetVolume(1);
+            effect = HvSoundShellServices::Instance()->GetVolume(0);
         }
         zStream& s = profile->GetStream();
         s.SetInt("ScreenWidth", this->screenWidth);
@@ -427,14 +439,22 @@ HvApp::SetupManagers()
     {
         HvProfileServices::Instance()->ScanProfiles();
     }
-    if (HvSoundServices::HasInstance())
+    if (HvSoundShellServices::HasInstance())
     {
-        HvSoundServices::Instance()->ActivateSubsystemWithVolume(1, this->musicVolume);
-        HvSoundServices::Instance()->ActivateSubsystemWithVolume(0, this->effectVolume);
+        HvSoundShellServices::Instance()->ActivateSubsystemWithVolume(1, this->musicVolume);
+        HvSoundShellServices::Instance()->ActivateSubsystemWithVolume(0, this->effectVolume);
     }
     if (!HvMatchServices::HasInstance())
     {
         this->matchLink = new HvMatchLink;
+    }
+    if (!HvGuiServices::HasInstance())
+    {
+        this->guiLink = new HvGuiLink;
+    }
+    if (!HvInputServices::HasInstance())
+    {
+        this->inputLink = new HvInputLink;
     }
     // what the game states ask of the world managers and the loader
     this->SetupServer("World", true);
@@ -447,6 +467,10 @@ HvApp::CleanupManagers()
     this->console = 0;
     delete this->matchLink;
     this->matchLink = 0;
+    delete this->guiLink;
+    this->guiLink = 0;
+    delete this->inputLink;
+    this->inputLink = 0;
     this->CleanupServer("World", true);
     for (const char* name : GameManagerRemoveOrder)
     {
@@ -574,15 +598,11 @@ HvApp::BeginMatchOpening()
     {
         HvInputServices::Instance()->SetKeysLocked(true);
     }
-    if (HvGuiServices::HasInstance())
-    {
-        HvGuiServices::Instance()->ShowBriefing(this->openingBriefing, false, zString());
-        this->gamePhase = 2;
-    }
-    else
+    const bool shown = HvGuiServices::HasInstance() && HvGuiServices::Instance()->ShowBriefing(this->openingBriefing, false, zString());
+    this->gamePhase = 2;
+    if (!shown)
     {
         // no opening window to close: play begins at once
-        this->gamePhase = 2;
         this->EndMatchOpening();
     }
 }
@@ -601,9 +621,9 @@ HvApp::EndMatchOpening()
         HvSoundServices* sound = HvSoundServices::Instance();
         for (const char* cue : { "gameMusic", "ambience" })
         {
-            if (!sound->IsPlaying(cue, 1))
+            if (!sound->IsPlaying(cue, HvSoundServices::MusicCategory))
             {
-                sound->Play(cue, 1);
+                sound->PlaySound(cue, HvSoundServices::MusicCategory);
             }
         }
     }
@@ -644,18 +664,18 @@ HvApp::ResetMatch()
     {
         Managers::HvMapManager::Instance()->ClearMap();
     }
-    if (HvSessionServices::HasInstance())
+    if (HvSessionShellServices::HasInstance())
     {
-        HvSessionServices::Instance()->Reset();
+        HvSessionShellServices::Instance()->Reset();
     }
 }
 
 void
 HvApp::CloseTcpServers()
 {
-    if (HvSessionServices::HasInstance())
+    if (HvSessionShellServices::HasInstance())
     {
-        HvSessionServices::Instance()->DeleteClients();
+        HvSessionShellServices::Instance()->DeleteClients();
     }
 }
 

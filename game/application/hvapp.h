@@ -25,11 +25,15 @@
 #include "framework/application/app.h"
 #include "game/application/hvcmdline.h"
 #include "game/ui/console.h"
-#include "game/services/hvmatchservices.h"
 #include "platform/window/window.h"
 
 namespace Application
 {
+class HvAppLink;
+class HvGuiLink;
+class HvInputLink;
+class HvMatchLink;
+
 class HvApp : public App
 {
 public:
@@ -152,7 +156,11 @@ private:
     Util::Array<Ptr<Game::Manager>> gameManagers;
     DropHook dropHook;
     /// what the map manager asks of the shell, from the manager step on
-    HvMatchServices* matchLink;
+    HvMatchLink* matchLink;
+    HvGuiLink* guiLink;
+    HvInputLink* inputLink;
+    /// what the in-game interface asks of the application, from construction on
+    HvAppLink* appLink;
     bool hooked;
 };
 } // namespace Application

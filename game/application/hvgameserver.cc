@@ -2,7 +2,7 @@
 //  hvgameserver.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvgameserver.h"
-#include "game/services/hvappservices.h"
+#include "game/services/hvmanagerservices.h"
 #include "game/messages/hvmessages.h"
 #include "framework/game/entity.h"
 #include "framework/input2/inputserver.h"

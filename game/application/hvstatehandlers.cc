@@ -5,7 +5,9 @@
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/managers/map/hvmapmanager.h"
-#include "game/services/hvappservices.h"
+#include "game/services/hvmanagerservices.h"
+#include "game/services/hvsessionservices.h"
+#include "game/services/hvsoundservices.h"
 #include "framework/attr/attributes.h"
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
@@ -73,9 +75,9 @@ ResetGuiTime()
 void
 StartMusic(const char* cue)
 {
-    if (HvSoundServices::HasInstance() && !HvSoundServices::Instance()->IsPlaying(cue, 1))
+    if (HvSoundServices::HasInstance() && !HvSoundServices::Instance()->IsPlaying(cue, HvSoundServices::MusicCategory))
     {
-        HvSoundServices::Instance()->Play(cue, 1);
+        HvSoundServices::Instance()->PlaySound(cue, HvSoundServices::MusicCategory);
     }
 }
 
@@ -83,9 +85,9 @@ StartMusic(const char* cue)
 void
 StopMusic(const char* cue)
 {
-    if (HvSoundServices::HasInstance() && HvSoundServices::Instance()->IsPlaying(cue, 1))
+    if (HvSoundServices::HasInstance() && HvSoundServices::Instance()->IsPlaying(cue, HvSoundServices::MusicCategory))
     {
-        HvSoundServices::Instance()->Stop(cue, 1);
+        HvSoundServices::Instance()->StopSound(cue, HvSoundServices::MusicCategory);
     }
 }
 
@@ -366,9 +368,9 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         this->SetSetupMode(NewGame);
     }
-    if (HvSessionServices::HasInstance())
+    if (HvSessionShellServices::HasInstance())
     {
-        HvSessionServices* session = HvSessionServices::Instance();
+        HvSessionShellServices* session = HvSessionShellServices::Instance();
         Loader::UserProfile* profile = Loader::UserProfile::GetCurrent();
         session->SetProfileName(profile ? profile->GetName() : zString());
         session->StartMatch();
@@ -480,9 +482,9 @@ HvGameStateHandler::StartEditorMap()
                              : "proj:export/cust_maps/";
     this->SetLevel(zString());
     const zString path = zString(folder) + HvApp::Instance()->GetStartMapName();
-    if (HvSessionServices::HasInstance())
+    if (HvSessionShellServices::HasInstance())
     {
-        HvSessionServices::Instance()->StartEditorMatch(path);
+        HvSessionShellServices::Instance()->StartEditorMatch(path, this->GetLevelName());
     }
     else
     {

@@ -1,123 +1,32 @@
 #pragma once
 //------------------------------------------------------------------------------
 /**
-    What the game application, its states and the game server need of the
-    game's managers. Each manager implements its interface and registers
-    itself by existing; where no implementation exists (a manager not in
-    this program yet) the application skips the step.
+    @class HvAppServices
 
-    @class HvSessionServices    the session manager: match start and turns
-    @class HvGuiServices        the GUI manager: windows, menus, head-up display
-    @class HvInputServices      the input manager: key lock and camera
-    @class HvSoundServices      the sound manager: cues by category
-    @class HvProfileServices    the profile manager: profiles and the current one
-    @class HvCommunicationServices  the match file exchange: dropped files
-    @class HvCommandShellServices   the command manager's reset of a match
+    What the in-game interface needs of the game application and its game
+    server: the pause state and the two pause requests, the application
+    state and match phase, the language, and the end of a match's opening.
+    Without an implementation the game counts as running, not paused, in
+    no state.
 */
 #include "engine/util/zstring.h"
 #include "game/services/hvserviceslot.h"
 
-namespace Game
-{
-class Entity;
-}
-
-class HvSessionServices : public HvServiceSlot<HvSessionServices>
+class HvAppServices : public HvServiceSlot<HvAppServices>
 {
 public:
-    /// the profile whose folder the match belongs to
-    virtual void SetProfileName(const zString& name) = 0;
-    /// sets up the match prepared by the last Start...Match call
-    virtual void StartMatch() = 0;
-    /// a hot-seat match of two local players on the map file
-    virtual void StartEditorMatch(const zString& mapPath) = 0;
-    virtual void HoldTurnMachine() = 0;
-    virtual void ResumeTurnMachine() = 0;
-    /// deletes the player clients
-    virtual void DeleteClients() = 0;
-    /// forgets the match
-    virtual void Reset() = 0;
-    /// this machine's address text; empty when the look-up fails
-    virtual zString GetLocalAddress() const = 0;
-    /// "Campaign", "Freeplay", "Remote", "Editor", ...
-    virtual zString GetSessionType() const = 0;
-    /// the match's "Session_ID"
-    virtual zString GetSessionId() const = 0;
-    /// the match file last received, without folder and extension; empty for none
-    virtual zString GetReceivedMatchName() const = 0;
-    virtual void SetCurrentPlayer(int player) = 0;
-    /// writes the match as match XML; false when it could not
-    virtual bool SaveMatch(const zString& path) = 0;
-    /// the last events of a loaded match are to be shown
-    virtual bool IsShowLastEventsRequested() const = 0;
-    virtual void ClearShowLastEvents() = 0;
-};
-
-class HvGuiServices : public HvServiceSlot<HvGuiServices>
-{
-public:
-    /// the pause window or the in-game menu is open
-    virtual bool IsPausingMenuOpen() const = 0;
-    virtual void ToggleIngameMenu() = 0;
-    virtual void TogglePause() = 0;
-    virtual void OpenGuiBackground() = 0;
-    virtual void CloseGuiBackground() = 0;
-    /// opens the window of that id
-    virtual void OpenWindow(int windowId) = 0;
-    virtual void CloseAllWindows() = 0;
-    virtual void HideHud() = 0;
-    virtual void HideIngameOverlays() = 0;
-    virtual void CloseHudWindows() = 0;
-    /// the match's opening window
-    virtual void ShowBriefing(bool campaignBriefing, bool closing, const zString& text) = 0;
-    virtual void PrepareHudForPlay() = 0;
-    /// enables the task bar's menu buttons again and resets the minimap
-    /// (each when it exists), then forgets the match's windows
-    virtual void Reset() = 0;
-};
-
-class HvInputServices : public HvServiceSlot<HvInputServices>
-{
-public:
-    /// all keys are ignored while set
-    virtual bool GetKeysLocked() const = 0;
-    virtual void SetKeysLocked(bool locked) = 0;
-    /// the strategy camera's entity, or null
-    virtual Game::Entity* GetActiveCamera() const = 0;
-};
-
-class HvSoundServices : public HvServiceSlot<HvSoundServices>
-{
-public:
-    /// category 0 effects, 1 music
-    virtual bool IsPlaying(const zString& cue, int category) const = 0;
-    virtual void Play(const zString& cue, int category) = 0;
-    virtual void Stop(const zString& cue, int category) = 0;
-    /// the category's volume (0 to 1), switching sound on
-    virtual void ActivateSubsystemWithVolume(int category, float volume) = 0;
-    virtual float GetVolume(int category) const = 0;
-};
-
-class HvProfileServices : public HvServiceSlot<HvProfileServices>
-{
-public:
-    /// opens a profile for every profile folder
-    virtual void ScanProfiles() = 0;
-    /// makes the profile of that name the current one
-    virtual void SelectProfile(const zString& name) = 0;
-    virtual void CloseAllProfiles() = 0;
-};
-
-class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>
-{
-public:
-    /// a match file dropped on the window (or named on the command line)
-    virtual void DroppedFile(const zString& path) = 0;
-};
-
-class HvCommandShellServices : public HvServiceSlot<HvCommandShellServices>
-{
-public:
-    /// the per-match fields, then the selection
-    virtual void ResetCommands() = 0;
+    /// the game server's pause flag
+    virtual bool IsGamePaused() const = 0;
+    /// asks the game server to pause or resume the game
+    virtual void RequestGamePause(bool pause) = 0;
+    /// the dialogue pause of a match's opening and closing windows
+    virtual void RequestPauseForDialoges(bool pause) = 0;
+    /// the application's current state ("MainScreen", "Game", ...)
+    virtual zString GetStateName() const = 0;
+    /// 0 menus, 1 loading, 2 opening window, 3 free play, 4 campaign, 5 over
+    virtual int GetGamePhase() const = 0;
+    /// the language flag selects English
+    virtual bool IsEnglish() const = 0;
+    /// the opening window of a match closed: play begins
+    virtual void EndMatchOpening() = 0;
 };

@@ -154,8 +154,6 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     }
     ASSERT_TRUE(ended) << ReadAll(out);
     EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << ReadAll(out);
-    std::string log = ReadAll(out);
-    EXPECT_NE(std::string::npos, log.find("no Managers::HvGuiManager in this program; skipped")) << log;
 
     // Close copied the profile over the shared one, which the next start
     // reads; "-map" changed the window of this run only, not the setting

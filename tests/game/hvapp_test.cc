@@ -11,10 +11,12 @@
 #include <vector>
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
-#include "game/application/hvmatchlink.h"
+#include "game/application/hvlinks.h"
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
-#include "game/services/hvappservices.h"
+#include "game/services/hvmanagerservices.h"
+#include "game/services/hvsessionservices.h"
+#include "game/services/hvsoundservices.h"
 #include "support/kernelfixture.h"
 
 namespace HvAppTest
@@ -73,18 +75,27 @@ public:
     bool windowClosed = false;
 };
 
-class Session : public HvSessionServices
+class Session : public HvSessionServices, public HvSessionShellServices
 {
 public:
-    void SetProfileName(const zString& n) override { Add(std::string("profile(") + n.Get() + ")"); }
-    void StartMatch() override { Add("start"); }
-    void StartEditorMatch(const zString& p) override { Add(std::string("editor(") + p.Get() + ")"); }
+    // what the in-game interface asks
+    int GetTurnState() const override { return 0; }
+    bool IsThinkingWindowOpened() const override { return false; }
+    zString GetSessionType() const override { return "Editor"; }
+    int GetCurrentPlayer() const override { return 1; }
+    Util::Array<ClientSetup> GetClientSetups() const override { return {}; }
     void HoldTurnMachine() override { Add("hold"); }
     void ResumeTurnMachine() override { Add("resume"); }
+    // what the application asks
+    void SetProfileName(const zString& n) override { Add(std::string("profile(") + n.Get() + ")"); }
+    void StartMatch() override { Add("start"); }
+    void StartEditorMatch(const zString& p, const zString& level) override
+    {
+        Add(std::string("editor(") + p.Get() + "," + level.Get() + ")");
+    }
     void DeleteClients() override { Add("deleteclients"); }
     void Reset() override { Add("reset"); }
     zString GetLocalAddress() const override { return "127.0.0.1"; }
-    zString GetSessionType() const override { return "Editor"; }
     zString GetSessionId() const override { return "1"; }
     zString GetReceivedMatchName() const override { return zString(); }
     void SetCurrentPlayer(int p) override { Add("player(" + std::to_string(p) + ")"); }
@@ -97,18 +108,20 @@ class Sound : public HvSoundServices
 {
 public:
     bool IsPlaying(const zString& cue, int) const override { return this->playing.count(cue.Get()) > 0; }
-    void Play(const zString& cue, int c) override
+    void PlaySound(const zString& cue, int c) override
     {
         Add(std::string("play:") + cue.Get() + ":" + std::to_string(c));
         this->playing.insert(cue.Get());
     }
-    void Stop(const zString& cue, int) override
+    void StopSound(const zString& cue, int) override
     {
         Add(std::string("stop:") + cue.Get());
         this->playing.erase(cue.Get());
     }
-    void ActivateSubsystemWithVolume(int, float) override {}
-    float GetVolume(int c) const override { return c == 1 ? 0.25f : 0.5f; }
+    void PauseSound(const zString&, int, bool) override {}
+    void StopAllEffects() override {}
+    void PauseAllSounds() override {}
+    void ResumeAllSounds() override {}
     std::set<std::string> playing;
 };
 
@@ -325,7 +338,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     // entered first, with an empty previous state: a new game
     EXPECT_EQ(Application::GameStateHandler::NewGame, game->GetSetupMode());
     EXPECT_NE(nullptr, game->GetMapRenderManager());
-    EXPECT_EQ("editor(proj:export/cust_maps/Two Rivers.xml) profile() start hold play:gameMusic:1 play:ambience:1 "
+    EXPECT_EQ("editor(proj:export/cust_maps/Two Rivers.xml,) profile() start hold play:gameMusic:1 play:ambience:1 "
               "resume ",
               Log);
     // no opening window in this program: play begins at once

@@ -7,7 +7,7 @@
 #include <string>
 #include "framework/managers/entitymanager.h"
 #include "game/application/hvgameserver.h"
-#include "game/services/hvappservices.h"
+#include "game/services/hvmanagerservices.h"
 
 namespace HvGsTest
 {
@@ -62,7 +62,7 @@ public:
     void HideHud() override {}
     void HideIngameOverlays() override {}
     void CloseHudWindows() override {}
-    void ShowBriefing(bool, bool, const zString&) override {}
+    bool ShowBriefing(bool, bool, const zString&) override { return true; }
     void PrepareHudForPlay() override {}
     void Reset() override {}
 };
