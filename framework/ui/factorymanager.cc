@@ -16,6 +16,7 @@
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
+#include "framework/ui/textentry.h"
 #include "framework/ui/textlabel.h"
 #include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
@@ -63,7 +64,7 @@ const struct
     { "HSlider", Make<Control> },
     { "DirectoryLister", Make<Control> },
     { "DirectoryFrame", Make<Control> },
-    { "TextEntry", Make<Control> },
+    { "TextEntry", Make<TextEntry> },
     { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<Control> },
     { "OverHeadTextLabel", Make<Element> },
