@@ -13,6 +13,7 @@
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/label.h"
+#include "framework/ui/progressbar.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
@@ -66,7 +67,7 @@ const struct
     { "DirectoryFrame", Make<Control> },
     { "TextEntry", Make<TextEntry> },
     { "TiledLabel", Make<TiledLabel> },
-    { "ProgressBar", Make<Control> },
+    { "ProgressBar", Make<ProgressBar> },
     { "OverHeadTextLabel", Make<Element> },
     { "SimpleTextView", Make<Control> },
 };
