@@ -13,6 +13,7 @@
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/label.h"
+#include "framework/ui/overheadtextlabel.h"
 #include "framework/ui/progressbar.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
@@ -68,7 +69,7 @@ const struct
     { "TextEntry", Make<TextEntry> },
     { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<ProgressBar> },
-    { "OverHeadTextLabel", Make<Element> },
+    { "OverHeadTextLabel", Make<OverHeadTextLabel> },
     { "SimpleTextView", Make<Control> },
 };
 } // namespace
