@@ -17,6 +17,7 @@
 #include "framework/ui/label.h"
 #include "framework/ui/overheadtextlabel.h"
 #include "framework/ui/progressbar.h"
+#include "framework/ui/simpletextview.h"
 #include "framework/ui/slider.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
@@ -73,7 +74,7 @@ const struct
     { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<ProgressBar> },
     { "OverHeadTextLabel", Make<OverHeadTextLabel> },
-    { "SimpleTextView", Make<Control> },
+    { "SimpleTextView", Make<SimpleTextView> },
 };
 } // namespace
 

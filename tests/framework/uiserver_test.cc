@@ -199,7 +199,7 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
         { "VSlider", "UI::Slider" }, { "HSlider", "UI::Slider" }, { "DirectoryLister", "UI::Control" },
         { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::TextEntry" }, { "TiledLabel", "UI::TiledLabel" },
-        { "ProgressBar", "UI::ProgressBar" }, { "OverHeadTextLabel", "UI::OverHeadTextLabel" }, { "SimpleTextView", "UI::Control" },
+        { "ProgressBar", "UI::ProgressBar" }, { "OverHeadTextLabel", "UI::OverHeadTextLabel" }, { "SimpleTextView", "UI::SimpleTextView" },
     };
     EXPECT_EQ(27u, sizeof(cases) / sizeof(cases[0]));
     for (const auto& c : cases)
