@@ -4,14 +4,16 @@
 //  The game's stock data tree under data/ as the game shell reads it: the
 //  locale table against the keys the code asks for, the port table, the
 //  campaign's chapter table with its maps, balancing sets, world database
-//  rows and page lists, and every campaign and free-play map through both
-//  map readers.
+//  rows and page lists, every campaign and free-play map through both
+//  map readers, the window layouts, pictures, view masks, cues and the
+//  intro movies.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "engine/xml/zxmlspreadsheet.h"
 #include "game/gamekernel/hvmap.h"
 #include "game/managers/render/hvlivemap.h"
+#include "platform/video/moviedecoder.h"
 #include "support/coreserver.h"
 #include "support/testpaths.h"
 
@@ -556,5 +559,393 @@ TEST(StockMaps, FreePlayMapsHaveTheirTexts)
     for (const std::string& f : custom)
     {
         EXPECT_TRUE(named.count(std::filesystem::path(f).stem().string())) << f;
+    }
+}
+
+//------------------------------------------------------------------------------
+// Window layouts: the elements (by their path below the canvas) and the
+// events that the game windows look for, and every picture they name.
+namespace
+{
+struct LayoutNode
+{
+    std::string type, event;
+};
+
+/// the GUI elements of a generated layout by path below the canvas
+/// ("tab0/TabIcon"), and the textures it names; false when it is missing
+bool
+ReadLayout(const std::string& name, std::map<std::string, LayoutNode>& nodes, std::set<std::string>& textures)
+{
+    std::ifstream in(Root() + "data/gfxlib/" + name + ".z2");
+    if (!in) return false;
+    std::vector<std::string> stack;
+    std::string line, pending;
+    auto path = [&]() {
+        std::string p;
+        for (size_t i = 1; i < stack.size(); i++) p += (p.empty() ? "" : "/") + stack[i];
+        return p;
+    };
+    auto value = [](const std::string& l) {
+        size_t a = l.rfind('"', l.size() - 2);
+        return l.substr(a + 1, l.size() - a - 2);
+    };
+    while (std::getline(in, line))
+    {
+        size_t s = line.find_first_not_of('\t');
+        if (std::string::npos == s) continue;
+        line = line.substr(s);
+        if (0 == line.compare(0, 4, "new "))
+            pending = line.substr(line.rfind(' ') + 1);
+        else if ("sel .." == line)
+            stack.pop_back();
+        else if (0 == line.compare(0, 4, "sel "))
+            stack.push_back(line.substr(4));
+        else if (0 == line.find(".setstringattr \"osGuiType\""))
+            nodes[path()].type = value(line);
+        else if (0 == line.find(".setstringattr \"osGuiEvent\""))
+            nodes[path()].event = value(line);
+        else if (0 == line.find(".settexture"))
+            textures.insert(value(line));
+    }
+    return true;
+}
+
+struct LayoutNeed
+{
+    const char* layout;
+    std::vector<std::string> elements; // "path" or "path=event"
+};
+
+std::vector<std::string>
+Numbered(const std::string& prefix, int from, int to, const std::string& suffix = "")
+{
+    std::vector<std::string> v;
+    for (int i = from; i <= to; i++) v.push_back(prefix + std::to_string(i) + suffix);
+    return v;
+}
+
+std::vector<LayoutNeed>
+LayoutNeeds()
+{
+    std::vector<LayoutNeed> needs = {
+        { "gui/taskbar",
+          { "end_of_turn=EndOfTurn", "end_of_turn_highlight=EndOfTurn", "nextUnit=NextUnit",
+            "toggle_overview=ToggleOverview", "bluePlayer", "redPlayer", "blueTxt", "redTxt",
+            "ingame_menu=ToggleGameMenu", "update_multi=UpdateMultiplayer", "hide_self=Hide",
+            "toggle_grid=ToggleGrid", "toggle_info=ToggleInfo", "toggle_minimap=ToggleMinimap",
+            "camera_left=CameraLeft", "camera_right=CameraRight", "camera_default=CameraDefault" } },
+        { "gui/minimap",
+          { "minimap", "points=DotsClick", "mapMask", "building_template", "viewDirectionN", "viewDirectionNE",
+            "viewDirectionE", "viewDirectionSE", "viewDirectionS", "viewDirectionSW", "viewDirectionW",
+            "viewDirectionNW", "close=CloseMinimap" } },
+        { "gui/infownd", { "TextLabel", "TextLabel1", "IconSelection", "close=CloseInfoWnd" } },
+        { "gui/infownd_icons", Numbered("Icon", 0, 10) },
+        { "gui/counter", { "text", "hide=Hide" } },
+        { "gui/ingamemenu",
+          { "Continue=ContinueGame", "Options=Options", "Save=Save", "RestartMap=RestartMap", "Beenden=Quit" } },
+        { "gui/ingameoptions",
+          { "blitzMove", "profileBackground", "MusicLabel", "EffectsLabel", "BlitzMoveLabel", "Back=Back", "OK=Ok",
+            "musMinus=musMinus", "musPlus=musPlus", "efxMinus=efxMinus", "efxPlus=efxPlus" } },
+        { "gui/pause", {} },
+        { "gui/actionmenu",
+          { "load=Load", "attack=Attack", "occupy=Occupy", "unload=Unload", "wait=Wait", "abort=Abort" } },
+        { "gui/build_menu",
+          { "first=first", "second=second", "third=third", "fourth=fourth", "iconFirst", "iconSecond",
+            "iconThird", "iconFourth", "infoFirst=infofirst", "infoSecond=infosecond", "infoThird=infothird",
+            "infoFourth=infofourth", "prevBtn=prevBtn", "nextBtn=nextBtn", "abortBtn=Abort" } },
+        { "gui/extrainfo", { "cancelBtn=close", "TabLayout1", "infoText", "UnitName", "UnitOwner", "UnitPic",
+                             "IconsInfo1", "IconsInfo2" } },
+        { "gui/attack_overlayl", { "count_down", "icon" } },
+        { "gui/attack_overlayr", { "count_down", "icon" } },
+        { "gui/dialogl", { "pic", "text" } },
+        { "gui/dialoglb", { "pic", "text" } },
+        { "gui/dialogr", { "pic", "text" } },
+        { "gui/dialogrb", { "pic", "text" } },
+        { "gui/dialog_background", { "backGround=backGround", "borderLeft", "borderRight", "infoText" } },
+        { "gui/mission_statement", { "text", "okButton=Ok" } },
+        { "gui/ki_thinking", { "text", "pic" } },
+        { "gui/wait_remote", { "text", "pic" } },
+        { "gui/last_turn_events", { "text" } },
+        { "gui/load_screen", { "loadingText" } },
+        { "gui/minimbox", { "miniBox" } },
+        { "gui/nextplayer_dlg", { "text", "pic" } },
+        { "gui/overheadtext", { "OverheadTextLabel" } },
+        { "gui/messagebox", { "text", "OkSimple=Ok", "OkDouble=Ok", "CancelDouble=Cancel" } },
+        { "gui/mapbrowser", { "List", "List/mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
+        { "gui/tooltip", { "tooltip" } },
+    };
+    for (LayoutNeed& n : needs)
+    {
+        std::string layout = n.layout;
+        if ("gui/infownd" == layout)
+        {
+            for (const std::string& e : Numbered("IconLine", 1, 8)) n.elements.push_back(e);
+            for (const std::string& e : Numbered("TextLine", 1, 8)) n.elements.push_back(e);
+        }
+        if ("gui/ingameoptions" == layout)
+        {
+            for (int k = 2; k <= 10; k += 2)
+            {
+                for (const char* p : { "musVol", "efxVol" })
+                    n.elements.push_back(p + std::to_string(k) + "=" + p + std::to_string(k));
+            }
+        }
+        if ("gui/extrainfo" == layout)
+        {
+            for (int t = 0; t < 5; t++)
+            {
+                std::string tab = "TabLayout1/tab" + std::to_string(t);
+                n.elements.push_back(tab + "/TabIcon");
+                n.elements.push_back(tab + "/header=tab" + std::to_string(t));
+            }
+            for (const std::string& e : Numbered("IconsInfo1/Icon", 1, 11)) n.elements.push_back(e);
+            for (const std::string& e : Numbered("IconsInfo1/Text", 1, 11)) n.elements.push_back(e);
+            for (const std::string& e : Numbered("IconsInfo2/Icon", 1, 7)) n.elements.push_back(e);
+            for (const std::string& e : Numbered("IconsInfo2/Text", 1, 7)) n.elements.push_back(e);
+        }
+    }
+    return needs;
+}
+
+/// "textures:x/y.dds" (also "textures:/x") as a file of the data tree
+std::string
+TextureFile(const std::string& name)
+{
+    std::string rest = name.substr(std::string("textures:").size());
+    if (!rest.empty() && '/' == rest[0]) rest = rest.substr(1);
+    return Root() + "data/textures/" + rest;
+}
+} // namespace
+
+TEST(StockLayouts, WindowsFindTheirElementsEventsAndPictures)
+{
+    for (const LayoutNeed& need : LayoutNeeds())
+    {
+        SCOPED_TRACE(need.layout);
+        std::map<std::string, LayoutNode> nodes;
+        std::set<std::string> textures;
+        ASSERT_TRUE(ReadLayout(need.layout, nodes, textures)) << "missing (made at build time by make_gui_layouts.py)";
+        EXPECT_EQ("Canvas", nodes[""].type);
+        for (const std::string& want : need.elements)
+        {
+            size_t eq = want.find('=');
+            std::string path = want.substr(0, eq);
+            auto it = nodes.find(path);
+            ASSERT_NE(nodes.end(), it) << "no element " << path;
+            if (std::string::npos != eq)
+            {
+                EXPECT_EQ(want.substr(eq + 1), it->second.event) << path;
+            }
+        }
+        for (const std::string& t : textures)
+        {
+            if (0 != t.find("textures:")) continue;
+            EXPECT_TRUE(std::filesystem::exists(TextureFile(t))) << t;
+            // what the English texture switch swaps in is there too
+            if (std::string::npos != t.find("textures:local_ger/"))
+            {
+                std::string en = t;
+                en.replace(en.find("local_ger"), 9, "local_eng");
+                EXPECT_TRUE(std::filesystem::exists(TextureFile(en))) << en;
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+// Pictures named as the windows build the names.
+TEST(StockPictures, EveryUnitBuildingAndTerrainHasItsPictures)
+{
+    KernelMap m;
+    ReadKernelMap(Root() + "data/maps/01_best_behavior_1.xml", m);
+    ASSERT_EQ(0, m.code);
+    std::vector<std::string> want = { "gui/icon_empty.dds", "characters/none.dds", "characters/silhouette.dds",
+                                      "characters/think0.dds", "characters/think1.dds", "characters/think2.dds",
+                                      "characters/tav1.dds", "characters/msh1.dds" };
+    for (int i = 0; i < 11; i++)
+    {
+        std::string name = Tokens(Str(m.map.unitTypes[i].ToString()), '-')[4];
+        want.push_back("gui/icon_" + name + ".dds");
+        for (const char* p : { "1", "2" })
+        {
+            want.push_back("gui/icon_" + name + "_" + p + ".dds");
+            want.push_back("gui/icon_" + name + "_" + p + "c_small.dds");
+            want.push_back("gui/icon_" + name + "_" + p + "b_small.dds");
+        }
+    }
+    for (int i = 0; i < 3; i++)
+    {
+        std::string name = Tokens(Str(m.map.buildingTypes[i].ToString()), '-')[5];
+        for (const char* suffix : { "", "_1", "_2" }) want.push_back("gui/icon_" + name + suffix + ".dds");
+    }
+    for (int i = 0; i < m.map.terrainTypes.Size(); i++)
+    {
+        want.push_back("gui/icon_" + Str(m.map.terrainTypes[i].GetCoverMoveKey()) + ".dds");
+    }
+    for (const char* tab : { "u_info", "u_stat", "t_info", "t_stat", "b_info", "b_stat", "prod" })
+    {
+        want.push_back(std::string("gui/icon_info_") + tab + ".dds");
+    }
+    for (const char* row : { "owner", "type", "loaded", "health", "max_range", "move_points", "damage_cause",
+                             "current_enemy", "damage_suffer", "occup_rounds", "wiederstand", "deckung", "money",
+                             "reparatur", "waycost_inf", "waycost_fahr", "waycost_flug" })
+    {
+        want.push_back(std::string("gui/icon_infownd_") + row + ".dds");
+    }
+    for (const char* kind : { "city_", "base_", "headquarter_" })
+    {
+        for (const char* owner : { "neutral", "blue", "red" })
+            want.push_back(std::string("gui/mm_") + kind + owner + ".dds");
+    }
+    // the speakers and backgrounds of the chapters, the senders of the cavalries
+    const Chapters& story = Story();
+    for (size_t c = 0; c < story.Count(); c++)
+    {
+        for (const std::string& s : Tokens(story.Get(c, "BriefingSpeaker"), '#'))
+        {
+            if ("none" != s) want.push_back("characters/" + s + ".dds");
+        }
+        for (const std::string& b : Tokens(story.Get(c, "DialogBackground"), '#'))
+        {
+            if ("none" != b) want.push_back("backgrounds/" + b + ".dds");
+        }
+        if (!story.Get(c, "CavalrySender").empty())
+        {
+            want.push_back("characters/" + story.Get(c, "CavalrySender") + ".dds");
+        }
+    }
+    for (const std::string& w : want)
+    {
+        std::string path = Root() + "data/textures/" + w;
+        std::ifstream in(path, std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        EXPECT_EQ("DDS ", std::string(magic, 4)) << w << " (made at build time by make_stock_textures.py)";
+    }
+    // every profile copies these folders; each holds something
+    for (const char* folder : { "units", "buildings", "misc", "terrain" })
+    {
+        std::error_code ec;
+        auto it = std::filesystem::directory_iterator(Root() + "data/textures/set0/" + folder, ec);
+        EXPECT_FALSE(ec || it == std::filesystem::directory_iterator()) << folder;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Root() + "data/data/tables/db/set0/cust_units.xml"));
+}
+
+// Six view masks of 180 x 180 bytes: 0 outside the view, 255 inside, each
+// view larger than the one before.
+TEST(StockPictures, ViewMasksAreRawBytesOfTheView)
+{
+    size_t last = 0;
+    for (int k = 0; k < 6; k++)
+    {
+        char name[64];
+        snprintf(name, sizeof(name), "data/textures/leveleditor/minimap/%.2d.raw", k);
+        std::ifstream in(Root() + name, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(180u * 180u, bytes.size()) << name;
+        size_t visible = std::count(bytes.begin(), bytes.end(), (char)255);
+        EXPECT_GT(visible, last) << name;
+        EXPECT_GT(std::count(bytes.begin(), bytes.end(), (char)0), 0) << name;
+        last = visible;
+    }
+}
+
+//------------------------------------------------------------------------------
+// The cue table names every cue the game plays, in the bank format the
+// audio server reads; music and move sounds loop.
+TEST(StockSounds, CueTableHasEveryCue)
+{
+    std::map<std::string, std::vector<std::string>> cues;
+    std::set<std::string> waves;
+    for (const char* bank : { "data/audio/game_static.xwb", "data/audio/game_streaming.xwb" })
+    {
+        std::vector<std::string> lines = Lines(Root() + bank);
+        ASSERT_FALSE(lines.empty()) << bank << " (made at build time by make_stock_sounds.py)";
+        EXPECT_EQ("halvane-wave-bank 1", lines[0]);
+        for (size_t i = 1; i < lines.size(); i++)
+        {
+            std::vector<std::string> cells = Tokens(lines[i], ' ');
+            ASSERT_EQ(2u, cells.size()) << lines[i];
+            EXPECT_TRUE(std::filesystem::exists(Root() + "data/audio/" + cells[1])) << cells[1];
+            waves.insert(cells[0]);
+        }
+    }
+    std::vector<std::string> lines = Lines(Root() + "data/audio/game.xsb");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("halvane-sound-bank 1", lines[0]);
+    for (size_t i = 1; i < lines.size(); i++)
+    {
+        std::vector<std::string> cells = Tokens(lines[i], ' ');
+        ASSERT_GE(cells.size(), 6u) << lines[i];
+        EXPECT_TRUE(cues.emplace(cells[0], cells).second) << "twice: " << cells[0];
+        EXPECT_TRUE(waves.count(cells[3])) << cells[0] << " plays the missing wave " << cells[3];
+    }
+    struct Want
+    {
+        std::string cue, category;
+        bool loops;
+    };
+    std::vector<Want> want = {
+        { "guiMusic", "Music", true },           { "gameMusic", "Music", true },
+        { "ambience", "Music", true },           { "bgm_evaluation_pos", "Music", true },
+        { "bgm_evaluation_neg", "Music", true }, { "ok_button", "", false },
+        { "mouseover_button", "", false },       { "ui_windowclose", "", false },
+        { "ui_confirmation", "", false },        { "ui_cancel", "", false },
+        { "abortAction", "", false },            { "jingle_game_won", "", false },
+        { "jingle_game_lost", "", false },       { "jingle_mini_neg", "", false },
+        { "unitSelect", "", false },             { "unitLoad", "", false },
+        { "unitUnload", "", false },             { "unitOccupy", "", false },
+        { "unitBuild", "", false },              { "unit_repair", "", false },
+    };
+    const Chapters& story = Story();
+    for (size_t c = 0; c < story.Count(); c++) want.push_back({ story.Get(c, "DialogueMusic"), "Music", true });
+    for (const char* owner : { "1", "2" })
+    {
+        for (char l = 'A'; l <= 'K'; l++)
+        {
+            std::string suffix = std::string(owner) + "_" + l;
+            want.push_back({ "unitAttack_" + suffix, "", false });
+            want.push_back({ "unitHit_" + suffix, "", false });
+            want.push_back({ "unitDestroyed_" + suffix, "", false });
+            want.push_back({ "unitMove_" + suffix, "", true });
+        }
+    }
+    for (const Want& w : want)
+    {
+        auto it = cues.find(w.cue);
+        ASSERT_NE(cues.end(), it) << "no cue " << w.cue;
+        if (!w.category.empty())
+        {
+            EXPECT_EQ(w.category, it->second[1]) << w.cue;
+        }
+        EXPECT_EQ(w.loops ? "255" : "0", it->second[5]) << w.cue;
+    }
+}
+
+// The two intro movies under the names the game plays, readable pictures
+// and sound.
+TEST(StockMovies, IntroMoviesPlay)
+{
+    for (const char* name : { "logo_ostrel_hd_ready.wmv", "vantel_logo.wmv" })
+    {
+        SCOPED_TRACE(name);
+        Platform::MovieDecoder movie;
+        std::string error;
+        ASSERT_TRUE(movie.Open(Root() + "data/video/" + name, error)) << error;
+        EXPECT_GT(movie.GetDuration(), 1.0);
+        std::vector<unsigned char> first, frame;
+        double time = 0.0;
+        int frames = 0;
+        while (movie.NextFrame(frame, time))
+        {
+            if (0 == frames++) first = frame;
+        }
+        EXPECT_GE(frames, 10);
+        EXPECT_NE(first, frame) << "the picture changes";
+        std::vector<float> sound;
+        EXPECT_TRUE(movie.DecodeSound(sound, error)) << error;
+        EXPECT_FALSE(sound.empty());
     }
 }
