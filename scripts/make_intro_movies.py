@@ -10,8 +10,8 @@ EXPORT_DIR/video/vantel_logo.wmv            the publisher's sign: "VANTEL"
     and "HALVANE" fade in over a red sunrise, with two chords.
 
 The file names are the ones the game plays; the content is an AVI of
-uncompressed 24-bit pictures and 16-bit PCM sound (192 x 108 at 10 frames
-a second, 3 seconds each), which the movie player reads by its content,
+uncompressed 24-bit pictures and 16-bit PCM sound (320 x 180 at 8 frames
+a second, 4 seconds each), which the movie player reads by its content,
 so no encoder is needed to make them. The names and pictures are our own.
 """
 import math
@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixelfont  # noqa: E402
 
-W, H, FPS, SECONDS, RATE = 192, 108, 10, 3, 22050
+W, H, FPS, SECONDS, RATE = 320, 180, 8, 4, 22050
 
 
 def chunk(fourcc, data):
@@ -87,12 +87,12 @@ def studio_frames():
                 glow = max(0.0, 1.0 - abs(y - H / 2.0) / (H / 2.0))
                 row.append((int(30 + 120 * lit * glow), int(15 + 50 * lit * glow), int(10 + 10 * lit), 255))
             px.append(row)
-        scale = 2 + min(2, int(t * 4))
+        scale = 3 + min(3, int(t * 6))
         fade = min(1.0, t * 2.0)
         c = int(255 * fade)
         text(px, "OSTREL", scale, (H - 7 * scale) // 2, (c, c, c, 255))
         if t > 0.6:
-            text(px, "STUDIO", 1, H - 16, (200, 200, 200, 255))
+            text(px, "STUDIO", 2, H - 30, (200, 200, 200, 255))
         frames.append(frame_bytes(px))
     return frames
 
@@ -107,16 +107,16 @@ def publisher_frames():
             row = []
             sky = y / float(H)
             for x in range(W):
-                sun = max(0.0, 1.0 - math.hypot(x - W / 2.0, y - H * (1.0 - 0.4 * t)) / 50.0)
+                sun = max(0.0, 1.0 - math.hypot(x - W / 2.0, y - H * (1.0 - 0.4 * t)) / (H * 0.45))
                 r = int(min(255, 60 + 150 * (1 - sky) * t + 180 * sun))
                 g = int(min(255, 20 + 60 * (1 - sky) * t + 120 * sun))
                 row.append((int(40 * sky), g, r, 255))
             px.append(row)
         c = int(255 * min(1.0, t * 2.5))
-        text(px, "VANTEL", 3, 22, (c, c, c, 255))
+        text(px, "VANTEL", 5, H // 5, (c, c, c, 255))
         if t > 0.45:
             d = int(255 * min(1.0, (t - 0.45) * 3.0))
-            text(px, "HALVANE", 2, 66, (d // 2, d, d, 255))
+            text(px, "HALVANE", 3, H * 3 // 5, (d // 2, d, d, 255))
         frames.append(frame_bytes(px))
     return frames
 
