@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,10 +64,22 @@ public:
     int StartEffect(const zString& name, const matrix44&) override
     {
         Log.push_back(std::string("effect ") + name.Get());
-        return ++this->last;
+        if (this->missing.count(name.Get()))
+        {
+            return 0;
+        }
+        this->names.push_back(name.Get());
+        return int(this->names.size());
     }
     void RemoveEffect(int handle) override { Log.push_back("remove effect"); }
-    int last = 0;
+    double GetEffectDuration(int handle) const override
+    {
+        auto d = this->durations.find(this->names[handle - 1]);
+        return d == this->durations.end() ? 1.0 : d->second;
+    }
+    std::vector<std::string> names;
+    std::map<std::string, double> durations;
+    std::set<std::string> missing;
 };
 
 /// writes down the tiles the camera is sent to
