@@ -33,8 +33,9 @@ int NextInterpNumber = 0;
 // (one command's values are bounded, so a few hundred cannot take much)
 const size_t MaxPeerHeapBytes = 64u << 20;
 const int HeapCheckCommands = 100;
-// what a peer's process may grow by in memory pages, whatever it holds in
-// them (freed memory a sanitizer keeps included); beyond, it is killed
+// what a peer's process may grow by in memory, whatever it holds in it
+// (freed memory a sanitizer keeps included); beyond, its allocations fail
+// (Tcl then ends it) or it is killed
 const size_t MaxPeerResidentGrowth = 768u << 20;
 // how long past the time limit a text that Tcl cannot stop may run before
 // its process is killed, and how often the process's size is looked at
@@ -485,7 +486,7 @@ zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* tex
     {
         PeerStart start = { this->safeInterpOwner.isvalid() ? ((zTclServer*)this->safeInterpOwner.get())->GetInterp() : 0 };
         Platform::WorkerProcess* w = new Platform::WorkerProcess;
-        if ((0 == start.master) || !Platform::StartWorker(PeerMain, &start, w))
+        if ((0 == start.master) || !Platform::StartWorker(PeerMain, &start, w, MaxPeerResidentGrowth))
         {
             delete w;
             code = TCL_ERROR;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,30 @@ Left(long long end)
     long long left = end - NowMs();
     return (left > 0) ? (int)left : 0;
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// the memory a process has mapped for data, from its status
+size_t
+DataBytes()
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (0 == f)
+    {
+        return 0;
+    }
+    char line[256];
+    unsigned long long kb = 0;
+    while (fgets(line, sizeof(line), f))
+    {
+        if (1 == sscanf(line, "VmData: %llu kB", &kb))
+        {
+            break;
+        }
+    }
+    fclose(f);
+    return (size_t)kb * 1024;
+}
+#endif
 
 // every descriptor but the standard streams and the one kept
 void
@@ -176,7 +201,7 @@ WorkerLink::Receive(int timeoutMs, uint8_t* kind, std::string* body, size_t maxB
 
 //------------------------------------------------------------------------------
 bool
-StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess* out)
+StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess* out, size_t growth)
 {
     int fds[2];
     if (0 != socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds))
@@ -209,6 +234,18 @@ StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, 0);
         CloseOthers(fds[1]);
+#if !defined(__SANITIZE_ADDRESS__)
+        if (growth > 0)
+        {
+            const size_t now = DataBytes();
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = (rlim_t)(now + growth);
+            if ((0 == now) || (0 != setrlimit(RLIMIT_DATA, &limit)))
+            {
+                _exit(1);
+            }
+        }
+#endif
         WorkerLink link(fds[1]);
         int code = body(link, data);
         _exit(code);

@@ -49,8 +49,10 @@ struct WorkerProcess
 };
 
 /// forks a worker that runs body(its link, data) and ends with its result;
-/// false when no process could be made
-bool StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess* out);
+/// false when no process could be made. A growth above zero bounds the
+/// memory it may map beyond what it was made with (allocations past it
+/// fail; not in sanitizer builds, whose shadow memory it would count).
+bool StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess* out, size_t growth = 0);
 /// kills the worker (whatever it is doing), reaps it and closes the link
 void StopWorker(WorkerProcess* worker);
 /// resident bytes of a process of this user; 0 when not known
