@@ -41,6 +41,9 @@ const size_t MaxPeerResidentGrowth = 768u << 20;
 // its process is killed, and how often the process's size is looked at
 const long KillGraceMs = 100;
 const int WatchMs = 25;
+// how long a new process may take to make its interpreter (it does not
+// count against the text's time)
+const int StartWaitMs = 3000;
 // the largest message between the host and a peer's process: one
 // command's words, quoted as a list
 const size_t MaxWorkerMessage = 8u << 20;
@@ -48,6 +51,7 @@ const size_t MaxWorkerMessage = 8u << 20;
 // messages between the host and a peer's process
 enum : uint8_t
 {
+    Ready = 'Y',      // process: its interpreter is made
     RunText = 'R',    // host: deadline (two 64-bit numbers) and text
     CallHost = 'C',   // process: an object command's words, as a list
     HostReply = 'H',  // host: result code byte and result text
@@ -205,6 +209,10 @@ PeerMain(Platform::WorkerLink& link, void* data)
     }
     PeerHeap heap;
     WatchPeerHeap(interp, &heap);
+    if (!link.Send(Ready, std::string()))
+    {
+        return 0;
+    }
     for (;;)
     {
         uint8_t kind = 0;
@@ -479,7 +487,7 @@ zRemoteServer::GetPeerProcessId(int clientId) const
     died or spoke out of turn is stopped; the next text gets a new one.
 */
 bool
-zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* text, const long deadline[2], int& code,
+zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* text, long deadline[2], int& code,
                            zString& result)
 {
     if (0 == c->worker)
@@ -493,7 +501,36 @@ zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* tex
             result = "zRemoteServer: no process for this peer's interpreter could be started!";
             return false;
         }
+        // the frame's time limit starts again when it is ready
+        Tcl_Time before;
+        Tcl_GetTime(&before);
+        uint8_t kind = 0;
+        std::string message;
+        if ((1 != w->link.Receive(StartWaitMs, &kind, &message, MaxWorkerMessage)) || (Ready != kind))
+        {
+            Platform::StopWorker(w);
+            delete w;
+            code = TCL_ERROR;
+            result = "zRemoteServer: the process for this peer's interpreter did not start!";
+            return false;
+        }
+        Tcl_Time after;
+        Tcl_GetTime(&after);
+        deadline[0] += after.sec - before.sec;
+        deadline[1] += after.usec - before.usec;
+        for (; deadline[1] >= 1000000; deadline[1] -= 1000000)
+        {
+            deadline[0]++;
+        }
+        for (; deadline[1] < 0; deadline[1] += 1000000)
+        {
+            deadline[0]--;
+        }
         c->worker = w;
+        Tcl_Time limit;
+        limit.sec = deadline[0];
+        limit.usec = deadline[1];
+        Tcl_LimitSetTime(interp, &limit);
     }
     Platform::WorkerProcess* w = c->worker;
     const char* failure = 0;
@@ -583,7 +620,7 @@ zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* tex
 }
 
 bool
-zRemoteServer::RunSafe(ClientContext* c, const char* text, const long deadline[2], zString& result)
+zRemoteServer::RunSafe(ClientContext* c, const char* text, long deadline[2], zString& result)
 {
     Tcl_Interp* interp = this->GetSafeInterp(c);
     if (0 == interp)

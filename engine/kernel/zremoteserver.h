@@ -89,12 +89,13 @@ private:
     void ClearClientContexts();
     void DeleteContext(ClientContext* c);
     /// run one text in the client's interpreter until the deadline (Tcl_Time
-    /// seconds and microseconds); the result or error text
-    bool RunSafe(ClientContext* c, const char* text, const long deadline[2], zString& result);
+    /// seconds and microseconds; moved on by the time a new process takes
+    /// to start); the result or error text
+    bool RunSafe(ClientContext* c, const char* text, long deadline[2], zString& result);
     Tcl_Interp* GetSafeInterp(ClientContext* c);
     /// runs the text in the client's process, serving its object commands
     /// in interp; false (and why) when the process had to be stopped
-    bool RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* text, const long deadline[2], int& code,
+    bool RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* text, long deadline[2], int& code,
                      zString& result);
     void StopWorker(ClientContext* c);
 

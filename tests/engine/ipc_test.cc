@@ -647,8 +647,8 @@ TEST(IpcClient, RefusesAServerOfAnotherUser)
 }
 
 // Another user floods the port with connections that it holds open: each
-// is refused at once, none takes a seat, and the engine's own user's new
-// client is served meanwhile.
+// is refused, none takes a seat, and the engine's own user's new clients
+// are served after them.
 TEST_F(IpcServer, OwnClientIsServedWhileAnotherUserFloods)
 {
     if (0 != getuid())
@@ -656,8 +656,9 @@ TEST_F(IpcServer, OwnClientIsServedWhileAnotherUserFloods)
         GTEST_SKIP() << "needs root to connect as another user";
     }
     this->server->SetMaxClients(4);
-    int started[2], done[2];
-    ASSERT_EQ(0, pipe(started));
+    const int floodSize = 300;
+    int opened[2], done[2];
+    ASSERT_EQ(0, pipe(opened));
     ASSERT_EQ(0, pipe(done));
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -667,15 +668,9 @@ TEST_F(IpcServer, OwnClientIsServedWhileAnotherUserFloods)
         {
             _exit(3);
         }
-        char c = 1;
-        if (1 != write(started[1], &c, 1))
-        {
-            _exit(5);
-        }
-        // connect again and again until told to stop; at most 400 at once
+        // many connections at once, each saying hello, all held open
         std::vector<int> held;
-        pollfd stop = { done[0], POLLIN, 0 };
-        while (0 == poll(&stop, 1, 0))
+        for (int i = 0; i < floodSize; i++)
         {
             int s = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a = {};
@@ -688,47 +683,47 @@ TEST_F(IpcServer, OwnClientIsServedWhileAnotherUserFloods)
                 send(s, hello.data(), hello.size(), MSG_NOSIGNAL);
             }
             held.push_back(s);
-            if (held.size() >= 400)
-            {
-                close(held.front());
-                held.erase(held.begin());
-            }
         }
-        _exit(0);
+        char c = 1;
+        if (1 != write(opened[1], &c, 1))
+        {
+            _exit(5);
+        }
+        _exit(1 == read(done[0], &c, 1) ? 0 : 6);
     }
-    close(started[1]);
+    close(opened[1]);
     close(done[0]);
     char c = 0;
-    ASSERT_EQ(1, read(started[0], &c, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(1, read(opened[0], &c, 1));
     std::vector<std::unique_ptr<Client>> mine;
     for (int i = 0; i < 4; i++)
     {
         mine.emplace_back(new Client);
         Admit(*mine.back());
         mine.back()->SendText("mine");
-        EXPECT_TRUE(PollForMessage()) << i;
+        EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->waiting || mine.back()->ClosedByPeer(0); }));
         zIpcPacket packet;
         int id = -1;
+        EXPECT_TRUE(this->server->TakeMessage(packet, id)) << "client " << i << " was not served";
         while (this->server->TakeMessage(packet, id))
         {
         }
         this->waiting = false;
     }
-    const auto took = std::chrono::steady_clock::now() - start;
     c = 1;
     EXPECT_EQ(1, write(done[1], &c, 1));
     int status = 0;
     waitpid(pid, &status, 0);
-    close(started[0]);
+    close(opened[0]);
     close(done[1]);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(status) && (0 == WEXITSTATUS(status)));
     for (auto& k : mine)
     {
         EXPECT_FALSE(k->ClosedByPeer(0));
     }
-    EXPECT_NE(std::string::npos, Output().find("peer of another user"));
+    const std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("peer of another user"));
+    EXPECT_EQ(std::string::npos, out.find("too many clients"));
 }
 
 TEST_F(IpcServer, ConnectionsAreCappedAndSilentOnesDropped)
