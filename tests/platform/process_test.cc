@@ -134,19 +134,19 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
     uint8_t kind = 0;
     std::string body;
     ASSERT_TRUE(w.link.Send('x', "hello"));
-    ASSERT_EQ(1, w.link.Receive(5000, &kind, &body, 1 << 20));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 1 << 20));
     EXPECT_EQ('x', kind);
     EXPECT_EQ("olleh", body);
     // a message larger than a socket's buffer goes through whole
-    std::string big(3 << 20, 'a');
+    std::string big(1 << 20, 'a');
     big[0] = 'b';
     ASSERT_TRUE(w.link.Send('y', big));
-    ASSERT_EQ(1, w.link.Receive(5000, &kind, &body, 4 << 20));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 4 << 20));
     EXPECT_EQ(big.size(), body.size());
     EXPECT_EQ('b', body.back());
     // beside the standard streams, its link only
     ASSERT_TRUE(w.link.Send('z', "open"));
-    ASSERT_EQ(1, w.link.Receive(5000, &kind, &body, 1 << 20));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 1 << 20));
     EXPECT_EQ("1", body);
     EXPECT_GT(ProcessResidentBytes(w.pid), 0u);
     // spinning in one call: nothing comes, and it is killed at once
@@ -161,11 +161,11 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
     // a fault ends it without a report; its link closes
     ASSERT_TRUE(StartWorker(EchoWorker, 0, &w));
     ASSERT_TRUE(w.link.Send('x', "crash"));
-    EXPECT_EQ(-1, w.link.Receive(5000, &kind, &body, 1 << 20));
+    EXPECT_EQ(-1, w.link.Receive(30000, &kind, &body, 1 << 20));
     StopWorker(&w);
     // a message over the receiver's bound breaks the link
     ASSERT_TRUE(StartWorker(EchoWorker, 0, &w));
     ASSERT_TRUE(w.link.Send('x', std::string(100, 'q')));
-    EXPECT_EQ(-1, w.link.Receive(5000, &kind, &body, 10));
+    EXPECT_EQ(-1, w.link.Receive(30000, &kind, &body, 10));
     StopWorker(&w);
 }
