@@ -7,8 +7,8 @@
     manager: whether it is replaying earlier turns, and its capture
     handling (capture effect, the building leaving the other player's
     bookkeeping); what the map manager needs of it: the hold flag, the
-    replay of the last move, the current player's bookkeeping and units
-    that left the map. Those do nothing by default.
+    replay of the last move, the current player's bookkeeping, units
+    that left the map and the tile under the cursor. Those do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
@@ -39,6 +39,8 @@ public:
     virtual void SetCurrentPlayerState(HvPlayerState* state) {}
     /// a unit left the map: the command manager forgets it
     virtual void ForgetUnit(Game::HvUnit* unit) {}
+    /// the map cursor moved onto the tile: its info is shown
+    virtual void ShowTileInfo(int tileIndex) {}
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise
