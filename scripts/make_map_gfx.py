@@ -156,7 +156,10 @@ OWNER_COLOURS = {"blue": (0.15, 0.35, 0.95), "red": (0.9, 0.15, 0.1), "neutral":
 
 def units():
     out = {}
+    grow = lambda v: tuple(1.6 * x for x in v)
     for name, (hull, turret, barrel, flying) in UNITS.items():
+        hull, barrel = grow(hull), 1.6 * barrel
+        turret = grow(turret) if turret else None
         base = 3.0 if flying else 0.0
         for owner, c in OWNER_COLOURS.items():
             shapes = [shape("hull", (0, base + hull[1] / 2, 0), hull, c + (1,))]
