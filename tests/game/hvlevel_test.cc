@@ -833,3 +833,40 @@ TEST_F(HvLevelTest, CursorIgnoresTheOriginUnlessForcedAfterAClear)
     EXPECT_EQ(15, this->map->GetCursorTile());
     EXPECT_EQ(std::vector<int>({ centre, 15 }), this->command.tileInfos);
 }
+
+// Every bundled map builds: the world database has a template for each of
+// their terrain keys, building letters and unit letters.
+TEST_F(HvLevelTest, EveryBundledMapBuilds)
+{
+    std::vector<std::string> files;
+    for (const char* folder : { "/data/maps", "/data/cust_maps" })
+    {
+        const std::string dir = TestSupport::SourceDir() + folder;
+        if (fs::exists(dir))
+        {
+            for (const auto& f : fs::directory_iterator(dir))
+            {
+                if (f.path().extension() == ".xml")
+                {
+                    files.push_back(f.path().string());
+                }
+            }
+        }
+    }
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& file : files)
+    {
+        this->Start(ReadFile(file));
+        ASSERT_TRUE(this->Build()) << file << ": " << this->capture->Text();
+        EXPECT_EQ(std::string::npos, this->capture->Text().find("has no template")) << file;
+        std::map<std::string, int> n = this->Census();
+        int playable = 0;
+        for (int i = 0; i < this->map->GetNumTiles(); i++)
+        {
+            playable += (this->map->GetTile(i)->terrainName != "Y") ? 1 : 0;
+        }
+        EXPECT_EQ(playable, n["Terrain"]) << file;
+        this->TearDown();
+        this->SetUp();
+    }
+}
