@@ -11,6 +11,7 @@
 #include <cstring>
 #include <chrono>
 #include <thread>
+#include "foundation/core/coreserver.h"
 #include "foundation/util/array.h"
 #include "game/clients/hvaiclient.h"
 #include "game/net/hvclient.h"
@@ -35,6 +36,8 @@ ParseArgument(const char* arg, zString& address, int& port, int& player)
 }
 } // namespace
 
+int Play(const zString& address, int port, int player);
+
 int
 main(int argc, char** argv)
 {
@@ -46,6 +49,18 @@ main(int argc, char** argv)
         fprintf(stderr, "usage: hvopponent ADDRESS:PORT:PLAYER:CUSTOM_KI\n");
         return 2;
     }
+    Ptr<Core::CoreServer> core = Core::CoreServer::Create();
+    core->Open();
+    int result = Play(address, port, player);
+    core->Close();
+    core = 0;
+    return result;
+}
+
+//------------------------------------------------------------------------------
+int
+Play(const zString& address, int port, int player)
+{
     Net::HvClient link;
     for (int attempt = 0; !link.Connect(address, port); attempt++)
     {
