@@ -12,7 +12,10 @@
 #include "framework/ui/control.h"
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
+#include "framework/ui/gridframe.h"
+#include "framework/ui/icon.h"
 #include "framework/ui/label.h"
+#include "framework/ui/slider.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
@@ -46,7 +49,7 @@ const struct
     { "CheckButton", Make<CheckButton> },
     { "CheckButtonGroup", Make<CheckButtonGroup> },
     { "Label", Make<Label> },
-    { "Icon", Make<Control> },
+    { "Icon", Make<Icon> },
     { "TextButton", Make<TextButton> },
     { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
@@ -54,13 +57,13 @@ const struct
     { "DropDownList", Make<Control> },
     { "TextView", Make<Control> },
     { "DynamicLabel", Make<DynamicLabel> },
-    { "GridFrame", Make<Frame> },
+    { "GridFrame", Make<GridFrame> },
     { "TabLayout", Make<TabLayout> },
     { "Tab", Make<Tab> },
     { "Tooltip", Make<Tooltip> },
     { "AdvancedTooltip", Make<AdvancedTooltip> },
-    { "VSlider", Make<Control> },
-    { "HSlider", Make<Control> },
+    { "VSlider", Make<Slider> },
+    { "HSlider", Make<Slider> },
     { "DirectoryLister", Make<Control> },
     { "DirectoryFrame", Make<Control> },
     { "TextEntry", Make<Control> },

@@ -192,12 +192,12 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         const char* cls;
     } cases[] = {
         { "Canvas", "UI::Canvas" }, { "Button", "UI::Button" }, { "CheckButton", "UI::CheckButton" },
-        { "CheckButtonGroup", "UI::CheckButtonGroup" }, { "Label", "UI::Label" }, { "Icon", "UI::Control" },
+        { "CheckButtonGroup", "UI::CheckButtonGroup" }, { "Label", "UI::Label" }, { "Icon", "UI::Icon" },
         { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::TextLabel" }, { "Frame", "UI::Frame" },
         { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
-        { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::Frame" }, { "TabLayout", "UI::TabLayout" },
+        { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::GridFrame" }, { "TabLayout", "UI::TabLayout" },
         { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
-        { "VSlider", "UI::Control" }, { "HSlider", "UI::Control" }, { "DirectoryLister", "UI::Control" },
+        { "VSlider", "UI::Slider" }, { "HSlider", "UI::Slider" }, { "DirectoryLister", "UI::Control" },
         { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::TiledLabel" },
         { "ProgressBar", "UI::Control" }, { "OverHeadTextLabel", "UI::Element" }, { "SimpleTextView", "UI::Control" },
     };
