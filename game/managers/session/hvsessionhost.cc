@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/session/hvsessionhost.h"
 #include "foundation/core/debug.h"
+#include "game/managers/map/hvmapmanager.h"
 #include "game/managers/session/hvsessionmanager.h"
 
 void
@@ -33,4 +34,43 @@ void
 HvSessionHost::AdvanceTurn()
 {
     Managers::HvSessionManager::Instance()->NextPlayer();
+}
+
+void
+HvSessionHost::SetCoverAndMoveTable(const HvCoverAndMoveTable& table)
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetCoverAndMoveTable(table);
+    }
+}
+
+void
+HvSessionHost::SetMapText(const zString& mapText)
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetMapSource(Managers::HvMapManager::FromContent);
+        Managers::HvMapManager::Instance()->SetMapContent(mapText);
+    }
+}
+
+zString
+HvSessionHost::GetPlayerName(int player)
+{
+    if (Managers::HvMapManager::HasInstance() && (1 == player || 2 == player))
+    {
+        return Managers::HvMapManager::Instance()->GetPlayer(player).GetName();
+    }
+    return zString();
+}
+
+void
+HvSessionHost::SaveContinueMatch()
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetContinueSave(true);
+        Managers::HvMapManager::Instance()->OnSave();
+    }
 }

@@ -11,7 +11,8 @@
     build the level from, the continue save) and the free-play manager
     (client types of a remote match). The bodies here are what a match
     does without those managers: nothing is shown, a move counts as played
-    at once and the turn passes to the next player. The game installs its
+    at once and the turn passes to the next player; the map manager, when
+    it exists, gets the map and its table and keeps the players' names. The game installs its
     own host; tests install fakes.
 */
 #include "engine/util/zstring.h"
@@ -62,13 +63,13 @@ public:
     virtual void SetLocalTurn(bool local) {}
 
     // map manager
-    virtual void SetCoverAndMoveTable(const HvCoverAndMoveTable& table) {}
+    virtual void SetCoverAndMoveTable(const HvCoverAndMoveTable& table);
     /// the level is to be built from this map text
-    virtual void SetMapText(const zString& mapText) {}
+    virtual void SetMapText(const zString& mapText);
     /// the name of the player in the turn bookkeeping; empty: the setup's
-    virtual zString GetPlayerName(int player) { return zString(); }
+    virtual zString GetPlayerName(int player);
     /// save the running remote match as the profile's continue file
-    virtual void SaveContinueMatch() {}
+    virtual void SaveContinueMatch();
 
     // free-play manager
     /// client type chosen at this computer for slot 0 or 1 of a remote match
