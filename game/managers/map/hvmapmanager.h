@@ -76,7 +76,7 @@ public:
     bool IsMapLoaded() const { return this->GetNumTiles() > 0; }
 
     // --- small services
-    void SetContinueSave(bool b) { this->continueSave = b; }
+    void SetContinueSave(bool b) override { this->continueSave = b; }
     bool GetContinueSave() const { return this->continueSave; }
     void SetMapContent(const zString& s) { this->mapContent = s; }
     const zString& GetMapContent() const { return this->mapContent; }
@@ -122,6 +122,8 @@ public:
     void CreateCursor();
     /// the cursor onto the terrain tile under the world point
     void UpdateCursor(float x, float y, float z);
+    /// the input manager's form of the cursor update
+    void UpdateCursor(const vector3& p) override { this->UpdateCursor(p.x, p.y, p.z); }
     /// every cell cleared (plain grid while visible), marks false, no selection
     void ResetGrid();
     bool ShowMoveRange(Game::HvUnit* unit);
@@ -133,7 +135,7 @@ public:
     /// puts the overlay's marks aside (true) or brings them back (false)
     void HideGridOverlay(bool hide);
     /// the grid and the map borders shown or hidden
-    void ToggleGrid();
+    void ToggleGrid() override;
     bool IsGridVisible() const { return this->gridVisible; }
     void SetGridVisible(bool b) { this->gridVisible = b; }
     /// the tile joins the move range (colour 1, move mark set)
