@@ -3,7 +3,10 @@
 //------------------------------------------------------------------------------
 #include "game/managers/session/hvsessionhost.h"
 #include "foundation/core/debug.h"
+#include "framework/locale/localeserver.h"
+#include "game/managers/gui/hvguimanager.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvappservices.h"
 #include "game/managers/session/hvsessionmanager.h"
 
 void
@@ -12,16 +15,80 @@ HvSessionHost::Print(const zString& text)
     z_printf("%s\n", text.Get());
 }
 
+namespace
+{
+Managers::HvGuiManager*
+Gui()
+{
+    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+} // namespace
+
+bool
+HvSessionHost::IsGamePaused()
+{
+    return HvAppServices::HasInstance() && HvAppServices::Instance()->IsGamePaused();
+}
+
 void
 HvSessionHost::ShowMessageBox(const zString& localeKey)
 {
     z_printf("Message: %s\n", localeKey.Get());
+    if (Gui())
+    {
+        zString text = Locale::LocaleServer::HasInstance() ? Locale::LocaleServer::Instance()->GetLocaleText(localeKey)
+                                                           : localeKey;
+        Gui()->ShowMessageBox(text, false);
+    }
 }
 
 void
 HvSessionHost::ShowMessageText(const zString& text)
 {
     z_printf("Message: %s\n", text.Get());
+    if (Gui())
+    {
+        Gui()->ShowMessageBox(text, false);
+    }
+}
+
+void
+HvSessionHost::ShowComputerThinking(bool show)
+{
+    if (Gui())
+    {
+        Gui()->ShowComputerThinking(show);
+    }
+}
+
+bool
+HvSessionHost::IsComputerThinkingShown()
+{
+    return Gui() && Gui()->computerThinkingShown;
+}
+
+void
+HvSessionHost::ShowNextPlayer(const zString& name)
+{
+    if (Gui())
+    {
+        Gui()->ShowNextPlayer(name);
+    }
+}
+
+bool
+HvSessionHost::IsNextPlayerShown()
+{
+    return Gui() && Gui()->nextPlayerShown;
+}
+
+void
+HvSessionHost::SetEndOfTurnEnabled(bool enabled)
+{
+    if (Gui())
+    {
+        Gui()->SetEndOfTurnEnabled(enabled);
+    }
 }
 
 void

@@ -11,8 +11,8 @@
     build the level from, the continue save) and the free-play manager
     (client types of a remote match). The bodies here are what a match
     does without those managers: nothing is shown, a move counts as played
-    at once and the turn passes to the next player; the map manager, when
-    it exists, gets the map and its table and keeps the players' names. The game installs its
+    at once and the turn passes to the next player. The game server's pause,
+    the GUI manager and the map manager are used when they exist. The game installs its
     own host; tests install fakes.
 */
 #include "engine/util/zstring.h"
@@ -31,7 +31,7 @@ public:
 
     // application
     /// the game server is paused
-    virtual bool IsGamePaused() { return false; }
+    virtual bool IsGamePaused();
     /// the current profile's name, empty while none is chosen
     virtual zString GetProfileName() { return zString(); }
     /// a line on the game's console
@@ -42,12 +42,12 @@ public:
     virtual void ShowMessageBox(const zString& localeKey);
     /// message box with a text as it stands, OK only
     virtual void ShowMessageText(const zString& text);
-    virtual void ShowComputerThinking(bool show) {}
-    virtual bool IsComputerThinkingShown() { return false; }
+    virtual void ShowComputerThinking(bool show);
+    virtual bool IsComputerThinkingShown();
     /// open the next-player window for the player's name
-    virtual void ShowNextPlayer(const zString& name) {}
-    virtual bool IsNextPlayerShown() { return false; }
-    virtual void SetEndOfTurnEnabled(bool enabled) {}
+    virtual void ShowNextPlayer(const zString& name);
+    virtual bool IsNextPlayerShown();
+    virtual void SetEndOfTurnEnabled(bool enabled);
     virtual void SetRoundCounter(int round) {}
 
     // command manager

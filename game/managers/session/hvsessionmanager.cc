@@ -458,6 +458,21 @@ HvSessionManager::LoadRuleSet(const zString& folder)
     HvRuleTableFiles::ReadDamageTable(this->session.GetDamageTable(), folder + "damage.xml");
 }
 
+Util::Array<HvSessionServices::ClientSetup>
+HvSessionManager::GetClientSetups() const
+{
+    Util::Array<ClientSetup> list;
+    const Util::Array<HvClientSetup>& setups = this->session.GetClientSetups();
+    for (int i = 0; i < setups.Size(); i++)
+    {
+        ClientSetup c;
+        c.playerNumber = setups[i].GetPlayerNumber();
+        c.clientType = setups[i].GetClientType();
+        list.Append(c);
+    }
+    return list;
+}
+
 int
 HvSessionManager::GetBuildingTypeValue(const zString& name) const
 {

@@ -32,6 +32,7 @@
 #include "framework/game/manager.h"
 #include "game/gamekernel/hvcommand.h"
 #include "game/gamekernel/hvsession.h"
+#include "game/services/hvsessionservices.h"
 
 namespace Client
 {
@@ -41,7 +42,7 @@ class HvSessionHost;
 
 namespace Managers
 {
-class HvSessionManager : public Game::Manager
+class HvSessionManager : public Game::Manager, public HvSessionServices
 {
     FoundationDeclareClass(HvSessionManager);
 public:
@@ -84,7 +85,7 @@ public:
     zString GetLocalAddress() const;
     const zString& GetHostName() const { return this->hostName; }
 
-    const zString& GetSessionType() const { return this->session.GetSessionType(); }
+    zString GetSessionType() const override { return this->session.GetSessionType(); }
     void SetSessionType(const zString& t) { this->session.SetSessionType(t); }
     void SetLevelName(const zString& n) { this->session.SetLevelName(n); }
     void SetProfileName(const zString& n) { this->session.SetProfileName(n); }
@@ -157,9 +158,9 @@ public:
     void WaitForRemotePlayer();
     void ResumeAfterReplay();
     void NextPlayer();
-    int GetCurrentPlayer() const { return this->currentPlayer; }
-    void HoldTurnMachine();
-    void ResumeTurnMachine();
+    int GetCurrentPlayer() const override { return this->currentPlayer; }
+    void HoldTurnMachine() override;
+    void ResumeTurnMachine() override;
     void EndMatch();
     void StopTurnMachine() { this->running = false; }
     /// one message of the player's program, if one came
@@ -167,14 +168,15 @@ public:
     bool SendToProgram(int player, const zString& text);
 
     HvSession& GetSession() { return this->session; }
-    int GetTurnState() const { return this->turnState; }
+    int GetTurnState() const override { return this->turnState; }
+    Util::Array<ClientSetup> GetClientSetups() const override;
     void SetTurnState(int s) { this->turnState = s; }
     bool IsRunning() const { return this->running; }
     void SetRunning(bool r) { this->running = r; }
     int GetTurnNumber() const { return this->turnNumber; }
     void SetCurrentPlayer(int p) { this->currentPlayer = p; }
     void SetLoadedMatch(bool b) { this->loadedMatch = b; }
-    bool IsThinkingWindowOpened() const { return this->thinkingWindowOpened; }
+    bool IsThinkingWindowOpened() const override { return this->thinkingWindowOpened; }
     const zString& GetRuleSetFolder() const { return this->ruleSetFolder; }
     /// seconds a started program has to connect before the machine is held
     void SetProgramConnectTimeout(double seconds) { this->connectTimeout = seconds; }
