@@ -19,7 +19,9 @@ set attributes ("osGui" may be left off the key: color=1,0,0,1 sets
 "osGuiColor"); values are typed by the attribute. Parts a composite
 control needs and the table does not give are made with default looks.
 Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
-priority), mesh=. Lines starting with # are comments.
+priority), mesh=, grow=left|center (a quad that grows from nothing to its
+full width over the first second of its layout's animation time, from its
+left edge or its centre). Lines starting with # are comments.
 
 Layouts are plain node commands only, so they load in the restricted
 interpreter the kernel runs object scripts in.
@@ -267,9 +269,25 @@ class Writer:
         self.emit(depth + 1, ".setmesh %s" % quote(opts.get("mesh", QUAD)))
         self.emit(depth + 1, ".setgroupindex 0")
 
+    def grow(self, depth, e, anchor):
+        """A transform animator on the layout's time: width 0 at 0 s, full at 1 s."""
+        if anchor not in ("left", "center"):
+            raise TableError("line %d: grow=left or grow=center, not '%s'" % (e.line, anchor))
+        start_x = e.x - e.w / 2 if anchor == "left" else e.x
+        self.emit(depth, "new ztransformanimator grow")
+        self.emit(depth, "sel grow")
+        self.emit(depth + 1, '.setchannel "time"')
+        self.emit(depth + 1, '.setlooptype "clamp"')
+        self.emit(depth + 1, ".addscalekey 0 0 %s 1" % fmt(e.h))
+        self.emit(depth + 1, ".addscalekey 1 %s %s 1" % (fmt(e.w), fmt(e.h)))
+        self.emit(depth + 1, ".addposkey 0 %s %s 0" % (fmt(start_x), fmt(e.y)))
+        self.emit(depth + 1, ".addposkey 1 %s %s 0" % (fmt(e.x), fmt(e.y)))
+        self.emit(depth, "sel ..")
+        self.emit(depth, '.addanimator "grow"')
+
     def element(self, e, depth):
         attrs = dict(ATTRS.get(e.type, {}))
-        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh")}
+        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh", "grow")}
         for k, v in e.opts.items():
             if k in shape_opts:
                 continue
@@ -287,6 +305,10 @@ class Writer:
         if e.type in QUAD_TYPES:
             self.quad(depth, e.name, e.w, e.h, shape_opts, pri)
             self.emit(depth + 1, ".setposition %s %s 0" % (fmt(e.x), fmt(e.y)))
+            if "grow" in shape_opts:
+                self.grow(depth + 1, e, shape_opts["grow"])
+        elif "grow" in shape_opts:
+            raise TableError("line %d: grow= is for quads (%s)" % (e.line, ", ".join(sorted(QUAD_TYPES))))
         else:
             self.emit(depth, "new ztransformnode %s" % e.name)
             self.emit(depth, "sel %s" % e.name)

@@ -19,4 +19,6 @@ public:
     virtual int StartEffect(const zString& name, const matrix44& transform) = 0;
     /// stops a started effect and forgets it
     virtual void RemoveEffect(int handle) = 0;
+    /// moves a started effect; nothing for an unknown handle
+    virtual void SetEffectTransform(int handle, const matrix44& transform) {}
 };

@@ -59,3 +59,14 @@ HvVfxEffects::RemoveEffect(int handle)
         e->Stop();
     }
 }
+
+//------------------------------------------------------------------------------
+void
+HvVfxEffects::SetEffectTransform(int handle, const matrix44& transform)
+{
+    IndexT i = this->effects.FindIndex(handle);
+    if (InvalidIndex != i)
+    {
+        this->effects.ValueAtIndex(i)->SetTransform(transform);
+    }
+}

@@ -25,6 +25,7 @@ public:
 
     int StartEffect(const zString& name, const matrix44& transform) override;
     void RemoveEffect(int handle) override;
+    void SetEffectTransform(int handle, const matrix44& transform) override;
     int GetNumKept() const { return this->effects.Size(); }
 
 private:
