@@ -2,9 +2,10 @@
 """Writes window layouts ("gfxlib:gui/<name>.z2", object scripts of scene
 nodes) from a compact table.
 
-Usage: make_gui_layouts.py TABLE OUTDIR
+Usage: make_gui_layouts.py TABLE [TABLE ...] OUTDIR
 
-The table holds one or more layouts. A layout starts with a line
+A table holds one or more layouts; a layout name may appear in one table
+only. A layout starts with a line
 "layout <name>"; each further line is one element, nested by indentation
 (two blanks a level):
 
@@ -364,17 +365,23 @@ def write_layout(name, root, outdir):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: make_gui_layouts.py TABLE OUTDIR\n")
+    if len(argv) < 3:
+        sys.stderr.write("usage: make_gui_layouts.py TABLE [TABLE ...] OUTDIR\n")
         return 2
-    try:
-        with open(argv[1], encoding="utf-8") as f:
-            layouts = parse(f.read())
-        for name, roots in layouts:
-            write_layout(name, roots[0], argv[2])
-    except (TableError, OSError) as e:
-        sys.stderr.write("make_gui_layouts.py: %s: %s\n" % (argv[1], e))
-        return 1
+    tables, outdir = argv[1:-1], argv[-1]
+    seen = {}
+    for table in tables:
+        try:
+            with open(table, encoding="utf-8") as f:
+                layouts = parse(f.read())
+            for name, roots in layouts:
+                if name in seen:
+                    raise TableError("layout %s is in %s too" % (name, seen[name]))
+                seen[name] = table
+                write_layout(name, roots[0], outdir)
+        except (TableError, OSError) as e:
+            sys.stderr.write("make_gui_layouts.py: %s: %s\n" % (table, e))
+            return 1
     return 0
 
 

@@ -70,3 +70,10 @@ HvVfxEffects::SetEffectTransform(int handle, const matrix44& transform)
         this->effects.ValueAtIndex(i)->SetTransform(transform);
     }
 }
+
+double
+HvVfxEffects::GetEffectDuration(int handle) const
+{
+    IndexT i = this->effects.FindIndex(handle);
+    return (InvalidIndex != i) ? this->effects.ValueAtIndex(i)->GetDuration() : 0.0;
+}

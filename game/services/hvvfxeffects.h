@@ -26,6 +26,7 @@ public:
     int StartEffect(const zString& name, const matrix44& transform) override;
     void RemoveEffect(int handle) override;
     void SetEffectTransform(int handle, const matrix44& transform) override;
+    double GetEffectDuration(int handle) const override;
     int GetNumKept() const { return this->effects.Size(); }
 
 private:

@@ -3,181 +3,28 @@
 //  A unit walking tile paths on the stock map with a test clock: leg
 //  times, river speed, turning, stop, cancel, sounds and effects.
 //------------------------------------------------------------------------------
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "framework/attr/attributes.h"
-#include "game/entities/hvterrain.h"
-#include "game/entities/hvunit.h"
-#include "game/managers/input/hvinputmanager.h"
-#include "game/managers/map/hvmapmanager.h"
-#include "game/messages/hvmessages.h"
-#include "game/properties/hvmoveproperty.h"
-#include "game/services/hveffectservices.h"
-#include "game/services/hvsoundservices.h"
-#include "support/kernelfixture.h"
-#include "support/testpaths.h"
-
-namespace fs = std::filesystem;
+#include "tests/game/hvunitpropertyfixture.h"
 
 namespace HvMoveTest
 {
 double FrameTime = 0.125;
 std::vector<std::string> Log;
 
-class Sounds : public HvSoundServices
+std::string
+TakeLog()
 {
-public:
-    void PlaySound(const zString& n, int) override { Log.push_back(std::string("play ") + n.Get()); playing.insert(n.Get()); }
-    void StopSound(const zString& n, int) override { Log.push_back(std::string("stop ") + n.Get()); playing.erase(n.Get()); }
-    bool IsPlaying(const zString& n, int) const override { return playing.count(n.Get()) > 0; }
-    void PauseSound(const zString&, int, bool) override {}
-    void StopAllEffects() override {}
-    void PauseAllSounds() override {}
-    void ResumeAllSounds() override {}
-    std::set<std::string> playing;
-};
-
-class Effects : public HvEffectServices
-{
-public:
-    int StartEffect(const zString& name, const matrix44&) override
+    std::string s;
+    for (const std::string& l : Log)
     {
-        Log.push_back(std::string("effect ") + name.Get());
-        return ++this->last;
+        s += (s.empty() ? "" : ", ") + l;
     }
-    void RemoveEffect(int handle) override { Log.push_back("remove effect"); }
-    int last = 0;
-};
-
-/// writes down the tiles the camera is sent to
-class Camera : public Message::Port
-{
-    FoundationDeclareClass(Camera);
-public:
-    void SetupAcceptedMessages() override
-    {
-        this->RegisterMessage(Message::HvMoveMessage::Id);
-        Message::Port::SetupAcceptedMessages();
-    }
-    void HandleMessage(Message::Msg* msg) override
-    {
-        Log.push_back("camera " + std::to_string(static_cast<Message::HvMoveMessage*>(msg)->tile));
-    }
-};
+    Log.clear();
+    return s;
+}
 } // namespace HvMoveTest
 FoundationImplementClass(HvMoveTest::Camera, Message::Port);
 
 using namespace HvMoveTest;
-
-class HvMoveFixture : public TestSupport::KernelFixture
-{
-public:
-    void SetUp() override
-    {
-        TestSupport::KernelFixture::SetUp();
-        fs::create_directories(this->Path("proj/export/maps"));
-        fs::copy_file(fs::path(TestSupport::SourceDir()) / "export/maps/01_best_behavior_1.xml",
-                      this->Path("proj/export/maps/01_best_behavior_1.xml"));
-        fs::create_directories(this->Path("user"));
-        this->fs->SetAssign("proj", this->Path("proj").c_str());
-        this->fs->SetAssign("user", this->Path("user").c_str());
-        this->map = Managers::HvMapManager::Create();
-        this->map->OnLoad();
-        ASSERT_GT(this->map->GetNumTiles(), 30);
-        Log.clear();
-        FrameTime = 0.125;
-        Properties::HvMoveProperty::SetClock([]() { return FrameTime; });
-        this->sounds = new Sounds;
-        this->effects = new Effects;
-        this->input = Managers::HvInputManager::Create();
-        this->cameraEntity = Game::Entity::Create();
-        this->camera = Camera::Create();
-        this->cameraEntity->GetDispatcher()->AttachPort(this->camera.get_unsafe());
-        this->input->SetActiveCamera(this->cameraEntity.get_unsafe());
-    }
-    void TearDown() override
-    {
-        this->Detach();
-        this->cameraEntity->GetDispatcher()->RemovePort(this->camera.get_unsafe());
-        this->prop = 0;
-        this->unit = 0;
-        this->input = 0;
-        delete this->effects;
-        delete this->sounds;
-        Properties::HvMoveProperty::SetClock(0);
-        this->map = 0;
-        TestSupport::KernelFixture::TearDown();
-    }
-    /// a unit of that owner, letter and base type on the tile, facing +z
-    void MakeUnit(int tile, int owner = 1, const char* letter = "A", int baseType = 1)
-    {
-        this->Detach();
-        this->unit = Game::HvUnit::Create();
-        this->unit->SetInt(Game::HvUnit::Owner, owner);
-        this->unit->SetString(1, letter);
-        this->unit->SetInt(3, baseType);
-        matrix44 m;
-        m.set_translation(this->map->TileIndexToPosition(tile));
-        this->unit->SetWorldTransform(m);
-        this->prop = Properties::HvMoveProperty::Create();
-        this->unit->AttachProperty(this->prop.get_unsafe());
-        this->unit->GetDispatcher()->AttachPort(this->prop.get_unsafe());
-    }
-    void Detach()
-    {
-        if (this->unit.isvalid() && this->unit->GetDispatcher()->HasPort(this->prop.get_unsafe()))
-        {
-            this->unit->GetDispatcher()->RemovePort(this->prop.get_unsafe());
-            this->unit->RemoveProperty(this->prop.get_unsafe());
-        }
-    }
-    /// a straight path of tiles, start last
-    void Move(std::vector<int> tiles)
-    {
-        Ptr<Message::HvMoveMessage> msg = Message::HvMoveMessage::Create();
-        for (int t : tiles)
-        {
-            msg->path.Append(t);
-        }
-        this->unit->SendSync(msg.get_unsafe());
-    }
-    bool Busy() const { return this->unit->IsMoving() || this->unit->IsTurning(); }
-    /// frames until the unit stands, at most 100
-    int RunToRest()
-    {
-        int frames = 0;
-        while (this->Busy() && frames < 100)
-        {
-            this->prop->OnBeginFrame();
-            frames++;
-        }
-        return frames;
-    }
-    void SetRiver(int tile)
-    {
-        Ptr<Game::HvTerrain> river = Game::HvTerrain::Create();
-        river->SetInt(Game::HvTerrain::TileBaseType, 3);
-        this->map->GetTile(tile)->terrain = river;
-    }
-    vector3 Position() const { return this->unit->GetWorldTransform().pos_component(); }
-    int Width() const { return this->map->GetMapWidth(); }
-
-    Ptr<Managers::HvMapManager> map;
-    Ptr<Managers::HvInputManager> input;
-    Ptr<Game::Entity> cameraEntity;
-    Ptr<Camera> camera;
-    Ptr<Game::HvUnit> unit;
-    Ptr<Properties::HvMoveProperty> prop;
-    Sounds* sounds = 0;
-    Effects* effects = 0;
-};
 
 TEST_F(HvMoveFixture, LegTimesOnLandAndRiver)
 {
