@@ -7,6 +7,8 @@
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/managers/session/hvsessionmanager.h"
+#include "game/net/hvtcpslots.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
@@ -66,6 +68,8 @@ HvApp::HvApp() :
     matchLink(0),
     guiLink(0),
     inputLink(0),
+    sessionLink(0),
+    tcpSlots(0),
     appLink(0),
     hooked(false)
 {
@@ -87,6 +91,7 @@ HvApp::~HvApp()
     delete this->matchLink;
     delete this->guiLink;
     delete this->inputLink;
+    delete this->sessionLink;
     delete this->appLink;
     this->gameManagers.Clear();
     HvSettings::Destroy();
@@ -154,6 +159,16 @@ HvApp::Open()
         scene->SetOcclusionCulling(true);
         scene->SetPerfGuiEnabled(false);
     }
+    // map textures come from the profile's customised set, the stock set
+    // behind it; until a profile gives its own folder both are the stock set
+    if (zFileServer2::Instance()->GetAssign("customizingTex").IsEmpty())
+    {
+        zFileServer2::Instance()->SetAssign("customizingTex", "textures:");
+    }
+    if (zFileServer2::Instance()->GetAssign("fallbackTex").IsEmpty())
+    {
+        zFileServer2::Instance()->SetAssign("fallbackTex", "textures:");
+    }
     this->HookGameWindow();
     this->SetShadows(this->showShadows);
     if (this->options.matchFileAtStart)
@@ -162,6 +177,9 @@ HvApp::Open()
         this->options.matchFileAtStart = false;
         this->options.matchFileName.Clear();
     }
+    // the two server slots of the external opponent programs
+    this->tcpSlots = new Net::HvTcpSlots;
+    this->tcpSlots->ReadPortTable();
     return true;
 }
 
@@ -181,6 +199,12 @@ HvApp::Close()
     {
         Platform::RemoveEventListener(&this->dropHook);
         this->hooked = false;
+    }
+    if (this->tcpSlots)
+    {
+        this->tcpSlots->CloseTcpServers();
+        delete this->tcpSlots;
+        this->tcpSlots = 0;
     }
     App::Close();
 }
@@ -456,6 +480,10 @@ HvApp::SetupManagers()
     {
         this->inputLink = new HvInputLink;
     }
+    if (!HvSessionShellServices::HasInstance() && Managers::HvSessionManager::HasInstance())
+    {
+        this->sessionLink = new HvSessionLink;
+    }
     // what the game states ask of the world managers and the loader
     this->SetupServer("World", true);
 }
@@ -471,6 +499,8 @@ HvApp::CleanupManagers()
     this->guiLink = 0;
     delete this->inputLink;
     this->inputLink = 0;
+    delete this->sessionLink;
+    this->sessionLink = 0;
     this->CleanupServer("World", true);
     for (const char* name : GameManagerRemoveOrder)
     {

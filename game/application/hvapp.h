@@ -27,11 +27,16 @@
 #include "game/ui/console.h"
 #include "platform/window/window.h"
 
+namespace Net
+{
+class HvTcpSlots;
+}
 namespace Application
 {
 class HvAppLink;
 class HvGuiLink;
 class HvInputLink;
+class HvSessionLink;
 class HvMatchLink;
 
 class HvApp : public App
@@ -159,6 +164,8 @@ private:
     HvMatchLink* matchLink;
     HvGuiLink* guiLink;
     HvInputLink* inputLink;
+    HvSessionLink* sessionLink;
+    Net::HvTcpSlots* tcpSlots;
     /// what the in-game interface asks of the application, from construction on
     HvAppLink* appLink;
     bool hooked;
