@@ -7,7 +7,6 @@
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/map/hvmapmanager.h"
-#include "game/managers/session/hvsessionmanager.h"
 #include "game/net/hvtcpslots.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
@@ -68,7 +67,6 @@ HvApp::HvApp() :
     matchLink(0),
     guiLink(0),
     inputLink(0),
-    sessionLink(0),
     tcpSlots(0),
     appLink(0),
     hooked(false)
@@ -91,7 +89,6 @@ HvApp::~HvApp()
     delete this->matchLink;
     delete this->guiLink;
     delete this->inputLink;
-    delete this->sessionLink;
     delete this->appLink;
     this->gameManagers.Clear();
     HvSettings::Destroy();
@@ -365,7 +362,7 @@ HvApp::SetupFromCmdLineArgs()
 
 //------------------------------------------------------------------------------
 Game::Manager*
-HvApp::CreateGameManager(const zString& className)
+HvApp::CreateGameManager(const zString& className, const char* who)
 {
     Foundation::RefCounted* obj = AppServer::CreateForSlot(className);
     if (0 == obj && Foundation::Factory::Instance()->ClassExists(className))
@@ -378,7 +375,7 @@ HvApp::CreateGameManager(const zString& className)
         {
             Ptr<Foundation::RefCounted> drop = obj;
         }
-        z_printf("HvApp: no %s in this program; skipped\n", className.Get());
+        z_printf("%s: no %s in this program; skipped\n", who, className.Get());
         return 0;
     }
     return (Game::Manager*)obj;
@@ -480,10 +477,6 @@ HvApp::SetupManagers()
     {
         this->inputLink = new HvInputLink;
     }
-    if (!HvSessionShellServices::HasInstance() && Managers::HvSessionManager::HasInstance())
-    {
-        this->sessionLink = new HvSessionLink;
-    }
     // what the game states ask of the world managers and the loader
     this->SetupServer("World", true);
 }
@@ -499,8 +492,6 @@ HvApp::CleanupManagers()
     this->guiLink = 0;
     delete this->inputLink;
     this->inputLink = 0;
-    delete this->sessionLink;
-    this->sessionLink = 0;
     this->CleanupServer("World", true);
     for (const char* name : GameManagerRemoveOrder)
     {

@@ -36,7 +36,6 @@ namespace Application
 class HvAppLink;
 class HvGuiLink;
 class HvInputLink;
-class HvSessionLink;
 class HvMatchLink;
 
 class HvApp : public App
@@ -46,6 +45,8 @@ public:
     ~HvApp() override;
     /// the application; asserts that it exists
     static HvApp* Instance();
+    /// one line naming who asked when the class is not in this program
+    static Game::Manager* CreateGameManager(const zString& className, const char* who = "HvApp");
     static bool HasInstance();
 
     bool Open() override;
@@ -128,7 +129,6 @@ public:
 
 protected:
     /// creates a manager by class name, or one line and null
-    static Game::Manager* CreateGameManager(const zString& className);
 
 private:
     class DropHook : public Platform::FileDropListener
@@ -164,7 +164,6 @@ private:
     HvMatchLink* matchLink;
     HvGuiLink* guiLink;
     HvInputLink* inputLink;
-    HvSessionLink* sessionLink;
     Net::HvTcpSlots* tcpSlots;
     /// what the in-game interface asks of the application, from construction on
     HvAppLink* appLink;

@@ -2,7 +2,7 @@
 //  hvlinks.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvlinks.h"
-#include "game/managers/session/hvsessionmanager.h"
+
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/application/hvsettings.h"
@@ -199,75 +199,5 @@ Game::Entity*
 HvInputLink::GetActiveCamera() const
 {
     return Input() ? Input()->GetActiveCamera() : 0;
-}
-//------------------------------------------------------------------------------
-namespace
-{
-Managers::HvSessionManager* Session()
-{
-    return Managers::HvSessionManager::HasInstance() ? Managers::HvSessionManager::Instance() : 0;
-}
-} // namespace
-
-void HvSessionLink::SetProfileName(const zString& name)
-{
-    if (Session())
-    {
-        Session()->SetProfileName(name);
-    }
-}
-
-void HvSessionLink::StartMatch()
-{
-    if (Session())
-    {
-        Session()->StartMatch();
-    }
-}
-
-void HvSessionLink::StartEditorMatch(const zString& mapPath, const zString& levelName)
-{
-    if (Session())
-    {
-        Session()->StartEditorMatch(mapPath, levelName);
-    }
-}
-
-void HvSessionLink::DeleteClients()
-{
-    if (Session())
-    {
-        Session()->DeleteClients();
-    }
-}
-
-void HvSessionLink::Reset()
-{
-    if (Session())
-    {
-        Session()->Reset();
-    }
-}
-
-zString HvSessionLink::GetLocalAddress() const { return Session() ? Session()->GetLocalAddress() : zString(); }
-
-zString HvSessionLink::GetSessionId() const { return Session() ? Session()->GetSession().GetSessionId() : zString(); }
-
-void HvSessionLink::SetCurrentPlayer(int player)
-{
-    if (Session())
-    {
-        Session()->SetCurrentPlayer(player);
-    }
-}
-
-bool HvSessionLink::SaveMatch(const zString& path)
-{
-    if (!Session())
-    {
-        return false;
-    }
-    Session()->SaveMatch(path);
-    return true;
 }
 } // namespace Application

@@ -14,9 +14,6 @@
         until those managers exist
     @class Application::HvGuiLink    the GUI manager as the application
         drives it (HvGuiServices); nothing without a GUI manager
-    @class Application::HvSessionLink  the session manager's match start,
-        reset and saving as the application's states drive them
-        (HvSessionShellServices); nothing without a session manager
     @class Application::HvInputLink  the input manager's key lock and
         camera (HvInputServices); without an input manager keys count as
         locked
@@ -76,24 +73,6 @@ public:
     bool ShowBriefing(bool campaignBriefing, bool closing, const zString& text) override;
     void PrepareHudForPlay() override;
     void Reset() override;
-};
-
-/// the session manager as the application's states drive it
-class HvSessionLink : public HvSessionShellServices
-{
-public:
-    void SetProfileName(const zString& name) override;
-    void StartMatch() override;
-    void StartEditorMatch(const zString& mapPath, const zString& levelName) override;
-    void DeleteClients() override;
-    void Reset() override;
-    zString GetLocalAddress() const override;
-    zString GetSessionId() const override;
-    zString GetReceivedMatchName() const override { return zString(); }
-    void SetCurrentPlayer(int player) override;
-    bool SaveMatch(const zString& path) override;
-    bool IsShowLastEventsRequested() const override { return false; }
-    void ClearShowLastEvents() override {}
 };
 
 class HvInputLink : public HvInputServices

@@ -115,18 +115,9 @@ DropManager(Ptr<Game::Manager>& m)
 Ptr<Game::Manager>
 AttachNew(const char* className)
 {
-    Foundation::RefCounted* obj = AppServer::CreateForSlot(className);
-    if (0 == obj && Foundation::Factory::Instance()->ClassExists(className))
+    Game::Manager* obj = HvApp::CreateGameManager(className, "HvGameStateHandler");
+    if (0 == obj)
     {
-        obj = Foundation::Factory::Instance()->Create(className);
-    }
-    if (0 == obj || !obj->IsA(Game::Manager::RTTI))
-    {
-        if (obj)
-        {
-            Ptr<Foundation::RefCounted> drop = obj;
-        }
-        z_printf("HvGameStateHandler: no %s in this program; skipped\n", className);
         return 0;
     }
     Ptr<Game::Manager> m = (Game::Manager*)obj;

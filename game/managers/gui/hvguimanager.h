@@ -244,6 +244,8 @@ private:
     bool IsEditorMatch() const;
     void SendToCamera(bool lock, bool stopFollowing);
     static int OverlaySlot(bool leftSide, bool top);
+    /// both dialogue overlays of the side exist (a programming fault otherwise)
+    void AssertSideOverlays(bool leftSide) const;
     static int OverlayIndex(bool leftSide, bool top);
 
     static HvGuiManager* Singleton;

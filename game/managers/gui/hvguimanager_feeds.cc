@@ -351,11 +351,7 @@ HvGuiManager::HideInfoIcons()
 void
 HvGuiManager::ReleaseCameraAndCloseActionMenu()
 {
-    if (HvInputManager::HasInstance())
-    {
-        z_assert(HvInputManager::Instance()->GetActiveCamera() != 0);
-        this->SendToCamera(false, true);
-    }
+    this->SendToCamera(false, true);
     if (this->slots[ActionMenu].isvalid())
     {
         this->slots[ActionMenu]->RequestClose();

@@ -494,12 +494,12 @@ HvGuiManager::ShowMessageBox(const zString& text, bool withCancel)
 void
 HvGuiManager::SendToCamera(bool lock, bool stopFollowing)
 {
-    if (!HvInputManager::HasInstance())
+    // no strategy camera (a level without one): nothing to lock or free
+    Game::Entity* camera = HvInputManager::HasInstance() ? HvInputManager::Instance()->GetActiveCamera() : 0;
+    if (!camera)
     {
         return;
     }
-    Game::Entity* camera = HvInputManager::Instance()->GetActiveCamera();
-    z_assert(camera);
     Ptr<Message::HvLockCamera> msg = Message::HvLockCamera::Create();
     msg->lock = lock;
     camera->SendSync(msg.get_unsafe());
@@ -513,21 +513,14 @@ HvGuiManager::SendToCamera(bool lock, bool stopFollowing)
 void
 HvGuiManager::LockCameraForMessageBox()
 {
-    if (HvInputManager::HasInstance() && HvInputManager::Instance()->GetActiveCamera())
-    {
-        this->SendToCamera(true, false);
-    }
+    this->SendToCamera(true, false);
     this->cameraLocked = true;
 }
 
 void
 HvGuiManager::UnlockCamera()
 {
-    if (HvInputManager::HasInstance())
-    {
-        z_assert(HvInputManager::Instance()->GetActiveCamera() != 0);
-        this->SendToCamera(false, false);
-    }
+    this->SendToCamera(false, false);
     this->cameraLocked = false;
 }
 
@@ -617,10 +610,9 @@ HvGuiManager::SelectNextUnit()
         ? HvMapServices::Instance()->PositionToTileIndex(position.x, position.y, position.z)
         : 0;
     HvCommandServices::Instance()->ClearSelection();
-    if (HvInputManager::HasInstance())
+    if (HvInputManager::HasInstance() && HvInputManager::Instance()->GetActiveCamera())
     {
         Game::Entity* camera = HvInputManager::Instance()->GetActiveCamera();
-        z_assert(camera);
         this->SendToCamera(false, true);
         Ptr<Message::HvMoveMessage> move = Message::HvMoveMessage::Create();
         move->tile = tile;

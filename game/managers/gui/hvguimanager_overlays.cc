@@ -81,6 +81,21 @@ HvGuiManager::OverlaySlot(bool leftSide, bool top)
 
 //------------------------------------------------------------------------------
 void
+HvGuiManager::AssertSideOverlays(bool leftSide) const
+{
+    if (leftSide)
+    {
+        z_assert(this->slots[DialogOverlayTL].isvalid());
+        z_assert(this->slots[DialogOverlayBL].isvalid());
+    }
+    else
+    {
+        z_assert(this->slots[DialogOverlayTR].isvalid());
+        z_assert(this->slots[DialogOverlayBR].isvalid());
+    }
+}
+
+void
 HvGuiManager::PrepareDialogueOverlays()
 {
     this->Ensure(Briefing);
@@ -112,16 +127,7 @@ HvGuiManager::SetDialogueText(const zString& text, bool leftSide, bool alsoTop)
 {
     const int topSlot = OverlaySlot(leftSide, true);
     const int bottomSlot = OverlaySlot(leftSide, false);
-    if (leftSide)
-    {
-        z_assert(this->slots[DialogOverlayTL].isvalid());
-        z_assert(this->slots[DialogOverlayBL].isvalid());
-    }
-    else
-    {
-        z_assert(this->slots[DialogOverlayTR].isvalid());
-        z_assert(this->slots[DialogOverlayBR].isvalid());
-    }
+    this->AssertSideOverlays(leftSide);
     if (alsoTop)
     {
         if (UI::HvDialogOverlayFace* face = this->Face<UI::HvDialogOverlayFace>(topSlot))
@@ -138,16 +144,7 @@ HvGuiManager::SetDialogueText(const zString& text, bool leftSide, bool alsoTop)
 void
 HvGuiManager::SetDialoguePicture(const zString& characterName, bool leftSide, bool top)
 {
-    if (leftSide)
-    {
-        z_assert(this->slots[DialogOverlayTL].isvalid());
-        z_assert(this->slots[DialogOverlayBL].isvalid());
-    }
-    else
-    {
-        z_assert(this->slots[DialogOverlayTR].isvalid());
-        z_assert(this->slots[DialogOverlayBR].isvalid());
-    }
+    this->AssertSideOverlays(leftSide);
     if (UI::HvDialogOverlayFace* face = this->Face<UI::HvDialogOverlayFace>(OverlaySlot(leftSide, top)))
     {
         face->SetPicture(characterName);
