@@ -10,16 +10,20 @@
 #include "framework/ui/checkbutton.h"
 #include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/control.h"
+#include "framework/ui/directorylister.h"
+#include "framework/ui/dropdownlist.h"
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/gridframe.h"
 #include "framework/ui/icon.h"
 #include "framework/ui/label.h"
+#include "framework/ui/list.h"
 #include "framework/ui/slider.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
 #include "framework/ui/textlabel.h"
+#include "framework/ui/textview.h"
 #include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
 
@@ -53,9 +57,9 @@ const struct
     { "TextButton", Make<TextButton> },
     { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
-    { "List", Make<Control> },
-    { "DropDownList", Make<Control> },
-    { "TextView", Make<Control> },
+    { "List", Make<List> },
+    { "DropDownList", Make<DropDownList> },
+    { "TextView", Make<TextView> },
     { "DynamicLabel", Make<DynamicLabel> },
     { "GridFrame", Make<GridFrame> },
     { "TabLayout", Make<TabLayout> },
@@ -64,8 +68,8 @@ const struct
     { "AdvancedTooltip", Make<AdvancedTooltip> },
     { "VSlider", Make<Slider> },
     { "HSlider", Make<Slider> },
-    { "DirectoryLister", Make<Control> },
-    { "DirectoryFrame", Make<Control> },
+    { "DirectoryLister", Make<DirectoryLister> },
+    { "DirectoryFrame", Make<DirectoryFrame> },
     { "TextEntry", Make<Control> },
     { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<Control> },
