@@ -6,16 +6,22 @@
     What the map entities and the turn bookkeeping need of the command
     manager: whether it is replaying earlier turns, and its capture
     handling (capture effect, the building leaving the other player's
-    bookkeeping).
+    bookkeeping); what the map manager needs of it: the hold flag, the
+    replay of the last move, the current player's bookkeeping and units
+    that left the map; and what the in-game interface hands it or asks of
+    it (clicks, end of turn, the next ready unit, its busy and match-over
+    flags). Those do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
 #include "game/services/hvserviceslot.h"
 
+class HvPlayerState;
 namespace Game
 {
 class HvBuilding;
-}
+class HvUnit;
+} // namespace Game
 
 class HvCommandServices : public HvServiceSlot<HvCommandServices>
 {
@@ -27,6 +33,35 @@ public:
     /// a player took the building standing at that world position: plays
     /// the capture effect and takes the building from the other player
     virtual void OnBuildingOccupied(const vector3& position, Game::HvBuilding* building) = 0;
+    /// true while play is held (a remote player's turn is awaited)
+    virtual bool IsHoldSet() const { return false; }
+    /// replays the last move (after the last-events window closed)
+    virtual void ReplayLastMove() {}
+    /// the bookkeeping of the player whose turn it is
+    virtual void SetCurrentPlayerState(HvPlayerState* state) {}
+    /// a unit left the map: the command manager forgets it
+    virtual void ForgetUnit(Game::HvUnit* unit) {}
+
+    // --- the player's orders from the in-game interface
+    /// a click on a tile (select, destination, target by the command state)
+    virtual void OnTileClicked(int tile, bool fromMouse) {}
+    /// a right click: tile info, or a step back out of the selection
+    virtual void OnRightClicked(int tile) {}
+    /// hands the end-of-move command to the session manager when idle
+    virtual void EndTurn() {}
+    /// true while commands are played out
+    virtual bool IsBusy() const { return false; }
+    virtual bool IsMatchOver() const { return false; }
+    /// the command state; 14 while an explosion or occupation plays
+    virtual int GetCommandState() const { return 0; }
+    /// the current player's next unit that can still act, or null
+    virtual Game::HvUnit* GetNextReadyUnit() { return 0; }
+    /// drops the selected unit and its ranges
+    virtual void ClearSelection() {}
+    /// a campaign message is on screen (saving refused)
+    virtual bool IsCampaignMessageShown() const { return false; }
+    /// the turn record of player 1 or 2, or null
+    virtual HvPlayerState* GetPlayerState(int player) { return 0; }
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise

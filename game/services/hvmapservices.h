@@ -37,4 +37,12 @@ public:
     virtual void RemoveUnitFromTile(int index) = 0;
     /// repair points of the terrain-table row of that name; 0 without one
     virtual int GetTerrainRepair(const zString& rowName) const = 0;
+
+    // --- what the in-game interface asks of the map
+    /// the map cursor follows a world position; (0, 0, 0) is nothing under the mouse
+    virtual void UpdateCursor(const vector3& position) {}
+    /// shows or hides the grid overlay and the border pieces
+    virtual void ToggleGrid() {}
+    /// whether the next save also writes the profile's continue files
+    virtual void SetContinueSave(bool on) {}
 };

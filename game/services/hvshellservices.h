@@ -54,4 +54,12 @@ public:
     virtual int GetOccupationPoints(const zString& buildingLetter) const = 0;
     /// the statistics record of the current match, or null outside a match
     virtual HvMatchStatistics* GetMatchStatistics() = 0;
+
+    // --- profile, campaign and free play, for the in-game interface
+    /// the current user profile's name; empty without one
+    virtual zString GetCurrentProfileName() const { return zString(); }
+    /// the dialogue music of the current campaign chapter; empty without one
+    virtual zString GetChapterDialogueMusic() const { return zString(); }
+    /// the running map: the chapter's map in a campaign, else the free-play map
+    virtual zString GetRunningMapName(bool campaign) const { return zString(); }
 };

@@ -1,0 +1,720 @@
+//------------------------------------------------------------------------------
+//  hvmapmanager.cc
+//
+//  The map manager's data, its map of a match (read from the match's text
+//  or the map file), start, save and the small services.
+//------------------------------------------------------------------------------
+#include "game/managers/map/hvmapmanager.h"
+#include <sqlite3.h>
+#include <chrono>
+#include <cstdlib>
+#include <unistd.h>
+#include "engine/kernel/zfileserver2.h"
+#include "foundation/core/debug.h"
+#include "framework/application/appserver.h"
+#include "framework/db2/dbserver.h"
+#include "framework/message/entitymessages.h"
+#include "game/entities/hvbuilding.h"
+#include "game/entities/hvterrain.h"
+#include "game/entities/hvunit.h"
+#include "game/managers/render/hvmaprendermanager.h"
+#include "game/services/hvcommandservices.h"
+#include "game/services/hvinterfaceservices.h"
+#include "game/services/hvmatchservices.h"
+
+namespace Managers
+{
+FoundationImplementClass(Managers::HvMapManager, Game::Manager);
+ApplicationRegisterServer("Managers::HvMapManager", Managers::HvMapManager, true);
+
+HvMapManager* HvMapManager::Singleton = 0;
+const char* const HvMapManager::DefaultMapFolder = "proj:export/maps/";
+const char* const HvMapManager::DefaultMapName = "01_best_behavior_1.xml";
+
+namespace
+{
+const char* const IncomingMapName = "proj:\\incoming\\incoming.xml";
+const char* const CustomMapFolder = "user:Halvane/Editor/export/cust_maps/";
+const char* const StockCustomMapFolder = "proj:export/cust_maps/";
+
+HvMatchServices*
+Match()
+{
+    return HvMatchServices::HasInstance() ? HvMatchServices::Instance() : 0;
+}
+
+HvCommandServices*
+Command()
+{
+    return HvCommandServices::HasInstance() ? HvCommandServices::Instance() : 0;
+}
+
+HvInterfaceServices*
+Interface()
+{
+    return HvInterfaceServices::HasInstance() ? HvInterfaceServices::Instance() : 0;
+}
+
+/// a name that becomes part of a file name: letters, digits, "_" and "-"
+bool
+IsSafeName(const zString& name)
+{
+    if (name.IsEmpty() || name.Length() > 128)
+    {
+        return false;
+    }
+    for (const char* c = name.Get(); *c; c++)
+    {
+        const char ch = *c;
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || '_' == ch ||
+                  '-' == ch;
+        if (!ok)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// the part of a path after its last slash
+zString
+FilePart(const zString& path)
+{
+    const char* s = path.Get();
+    const char* slash = strrchr(s, '/');
+    const char* back = strrchr(s, '\\');
+    if (back > slash) slash = back;
+    return zString(slash ? slash + 1 : s);
+}
+
+/// the folder part of a path, with its trailing slash
+zString
+FolderPart(const zString& path)
+{
+    zString file = FilePart(path);
+    return path.ExtractRange(0, path.Length() - file.Length());
+}
+
+/// the current "MapProtocol" element as text: its attributes (the reader
+/// needs "version" when the text is read back) and its children
+zString
+MapProtocolText(zStream& stream)
+{
+    zString text = "<MapProtocol";
+    Util::Array<zString> attrs = stream.GetAttrs();
+    for (IndexT i = 0; i < attrs.Size(); i++)
+    {
+        text.Append(" ");
+        text.Append(attrs[i]);
+        text.Append("=\"");
+        const zString value = stream.GetString(attrs[i]);
+        for (const char* c = value.Get(); *c; c++)
+        {
+            switch (*c)
+            {
+                case '&': text.Append("&amp;"); break;
+                case '<': text.Append("&lt;"); break;
+                case '>': text.Append("&gt;"); break;
+                case '"': text.Append("&quot;"); break;
+                default: text.AppendRange(c, 1); break;
+            }
+        }
+        text.Append("\"");
+    }
+    text.Append(">");
+    zString children;
+    stream.GetChildrenAsText(children);
+    text.Append(children);
+    text.Append("</MapProtocol>");
+    return text;
+}
+
+/// copies a committed snapshot of an SQLite database (SQLite's backup,
+/// safe while another connection has it open) through a temporary file
+/// renamed over the target
+bool
+CopyDatabase(const zString& from, const zString& to, zString& error)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString src = fs->ManglePath(from);
+    const zString dst = fs->ManglePath(to);
+    zString tmp;
+    tmp.Format("%s.part%d", dst.Get(), (int)getpid());
+    unlink(tmp.Get());
+
+    sqlite3* in = 0;
+    sqlite3* out = 0;
+    bool ok = SQLITE_OK == sqlite3_open_v2(src.Get(), &in, SQLITE_OPEN_READONLY, 0);
+    ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
+    if (ok)
+    {
+        sqlite3_busy_timeout(in, 2000);
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", in, "main");
+        if (backup)
+        {
+            int rc;
+            do
+            {
+                rc = sqlite3_backup_step(backup, -1);
+                if (SQLITE_BUSY == rc || SQLITE_LOCKED == rc) sqlite3_sleep(20);
+            } while (SQLITE_OK == rc || SQLITE_BUSY == rc || SQLITE_LOCKED == rc);
+            ok = SQLITE_DONE == rc;
+            sqlite3_backup_finish(backup);
+        }
+        else
+        {
+            ok = false;
+        }
+    }
+    if (!ok)
+    {
+        sqlite3* db = out ? out : in;
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+    }
+    if (in) sqlite3_close(in);
+    if (out) sqlite3_close(out);
+    if (ok && 0 != rename(tmp.Get(), dst.Get()))
+    {
+        error = "cannot rename the copy";
+        ok = false;
+    }
+    if (!ok)
+    {
+        unlink(tmp.Get());
+    }
+    return ok;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+HvMapManager::HvMapManager() :
+    tileSize(HvLiveMap::TileSize),
+    gridVisible(true),
+    continueSave(false),
+    cursorPending(true),
+    waitingForLastEvents(false),
+    gridOverlayHidden(false),
+    mapSource(FromFile),
+    cursorTile(-1),
+    selectedUnitTile(-1),
+    selectedUnitTileSaved(-1),
+    selectedUnit(0),
+    selectedUnitSaved(0),
+    players{ 0, 0 }
+{
+    z_assert_as(0 == Singleton, "0 == Singleton");
+    Singleton = this;
+    this->xmlStream.SetFatalErrors(false);
+    auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    srand((unsigned int)ticks.count());
+    this->ClearMap();
+}
+
+HvMapManager::~HvMapManager()
+{
+    z_assert_as(Singleton, "Singleton");
+    this->ClearMap();
+    delete this->players[0];
+    delete this->players[1];
+    Singleton = 0;
+}
+
+HvMapManager*
+HvMapManager::Instance()
+{
+    z_assert_as(0 != Singleton, "0 != Singleton");
+    return Singleton;
+}
+
+HvPlayerState&
+HvMapManager::GetPlayer(int number)
+{
+    z_assert(1 == number || 2 == number);
+    return *this->players[number - 1];
+}
+
+void
+HvMapManager::ResetPlayers()
+{
+    for (int i = 0; i < 2; i++)
+    {
+        delete this->players[i];
+        this->players[i] = new HvPlayerState;
+        this->players[i]->SetPlayerNumber(i + 1);
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Leaves nothing of the last match behind: besides the header, the tile
+    table, the type entities and the terrain rules, also the grid cells,
+    every set of marks with its saved copy and both players' bookkeeping.
+*/
+void
+HvMapManager::ClearMap()
+{
+    this->gridOverlayHidden = false;
+    this->selectedUnit = 0;
+    this->selectedUnitSaved = 0;
+    this->mapSource = FromFile;
+    this->selectedUnitTile = -1;
+    this->selectedUnitTileSaved = -1;
+    this->cursorTile = -1;
+    this->cursorPending = true;
+    this->waitingForLastEvents = false;
+    this->cursorEntity = 0;
+    this->mapContent = "";
+    this->loadError = "";
+    if (this->xmlStream.IsOpen())
+    {
+        this->xmlStream.Close(true);
+    }
+
+    // header, tile records (with their entity references) and type entities
+    this->ClearMapData();
+
+    for (IndexT i = 0; i < this->gridTiles.Size(); i++)
+    {
+        this->gridTiles[i].Clear();
+    }
+    this->gridTiles.Clear();
+    this->MoveRangeMarks().Clear();
+    this->moveMarksSaved.Clear();
+    this->targetMarks.Clear();
+    this->targetMarksSaved.Clear();
+    this->rangeMarks.Clear();
+    this->rangeMarksSaved.Clear();
+    this->SetTerrainCosts(Util::Array<HvTerrainCosts>());
+    this->gridEntities.Clear();
+    this->ResetPlayers();
+}
+
+//------------------------------------------------------------------------------
+bool
+HvMapManager::OpenMapFile()
+{
+    const zString& path = this->MapInfo().path;
+    z_assert_as(path.IsValid(), "this->mapInfo->path.IsValid()");
+    z_assert_as(!this->xmlStream.IsOpen(), "!this->xmlStream.IsOpen()");
+    if (!zFileServer2::Instance()->FileExists(path))
+    {
+        this->loadError.Format("Missing map file '%s'.\n", path.Get());
+        return false;
+    }
+    this->xmlStream.SetFilename(path);
+    if (!this->xmlStream.Open(zStream::Read))
+    {
+        this->loadError.Format("Could not open map xml file '%s'.\n", path.Get());
+        return false;
+    }
+    return true;
+}
+
+void
+HvMapManager::CloseMapFile()
+{
+    z_assert_as(this->xmlStream.IsOpen(), "this->xmlStream.IsOpen()");
+    this->xmlStream.Close(true);
+}
+
+//------------------------------------------------------------------------------
+/**
+    A map that cannot be opened, does not parse or that the reader refuses
+    leaves the map empty with the reason in GetLoadError (also shown as a
+    warning); the match is then not started.
+*/
+void
+HvMapManager::OnLoad()
+{
+    Game::Manager::OnLoad();
+    zString defaultPath;
+    defaultPath.Format("%s%s", DefaultMapFolder, DefaultMapName);
+    this->loadError = "";
+    if (this->xmlStream.IsOpen())
+    {
+        this->xmlStream.Close(true);
+    }
+    // the reader fills an emptied table; the header keeps its path
+    zString path = this->MapInfo().path;
+    this->ClearMapData();
+    this->MapInfo().path = path;
+
+    zString readFrom;
+    bool opened = false;
+    if (FromContent == this->mapSource)
+    {
+        if (this->mapContent.IsEmpty())
+        {
+            z_warning("No map content specified! Falling back to map file %s.\n", defaultPath.Get());
+            this->mapSource = FromFile;
+        }
+        else
+        {
+            readFrom = IncomingMapName;
+            this->xmlStream.SetFilename(readFrom);
+            if (this->xmlStream.OpenString(this->mapContent))
+            {
+                opened = true;
+            }
+            else
+            {
+                this->loadError.Format("The map of the match is not valid XML (%s).\n",
+                                       this->xmlStream.GetError().Get());
+                this->xmlStream.ClearError();
+                if (this->xmlStream.IsOpen())
+                {
+                    this->xmlStream.Close(true);
+                }
+            }
+        }
+    }
+    if (FromFile == this->mapSource)
+    {
+        if (this->MapInfo().path.IsEmpty())
+        {
+            z_warning("Map file name was not specified! Falling back to map %s.\n", defaultPath.Get());
+            this->MapInfo().path = defaultPath;
+        }
+        readFrom = this->MapInfo().path;
+        z_printf("Current map file %s\n", readFrom.Get());
+        opened = this->OpenMapFile();
+    }
+    if (opened)
+    {
+        zString keepPath = this->MapInfo().path;
+        bool read = this->ReadMap(this->xmlStream);
+        this->MapInfo().path = keepPath;
+        if (read && this->xmlStream.SetToNode("/MapProtocol"))
+        {
+            this->mapContent = MapProtocolText(this->xmlStream);
+        }
+        else
+        {
+            this->loadError.Format(ParseErrorText, readFrom.Get());
+            this->ClearMapData();
+            this->MapInfo().path = keepPath;
+        }
+        this->xmlStream.ClearError();
+        this->CloseMapFile();
+    }
+    if (this->loadError.IsValid())
+    {
+        z_warning("%s", this->loadError.Get());
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::OnStart()
+{
+    Game::Manager::OnStart();
+    if (!this->IsMapLoaded())
+    {
+        z_printf("HvMapManager::OnStart(): no map was read, the match is not started\n");
+        return;
+    }
+    this->SetUpPlayers();
+    this->BuildLevel();
+    HvMatchServices* match = Match();
+    if (match)
+    {
+        match->SetCurrentPlayer(1);
+    }
+    this->CreateGridTiles();
+    this->CreateCursor();
+    this->ResetGrid();
+    if (match)
+    {
+        this->DeleteGeneratedMaps(match->GetSessionType());
+    }
+}
+
+/**
+    Only the generated file of the map being played goes: the map's name
+    followed by the suffix of its session type. Files of other maps stay,
+    and a folder that cannot be written (read-only or inside an archive)
+    is not an error.
+*/
+void
+HvMapManager::DeleteGeneratedMaps(const zString& sessionType)
+{
+    HvMatchServices* match = Match();
+    zString folder;
+    zString pattern;
+    zString mapName;
+    zFileServer2* fs = zFileServer2::Instance();
+    if (sessionType == "Campaign")
+    {
+        folder = DefaultMapFolder;
+        pattern = "*_withKI.xml";
+        mapName = match->GetCampaignMapName();
+    }
+    else if (sessionType == "Freeplay" || sessionType == "Remote")
+    {
+        folder = fs->DirectoryExists(CustomMapFolder) ? CustomMapFolder : StockCustomMapFolder;
+        pattern = "*_cust.xml";
+        mapName = match->GetFreeplayMapName();
+    }
+    else
+    {
+        return;
+    }
+    // the map's name, with or without its generated suffix and extension
+    zString base = FilePart(mapName);
+    auto dropEnd = [](zString& s, const char* end) {
+        const int n = (int)strlen(end);
+        if (s.Length() > n && 0 == strcmp(s.Get() + s.Length() - n, end))
+        {
+            s = s.ExtractRange(0, s.Length() - n);
+        }
+    };
+    dropEnd(base, ".xml");
+    const zString suffix(pattern.Get() + 1);
+    dropEnd(base, suffix.ExtractRange(0, suffix.Length() - 4).Get());
+    if (!IsSafeName(base) || !fs->DirectoryExists(folder))
+    {
+        return;
+    }
+    zString wanted = base;
+    wanted.Append(suffix);
+    Util::Array<zString> files = fs->ListFiles(folder);
+    for (IndexT i = 0; i < files.Size(); i++)
+    {
+        zString name = FilePart(files[i]);
+        if (zString::MatchPattern(name, pattern) && name == wanted)
+        {
+            zString path = folder;
+            path.Append(name);
+            if (!fs->DeleteFile(path))
+            {
+                z_printf("HvMapManager: generated map '%s' left in place (the folder is not writable)\n",
+                         path.Get());
+            }
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::OnSave()
+{
+    Game::Manager::OnSave();
+    HvMatchServices* match = Match();
+    if (!match)
+    {
+        this->continueSave = false;
+        return;
+    }
+    const bool freePlay = HvMatchServices::FreePlay == match->GetGameMode();
+    if (this->continueSave)
+    {
+        this->continueSave = false;
+        this->SaveContinue(match->GetProfileName(), match->GetSessionType());
+        return;
+    }
+    const zString mapName = freePlay ? match->GetFreeplayMapName() : match->GetCampaignMapName();
+    const zString profile = match->GetUserProfileName();
+    if (!IsSafeName(profile) || !IsSafeName(mapName))
+    {
+        z_warning("The match was not saved: the profile name '%s' or the map name '%s' holds characters other "
+                  "than letters, digits, '_' and '-'.\n",
+                  profile.Get(), mapName.Get());
+        return;
+    }
+    zString path;
+    path.Format("user:Halvane/profiles/%s/save/%s.hvs", profile.Get(), mapName.Get());
+    zFileServer2::Instance()->MakePath(FolderPart(path));
+    if (!match->SaveMatch(path))
+    {
+        z_warning("The match could not be saved to '%s'.\n", path.Get());
+    }
+}
+
+void
+HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
+{
+    HvMatchServices* match = Match();
+    HvCommandServices* command = Command();
+    if (!IsSafeName(profile))
+    {
+        z_warning("The match was not saved: the profile name '%s' holds characters other than letters, digits, "
+                  "'_' and '-'.\n",
+                  profile.Get());
+        return;
+    }
+    const bool remote = (sessionType == "Remote");
+    if (remote && command && command->IsHoldSet())
+    {
+        z_printf("HvMapManager::OnSave(): the remote match is not saved while its turn is awaited\n");
+        return;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    zString folder;
+    folder.Format("user:Halvane/profiles/%s/", profile.Get());
+    fs->MakePath(folder);
+    zString continuePath = folder;
+    continuePath.Append("continue.hvs");
+    if (!match->SaveMatch(continuePath))
+    {
+        z_warning("The match could not be saved to '%s'.\n", continuePath.Get());
+        return;
+    }
+    zString gameDb = folder;
+    gameDb.Append("game.db4");
+    zString continueDb = folder;
+    continueDb.Append("continue.db4");
+    if (fs->FileExists(gameDb))
+    {
+        zString error;
+        if (!CopyDatabase(gameDb, continueDb, error))
+        {
+            z_warning("The game database could not be copied to '%s': %s\n", continueDb.Get(), error.Get());
+        }
+    }
+    if (!remote || (command && command->IsReplayingTurns()))
+    {
+        return;
+    }
+    zString name = match->GetReceivedMatchName();
+    if (name.IsEmpty())
+    {
+        name = match->GetSessionId();
+    }
+    if (!IsSafeName(name))
+    {
+        z_warning("The remote match was not copied: its name '%s' holds characters other than letters, digits, "
+                  "'_' and '-'.\n",
+                  name.Get());
+        return;
+    }
+    zString copy;
+    copy.Format("user:Halvane/multiplayer_sessions/%s.hvs", name.Get());
+    fs->MakePath(FolderPart(copy));
+    if (!Db2::DbServer::SafeCopyFile(continuePath, copy))
+    {
+        z_warning("The remote match could not be copied to '%s'.\n", copy.Get());
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::OnFrame()
+{
+    if (this->waitingForLastEvents)
+    {
+        HvInterfaceServices* gui = Interface();
+        if (!gui || !gui->IsLastEventsOpen())
+        {
+            if (HvCommandServices* command = Command())
+            {
+                command->ReplayLastMove();
+            }
+            if (HvMatchServices* match = Match())
+            {
+                match->ClearShowLastEvents();
+            }
+            this->waitingForLastEvents = false;
+        }
+    }
+    if (HvMapRenderManager::HasInstance())
+    {
+        HvMapRenderManager* render = HvMapRenderManager::Instance();
+        render->BeginGrid();
+        if (this->gridVisible)
+        {
+            for (IndexT i = 0; i < this->gridTiles.Size(); i++)
+            {
+                const HvGridTile& cell = this->gridTiles[i];
+                if (cell.colour < HvGridTile::None)
+                {
+                    // ARGB to the instance colour's ABGR
+                    const uint32_t t = cell.tint;
+                    const uint32_t abgr = (t & 0xff00ff00u) | ((t >> 16) & 0xffu) | ((t & 0xffu) << 16);
+                    render->AddGridInstance(cell.position, abgr);
+                }
+            }
+        }
+        render->EndGrid();
+    }
+    Game::Manager::OnFrame();
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::HideCursor(bool hide)
+{
+    if (this->cursorEntity.isvalid())
+    {
+        Ptr<Message::GfxSetVisible> msg = Message::GfxSetVisible::Create();
+        msg->SetVisible(!hide);
+        this->cursorEntity->SendSync(msg);
+    }
+}
+
+int
+HvMapManager::FindBuildingTile(const zString& name, int owner) const
+{
+    const Util::Array<HvMapTile*>& tiles = this->GetMapTiles();
+    for (IndexT i = 0; i < tiles.Size(); i++)
+    {
+        const HvMapTile* t = tiles[i];
+        if (t->buildingName != "-1" && t->building.isvalid() &&
+            t->building->GetString(Game::HvBuilding::BuildingName) == name && t->buildingOwner == owner)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void
+HvMapManager::OnBriefingClosed()
+{
+    HvMatchServices* match = Match();
+    if (!match)
+    {
+        return;
+    }
+    if (match->IsShowLastEventsRequested())
+    {
+        if (HvInterfaceServices* gui = Interface())
+        {
+            gui->OpenLastEvents();
+        }
+        this->waitingForLastEvents = true;
+    }
+    else
+    {
+        match->RestoreTurnState();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::OnUnitDestroyed(Game::HvUnit* unit)
+{
+    if (HvCommandServices* command = Command())
+    {
+        command->ForgetUnit(unit);
+    }
+}
+
+void
+HvMapManager::CancelOccupation(int owner, int tileIndex)
+{
+    if (1 == owner || 2 == owner)
+    {
+        this->players[owner - 1]->CancelOccupationsAt(tileIndex);
+    }
+}
+
+void
+HvMapManager::RefreshMinimap()
+{
+    if (HvInterfaceServices* gui = Interface())
+    {
+        gui->RefreshMinimap();
+    }
+}
+} // namespace Managers

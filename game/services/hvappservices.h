@@ -1,0 +1,32 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class HvAppServices
+
+    What the in-game interface needs of the game application and its game
+    server: the pause state and the two pause requests, the application
+    state and match phase, the language, and the end of a match's opening.
+    Without an implementation the game counts as running, not paused, in
+    no state.
+*/
+#include "engine/util/zstring.h"
+#include "game/services/hvserviceslot.h"
+
+class HvAppServices : public HvServiceSlot<HvAppServices>
+{
+public:
+    /// the game server's pause flag
+    virtual bool IsGamePaused() const = 0;
+    /// asks the game server to pause or resume the game
+    virtual void RequestGamePause(bool pause) = 0;
+    /// the dialogue pause of a match's opening and closing windows
+    virtual void RequestPauseForDialoges(bool pause) = 0;
+    /// the application's current state ("MainScreen", "Game", ...)
+    virtual zString GetStateName() const = 0;
+    /// 0 menus, 1 loading, 2 opening window, 3 free play, 4 campaign, 5 over
+    virtual int GetGamePhase() const = 0;
+    /// the language flag selects English
+    virtual bool IsEnglish() const = 0;
+    /// the opening window of a match closed: play begins
+    virtual void EndMatchOpening() = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class HvSessionServices
+
+    What the in-game interface needs of the session manager: the turn
+    state machine's state, the thinking window flag, the running match's
+    session type and client setups, and holding the turn machine around a
+    save.
+*/
+#include "engine/util/zstring.h"
+#include "foundation/util/array.h"
+#include "game/services/hvserviceslot.h"
+
+class HvSessionServices : public HvServiceSlot<HvSessionServices>
+{
+public:
+    /// one client setup of the running match
+    struct ClientSetup
+    {
+        int playerNumber = 0;
+        /// 1 local, 2 remote, 3 built-in computer, 4 external program
+        int clientType = 0;
+    };
+
+    /// the turn state machine's state (1..14)
+    virtual int GetTurnState() const = 0;
+    /// the turn machine opened the computer-opponent-thinking window
+    virtual bool IsThinkingWindowOpened() const = 0;
+    /// "Editor", "Campaign", "Remote", ...; empty without a match
+    virtual zString GetSessionType() const = 0;
+    /// the player whose turn it is (1 or 2)
+    virtual int GetCurrentPlayer() const = 0;
+    virtual Util::Array<ClientSetup> GetClientSetups() const = 0;
+    /// keeps the turn state and enters the hold state
+    virtual void HoldTurnMachine() = 0;
+    /// restores the kept turn state
+    virtual void ResumeTurnMachine() = 0;
+
+    /// the client type of the current player's setup; 0 without one
+    int GetCurrentClientType() const
+    {
+        const Util::Array<ClientSetup> setups = this->GetClientSetups();
+        const int current = this->GetCurrentPlayer();
+        for (int i = 0; i < setups.Size(); i++)
+        {
+            if (setups[i].playerNumber == current)
+            {
+                return setups[i].clientType;
+            }
+        }
+        return 0;
+    }
+};

@@ -1,0 +1,556 @@
+//------------------------------------------------------------------------------
+//  The map manager in a temporary user tree: the map of a match from its
+//  file or its text (fallbacks, round trip, hostile texts), starting a
+//  match, the continue files, save files and remote copies, the generated
+//  map files a match deletes, clearing the map, and the small services.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "foundation/io/console.h"
+#include "foundation/io/consolehandler.h"
+#include "game/entities/hvbuilding.h"
+#include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvcommandservices.h"
+#include "game/services/hvinterfaceservices.h"
+#include "game/services/hvmatchservices.h"
+#include "support/kernelfixture.h"
+#include "support/testpaths.h"
+
+using Managers::HvMapManager;
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const DefaultMap = "proj:export/maps/01_best_behavior_1.xml";
+
+/// prints as they are, warnings after "W:"
+class Recorder : public IO::ConsoleHandler
+{
+public:
+    void Print(const Util::String& s) override { this->text += s.AsCString(); }
+    void Warning(const Util::String& s) override { this->text += std::string("W:") + s.AsCString(); }
+    std::string text;
+};
+
+class FakeMatch : public HvMatchServices
+{
+public:
+    zString GetSessionType() const override { return this->sessionType.c_str(); }
+    zString GetSessionId() const override { return this->sessionId.c_str(); }
+    zString GetReceivedMatchName() const override { return this->received.c_str(); }
+    void SetCurrentPlayer(int player) override { this->log.push_back("player " + std::to_string(player)); }
+    bool SaveMatch(const zString& path) override
+    {
+        this->log.push_back(std::string("save ") + path.Get());
+        zString real = zFileServer2::Instance()->ManglePath(path);
+        std::ofstream out(real.Get());
+        out << "<Session/>";
+        return bool(out);
+    }
+    bool IsShowLastEventsRequested() const override { return this->showLastEvents; }
+    void ClearShowLastEvents() override { this->showLastEvents = false; }
+    void RestoreTurnState() override { this->log.push_back("restore"); }
+    int GetGameMode() const override { return this->gameMode; }
+    zString GetProfileName() const override { return this->profile.c_str(); }
+    zString GetUserProfileName() const override { return this->userProfile.c_str(); }
+    zString GetPlayerName(int player) const override { return 1 == player ? "Ann" : "Bob"; }
+    zString GetFreeplayMapName() const override { return this->freeplayMap.c_str(); }
+    zString GetCampaignMapName() const override { return this->campaignMap.c_str(); }
+
+    std::string sessionType = "Freeplay";
+    std::string sessionId = "S1";
+    std::string received;
+    bool showLastEvents = false;
+    int gameMode = FreePlay;
+    std::string profile = "default";
+    std::string userProfile = "default";
+    std::string freeplayMap = "02_crossroads_1";
+    std::string campaignMap = "01_best_behavior_1";
+    std::vector<std::string> log;
+};
+
+class FakeCommand : public HvCommandServices
+{
+public:
+    bool IsRunningCommandList() const override { return false; }
+    bool IsReplayingTurns() const override { return this->replaying; }
+    void OnBuildingOccupied(const vector3&, Game::HvBuilding*) override {}
+    bool IsHoldSet() const override { return this->hold; }
+    void ReplayLastMove() override { this->log.push_back("replay"); }
+
+    bool hold = false;
+    bool replaying = false;
+    std::vector<std::string> log;
+};
+
+class FakeGui : public HvInterfaceServices
+{
+public:
+    void SetHeadquartersBlinking(bool, int) override {}
+    bool HasTaskBar() const override { return false; }
+    void SetTaskBarMoney(int, int) override {}
+    void OpenLastEvents() override
+    {
+        this->log.push_back("open");
+        this->open = true;
+    }
+    bool IsLastEventsOpen() const override { return this->open; }
+
+    bool open = false;
+    std::vector<std::string> log;
+};
+
+/// a real SQLite database with one table of n rows
+void
+MakeDatabase(const fs::path& p, int rows)
+{
+    sqlite3* db = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(p.string().c_str(), &db));
+    sqlite3_exec(db, "CREATE TABLE t(x INTEGER);", 0, 0, 0);
+    for (int i = 0; i < rows; i++)
+    {
+        std::string sql = "INSERT INTO t VALUES(" + std::to_string(i) + ");";
+        sqlite3_exec(db, sql.c_str(), 0, 0, 0);
+    }
+    sqlite3_close(db);
+}
+
+int
+CountRows(const fs::path& p)
+{
+    sqlite3* db = 0;
+    if (SQLITE_OK != sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0))
+    {
+        sqlite3_close(db);
+        return -1;
+    }
+    sqlite3_stmt* st = 0;
+    int n = -1;
+    if (SQLITE_OK == sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM t;", -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
+    {
+        n = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+} // namespace
+
+class HvMapManagerTest : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        // "proj:" a copy of the stock maps, "user:" an empty tree
+        fs::create_directories(this->Path("proj/export/maps"));
+        fs::copy_file(fs::path(TestSupport::SourceDir()) / "export/maps/01_best_behavior_1.xml",
+                      this->Path("proj/export/maps/01_best_behavior_1.xml"));
+        fs::create_directories(this->Path("user"));
+        this->fs->SetAssign("proj", this->Path("proj").c_str());
+        this->fs->SetAssign("user", this->Path("user").c_str());
+        this->recorder = new Recorder;
+        IO::Console::Instance()->AttachHandler(this->recorder);
+        this->map = HvMapManager::Create();
+    }
+    void TearDown() override
+    {
+        this->map = 0;
+        IO::Console::Instance()->RemoveHandler(this->recorder);
+        this->recorder = 0;
+        TestSupport::KernelFixture::TearDown();
+    }
+    std::string Take()
+    {
+        std::string s = this->recorder->text;
+        this->recorder->text.clear();
+        return s;
+    }
+    std::string Content() const { return this->map->GetMapContent().Get(); }
+    fs::path User(const std::string& rel) const { return fs::path(this->Path("user")) / rel; }
+
+    Ptr<Recorder> recorder;
+    Ptr<HvMapManager> map;
+};
+
+//------------------------------------------------------------------------------
+TEST_F(HvMapManagerTest, WithoutTextOrFileNameTheDefaultMapIsReadWithBothWarnings)
+{
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->OnLoad();
+    std::string log = this->Take();
+    const std::string first = std::string("W:No map content specified! Falling back to map file ") + DefaultMap + ".\n";
+    const std::string second = std::string("W:Map file name was not specified! Falling back to map ") + DefaultMap + ".\n";
+    const std::string third = std::string("Current map file ") + DefaultMap;
+    size_t a = log.find(first), b = log.find(second), c = log.find(third);
+    ASSERT_NE(std::string::npos, a) << log;
+    ASSERT_NE(std::string::npos, b) << log;
+    ASSERT_NE(std::string::npos, c) << log;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_EQ(HvMapManager::FromFile, this->map->GetMapSource());
+    EXPECT_STREQ(DefaultMap, this->map->GetMapInfo().path.Get());
+    EXPECT_TRUE(this->map->IsMapLoaded());
+    EXPECT_TRUE(this->map->GetLoadError().IsEmpty());
+    EXPECT_EQ(this->map->GetMapWidth() * this->map->GetMapHeight(), this->map->GetNumTiles());
+
+    // file mode alone warns once
+    this->map->ClearMap();
+    this->map->OnLoad();
+    log = this->Take();
+    EXPECT_EQ(std::string::npos, log.find("No map content")) << log;
+    EXPECT_NE(std::string::npos, log.find(second)) << log;
+}
+
+TEST_F(HvMapManagerTest, MapContentRoundTripsThroughTheTextMode)
+{
+    this->map->OnLoad();
+    const std::string fromFile = this->Content();
+    ASSERT_EQ(0u, fromFile.find("<MapProtocol version=\"01\">")) << fromFile.substr(0, 40);
+    ASSERT_EQ(fromFile.size() - strlen("</MapProtocol>"), fromFile.rfind("</MapProtocol>"));
+    const int width = this->map->GetMapWidth();
+    const int tiles = this->map->GetNumTiles();
+    const zString description = this->map->GetMapInfo().description;
+
+    this->map->ClearMap();
+    EXPECT_EQ(0, this->map->GetNumTiles());
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->SetMapContent(fromFile.c_str());
+    this->Take();
+    this->map->OnLoad();
+    EXPECT_TRUE(this->map->GetLoadError().IsEmpty()) << this->map->GetLoadError().Get();
+    EXPECT_EQ(fromFile, this->Content());
+    EXPECT_EQ(width, this->map->GetMapWidth());
+    EXPECT_EQ(tiles, this->map->GetNumTiles());
+    EXPECT_EQ(description, this->map->GetMapInfo().description);
+    // the text mode does not read the file
+    EXPECT_EQ(std::string::npos, this->Take().find("Current map file"));
+}
+
+// A map text from another player that does not parse or that the reader
+// refuses is a message; the map stays empty and the match does not start.
+TEST_F(HvMapManagerTest, HostileMapTextsAreRefusedAndTheMatchDoesNotStart)
+{
+    FakeMatch match;
+    this->map->OnLoad();
+    const std::string good = this->Content();
+    std::string truncated = good.substr(0, good.size() / 2);
+    std::string noVersion = good;
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "not xml", "this is not a map" },
+        { "truncated", truncated },
+        { "empty root", "<MapProtocol/>" },
+        { "other root", "<Session><Map/></Session>" },
+        { "control bytes", std::string("<MapProtocol version=\"01\">\x01\x02<Map MapSize=\"-5 99999\"/></MapProtocol>") },
+        { "huge size", "<MapProtocol version=\"01\"><Map MapSize=\"100000-100000\"/></MapProtocol>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        this->map->ClearMap();
+        this->map->SetMapSource(HvMapManager::FromContent);
+        this->map->SetMapContent(c.text.c_str());
+        this->map->OnLoad();
+        EXPECT_FALSE(this->map->IsMapLoaded());
+        EXPECT_FALSE(this->map->GetLoadError().IsEmpty());
+        std::string log = this->Take();
+        EXPECT_NE(std::string::npos, log.find("W:")) << log;
+        match.log.clear();
+        this->map->OnStart();
+        EXPECT_TRUE(match.log.empty());
+        EXPECT_NE(std::string::npos, this->Take().find("the match is not started"));
+    }
+
+    // a good text afterwards reads as before
+    this->map->ClearMap();
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->SetMapContent(good.c_str());
+    this->map->OnLoad();
+    EXPECT_TRUE(this->map->IsMapLoaded());
+    this->map->OnStart();
+    EXPECT_EQ(std::vector<std::string>{ "player 1" }, match.log);
+}
+
+TEST_F(HvMapManagerTest, AMissingMapFileIsAMessage)
+{
+    this->map->MapInfo().path = "proj:export/maps/nothere.xml";
+    this->map->OnLoad();
+    EXPECT_FALSE(this->map->IsMapLoaded());
+    EXPECT_STREQ("Missing map file 'proj:export/maps/nothere.xml'.\n", this->map->GetLoadError().Get());
+    EXPECT_NE(std::string::npos, this->Take().find("W:Missing map file"));
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvMapManagerTest, ContinueFilesThenTheSaveFileNamedAfterTheMap)
+{
+    FakeMatch match;
+    FakeCommand command;
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile);
+    MakeDatabase(profile / "game.db4", 5);
+
+    // an open connection with work not yet committed: the copy holds the
+    // committed rows only
+    sqlite3* open = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((profile / "game.db4").string().c_str(), &open));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(open, "BEGIN; INSERT INTO t VALUES(99);", 0, 0, 0));
+
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_FALSE(this->map->GetContinueSave());
+    EXPECT_TRUE(fs::exists(profile / "continue.hvs"));
+    EXPECT_EQ(5, CountRows(profile / "continue.db4"));
+    sqlite3_exec(open, "ROLLBACK;", 0, 0, 0);
+    sqlite3_close(open);
+    EXPECT_EQ(5, CountRows(profile / "game.db4"));
+    // not remote: no copy
+    EXPECT_FALSE(fs::exists(this->User("Halvane/multiplayer_sessions")));
+
+    // the flag was consumed: the next save is named after the free-play map
+    match.log.clear();
+    this->map->OnSave();
+    EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/02_crossroads_1.hvs" }, match.log);
+    EXPECT_TRUE(fs::exists(profile / "save/02_crossroads_1.hvs"));
+
+    // in a campaign the campaign's map names it
+    match.gameMode = HvMatchServices::Campaign;
+    match.log.clear();
+    this->map->OnSave();
+    EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/01_best_behavior_1.hvs" }, match.log);
+}
+
+TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
+{
+    FakeMatch match;
+    FakeCommand command;
+    match.sessionType = "Remote";
+    const fs::path sessions = this->User("Halvane/multiplayer_sessions");
+
+    // held: nothing written, and said so
+    command.hold = true;
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(match.log.empty());
+    EXPECT_FALSE(fs::exists(this->User("Halvane/profiles/default/continue.hvs")));
+    EXPECT_NE(std::string::npos, this->Take().find("not saved while its turn is awaited"));
+    EXPECT_FALSE(this->map->GetContinueSave());
+
+    // the received match file's name, else the session id
+    command.hold = false;
+    match.received = "match_7";
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(fs::exists(sessions / "match_7.hvs"));
+    match.received = "";
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(fs::exists(sessions / "S1.hvs"));
+
+    // while earlier turns are replayed the continue files are written, no copy
+    command.replaying = true;
+    match.sessionId = "S2";
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_FALSE(fs::exists(sessions / "S2.hvs"));
+}
+
+// Session ids, profile and map names become file names: anything but
+// letters, digits, "_" and "-" is refused with a message and nothing is
+// written anywhere.
+TEST_F(HvMapManagerTest, HostileNamesWriteNothing)
+{
+    FakeMatch match;
+    FakeCommand command;
+    match.sessionType = "Remote";
+    const char* hostile[] = { "../../evil", "a/b", "..", "", "x y", "C:\\x", "name.hvs", "\xc3\xa9" };
+    for (const char* name : hostile)
+    {
+        SCOPED_TRACE(name);
+        // the session id of a remote copy
+        match.profile = "default";
+        match.sessionId = name;
+        this->map->SetContinueSave(true);
+        this->map->OnSave();
+        EXPECT_NE(std::string::npos, this->Take().find("W:The remote match was not copied"));
+        // the profile of the continue files
+        match.profile = name;
+        match.log.clear();
+        this->map->SetContinueSave(true);
+        this->map->OnSave();
+        EXPECT_TRUE(match.log.empty());
+        // the map of a save file
+        match.freeplayMap = name;
+        this->map->OnSave();
+        EXPECT_TRUE(match.log.empty());
+        EXPECT_NE(std::string::npos, this->Take().find("W:The match was not saved"));
+    }
+    // only the continue files of "default" exist in the whole tree
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(this->dir))
+    {
+        if (e.is_regular_file() && e.path().string().find("proj") == std::string::npos)
+        {
+            files.push_back(fs::relative(e.path(), this->dir).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ((std::vector<std::string>{ "user/Halvane/profiles/default/continue.hvs" }), files);
+}
+
+//------------------------------------------------------------------------------
+// Only the generated file of the map being played is deleted at start.
+TEST_F(HvMapManagerTest, StartDeletesOnlyThisMatchsGeneratedMap)
+{
+    FakeMatch match;
+    auto touch = [](const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    };
+    const fs::path maps = fs::path(this->Path("proj/export/maps"));
+    const fs::path stockCust = fs::path(this->Path("proj/export/cust_maps"));
+    const fs::path userCust = this->User("Halvane/Editor/export/cust_maps");
+    touch(maps / "01_best_behavior_1_withKI.xml");
+    touch(maps / "04_highlands_1_withKI.xml");
+    touch(stockCust / "02_crossroads_1_cust.xml");
+    touch(stockCust / "05_great_plains_1_cust.xml");
+    this->map->OnLoad();
+
+    const struct
+    {
+        const char* sessionType;
+        const char* gone;
+    } cases[] = {
+        { "campaign", "" }, // exact and case-sensitive: nothing
+        { "Skirmish", "" },
+        { "Campaign", "01_best_behavior_1_withKI.xml" },
+        { "Freeplay", "02_crossroads_1_cust.xml" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sessionType);
+        match.sessionType = c.sessionType;
+        this->map->OnStart();
+        EXPECT_TRUE(fs::exists(maps / "04_highlands_1_withKI.xml"));
+        EXPECT_TRUE(fs::exists(stockCust / "05_great_plains_1_cust.xml"));
+        EXPECT_TRUE(fs::exists(maps / "01_best_behavior_1.xml"));
+        if (*c.gone)
+        {
+            EXPECT_FALSE(fs::exists(maps / c.gone) || fs::exists(stockCust / c.gone));
+        }
+        else
+        {
+            EXPECT_TRUE(fs::exists(maps / "01_best_behavior_1_withKI.xml"));
+            EXPECT_TRUE(fs::exists(stockCust / "02_crossroads_1_cust.xml"));
+        }
+    }
+
+    // the user's editor folder replaces the stock one when it exists
+    touch(userCust / "02_crossroads_1_cust.xml");
+    touch(stockCust / "02_crossroads_1_cust.xml");
+    match.sessionType = "Remote";
+    this->map->OnStart();
+    EXPECT_FALSE(fs::exists(userCust / "02_crossroads_1_cust.xml"));
+    EXPECT_TRUE(fs::exists(stockCust / "02_crossroads_1_cust.xml"));
+
+    // no such folder at all is no error
+    fs::remove_all(stockCust);
+    fs::remove_all(userCust);
+    this->Take();
+    this->map->OnStart();
+    EXPECT_EQ(std::string::npos, this->Take().find("W:"));
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvMapManagerTest, ClearMapLeavesNothingOfTheLastMatch)
+{
+    FakeMatch match;
+    this->map->OnLoad();
+    this->map->OnStart();
+    this->map->GetPlayer(1).SetMoney(500);
+    this->map->GetPlayer(2).SetTurnsCompleted(3);
+    this->map->MoveRangeMarks().Append(true);
+    Util::Array<HvTerrainCosts> costs;
+    costs.Append(HvTerrainCosts());
+    this->map->SetTerrainCosts(costs);
+    this->map->SetMapSource(HvMapManager::FromContent);
+    ASSERT_GT(this->map->GetNumTiles(), 0);
+
+    for (int round = 0; round < 2; round++)
+    {
+        this->map->ClearMap();
+        EXPECT_EQ(0, this->map->GetNumTiles());
+        EXPECT_EQ(0, this->map->GetMapInfo().width);
+        EXPECT_TRUE(this->map->GetMapInfo().path.IsEmpty());
+        EXPECT_TRUE(this->map->GetMapContent().IsEmpty());
+        EXPECT_EQ(HvMapManager::FromFile, this->map->GetMapSource());
+        EXPECT_EQ(-1, this->map->GetCursorTile());
+        EXPECT_EQ(-1, this->map->GetSelectedUnitTile());
+        EXPECT_TRUE(this->map->IsCursorPending());
+        EXPECT_TRUE(this->map->GetGridTiles().IsEmpty());
+        EXPECT_TRUE(this->map->MoveRangeMarks().IsEmpty());
+        EXPECT_TRUE(this->map->GetTargetMarks().IsEmpty());
+        EXPECT_TRUE(this->map->GetRangeMarks().IsEmpty());
+        EXPECT_TRUE(this->map->GetTerrainCosts().IsEmpty());
+        EXPECT_TRUE(this->map->GetUnitDefinitions().IsEmpty());
+        EXPECT_EQ(0, this->map->GetPlayer(1).GetMoney());
+        EXPECT_EQ(0, this->map->GetPlayer(2).GetTurnsCompleted());
+        EXPECT_EQ(1, this->map->GetPlayer(1).GetPlayerNumber());
+        EXPECT_EQ(2, this->map->GetPlayer(2).GetPlayerNumber());
+    }
+}
+
+TEST_F(HvMapManagerTest, FindBuildingTileSkipsTilesWithoutABuildingKey)
+{
+    this->map->OnLoad();
+    auto put = [this](int index, const char* key, const char* name, int owner) {
+        HvMapTile* t = this->map->GetTile(index);
+        t->buildingName = key;
+        t->buildingOwner = owner;
+        t->building = Game::HvBuilding::Create();
+        t->building->SetString(Game::HvBuilding::BuildingName, name);
+    };
+    for (int i = 0; i < this->map->GetNumTiles(); i++)
+    {
+        this->map->GetTile(i)->buildingName = "-1";
+    }
+    put(2, "-1", "Headquarters", 1); // a reference but no key
+    put(5, "C", "Headquarters", 2);
+    put(7, "C", "Headquarters", 1);
+    put(9, "C", "Headquarters", 1);
+    EXPECT_EQ(7, this->map->FindBuildingTile("Headquarters", 1));
+    EXPECT_EQ(5, this->map->FindBuildingTile("Headquarters", 2));
+    EXPECT_EQ(-1, this->map->FindBuildingTile("Headquarters", 0));
+    EXPECT_EQ(-1, this->map->FindBuildingTile("Base", 1));
+}
+
+TEST_F(HvMapManagerTest, LastEventsAfterTheBriefingThenTheReplay)
+{
+    FakeMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->map->OnBriefingClosed();
+    EXPECT_EQ(std::vector<std::string>{ "restore" }, match.log);
+    EXPECT_FALSE(this->map->IsWaitingForLastEvents());
+
+    match.showLastEvents = true;
+    this->map->OnBriefingClosed();
+    EXPECT_EQ(std::vector<std::string>{ "open" }, gui.log);
+    EXPECT_TRUE(this->map->IsWaitingForLastEvents());
+    this->map->OnFrame();
+    EXPECT_TRUE(command.log.empty());
+    gui.open = false;
+    this->map->OnFrame();
+    EXPECT_EQ(std::vector<std::string>{ "replay" }, command.log);
+    EXPECT_FALSE(match.showLastEvents);
+    EXPECT_FALSE(this->map->IsWaitingForLastEvents());
+    this->map->OnFrame();
+    EXPECT_EQ(1u, command.log.size());
+}
