@@ -2,9 +2,10 @@
 """Writes window layouts ("gfxlib:gui/<name>.z2", object scripts of scene
 nodes) from a compact table.
 
-Usage: make_gui_layouts.py TABLE OUTDIR
+Usage: make_gui_layouts.py TABLE [TABLE ...] OUTDIR
 
-The table holds one or more layouts. A layout starts with a line
+A table holds one or more layouts; a layout name may appear in one table
+only. A layout starts with a line
 "layout <name>"; each further line is one element, nested by indentation
 (two blanks a level):
 
@@ -19,7 +20,9 @@ set attributes ("osGui" may be left off the key: color=1,0,0,1 sets
 "osGuiColor"); values are typed by the attribute. Parts a composite
 control needs and the table does not give are made with default looks.
 Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
-priority), mesh=. Lines starting with # are comments.
+priority), mesh=, grow=left|center (a quad that grows from nothing to its
+full width over the first second of its layout's animation time, from its
+left edge or its centre). Lines starting with # are comments.
 
 Layouts are plain node commands only, so they load in the restricted
 interpreter the kernel runs object scripts in.
@@ -267,9 +270,25 @@ class Writer:
         self.emit(depth + 1, ".setmesh %s" % quote(opts.get("mesh", QUAD)))
         self.emit(depth + 1, ".setgroupindex 0")
 
+    def grow(self, depth, e, anchor):
+        """A transform animator on the layout's time: width 0 at 0 s, full at 1 s."""
+        if anchor not in ("left", "center"):
+            raise TableError("line %d: grow=left or grow=center, not '%s'" % (e.line, anchor))
+        start_x = e.x - e.w / 2 if anchor == "left" else e.x
+        self.emit(depth, "new ztransformanimator grow")
+        self.emit(depth, "sel grow")
+        self.emit(depth + 1, '.setchannel "time"')
+        self.emit(depth + 1, '.setlooptype "clamp"')
+        self.emit(depth + 1, ".addscalekey 0 0 %s 1" % fmt(e.h))
+        self.emit(depth + 1, ".addscalekey 1 %s %s 1" % (fmt(e.w), fmt(e.h)))
+        self.emit(depth + 1, ".addposkey 0 %s %s 0" % (fmt(start_x), fmt(e.y)))
+        self.emit(depth + 1, ".addposkey 1 %s %s 0" % (fmt(e.x), fmt(e.y)))
+        self.emit(depth, "sel ..")
+        self.emit(depth, '.addanimator "grow"')
+
     def element(self, e, depth):
         attrs = dict(ATTRS.get(e.type, {}))
-        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh")}
+        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh", "grow")}
         for k, v in e.opts.items():
             if k in shape_opts:
                 continue
@@ -287,6 +306,10 @@ class Writer:
         if e.type in QUAD_TYPES:
             self.quad(depth, e.name, e.w, e.h, shape_opts, pri)
             self.emit(depth + 1, ".setposition %s %s 0" % (fmt(e.x), fmt(e.y)))
+            if "grow" in shape_opts:
+                self.grow(depth + 1, e, shape_opts["grow"])
+        elif "grow" in shape_opts:
+            raise TableError("line %d: grow= is for quads (%s)" % (e.line, ", ".join(sorted(QUAD_TYPES))))
         else:
             self.emit(depth, "new ztransformnode %s" % e.name)
             self.emit(depth, "sel %s" % e.name)
@@ -342,17 +365,23 @@ def write_layout(name, root, outdir):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: make_gui_layouts.py TABLE OUTDIR\n")
+    if len(argv) < 3:
+        sys.stderr.write("usage: make_gui_layouts.py TABLE [TABLE ...] OUTDIR\n")
         return 2
-    try:
-        with open(argv[1], encoding="utf-8") as f:
-            layouts = parse(f.read())
-        for name, roots in layouts:
-            write_layout(name, roots[0], argv[2])
-    except (TableError, OSError) as e:
-        sys.stderr.write("make_gui_layouts.py: %s: %s\n" % (argv[1], e))
-        return 1
+    tables, outdir = argv[1:-1], argv[-1]
+    seen = {}
+    for table in tables:
+        try:
+            with open(table, encoding="utf-8") as f:
+                layouts = parse(f.read())
+            for name, roots in layouts:
+                if name in seen:
+                    raise TableError("layout %s is in %s too" % (name, seen[name]))
+                seen[name] = table
+                write_layout(name, roots[0], outdir)
+        except (TableError, OSError) as e:
+            sys.stderr.write("make_gui_layouts.py: %s: %s\n" % (table, e))
+            return 1
     return 0
 
 

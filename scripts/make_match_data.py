@@ -5,15 +5,21 @@ Run by hand from the repository root after changing a value or a map:
 
     python3 scripts/make_match_data.py
 
-Everything is generated from the tables below, so the type rows of the maps,
-the rule tables and the customisation tables of the stock set always agree.
+Everything is generated from the tables below (and the campaign of
+scripts/story_data.py), so the type rows of the maps, the rule tables, the
+customisation tables of the stock set and the chapters always agree.
 The build does not run this script; the files it writes are committed.
 
 Folders (see foundation/io: "export:" is the data/ folder of the tree):
-    data/data/tables/          "data:tables/" rule tables of every match
+    data/data/tables/          "data:tables/" rule tables of every match,
+                               the port table "port.xml"
     data/data/tables/db/set0/  the stock rule set: damage and customisation
+    data/data/tables/db/story<NN>/  the balancing set of chapter NN
     data/data/tables/db/       campaign chapters and free-play map texts
-    data/maps/                 the stock maps ("export:maps/")
+    data/data/tables/src/locale_story.txt  the chapter texts of the locale
+                               table (scripts/make_locale_table.py)
+    data/maps/                 the campaign maps ("export:maps/")
+    data/cust_maps/            the free-play maps ("export:cust_maps/")
 
 Maps are drawn as the upper half of a grid; the lower half is the upper
 half turned by 180 degrees with the owners swapped, so both players start
@@ -444,56 +450,304 @@ def rule_tables():
     return files
 
 
-# campaign chapters on the stock maps; texts are locale keys
-CHAPTERS = [
-    # map                  speaker       background     position rounds
-    ("01_best_behavior_1", "commander",  "dialog_camp",  "left",  20),
-    ("02_crossroads_1",    "commander",  "dialog_camp",  "left",  20),
-    ("03_twin_rivers_1",   "engineer",   "dialog_river", "right", 30),
-    ("04_highlands_1",     "commander",  "dialog_hills", "left",  35),
-    ("05_great_plains_1",  "general",    "dialog_hq",    "right", 45),
+# ---------------------------------------------------------------------------
+# generated maps: the campaign maps after the five drawn ones and the
+# free-play maps. Each is drawn from a seed: fields with woods, hills,
+# lakes and mountain corners, a road from the headquarters, optionally a
+# river along the middle with bridges; then checked like the drawn maps
+# (every goal reachable), and the next seed is tried when it fails.
+
+GENERATED = [
+    # file,                     w,  h, seed, river, money, units, description
+    ("06_millbrook_1.xml",     14, 14, 6,  False, 5000, 30, "Mills and fields along a quiet road."),
+    ("07_saltmarsh_1.xml",     16, 14, 7,  True,  5000, 30, "A salt marsh splits the land; few paths lead through."),
+    ("08_ironford_1.xml",      16, 16, 8,  True,  6000, 30, "One river, few fords, many guns."),
+    ("09_greywood_1.xml",      18, 16, 9,  False, 6000, 30, "An old forest hides every move."),
+    ("10_stonegate_1.xml",     16, 16, 10, False, 4000, 30, "The stone gate between the hills."),
+    ("11_lakeshore_1.xml",     20, 16, 11, True,  6000, 30, "Lakes and shores, and a river to the south."),
+    ("12_ridgeway_1.xml",      20, 18, 12, False, 6000, 30, "A road along the ridges."),
+    ("13_emberfields_1.xml",   22, 18, 13, False, 7000, 35, "Wide fields between burnt woods."),
+    ("14_northpass_1.xml",     18, 20, 14, True,  7000, 35, "A narrow pass between the mountains."),
+    ("15_twin_forts_1.xml",    22, 20, 15, True,  7000, 35, "Two forts watch the river crossing."),
+    ("16_ashen_valley_1.xml",  24, 20, 16, False, 8000, 40, "The long valley of ash and stone."),
+    ("17_drask_hold_1.xml",    24, 22, 17, True,  8000, 40, "The warlord's hold behind river and hills."),
 ]
 
-# German and English menu texts of the stock maps in free play
-FREEPLAY_TEXTS = {
-    "01_best_behavior_1": ("Offenes Gelaende mit Staedten an den Flanken.", "Nimm das feindliche Hauptquartier ein.",
-                           "Open fields with cities on the flanks.", "Take the enemy headquarters."),
-    "02_crossroads_1": ("Eine kleine Kreuzung.", "Nimm das feindliche Hauptquartier ein.",
-                        "A small crossroads.", "Take the enemy headquarters."),
-    "03_twin_rivers_1": ("Ein Fluss teilt das Tal.", "Halte die Bruecken oder fliege hinueber.",
-                         "A river splits the valley.", "Hold the bridges or fly over them."),
-    "04_highlands_1": ("Paesse und bewaldete Huegel.", "Die Artillerie beherrscht die Hoehen.",
-                       "Mountain passes and wooded hills.", "Artillery rules the heights."),
-    "05_great_plains_1": ("Das groesste Schlachtfeld.", "Viele Staedte warten auf einen Besitzer.",
-                          "The largest battlefield.", "Many cities wait for an owner."),
-}
+# the free-play maps ("export:cust_maps/"), with their texts for freemaps.xml:
+# German description and mission, English description and mission
+CUSTOM = [
+    ("meadowlands.xml", 16, 14, 101, False, 5000, 30, "Open meadows with many cities.",
+     ("Offene Wiesen mit vielen Städten.", "Nimm das feindliche Hauptquartier ein.",
+      "Open meadows with many cities.", "Take the enemy headquarters.")),
+    ("river_duel.xml",  18, 16, 102, True,  6000, 30, "Two armies on the banks of one river.",
+     ("Zwei Heere an den Ufern eines Flusses.", "Überquere den Fluss und nimm das feindliche Hauptquartier ein.",
+      "Two armies on the banks of one river.", "Cross the river and take the enemy headquarters.")),
+]
+
+
+class Rng:
+    """A small linear congruential generator, so the maps do not depend on
+    the Python version's random module."""
+
+    def __init__(self, seed):
+        self.state = (seed * 2654435761 + 12345) & 0x7FFFFFFF
+
+    def next(self, n):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return (self.state >> 8) % n
+
+
+def blob(grid, rng, ch, cx, cy, size, avoid):
+    w, rows = len(grid[0]), len(grid)
+    x, y = cx, cy
+    for _ in range(size):
+        if 0 <= x < w and 0 <= y < rows and grid[y][x] == "." and (x, y) not in avoid:
+            grid[y][x] = ch
+        d = rng.next(4)
+        x += (1, -1, 0, 0)[d]
+        y += (0, 0, 1, -1)[d]
+        x = max(0, min(w - 1, x))
+        y = max(0, min(rows - 1, y))
+
+
+def draw_map(w, h, seed, river):
+    """Upper half of a generated map and its start units, or None."""
+    rng = Rng(seed)
+    rows = h // 2
+    grid = [["."] * w for _ in range(rows)]
+    hq = (1 + rng.next(w // 3), 1)
+    base = (min(w - 2, hq[0] + 3 + rng.next(3)), 1 + rng.next(2))
+    buildings = {hq: "H", base: "B"}
+    # an own city, neutral cities and a neutral factory further out
+    spots = [(w - 2 - rng.next(3), 2 + rng.next(2)), (1 + rng.next(3), rows - 2),
+             (w // 2 + rng.next(w // 3), rows - 2 - rng.next(2)), (w - 3, rows - 1 - (1 if river else 0))]
+    kinds = ["C", "c", "c", "b"]
+    for spot, kind in zip(spots, kinds):
+        if spot not in buildings and all(abs(spot[0] - b[0]) + abs(spot[1] - b[1]) > 1 for b in buildings):
+            buildings[spot] = kind
+    keep = set()
+    for (x, y) in buildings:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                keep.add((x + dx, y + dy))
+    # a road from the headquarters down and across
+    road_row = rows - 3 if rows > 5 else rows - 2
+    for y in range(hq[1] + 1, road_row + 1):
+        keep.add((hq[0], y))
+        grid[y][hq[0]] = "="
+    for x in range(hq[0], min(w, hq[0] + w // 2 + 1)):
+        keep.add((x, road_row))
+        grid[road_row][x] = "="
+    # mountain corner, woods, hills and a lake
+    blob(grid, rng, "m", 0 if hq[0] > w // 3 else w - 1, 0, 4 + rng.next(4), keep)
+    for _ in range(2 + rng.next(3)):
+        blob(grid, rng, "f", rng.next(w), rng.next(rows), 3 + rng.next(5), keep)
+    for _ in range(1 + rng.next(2)):
+        blob(grid, rng, "h", rng.next(w), rng.next(rows), 3 + rng.next(4), keep)
+    if not river and w >= 16:
+        blob(grid, rng, "~", w // 2 + rng.next(w // 4), rows // 2, 3 + rng.next(3), keep)
+    if river:
+        # the river on the last row of the half; its mirror doubles it,
+        # with two bridges and their mirrors
+        for x in range(w):
+            grid[rows - 1][x] = "~"
+        for x in (2 + rng.next(w // 3), w // 2 + 1 + rng.next(w // 3)):
+            grid[rows - 1][x] = "x"
+            if rows - 2 >= 0 and grid[rows - 2][x] in "~mfh":
+                grid[rows - 2][x] = "."
+    for (x, y), kind in buildings.items():
+        grid[y][x] = kind
+    # start units on free ground near the headquarters and the factory
+    units = []
+    wanted = ["A", "A", "E", "C", "A", "J"][: 4 + (w * h) // 300]
+    for letter in wanted:
+        placed = False
+        for r in range(1, max(w, rows)):
+            for (cx, cy) in (base, hq):
+                for dy in range(-r, r + 1):
+                    for dx in range(-r, r + 1):
+                        x, y = cx + dx, cy + dy
+                        if (0 <= x < w and 0 <= y < rows and grid[y][x] in ".=" and
+                                (x, y) not in [(u[0], u[1]) for u in units]):
+                            units.append((x, y, letter))
+                            placed = True
+                            break
+                    if placed:
+                        break
+                if placed:
+                    break
+            if placed:
+                break
+    return ["".join(r) for r in grid], units
+
+
+def reachable(m):
+    """The checks of the bundled-map test: tanks and infantry of each side
+    reach the enemy headquarters from their factory, infantry every
+    neutral building."""
+    cells = expand_map(m)
+    w, h = m["width"], m["height"]
+
+    def walk(start, blocked):
+        seen = {start}
+        todo = [start]
+        while todo:
+            r, c = todo.pop()
+            for dr, dc in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                rr, cc = r + dr, c + dc
+                if 0 <= rr < h and 0 <= cc < w and (rr, cc) not in seen and cells[rr][cc][0] not in blocked:
+                    seen.add((rr, cc))
+                    todo.append((rr, cc))
+        return seen
+
+    def find(letter, owner):
+        return [(r, c) for r in range(h) for c in range(w)
+                if cells[r][c][1] == (letter, owner)]
+
+    for p in (1, 2):
+        factories = find("B", p)
+        hq = find("C", 3 - p)
+        if not factories or len(hq) != 1:
+            return False
+        infantry = walk(factories[0], "W")
+        tanks = walk(factories[0], "WM")
+        if hq[0] not in infantry or hq[0] not in tanks:
+            return False
+        for r in range(h):
+            for c in range(w):
+                if cells[r][c][1] is not None and cells[r][c][1][1] == 0 and (r, c) not in infantry:
+                    return False
+    return True
+
+
+def generated_map(entry):
+    name, w, h, seed, river, money, units, description = entry[:8]
+    for attempt in range(200):
+        drawn = draw_map(w, h, seed * 1000 + attempt, river)
+        grid, start = drawn
+        m = {"file": name, "description": description, "money": money, "units": units,
+             "width": w, "height": h, "grid": grid, "start": start}
+        if len(start) >= 3 and reachable(m):
+            return m
+    sys.exit("%s: no playable map from seed %d" % (name, seed))
+
+
+# ---------------------------------------------------------------------------
+# campaign
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import story_data  # noqa: E402
+
+# the unit template of a cavalry, by the unit type's name
+def unit_by_name(name):
+    for u in UNITS:
+        if u[0] == name:
+            return u
+    sys.exit("unknown unit type %s" % name)
+
+
+def cavalry_tiles(m, owner, count):
+    """Free grass or road tiles next to the owner's headquarters, in tile
+    index order."""
+    cells = expand_map(m)
+    w, h = m["width"], m["height"]
+    taken = set()
+    for c, r, _ in m["start"]:
+        taken.add(c + r * w)
+        taken.add((w - 1 - c) + (h - 1 - r) * w)
+    hq = [(r, c) for r in range(h) for c in range(w) if cells[r][c][1] == ("C", owner)][0]
+    found = []
+    for dist in range(1, 6):
+        for r in range(h):
+            for c in range(w):
+                i = c + r * w
+                if (abs(r - hq[0]) + abs(c - hq[1]) == dist and cells[r][c][1] is None and
+                        cells[r][c][0] in "GR" and i not in taken and i not in found):
+                    found.append(i)
+        if len(found) >= count:
+            return found[:count]
+    sys.exit("%s: no room for the cavalry" % m["file"])
+
+
+def balancing_set(n):
+    """The computer opponent's unit figures of chapter n: structure points
+    grow from 80 in the first chapter to 120 in the last."""
+    strength = 80 + (n - 1) * 40 // 16
+    return [[u[0], u[12], u[13], u[14], strength, strength, u[11]] for u in UNITS]
+
+
+def story_tables(maps_by_name):
+    files = {}
+    rows = [
+        ["Id", "MapName", "MenuDescription", "MissionText", "BriefingText", "BriefingSpeaker",
+         "KIBalancingSet", "DialogBackground", "Condition", "Action", "CavalrySender",
+         "CavalryMessage", "NamePlayerOne", "NamePlayerTwo", "DialogPosition", "MaxRounds",
+         "DialogueMusic", "UseInFreeplay"],
+        ["string"] * 15 + ["int", "string", "bool"],
+        ["chapter", "map under export:maps", "locale key", "locale key",
+         "locale key of the pages, split at #", "speakers, split at #", "balancing set folder",
+         "backgrounds, split at #", "cavalry trigger", "cavalry units", "cavalry sender",
+         "locale key of the cavalry message", "player 1", "player 2", "positions 1-4, split at #",
+         "rounds for scoring", "dialogue music", "offered in free play once won"],
+    ]
+    texts = []
+    for i, ch in enumerate(story_data.CHAPTERS):
+        n = i + 1
+        key = "chapter%d_" % n
+        pages = ch["brief"] + [("none", "1", "none", "stop", "stop")] + \
+            ch["evaluation"] + [("none", "1", "none", "stop", "stop")]
+        condition = action = sender = message = ""
+        if ch["cavalry"]:
+            cond, unit, count, sender, en, de = ch["cavalry"]
+            owner = 2 if sender == "drask" else 1
+            m = maps_by_name[ch["map"]]
+            action = "%s:%d:%d:%s" % (unit_by_name(unit)[0], owner, count,
+                                      ";".join(str(t) for t in cavalry_tiles(m, owner, count)))
+            condition = cond
+            message = key + "cavalry"
+            texts.append((message, en, de))
+        texts.append((key + "menu",) + ch["menu"])
+        texts.append((key + "mission",) + ch["mission"])
+        texts.append((key + "briefing", "#".join(p[3] for p in pages), "#".join(p[4] for p in pages)))
+        rows.append(["Chapter%d" % n, ch["map"], key + "menu", key + "mission", key + "briefing",
+                     "#".join(p[0] for p in pages), "story%02d" % n, "#".join(p[2] for p in pages),
+                     condition, action, sender, message, "Tav", ch["enemy"],
+                     "#".join(p[1] for p in pages), ch["rounds"],
+                     story_data.DIALOGUE_MUSIC[ch["music"]], "true" if ch["free"] else "false"])
+        files["data/data/tables/db/story%02d/cust_units.xml" % n] = workbook("cust_units", [
+            ["Id", "UnitMovePoints", "UnitMinBattleRange", "UnitMaxBattleRange",
+             "UnitStructurePoints", "UnitMaxStructurePoints", "BuildCosts"],
+            ["string", "int", "int", "int", "int", "int", "int"],
+            ["unit", "move points", "min range", "max range", "structure",
+             "max structure", "costs"],
+        ] + balancing_set(n))
+    files["data/data/tables/db/story.xml"] = workbook("story", rows)
+    out = ["# The chapter texts of the locale table, written by scripts/make_match_data.py",
+           "# from scripts/story_data.py. One text a line: key, English, German,",
+           "# separated by tabs; '#' splits a briefing into pages."]
+    for key, en, de in texts:
+        out.append("%s\t%s\t%s" % (key, en, de))
+    files["data/data/tables/src/locale_story.txt"] = "\n".join(out) + "\n"
+    return files
 
 
 def meta_tables():
     files = {}
     rows = [
-        ["Id", "MapName", "MenuDescription", "MissionText", "BriefingText", "BriefingSpeaker",
-         "KIBalancingSet", "DialogBackground", "DialogPosition", "MaxRounds", "UseInFreeplay"],
-        ["string", "string", "string", "string", "string", "string", "string", "string",
-         "string", "int", "bool"],
-        ["chapter", "map under export:maps", "locale key", "locale key", "locale key",
-         "speaker", "rule set folder", "background", "position", "rounds for scoring",
-         "offered in free play once won"],
-    ]
-    for i, (name, speaker, background, position, rounds) in enumerate(CHAPTERS):
-        n = i + 1
-        rows.append(["Chapter%d" % n, name, "chapter%d_menu" % n, "chapter%d_mission" % n,
-                     "chapter%d_briefing" % n, speaker, "set0", background, position, rounds, "true"])
-    files["data/data/tables/db/story.xml"] = workbook("story", rows)
-    rows = [
         ["Id", "MapName", "MenuDescription", "MissionText", "MenuDescriptionEn", "MissionTextEn"],
         ["string", "string", "string", "string", "string", "string"],
         ["id", "map", "description", "mission", "description (English)", "mission (English)"],
     ]
-    for i, m in enumerate(MAPS):
-        name = m["file"][:-len(".xml")]
-        rows.append(["Map%d" % (i + 1), name] + list(FREEPLAY_TEXTS[name]))
+    for i, entry in enumerate(CUSTOM):
+        name = entry[0][:-len(".xml")]
+        rows.append(["FreeMap%d" % (i + 1), name] + list(entry[8]))
     files["data/data/tables/db/freemaps.xml"] = workbook("freemaps", rows)
+    files["data/data/tables/port.xml"] = workbook("port", [
+        ["Key", "Value"],
+        ["# the TCP servers for external opponent programs: base port, player 2 on the next", ""],
+        ["Port", "5150"],
+        ["IP", "127.0.0.1"],
+    ])
     return files
 
 
@@ -503,8 +757,12 @@ def main():
         sys.exit("run from the repository root")
     files = rule_tables()
     files.update(meta_tables())
-    for m in MAPS:
+    maps = list(MAPS) + [generated_map(e) for e in GENERATED]
+    for m in maps:
         files["data/maps/" + m["file"]] = write_map(m)
+    for e in CUSTOM:
+        files["data/cust_maps/" + e[0]] = write_map(generated_map(e))
+    files.update(story_tables({m["file"][:-len(".xml")]: m for m in maps}))
     for path, text in sorted(files.items()):
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)

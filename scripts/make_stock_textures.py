@@ -12,6 +12,25 @@ glow.dds    32x32 A8R8G8B8 soft round dot, white with alpha falling off
             towards the rim: the particles of the visual effects.
 
 Run it again after changing a texture.
+
+    make_stock_textures.py --game EXPORT_DIR
+
+writes the game's pictures below EXPORT_DIR/textures (the build runs it;
+the outputs are git-ignored), with the names the game builds:
+gui/        unit pictures per owner ("icon_<name>.dds", "icon_<name>_<owner>
+            .dds"), produce icons ("icon_<name>_<owner>b_small.dds",
+            "...c_small.dds"), building and terrain pictures, the tab and
+            info-row icons ("icon_info_<tab>.dds", "icon_infownd_<key>.dds"),
+            the minimap's building icons ("mm_<kind>_<colour>.dds"),
+            "icon_empty.dds", and the buttons of the in-game windows;
+characters/ the speakers, "none", "silhouette", "think0" to "think2" and
+            the next-player portraits ("<name>1.dds");
+backgrounds/ the briefing backgrounds and the loading screen;
+local_ger/, local_eng/  the labelled buttons in German and English;
+leveleditor/minimap/00.raw .. 05.raw  the minimap's view masks, 180 x 180
+            bytes each (0 outside the view, 255 fully visible);
+set0/units, set0/buildings, set0/misc, set0/terrain  the stock texture
+            set that every new profile copies (only files named "seed_*").
 """
 import os
 import struct
@@ -80,5 +99,253 @@ def main():
         f.write(glow())
 
 
+# ---------------------------------------------------------------------------
+# the game's pictures
+
+import math  # noqa: E402
+import sys  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pixelfont  # noqa: E402
+
+# unit name keys and the short words on their pictures
+UNITS = [("Guardian", "GD"), ("Trooper", "TR"), ("Patrol", "PT"), ("Hopper", "HP"),
+         ("TerrainTank", "TT"), ("BruteTank", "BT"), ("Raptor", "RP"), ("Dropship", "DS"),
+         ("Stormraiser", "SR"), ("Atomizer", "AT"), ("Launcher", "LN")]
+BUILDINGS = [("City", "CITY"), ("Base", "FAB"), ("Headquarters", "HQ")]
+TERRAIN = [("Grass", (60, 150, 70)), ("Road", (120, 160, 185)), ("Forest", (35, 95, 45)),
+           ("Hills", (75, 120, 140)), ("Mountains", (100, 106, 110)), ("Water", (160, 90, 45)),
+           ("Beach", (140, 200, 215)), ("Bridge", (95, 125, 155))]
+# owner colours (b, g, r): neutral, player 1 blue, player 2 red
+OWNER = {0: (150, 150, 150), 1: (200, 110, 40), 2: (45, 50, 200)}
+INFO_TABS = ["u_info", "u_stat", "t_info", "t_stat", "b_info", "b_stat", "prod"]
+INFO_ROWS = [("owner", "OW"), ("type", "TY"), ("loaded", "LD"), ("health", "HP"), ("max_range", "RG"),
+             ("move_points", "MV"), ("damage_cause", "DC"), ("current_enemy", "EN"),
+             ("damage_suffer", "DS"), ("occup_rounds", "OC"), ("wiederstand", "RS"),
+             ("deckung", "CV"), ("money", "$"), ("reparatur", "RE"), ("waycost_inf", "WI"),
+             ("waycost_fahr", "WV"), ("waycost_flug", "WA")]
+# speakers: (b, g, r) of the coat, initials
+SPEAKERS = {"tav": ((180, 100, 40), "T"), "mara": ((90, 140, 60), "M"), "oskar": ((60, 110, 150), "O"),
+            "elda": ((140, 80, 120), "E"), "drask": ((40, 40, 160), "D"), "msh": ((60, 60, 110), "H")}
+BACKGROUNDS = {"camp": ((200, 170, 120), (60, 130, 70)), "river": ((210, 180, 140), (150, 110, 60)),
+               "hills": ((190, 170, 150), (70, 120, 120)), "hq": ((120, 110, 100), (70, 70, 80)),
+               "marsh": ((170, 180, 170), (80, 110, 90)), "night": ((80, 40, 20), (40, 30, 25)),
+               "loading": ((90, 60, 30), (40, 50, 40))}
+# labelled buttons: file, German, English
+LABELS = [("btn_continue", "WEITER", "CONTINUE"), ("btn_options", "OPTIONEN", "OPTIONS"),
+          ("btn_save", "SPEICHERN", "SAVE"), ("btn_restart", "NEUSTART", "RESTART"),
+          ("btn_quit", "BEENDEN", "QUIT"), ("btn_back", "ZURÜCK", "BACK"), ("btn_ok", "OK", "OK"),
+          ("btn_cancel", "ABBRECHEN", "CANCEL"), ("btn_close", "SCHLIESSEN", "CLOSE"),
+          ("label_music", "MUSIK", "MUSIC"), ("label_effects", "EFFEKTE", "EFFECTS"),
+          ("label_blitzmove", "SCHNELLZUG", "QUICK MOVES"), ("pause", "PAUSE", "PAUSED")]
+# small symbols of the head-up windows: file, text on the button
+SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "END"),
+           ("tb_end_of_turn_highlight", "END"), ("tb_next_unit", ">"), ("tb_overview", "OV"),
+           ("tb_menu", "M"), ("tb_grid", "#"), ("tb_info", "I"), ("tb_minimap", "MM"),
+           ("tb_camera_left", "<"), ("tb_camera_right", ">"), ("tb_camera_default", "0"),
+           ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),
+           ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
+           ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
+           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X")]
+COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
+# the minimap's view of the camera at its six zoom steps: the half widths
+# (near and far edge) and the depth of the trapezoid, in mask pixels
+VIEWS = [(18, 30, 30), (24, 40, 40), (30, 52, 52), (38, 64, 64), (46, 78, 78), (56, 90, 90)]
+MASK = 180
+
+
+def canvas(w, h, colour):
+    return [[colour] * w for _ in range(h)]
+
+
+def fill_rect(px, x0, y0, x1, y1, colour):
+    for y in range(max(0, y0), min(len(px), y1)):
+        row = px[y]
+        for x in range(max(0, x0), min(len(row), x1)):
+            row[x] = colour
+
+
+def frame(px, colour, width=2):
+    h, w = len(px), len(px[0])
+    fill_rect(px, 0, 0, w, width, colour)
+    fill_rect(px, 0, h - width, w, h, colour)
+    fill_rect(px, 0, 0, width, h, colour)
+    fill_rect(px, w - width, 0, w, h, colour)
+
+
+def centred_text(px, text, colour, scale=None):
+    h, w = len(px), len(px[0])
+    if not text:
+        return
+    if scale is None:
+        scale = max(1, min((w - 6) // max(1, pixelfont.text_width(text, 1)), (h - 6) // 7))
+    tw = pixelfont.text_width(text, scale)
+    pixelfont.draw_text(px, w, h, text, (w - tw) // 2, (h - 7 * scale) // 2, scale, colour)
+
+
+def bgra(c, a=255):
+    return (c[0], c[1], c[2], a)
+
+
+def icon(text, colour, size=64, border=(255, 255, 255)):
+    px = canvas(size, size, bgra(colour))
+    frame(px, bgra(border), 3)
+    centred_text(px, text, (255, 255, 255, 255))
+    return px
+
+
+def portrait(coat, initial, size=128):
+    px = canvas(size, size, (70, 60, 50, 255))
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            # head and shoulders
+            if (x - c) ** 2 + (y - size * 0.38) ** 2 < (size * 0.2) ** 2:
+                px[y][x] = (150, 185, 225, 255)
+            elif y > size * 0.62 and abs(x - c) < size * 0.42 - (size - y) * 0.3:
+                px[y][x] = bgra(coat)
+    pixelfont.draw_text(px, size, size, initial, size - 24, size - 26, 3, (255, 255, 255, 255))
+    return px
+
+
+def silhouette(size=128):
+    px = canvas(size, size, (0, 0, 0, 0))
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            if (x - c) ** 2 + (y - size * 0.38) ** 2 < (size * 0.2) ** 2 or \
+                    (y > size * 0.62 and abs(x - c) < size * 0.42 - (size - y) * 0.3):
+                px[y][x] = (40, 40, 40, 255)
+    return px
+
+
+def thinking(step, size=64):
+    px = canvas(size, size, (0, 0, 0, 0))
+    for i in range(3):
+        lit = i <= step
+        cx, cy = 14 + i * 18, 32
+        for y in range(size):
+            for x in range(size):
+                if (x - cx) ** 2 + (y - cy) ** 2 < 49:
+                    px[y][x] = (255, 255, 255, 255) if lit else (110, 110, 110, 255)
+    return px
+
+
+def landscape(sky, ground, w=256, h=192):
+    px = []
+    for y in range(h):
+        horizon = h * 0.55 + 10 * math.sin(y * 0.0)
+        row = []
+        for x in range(w):
+            hill = h * 0.55 + 14 * math.sin(x / 23.0) + 8 * math.sin(x / 9.0 + 1.0)
+            if y < hill:
+                t = y / hill
+                row.append(tuple(int(s * (0.7 + 0.3 * t)) for s in sky) + (255,))
+            else:
+                t = (y - hill) / (h - hill + 1)
+                row.append(tuple(int(g * (1.0 - 0.4 * t)) for g in ground) + (255,))
+        px.append(row)
+    return px
+
+
+def labelled(text, w=256, h=64):
+    px = canvas(w, h, (70, 55, 40, 255))
+    frame(px, (170, 150, 120, 255), 3)
+    centred_text(px, text, (235, 245, 255, 255))
+    return px
+
+
+def view_mask(near, far, depth):
+    """A trapezoid opening upwards from the centre of the mask, fully
+    visible inside, shaded over its last three pixels, 0 outside."""
+    out = bytearray(MASK * MASK)
+    cx, base = MASK / 2.0, MASK / 2.0 + depth / 2.0
+    for y in range(MASK):
+        t = (base - y) / float(depth)
+        for x in range(MASK):
+            if t < 0.0 or t > 1.0:
+                continue
+            half = near + (far - near) * t
+            edge = min(half - abs(x - cx), (base - y), depth - (base - y))
+            if edge > 0:
+                out[y * MASK + x] = 255 if edge >= 3 else int(85 * edge)
+    return bytes(out)
+
+
+def game_pictures():
+    """every picture by its path below textures/"""
+    files = {}
+
+    def dds(path, px):
+        files[path] = dds_a8r8g8b8(len(px[0]), len(px), px)
+
+    for name, word in UNITS:
+        dds("gui/icon_%s.dds" % name, icon(word, OWNER[0]))
+        for p in (1, 2):
+            dds("gui/icon_%s_%d.dds" % (name, p), icon(word, OWNER[p]))
+            dds("gui/icon_%s_%dc_small.dds" % (name, p), icon(word, OWNER[p], 32))
+            dds("gui/icon_%s_%db_small.dds" % (name, p), icon(word, OWNER[0], 32, OWNER[p]))
+    for name, word in BUILDINGS:
+        dds("gui/icon_%s.dds" % name, icon(word, OWNER[0]))
+        for p in (1, 2):
+            dds("gui/icon_%s_%d.dds" % (name, p), icon(word, OWNER[p]))
+    for name, colour in TERRAIN:
+        dds("gui/icon_%s.dds" % name, icon("", colour))
+    for tab in INFO_TABS:
+        dds("gui/icon_info_%s.dds" % tab, icon(tab.split("_")[-1][:2].upper(), (90, 80, 60), 32))
+    for key, word in INFO_ROWS:
+        dds("gui/icon_infownd_%s.dds" % key, icon(word, (80, 70, 50), 32))
+    dds("gui/icon_empty.dds", canvas(32, 32, (0, 0, 0, 0)))
+    for kind, letter in (("city", "C"), ("base", "F"), ("headquarter", "H")):
+        for colour, owner in (("neutral", 0), ("blue", 1), ("red", 2)):
+            dds("gui/mm_%s_%s.dds" % (kind, colour), icon(letter, OWNER[owner], 16, (0, 0, 0)))
+    for name, text in SYMBOLS:
+        dds("gui/%s.dds" % name, icon(text, (90, 75, 55), 64, (190, 170, 140)))
+    for i, d in enumerate(COMPASS):
+        dds("gui/compass_%s.dds" % d, icon(d.upper(), (40, 40, 40), 32))
+    for name, (coat, initial) in SPEAKERS.items():
+        dds("characters/%s.dds" % name, portrait(coat, initial))
+    # next-player portraits: the player names in lower case, "msh" for Mrs. Howitzer
+    dds("characters/tav1.dds", portrait(SPEAKERS["tav"][0], "T"))
+    dds("characters/msh1.dds", portrait(SPEAKERS["msh"][0], "H"))
+    dds("characters/none.dds", canvas(8, 8, (0, 0, 0, 0)))
+    dds("characters/silhouette.dds", silhouette())
+    for step in range(3):
+        dds("characters/think%d.dds" % step, thinking(step))
+    for name, (sky, ground) in BACKGROUNDS.items():
+        dds("backgrounds/%s.dds" % name, landscape(sky, ground))
+    for name, de, en in LABELS:
+        big = name in ("pause",)
+        dds("local_ger/%s.dds" % name, labelled(de, 256, 96 if big else 64))
+        dds("local_eng/%s.dds" % name, labelled(en, 256, 96 if big else 64))
+    dds("local_ger/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
+    dds("local_eng/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
+    for i, view in enumerate(VIEWS):
+        files["leveleditor/minimap/%02d.raw" % i] = view_mask(*view)
+    # the stock texture set that new profiles copy
+    for folder in ("units", "buildings", "misc"):
+        for p in (1, 2):
+            dds("set0/%s/seed_%s_%d.dds" % (folder, folder, p), canvas(16, 16, bgra(OWNER[p])))
+    for name, colour in TERRAIN:
+        dds("set0/terrain/seed_%s.dds" % name.lower(), canvas(16, 16, bgra(colour)))
+    return files
+
+
+def write_game_pictures(export_dir):
+    root = os.path.join(export_dir, "textures")
+    for path, data in sorted(game_pictures().items()):
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        tmp = full + ".tmp"
+        with open(tmp, "wb") as f:
+            f.write(data)
+        os.replace(tmp, full)
+
+
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3 and sys.argv[1] == "--game":
+        write_game_pictures(sys.argv[2])
+    elif len(sys.argv) == 1:
+        main()
+    else:
+        sys.exit("usage: make_stock_textures.py [--game EXPORT_DIR]")

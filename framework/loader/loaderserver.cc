@@ -58,10 +58,7 @@ LoaderServer::Open()
         z_printf("Loader::LoaderServer::Open(): cannot open the settings of profile 'default'\n");
     }
     this->SetUserProfile(profile);
-    if (zFileServer2::Instance()->FileExists("gfxlib:gui/progressbar.z2"))
-    {
-        this->progressWindow = Managers::WorldServices::Instance()->CreateProgressWindow("gui/progressbar");
-    }
+    this->CreateProgressWindow();
     this->loadingMusic.Clear();
     this->isOpen = true;
     return true;
@@ -183,10 +180,24 @@ LoaderServer::SetupLoadingMusic()
     }
 }
 
+/**
+    The loader opens before the data tree's assigns are all in place; a
+    display not found then is looked for again when a load begins.
+*/
+void
+LoaderServer::CreateProgressWindow()
+{
+    if (!this->progressWindow.isvalid() && zFileServer2::Instance()->FileExists("gfxlib:gui/progressbar.z2"))
+    {
+        this->progressWindow = Managers::WorldServices::Instance()->CreateProgressWindow("gui/progressbar");
+    }
+}
+
 void
 LoaderServer::OpenProgressDisplay()
 {
     z_assert(this->IsOpen());
+    this->CreateProgressWindow();
     if (this->loadingMusic.IsValid())
     {
         Managers::WorldServices::Instance()->PlayLoadingMusic(this->loadingMusic);

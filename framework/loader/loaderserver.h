@@ -71,6 +71,9 @@ protected:
     ~LoaderServer() override;
 
 private:
+    /// the progress display, when there is none yet and its layout exists
+    void CreateProgressWindow();
+
     static LoaderServer* Singleton;
     Ptr<UserProfile> userProfile;
     Util::Array<Ptr<EntityLoaderBase>> entityLoaders;

@@ -50,9 +50,9 @@ LogManager::OnDeactivate()
 {
     if (this->logUI.isvalid())
     {
-        if (this->logUI->IsOpen())
+        if (this->logUI->IsVisible())
         {
-            this->logUI->Close();
+            this->logUI->Hide();
         }
         this->logUI = 0;
     }
@@ -69,9 +69,9 @@ void
 LogManager::OpenLogUI()
 {
     z_assert2(this->logUI != 0, "No LogUI has been set!");
-    if (!this->logUI->IsOpen())
+    if (!this->logUI->IsVisible())
     {
-        this->logUI->Open();
+        this->logUI->Show();
     }
 }
 
@@ -79,9 +79,9 @@ void
 LogManager::CloseLogUI()
 {
     z_assert2(this->logUI != 0, "No LogUI has been set!");
-    if (this->logUI->IsOpen())
+    if (this->logUI->IsVisible())
     {
-        this->logUI->Close();
+        this->logUI->Hide();
     }
 }
 
@@ -134,7 +134,7 @@ LogManager::AddInfoLog(const Ptr<Util::InfoLog>& infoLog)
 
     this->numEntries++;
     this->numNewEntries++;
-    if (this->logUI.isvalid() && this->logUI->IsOpen())
+    if (this->logUI.isvalid() && this->logUI->IsVisible())
     {
         this->logUI->Update();
     }

@@ -5,6 +5,7 @@
 #include "framework/input2/inputserver.h"
 #include "framework/input2/mouse.h"
 #include "framework/navigation/navigationserver.h"
+#include "framework/ui/progressbarwindow.h"
 #include "engine/audio3/zxactsoundserver3.h"
 #include "engine/gfx2/zgfxserver2.h"
 
@@ -271,8 +272,6 @@ WorldServices::ComputeMouseRay(float length, line3& ray)
 Ptr<WorldServices::ProgressWindow>
 WorldServices::CreateProgressWindow(const zString& layout)
 {
-    Ptr<ProgressWindow> w = ProgressWindow::Create();
-    w->layout = layout;
-    return w;
+    return UI::ProgressBarWindow::CreateLoadingDisplay(layout);
 }
 } // namespace Managers

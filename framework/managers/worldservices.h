@@ -242,7 +242,8 @@ public:
     // GUI and audio
     /// the mouse is over a system GUI widget or an open UI window
     virtual bool IsMouseOverGui() const { return false; }
-    /// the loading display of the layout, when the GUI can show one
+    /// the loading display of the layout: the UI's loading screen, which
+    /// shows while the UI server is open
     virtual Ptr<ProgressWindow> CreateProgressWindow(const zString& layout);
     /// the engine audio server's asynchronous cue player, when the program
     /// has an audio server with a device: it keeps the cue playing while

@@ -18,10 +18,14 @@
 #include "framework/ui/icon.h"
 #include "framework/ui/label.h"
 #include "framework/ui/list.h"
+#include "framework/ui/overheadtextlabel.h"
+#include "framework/ui/progressbar.h"
+#include "framework/ui/simpletextview.h"
 #include "framework/ui/slider.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
+#include "framework/ui/textentry.h"
 #include "framework/ui/textlabel.h"
 #include "framework/ui/textview.h"
 #include "framework/ui/tiledlabel.h"
@@ -70,11 +74,11 @@ const struct
     { "HSlider", Make<Slider> },
     { "DirectoryLister", Make<DirectoryLister> },
     { "DirectoryFrame", Make<DirectoryFrame> },
-    { "TextEntry", Make<Control> },
+    { "TextEntry", Make<TextEntry> },
     { "TiledLabel", Make<TiledLabel> },
-    { "ProgressBar", Make<Control> },
-    { "OverHeadTextLabel", Make<Element> },
-    { "SimpleTextView", Make<Control> },
+    { "ProgressBar", Make<ProgressBar> },
+    { "OverHeadTextLabel", Make<OverHeadTextLabel> },
+    { "SimpleTextView", Make<SimpleTextView> },
 };
 } // namespace
 

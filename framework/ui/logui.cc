@@ -5,5 +5,5 @@
 
 namespace UI
 {
-FoundationImplementAbstractClass(UI::LogUI, Foundation::RefCounted);
+FoundationImplementClass(UI::LogUI, Foundation::RefCounted);
 } // namespace UI

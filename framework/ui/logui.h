@@ -2,9 +2,9 @@
 //------------------------------------------------------------------------------
 /**
     @class UI::LogUI
-    The window base the log manager drives: it opens, closes and updates
-    itself from the log manager's entries. The UI toolkit derives the real
-    window from it.
+    The interface through which the log manager shows and hides its user
+    interface and tells it that an entry was added. This class only keeps
+    the visible flag; a real log window derives from it.
 */
 #include "framework/foundation/refcounted.h"
 
@@ -12,12 +12,17 @@ namespace UI
 {
 class LogUI : public Foundation::RefCounted
 {
-    FoundationDeclareAbstractClass(LogUI);
+    FoundationDeclareClass(LogUI);
 public:
-    virtual void Open() = 0;
-    virtual void Close() = 0;
-    virtual bool IsOpen() const = 0;
-    /// the log's entries changed
-    virtual void Update() = 0;
+    LogUI() : visible(false) {}
+    virtual void Show() { this->visible = true; }
+    virtual void Hide() { this->visible = false; }
+    /// an entry was added; nothing here
+    virtual void Update() {}
+    bool IsVisible() const { return this->visible; }
+
+protected:
+    ~LogUI() override {}
+    bool visible;
 };
 } // namespace UI

@@ -16,6 +16,7 @@ HvEntity::HvEntity() :
     entityType(PlainEntity),
     menuType(NoMenu),
     isMoving(false),
+    isTurning(false),
     moveFinished(false),
     markerState(1)
 {

@@ -58,6 +58,9 @@ public:
 
     bool IsMoving() const { return this->isMoving; }
     void SetMoving(bool b) { this->isMoving = b; }
+    /// turning in place (the move property's second flag beside moving)
+    bool IsTurning() const { return this->isTurning; }
+    void SetTurning(bool b) { this->isTurning = b; }
     bool IsMoveFinished() const { return this->moveFinished; }
     void SetMoveFinished(bool b) { this->moveFinished = b; }
     int GetEntityType() const { return this->entityType; }
@@ -93,6 +96,7 @@ protected:
 
 private:
     bool isMoving;
+    bool isTurning;
     bool moveFinished;
     int markerState;
 };

@@ -63,6 +63,14 @@ public:
     /// the turn record of player 1 or 2, or null
     virtual HvPlayerState* GetPlayerState(int player) { return 0; }
 
+    // --- what the unit properties tell it
+    /// the unit is done for this turn (a destroyed unit only re-runs the all-finished test)
+    virtual void SetUnitFinished(Game::HvUnit* unit) {}
+    /// an action chosen for the selected unit; 5 records the attack
+    virtual void ExecuteMenuAction(int commandType) {}
+    /// a destroyed unit is being played out (no further commands of another client meanwhile)
+    virtual void SetUnitDestroying(bool on) {}
+
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise
     static const char* CaptureEffectName(const zString& buildingLetter)

@@ -19,4 +19,8 @@ public:
     virtual int StartEffect(const zString& name, const matrix44& transform) = 0;
     /// stops a started effect and forgets it
     virtual void RemoveEffect(int handle) = 0;
+    /// the duration of a started effect in seconds; 0 for an unknown handle
+    virtual double GetEffectDuration(int handle) const { return 0.0; }
+    /// moves a started effect; nothing for an unknown handle
+    virtual void SetEffectTransform(int handle, const matrix44& transform) {}
 };

@@ -59,3 +59,21 @@ HvVfxEffects::RemoveEffect(int handle)
         e->Stop();
     }
 }
+
+//------------------------------------------------------------------------------
+void
+HvVfxEffects::SetEffectTransform(int handle, const matrix44& transform)
+{
+    IndexT i = this->effects.FindIndex(handle);
+    if (InvalidIndex != i)
+    {
+        this->effects.ValueAtIndex(i)->SetTransform(transform);
+    }
+}
+
+double
+HvVfxEffects::GetEffectDuration(int handle) const
+{
+    IndexT i = this->effects.FindIndex(handle);
+    return (InvalidIndex != i) ? this->effects.ValueAtIndex(i)->GetDuration() : 0.0;
+}

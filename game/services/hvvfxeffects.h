@@ -25,6 +25,8 @@ public:
 
     int StartEffect(const zString& name, const matrix44& transform) override;
     void RemoveEffect(int handle) override;
+    void SetEffectTransform(int handle, const matrix44& transform) override;
+    double GetEffectDuration(int handle) const override;
     int GetNumKept() const { return this->effects.Size(); }
 
 private:

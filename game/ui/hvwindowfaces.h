@@ -108,6 +108,7 @@ public:
     virtual void ShowUnit(Game::HvUnit* unit) = 0;
     /// the expected exchange of the pair (own unit, other unit)
     virtual void ComputeExchange(Game::HvUnit* unit, Game::HvUnit* other) = 0;
+    /// true starts the count-down of the prepared damage
     virtual void SetCountDownEnabled(bool on) = 0;
     virtual bool IsCountDownDone() const = 0;
     virtual int GetDamage() const = 0;

@@ -137,11 +137,9 @@ class RecordingLogUI : public UI::LogUI
 {
     FoundationDeclareClass(RecordingLogUI);
 public:
-    void Open() override { this->open = true; this->log += "open "; }
-    void Close() override { this->open = false; this->log += "close "; }
-    bool IsOpen() const override { return this->open; }
+    void Show() override { UI::LogUI::Show(); this->log += "open "; }
+    void Hide() override { UI::LogUI::Hide(); this->log += "close "; }
     void Update() override { this->log += "update "; }
-    bool open = false;
     std::string log;
 };
 FoundationImplementClass(DebugLogTest::RecordingLogUI, UI::LogUI);
@@ -217,5 +215,5 @@ TEST(LogManager, PrintsEntriesWithSectionsAndDrivesTheWindow)
     lm->OpenLogUI();
     lm->OnDeactivate();
     EXPECT_EQ("open update update close open close ", ui->log);
-    EXPECT_FALSE(ui->IsOpen());
+    EXPECT_FALSE(ui->IsVisible());
 }

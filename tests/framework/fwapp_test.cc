@@ -277,7 +277,7 @@ TEST_F(FwAppTest, UserMistakesEndCleanlyWithStatusOne)
         std::vector<std::string> texts;
     } table[] = {
         { "level", { "-level", "nowhere" }, {},
-          { "There is no level 'nowhere' in the world database (its levels: test, empty)." } },
+          { "There is no level 'nowhere' in the world database (its levels: test, empty, weather1, weather2, weather3)." } },
         { "renderpath", { "-renderpath", "nothere.xml" }, {},
           { "The render path 'nothere.xml' of -renderpath does not exist" } },
         { "home", {}, { { "HALVANE_HOME", noData.string() } },

@@ -198,8 +198,8 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::GridFrame" }, { "TabLayout", "UI::TabLayout" },
         { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
         { "VSlider", "UI::Slider" }, { "HSlider", "UI::Slider" }, { "DirectoryLister", "UI::DirectoryLister" },
-        { "DirectoryFrame", "UI::DirectoryFrame" }, { "TextEntry", "UI::Control" }, { "TiledLabel", "UI::TiledLabel" },
-        { "ProgressBar", "UI::Control" }, { "OverHeadTextLabel", "UI::Element" }, { "SimpleTextView", "UI::Control" },
+        { "DirectoryFrame", "UI::DirectoryFrame" }, { "TextEntry", "UI::TextEntry" }, { "TiledLabel", "UI::TiledLabel" },
+        { "ProgressBar", "UI::ProgressBar" }, { "OverHeadTextLabel", "UI::OverHeadTextLabel" }, { "SimpleTextView", "UI::SimpleTextView" },
     };
     EXPECT_EQ(27u, sizeof(cases) / sizeof(cases[0]));
     for (const auto& c : cases)

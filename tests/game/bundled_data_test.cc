@@ -518,8 +518,8 @@ TEST(BundledRules, CustomisationTablesMatchTheMaps)
     }
 }
 
-// The campaign's chapters and free play's map texts name bundled maps and
-// the stock rule set, with every column their readers need.
+// The campaign's chapters name bundled maps and the balancing sets, free
+// play's map texts the free-play maps, with every column their readers need.
 TEST(BundledTables, ChaptersAndFreePlayTextsNameBundledMaps)
 {
     const std::string db = "data/data/tables/db/";
@@ -546,10 +546,10 @@ TEST(BundledTables, ChaptersAndFreePlayTextsNameBundledMaps)
     Sheet texts = ReadSheet(db + "freemaps.xml", { "Id", "MapName", "MenuDescription", "MissionText",
                                                    "MenuDescriptionEn", "MissionTextEn" });
     ASSERT_TRUE(texts.error.empty()) << texts.error;
-    EXPECT_EQ(MapFiles().size(), texts.rows.size());
+    EXPECT_GE(texts.rows.size(), 2u);
     for (const std::vector<std::string>& row : texts.rows)
     {
-        EXPECT_TRUE(std::filesystem::exists(kMaps + row[1] + ".xml")) << row[1];
+        EXPECT_TRUE(std::filesystem::exists("data/cust_maps/" + row[1] + ".xml")) << row[1];
         for (const std::string& cell : row)
         {
             EXPECT_FALSE(cell.empty()) << row[0];

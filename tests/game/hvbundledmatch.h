@@ -40,6 +40,8 @@ Root()
     return TestSupport::SourceDir() + "/";
 }
 
+/// the bundled maps that the self-play recordings cover: those with a
+/// recording of the built-in opponent in tests/data/selfplay/
 inline std::vector<std::string>
 MapFiles()
 {
@@ -47,7 +49,12 @@ MapFiles()
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Root() + "data/maps/", ec))
     {
-        if (entry.path().extension() == ".xml") files.push_back(entry.path().filename().string());
+        std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".xml" &&
+            std::filesystem::exists(Root() + "tests/data/selfplay/builtin_" + stem + ".txt"))
+        {
+            files.push_back(entry.path().filename().string());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;

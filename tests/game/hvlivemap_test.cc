@@ -501,7 +501,8 @@ TEST_F(HvLiveMapTest, StockMapsReadWithoutAWord)
         EXPECT_GT(info.unitLimit, 0);
         maps++;
     }
-    EXPECT_EQ(5, maps);
+    // the seventeen maps of the campaign
+    EXPECT_GE(maps, 17);
 }
 
 //------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 //  textures; drawn through the GL device and the stock render path.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 #include "engine/gfx2/zinstancebuffer.h"
@@ -18,6 +19,7 @@
 #include "framework/graphics/server.h"
 #include "game/graphics/hvgfxentity.h"
 #include "game/graphics/hvgfxtile.h"
+#include "game/managers/map/hvmapmanager.h"
 #include "game/managers/render/hvmaprendermanager.h"
 #include <fstream>
 #include <iterator>
@@ -53,8 +55,8 @@ class HvMapRender : public TestSupport::DeviceFixture
 protected:
     void SetUp() override
     {
-        this->displayWidth = 128;
-        this->displayHeight = 64;
+        this->displayWidth = this->width;
+        this->displayHeight = this->height;
         TestSupport::DeviceFixture::SetUp();
         if (this->IsSkipped())
         {
@@ -137,6 +139,8 @@ protected:
         return px;
     }
     int Instances(Graphics::Entity* e) { return e->GetInstanceBuffer()->GetCurNumInstances(); }
+    int width = 128;
+    int height = 64;
 
     Ptr<Graphics::Server> graphics;
     Ptr<Graphics::Level> level;
@@ -283,4 +287,102 @@ TEST_F(HvMapRender, HeadquartersTakeTheOwnersColourEachTimeTheOwnerChanges)
     EXPECT_EQ(zString("fallbackTex:buildings/b_hq_red.dds"), hq->GetHeadquarterTexture());
     EXPECT_FALSE(hq->SetOwnerTextures(3));
     this->level->RemoveEntity(hq.get());
+}
+
+//------------------------------------------------------------------------------
+/// a square window for a whole map
+class HvMapRenderWhole : public HvMapRender
+{
+protected:
+    HvMapRenderWhole()
+    {
+        this->width = 192;
+        this->height = 192;
+    }
+};
+
+// The stock default map read by the map manager, every tile an instance of
+// its kind's colour, seen from above: every kind shows, and the tiles fill
+// the middle of the frame.
+TEST_F(HvMapRenderWhole, TheDefaultMapsTilesFromAbove)
+{
+    this->fs->SetAssign("proj", this->fs->GetAssign("home"));
+    Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
+    map->OnLoad();
+    ASSERT_TRUE(map->IsMapLoaded()) << map->GetLoadError().Get();
+    map->SetOrigin(HvLiveMap::OriginFor(map->GetMapWidth()), HvLiveMap::OriginFor(map->GetMapHeight()));
+
+    // instance colours 0xAABBGGRR, one per terrain kind
+    const uint32_t palette[] = { 0xff30c030, 0xffd07020, 0xff2080e0, 0xff1040a0,
+                                 0xff909090, 0xffc0c0f0, 0xff6020c0, 0xff20e0e0 };
+    std::map<std::string, int> kinds;
+    for (int i = 0; i < map->GetNumTiles(); i++)
+    {
+        std::string kind = map->GetTile(i)->terrainName.Get();
+        if (!kinds.count(kind))
+        {
+            int k = (int)kinds.size();
+            kinds[kind] = k;
+        }
+        Ptr<HvGfxTile> t = this->manager->CreateTile("terrain/grass", map->TileIndexToPosition(i));
+        t->colour = palette[kinds[kind] % 8];
+        this->tiles.push_back(t);
+    }
+    ASSERT_LE(kinds.size(), 8u);
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(1, this->manager->GetNumTileEntities()) << "one resource, one entity";
+
+    // straight down from above the map's centre
+    const vector3 centre = (map->TileIndexToPosition(0) + map->TileIndexToPosition(map->GetNumTiles() - 1)) * 0.5f;
+    matrix44 cam;
+    cam.rotate_x(-1.5707963f);
+    cam.set_translation(vector3(centre.x, 150.0f, centre.z));
+    this->level->GetCamera()->SetTransform(cam);
+    this->Frame(0, 0);
+    ASSERT_EQ(map->GetNumTiles(), this->Instances(this->manager->GetTileEntityAt(0)));
+
+    // every pixel to its nearest colour: the background or a kind
+    std::vector<TestSupport::RGB> colours;
+    colours.push_back(this->Pixel(1, 1));
+    for (size_t k = 0; k < kinds.size(); k++)
+    {
+        uint32_t c = palette[k];
+        colours.push_back({ int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff) });
+    }
+    std::vector<int> counts(colours.size(), 0);
+    std::vector<unsigned char> pixels(this->width * this->height * 4);
+    ASSERT_TRUE(this->graphics->BeginRender());
+    this->graphics->Render();
+    this->gfx->GetDevice().ReadPixels(0, 0, this->width, this->height, pixels.data());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        this->gfx->SaveScreenshot((std::string(keep) + "/hvmap_default.png").c_str(), zTexture2::PNG);
+    }
+    this->graphics->EndRender();
+    for (int i = 0; i < this->width * this->height; i++)
+    {
+        int best = 0;
+        long bestDist = -1;
+        for (size_t k = 0; k < colours.size(); k++)
+        {
+            long d = 0;
+            for (int ch = 0; ch < 3; ch++)
+            {
+                long diff = long(pixels[i * 4 + ch]) - colours[k][ch];
+                d += diff * diff;
+            }
+            if (bestDist < 0 || d < bestDist)
+            {
+                bestDist = d;
+                best = (int)k;
+            }
+        }
+        counts[best]++;
+    }
+    for (const auto& kind : kinds)
+    {
+        EXPECT_GT(counts[kind.second + 1], 10) << "kind " << kind.first << " shows";
+    }
+    EXPECT_GT(this->width * this->height - counts[0], this->width * this->height / 3) << "the map fills the frame";
+    map = 0;
 }

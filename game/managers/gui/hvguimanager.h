@@ -164,7 +164,11 @@ public:
     void ResetAttackOverlays();
     void ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender);
     void SendOverlayDamage(bool leftOverlay, Game::Entity* target);
+    /// true also when the overlay windows do not exist
     bool IsOverlayCountDownDone(bool leftOverlay) const;
+    void StartOverlayCountDown(bool leftOverlay);
+    /// the overlay prepares the damage other deals to unit
+    void PrepareOverlayDamage(bool leftOverlay, Game::HvUnit* unit, Game::HvUnit* other);
 
     // --- feeding the in-game windows
     void ShowActionMenu(bool continuingOccupation);

@@ -449,9 +449,26 @@ HvGuiManager::SendOverlayDamage(bool leftOverlay, Game::Entity* target)
 bool
 HvGuiManager::IsOverlayCountDownDone(bool leftOverlay) const
 {
-    z_assert(this->slots[AttackOverlayL].isvalid());
-    z_assert(this->slots[AttackOverlayR].isvalid());
+    // without the overlay windows there is no count-down to wait for
     UI::HvAttackOverlayFace* face = this->Face<UI::HvAttackOverlayFace>(leftOverlay ? AttackOverlayL : AttackOverlayR);
     return face ? face->IsCountDownDone() : true;
+}
+
+void
+HvGuiManager::StartOverlayCountDown(bool leftOverlay)
+{
+    if (UI::HvAttackOverlayFace* face = this->Face<UI::HvAttackOverlayFace>(leftOverlay ? AttackOverlayL : AttackOverlayR))
+    {
+        face->SetCountDownEnabled(true);
+    }
+}
+
+void
+HvGuiManager::PrepareOverlayDamage(bool leftOverlay, Game::HvUnit* unit, Game::HvUnit* other)
+{
+    if (UI::HvAttackOverlayFace* face = this->Face<UI::HvAttackOverlayFace>(leftOverlay ? AttackOverlayL : AttackOverlayR))
+    {
+        face->ComputeExchange(unit, other);
+    }
 }
 } // namespace Managers
