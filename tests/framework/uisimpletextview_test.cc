@@ -82,6 +82,17 @@ TEST_F(UiSimpleTextView, KeepsTheNewestLinesAndScrolls)
     EXPECT_EQ("line" + std::to_string(32 - page), this->First());
     this->view->ScrollToTop();
     EXPECT_EQ(0, this->view->GetFirstLine());
+    // while the knob is dragged, scroll calls wait
+    UI::Icon* knob = slider->GetKnob();
+    knob->BeginDrag(knob->GetScreenPosition());
+    ASSERT_TRUE(knob->IsDragging());
+    this->view->ScrollDown(2);
+    this->view->ScrollToEnd();
+    EXPECT_EQ(0, this->view->GetFirstLine());
+    knob->EndDrag(knob->GetScreenPosition());
+    this->view->ScrollDown(2);
+    EXPECT_EQ(2, this->view->GetFirstLine());
+    this->view->ScrollToTop();
     // the slider moved to 2.6 shows the lines from index 3 on
     slider->SetValue(2.6f);
     this->Frame(0.1);
