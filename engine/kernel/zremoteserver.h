@@ -13,11 +13,19 @@
     changes to the system tree. The text runs in a working object kept per
     client, and the result goes back to that client.
 
+    A client's interpreter lives in a worker process of its own, a copy
+    of this one: the text runs there, and only its object commands come
+    back to run here, on the one object tree. So a single command that
+    runs long (which Tcl cannot stop from inside) is cut off with its
+    process, and the host goes on.
+
     The texts of one frame share one time limit; texts left when it ran
-    out wait for the next frame. A client's interpreter, and what it
-    holds, goes when the client leaves; texts it left queued are dropped.
-    A peer whose values take more heap than its bound loses its
-    interpreter (the next text gets a fresh one).
+    out wait for the next frame. A text still running at the limit is
+    stopped; when Tcl cannot stop it, its process is killed. A client's
+    interpreter, and what it holds, goes when the client leaves; texts it
+    left queued are dropped. A peer whose values take more heap than its
+    bound, or whose text was cut off, loses its interpreter (the next text
+    gets a fresh one).
 
     The owner opens the server with a port name and calls Trigger once per
     frame. The server binds 127.0.0.1 unless the owner names another host.
@@ -29,6 +37,10 @@
 class zIpcServer;
 class zScriptServer;
 struct Tcl_Interp;
+namespace Platform
+{
+struct WorkerProcess;
+}
 
 class zRemoteServer : public zRoot
 {
@@ -53,6 +65,8 @@ public:
     int GetTimeLimit() const { return this->timeLimitMs; }
     /// number of client contexts
     int GetNumClientContexts() const;
+    /// the process that runs a client's texts, or -1
+    int GetPeerProcessId(int clientId) const;
 
     class ClientContext : public zNode
     {
@@ -61,10 +75,8 @@ public:
         ~ClientContext() { if (this->IsLinked()) { this->Remove(); } }
         int clientId;
         zRef<zRoot> cwd;
-        Tcl_Interp* interp = 0;  // the client's own, a child of the script server's
-        size_t heldBytes = 0;    // heap its texts have taken so far
-        size_t heapAtStart = 0;  // heap in use when the running text began
-        bool overBudget = false;
+        Tcl_Interp* interp = 0;  // runs its object commands here, a child of the script server's
+        Platform::WorkerProcess* worker = 0;  // runs its texts
     };
     ClientContext* GetClientContext(int clientId);
     zRoot* GetClientCwd(int clientId);
@@ -77,9 +89,15 @@ private:
     void ClearClientContexts();
     void DeleteContext(ClientContext* c);
     /// run one text in the client's interpreter until the deadline (Tcl_Time
-    /// seconds and microseconds); the result or error text
-    bool RunSafe(ClientContext* c, const char* text, const long deadline[2], zString& result);
+    /// seconds and microseconds; moved on by the time a new process takes
+    /// to start); the result or error text
+    bool RunSafe(ClientContext* c, const char* text, long deadline[2], zString& result);
     Tcl_Interp* GetSafeInterp(ClientContext* c);
+    /// runs the text in the client's process, serving its object commands
+    /// in interp; false (and why) when the process had to be stopped
+    bool RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* text, long deadline[2], int& code,
+                     zString& result);
+    void StopWorker(ClientContext* c);
 
     static zRemoteServer* Singleton;
     zAutoRef<zScriptServer> refScriptServer;

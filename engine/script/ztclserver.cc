@@ -1450,6 +1450,13 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
     Tcl_CreateObjCommand(child, "unknown", tclcmd_RemoteUnknown, this, 0);
     Tcl_CreateObjCommand(child, "new", tclcmd_RemoteNew, this, 0);
     Tcl_CreateObjCommand(child, "delete", tclcmd_RemoteDelete, this, 0);
+    AddRemoteBounds(child);
+}
+
+void
+zTclServer::AddRemoteBounds(Tcl_Interp* child)
+{
+    z_assert(child);
     for (const char* name : RemoteHiddenCommands)
     {
         Tcl_DeleteCommand(child, name);

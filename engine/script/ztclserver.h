@@ -48,6 +48,8 @@ public:
     /// allocate without bound, and the work of commands that take long
     /// on a small text); aliases add the other commands
     void AddRemoteCommands(Tcl_Interp* child);
+    /// the bounds alone, for an interpreter whose object commands run elsewhere
+    static void AddRemoteBounds(Tcl_Interp* child);
     /// why a value a remote peer made is refused (nested too deep, too
     /// many elements, too big a number), or null
     static const char* CheckRemoteValue(Tcl_Obj* value);

@@ -376,6 +376,10 @@ SocketHasPeer(SocketHandle s)
 //------------------------------------------------------------------------------
 namespace
 {
+// TCP_ESTABLISHED, as the kernel numbers the states in its tables
+const unsigned int EstablishedState = 1;
+const long NoHeldSocket = -2;
+
 // The uid column of the table line whose local end is (addr, port) and
 // whose remote end is (remAddr, remPort). Addresses are compared as the
 // kernel prints them: the raw network-order word in hex. IPv6 lines take
@@ -401,8 +405,16 @@ FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32
         char local[64], remote[64];
         unsigned int lport, rport, st;
         long owner;
-        if (6 != sscanf(line, " %*d: %63[0-9A-Fa-f]:%x %63[0-9A-Fa-f]:%x %x %*s %*s %*s %ld", local, &lport, remote, &rport, &st, &owner))
+        unsigned long inode = 0;
+        if (7 != sscanf(line, " %*d: %63[0-9A-Fa-f]:%x %63[0-9A-Fa-f]:%x %x %*s %*s %*s %ld %*d %lu", local, &lport, remote,
+                        &rport, &st, &owner, &inode))
         {
+            continue;
+        }
+        if ((EstablishedState != st) || (0 == inode))
+        {
+            // a socket its program has let go of keeps the addresses a while
+            // but no owner (it is listed as root's)
             continue;
         }
         const char* l = local;
@@ -432,7 +444,8 @@ FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32
 }
 
 // The owner of one TCP socket, asked of the kernel by its addresses
-// (sock_diag); -1 when the kernel does not answer that way.
+// (sock_diag); NoHeldSocket when the kernel knows no connected socket
+// that a program holds there, -1 when it does not answer that way.
 long
 AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort)
 {
@@ -484,8 +497,24 @@ AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint1
         {
             if ((SOCK_DIAG_BY_FAMILY == h->nlmsg_type) && (h->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))))
             {
-                uid = (long)((const inet_diag_msg*)NLMSG_DATA(h))->idiag_uid;
+                // only a connected socket that a program holds: one let go of
+                // (closed, waiting out its time) is listed with root as owner
+                // and may stand in front of a new one with the same addresses
+                const inet_diag_msg* m = (const inet_diag_msg*)NLMSG_DATA(h);
+                if ((EstablishedState == m->idiag_state) && (0 != m->idiag_inode))
+                {
+                    uid = (long)m->idiag_uid;
+                }
+                else
+                {
+                    uid = NoHeldSocket;
+                }
                 break;
+            }
+            if ((NLMSG_ERROR == h->nlmsg_type) && (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))) &&
+                (-ENOENT == ((const nlmsgerr*)NLMSG_DATA(h))->error))
+            {
+                uid = NoHeldSocket;
             }
             if ((NLMSG_ERROR == h->nlmsg_type) || (NLMSG_DONE == h->nlmsg_type))
             {
@@ -519,13 +548,20 @@ SocketPeerUid(SocketHandle s)
     uint16_t peerPort = ntohs(peer.sin_port);
     uint32_t selfAddr = self.sin_addr.s_addr;
     uint16_t selfPort = ntohs(self.sin_port);
-    // one question to the kernel; the connection tables, read whole, only
-    // where that cannot be asked
+    // one question to the kernel (two when the peer's socket may be of
+    // either family); the connection tables, read whole, only where that
+    // cannot be asked
     long uid = AskSocketOwner(AF_INET, peerAddr, peerPort, selfAddr, selfPort);
-    if (uid < 0)
+    if (uid >= 0)
     {
-        uid = AskSocketOwner(AF_INET6, peerAddr, peerPort, selfAddr, selfPort);
+        return uid;
     }
+    long uid6 = AskSocketOwner(AF_INET6, peerAddr, peerPort, selfAddr, selfPort);
+    if ((uid6 >= 0) || ((NoHeldSocket == uid) && (NoHeldSocket == uid6)))
+    {
+        return (uid6 >= 0) ? uid6 : -1;
+    }
+    uid = -1;
     if (uid < 0)
     {
         uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort);

@@ -101,8 +101,9 @@ bool SocketLocalAddr(SocketHandle s, SockAddr* out);
 /// true when the socket has a connected peer
 bool SocketHasPeer(SocketHandle s);
 /// the user id that owns the other end of a connection on this machine,
-/// read from the kernel's connection table; -1 when it is not found there
-/// (a peer on another machine, or a connection that is already gone)
+/// read from the kernel's connection table; -1 when no program holds it
+/// there (a peer on another machine, a connection that is already gone,
+/// or one its server has not accepted yet)
 long SocketPeerUid(SocketHandle s);
 /// the user id this process runs as
 long ProcessUid();

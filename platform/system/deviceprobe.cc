@@ -110,4 +110,11 @@ ProbeAudioDevice(std::string* error)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return ok;
 }
+
+//------------------------------------------------------------------------------
+void
+UseSilentAudioDevice()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 } // namespace Platform

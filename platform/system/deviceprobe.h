@@ -13,4 +13,7 @@ namespace Platform
 bool ProbeVideoDevice(std::string* error);
 /// opens the default audio output device; false with the reason in *error
 bool ProbeAudioDevice(std::string* error);
+/// makes every later audio device SDL's silent dummy device (a machine
+/// without sound output)
+void UseSilentAudioDevice();
 } // namespace Platform

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Platform
@@ -35,6 +37,42 @@ Fail(std::string* error, const std::string& what)
     }
     return false;
 }
+
+/// While it lives, an ASCII window title is stored as a plain X11 STRING:
+/// with a UTF-8 character locale (which the Tcl library sets) Xlib stores
+/// it with the encoding "UTF-8", which window tools cannot match by name.
+class AsciiTitleLocale
+{
+public:
+    explicit AsciiTitleLocale(const std::string& title)
+    {
+        for (unsigned char c : title)
+        {
+            if (c >= 0x80)
+            {
+                return;
+            }
+        }
+        const char* cur = setlocale(LC_CTYPE, nullptr);
+        if (cur && 0 != strcmp(cur, "C"))
+        {
+            this->old = cur;
+            this->switched = true;
+            setlocale(LC_CTYPE, "C");
+        }
+    }
+    ~AsciiTitleLocale()
+    {
+        if (this->switched)
+        {
+            setlocale(LC_CTYPE, this->old.c_str());
+        }
+    }
+
+private:
+    std::string old;
+    bool switched = false;
+};
 
 bool
 EnvSet(const char* name)
@@ -104,9 +142,95 @@ PumpEvents()
     while (SDL_PollEvent(&event))
     {
         DispatchEvent(event);
+        // the file name of a drop event belongs to the receiver of the queue
+        if ((SDL_DROPFILE == event.type || SDL_DROPTEXT == event.type) && event.drop.file)
+        {
+            SDL_free(event.drop.file);
+        }
         count++;
     }
     return count;
+}
+
+//------------------------------------------------------------------------------
+/**
+    SDL reports a drop as DROPBEGIN, one DROPFILE per file and
+    DROPCOMPLETE; a DROPFILE outside such a bracket is a drop of its own.
+*/
+void
+FileDropListener::OnEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+        case SDL_DROPBEGIN:
+            this->pending.clear();
+            this->inDrop = true;
+            break;
+        case SDL_DROPFILE:
+            if (event.drop.file)
+            {
+                this->pending.push_back(event.drop.file);
+            }
+            if (!this->inDrop)
+            {
+                std::vector<std::string> files;
+                files.swap(this->pending);
+                this->OnFilesDropped(files);
+            }
+            break;
+        case SDL_DROPCOMPLETE:
+        {
+            this->inDrop = false;
+            std::vector<std::string> files;
+            files.swap(this->pending);
+            this->OnFilesDropped(files);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+InjectFileDrop(const std::vector<std::string>& files)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_DROPBEGIN;
+    DispatchEvent(event);
+    for (const std::string& f : files)
+    {
+        SDL_zero(event);
+        event.type = SDL_DROPFILE;
+        event.drop.file = const_cast<char*>(f.c_str());
+        DispatchEvent(event);
+    }
+    SDL_zero(event);
+    event.type = SDL_DROPCOMPLETE;
+    DispatchEvent(event);
+}
+
+//------------------------------------------------------------------------------
+bool
+GetDesktopSize(int* width, int* height)
+{
+    if (!DisplayAvailable())
+    {
+        return false;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && 0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    {
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (0 != SDL_GetDesktopDisplayMode(0, &mode) || mode.w <= 0 || mode.h <= 0)
+    {
+        return false;
+    }
+    *width = mode.w;
+    *height = mode.h;
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -279,7 +403,10 @@ Window::Open(const WindowSettings& settings, std::string* error)
     }
     int w = std::max(1, settings.width);
     int h = std::max(1, settings.height);
-    this->window = SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, w, h, flags);
+    {
+        AsciiTitleLocale ascii(settings.title);
+        this->window = SDL_CreateWindow(settings.title.c_str(), settings.x, settings.y, w, h, flags);
+    }
     if (!this->window)
     {
         std::string reason;
@@ -410,6 +537,7 @@ Window::SetTitle(const std::string& title)
 {
     if (this->window)
     {
+        AsciiTitleLocale ascii(title);
         SDL_SetWindowTitle(this->window, title.c_str());
     }
 }

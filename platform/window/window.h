@@ -63,6 +63,25 @@ int PumpEvents();
 /// synthetic input)
 void DispatchEvent(const SDL_Event& event);
 
+/// receiver of files dropped on a window: one call per drop, with every
+/// file of the drop in order (SDL's drop events, assembled)
+class FileDropListener : public EventListener
+{
+public:
+    void OnEvent(const SDL_Event& event) override;
+    /// one drop; the list may be empty (a drop of text only)
+    virtual void OnFilesDropped(const std::vector<std::string>& files) = 0;
+
+private:
+    std::vector<std::string> pending;
+    bool inDrop = false;
+};
+/// hands the listeners one drop of these files, as SDL reports it (tests)
+void InjectFileDrop(const std::vector<std::string>& files);
+
+/// size of the primary display's desktop in pixels; false without a display
+bool GetDesktopSize(int* width, int* height);
+
 /// shows or hides the system mouse cursor
 void ShowSystemCursor(bool show);
 /// makes an image (A8R8G8B8 bytes, rows from the top) the mouse cursor,

@@ -7,11 +7,13 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <unistd.h>
 #include "engine/kernel/zipcaddress.h"
+#include "engine/kernel/zipcclient.h"
 #include "engine/kernel/zipcpacket.h"
 #include "engine/kernel/zipcpackethandler.h"
 #include "engine/kernel/zipcserver.h"
@@ -545,6 +547,183 @@ TEST_F(IpcServer, PeersOfAnotherUserAreRefused)
     Admit(c);
     c.SendText("mine");
     EXPECT_TRUE(PollForMessage());
+}
+
+// The engine's own client: a server of its user is answered through it
+// (handshake, text, answer, close); over the kernel's packets.
+TEST_F(IpcServer, EnginesClientTalksToItsUsersServer)
+{
+    zIpcClient client;
+    ASSERT_TRUE(client.Connect(zIpcAddress("127.0.0.1", this->port)));
+    ASSERT_TRUE(client.Send(zIpcPacket("psel")));
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket packet;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(packet, id));
+    zString text;
+    ASSERT_TRUE(packet.GetString(text));
+    EXPECT_STREQ("psel", text.Get());
+    // the server answers only admitted clients: the handshake went first
+    EXPECT_TRUE(this->server->Send(id, zIpcPacket("/usr")));
+    std::string payload;
+    ASSERT_TRUE(client.Receive(payload, 3000));
+    EXPECT_EQ(std::string("/usr", 5), payload);
+    EXPECT_FALSE(client.Receive(payload, 50));
+    client.Disconnect();
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return !this->server->HasClient(id); }));
+    // nobody on a port: a plain failure
+    uint16_t none = FreePort();
+    EXPECT_FALSE(client.Connect(zIpcAddress("127.0.0.1", none)));
+    EXPECT_NE(std::string::npos, Output().find("nothing answers on port"));
+}
+
+// A program of another user that holds the port first gets nothing from
+// the engine's client, not even the handshake.
+TEST(IpcClient, RefusesAServerOfAnotherUser)
+{
+    if (0 != getuid())
+    {
+        GTEST_SKIP() << "needs root to listen as another user";
+    }
+    const uint16_t port = FreePort();
+    int ready[2], report[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(report));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (0 == pid)
+    {
+        // "nobody" listens, takes one connection and reports the bytes it got
+        if ((0 != setgid(65534)) || (0 != setuid(65534)))
+        {
+            _exit(3);
+        }
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(0x7f000001);
+        if ((0 != bind(s, (sockaddr*)&a, sizeof(a))) || (0 != listen(s, 4)))
+        {
+            _exit(4);
+        }
+        char c = 1;
+        if (1 != write(ready[1], &c, 1))
+        {
+            _exit(5);
+        }
+        int conn = accept(s, 0, 0);
+        timeval tv = { 3, 0 };
+        setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        char buf[64];
+        ssize_t total = 0, n = 0;
+        while ((n = recv(conn, buf, sizeof(buf), 0)) > 0)
+        {
+            total += n;
+        }
+        c = (char)(total > 100 ? 100 : total);
+        _exit(1 == write(report[1], &c, 1) ? 0 : 6);
+    }
+    close(ready[1]);
+    close(report[1]);
+    char c = 0;
+    ASSERT_EQ(1, read(ready[0], &c, 1)) << "the other user's program did not listen";
+    testing::internal::CaptureStdout();
+    zIpcClient client;
+    EXPECT_FALSE(client.Connect(zIpcAddress("127.0.0.1", port)));
+    EXPECT_FALSE(client.Send(zIpcPacket("secret")));
+    std::string out = testing::internal::GetCapturedStdout();
+    c = -1;
+    EXPECT_EQ(1, read(report[0], &c, 1));
+    EXPECT_EQ(0, c) << "bytes the other user's program got";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]);
+    close(report[0]);
+    EXPECT_NE(std::string::npos, out.find("is not of this user")) << out;
+}
+
+// Another user floods the port with connections that it holds open: each
+// is refused, none takes a seat, and the engine's own user's new clients
+// are served after them.
+TEST_F(IpcServer, OwnClientIsServedWhileAnotherUserFloods)
+{
+    if (0 != getuid())
+    {
+        GTEST_SKIP() << "needs root to connect as another user";
+    }
+    this->server->SetMaxClients(4);
+    const int floodSize = 300;
+    int opened[2], done[2];
+    ASSERT_EQ(0, pipe(opened));
+    ASSERT_EQ(0, pipe(done));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (0 == pid)
+    {
+        if ((0 != setgid(65534)) || (0 != setuid(65534)))
+        {
+            _exit(3);
+        }
+        // many connections at once, each saying hello, all held open
+        std::vector<int> held;
+        for (int i = 0; i < floodSize; i++)
+        {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(this->port);
+            a.sin_addr.s_addr = htonl(0x7f000001);
+            if ((s >= 0) && (0 == connect(s, (sockaddr*)&a, sizeof(a))))
+            {
+                std::string hello = TextPacket("~handshake");
+                send(s, hello.data(), hello.size(), MSG_NOSIGNAL);
+            }
+            held.push_back(s);
+        }
+        char c = 1;
+        if (1 != write(opened[1], &c, 1))
+        {
+            _exit(5);
+        }
+        _exit(1 == read(done[0], &c, 1) ? 0 : 6);
+    }
+    close(opened[1]);
+    close(done[0]);
+    char c = 0;
+    ASSERT_EQ(1, read(opened[0], &c, 1));
+    std::vector<std::unique_ptr<Client>> mine;
+    for (int i = 0; i < 4; i++)
+    {
+        mine.emplace_back(new Client);
+        Admit(*mine.back());
+        mine.back()->SendText("mine");
+        EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->waiting || mine.back()->ClosedByPeer(0); }));
+        zIpcPacket packet;
+        int id = -1;
+        EXPECT_TRUE(this->server->TakeMessage(packet, id)) << "client " << i << " was not served";
+        while (this->server->TakeMessage(packet, id))
+        {
+        }
+        this->waiting = false;
+    }
+    c = 1;
+    EXPECT_EQ(1, write(done[1], &c, 1));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(opened[0]);
+    close(done[1]);
+    EXPECT_TRUE(WIFEXITED(status) && (0 == WEXITSTATUS(status)));
+    for (auto& k : mine)
+    {
+        EXPECT_FALSE(k->ClosedByPeer(0));
+    }
+    const std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("peer of another user"));
+    EXPECT_EQ(std::string::npos, out.find("too many clients"));
 }
 
 TEST_F(IpcServer, ConnectionsAreCappedAndSilentOnesDropped)

@@ -2,6 +2,7 @@
 // 127.0.0.1, run in the safe interpreter against the object tree.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -555,6 +556,62 @@ TEST_F(RemoteServer, SingleCommandsStayShort)
         EXPECT_LT(times[i], std::chrono::milliseconds(1500)) << cases[i].text;
     }
     EXPECT_EQ("3", answers.back());
+}
+
+// A single command Tcl cannot stop from inside (one long call into its
+// library) is cut off with the peer's process at the time limit; here the
+// process is held still, as such a call holds it. The host goes on at its
+// pace, and the peer starts afresh with a new process.
+TEST_F(RemoteServer, CommandsTclCannotStopAreCutOff)
+{
+    this->remote->SetTimeLimit(300);
+    TestSupport::zTestObj* a = this->NewObj("/a");
+    Client c;
+    Connect(c);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("1", Ask(c, "set kept 1"));
+    auto peerProcess = [&] {
+        for (int id = 0; id < 16; id++)
+        {
+            if (this->remote->GetPeerProcessId(id) > 0)
+            {
+                return this->remote->GetPeerProcessId(id);
+            }
+        }
+        return -1;
+    };
+    const int first = peerProcess();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(0, kill(first, SIGSTOP));
+    c.SendText("/a.setint 5; set kept");
+    std::string answer = "<none>";
+    auto start = std::chrono::steady_clock::now();
+    while (("<none>" == answer) && (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)))
+    {
+        auto frame = std::chrono::steady_clock::now();
+        this->remote->Trigger();
+        EXPECT_LT(std::chrono::steady_clock::now() - frame, std::chrono::milliseconds(1500));
+        if (Platform::SocketSelect(c.s, false, 0) > 0)
+        {
+            answer = c.ReadText();
+        }
+    }
+    EXPECT_NE(std::string::npos, answer.find("limit exceeded")) << answer;
+    // the held text never ran
+    EXPECT_NE(5, a->i);
+    // gone and reaped; the next text runs in a new process, afresh
+    EXPECT_NE(0, kill(first, 0));
+    EXPECT_EQ("0", Ask(c, "info exists kept"));
+    const int second = peerProcess();
+    EXPECT_GT(second, 0);
+    EXPECT_NE(first, second);
+    // a process that died between texts: the text says so, the next one runs
+    ASSERT_EQ(0, kill(second, SIGKILL));
+    EXPECT_NE(std::string::npos, Ask(c, "set x 1").find("starts afresh"));
+    EXPECT_EQ("6", Ask(c, "/a.setint 6; /a.getint"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(6, a->i);
+    EXPECT_EQ(1, this->remote->GetNumClientContexts());
 }
 
 // A peer that builds values of many small words is stopped at its heap

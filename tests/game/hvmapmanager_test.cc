@@ -554,3 +554,21 @@ TEST_F(HvMapManagerTest, LastEventsAfterTheBriefingThenTheReplay)
     this->map->OnFrame();
     EXPECT_EQ(1u, command.log.size());
 }
+
+// grid tints are ARGB, instance colours ABGR (red the lowest byte)
+TEST(HvMapManagerColour, GridTintsBecomeInstanceColours)
+{
+    const struct
+    {
+        uint32_t tint, instance;
+    } cases[] = {
+        { 0x00202020, 0x00202020 }, // the plain grid's grey
+        { 0x000000ff, 0x00ff0000 }, // blue
+        { 0xffff0000, 0xff0000ff }, // opaque red
+        { 0x8012ab34, 0x8034ab12 },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.instance, Managers::HvMapManager::GridInstanceColour(c.tint)) << std::hex << c.tint;
+    }
+}

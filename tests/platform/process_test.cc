@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "platform/system/process.h"
@@ -72,4 +73,99 @@ TEST(Process, SignalledProgramsReportTheSignal)
     EXPECT_EQ(128 + 9, code);
     ASSERT_TRUE(SpawnAndWait("/bin/sh", { "-c", "exit 7" }, SpawnOptions(), &code));
     EXPECT_EQ(7, code);
+}
+
+//------------------------------------------------------------------------------
+#include <chrono>
+#include <csignal>
+#include "platform/system/worker.h"
+
+namespace
+{
+// answers each message with its body reversed; "spin" spins in one call
+// that never returns, "crash" dies of a fault, "open" counts its
+// descriptors beside the standard streams
+int
+EchoWorker(WorkerLink& link, void*)
+{
+    for (;;)
+    {
+        uint8_t kind = 0;
+        std::string body;
+        if (1 != link.Receive(-1, &kind, &body, 4 << 20))
+        {
+            return 0;
+        }
+        if ("spin" == body)
+        {
+            volatile unsigned long n = 0;
+            for (;;)
+            {
+                n = n + 1;
+            }
+        }
+        if ("crash" == body)
+        {
+            raise(SIGSEGV);
+        }
+        if ("open" == body)
+        {
+            int open = 0;
+            for (int fd = 3; fd < 1024; fd++)
+            {
+                open += (fcntl(fd, F_GETFD) >= 0) ? 1 : 0;
+            }
+            body = std::to_string(open);
+        }
+        link.Send(kind, std::string(body.rbegin(), body.rend()));
+    }
+}
+} // namespace
+
+// A worker answers over its link, holds none of its maker's descriptors,
+// and is cut off however it is busy; one that dies is seen as a closed link.
+TEST(Worker, AnswersIsCutOffAndDiesQuietly)
+{
+    int extra = open("/dev/null", O_RDONLY);
+    WorkerProcess w;
+    ASSERT_TRUE(StartWorker(EchoWorker, 0, &w));
+    close(extra);
+    EXPECT_GT(w.pid, 0);
+    uint8_t kind = 0;
+    std::string body;
+    ASSERT_TRUE(w.link.Send('x', "hello"));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 1 << 20));
+    EXPECT_EQ('x', kind);
+    EXPECT_EQ("olleh", body);
+    // a message larger than a socket's buffer goes through whole
+    std::string big(1 << 20, 'a');
+    big[0] = 'b';
+    ASSERT_TRUE(w.link.Send('y', big));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 4 << 20));
+    EXPECT_EQ(big.size(), body.size());
+    EXPECT_EQ('b', body.back());
+    // beside the standard streams, its link only
+    ASSERT_TRUE(w.link.Send('z', "open"));
+    ASSERT_EQ(1, w.link.Receive(30000, &kind, &body, 1 << 20));
+    EXPECT_EQ("1", body);
+    EXPECT_GT(ProcessResidentBytes(w.pid), 0u);
+    // spinning in one call: nothing comes, and it is killed at once
+    ASSERT_TRUE(w.link.Send('x', "spin"));
+    EXPECT_EQ(0, w.link.Receive(100, &kind, &body, 1 << 20));
+    auto start = std::chrono::steady_clock::now();
+    StopWorker(&w);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(-1, w.pid);
+    EXPECT_FALSE(w.link.IsOpen());
+
+    // a fault ends it without a report; its link closes
+    ASSERT_TRUE(StartWorker(EchoWorker, 0, &w));
+    ASSERT_TRUE(w.link.Send('x', "crash"));
+    EXPECT_EQ(-1, w.link.Receive(30000, &kind, &body, 1 << 20));
+    StopWorker(&w);
+    // a message over the receiver's bound breaks the link
+    ASSERT_TRUE(StartWorker(EchoWorker, 0, &w));
+    ASSERT_TRUE(w.link.Send('x', std::string(100, 'q')));
+    EXPECT_EQ(-1, w.link.Receive(30000, &kind, &body, 10));
+    StopWorker(&w);
 }

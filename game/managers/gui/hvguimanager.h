@@ -190,7 +190,7 @@ public:
     void UpdateTaskBarCurrentPlayer();
     void StartRemoteWait(bool on);
     void OnNextPlayerClosed();
-    bool IsLastEventsOpen() const;
+    bool IsLastEventsOpen() const override;
     void HideInfoIcons();
     void ReleaseCameraAndCloseActionMenu();
     void CloseBuildMenu();
@@ -200,6 +200,9 @@ public:
     void RotateMinimapCompassRight();
     void ResetMinimapCompass();
     void SetHeadquartersBlinking(bool on, int player) override;
+    /// the map manager's calls: the last-events window and the minimap
+    void OpenLastEvents() override { this->ShowLastEvents(); }
+    void RefreshMinimap() override { this->RequestMinimapRefresh(); }
 
     // what the turn bookkeeping asks
     bool HasTaskBar() const override;

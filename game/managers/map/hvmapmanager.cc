@@ -628,10 +628,7 @@ HvMapManager::OnFrame()
                 const HvGridTile& cell = this->gridTiles[i];
                 if (cell.colour < HvGridTile::None)
                 {
-                    // ARGB to the instance colour's ABGR
-                    const uint32_t t = cell.tint;
-                    const uint32_t abgr = (t & 0xff00ff00u) | ((t >> 16) & 0xffu) | ((t & 0xffu) << 16);
-                    render->AddGridInstance(cell.position, abgr);
+                    render->AddGridInstance(cell.position, GridInstanceColour(cell.tint));
                 }
             }
         }

@@ -91,6 +91,11 @@ public:
     void OnBriefingClosed();
     /// player 1 or 2
     HvPlayerState& GetPlayer(int number);
+    /// a grid cell's tint (0xAARRGGBB) as the instance colour (0xAABBGGRR)
+    static uint32_t GridInstanceColour(uint32_t tint)
+    {
+        return (tint & 0xff00ff00u) | ((tint >> 16) & 0xffu) | ((tint & 0xffu) << 16);
+    }
     bool IsWaitingForLastEvents() const { return this->waitingForLastEvents; }
     bool IsCursorPending() const { return this->cursorPending; }
     HvRangeGrid& GetRangeGrid() { return this->rangeGrid; }

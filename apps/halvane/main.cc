@@ -1,0 +1,49 @@
+//------------------------------------------------------------------------------
+//  halvane: the game.
+//
+//  halvane [options]   opens the game window and runs the game's states:
+//                      the intro movies, the main screen, the match.
+//                      Options: "-map 'NAME'" (a hot-seat match of two
+//                      local players on that map, windowed), "-novideo"
+//                      (no intro movies), "-language en|de",
+//                      "-profile NAME", "-logname NAME" and match files
+//                      "*.hvs" (the last one is loaded at start).
+//
+//  The arguments are joined into one command-line text (arguments with
+//  blanks in double quotes) and split again as the game splits its
+//  command line. The exit code is 0, also when the start-up checks fail.
+//------------------------------------------------------------------------------
+#include "game/application/hvapp.h"
+#include "game/application/hvcmdline.h"
+#include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
+
+int
+main(int argc, char** argv)
+{
+    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
+    coreServer->Open();
+    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    {
+        const zString raw = HvCmdLine::Join(argc, argv);
+        const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
+        std::vector<const char*> ptrs;
+        for (int i = 0; i < entries.Size(); i++)
+        {
+            ptrs.push_back(entries[i].Get());
+        }
+        Application::HvApp app;
+        app.SetCmdLineArgs(zCmdLineArgs((int)ptrs.size(), ptrs.data()));
+        app.SetCommandLine(raw);
+        if (app.Open())
+        {
+            app.Run();
+            app.Close();
+        }
+    }
+    Foundation::Factory::Destroy();
+    ioServer = 0;
+    coreServer->Close();
+    coreServer = 0;
+    return 0;
+}

@@ -1,0 +1,202 @@
+//------------------------------------------------------------------------------
+//  hvlinks.cc
+//------------------------------------------------------------------------------
+#include "game/application/hvlinks.h"
+#include "game/application/hvapp.h"
+#include "game/application/hvgameserver.h"
+#include "game/application/hvsettings.h"
+#include "game/managers/gui/hvguimanager.h"
+#include "game/managers/input/hvinputmanager.h"
+#include "game/services/hvsessionservices.h"
+#include "framework/loader/userprofile.h"
+
+namespace Application
+{
+namespace
+{
+HvSessionShellServices*
+Shell()
+{
+    return HvSessionShellServices::HasInstance() ? HvSessionShellServices::Instance() : 0;
+}
+
+Game::HvGameServer*
+Server()
+{
+    return Game::HvGameServer::HasInstance() ? Game::HvGameServer::Instance() : 0;
+}
+
+Managers::HvGuiManager*
+Gui()
+{
+    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+
+Managers::HvInputManager*
+Input()
+{
+    return Managers::HvInputManager::HasInstance() ? Managers::HvInputManager::Instance() : 0;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+bool HvAppLink::IsGamePaused() const { return Server() && Server()->IsGamePaused(); }
+zString HvAppLink::GetStateName() const { return HvApp::HasInstance() ? HvApp::Instance()->GetCurrentState() : zString(); }
+int HvAppLink::GetGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetGamePhase() : 0; }
+bool HvAppLink::IsEnglish() const { return 1 == HvSettings::Instance()->language; }
+
+void
+HvAppLink::RequestGamePause(bool pause)
+{
+    if (Server())
+    {
+        Server()->RequestGamePause(pause);
+    }
+}
+
+void
+HvAppLink::RequestPauseForDialoges(bool pause)
+{
+    if (Server())
+    {
+        Server()->RequestPauseForDialoges(pause);
+    }
+}
+
+void
+HvAppLink::EndMatchOpening()
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->EndMatchOpening();
+    }
+}
+
+//------------------------------------------------------------------------------
+zString
+HvMatchLink::GetSessionType() const
+{
+    return HvSessionServices::HasInstance() ? HvSessionServices::Instance()->GetSessionType() : zString();
+}
+
+zString HvMatchLink::GetSessionId() const { return Shell() ? Shell()->GetSessionId() : zString(); }
+zString HvMatchLink::GetReceivedMatchName() const { return Shell() ? Shell()->GetReceivedMatchName() : zString(); }
+bool HvMatchLink::IsShowLastEventsRequested() const { return Shell() && Shell()->IsShowLastEventsRequested(); }
+bool HvMatchLink::SaveMatch(const zString& path) { return Shell() && Shell()->SaveMatch(path); }
+zString HvMatchLink::GetPlayerName(int) const { return zString(); }
+zString HvMatchLink::GetFreeplayMapName() const { return zString(); }
+zString HvMatchLink::GetCampaignMapName() const { return zString(); }
+
+void
+HvMatchLink::SetCurrentPlayer(int player)
+{
+    if (Shell())
+    {
+        Shell()->SetCurrentPlayer(player);
+    }
+}
+
+void
+HvMatchLink::ClearShowLastEvents()
+{
+    if (Shell())
+    {
+        Shell()->ClearShowLastEvents();
+    }
+}
+
+void
+HvMatchLink::RestoreTurnState()
+{
+    if (HvSessionServices::HasInstance())
+    {
+        HvSessionServices::Instance()->ResumeTurnMachine();
+    }
+}
+
+int
+HvMatchLink::GetGameMode() const
+{
+    if (!HvApp::HasInstance())
+    {
+        return 0;
+    }
+    const int phase = HvApp::Instance()->GetGamePhase();
+    return (3 == phase || 4 == phase) ? phase : HvApp::Instance()->GetNextGamePhase();
+}
+
+zString
+HvMatchLink::GetProfileName() const
+{
+    zString name = this->GetUserProfileName();
+    return name.IsValid() ? name : zString("default");
+}
+
+zString
+HvMatchLink::GetUserProfileName() const
+{
+    Loader::UserProfile* p = Loader::UserProfile::GetCurrent();
+    return p ? p->GetName() : zString();
+}
+
+//------------------------------------------------------------------------------
+bool HvGuiLink::IsPausingMenuOpen() const { return Gui() && Gui()->IsPausingMenuOpen(); }
+
+#define HV_GUI_FORWARD(call) \
+    if (Managers::HvGuiManager* g = Gui()) \
+    { \
+        g->call; \
+    }
+
+void HvGuiLink::ToggleIngameMenu() { HV_GUI_FORWARD(ToggleIngameMenu()) }
+void HvGuiLink::TogglePause() { HV_GUI_FORWARD(TogglePause()) }
+void HvGuiLink::OpenGuiBackground() { HV_GUI_FORWARD(OpenGuiBackground()) }
+void HvGuiLink::CloseGuiBackground() { HV_GUI_FORWARD(CloseGuiBackground()) }
+void HvGuiLink::OpenWindow(int id) { HV_GUI_FORWARD(OpenWindow(id)) }
+void HvGuiLink::CloseAllWindows() { HV_GUI_FORWARD(CloseAllWindows()) }
+void HvGuiLink::HideHud() { HV_GUI_FORWARD(HideHud()) }
+void HvGuiLink::HideIngameOverlays() { HV_GUI_FORWARD(HideIngameOverlays()) }
+void HvGuiLink::CloseHudWindows() { HV_GUI_FORWARD(CloseHudWindows()) }
+void HvGuiLink::PrepareHudForPlay() { HV_GUI_FORWARD(PrepareHudForPlay()) }
+
+bool
+HvGuiLink::ShowBriefing(bool campaignBriefing, bool closing, const zString& text)
+{
+    if (!Gui() || !Foundation::Factory::Instance()->ClassExists("UI::HvBriefing"))
+    {
+        return false;
+    }
+    Gui()->ShowBriefing(campaignBriefing, closing, text);
+    return true;
+}
+
+void
+HvGuiLink::Reset()
+{
+    HV_GUI_FORWARD(ResetMinimap())
+    HV_GUI_FORWARD(Reset())
+}
+#undef HV_GUI_FORWARD
+
+//------------------------------------------------------------------------------
+bool
+HvInputLink::GetKeysLocked() const
+{
+    return !Input() || Input()->keysLocked;
+}
+
+void
+HvInputLink::SetKeysLocked(bool locked)
+{
+    if (Input())
+    {
+        Input()->keysLocked = locked;
+    }
+}
+
+Game::Entity*
+HvInputLink::GetActiveCamera() const
+{
+    return Input() ? Input()->GetActiveCamera() : 0;
+}
+} // namespace Application

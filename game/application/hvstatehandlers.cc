@@ -1,0 +1,494 @@
+//------------------------------------------------------------------------------
+//  hvstatehandlers.cc
+//------------------------------------------------------------------------------
+#include "game/application/hvstatehandlers.h"
+#include "game/application/hvapp.h"
+#include "game/application/hvgameserver.h"
+#include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvmanagerservices.h"
+#include "game/services/hvsessionservices.h"
+#include "game/services/hvsoundservices.h"
+#include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/input2/inputserver.h"
+#include "framework/loader/userprofile.h"
+#include "framework/input2/keyboard.h"
+#include "framework/managers/timemanager.h"
+#include "engine/kernel/zfileserver2.h"
+#include "engine/video/zvideoserver.h"
+#include "foundation/util/random.h"
+
+namespace Application
+{
+FoundationImplementClass(Application::HvVideoStateHandler, Application::StateHandler);
+FoundationImplementClass(Application::HvMainScreenStateHandler, Application::GameStateHandler);
+FoundationImplementClass(Application::HvGameStateHandler, Application::GameStateHandler);
+
+namespace
+{
+HvVideoDevice DefaultDevice;
+HvVideoDevice* Device = 0;
+
+AppServer*
+Slot(const char* name)
+{
+    return App::HasInstance() ? App::Instance()->GetServer(name) : 0;
+}
+
+Input2::InputServer*
+Input()
+{
+    return Input2::InputServer::HasInstance() ? Input2::InputServer::Instance() : 0;
+}
+
+zVideoServer*
+Video()
+{
+    return (zVideoServer::HasInstance() && zVideoServer::Instance()->IsOpen()) ? zVideoServer::Instance() : 0;
+}
+
+/// one time step of every clock
+void
+StepTime()
+{
+    if (AppServer* time = Slot("Time"))
+    {
+        time->Trigger();
+    }
+}
+
+void
+ResetGuiTime()
+{
+    if (Managers::TimeManager::HasInstance())
+    {
+        if (Game::TimeSource* gui = Managers::TimeManager::Instance()->FindTimeSource("Game::GuiTimeSource"))
+        {
+            gui->Reset();
+        }
+    }
+}
+
+/// plays a music cue unless it plays
+void
+StartMusic(const char* cue)
+{
+    if (HvSoundServices::HasInstance() && !HvSoundServices::Instance()->IsPlaying(cue, HvSoundServices::MusicCategory))
+    {
+        HvSoundServices::Instance()->PlaySound(cue, HvSoundServices::MusicCategory);
+    }
+}
+
+/// stops a music cue when it plays
+void
+StopMusic(const char* cue)
+{
+    if (HvSoundServices::HasInstance() && HvSoundServices::Instance()->IsPlaying(cue, HvSoundServices::MusicCategory))
+    {
+        HvSoundServices::Instance()->StopSound(cue, HvSoundServices::MusicCategory);
+    }
+}
+
+HvGuiServices*
+Gui()
+{
+    return HvGuiServices::HasInstance() ? HvGuiServices::Instance() : 0;
+}
+
+void
+DropManager(Ptr<Game::Manager>& m)
+{
+    if (m.isvalid())
+    {
+        if (Game::Server::HasInstance())
+        {
+            Game::Server::Instance()->RemoveManager(m);
+        }
+        m = 0;
+    }
+}
+
+/// a manager created and attached by class name; one line when the class
+/// is not in this program
+Ptr<Game::Manager>
+AttachNew(const char* className)
+{
+    Foundation::RefCounted* obj = AppServer::CreateForSlot(className);
+    if (0 == obj && Foundation::Factory::Instance()->ClassExists(className))
+    {
+        obj = Foundation::Factory::Instance()->Create(className);
+    }
+    if (0 == obj || !obj->IsA(Game::Manager::RTTI))
+    {
+        if (obj)
+        {
+            Ptr<Foundation::RefCounted> drop = obj;
+        }
+        z_printf("HvGameStateHandler: no %s in this program; skipped\n", className);
+        return 0;
+    }
+    Ptr<Game::Manager> m = (Game::Manager*)obj;
+    Game::Server::Instance()->AttachManager(m);
+    return m;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+void
+HvVideoDevice::ResetTime()
+{
+    if (AppServer* time = Slot("Time"))
+    {
+        time->Reset();
+        time->Trigger();
+    }
+}
+
+void HvVideoDevice::StepTime() { Application::StepTime(); }
+
+void
+HvVideoDevice::BeginInput()
+{
+    if (Input())
+    {
+        Input()->BeginFrame();
+    }
+}
+
+bool
+HvVideoDevice::TriggerWindow()
+{
+    AppServer* graphics = Slot("Graphics");
+    return graphics ? graphics->Trigger() : true;
+}
+
+void
+HvVideoDevice::InputFrame()
+{
+    if (Input())
+    {
+        Input()->OnFrame();
+    }
+}
+
+bool
+HvVideoDevice::EscapeWentDown()
+{
+    if (!Input() || !Input()->GetKeyboard().isvalid())
+    {
+        return false;
+    }
+    return Input()->GetKeyboard()->KeyWentDown(Input2::Key::Escape);
+}
+
+void
+HvVideoDevice::EndInput()
+{
+    if (Input())
+    {
+        Input()->EndFrame();
+    }
+}
+
+void
+HvVideoDevice::SetScaling(bool scale)
+{
+    if (Video())
+    {
+        Video()->SetEnableScaling(scale);
+    }
+}
+
+void
+HvVideoDevice::Play(const zString& fileName)
+{
+    if (Video())
+    {
+        Video()->PlayFile(fileName.Get());
+    }
+}
+
+void
+HvVideoDevice::Stop()
+{
+    if (Video() && Video()->IsPlaying())
+    {
+        Video()->Stop();
+    }
+}
+
+void
+HvVideoDevice::TriggerVideo()
+{
+    if (Video())
+    {
+        Video()->Trigger();
+    }
+}
+
+bool
+HvVideoDevice::IsPlaying()
+{
+    return Video() && Video()->IsPlaying();
+}
+
+HvVideoDevice*
+HvVideoDevice::Get()
+{
+    return Device ? Device : &DefaultDevice;
+}
+
+void
+HvVideoDevice::Set(HvVideoDevice* device)
+{
+    Device = device;
+}
+
+//------------------------------------------------------------------------------
+HvVideoStateHandler::HvVideoStateHandler() :
+    scaleVideo(false)
+{
+}
+
+HvVideoStateHandler::~HvVideoStateHandler()
+{
+}
+
+void
+HvVideoStateHandler::OnStateEnter(const zString& prevState)
+{
+    HvVideoDevice* d = HvVideoDevice::Get();
+    d->ResetTime();
+    StateHandler::OnStateEnter(prevState);
+    z_assert(!this->videoFileName.IsEmpty());
+    d->SetScaling(this->scaleVideo);
+    d->Play(this->videoFileName);
+}
+
+zString
+HvVideoStateHandler::OnFrame()
+{
+    HvVideoDevice* d = HvVideoDevice::Get();
+    zString answer = this->GetName();
+    d->StepTime();
+    d->BeginInput();
+    if (!d->TriggerWindow())
+    {
+        answer = "Exit";
+    }
+    else
+    {
+        d->InputFrame();
+        d->TriggerVideo();
+        if (d->EscapeWentDown())
+        {
+            answer = this->nextState;
+            d->Stop();
+        }
+        if (!d->IsPlaying())
+        {
+            answer = this->nextState;
+        }
+        d->EndInput();
+    }
+    return answer;
+}
+
+//------------------------------------------------------------------------------
+HvMainScreenStateHandler::HvMainScreenStateHandler()
+{
+}
+
+HvMainScreenStateHandler::~HvMainScreenStateHandler()
+{
+}
+
+void
+HvMainScreenStateHandler::OnStateEnter(const zString& prevState)
+{
+    if (Game::HvGameServer::HasInstance())
+    {
+        Game::HvGameServer::Instance()->RequestGamePause(false);
+    }
+    HvApp* app = HvApp::Instance();
+    app->SetGamePhase(0);
+    this->SetSetupMode(EmptyWorld);
+    GameStateHandler::OnStateEnter(prevState);
+    if (HvGuiServices* gui = Gui())
+    {
+        gui->OpenGuiBackground();
+        gui->OpenWindow(app->GetMainScreenWindow());
+    }
+    StepTime();
+    ResetGuiTime();
+    StartMusic("guiMusic");
+}
+
+void
+HvMainScreenStateHandler::OnStateLeave(const zString& nextState)
+{
+    GameStateHandler::OnStateLeave(nextState);
+    if (HvGuiServices* gui = Gui())
+    {
+        gui->CloseAllWindows();
+        gui->CloseGuiBackground();
+    }
+}
+
+//------------------------------------------------------------------------------
+HvGameStateHandler::HvGameStateHandler()
+{
+}
+
+HvGameStateHandler::~HvGameStateHandler()
+{
+}
+
+void
+HvGameStateHandler::OnStateEnter(const zString& prevState)
+{
+    HvApp* app = HvApp::Instance();
+    if (HvGuiServices* gui = Gui())
+    {
+        gui->CloseGuiBackground();
+    }
+    this->mapRenderManager = AttachNew("Managers::HvMapRenderManager");
+    this->mapManager = AttachNew("Managers::HvMapManager");
+    if (app->GetStartMapName().IsValid())
+    {
+        this->StartEditorMap();
+    }
+    if (app->GetStartProfileName().IsValid() && HvProfileServices::HasInstance())
+    {
+        HvProfileServices::Instance()->SelectProfile(app->GetStartProfileName());
+    }
+    if (prevState.IsEmpty())
+    {
+        this->SetSetupMode(NewGame);
+    }
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices* session = HvSessionShellServices::Instance();
+        Loader::UserProfile* profile = Loader::UserProfile::GetCurrent();
+        session->SetProfileName(profile ? profile->GetName() : zString());
+        session->StartMatch();
+    }
+    GameStateHandler::OnStateEnter(prevState);
+    if (Managers::TimeManager::HasInstance())
+    {
+        Managers::TimeManager::Instance()->ContinueAllTimeSources();
+    }
+    StepTime();
+    ResetGuiTime();
+    app->BeginMatchOpening();
+    if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->GetSessionType() == "Campaign")
+    {
+        return;
+    }
+    StopMusic("guiMusic");
+    StartMusic("gameMusic");
+    StartMusic("ambience");
+}
+
+void
+HvGameStateHandler::OnStateLeave(const zString& nextState)
+{
+    if (HvGuiServices* gui = Gui())
+    {
+        gui->HideHud();
+        gui->HideIngameOverlays();
+        gui->CloseHudWindows();
+    }
+    DropManager(this->mapRenderManager);
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetContinueSave(true);
+    }
+    StopMusic("gameMusic");
+    StopMusic("ambience");
+    GameStateHandler::OnStateLeave(nextState);
+    HvApp* app = HvApp::Instance();
+    app->CloseTcpServers();
+    app->ResetMatch();
+    DropManager(this->logManager);
+    DropManager(this->mapManager);
+    DropManager(this->inputManager);
+}
+
+void
+HvGameStateHandler::OnLoadBefore()
+{
+    this->logManager = AttachNew("Managers::LogManager");
+    this->inputManager = AttachNew("Managers::HvInputManager");
+}
+
+void
+HvGameStateHandler::OnLoadAfter()
+{
+}
+
+//------------------------------------------------------------------------------
+/**
+    With no row in "_Template_Levels" the level stays empty, which the
+    world takes as its start level.
+*/
+zString
+HvGameStateHandler::SetLevel(const zString& name)
+{
+    if (name.IsValid())
+    {
+        this->SetLevelName(name);
+        return name;
+    }
+    Util::Array<zString> ids;
+    Db2::Database* db = Db2::DbServer::HasInstance() ? Db2::DbServer::Instance()->GetStaticDatabase() : 0;
+    if (db && db->HasTable("_Template_Levels"))
+    {
+        Ptr<Db2::Reader> reader = Db2::Reader::Create();
+        reader->SetDatabase(db);
+        reader->SetTableName("_Template_Levels");
+        if (reader->Open())
+        {
+            for (int i = 0; i < reader->GetNumRows(); i++)
+            {
+                reader->SetToRow(i);
+                if (reader->HasAttr(Attr::Id))
+                {
+                    ids.Append(reader->GetString(Attr::Id));
+                }
+            }
+            reader->Close();
+        }
+    }
+    if (ids.IsEmpty())
+    {
+        z_printf("HvGameStateHandler::SetLevel(): no level in '_Template_Levels'; the world's start level is used\n");
+        this->SetLevelName(zString());
+        return zString();
+    }
+    const zString& level = ids[Util::Rand() % ids.Size()];
+    this->SetLevelName(level);
+    return level;
+}
+
+//------------------------------------------------------------------------------
+void
+HvGameStateHandler::StartEditorMap()
+{
+    const char* folder = zFileServer2::Instance()->DirectoryExists("user:Halvane/Editor/export/cust_maps/")
+                             ? "user:Halvane/Editor/export/cust_maps/"
+                             : "proj:export/cust_maps/";
+    this->SetLevel(zString());
+    const zString path = zString(folder) + HvApp::Instance()->GetStartMapName();
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices::Instance()->StartEditorMatch(path, this->GetLevelName());
+    }
+    else
+    {
+        z_printf("HvGameStateHandler: no session manager in this program; the start map '%s' is not played\n", path.Get());
+    }
+}
+} // namespace Application

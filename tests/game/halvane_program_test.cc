@@ -1,0 +1,164 @@
+//------------------------------------------------------------------------------
+//  The game program as a user starts it, under the test's display with
+//  private data, state and runtime folders: "-novideo -map NAME" opens a
+//  1024 x 768 window found by its exact title; asking the window to close
+//  ends the program with status 0 and writes the shared profile.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include "platform/window/window.h"
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string
+ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// the output of a shell command line
+std::string
+Capture(const std::string& cmd)
+{
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f)
+    {
+        return out;
+    }
+    char buf[256];
+    while (fgets(buf, sizeof(buf), f))
+    {
+        out += buf;
+    }
+    pclose(f);
+    return out;
+}
+
+bool
+HaveTool(const char* name)
+{
+    return 0 == system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str());
+}
+} // namespace
+
+TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
+{
+    const char* buildDir = getenv("HALVANE_BUILD_DIR");
+    const char* sourceDir = getenv("HALVANE_SOURCE_DIR");
+    if (!Platform::DisplayAvailable() || !buildDir || !sourceDir || !HaveTool("xdotool") || !HaveTool("python3"))
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    char tmpl[] = "/tmp/halvane_program_XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const fs::path root = tmpl;
+    for (const char* d : { "data", "state", "runtime" })
+    {
+        fs::create_directories(root / d);
+    }
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; e++)
+    {
+        std::string s(*e);
+        std::string key = s.substr(0, s.find('='));
+        if (key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" && key != "ASAN_OPTIONS")
+        {
+            envStrings.push_back(s);
+        }
+    }
+    envStrings.push_back("XDG_DATA_HOME=" + (root / "data").string());
+    envStrings.push_back("XDG_STATE_HOME=" + (root / "state").string());
+    envStrings.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
+    // SDL's system libraries leak by design: the child's leak check is off
+    envStrings.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& e : envStrings)
+    {
+        envp.push_back(e.data());
+    }
+    envp.push_back(0);
+
+    std::string program = std::string(buildDir) + "/apps/halvane/halvane";
+    std::vector<std::string> args = { program, "-novideo", "-map", "02_crossroads_1.xml" };
+    std::vector<char*> argv;
+    for (std::string& a : args)
+    {
+        argv.push_back(a.data());
+    }
+    argv.push_back(0);
+    const fs::path out = root / "out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, 0, argv.data(), envp.data()));
+    posix_spawn_file_actions_destroy(&actions);
+
+    // the window, by its exact title, once the program shows it
+    const std::string title = "^Halvane - 0\\.1\\.\\.2010-03-30-12\\.12\\.01-Release$";
+    std::string window;
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1200 && window.empty() && !ended; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = Capture("xdotool search --name '" + title + "' 2>/dev/null | head -n 1");
+        while (!window.empty() && ('\n' == window.back() || ' ' == window.back()))
+        {
+            window.pop_back();
+        }
+        ended = (pid == waitpid(pid, &status, WNOHANG));
+    }
+    ASSERT_FALSE(ended) << ReadAll(out);
+    ASSERT_FALSE(window.empty()) << ReadAll(out);
+    // the start map's window is windowed and 1024 x 768 whatever the profile says
+    std::string geometry = Capture("xdotool getwindowgeometry " + window);
+    EXPECT_NE(std::string::npos, geometry.find("1024x768")) << geometry;
+
+    // closed as a window manager's close button does
+    std::string close = "python3 '" + std::string(sourceDir) + "/scripts/close_window.py' " + window;
+    EXPECT_EQ(0, system(close.c_str()));
+    for (int i = 0; i < 1200 && !ended; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = (pid == waitpid(pid, &status, WNOHANG));
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << ReadAll(out);
+    EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << ReadAll(out);
+
+    // Close copied the profile over the shared one, which the next start
+    // reads; "-map" changed the window of this run only, not the setting
+    std::string shared = ReadAll(root / "data/Halvane/profiles/profile.xml");
+    EXPECT_NE(std::string::npos, shared.find("Fullscreen=\"true\"")) << shared;
+    EXPECT_NE(std::string::npos, shared.find("ScreenWidth=\"1024\"")) << shared;
+    fs::remove_all(root);
+}
