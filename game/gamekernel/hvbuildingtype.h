@@ -26,6 +26,8 @@ public:
     /// rowText when set, else the row built from the fields
     zString ToString() const;
 
+    /// the first column: the type's name, which customisation files key on
+    const zString& GetTypeName() const { return this->col0; }
     zString GetId() const { return this->id; }
     zString GetCoverMoveKey() const { return this->coverMoveKey; }
     int GetBuildingBaseType() const { return this->buildingBaseType; }

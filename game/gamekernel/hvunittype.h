@@ -28,6 +28,8 @@ public:
     /// rowText when set, else the row built from the fields
     zString ToString() const;
 
+    /// the first column: the type's name, which customisation files key on
+    const zString& GetTypeName() const { return this->col0; }
     const zString& GetUnitId() const { return this->unitId; }
     const zString& GetId() const { return this->id; }
     int GetUnitBaseType() const { return this->unitBaseType; }

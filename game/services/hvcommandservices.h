@@ -7,10 +7,10 @@
     manager: whether it is replaying earlier turns, and its capture
     handling (capture effect, the building leaving the other player's
     bookkeeping); what the map manager needs of it: the hold flag, the
-    replay of the last move, the current player's bookkeeping and units
-    that left the map; and what the in-game interface hands it or asks of
-    it (clicks, end of turn, the next ready unit, its busy and match-over
-    flags). Those do nothing by default.
+    replay of the last move, the current player's bookkeeping, units
+    that left the map and the tile under the cursor; and what the in-game
+    interface hands it or asks of it (clicks, end of turn, the next ready
+    unit, its busy and match-over flags). Those do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
@@ -41,6 +41,8 @@ public:
     virtual void SetCurrentPlayerState(HvPlayerState* state) {}
     /// a unit left the map: the command manager forgets it
     virtual void ForgetUnit(Game::HvUnit* unit) {}
+    /// the map cursor moved onto the tile: its info is shown
+    virtual void ShowTileInfo(int tileIndex) {}
 
     // --- the player's orders from the in-game interface
     /// a click on a tile (select, destination, target by the command state)

@@ -32,6 +32,8 @@ struct HvMatchStatistics
     int buildingsAtStart[2] = { 0, 0 };
     int buildingsTaken[2] = { 0, 0 };
     int neutralBuildingsTaken[2] = { 0, 0 };
+    /// the neutral buildings of the map, counted by the level builder
+    int neutralBuildings = 0;
     int playerMoney[2] = { 0, 0 };
 
     /// index of a unit letter "A" to "K", -1 for any other text

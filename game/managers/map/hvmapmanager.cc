@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
+#include "foundation/util/random.h"
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
 #include "framework/message/entitymessages.h"
@@ -207,7 +208,7 @@ HvMapManager::HvMapManager() :
     this->xmlStream.SetFatalErrors(false);
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    srand((unsigned int)ticks.count());
+    Util::SRand((uint32_t)ticks.count());
     this->ClearMap();
 }
 
@@ -287,6 +288,8 @@ HvMapManager::ClearMap()
     this->rangeMarksSaved.Clear();
     this->SetTerrainCosts(Util::Array<HvTerrainCosts>());
     this->gridEntities.Clear();
+    this->RemoveLevelGraphics();
+    this->templateIds.Clear();
     this->ResetPlayers();
 }
 
@@ -415,7 +418,12 @@ HvMapManager::OnStart()
         return;
     }
     this->SetUpPlayers();
-    this->BuildLevel();
+    if (!this->BuildLevel())
+    {
+        // refused with its reason: nothing of it stays
+        this->ClearMap();
+        return;
+    }
     HvMatchServices* match = Match();
     if (match)
     {

@@ -112,11 +112,17 @@ public:
     // --- level building (hvmapmanager_level.cc)
     /// names both players and gives them their start money
     void SetUpPlayers();
-    /// terrain, borders, buildings and units of every tile
-    void BuildLevel();
-    /// a unit of the letter and owner at the position, put on its tile
+    /// terrain, borders, buildings and units of every tile; false (nothing
+    /// built, the reason on the console) for a map that cannot be built
+    bool BuildLevel();
+    /// the first reason the map cannot be built (templates, resources, unit
+    /// types), or an empty text
+    zString CheckLevel();
+    /// a unit of the letter and owner at the position, put on its tile; null
+    /// (with a console line) without a template or unit type for it
     Game::HvUnit* CreateUnit(const vector3& position, const zString& letter, int owner) override;
-    /// a unit produced by the building standing at the transform's position
+    /// a unit produced by the building standing at the transform's position;
+    /// null (with a console line) without building, template or unit type
     Game::HvUnit* CreateUnit(const matrix44& buildingTransform, const zString& letter);
     /// the template id of a map key, or the table's default
     zString GetTemplateId(const zString& table, const zString& key);
@@ -176,6 +182,12 @@ protected:
     int FindTerrainDefinition(const zString& id) const;
     int FindBuildingDefinition(const zString& id) const;
     int FindUnitDefinition(const zString& letter, int owner) const;
+    /// the template's "Graphics"; false when the category lacks the template
+    bool FindTemplateGraphics(const zString& category, const zString& id, zString& graphics) const;
+    /// a template and a unit type for the letter
+    bool CanCreateUnit(const zString& id, const zString& letter, int owner);
+    /// takes the ground decals and headquarters beacons out of the graphics level
+    void RemoveLevelGraphics();
 
     /// both players' bookkeeping made anew
     void ResetPlayers();
@@ -210,6 +222,10 @@ protected:
     Util::Array<HvGridTile> gridTiles;
     /// the map-border pieces the level builder made
     Util::Array<Ptr<Game::Entity>> gridEntities;
+    /// template ids by table and key ("table\nkey")
+    Util::Dictionary<zString, zString> templateIds;
+    /// the ground decals and headquarters beacons of the level
+    Util::Array<Ptr<Graphics::HvGfxEntity>> levelGraphics;
     Game::HvUnit* selectedUnit;
     Game::HvUnit* selectedUnitSaved;
     HvPlayerState* players[2];

@@ -1,0 +1,143 @@
+//------------------------------------------------------------------------------
+//  hvsessionhost.cc
+//------------------------------------------------------------------------------
+#include "game/managers/session/hvsessionhost.h"
+#include "foundation/core/debug.h"
+#include "framework/locale/localeserver.h"
+#include "game/managers/gui/hvguimanager.h"
+#include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvappservices.h"
+#include "game/managers/session/hvsessionmanager.h"
+
+void
+HvSessionHost::Print(const zString& text)
+{
+    z_printf("%s\n", text.Get());
+}
+
+namespace
+{
+Managers::HvGuiManager*
+Gui()
+{
+    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+} // namespace
+
+bool
+HvSessionHost::IsGamePaused()
+{
+    return HvAppServices::HasInstance() && HvAppServices::Instance()->IsGamePaused();
+}
+
+void
+HvSessionHost::ShowMessageBox(const zString& localeKey)
+{
+    z_printf("Message: %s\n", localeKey.Get());
+    if (Gui())
+    {
+        zString text = Locale::LocaleServer::HasInstance() ? Locale::LocaleServer::Instance()->GetLocaleText(localeKey)
+                                                           : localeKey;
+        Gui()->ShowMessageBox(text, false);
+    }
+}
+
+void
+HvSessionHost::ShowMessageText(const zString& text)
+{
+    z_printf("Message: %s\n", text.Get());
+    if (Gui())
+    {
+        Gui()->ShowMessageBox(text, false);
+    }
+}
+
+void
+HvSessionHost::ShowComputerThinking(bool show)
+{
+    if (Gui())
+    {
+        Gui()->ShowComputerThinking(show);
+    }
+}
+
+bool
+HvSessionHost::IsComputerThinkingShown()
+{
+    return Gui() && Gui()->computerThinkingShown;
+}
+
+void
+HvSessionHost::ShowNextPlayer(const zString& name)
+{
+    if (Gui())
+    {
+        Gui()->ShowNextPlayer(name);
+    }
+}
+
+bool
+HvSessionHost::IsNextPlayerShown()
+{
+    return Gui() && Gui()->nextPlayerShown;
+}
+
+void
+HvSessionHost::SetEndOfTurnEnabled(bool enabled)
+{
+    if (Gui())
+    {
+        Gui()->SetEndOfTurnEnabled(enabled);
+    }
+}
+
+void
+HvSessionHost::PlayCommands(const Util::Array<HvCommand>& /*commands*/)
+{
+    Managers::HvSessionManager::Instance()->OnMovePlayed(true);
+}
+
+void
+HvSessionHost::AdvanceTurn()
+{
+    Managers::HvSessionManager::Instance()->NextPlayer();
+}
+
+void
+HvSessionHost::SetCoverAndMoveTable(const HvCoverAndMoveTable& table)
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetCoverAndMoveTable(table);
+    }
+}
+
+void
+HvSessionHost::SetMapText(const zString& mapText)
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetMapSource(Managers::HvMapManager::FromContent);
+        Managers::HvMapManager::Instance()->SetMapContent(mapText);
+    }
+}
+
+zString
+HvSessionHost::GetPlayerName(int player)
+{
+    if (Managers::HvMapManager::HasInstance() && (1 == player || 2 == player))
+    {
+        return Managers::HvMapManager::Instance()->GetPlayer(player).GetName();
+    }
+    return zString();
+}
+
+void
+HvSessionHost::SaveContinueMatch()
+{
+    if (Managers::HvMapManager::HasInstance())
+    {
+        Managers::HvMapManager::Instance()->SetContinueSave(true);
+        Managers::HvMapManager::Instance()->OnSave();
+    }
+}

@@ -1,0 +1,707 @@
+//------------------------------------------------------------------------------
+//  hvsessionmanager.cc
+//  the manager, match set-up, clients and saving; the turn machine is in
+//  hvsessionmanager_turn.cc
+//------------------------------------------------------------------------------
+#include "game/managers/session/hvsessionmanager.h"
+#include <cstring>
+#include <vector>
+#include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zfile.h"
+#include "engine/tools/zapplauncher.h"
+#include "foundation/core/debug.h"
+#include "foundation/util/guid.h"
+#include "game/clients/hvaiclient.h"
+#include "game/clients/hvgameclient.h"
+#include "game/managers/session/hvruletablefiles.h"
+#include "game/managers/session/hvsessionhost.h"
+#include "game/net/hvtcpslots.h"
+#include "platform/net/socket.h"
+
+FoundationImplementClass(Managers::HvSessionManager, Game::Manager);
+
+namespace Managers
+{
+HvSessionManager* HvSessionManager::Singleton = 0;
+const char* const HvSessionManager::MatchCopyPath = "user:Halvane/session_test_out.hvs";
+
+namespace
+{
+/// largest map or match file read
+const int MaxFileSize = 64 * 1024 * 1024;
+
+/// a name that may become one part of a path
+bool
+IsSafeName(const zString& name)
+{
+    if (name.IsEmpty() || name.Length() > 128 || name == "." || name == "..")
+    {
+        return false;
+    }
+    return !name.ContainsCharFromSet("/\\:*?\"<>|") && name.FindStringIndex("..", 0) < 0;
+}
+
+/// the text after the last "/", else after the last backslash, else after the last ":"
+zString
+FilePart(const zString& path)
+{
+    const char* s = path.Get();
+    const char* cut = strrchr(s, '/');
+    if (!cut)
+    {
+        cut = strrchr(s, '\\');
+    }
+    if (!cut)
+    {
+        cut = strrchr(s, ':');
+    }
+    return cut ? zString(cut + 1) : path;
+}
+
+bool
+ReadWholeFile(const zString& path, zString& text)
+{
+    zFile* file = zFileServer2::Instance()->NewFileObject();
+    bool ok = file->Open(path, "rb");
+    if (ok)
+    {
+        std::vector<char> data;
+        char buf[16 * 1024];
+        int n;
+        while ((n = file->Read(buf, sizeof(buf))) > 0 && (int)data.size() <= MaxFileSize)
+        {
+            data.insert(data.end(), buf, buf + n);
+        }
+        file->Close();
+        ok = (int)data.size() <= MaxFileSize;
+        if (ok)
+        {
+            text.Set(data.data(), (int)data.size());
+        }
+    }
+    delete file;
+    return ok;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+HvSessionManager::HvSessionManager() :
+    replayTurn(1),
+    host(0),
+    ownHost(new HvSessionHost),
+    replyRefused(false),
+    running(false),
+    loadedMatch(false),
+    remoteMoveReceived(false),
+    thinkingWindowOpened(false),
+    turnState(0),
+    savedTurnState(0),
+    movePlayed(false),
+    loadedSetUpDone(false),
+    externalClientsStarted(0),
+    currentPlayer(3),
+    turnNumber(-1),
+    externalClientCount(0),
+    mapLoaded(false),
+    connectTimeout(60.0),
+    handOverStart(-1.0)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+    this->host = this->ownHost;
+    this->Reset();
+}
+
+HvSessionManager::~HvSessionManager()
+{
+    z_assert(Singleton);
+    this->DeleteClients();
+    delete this->ownHost;
+    Singleton = 0;
+}
+
+HvSessionManager*
+HvSessionManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+void
+HvSessionManager::SetHost(HvSessionHost* h)
+{
+    this->host = h ? h : this->ownHost;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::Reset()
+{
+    this->ruleSetFolder.Clear();
+    this->running = false;
+    this->loadedMatch = false;
+    this->remoteMoveReceived = false;
+    this->thinkingWindowOpened = false;
+    this->turnState = 0;
+    this->savedTurnState = 0;
+    this->movePlayed = false;
+    this->loadedSetUpDone = false;
+    this->externalClientsStarted = 0;
+    this->replayTurn = 1;
+    this->currentPlayer = 3;
+    this->turnNumber = -1;
+    this->localCommands.Clear();
+    this->externalClientCount = 0;
+    this->handOverStart = -1.0;
+    this->replyRefused = false;
+}
+
+void
+HvSessionManager::OnStart()
+{
+    zString address, name;
+    if (0 == LookUpLocalAddress(address, name))
+    {
+        this->hostName = name;
+        this->localAddress = address;
+    }
+}
+
+//------------------------------------------------------------------------------
+int
+HvSessionManager::LookUpLocalAddress(zString& address, zString& name)
+{
+    char buf[256];
+    std::vector<uint32_t> addrs;
+    if (!Platform::SocketGetHostName(buf, sizeof(buf)) || !Platform::SocketResolve(buf, addrs) || addrs.empty())
+    {
+        return -1;
+    }
+    uint32_t a = Platform::NetToHost32(addrs[0]);
+    address.Format("%u.%u.%u.%u", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
+    name = buf;
+    return 0;
+}
+
+zString
+HvSessionManager::GetLocalAddress() const
+{
+    zString address, name;
+    return 0 == LookUpLocalAddress(address, name) ? address : zString();
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::StartMatch()
+{
+    if (this->loadedMatch)
+    {
+        this->PrepareMatch();
+        return true;
+    }
+    if (!this->mapLoaded)
+    {
+        z_printf("HvSessionManager: no map could be read, the match does not start\n");
+        return false;
+    }
+    if (this->session.GetSessionType() == "Remote")
+    {
+        this->StartNewRemoteMatch();
+    }
+    else
+    {
+        this->StartNewMatch();
+    }
+    return true;
+}
+
+void
+HvSessionManager::StartCampaignMatch(const zString& mapPath, const zString& name1, const zString& name2,
+                                     const zString& ruleSetFolder, const zString& levelName)
+{
+    HvClientSetup first, second;
+    first.SetSlotIndex(0);
+    first.SetPlayerNumber(1);
+    first.SetName(name1);
+    first.SetClientType(Client::HvGameClient::LocalPlayer);
+    second.SetSlotIndex(1);
+    second.SetPlayerNumber(2);
+    second.SetName(name2);
+    second.SetClientType(Client::HvGameClient::Computer);
+    this->ClearSetupsAndTurns();
+    this->ClearClientSetups();
+    this->AddClientSetup(first);
+    this->AddClientSetup(second);
+    this->session.SetSessionType("Campaign");
+    this->session.SetLevelName(levelName);
+    this->LoadMap(mapPath);
+    this->ruleSetFolder = ruleSetFolder;
+    HvRuleTableFiles::ReadDamageTable(this->session.GetDamageTable(), this->ruleSetFolder + "damage.xml");
+}
+
+void
+HvSessionManager::StartFreeplayMatch(const HvClientSetup& first, const HvClientSetup& second,
+                                     const zString& mapPath, const zString& ruleSetFolder,
+                                     const zString& sessionType, const zString& levelName)
+{
+    this->ClearSetupsAndTurns();
+    this->ClearClientSetups();
+    this->AddClientSetup(first);
+    this->AddClientSetup(second);
+    this->LoadRuleSet(ruleSetFolder);
+    this->session.SetSessionType(sessionType);
+    this->session.SetLevelName(levelName);
+    this->LoadMap(mapPath);
+}
+
+void
+HvSessionManager::StartEditorMatch(const zString& mapPath, const zString& levelName)
+{
+    HvClientSetup first, second;
+    first.SetSlotIndex(0);
+    first.SetPlayerNumber(1);
+    first.SetName("Dumbo 1");
+    first.SetClientType(Client::HvGameClient::LocalPlayer);
+    second.SetSlotIndex(1);
+    second.SetPlayerNumber(2);
+    second.SetName("Dumbo 2");
+    second.SetClientType(Client::HvGameClient::LocalPlayer);
+    this->ClearSetupsAndTurns();
+    this->ClearClientSetups();
+    this->AddClientSetup(first);
+    this->AddClientSetup(second);
+    this->session.SetSessionType("Editor");
+    this->session.SetLevelName(levelName);
+    this->LoadMap(mapPath);
+    this->ruleSetFolder = "user:Halvane/profiles/editor/export/data/tables/db/set0/";
+    HvRuleTableFiles::ReadDamageTable(this->session.GetDamageTable(), this->ruleSetFolder + "damage.xml");
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::StartNewMatch()
+{
+    Util::Guid guid;
+    guid.Generate();
+    this->session.SetSessionId(guid.AsString().AsCString());
+    if (this->session.GetCurrentPlayer() < 0)
+    {
+        this->session.SetCurrentPlayer(this->currentPlayer);
+    }
+    if (this->session.GetTurns().IsEmpty())
+    {
+        this->turnNumber = 1;
+        this->StartTurnList();
+    }
+    this->PrepareMatch();
+}
+
+void
+HvSessionManager::StartNewRemoteMatch()
+{
+    Util::Guid guid;
+    guid.Generate();
+    this->session.SetSessionId(guid.AsString().AsCString());
+    if (this->session.GetCurrentPlayer() < 0)
+    {
+        this->session.SetCurrentPlayer(this->currentPlayer);
+    }
+    if (this->session.GetTurns().IsEmpty())
+    {
+        this->turnNumber = 1;
+        this->StartTurnList();
+    }
+    zString marker = SessionMarkerPath(this->session.GetSessionId());
+    if (!marker.IsEmpty() && WriteMatchFile(zString(), marker))
+    {
+        this->host->SetLocalTurn(true);
+        this->session.SetCurrentPlayer(1);
+    }
+    this->PrepareMatch();
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::PrepareMatch()
+{
+    HvRuleTableFiles::ReadOccupyMoveAttackTable(this->session.GetOccupyMoveAttackTable(),
+                                                "data:tables/occupy_move_and_attack.xml");
+    HvRuleTableFiles::ReadCargoTable(this->session.GetCargoTable(), "data:tables/cargo.xml");
+    HvRuleTableFiles::ReadCoverAndMoveTable(this->session.GetCoverAndMoveTable(), "data:tables/cover_and_move.xml");
+    this->host->SetRuleTables(this->session.GetDamageTable(), this->session.GetCargoTable(),
+                              this->session.GetOccupyMoveAttackTable());
+    this->host->SetCoverAndMoveTable(this->session.GetCoverAndMoveTable());
+    this->host->SetMapText(this->session.GetMap().Write());
+    // the map manager names the first player when it starts the level; a
+    // match must have one before its first hand-over
+    if (1 != this->currentPlayer && 2 != this->currentPlayer)
+    {
+        int first = this->session.GetCurrentPlayer();
+        this->currentPlayer = (1 == first || 2 == first) ? first : 1;
+    }
+    if (1 != this->session.GetCurrentPlayer() && 2 != this->session.GetCurrentPlayer())
+    {
+        this->session.SetCurrentPlayer(this->currentPlayer);
+    }
+    if (this->turnNumber < 0)
+    {
+        this->turnNumber = this->session.GetNumTurns();
+    }
+    if (this->loadedMatch)
+    {
+        this->CreateClients();
+        this->loadedSetUpDone = true;
+    }
+    this->turnState = SetUp;
+    this->running = true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::ClearClientSetups()
+{
+    this->session.GetClientSetups().Clear();
+}
+
+void
+HvSessionManager::ClearSetupsAndTurns()
+{
+    this->session.GetClientSetups().Clear();
+    this->session.GetTurns().Clear();
+}
+
+void
+HvSessionManager::AddClientSetup(HvClientSetup setup)
+{
+    int n = this->session.GetClientSetups().Size();
+    if (setup.GetSlotIndex() < 0)
+    {
+        setup.SetSlotIndex(n);
+    }
+    if (setup.GetPlayerNumber() < 0)
+    {
+        setup.SetPlayerNumber(n + 1);
+    }
+    this->session.GetClientSetups().Append(setup);
+}
+
+void
+HvSessionManager::StartTurnList()
+{
+    this->session.GetTurns().Clear();
+    this->AddTurn(1);
+}
+
+void
+HvSessionManager::AddTurn(int number)
+{
+    HvGameTurn turn;
+    turn.SetTurnNumber(number);
+    this->session.GetTurns().Append(turn);
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::LoadMap(const zString& mapPath)
+{
+    zString path = mapPath + ".xml";
+    zString text;
+    HvMap map;
+    int result = -1;
+    if (zFileServer2::Instance()->FileExists(path) && ReadWholeFile(path, text))
+    {
+        result = map.Read(text, false);
+    }
+    if (0 != result)
+    {
+        z_printf("HvSessionManager: map '%s' not read (code 0x%x)\n", path.Get(), result);
+        this->host->ShowMessageBox("errorLoadingMap");
+        this->mapLoaded = false;
+        return false;
+    }
+    zString name = FilePart(mapPath);
+    int dot = -1;
+    for (int i = 0; i < name.Length(); i++)
+    {
+        if ('.' == name[i])
+        {
+            dot = i;
+        }
+    }
+    if (dot >= 0)
+    {
+        name.TerminateAtIndex(dot);
+    }
+    const zString suffix("_withKI");
+    if (this->session.GetSessionType() == "Campaign" && name.Length() >= suffix.Length() &&
+        name.ExtractToEnd(name.Length() - suffix.Length()) == suffix)
+    {
+        name.TerminateAtIndex(name.Length() - suffix.Length());
+    }
+    this->session.SetMapName(name);
+    this->session.GetMap() = map;
+    const zString& type = this->session.GetSessionType();
+    if (type == "Freeplay" || type == "Remote")
+    {
+        this->session.CopyUnitTypes(1, 2);
+    }
+    this->mapLoaded = true;
+    return true;
+}
+
+void
+HvSessionManager::LoadRuleSet(const zString& folder)
+{
+    this->ruleSetFolder = folder;
+    HvMap& map = this->session.GetMap();
+    HvRuleTableFiles::ReadCustomTypes(&map.buildingTypes, &map.unitTypes, folder);
+    HvRuleTableFiles::ReadDamageTable(this->session.GetDamageTable(), folder + "damage.xml");
+}
+
+Util::Array<HvSessionServices::ClientSetup>
+HvSessionManager::GetClientSetups() const
+{
+    Util::Array<ClientSetup> list;
+    const Util::Array<HvClientSetup>& setups = this->session.GetClientSetups();
+    for (int i = 0; i < setups.Size(); i++)
+    {
+        ClientSetup c;
+        c.playerNumber = setups[i].GetPlayerNumber();
+        c.clientType = setups[i].GetClientType();
+        list.Append(c);
+    }
+    return list;
+}
+
+int
+HvSessionManager::GetBuildingTypeValue(const zString& name) const
+{
+    const Util::Array<HvBuildingType>& types = this->session.GetMap().buildingTypes;
+    for (int i = 0; i < types.Size(); i++)
+    {
+        if (types[i].GetId() == name)
+        {
+            return types[i].GetOccupationPoints();
+        }
+    }
+    return -1;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::DeleteClients()
+{
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        delete this->clients[i];
+    }
+    this->clients.Clear();
+}
+
+void
+HvSessionManager::CreateClients()
+{
+    this->DeleteClients();
+    if (Net::HvTcpSlots::HasInstance())
+    {
+        Net::HvTcpSlots::Instance()->CloseTcpServers();
+    }
+    this->externalClientCount = 0;
+    this->externalClientsStarted = 0;
+    const Util::Array<HvClientSetup>& setups = this->session.GetClientSetups();
+    bool remote = this->session.GetSessionType() == "Remote";
+    for (int i = 0; i < setups.Size(); i++)
+    {
+        int type = setups[i].GetClientType();
+        if (remote && i < 2)
+        {
+            type = this->host->GetFreeplayClientType(i);
+        }
+        Client::HvGameClient* client = Client::CreateClient(type);
+        if (0 == client)
+        {
+            z_printf("HvSessionManager: client type %d of player %d is unknown, no client\n", type,
+                     setups[i].GetPlayerNumber());
+            continue;
+        }
+        if (Client::HvGameClient::ExternalProgram == type)
+        {
+            client->SetExternalProgram(setups[i].GetExternalProgram());
+            client->SetProgramStarted(false);
+            this->externalClientCount++;
+        }
+        client->SetPlayer(setups[i].GetPlayerNumber());
+        this->clients.Append(client);
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::InitClients()
+{
+    if (0 == this->externalClientCount)
+    {
+        this->host->Print("Intern clients initialized");
+        return true;
+    }
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        Client::HvGameClient* client = this->clients[i];
+        if (Client::HvGameClient::ExternalProgram != client->GetClientType() || client->IsProgramStarted())
+        {
+            continue;
+        }
+        if (!this->StartCustomAiClient(client))
+        {
+            // retrying every frame would only repeat the failure: the match
+            // waits until it is resumed
+            this->savedTurnState = this->turnState;
+            this->turnState = Held;
+            return false;
+        }
+        client->SetProgramStarted(true);
+        this->externalClientsStarted++;
+    }
+    return this->externalClientsStarted >= this->externalClientCount;
+}
+
+zString
+HvSessionManager::ResolveProgram(const zString& setupPath)
+{
+    zString name = FilePart(setupPath);
+    if (!IsSafeName(name))
+    {
+        return zString();
+    }
+    zString profile = this->host->GetProfileName();
+    zString folder;
+    if (profile.IsEmpty())
+    {
+        folder = "proj:export/ai/";
+    }
+    else if (IsSafeName(profile))
+    {
+        folder = zString("user:Halvane/profiles/") + profile + "/export/ai/";
+    }
+    else
+    {
+        return zString();
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    zString path = folder + name;
+    return fs->FileExists(path) ? fs->ManglePath(path) : zString();
+}
+
+bool
+HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
+{
+    int player = client->GetPlayer();
+    zString program = this->ResolveProgram(client->GetExternalProgram());
+    zString message;
+    if (program.IsEmpty())
+    {
+        z_printf("Can't start custom ki client %d\n", player);
+        message.Format("The opponent program '%s' is not in the local program folder; it is not started.",
+                       FilePart(client->GetExternalProgram()).Get());
+        this->host->ShowMessageText(message);
+        return false;
+    }
+    if (!Net::HvTcpSlots::HasInstance() || !Net::HvTcpSlots::Instance()->OpenTcpServer(player, this->localAddress))
+    {
+        z_printf("Can't start custom ki client %d\n", player);
+        message.Format("No server for the opponent program of player %d could be opened.", player);
+        this->host->ShowMessageText(message);
+        return false;
+    }
+    Net::HvTcpSlots* slots = Net::HvTcpSlots::Instance();
+    int port = slots->GetBasePort() + player - 1;
+    zString line;
+    line.Format("%s:%d:%d:CUSTOM_KI", slots->GetProgramAddress(this->localAddress).Get(), port, player);
+    zAppLauncher launcher;
+    launcher.SetExecutable(program);
+    launcher.AddArgument(line);
+    if (!launcher.Launch(0))
+    {
+        z_printf("Can't start custom ki client %d\n", player);
+        message.Format("The opponent program '%s' could not be started.", FilePart(program).Get());
+        this->host->ShowMessageText(message);
+        return false;
+    }
+    z_printf("Custom ki client %d started.\n", player);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::SaveMatch(const zString& path)
+{
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        if (this->clients[i]->GetPlayer() == this->currentPlayer)
+        {
+            zString text = this->clients[i]->FinishMove();
+            if (!text.IsEmpty())
+            {
+                WriteMatchFile(text, path);
+                return;
+            }
+            break;
+        }
+    }
+    WriteMatchFile(this->session.Write(), path);
+}
+
+void
+HvSessionManager::AdoptMatchText(const zString& text)
+{
+    int result = this->session.Read(text);
+    if (0 != result)
+    {
+        z_printf("HvSessionManager: the match text did not read (code 0x%x)\n", result);
+    }
+    zString profile = this->host->GetProfileName();
+    if (!IsSafeName(profile))
+    {
+        z_printf("HvSessionManager: no profile to keep the continue file in\n");
+        return;
+    }
+    this->SaveMatch(zString("user:Halvane/profiles/") + profile + "/continue.hvs");
+}
+
+bool
+HvSessionManager::WriteMatchFile(const zString& text, const zString& path)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    const char* sep = path.FindLastPathSeparator();
+    if (sep)
+    {
+        zString dir;
+        dir.Set(path.Get(), (int)(sep - path.Get()));
+        fs->MakePath(dir);
+    }
+    zFile* file = fs->NewFileObject();
+    bool ok = file->Open(path, "wb");
+    if (ok)
+    {
+        ok = text.IsEmpty() || file->Write(text.Get(), text.Length()) == text.Length();
+        file->Close();
+    }
+    delete file;
+    if (!ok)
+    {
+        z_printf("HvSessionManager: '%s' could not be written\n", path.Get());
+    }
+    return ok;
+}
+
+zString
+HvSessionManager::SessionMarkerPath(const zString& sessionId)
+{
+    if (sessionId.IsEmpty() || sessionId.Length() > 64 ||
+        !sessionId.CheckValidCharSet("0123456789abcdefABCDEF{}-"))
+    {
+        return zString();
+    }
+    return zString("user:Halvane/sessions/") + sessionId + ".dat";
+}
+} // namespace Managers

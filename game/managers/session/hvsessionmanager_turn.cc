@@ -1,0 +1,618 @@
+//------------------------------------------------------------------------------
+//  hvsessionmanager_turn.cc
+//  the turn state machine of the session manager
+//------------------------------------------------------------------------------
+#include <cstring>
+#include "foundation/core/debug.h"
+#include "game/clients/hvgameclient.h"
+#include "game/gamekernel/hvtextfield.h"
+#include "game/managers/session/hvsessionhost.h"
+#include "game/managers/session/hvsessionmanager.h"
+#include "game/net/hvtcpslots.h"
+#include "platform/system/process.h"
+#include "platform/timing/clock.h"
+
+namespace Managers
+{
+namespace
+{
+double
+NowSeconds()
+{
+    return (double)Platform::PerformanceCounter() / (double)Platform::PerformanceFrequency();
+}
+
+/// "number@SESSION@text": the text is everything after the second "@", so
+/// a match text may hold "@" itself; leading "@" are skipped
+bool
+SplitReply(const zString& reply, zString& number, zString& keyword, zString& text)
+{
+    const char* s = reply.Get();
+    const char* end = s + reply.Length();
+    while (s < end && '@' == *s)
+    {
+        s++;
+    }
+    const char* at1 = (const char*)memchr(s, '@', end - s);
+    if (!at1)
+    {
+        return false;
+    }
+    const char* at2 = (const char*)memchr(at1 + 1, '@', end - at1 - 1);
+    if (!at2)
+    {
+        return false;
+    }
+    number.Set(s, (int)(at1 - s));
+    keyword.Set(at1 + 1, (int)(at2 - at1 - 1));
+    text.Set(at2 + 1, (int)(end - at2 - 1));
+    return !number.IsEmpty() && !keyword.IsEmpty() && !text.IsEmpty();
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::OnFrame()
+{
+    Platform::ReapChildren();
+    if (this->host->IsGamePaused() || !this->running)
+    {
+        return;
+    }
+    this->UpdateTurnState();
+    this->PumpInProcessClient();
+}
+
+Client::HvGameClient*
+HvSessionManager::GetCurrentClient() const
+{
+    int index = this->GetClientIndex();
+    return index >= 0 ? this->clients[index] : 0;
+}
+
+int
+HvSessionManager::GetClientIndex() const
+{
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        if (this->clients[i]->GetPlayer() == this->currentPlayer)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int
+HvSessionManager::GetCurrentType() const
+{
+    Client::HvGameClient* client = this->GetCurrentClient();
+    return client ? client->GetClientType() : 0;
+}
+
+zString
+HvSessionManager::PlayerName(int player)
+{
+    zString name = this->host->GetPlayerName(player);
+    const Util::Array<HvClientSetup>& setups = this->session.GetClientSetups();
+    for (int i = 0; name.IsEmpty() && i < setups.Size(); i++)
+    {
+        if (setups[i].GetPlayerNumber() == player)
+        {
+            name = setups[i].GetPlayerName();
+        }
+    }
+    return name;
+}
+
+void
+HvSessionManager::CloseThinkingWindow()
+{
+    if (this->host->IsComputerThinkingShown())
+    {
+        this->host->ShowComputerThinking(false);
+    }
+    this->thinkingWindowOpened = false;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::UpdateTurnState()
+{
+    int type = this->GetCurrentType();
+    bool computer = Client::HvGameClient::Computer == type || Client::HvGameClient::ExternalProgram == type;
+    switch (this->turnState)
+    {
+        case SetUp:
+            this->CreateClients();
+            this->turnState = StartClients;
+            break;
+
+        case StartClients:
+            if (this->InitClients())
+            {
+                type = this->GetCurrentType();
+                this->turnState = Client::HvGameClient::RemotePlayer == type ? WaitRemote : HandOver;
+            }
+            break;
+
+        case HandOver:
+            if (0 == type)
+            {
+                // a match whose setups name no client for this player
+                z_printf("HvSessionManager: no client plays player %d, the match is held\n", this->currentPlayer);
+                this->host->ShowMessageBox("errorSessionWrong");
+                this->HoldTurnMachine();
+                break;
+            }
+            if (computer && !this->thinkingWindowOpened)
+            {
+                this->host->ShowComputerThinking(true);
+                this->thinkingWindowOpened = true;
+                break;
+            }
+            this->host->SetEndOfTurnEnabled(false);
+            if (Client::HvGameClient::ExternalProgram == type)
+            {
+                zString message = zString("@SESSION@") + this->session.Write();
+                if (this->handOverStart < 0.0)
+                {
+                    this->handOverStart = NowSeconds();
+                }
+                if (this->SendToProgram(this->currentPlayer, message))
+                {
+                    this->handOverStart = -1.0;
+                    this->turnState = ReceiveMove;
+                }
+                else if (NowSeconds() - this->handOverStart > this->connectTimeout)
+                {
+                    zString text;
+                    text.Format("The opponent program of player %d did not connect.", this->currentPlayer);
+                    z_printf("HvSessionManager: %s The match is held.\n", text.Get());
+                    this->host->ShowMessageText(text);
+                    this->handOverStart = -1.0;
+                    this->HoldTurnMachine();
+                }
+                break;
+            }
+            this->SendSessionToClient(this->currentPlayer);
+            this->turnState = WaitReady;
+            break;
+
+        case WaitReady:
+            if (this->WaitForReady(this->currentPlayer))
+            {
+                if (Client::HvGameClient::Computer == type)
+                {
+                    this->turnState = ReceiveMove;
+                }
+                else
+                {
+                    this->turnState = LocalInput;
+                    this->host->SetEndOfTurnEnabled(true);
+                }
+            }
+            break;
+
+        case LocalInput:
+            this->CollectLocalInput();
+            this->turnState = ReceiveMove;
+            break;
+
+        case WaitRemote:
+            if (this->remoteMoveReceived)
+            {
+                this->turnState = HandOver;
+            }
+            break;
+
+        case ReceiveMove:
+            if (this->ReceiveSession(this->currentPlayer))
+            {
+                this->turnState = PlayMove;
+            }
+            else if (!computer)
+            {
+                this->turnState = LocalInput;
+            }
+            break;
+
+        case PlayMove:
+            WriteMatchFile(this->session.Write(), MatchCopyPath);
+            if (computer || Client::HvGameClient::RemotePlayer == type)
+            {
+                if (computer)
+                {
+                    if (this->thinkingWindowOpened)
+                    {
+                        this->host->ShowComputerThinking(false);
+                        this->thinkingWindowOpened = false;
+                    }
+                }
+                else
+                {
+                    this->CloseThinkingWindow();
+                }
+                this->replayCommands = this->session.GetLastMove(this->currentPlayer).GetCommands();
+                this->movePlayed = false;
+                if (Client::HvGameClient::RemotePlayer == type)
+                {
+                    this->host->SetWaitingForRemote(false);
+                }
+                this->host->PlayCommands(this->replayCommands);
+                this->turnState = WaitMovePlayed;
+            }
+            else
+            {
+                this->turnState = CloseTurn;
+            }
+            break;
+
+        case WaitMovePlayed:
+            if (this->movePlayed)
+            {
+                this->turnState = CloseTurn;
+            }
+            break;
+
+        case CloseTurn:
+            this->EndOfTurn();
+            break;
+
+        case MatchOver:
+            this->StopTurnMachine();
+            break;
+
+        case Held:
+            break;
+
+        case NextPlayerWindow:
+            if (!this->host->IsNextPlayerShown())
+            {
+                this->host->ShowNextPlayer(this->PlayerName(this->currentPlayer));
+                this->turnState = WaitNextPlayer;
+            }
+            else
+            {
+                this->turnState = HandOver;
+            }
+            break;
+
+        case WaitNextPlayer:
+            if (!this->host->IsNextPlayerShown())
+            {
+                this->turnState = HandOver;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::EndOfTurn()
+{
+    this->host->SetEndOfTurnEnabled(false);
+    if (this->session.IsTurnComplete())
+    {
+        this->turnNumber = this->session.GetNumTurns() + 1;
+        this->AddTurn(this->turnNumber);
+        this->host->SetRoundCounter(this->turnNumber);
+    }
+    if (!this->remoteMoveReceived)
+    {
+        this->host->AdvanceTurn();
+    }
+    this->remoteMoveReceived = false;
+    this->session.SetCurrentPlayer(this->currentPlayer);
+    if (this->session.GetSessionType() == "Remote")
+    {
+        this->host->SaveContinueMatch();
+    }
+    int type = this->GetCurrentType();
+    if (Client::HvGameClient::LocalPlayer == type)
+    {
+        this->localCommands.Clear();
+    }
+    this->host->SetEndOfTurnEnabled(false);
+    this->CloseThinkingWindow();
+    this->turnState = NextPlayerWindow;
+    if (Client::HvGameClient::RemotePlayer == type)
+    {
+        this->turnState = WaitRemote;
+        this->remoteMoveReceived = false;
+        this->host->SetWaitingForRemote(true);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::SendSessionToClient(int player)
+{
+    zString text = this->session.Write();
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        Client::HvGameClient* client = this->clients[i];
+        if (client->GetPlayer() != player)
+        {
+            continue;
+        }
+        this->pendingInput.Clear();
+        client->ReadSession(text);
+        if (client->IsMoveReady())
+        {
+            this->replyBuffer = "READY";
+            this->replyRefused = false;
+            zString line;
+            line.Format("CLIENT %d READY", player);
+            this->host->Print(line);
+        }
+    }
+}
+
+bool
+HvSessionManager::WaitForReady(int player)
+{
+    if (this->replyBuffer == "READY")
+    {
+        this->host->Print(this->replyBuffer);
+        this->replyBuffer.Clear();
+        this->pendingInput.Clear();
+        return true;
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::ReceiveSession(int player)
+{
+    Client::HvGameClient* client = this->GetCurrentClient();
+    if (0 == client)
+    {
+        return false;
+    }
+    bool external = Client::HvGameClient::ExternalProgram == client->GetClientType();
+    zString reply;
+    if (external)
+    {
+        if (!this->ReceiveFromProgram(reply, player))
+        {
+            return false;
+        }
+    }
+    else
+    {
+        if (this->replyBuffer.IsEmpty() || this->replyRefused)
+        {
+            return false;
+        }
+        reply = this->replyBuffer;
+    }
+    zString number, keyword, text;
+    if (!SplitReply(reply, number, keyword, text) || HvText::ReadDecimal(number.Get()) != player ||
+        !(keyword == "SESSION"))
+    {
+        if (!external)
+        {
+            this->replyRefused = true;
+            z_printf("HvSessionManager: the reply of player %d is no match of that player\n", player);
+        }
+        return false;
+    }
+    HvSession received;
+    int result = received.Read(text);
+    if (0 != result)
+    {
+        z_printf("HvSessionManager: the match of player %d did not read (code 0x%x)\n", player, result);
+        this->replyRefused = !external;
+        return false;
+    }
+    this->session = received;
+    zString line;
+    if (external)
+    {
+        z_printf("Session received.\n");
+        line.Format("END TURN %d", this->session.GetNumTurns());
+    }
+    else
+    {
+        line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
+        this->replyBuffer.Clear();
+    }
+    this->host->Print(line);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::PumpInProcessClient()
+{
+    if (!this->replyBuffer.IsEmpty())
+    {
+        return;
+    }
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        Client::HvGameClient* client = this->clients[i];
+        if (client->GetPlayer() != this->currentPlayer ||
+            Client::HvGameClient::ExternalProgram == client->GetClientType() || !client->IsMoveReady())
+        {
+            continue;
+        }
+        if (Client::FeedCommands(*client, this->pendingInput))
+        {
+            this->replyBuffer.Format("%d@SESSION@", this->currentPlayer);
+            this->replyBuffer.Append(client->WriteSession());
+            this->replyRefused = false;
+            return;
+        }
+    }
+    this->pendingInput.Clear();
+}
+
+void
+HvSessionManager::AddLocalCommand(const HvCommand& command)
+{
+    if (-1 != command.GetType())
+    {
+        this->localCommands.Append(command);
+    }
+}
+
+void
+HvSessionManager::CollectLocalInput()
+{
+    if (!this->pendingInput.IsEmpty() || this->localCommands.IsEmpty())
+    {
+        return;
+    }
+    zString joined;
+    for (int i = 0; i < this->localCommands.Size(); i++)
+    {
+        if (i > 0)
+        {
+            joined.Append("@");
+        }
+        joined.Append(this->localCommands[i].ToString());
+    }
+    this->pendingInput = joined;
+    this->localCommands.Clear();
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::AcceptRemoteMatch(const zString& text)
+{
+    if (text.IsEmpty())
+    {
+        return this->remoteMoveReceived;
+    }
+    this->remoteMoveReceived = false;
+    HvSession received;
+    if (0 != received.Read(text))
+    {
+        return false;
+    }
+    HvGameMove theirs = received.GetLastMove(-1);
+    HvGameMove ours = this->session.GetLastMove(-1);
+    if (!(received.GetSessionId() == this->session.GetSessionId()) || theirs.GetPlayer() != this->currentPlayer)
+    {
+        return false;
+    }
+    int turn = theirs.GetTurnNumber();
+    if (turn == ours.GetTurnNumber() || turn == ours.GetTurnNumber() + 1)
+    {
+        this->session.AddMove(theirs);
+        this->remoteMoveReceived = true;
+    }
+    else
+    {
+        this->host->ShowMessageBox("errorSessionWrong");
+    }
+    return this->remoteMoveReceived;
+}
+
+void
+HvSessionManager::WaitForRemotePlayer()
+{
+    this->turnState = WaitRemote;
+    this->remoteMoveReceived = false;
+    this->host->SetWaitingForRemote(true);
+}
+
+void
+HvSessionManager::ResumeAfterReplay()
+{
+    this->host->SetEndOfTurnEnabled(false);
+    if (this->session.IsTurnComplete())
+    {
+        this->turnNumber = this->session.GetNumTurns() + 1;
+        this->AddTurn(this->turnNumber);
+        this->host->SetRoundCounter(this->turnNumber);
+    }
+    int type = this->GetCurrentType();
+    if (Client::HvGameClient::LocalPlayer == type)
+    {
+        this->localCommands.Clear();
+    }
+    bool remote = this->session.GetSessionType() == "Remote";
+    if (Held == this->turnState && !remote)
+    {
+        if (this->externalClientCount > 0)
+        {
+            this->InitClients();
+        }
+        this->ResumeTurnMachine();
+        this->host->ShowNextPlayer(this->PlayerName(this->currentPlayer));
+        this->turnState = NextPlayerWindow;
+        return;
+    }
+    this->turnState = (remote && Client::HvGameClient::RemotePlayer == type) ? WaitRemote : HandOver;
+    bool computer = Client::HvGameClient::Computer == type || Client::HvGameClient::ExternalProgram == type;
+    if (computer && !this->host->IsComputerThinkingShown())
+    {
+        this->host->ShowComputerThinking(true);
+        this->thinkingWindowOpened = true;
+    }
+    else
+    {
+        this->CloseThinkingWindow();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvSessionManager::NextPlayer()
+{
+    this->currentPlayer = 1 == this->currentPlayer ? 2 : 1;
+    this->session.SetCurrentPlayer(this->currentPlayer);
+    this->host->SetRoundCounter(this->session.GetNumTurns());
+}
+
+void
+HvSessionManager::HoldTurnMachine()
+{
+    if (Held == this->turnState)
+    {
+        return;
+    }
+    this->savedTurnState = this->turnState;
+    this->turnState = Held;
+}
+
+void
+HvSessionManager::ResumeTurnMachine()
+{
+    this->turnState = this->savedTurnState;
+}
+
+void
+HvSessionManager::EndMatch()
+{
+    this->turnState = MatchOver;
+    this->running = false;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvSessionManager::ReceiveFromProgram(zString& out, int player)
+{
+    Net::HvTcpServer* server = Net::HvTcpSlots::HasInstance() ? Net::HvTcpSlots::Instance()->GetServer(player) : 0;
+    return server && server->ReceiveMessage(out, 0);
+}
+
+bool
+HvSessionManager::SendToProgram(int player, const zString& text)
+{
+    Net::HvTcpServer* server = Net::HvTcpSlots::HasInstance() ? Net::HvTcpSlots::Instance()->GetServer(player) : 0;
+    if (!server)
+    {
+        return false;
+    }
+    server->Update();
+    return server->Send(text, 0);
+}
+} // namespace Managers

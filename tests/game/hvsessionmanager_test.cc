@@ -1,0 +1,515 @@
+//------------------------------------------------------------------------------
+//  The session manager on the bundled maps and stock rules: match set-up
+//  of each kind, a scripted local player against the built-in computer
+//  opponent turn by turn, pausing, remote matches, and external opponent
+//  programs started from the local program folder (a recording stub and
+//  the sample program over real TCP on 127.0.0.1).
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+#include "foundation/io/console.h"
+#include "foundation/io/consolehandler.h"
+#include "game/clients/hvaiclient.h"
+#include "game/clients/hvgameclient.h"
+#include "game/managers/session/hvsessionhost.h"
+#include "game/managers/session/hvsessionmanager.h"
+#include "game/net/hvtcpslots.h"
+#include "platform/system/process.h"
+#include "support/kernelfixture.h"
+#include "tests/game/hvbundledmatch.h"
+
+using Managers::HvSessionManager;
+using BundledMatch::Str;
+using BundledMatch::Z;
+
+namespace
+{
+class LogRecorder : public IO::ConsoleHandler
+{
+public:
+    void Print(const Util::String& s) override { this->text += s.AsCString(); }
+    std::string text;
+};
+
+/// the game around the session manager, as the tests need it
+class FakeHost : public HvSessionHost
+{
+public:
+    bool IsGamePaused() override { return this->paused; }
+    zString GetProfileName() override { return Z(this->profile); }
+    void Print(const zString& text) override { this->printed.push_back(Str(text)); }
+    void ShowMessageBox(const zString& key) override { this->messages.push_back(Str(key)); }
+    void ShowMessageText(const zString& text) override { this->messages.push_back(Str(text)); }
+    void ShowComputerThinking(bool show) override { this->thinking = show; }
+    bool IsComputerThinkingShown() override { return this->thinking; }
+    void ShowNextPlayer(const zString& name) override
+    {
+        this->nextShown = true;
+        this->nextNames.push_back(Str(name));
+    }
+    bool IsNextPlayerShown() override { return this->nextShown; }
+    void PlayCommands(const Util::Array<HvCommand>& commands) override
+    {
+        this->playedMoves++;
+        HvSessionManager::Instance()->OnMovePlayed(true);
+    }
+    int GetFreeplayClientType(int slot) override { return this->freeplayTypes[slot]; }
+
+    bool paused = false;
+    std::string profile;
+    bool thinking = false;
+    bool nextShown = false;
+    int playedMoves = 0;
+    int freeplayTypes[2] = { 1, 2 };
+    std::vector<std::string> printed;
+    std::vector<std::string> messages;
+    std::vector<std::string> nextNames;
+};
+
+HvClientSetup
+PlayerSetup(int slot, int player, const char* name, int type, const char* program = "NONE")
+{
+    HvClientSetup s;
+    s.SetSlotIndex(slot);
+    s.SetPlayerNumber(player);
+    s.SetName(name);
+    s.SetClientType(type);
+    s.SetExternalProgram(program);
+    return s;
+}
+
+class HvSessionManagerTest : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        std::string src = TestSupport::SourceDir();
+        this->fs->SetAssign("proj", src.c_str());
+        this->fs->SetAssign("export", (src + "/data").c_str());
+        this->fs->SetAssign("data", (src + "/data/data").c_str());
+        this->fs->SetAssign("user", this->dir.string().c_str());
+        this->log = new LogRecorder;
+        IO::Console::Instance()->AttachHandler(this->log);
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+    }
+    void TearDown() override
+    {
+        this->manager->SetHost(0);
+        this->manager = 0;
+        delete this->slots;
+        IO::Console::Instance()->RemoveHandler(this->log);
+        this->log = 0;
+        TestSupport::KernelFixture::TearDown();
+    }
+
+    /// one frame; the next-player window is closed by the player a frame
+    /// after it opened
+    void Frame()
+    {
+        if (this->host.nextShown && HvSessionManager::WaitNextPlayer == this->manager->GetTurnState())
+        {
+            this->host.nextShown = false;
+        }
+        this->manager->OnFrame();
+    }
+    /// the local player ends its move as soon as its client waits for input
+    void LocalPlayerEndsMove()
+    {
+        int state = this->manager->GetTurnState();
+        Client::HvGameClient* c = this->CurrentClient();
+        if (c && Client::HvGameClient::LocalPlayer == c->GetClientType() &&
+            HvSessionManager::LocalInput == state && !this->endSent)
+        {
+            HvCommand end;
+            end.SetType(HvCommand::EndMove);
+            this->manager->AddLocalCommand(end);
+            this->endSent = true;
+        }
+        if (HvSessionManager::CloseTurn == state)
+        {
+            this->endSent = false;
+        }
+    }
+    Client::HvGameClient* CurrentClient()
+    {
+        for (int i = 0; i < this->manager->GetNumClients(); i++)
+        {
+            if (this->manager->GetClient(i)->GetPlayer() == this->manager->GetCurrentPlayer())
+            {
+                return this->manager->GetClient(i);
+            }
+        }
+        return 0;
+    }
+    void StartFreeplay(int type1, int type2, const char* program2 = "NONE",
+                       const char* map = "export:maps/01_best_behavior_1")
+    {
+        this->manager->StartFreeplayMatch(PlayerSetup(0, 1, "Ann", type1), PlayerSetup(1, 2, "Bob", type2, program2), map,
+                                          "proj:export/data/tables/db/set0/", "Freeplay", "level1");
+        ASSERT_TRUE(this->manager->StartMatch());
+    }
+    void InstallProgram(const std::string& name, const std::string& from)
+    {
+        std::filesystem::path folder = this->dir / "Halvane/profiles/tester/export/ai";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(from, folder / name, std::filesystem::copy_options::overwrite_existing);
+        chmod((folder / name).c_str(), 0755);
+        this->host.profile = "tester";
+    }
+
+    FakeHost host;
+    Ptr<HvSessionManager> manager;
+    Ptr<LogRecorder> log;
+    Net::HvTcpSlots* slots = 0;
+    bool endSent = false;
+};
+
+//------------------------------------------------------------------------------
+TEST_F(HvSessionManagerTest, LocalPlayerAgainstTheComputerTurnByTurn)
+{
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer);
+    EXPECT_EQ(HvSessionManager::SetUp, this->manager->GetTurnState());
+    EXPECT_EQ(36, this->manager->GetSession().GetSessionId().Length());
+
+    std::vector<int> computerTurn;
+    bool recording = false;
+    int copies = 0;
+    for (int frame = 0; frame < 20000 && this->manager->GetTurnNumber() < 4; frame++)
+    {
+        this->LocalPlayerEndsMove();
+        int before = this->manager->GetTurnState();
+        Client::HvGameClient* c = this->CurrentClient();
+        if (c && HvSessionManager::HandOver == before && Client::HvGameClient::Computer == c->GetClientType() &&
+            computerTurn.empty())
+        {
+            recording = true;
+        }
+        if (recording)
+        {
+            if (computerTurn.empty() || before != HvSessionManager::ReceiveMove || computerTurn.back() != before)
+            {
+                computerTurn.push_back(before);
+            }
+        }
+        this->Frame();
+        if (recording && computerTurn.size() > 3 && HvSessionManager::HandOver == before)
+        {
+            recording = false;
+        }
+        if (HvSessionManager::PlayMove == before)
+        {
+            // the copy is the record's own text and reads back to it
+            std::string copy = this->Read("Halvane/session_test_out.hvs");
+            EXPECT_EQ(Str(this->manager->GetSession().Write()), copy);
+            HvSession back;
+            ASSERT_EQ(0, back.Read(Z(copy)));
+            EXPECT_EQ(copy, Str(back.Write()));
+            copies++;
+        }
+    }
+    EXPECT_GE(this->manager->GetTurnNumber(), 4);
+    EXPECT_EQ(6, copies);
+    EXPECT_EQ(3, this->host.playedMoves);
+    const std::vector<int> expected = { 3, 3, 4, 7, 8, 9, 10, 13, 14, 3 };
+    EXPECT_EQ(expected, computerTurn);
+    // each player's turn ended in the next-player window of the other
+    ASSERT_GE(this->host.nextNames.size(), 2u);
+    EXPECT_EQ("Bob", this->host.nextNames[0]);
+    EXPECT_EQ("Ann", this->host.nextNames[1]);
+    EXPECT_EQ(3, this->manager->GetSession().GetNumTurns() - 1);
+}
+
+TEST_F(HvSessionManagerTest, NothingIsComputedWhilePaused)
+{
+    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::LocalPlayer);
+    for (int frame = 0; frame < 100 && HvSessionManager::ReceiveMove != this->manager->GetTurnState(); frame++)
+    {
+        this->Frame();
+    }
+    ASSERT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState());
+    Client::HvAiClient* ai = dynamic_cast<Client::HvAiClient*>(this->CurrentClient());
+    ASSERT_TRUE(ai);
+    int step = ai->GetStep();
+    this->host.paused = true;
+    for (int frame = 0; frame < 20; frame++)
+    {
+        this->Frame();
+    }
+    EXPECT_EQ(step, ai->GetStep());
+    EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState());
+    this->host.paused = false;
+    this->Frame();
+    EXPECT_NE(step, ai->GetStep());
+
+    // held, the machine keeps its state until resumed
+    this->manager->HoldTurnMachine();
+    this->Frame();
+    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+    this->manager->ResumeTurnMachine();
+    EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvSessionManagerTest, RemoteMovesAreAcceptedForTheSameOrNextTurn)
+{
+    HvSession base;
+    ASSERT_TRUE(BundledMatch::MakeSession(base, "01_best_behavior_1.xml", 1, 2));
+    base.GetTurns().Clear();
+    HvCommand end;
+    end.SetType(HvCommand::EndMove);
+    const struct { int runningTurn; int receivedTurn; int player; const char* id; bool accepted; bool message; } cases[] = {
+        { 4, 5, 2, 0, true, false },
+        { 5, 5, 2, 0, true, false },
+        { 4, 3, 2, 0, false, true },
+        { 4, 7, 2, 0, false, true },
+        { 4, 5, 1, 0, false, false },
+        { 4, 5, 2, "{00000000-0000-0000-0000-000000000000}", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.runningTurn) + " " + std::to_string(c.receivedTurn));
+        HvSession running = base;
+        for (int t = 1; t <= c.runningTurn; t++)
+        {
+            for (int p = 1; p <= (t < c.runningTurn ? 2 : 1); p++)
+            {
+                HvGameMove m;
+                m.SetVersion(1);
+                m.SetTurnNumber(t);
+                m.SetPlayer(p);
+                m.AddCommand(end);
+                running.AddMove(m);
+            }
+        }
+        HvSession received = running;
+        if (c.id)
+        {
+            received.SetSessionId(c.id);
+        }
+        HvGameMove theirs;
+        theirs.SetVersion(1);
+        theirs.SetTurnNumber(c.receivedTurn);
+        theirs.SetPlayer(c.player);
+        theirs.AddCommand(end);
+        received.GetTurns().Clear();
+        received.AddMove(theirs);
+        this->manager->GetSession() = running;
+        this->manager->SetCurrentPlayer(2);
+        this->host.messages.clear();
+        int movesBefore = this->manager->GetSession().GetLastTurn()->GetNumMoves();
+        EXPECT_EQ(c.accepted, this->manager->AcceptRemoteMatch(received.Write()));
+        EXPECT_EQ(c.message ? 1u : 0u, this->host.messages.size());
+        if (c.message)
+        {
+            EXPECT_EQ("errorSessionWrong", this->host.messages[0]);
+        }
+        if (c.accepted)
+        {
+            HvGameMove now = this->manager->GetSession().GetLastMove(-1);
+            EXPECT_EQ(c.receivedTurn, now.GetTurnNumber());
+            EXPECT_EQ(2, now.GetPlayer());
+        }
+        else
+        {
+            EXPECT_EQ(movesBefore, this->manager->GetSession().GetLastTurn()->GetNumMoves());
+            EXPECT_EQ(c.runningTurn, this->manager->GetSession().GetNumTurns());
+        }
+    }
+    // an unreadable text is refused without a message
+    this->host.messages.clear();
+    EXPECT_FALSE(this->manager->AcceptRemoteMatch("<Session"));
+    EXPECT_TRUE(this->host.messages.empty());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvSessionManagerTest, SetUpOfEachKind)
+{
+    // a setup without slot and player takes them from the list
+    this->manager->ClearClientSetups();
+    this->manager->AddClientSetup(PlayerSetup(0, 1, "Ann", 1));
+    this->manager->AddClientSetup(PlayerSetup(-1, -1, "Bob", 3));
+    EXPECT_EQ(1, this->manager->GetSession().GetClientSetups()[1].GetSlotIndex());
+    EXPECT_EQ(2, this->manager->GetSession().GetClientSetups()[1].GetPlayerNumber());
+
+    // "_withKI" is cut from campaign map names only
+    std::string map = TestSupport::SourceDir() + "/data/maps/01_best_behavior_1.xml";
+    std::filesystem::create_directories(this->dir / "maps");
+    std::filesystem::copy_file(map, this->dir / "maps/chapter_withKI.xml");
+    this->manager->StartCampaignMatch("tst:maps/chapter_withKI", "Ann", "Computer",
+                                      "proj:export/data/tables/db/set0/", "chapter1");
+    EXPECT_EQ("chapter", Str(this->manager->GetSession().GetMapName()));
+    EXPECT_EQ("Campaign", Str(this->manager->GetSessionType()));
+    EXPECT_EQ(11, this->manager->GetSession().GetDamageTable().GetNumRows());
+    int owner2Rows = 0;
+    for (int i = 0; i < this->manager->GetSession().GetMap().unitTypes.Size(); i++)
+    {
+        owner2Rows += 2 == this->manager->GetSession().GetMap().unitTypes[i].GetOwner();
+    }
+    this->manager->StartFreeplayMatch(PlayerSetup(0, 1, "Ann", 1), PlayerSetup(1, 2, "Bob", 3), "tst:maps/chapter_withKI",
+                                      "proj:export/data/tables/db/set0/", "Freeplay", "free1");
+    EXPECT_EQ("chapter_withKI", Str(this->manager->GetSession().GetMapName()));
+    // free play gives player 2 the unit types of player 1
+    const Util::Array<HvUnitType>& units = this->manager->GetSession().GetMap().unitTypes;
+    int owner1 = 0, owner2 = 0;
+    for (int i = 0; i < units.Size(); i++)
+    {
+        owner1 += 1 == units[i].GetOwner();
+        owner2 += 2 == units[i].GetOwner();
+    }
+    EXPECT_GT(owner1, 0);
+    EXPECT_EQ(owner2Rows + owner1, owner2);
+    EXPECT_EQ(150, this->manager->GetBuildingTypeValue("A"));
+    EXPECT_EQ(-1, this->manager->GetBuildingTypeValue("Z"));
+
+    // the editor match is two local players
+    this->manager->StartEditorMatch("export:maps/01_best_behavior_1", "edit");
+    ASSERT_TRUE(this->manager->StartMatch());
+    this->manager->CreateClients();
+    ASSERT_EQ(2, this->manager->GetNumClients());
+    EXPECT_EQ(Client::HvGameClient::LocalPlayer, this->manager->GetClient(0)->GetClientType());
+    EXPECT_EQ(Client::HvGameClient::LocalPlayer, this->manager->GetClient(1)->GetClientType());
+    EXPECT_EQ("Editor", Str(this->manager->GetSessionType()));
+
+    // a remote match plays with the sides chosen here
+    this->host.freeplayTypes[0] = 3;
+    this->host.freeplayTypes[1] = 1;
+    this->manager->StartFreeplayMatch(PlayerSetup(0, 1, "Ann", 1), PlayerSetup(1, 2, "Bob", 2), "export:maps/01_best_behavior_1",
+                                      "proj:export/data/tables/db/set0/", "Remote", "remote1");
+    this->manager->CreateClients();
+    EXPECT_EQ(Client::HvGameClient::Computer, this->manager->GetClient(0)->GetClientType());
+    EXPECT_EQ(Client::HvGameClient::LocalPlayer, this->manager->GetClient(1)->GetClientType());
+}
+
+TEST_F(HvSessionManagerTest, UnreadableMapStopsTheMatch)
+{
+    this->Write("maps/broken.xml", "<MapProtocol><Map");
+    const char* const maps[] = { "tst:maps/missing", "tst:maps/broken" };
+    for (const char* map : maps)
+    {
+        SCOPED_TRACE(map);
+        this->host.messages.clear();
+        this->manager->StartEditorMatch(map, "edit");
+        ASSERT_EQ(1u, this->host.messages.size());
+        EXPECT_EQ("errorLoadingMap", this->host.messages[0]);
+        EXPECT_FALSE(this->manager->StartMatch());
+        EXPECT_FALSE(this->manager->IsRunning());
+    }
+    // a good map afterwards starts
+    this->manager->StartEditorMatch("export:maps/01_best_behavior_1", "edit");
+    EXPECT_TRUE(this->manager->StartMatch());
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvSessionManagerTest, ProgramsRunOnlyFromTheLocalFolder)
+{
+    this->slots = new Net::HvTcpSlots;
+    this->slots->SetBasePort(45000 + (int)(getpid() % 2000) * 2);
+    const char* const paths[] = { "/bin/sh", "../../../bin/true", "C:\\ai\\..", "" };
+    for (const char* path : paths)
+    {
+        SCOPED_TRACE(path);
+        this->host.messages.clear();
+        this->manager->Reset();
+        this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram, path);
+        for (int frame = 0; frame < 5; frame++)
+        {
+            this->Frame();
+        }
+        EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+        ASSERT_EQ(1u, this->host.messages.size());
+        EXPECT_NE(std::string::npos, this->host.messages[0].find("not in the local program folder"));
+        EXPECT_EQ(nullptr, this->slots->GetServer(2));
+    }
+}
+
+TEST_F(HvSessionManagerTest, ProgramGetsOneArgumentAndIsWaitedForBoundedly)
+{
+    std::string stub = (this->dir / "stub.sh").string();
+    std::string argsFile = (this->dir / "args.txt").string();
+    this->Write("stub.sh", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + argsFile + "'\n");
+    this->InstallProgram("stub", stub);
+    int base = 47000 + (int)(getpid() % 1000) * 2;
+    this->slots = new Net::HvTcpSlots;
+    this->Write("port.xml", "<?xml version=\"1.0\"?><Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table>"
+                            "<Row><Cell><Data>#Port</Data></Cell><Cell><Data>7000</Data></Cell></Row>"
+                            "<Row><Cell><Data>Port</Data></Cell><Cell><Data>" + std::to_string(base) +
+                                "</Data></Cell></Row>"
+                            "<Row><Cell><Data>IP</Data></Cell><Cell><Data>127.0.0.1</Data></Cell></Row>"
+                            "</Table></Worksheet></Workbook>");
+    ASSERT_TRUE(this->slots->ReadPortTable("tst:port.xml"));
+    this->manager->SetProgramConnectTimeout(0.5);
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram,
+                        "C:\\somewhere\\else\\stub");
+    // player 1 ends its move, then the program's turn waits for it
+    for (int i = 0; i < 3000 && HvSessionManager::Held != this->manager->GetTurnState(); i++)
+    {
+        this->LocalPlayerEndsMove();
+        this->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+    ASSERT_FALSE(this->host.messages.empty());
+    EXPECT_NE(std::string::npos, this->host.messages.back().find("did not connect"));
+    ASSERT_TRUE(this->slots->GetServer(2));
+    EXPECT_EQ(base + 1, this->slots->GetServer(2)->GetPort());
+    for (int i = 0; i < 200 && !std::filesystem::exists(argsFile); i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ("1|127.0.0.1:" + std::to_string(base + 1) + ":2:CUSTOM_KI", this->Read("args.txt"));
+    for (int i = 0; i < 200 && Platform::ReapChildren() > 0; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(0, Platform::ReapChildren());
+}
+
+TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
+{
+    std::string program = TestSupport::SourceDir() + "/data/ai/hvopponent";
+    if (!std::filesystem::exists(program))
+    {
+        GTEST_SKIP() << "the sample program is not built";
+    }
+    this->InstallProgram("hvopponent", program);
+    this->slots = new Net::HvTcpSlots;
+    this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
+    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
+                        "export:ai/hvopponent");
+    auto start = std::chrono::steady_clock::now();
+    while (this->manager->GetTurnNumber() < 4 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
+           HvSessionManager::Held != this->manager->GetTurnState())
+    {
+        this->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(this->manager->GetTurnNumber(), 4);
+    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+    EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
+    // each of the program's moves ended with the end-of-move command
+    HvGameMove last = this->manager->GetSession().GetLastMove(2);
+    ASSERT_GT(last.GetNumCommands(), 0);
+    EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
+    // leaving the match ends the program, which is reaped
+    this->slots->CloseTcpServers();
+    this->manager->DeleteClients();
+    int running = 1;
+    for (int i = 0; i < 500 && running > 0; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        running = Platform::ReapChildren();
+    }
+    EXPECT_EQ(0, running);
+}
+} // namespace
