@@ -762,6 +762,11 @@ Element::ApplyClipRect()
 {
     Util::Array<zSceneNode*> targets;
     this->CollectTargetNodes(targets);
+    // an element whose own node is the quad (a label of one shape) is clipped too
+    if (this->gfxNode.isvalid())
+    {
+        targets.Append(this->gfxNode.get());
+    }
     for (IndexT i = 0; i < targets.Size(); i++)
     {
         if (this->shapeNodeClass && targets[i]->IsA(this->shapeNodeClass))

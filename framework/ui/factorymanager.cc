@@ -10,11 +10,14 @@
 #include "framework/ui/checkbutton.h"
 #include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/control.h"
+#include "framework/ui/directorylister.h"
+#include "framework/ui/dropdownlist.h"
 #include "framework/ui/dynamiclabel.h"
 #include "framework/ui/frame.h"
 #include "framework/ui/gridframe.h"
 #include "framework/ui/icon.h"
 #include "framework/ui/label.h"
+#include "framework/ui/list.h"
 #include "framework/ui/overheadtextlabel.h"
 #include "framework/ui/progressbar.h"
 #include "framework/ui/simpletextview.h"
@@ -24,6 +27,7 @@
 #include "framework/ui/textbutton.h"
 #include "framework/ui/textentry.h"
 #include "framework/ui/textlabel.h"
+#include "framework/ui/textview.h"
 #include "framework/ui/tiledlabel.h"
 #include "framework/ui/tooltip.h"
 
@@ -57,9 +61,9 @@ const struct
     { "TextButton", Make<TextButton> },
     { "TextLabel", Make<TextLabel> },
     { "Frame", Make<Frame> },
-    { "List", Make<Control> },
-    { "DropDownList", Make<Control> },
-    { "TextView", Make<Control> },
+    { "List", Make<List> },
+    { "DropDownList", Make<DropDownList> },
+    { "TextView", Make<TextView> },
     { "DynamicLabel", Make<DynamicLabel> },
     { "GridFrame", Make<GridFrame> },
     { "TabLayout", Make<TabLayout> },
@@ -68,8 +72,8 @@ const struct
     { "AdvancedTooltip", Make<AdvancedTooltip> },
     { "VSlider", Make<Slider> },
     { "HSlider", Make<Slider> },
-    { "DirectoryLister", Make<Control> },
-    { "DirectoryFrame", Make<Control> },
+    { "DirectoryLister", Make<DirectoryLister> },
+    { "DirectoryFrame", Make<DirectoryFrame> },
     { "TextEntry", Make<TextEntry> },
     { "TiledLabel", Make<TiledLabel> },
     { "ProgressBar", Make<ProgressBar> },

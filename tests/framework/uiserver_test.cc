@@ -194,11 +194,11 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         { "Canvas", "UI::Canvas" }, { "Button", "UI::Button" }, { "CheckButton", "UI::CheckButton" },
         { "CheckButtonGroup", "UI::CheckButtonGroup" }, { "Label", "UI::Label" }, { "Icon", "UI::Icon" },
         { "TextButton", "UI::TextButton" }, { "TextLabel", "UI::TextLabel" }, { "Frame", "UI::Frame" },
-        { "List", "UI::Control" }, { "DropDownList", "UI::Control" }, { "TextView", "UI::Control" },
+        { "List", "UI::List" }, { "DropDownList", "UI::DropDownList" }, { "TextView", "UI::TextView" },
         { "DynamicLabel", "UI::DynamicLabel" }, { "GridFrame", "UI::GridFrame" }, { "TabLayout", "UI::TabLayout" },
         { "Tab", "UI::Tab" }, { "Tooltip", "UI::Tooltip" }, { "AdvancedTooltip", "UI::AdvancedTooltip" },
-        { "VSlider", "UI::Slider" }, { "HSlider", "UI::Slider" }, { "DirectoryLister", "UI::Control" },
-        { "DirectoryFrame", "UI::Control" }, { "TextEntry", "UI::TextEntry" }, { "TiledLabel", "UI::TiledLabel" },
+        { "VSlider", "UI::Slider" }, { "HSlider", "UI::Slider" }, { "DirectoryLister", "UI::DirectoryLister" },
+        { "DirectoryFrame", "UI::DirectoryFrame" }, { "TextEntry", "UI::TextEntry" }, { "TiledLabel", "UI::TiledLabel" },
         { "ProgressBar", "UI::ProgressBar" }, { "OverHeadTextLabel", "UI::OverHeadTextLabel" }, { "SimpleTextView", "UI::SimpleTextView" },
     };
     EXPECT_EQ(27u, sizeof(cases) / sizeof(cases[0]));
