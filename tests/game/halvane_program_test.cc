@@ -139,6 +139,14 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     std::string geometry = Capture("xdotool getwindowgeometry " + window);
     EXPECT_NE(std::string::npos, geometry.find("1024x768")) << geometry;
 
+    // the match's profile is opened once its level is loaded; closing before
+    // that leaves no profile whose settings Close could write
+    for (int i = 0; i < 1200 && !fs::exists(root / "data/Halvane/profiles/default/game.db4"); i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
     // closed as a window manager's close button does
     std::string close = "python3 '" + std::string(sourceDir) + "/scripts/close_window.py' " + window;
     EXPECT_EQ(0, system(close.c_str()));
