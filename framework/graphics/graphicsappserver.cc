@@ -42,6 +42,7 @@ public:
         GfxEntity::SetTransform(m);
         this->entity->SetTransform(m);
     }
+    void SetVisible(bool visible) override { this->entity->SetVisible(visible); }
     Entity* GetEntity() const { return this->entity.get(); }
 
 protected:

@@ -54,6 +54,8 @@ public:
     public:
         virtual void SetTransform(const matrix44& m) { this->transform = m; }
         const matrix44& GetTransform() const { return this->transform; }
+        /// an invisible entity is not drawn
+        virtual void SetVisible(bool visible) {}
         /// the resource it was made from
         zString resource;
         /// a light's type (0 point, 1 directional, 2 spot); -1: no light

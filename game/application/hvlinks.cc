@@ -73,6 +73,39 @@ HvAppLink::EndMatchOpening()
     }
 }
 
+void
+HvAppLink::SetGamePhase(int phase)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetGamePhase(phase);
+    }
+}
+
+bool
+HvAppLink::HasStateHandler(const zString& name) const
+{
+    return HvApp::HasInstance() && 0 != HvApp::Instance()->FindStateHandlerByName(name);
+}
+
+void
+HvAppLink::SetMainScreenWindow(int windowId)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetMainScreenWindow(windowId);
+    }
+}
+
+void
+HvAppLink::RequestState(const zString& name)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetState(name);
+    }
+}
+
 //------------------------------------------------------------------------------
 zString
 HvMatchLink::GetSessionType() const

@@ -34,6 +34,10 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    void SetGamePhase(int phase) override;
+    bool HasStateHandler(const zString& name) const override;
+    void SetMainScreenWindow(int windowId) override;
+    void RequestState(const zString& name) override;
 };
 
 class HvMatchLink : public HvMatchServices

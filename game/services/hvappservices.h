@@ -29,4 +29,11 @@ public:
     virtual bool IsEnglish() const = 0;
     /// the opening window of a match closed: play begins
     virtual void EndMatchOpening() = 0;
+    virtual void SetGamePhase(int phase) {}
+    /// the application has a state handler of that name
+    virtual bool HasStateHandler(const zString& name) const { return false; }
+    /// the window that entering "MainScreen" opens
+    virtual void SetMainScreenWindow(int windowId) {}
+    /// the application changes to that state
+    virtual void RequestState(const zString& name) {}
 };

@@ -64,6 +64,16 @@ public:
     virtual bool IsCampaignMessageShown() const { return false; }
     /// the turn record of player 1 or 2, or null
     virtual HvPlayerState* GetPlayerState(int player) { return 0; }
+    /// the selected unit, or null
+    virtual Game::HvUnit* GetSelectedUnit() const { return 0; }
+    /// a unit is selected and its move is being carried out
+    virtual bool IsExecutingMove() const { return false; }
+    /// the selected unit is no longer marked as moving
+    virtual void ClearSelectedUnitMoving() {}
+    /// a campaign reinforcement is being brought in
+    virtual bool IsBringingReinforcement() const { return false; }
+    /// units skip their walk and arrive at once
+    virtual void SetBlitzMove(bool on) {}
 
     // --- what the unit properties tell it
     /// the unit is done for this turn (a destroyed unit only re-runs the all-finished test)

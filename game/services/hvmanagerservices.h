@@ -91,6 +91,14 @@ public:
     /// the category's volume (0 to 1; category 0 effects, 1 music), sound on
     virtual void ActivateSubsystemWithVolume(int category, float volume) = 0;
     virtual float GetVolume(int category) const = 0;
+    /// the audio level of the category (1 without audio)
+    virtual float GetMasterVolume(int category) const { return 1.0f; }
+    /// sets the audio level alone; the stored category volume stays
+    virtual void SetMasterVolume(int category, float volume) {}
+    /// stores the category volume, sets the audio level and plays its example
+    virtual void SetVolume(int category, float volume) {}
+    /// stops the volume examples
+    virtual void StopExamples() {}
 };
 
 class HvProfileServices : public HvServiceSlot<HvProfileServices>
@@ -101,6 +109,8 @@ public:
     /// makes the profile of that name the current one
     virtual void SelectProfile(const zString& name) = 0;
     virtual void CloseAllProfiles() = 0;
+    /// writes the game's values (volumes among them) into the current profile
+    virtual void WriteProfileValues() {}
 };
 
 class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>

@@ -32,6 +32,8 @@ public:
     /// the player whose turn it is (1 or 2)
     virtual int GetCurrentPlayer() const = 0;
     virtual Util::Array<ClientSetup> GetClientSetups() const = 0;
+    /// turns in the match's turn list
+    virtual int GetNumTurns() const { return 0; }
     /// keeps the turn state and enters the hold state
     virtual void HoldTurnMachine() = 0;
     /// restores the kept turn state

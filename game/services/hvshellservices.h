@@ -64,4 +64,8 @@ public:
     virtual zString GetChapterDialogueMusic() const { return zString(); }
     /// the running map: the chapter's map in a campaign, else the free-play map
     virtual zString GetRunningMapName(bool campaign) const { return zString(); }
+    /// the campaign manager starts the current chapter again
+    virtual void RestartChapter() {}
+    /// the free-play manager starts its current map again
+    virtual void RestartFreeplayMap() {}
 };

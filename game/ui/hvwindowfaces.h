@@ -33,6 +33,8 @@ public:
     virtual void ResetCompass() = 0;
     /// forgets the level picture and the tracked units
     virtual void ResetMap() = 0;
+    /// units or buildings appeared, went, moved or changed owner
+    virtual void OnMapChanged() {}
     /// renders the level picture again
     virtual void RequestRefresh() = 0;
     virtual void SetHeadquartersBlinking(bool on, int player) = 0;
@@ -68,6 +70,16 @@ public:
     virtual bool IsNextUnitEnabled() const = 0;
     virtual void UpdateCurrentPlayer() = 0;
     virtual void SetRemoteWaitMode(bool on) = 0;
+    /// "ingame_menu" and "toggle_overview" disabled or enabled
+    virtual void DisableMenuButtons(bool disable) {}
+};
+
+/// the round counter (window 28)
+class HvRoundCounterFace
+{
+public:
+    virtual ~HvRoundCounterFace() = default;
+    virtual void SetRound(int round) = 0;
 };
 
 /// a dialogue overlay (windows 19 to 22)

@@ -200,6 +200,14 @@ public:
     void RotateMinimapCompassRight();
     void ResetMinimapCompass();
     void SetHeadquartersBlinking(bool on, int player) override;
+    /// the minimap redraws its units and building icons
+    void MinimapMapChanged();
+    /// the end-of-turn button gives way to its blinking highlight (or back)
+    void SetEndOfTurnHighlight(bool on);
+    /// the task bar's "ingame_menu" and "toggle_overview"
+    void DisableTaskBarMenuButtons(bool disable);
+    /// the round counter shows that turn number
+    void SetRoundCounter(int round);
     /// the map manager's calls: the last-events window and the minimap
     void OpenLastEvents() override { this->ShowLastEvents(); }
     void RefreshMinimap() override { this->RequestMinimapRefresh(); }

@@ -421,6 +421,42 @@ HvGuiManager::SetHeadquartersBlinking(bool on, int player)
     }
 }
 
+void
+HvGuiManager::MinimapMapChanged()
+{
+    if (UI::HvMinimapFace* face = this->Face<UI::HvMinimapFace>(Minimap))
+    {
+        face->OnMapChanged();
+    }
+}
+
+void
+HvGuiManager::SetEndOfTurnHighlight(bool on)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetEndOfTurnHighlight(on);
+    }
+}
+
+void
+HvGuiManager::DisableTaskBarMenuButtons(bool disable)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->DisableMenuButtons(disable);
+    }
+}
+
+void
+HvGuiManager::SetRoundCounter(int round)
+{
+    if (UI::HvRoundCounterFace* counter = this->Face<UI::HvRoundCounterFace>(RoundCounter))
+    {
+        counter->SetRound(round);
+    }
+}
+
 bool
 HvGuiManager::HasTaskBar() const
 {

@@ -92,6 +92,15 @@ HvSessionHost::SetEndOfTurnEnabled(bool enabled)
 }
 
 void
+HvSessionHost::SetRoundCounter(int round)
+{
+    if (Gui())
+    {
+        Gui()->SetRoundCounter(round);
+    }
+}
+
+void
 HvSessionHost::PlayCommands(const Util::Array<HvCommand>& /*commands*/)
 {
     Managers::HvSessionManager::Instance()->OnMovePlayed(true);

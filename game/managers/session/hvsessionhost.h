@@ -48,7 +48,7 @@ public:
     virtual void ShowNextPlayer(const zString& name);
     virtual bool IsNextPlayerShown();
     virtual void SetEndOfTurnEnabled(bool enabled);
-    virtual void SetRoundCounter(int round) {}
+    virtual void SetRoundCounter(int round);
 
     // command manager
     virtual void SetRuleTables(const HvDamageTable& damage, const HvCargoTable& cargo,

@@ -170,6 +170,7 @@ public:
     HvSession& GetSession() { return this->session; }
     int GetTurnState() const override { return this->turnState; }
     Util::Array<ClientSetup> GetClientSetups() const override;
+    int GetNumTurns() const override { return this->session.GetNumTurns(); }
     void SetTurnState(int s) { this->turnState = s; }
     bool IsRunning() const { return this->running; }
     void SetRunning(bool r) { this->running = r; }
