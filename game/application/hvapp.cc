@@ -16,6 +16,7 @@
 #include "framework/graphics/server.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/locale/localeserver.h"
+#include "framework/ui/server.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/shadow2/zshadowserver2.h"
@@ -607,19 +608,34 @@ HvApp::IsDisplayModeChange(int width, int height, bool fs) const
 
 //------------------------------------------------------------------------------
 /**
-    The load screen's window is not in this program yet: its opening step,
-    game phase 1, is taken here.
+    The load screen sets game phase 1 as it opens; without a UI (or its
+    class) the phase is set here.
 */
 void
 HvApp::ShowLoadScreen(bool briefing)
 {
     this->gamePhase = 1;
     this->openingBriefing = briefing;
+    Foundation::Factory* factory = Foundation::Factory::Instance();
+    if (!this->loadScreen.isvalid() && UI::Server::HasInstance() && factory->ClassExists("UI::HvLoadScreen"))
+    {
+        this->loadScreen = static_cast<UI::HvWindow*>(factory->Create("UI::HvLoadScreen"));
+    }
+    if (this->loadScreen.isvalid())
+    {
+        this->loadScreen->Show();
+    }
 }
 
 void
 HvApp::BeginMatchOpening()
 {
+    if (this->loadScreen.isvalid())
+    {
+        this->loadScreen->Hide();
+        this->loadScreen->Close();
+        this->loadScreen = 0;
+    }
     if (HvSessionServices::HasInstance())
     {
         HvSessionServices::Instance()->HoldTurnMachine();

@@ -25,6 +25,7 @@
 #include "framework/application/app.h"
 #include "game/application/hvcmdline.h"
 #include "game/ui/console.h"
+#include "game/ui/hvwindow.h"
 #include "platform/window/window.h"
 
 namespace Net
@@ -157,6 +158,8 @@ private:
     float musicVolume;
     float effectVolume;
     Ptr<UI::Console> console;
+    /// the load screen while a match loads
+    Ptr<UI::HvWindow> loadScreen;
     /// the game's managers in creation order, with their class names
     Util::Array<zString> gameManagerNames;
     Util::Array<Ptr<Game::Manager>> gameManagers;

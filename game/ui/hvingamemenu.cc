@@ -18,7 +18,7 @@
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
-#include "game/ui/hvwindowparts.h"
+#include "game/ui/hvhudparts.h"
 
 FoundationImplementClass(UI::HvIngameMenu, UI::HvWindow);
 FoundationImplementClass(UI::HvInOptions, UI::HvWindow);

@@ -26,7 +26,7 @@
 #include "game/messages/hvmessages.h"
 #include "game/services/hvsoundservices.h"
 #include "game/managers/gui/hvguimanager.h"
-#include "game/ui/hvwindowparts.h"
+#include "game/ui/hvhudparts.h"
 
 FoundationImplementClass(UI::HvMinimap, UI::HvMoveableWindow);
 

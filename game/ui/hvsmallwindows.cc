@@ -12,7 +12,7 @@
 #include "game/services/hvappservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
-#include "game/ui/hvwindowparts.h"
+#include "game/ui/hvhudparts.h"
 
 FoundationImplementClass(UI::HvRoundCounter, UI::HvMoveableWindow);
 FoundationImplementClass(UI::HvThinkingNotice, UI::HvMoveableWindow);

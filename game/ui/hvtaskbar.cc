@@ -15,7 +15,7 @@
 #include "game/services/hvmapservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
-#include "game/ui/hvwindowparts.h"
+#include "game/ui/hvhudparts.h"
 
 FoundationImplementClass(UI::HvTaskBar, UI::HvMoveableWindow);
 

@@ -272,15 +272,13 @@ TEST_F(HvGuiFixture, AbsentWindowClassesMakeEveryOperationANoOp)
     EXPECT_TRUE(this->gui->cameraLocked);
 }
 
-TEST_F(HvGuiFixture, EditorMatchesHaveNoTaskBarOrRoundCounter)
+TEST_F(HvGuiFixture, EditorMatchesHaveATaskBarAndRoundCounterToTakeTurns)
 {
+    // the hot-seat test match of -map is played turn by turn: it needs both
     this->session->sessionType = "Editor";
-    EXPECT_EQ(nullptr, this->gui->GetWindow(15));
-    EXPECT_EQ(nullptr, this->gui->GetWindow(28));
-    this->gui->ToggleWindowSlide(15);
-    this->session->sessionType = "Freeplay";
     EXPECT_NE(nullptr, this->gui->GetWindow(15));
     EXPECT_NE(nullptr, this->gui->GetWindow(28));
+    EXPECT_TRUE(this->gui->GetWindow(15)->IsOpen());
 }
 
 TEST_F(HvGuiFixture, AnsweredQuestionsWaitForThePauseToEnd)
@@ -682,12 +680,14 @@ TEST_F(HvInputFixture, ShortcutAndCameraKeys)
     EXPECT_EQ("play ok_button", this->Frame());
     this->commands->busy = false;
 
-    // an editor match: no right click, no shortcuts, camera keys still work
+    // an editor match: no right click, no shortcuts but T, camera keys still work
     this->session->sessionType = "Editor";
     this->Click(Input2::MouseButton::RightButton);
-    this->Key(Input2::Key::T_Key);
+    this->Key(Input2::Key::N_Key);
     this->Key(Input2::Key::E_Key);
     EXPECT_EQ("rotate 45.0, compass right", this->Frame());
+    this->Key(Input2::Key::T_Key);
+    EXPECT_EQ("play ok_button, end turn, highlight off", this->Frame());
     // a remote match: F6 does nothing, the other keys work
     this->session->sessionType = "Remote";
     this->Key(Input2::Key::F6);

@@ -109,10 +109,6 @@ HvGuiManager::OpenInfoWindow()
 void
 HvGuiManager::OpenTaskBar()
 {
-    if (this->IsEditorMatch())
-    {
-        return;
-    }
     if (!this->slots[TaskBar].isvalid())
     {
         this->List(this->Ensure(TaskBar));
@@ -139,10 +135,6 @@ HvGuiManager::OpenTaskBar()
 void
 HvGuiManager::OpenRoundCounter()
 {
-    if (this->IsEditorMatch())
-    {
-        return;
-    }
     UI::HvWindow* w = this->Ensure(RoundCounter);
     if (w)
     {

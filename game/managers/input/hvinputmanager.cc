@@ -167,6 +167,11 @@ HvInputManager::OnFrame()
     {
         this->ShortcutKeys();
     }
+    else if (KeyDown(Input2::Key::T_Key))
+    {
+        // the hot-seat test match ends its turns with T too
+        this->EndTurnKey();
+    }
     this->CameraKeys();
 }
 
@@ -189,18 +194,7 @@ HvInputManager::ShortcutKeys()
     }
     if (KeyDown(Input2::Key::T_Key))
     {
-        ClickSound();
-        if (!(commands && commands->IsBusy()) && gui && gui->IsEndOfTurnEnabled())
-        {
-            if (commands)
-            {
-                commands->EndTurn();
-            }
-            if (UI::HvTaskBarFace* bar = dynamic_cast<UI::HvTaskBarFace*>(gui->GetSlot(HvGuiManager::TaskBar)))
-            {
-                bar->SetEndOfTurnHighlight(false);
-            }
-        }
+        this->EndTurnKey();
         return;
     }
     if (KeyDown(Input2::Key::C_Key))
@@ -236,6 +230,25 @@ HvInputManager::ShortcutKeys()
         if (!(commands && commands->IsBusy()) && gui && gui->IsNextUnitEnabled())
         {
             gui->SelectNextUnit();
+        }
+    }
+}
+
+void
+HvInputManager::EndTurnKey()
+{
+    HvGuiManager* gui = Gui();
+    HvCommandServices* commands = Commands();
+    ClickSound();
+    if (!(commands && commands->IsBusy()) && gui && gui->IsEndOfTurnEnabled())
+    {
+        if (commands)
+        {
+            commands->EndTurn();
+        }
+        if (UI::HvTaskBarFace* bar = dynamic_cast<UI::HvTaskBarFace*>(gui->GetSlot(HvGuiManager::TaskBar)))
+        {
+            bar->SetEndOfTurnHighlight(false);
         }
     }
 }

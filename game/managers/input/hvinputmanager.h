@@ -60,6 +60,8 @@ protected:
 
 private:
     void ShortcutKeys();
+    /// T: ends the turn when the task bar's end-of-turn button is enabled
+    void EndTurnKey();
     void CameraKeys();
     void SendRotate(float angle);
 

@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------------
-//  hvwindowparts.cc
+//  hvhudparts.cc
 //------------------------------------------------------------------------------
-#include "game/ui/hvwindowparts.h"
+#include "game/ui/hvhudparts.h"
 
 #include <charconv>
 #include <cmath>
