@@ -36,4 +36,7 @@ public:
     virtual void SetMainScreenWindow(int windowId) {}
     /// the application changes to that state
     virtual void RequestState(const zString& name) {}
+    /// after a refused computer command: back to the main screen (the
+    /// free-play or campaign menu), when the application has one
+    virtual void ReturnToMainScreen() {}
 };

@@ -348,13 +348,9 @@ HvTaskBar::UpdateMoney(int index, int money)
 void
 HvTaskBar::SetButtonEnabled(const zString& buttonName, bool on)
 {
-    if (buttonName == "nextUnit")
+    if (Element* e = HvParts::Find<Element>(this, buttonName.Get()))
     {
-        this->SetNextUnitEnabled(on);
-    }
-    else if (buttonName == "toggle_overview" && this->overviewButton.isvalid())
-    {
-        this->overviewButton->SetEnabled(on);
+        e->SetEnabled(on);
     }
 }
 

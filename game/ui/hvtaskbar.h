@@ -46,7 +46,7 @@ public:
     /// "<name>\n<money text>" into "blueTxt" or "redTxt"
     void UpdateMoney(int index, int money);
     void SetMoney(int index, int money) override { this->UpdateMoney(index, money); }
-    /// "nextUnit" and "toggle_overview"
+    /// a direct child of that name ("nextUnit", "toggle_overview", "ingame_menu")
     void SetButtonEnabled(const zString& buttonName, bool on) override;
     /// the session's current player's button and text lit, the other greyed
     void UpdateCurrentPlayer() override;

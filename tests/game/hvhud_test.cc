@@ -430,7 +430,7 @@ TEST_F(HvHud, TaskBarRemoteWaitAndEnabledThroughAncestors)
     EXPECT_FALSE(this->gui->IsNextUnitEnabled());
     canvas->SetEnabled(true);
 
-    this->gui->DisableTaskBarMenuButtons(true);
+    this->gui->SetMenuButtonsEnabled(false);
     EXPECT_FALSE(Child<UI::Button>(bar, "ingame_menu")->GetOwnEnabled());
     EXPECT_FALSE(Child<UI::Button>(bar, "toggle_overview")->GetOwnEnabled());
     EXPECT_TRUE(Child<UI::Button>(bar, "nextUnit")->GetOwnEnabled());
