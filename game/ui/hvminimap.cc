@@ -99,6 +99,7 @@ HvMinimap::HvMinimap() :
     savedFog{ 0.0f, 0.0f },
     ready(false),
     refreshRequested(true),
+    levelPending(false),
     frameCount(0),
     levelRenders(0)
 {
@@ -166,6 +167,7 @@ HvMinimap::Reset()
     this->frameCount = 0;
     this->trackedUnit = -1;
     this->refreshRequested = true;
+    this->levelPending = false;
     this->ready = false;
     this->compassIndex = DefaultCompass;
     this->unitList.Clear();

@@ -88,6 +88,8 @@ public:
     void RequestRefresh() override { this->refreshRequested = true; }
     void SetHeadquartersBlinking(bool on, int player) override;
     void OnMapChanged() override;
+    /// the level picture asked for by the frame work, when one is due
+    void RenderPendingLevel() override;
 
     /// back to the state after construction
     void Reset();
@@ -161,6 +163,8 @@ private:
     float savedFog[2];
     bool ready;
     bool refreshRequested;
+    /// the level picture is due at the next RenderPendingLevel
+    bool levelPending;
     int frameCount;
     int levelRenders;
 };

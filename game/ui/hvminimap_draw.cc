@@ -52,7 +52,7 @@ HvMinimap::OnFrame()
     {
         if (0 == this->frameCount)
         {
-            this->RenderLevel();
+            this->levelPending = true;
             this->DrawUnitPoints();
             this->refreshRequested = false;
             this->frameCount = 1;
@@ -73,7 +73,7 @@ HvMinimap::Update()
     if (!moving && this->refreshRequested)
     {
         this->CollectMapEntities();
-        this->RenderLevel();
+        this->levelPending = true;
         this->DrawUnitPoints();
         if (this->mapImage.isvalid())
         {
@@ -103,6 +103,25 @@ HvMinimap::Update()
     this->UpdateViewArea(forced);
 }
 
+/**
+    The windows' frame work runs inside the graphics frame, where a second
+    level rendering cannot begin: the picture is rendered from the GUI
+    manager's frame, before the graphics frame.
+*/
+void
+HvMinimap::RenderPendingLevel()
+{
+    if (this->levelPending && this->ready && !MoveRunning())
+    {
+        this->levelPending = false;
+        this->RenderLevel();
+        if (this->mapImage.isvalid())
+        {
+            this->mapImage->SetDirty();
+        }
+    }
+}
+
 void
 HvMinimap::RenderLevel()
 {
@@ -116,6 +135,7 @@ HvMinimap::RenderLevel()
     this->PrepareSceneForRender(false);
     this->Map()->SetGridVisible(grid);
     this->levelRenders++;
+
 }
 
 void

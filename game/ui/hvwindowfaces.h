@@ -35,6 +35,8 @@ public:
     virtual void ResetMap() = 0;
     /// units or buildings appeared, went, moved or changed owner
     virtual void OnMapChanged() {}
+    /// renders a level picture that is due; called outside the graphics frame
+    virtual void RenderPendingLevel() {}
     /// renders the level picture again
     virtual void RequestRefresh() = 0;
     virtual void SetHeadquartersBlinking(bool on, int player) = 0;

@@ -705,7 +705,7 @@ TEST_F(HvHud, LoadScreenSetsTheLoadingPhase)
     this->app->phase = 0;
     screen->Open();
     EXPECT_EQ(1, this->app->phase);
-    EXPECT_EQ("Loading...", Text(screen.get_unsafe(), "loadingText"));
+    EXPECT_STREQ(this->locale->GetLocaleText("loading").Get(), Text(screen.get_unsafe(), "loadingText").c_str());
     screen->Close();
 }
 
@@ -1052,6 +1052,21 @@ TEST(HvMinimapPainter, ViewAreaDarkensAllButTheMaskAroundTheCamera)
     painter.DrawViewArea(s, g, 8.0f * 23.0f, 8.0f * 17.0f, 3);
     EXPECT_EQ(0u, s.GetPixel(230, 170));
     EXPECT_EQ(0x40000000u, s.GetPixel(247, 183));
+}
+
+TEST_F(HvHud, TheGameTableLeavesTheWorldTextsToTheWorld)
+{
+    // the program loads the world's locale database first; an ID of it here
+    // ("loading") would make the locale server refuse the whole game table
+    this->locale->Close();
+    this->locale = 0;
+    this->locale = Locale::LocaleServer::Create();
+    this->locale->Open();
+    EXPECT_TRUE(this->locale->AddLocaleTable("export:data/tables/locale.xml", "TextEn"));
+    for (const char* worldId : { "loading", "level_test", "level_empty" })
+    {
+        EXPECT_STREQ((std::string("LOCALIZE: '") + worldId + "'").c_str(), this->locale->GetLocaleText(worldId).Get());
+    }
 }
 
 TEST_F(HvHud, ViewMasksAreEachReported)

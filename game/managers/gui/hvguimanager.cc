@@ -14,6 +14,7 @@
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/ui/hvwindow.h"
+#include "game/ui/hvwindowfaces.h"
 
 FoundationImplementClass(Managers::HvGuiManager, Game::Manager);
 
@@ -302,6 +303,11 @@ HvGuiManager::OnDeactivate()
 void
 HvGuiManager::OnFrame()
 {
+    // outside the graphics frame: the minimap's level picture, when due
+    if (UI::HvMinimapFace* minimap = dynamic_cast<UI::HvMinimapFace*>(this->GetSlot(Minimap)))
+    {
+        minimap->RenderPendingLevel();
+    }
     if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsGamePaused())
     {
         return;
