@@ -168,6 +168,8 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     std::string shared = ReadAll(root / "data/Halvane/profiles/profile.xml");
     EXPECT_NE(std::string::npos, shared.find("Fullscreen=\"true\"")) << shared;
     EXPECT_NE(std::string::npos, shared.find("ScreenWidth=\"1024\"")) << shared;
+    // the map's textures were found through the texture-set assigns
+    EXPECT_EQ(std::string::npos, ReadAll(out).find("couldn't load texture file 'fallbackTex:"));
     // the hot-seat match was running: leaving it kept it for continuing
     std::string kept = ReadAll(root / "data/Halvane/profiles/default/continue.hvs");
     EXPECT_NE(std::string::npos, kept.find("SessionType=\"Editor\"")) << ReadAll(out);

@@ -672,7 +672,7 @@ LayoutNeeds()
         { "gui/nextplayer_dlg", { "text", "pic" } },
         { "gui/overheadtext", { "OverheadTextLabel" } },
         { "gui/messagebox", { "text", "OkSimple=Ok", "OkDouble=Ok", "CancelDouble=Cancel" } },
-        { "gui/mapbrowser", { "List", "List/mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
+        { "gui/mapbrowser", { "List", "mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
         { "gui/tooltip", { "tooltip" } },
     };
     for (LayoutNeed& n : needs)
