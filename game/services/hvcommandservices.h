@@ -64,6 +64,10 @@ public:
     virtual bool IsCampaignMessageShown() const { return false; }
     /// the turn record of player 1 or 2, or null
     virtual HvPlayerState* GetPlayerState(int player) { return 0; }
+    /// the profile's quick moves ("BlitzMove")
+    virtual void SetQuickMove(bool on) {}
+    /// this computer plays the coming turn (false: the remote player's move is awaited)
+    virtual void SetLocalTurn(bool local) {}
 
     // --- what the unit properties tell it
     /// the unit is done for this turn (a destroyed unit only re-runs the all-finished test)
