@@ -331,7 +331,7 @@ HvSoundManager::OnDeactivate()
             {
                 this->port->StopImmediate(*example);
             }
-            this->Release(*example);
+            this->ReleaseId(*example);
         }
     }
     this->jingle = 0;
@@ -344,7 +344,7 @@ HvSoundManager::OnDeactivate()
 }
 
 void
-HvSoundManager::Release(int& id)
+HvSoundManager::ReleaseId(int& id)
 {
     if (id && this->port)
     {
@@ -734,8 +734,8 @@ HvSoundManager::StopExamples()
     {
         this->port->StopImmediate(this->musicExample);
     }
-    this->Release(this->musicExample);
-    this->Release(this->effectExample);
+    this->ReleaseId(this->musicExample);
+    this->ReleaseId(this->effectExample);
 }
 
 void

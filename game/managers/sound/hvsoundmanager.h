@@ -160,7 +160,7 @@ private:
     int IndexOf(int category, const zString& name) const;
     /// drops sounds that ended by themselves
     void Forget(Util::Array<Sound>& list);
-    void Release(int& id);
+    void ReleaseId(int& id);
     bool IsListed(int id) const;
 
     static HvSoundManager* Singleton;
