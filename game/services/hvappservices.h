@@ -40,4 +40,7 @@ public:
     virtual void ResetMatch() {}
     /// asks for the application state of that name
     virtual void RequestState(const zString& state) {}
+    /// after a refused computer command: back to the main screen (the
+    /// free-play or campaign menu), when the application has one
+    virtual void ReturnToMainScreen() {}
 };

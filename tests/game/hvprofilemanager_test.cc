@@ -46,7 +46,7 @@ public:
 class QuickMoveCommands : public HvGuiTest::FakeCommands
 {
 public:
-    void SetQuickMove(bool on) override { this->quick = on ? 1 : 0; }
+    void SetBlitzMove(bool on) override { this->quick = on ? 1 : 0; }
     int quick = -1;
 };
 

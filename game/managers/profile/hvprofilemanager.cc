@@ -276,7 +276,7 @@ HvProfileManager::PushSettings(Game::HvUserProfile* profile)
     ReadBool(profile, "BlitzMove", quick);
     if (HvCommandServices::HasInstance())
     {
-        HvCommandServices::Instance()->SetQuickMove(quick);
+        HvCommandServices::Instance()->SetBlitzMove(quick);
     }
     // a missing "MinimapShow" repeats the info window's value
     bool shown = true;

@@ -601,7 +601,7 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
 }
 
 //------------------------------------------------------------------------------
-void
+bool
 HvSessionManager::SaveMatch(const zString& path)
 {
     for (int i = 0; i < this->clients.Size(); i++)
@@ -611,13 +611,12 @@ HvSessionManager::SaveMatch(const zString& path)
             zString text = this->clients[i]->FinishMove();
             if (!text.IsEmpty())
             {
-                WriteMatchFile(text, path);
-                return;
+                return WriteMatchFile(text, path);
             }
             break;
         }
     }
-    WriteMatchFile(this->session.Write(), path);
+    return WriteMatchFile(this->session.Write(), path);
 }
 
 bool
