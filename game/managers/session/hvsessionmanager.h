@@ -132,17 +132,11 @@ public:
 
     // saving
     /// the current player's closed move, or the record, into the file
-<<<<<<< HEAD
-    void SaveMatch(const zString& path);
+    /// false when the file could not be written
+    bool SaveMatch(const zString& path);
     /// a loaded match text becomes the record and the continue file; a
     /// text that does not read changes neither (false)
     bool AdoptMatchText(const zString& text);
-=======
-    /// false when the file could not be written
-    bool SaveMatch(const zString& path);
-    /// a loaded match text becomes the record and the continue file
-    void AdoptMatchText(const zString& text);
->>>>>>> main
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
