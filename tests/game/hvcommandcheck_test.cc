@@ -5,9 +5,9 @@
 //------------------------------------------------------------------------------
 #include <functional>
 #include "game/managers/command/hvcommandcheck.h"
-#include "hvcommandfixture.h"
+#include "hvturnsfixture.h"
 
-using namespace HvCommandTest;
+using namespace HvTurnsTest;
 
 namespace
 {
