@@ -91,6 +91,17 @@ HvAppLink::HasStateHandler(const zString& name) const
     return HvApp::HasInstance() && 0 != HvApp::Instance()->FindStateHandlerByName(name);
 }
 
+int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
+
+void
+HvAppLink::SetNextGamePhase(int phase)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetNextGamePhase(phase);
+    }
+}
+
 void
 HvAppLink::SetMainScreenWindow(int windowId)
 {
@@ -101,11 +112,20 @@ HvAppLink::SetMainScreenWindow(int windowId)
 }
 
 void
-HvAppLink::RequestState(const zString& name)
+HvAppLink::ResetMatch()
 {
     if (HvApp::HasInstance())
     {
-        HvApp::Instance()->SetState(name);
+        HvApp::Instance()->ResetMatch();
+    }
+}
+
+void
+HvAppLink::RequestState(const zString& state)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetState(state);
     }
 }
 

@@ -38,8 +38,11 @@ public:
     void EndMatchOpening() override;
     void SetGamePhase(int phase) override;
     bool HasStateHandler(const zString& name) const override;
+    int GetNextGamePhase() const override;
+    void SetNextGamePhase(int phase) override;
     void SetMainScreenWindow(int windowId) override;
-    void RequestState(const zString& name) override;
+    void ResetMatch() override;
+    void RequestState(const zString& state) override;
 };
 
 class HvMatchLink : public HvMatchServices

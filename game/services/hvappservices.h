@@ -32,10 +32,17 @@ public:
     virtual void SetGamePhase(int phase) {}
     /// the application has a state handler of that name
     virtual bool HasStateHandler(const zString& name) const { return false; }
-    /// the window that entering "MainScreen" opens
+
+    // --- for the match file exchange; nothing by default
+    /// the phase play takes when the opening window closes
+    virtual int GetNextGamePhase() const { return 0; }
+    virtual void SetNextGamePhase(int phase) {}
+    /// the window entering "MainScreen" opens
     virtual void SetMainScreenWindow(int windowId) {}
-    /// the application changes to that state
-    virtual void RequestState(const zString& name) {}
+    /// forgets the match being played
+    virtual void ResetMatch() {}
+    /// asks for the application state of that name
+    virtual void RequestState(const zString& state) {}
     /// after a refused computer command: back to the main screen (the
     /// free-play or campaign menu), when the application has one
     virtual void ReturnToMainScreen() {}

@@ -84,6 +84,8 @@ public:
     virtual void ClearSelectedUnitMoving() {}
     /// a campaign reinforcement is being brought in
     virtual bool IsBringingReinforcement() const { return false; }
+    /// this computer plays the coming turn (false: the remote player's move is awaited)
+    virtual void SetLocalTurn(bool local) {}
 
     // --- what the unit properties tell it
     /// the unit is done for this turn (a destroyed unit only re-runs the all-finished test)
