@@ -159,7 +159,7 @@ UNITS = {
 OWNER_COLOURS = {"blue": (0.15, 0.35, 0.95), "red": (0.9, 0.15, 0.1), "neutral": (0.6, 0.6, 0.55)}
 
 
-STATES = ("explode", "hit", "idle", "move", "normal", "river", "shoot")
+STATES = ("idle", "move", "shoot", "hit", "explode", "river", "normal")
 
 
 def state_node(name, shapes, depth=1):

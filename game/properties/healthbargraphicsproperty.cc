@@ -95,6 +95,11 @@ HealthBarGraphicsProperty::HandleMessage(Message::Msg* msg)
     if (msg->CheckId(Message::UpdateHealthMessage::Id))
     {
         this->value = static_cast<Message::UpdateHealthMessage*>(msg)->value;
+        if (this->maximum <= 0)
+        {
+            // the entity got its values after this property started
+            this->maximum = this->ReadMaximum();
+        }
         this->dirty = true;
         this->UpdateFill();
     }
@@ -196,7 +201,7 @@ HealthBarGraphicsProperty::OnStart()
         Game::HvUnit* unit = static_cast<Game::HvUnit*>(mapEntity);
         this->value = unit->GetInt(HvMapUnit::UnitStructurePoints);
         this->maximum = unit->GetInt(HvMapUnit::UnitMaxStructurePoints);
-        this->heightOffset.y += 5.0f;
+        this->heightOffset.y = 5.0f;
     }
     else
     {
@@ -206,10 +211,25 @@ HealthBarGraphicsProperty::OnStart()
             this->value = building->GetInt(HvMapBuilding::OccupationPointsLeft);
             this->maximum = building->GetInt(HvMapBuilding::OccupationPoints);
         }
-        this->heightOffset.y += 8.0f;
+        this->heightOffset.y = 8.0f;
         this->SetBarVisible(false);
     }
     this->dirty = true;
+}
+
+int
+HealthBarGraphicsProperty::ReadMaximum() const
+{
+    Game::Entity* e = this->GetEntity();
+    if (Game::HvUnit* unit = dynamic_cast<Game::HvUnit*>(e))
+    {
+        return unit->GetInt(HvMapUnit::UnitMaxStructurePoints);
+    }
+    if (Game::HvBuilding* building = dynamic_cast<Game::HvBuilding*>(e))
+    {
+        return building->GetInt(HvMapBuilding::OccupationPoints);
+    }
+    return 0;
 }
 
 //------------------------------------------------------------------------------

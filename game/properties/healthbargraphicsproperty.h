@@ -13,7 +13,8 @@
     a fixed screen height above the entity (5 units for units, 8 for
     buildings, measured at the entity's depth); the GUI manager's
     health-bar switch (H) decides whether it is drawn. A maximum of 0 or
-    less hides the bar: there is nothing to measure against.
+    less hides the bar: there is nothing to measure against; it is read
+    again from the entity when a value arrives.
 
     @class Properties::HealthBarTimeSource
 
@@ -64,7 +65,7 @@ public:
     /// the bar entity on the bar's clock, and the entity on its inner node
     void OnActivate() override;
     void OnDeactivate() override;
-    /// value, maximum and height from the unit or building
+    /// value, maximum and height from the unit or building (a second start sets the same)
     void OnStart() override;
     /// faces the camera above the entity
     void OnRender() override;
@@ -88,6 +89,9 @@ protected:
     ~HealthBarGraphicsProperty() override;
 
 private:
+    /// the full value of the unit or building
+    int ReadMaximum() const;
+
     bool barVisible;
     bool isUnit;
     mutable zString resourceName;

@@ -18,6 +18,8 @@ const char* const TemplateName = "OverheadTextLabel";
 HvOverhead::HvOverhead()
 {
     this->SetResourceName("gui/overheadtext");
+    // the canvas covers the screen; the labels never take the mouse
+    this->SetInsideChildrenOnly(true);
 }
 
 HvOverhead::~HvOverhead()

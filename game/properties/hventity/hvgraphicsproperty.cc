@@ -7,6 +7,7 @@
 #include "engine/gfx2/zshaderarg.h"
 #include "engine/gfx2/zshaderstate.h"
 #include "engine/gfx2/ztexture2.h"
+#include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
 #include "framework/attr/attributes.h"
 #include "framework/game/entity.h"
@@ -409,6 +410,12 @@ HvGraphicsProperty::LoadTexture(const zString& name)
     }
     if (!zGfxServer2::HasInstance())
     {
+        return 0;
+    }
+    // the device would show a missing file as white; the last texture stays instead
+    if (!zFileServer2::Instance()->FileExists(name))
+    {
+        z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", name.Get());
         return 0;
     }
     zTexture2* tex = zGfxServer2::Instance()->NewTexture(name);
