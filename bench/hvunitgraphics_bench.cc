@@ -114,6 +114,8 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
         {
             map->SetUpPlayers();
             built = map->BuildLevel();
+            // the game server starts the entities after its managers
+            entities->StartEntities();
             map->CreateGridTiles();
             map->CreateCursor();
             map->ResetGrid();
