@@ -10,7 +10,9 @@
     replay of the last move, the current player's bookkeeping, units
     that left the map and the tile under the cursor; and what the in-game
     interface hands it or asks of it (clicks, end of turn, the next ready
-    unit, its busy and match-over flags). Those do nothing by default.
+    unit, its busy and match-over flags), and what the order windows
+    (action menu, build menu, attack overlays) ask of it or hand it. Those
+    do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
@@ -72,6 +74,24 @@ public:
     virtual void ExecuteMenuAction(int commandType) {}
     /// a destroyed unit is being played out (no further commands of another client meanwhile)
     virtual void SetUnitDestroying(bool on) {}
+
+    // --- what the action menu, the build menu and the overlays ask
+    /// the action menu's load (false) or unload (true) button
+    virtual void LoadOrUnloadSelected(bool unload) {}
+    /// the action menu's occupy button while the unit's occupation runs
+    virtual void ContinueSelectedOccupation() {}
+    /// the build menu's choice of a unit type and its cost
+    virtual void ProduceSelected(const zString& unitType, int cost) {}
+    /// true when a neighbour of the selected unit is free for unloading
+    virtual bool HasFreeUnloadTile() { return false; }
+    /// the build menu's info button: the extra info window about a unit type
+    virtual void ShowUnitTypeInfoOf(const zString& unitName) {}
+    /// the damage the attacker would deal to the defender now
+    virtual int ComputeAttackDamage(Game::HvUnit* attacker, Game::HvUnit* defender) { return 0; }
+    /// the selected unit, or null
+    virtual Game::HvUnit* GetSelectedUnit() { return 0; }
+    /// the "Occupy" rule of the match's occupy-move-and-attack table for a unit type letter
+    virtual bool CanOccupyType(const zString& unitType) { return false; }
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise

@@ -21,6 +21,7 @@
 #include "foundation/util/array.h"
 #include "framework/game/manager.h"
 #include "game/entities/hvbuilding.h"
+#include "game/managers/command/hvinfotypes.h"
 #include "game/services/hvinterfaceservices.h"
 
 namespace UI
@@ -35,25 +36,6 @@ namespace Game
 class HvUnit;
 class Entity;
 } // namespace Game
-
-/// what the command manager builds for the info window
-class HvInfoEntry
-{
-public:
-    zString iconName;
-    zString label;
-    zString text;
-    /// -1 or less: the row shows its text
-    int value = -1;
-};
-
-class HvInfoSheet
-{
-public:
-    zString title;
-    zString description;
-    Util::Array<HvInfoEntry> entries;
-};
 
 namespace Managers
 {
@@ -174,8 +156,10 @@ public:
     void ShowActionMenu(bool continuingOccupation);
     void ShowBuildMenu(const Util::Array<Game::HvBuilding::ProductionEntry>& list);
     void ShowExtraInfo();
+    /// opens the extra info window with five pages and their kind bits
+    void ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags);
     void ToggleOverview();
-    void UpdateInfoWindow(const HvInfoSheet& info);
+    void UpdateInfoWindow(const HvInfoRecord& info);
     void SetTaskBarPlayer(int index, const zString& name, int money);
     bool IsEndOfTurnEnabled() const;
     void ShowNextPlayer(const zString& playerName);
@@ -191,6 +175,8 @@ public:
     void StartRemoteWait(bool on);
     void OnNextPlayerClosed();
     bool IsLastEventsOpen() const override;
+    /// the info window's production strip with these textures
+    void SetProduceIcons(const Util::Array<zString>& texturePaths);
     void HideInfoIcons();
     void ReleaseCameraAndCloseActionMenu();
     void CloseBuildMenu();

@@ -90,6 +90,16 @@ HvGuiManager::ShowExtraInfo()
 }
 
 void
+HvGuiManager::ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags)
+{
+    this->ShowExtraInfo();
+    if (UI::HvExtraInfoFace* face = this->Face<UI::HvExtraInfoFace>(ExtraInfo))
+    {
+        face->SetContent(pages, kindFlags);
+    }
+}
+
+void
 HvGuiManager::ToggleOverview()
 {
     if (!this->slots[Overview].isvalid())
@@ -114,7 +124,7 @@ HvGuiManager::ToggleOverview()
 }
 
 void
-HvGuiManager::UpdateInfoWindow(const HvInfoSheet& info)
+HvGuiManager::UpdateInfoWindow(const HvInfoRecord& info)
 {
     UI::HvWindow* w = this->slots[InfoWindow].get_unsafe();
     UI::HvInfoWindowFace* face = dynamic_cast<UI::HvInfoWindowFace*>(w);
@@ -123,17 +133,14 @@ HvGuiManager::UpdateInfoWindow(const HvInfoSheet& info)
         return;
     }
     face->ClearInfo();
-    HvInfoEntry first;
-    if (info.entries.Size() > 0)
-    {
-        first = info.entries[0];
-    }
-    face->SetHeader(info.title, first.value);
-    face->SetDescription(info.description);
+    const int owner = info.entries.Size() > 0 ? info.entries[0].value : -1;
+    face->SetHeader(info.title, owner);
+    face->SetDescription(info.ownerText);
+    // lines beyond the eighth are dropped by the window
     for (int i = 1; i < info.entries.Size(); i++)
     {
         const HvInfoEntry& e = info.entries[i];
-        face->SetRowIcon(i, e.iconName);
+        face->SetRowIcon(i, e.key);
         if (e.value > -1)
         {
             face->SetRowValue(i, e.value);
@@ -337,6 +344,15 @@ HvGuiManager::IsLastEventsOpen() const
 {
     const UI::HvWindow* w = this->slots[LastEvents].get_unsafe();
     return w && w->IsOpen();
+}
+
+void
+HvGuiManager::SetProduceIcons(const Util::Array<zString>& texturePaths)
+{
+    if (UI::HvInfoWindowFace* face = this->Face<UI::HvInfoWindowFace>(InfoWindow))
+    {
+        face->ShowIcons(texturePaths);
+    }
 }
 
 void

@@ -1,0 +1,40 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    Small helpers the game windows share in their sources: an element of a
+    layout by name and class, locale texts (the key itself without a locale
+    server), a text set on a text label as UTF-8, and the camera messages
+    the order windows send.
+*/
+#include "framework/ui/element.h"
+#include "framework/ui/textlabel.h"
+
+namespace UI
+{
+namespace Parts
+{
+/// the direct child of that name when it is a T, else null
+template <class T>
+T*
+Find(const Element* parent, const char* name)
+{
+    if (!parent)
+    {
+        return 0;
+    }
+    Element* e = parent->FindChildElement(name);
+    return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
+}
+
+/// the locale text of a key (ANSI); the key itself without a locale server
+zString Localized(const zString& key);
+/// the text in the ANSI code page, shown as UTF-8
+void SetAnsiText(TextLabel* label, const zString& ansiText);
+/// Message::HvLockCamera to the input manager's active camera, when there is one
+void LockCamera(bool lock);
+/// Message::HvCameraFollow with no entity to the active camera
+void StopCameraFollowing();
+/// the click sound "ok_button"
+void ClickSound();
+} // namespace Parts
+} // namespace UI
