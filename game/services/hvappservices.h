@@ -29,4 +29,7 @@ public:
     virtual bool IsEnglish() const = 0;
     /// the opening window of a match closed: play begins
     virtual void EndMatchOpening() = 0;
+    /// after a refused computer command: back to the main screen (the
+    /// free-play or campaign menu), when the application has one
+    virtual void ReturnToMainScreen() {}
 };

@@ -16,6 +16,7 @@
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
+#include "foundation/util/array.h"
 #include "game/services/hvserviceslot.h"
 
 class HvPlayerState;
@@ -24,6 +25,17 @@ namespace Game
 class HvBuilding;
 class HvUnit;
 } // namespace Game
+
+/// one arrival of a campaign's reinforcements
+class HvReinforcement
+{
+public:
+    /// the type letter
+    zString unitType;
+    int tile = -1;
+    /// player number
+    int owner = 0;
+};
 
 class HvCommandServices : public HvServiceSlot<HvCommandServices>
 {
@@ -92,6 +104,14 @@ public:
     virtual Game::HvUnit* GetSelectedUnit() { return 0; }
     /// the "Occupy" rule of the match's occupy-move-and-attack table for a unit type letter
     virtual bool CanOccupyType(const zString& unitType) { return false; }
+
+    // --- what the profile, the options and the campaign set
+    /// the player's moves are carried out at once
+    virtual void SetBlitzMove(bool on) {}
+    /// the campaign's scripts run: clicks and played commands wait
+    virtual void SetCampaignBusy(bool on) {}
+    /// the campaign's new units arrive on their tiles (or the nearest free ones)
+    virtual void PlaceReinforcements(const Util::Array<HvReinforcement>& list) {}
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise

@@ -100,7 +100,7 @@ public:
     void OpenInfoWindow();
     void OpenTaskBar();
     void OpenRoundCounter();
-    void HideHud();
+    void HideHud() override;
     void RestoreHud();
     void HideIngameOverlays();
     void CloseHudWindows();
@@ -121,13 +121,13 @@ public:
     void ShowMessageBox(const zString& text, bool withCancel);
     void LockCameraForMessageBox();
     void UnlockCamera();
-    void ShowMiniMessageBox(const zString& text);
+    void ShowMiniMessageBox(const zString& text) override;
     void HideMiniMessageBox();
 
     // --- match actions
     void RequestSave();
     void SelectNextUnit();
-    void ShowEvaluation(int winner);
+    void ShowEvaluation(int winner) override;
 
     // --- dialogue, briefing and attack overlays
     void PrepareDialogueOverlays();
@@ -153,33 +153,33 @@ public:
     void PrepareOverlayDamage(bool leftOverlay, Game::HvUnit* unit, Game::HvUnit* other);
 
     // --- feeding the in-game windows
-    void ShowActionMenu(bool continuingOccupation);
+    void ShowActionMenu(bool continuingOccupation) override;
     void ShowBuildMenu(const Util::Array<Game::HvBuilding::ProductionEntry>& list);
     void ShowExtraInfo();
     /// opens the extra info window with five pages and their kind bits
-    void ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags);
+    void ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags) override;
     void ToggleOverview();
-    void UpdateInfoWindow(const HvInfoRecord& info);
+    void UpdateInfoWindow(const HvInfoRecord& info) override;
     void SetTaskBarPlayer(int index, const zString& name, int money);
     bool IsEndOfTurnEnabled() const;
     void ShowNextPlayer(const zString& playerName);
     void ShowComputerThinking(bool on);
-    void ShowWaitRemotePlayer(bool on);
+    void ShowWaitRemotePlayer(bool on) override;
     void ShowLastEvents();
     UI::Element* CreateOverheadLabel();
     void RemoveOverheadLabel(UI::Element* label);
-    void SetEndOfTurnEnabled(bool on);
-    void SetNextUnitEnabled(bool on);
+    void SetEndOfTurnEnabled(bool on) override;
+    void SetNextUnitEnabled(bool on) override;
     bool IsNextUnitEnabled() const;
-    void UpdateTaskBarCurrentPlayer();
+    void UpdateTaskBarCurrentPlayer() override;
     void StartRemoteWait(bool on);
     void OnNextPlayerClosed();
     bool IsLastEventsOpen() const override;
     /// the info window's production strip with these textures
-    void SetProduceIcons(const Util::Array<zString>& texturePaths);
-    void HideInfoIcons();
-    void ReleaseCameraAndCloseActionMenu();
-    void CloseBuildMenu();
+    void SetProduceIcons(const Util::Array<zString>& texturePaths) override;
+    void HideInfoIcons() override;
+    void ReleaseCameraAndCloseActionMenu() override;
+    void CloseBuildMenu() override;
     void ResetMinimap();
     void RequestMinimapRefresh();
     void RotateMinimapCompassLeft();
@@ -189,6 +189,15 @@ public:
     /// the map manager's calls: the last-events window and the minimap
     void OpenLastEvents() override { this->ShowLastEvents(); }
     void RefreshMinimap() override { this->RequestMinimapRefresh(); }
+
+    // what the command manager asks beyond the above
+    void ShowOkMessageBox(const zString& text) override { this->ShowMessageBox(text, false); }
+    int GetMessageBoxAnswer() const override { return this->messageBoxAnswer; }
+    void OpenBuildMenu(Game::HvBuilding* base) override;
+    void SetEndOfTurnHighlight(bool on) override;
+    void SetMenuButtonsEnabled(bool on) override;
+    void SetTaskBarWaiting(bool waiting) override;
+    bool IsWaitRemoteShown() const override { return this->waitRemoteShown; }
 
     // what the turn bookkeeping asks
     bool HasTaskBar() const override;

@@ -153,6 +153,44 @@ HvGuiManager::UpdateInfoWindow(const HvInfoRecord& info)
 }
 
 void
+HvGuiManager::OpenBuildMenu(Game::HvBuilding* base)
+{
+    if (base)
+    {
+        this->ShowBuildMenu(base->GetProductionList());
+    }
+}
+
+void
+HvGuiManager::SetEndOfTurnHighlight(bool on)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetEndOfTurnHighlight(on);
+    }
+}
+
+void
+HvGuiManager::SetMenuButtonsEnabled(bool on)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetButtonEnabled("ingame_menu", on);
+        bar->SetButtonEnabled("toggle_overview", on);
+    }
+}
+
+void
+HvGuiManager::SetTaskBarWaiting(bool waiting)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetRemoteWaitMode(waiting);
+    }
+    this->ShowWaitRemotePlayer(true);
+}
+
+void
 HvGuiManager::SetTaskBarPlayer(int index, const zString& name, int money)
 {
     if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
