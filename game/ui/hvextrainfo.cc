@@ -221,10 +221,6 @@ HvExtraInfo::SetContent(const Util::Array<HvInfoPage>& source, int k)
         {
             this->emptyTabs += 1;
         }
-        else
-        {
-            tab.text.ANSItoUTF8();
-        }
         this->tabs.Append(tab);
     }
     this->LayoutTabs();
@@ -293,8 +289,8 @@ HvExtraInfo::ShowTab(int i)
     }
     this->shownTab = i;
     const HvInfoPage& t = this->tabs[i];
-    Parts::SetAnsiText(this->unitName.get_unsafe(), Parts::Localized(t.info.title));
-    Parts::SetAnsiText(this->unitOwner.get_unsafe(), t.info.ownerText);
+    Parts::SetText(this->unitName.get_unsafe(), Parts::Localized(t.info.title));
+    Parts::SetText(this->unitOwner.get_unsafe(), t.info.ownerText);
     if (this->unitPicture.isvalid())
     {
         this->unitPicture->SetTexture(t.icon);
@@ -411,9 +407,7 @@ HvExtraInfo::ShowProductionTab()
                     picture.Format("textures:gui/icon_%s_%dc_small.dds", name.Get(), owner);
                 }
                 icon->SetTexture(picture);
-                zString tip = Parts::Localized(name);
-                tip.ANSItoUTF8();
-                icon->SetTooltipText(tip);
+                icon->SetTooltipText(Parts::Localized(name));
             }
             if (text)
             {

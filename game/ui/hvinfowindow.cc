@@ -288,7 +288,7 @@ HvInfoWindow::SetTitle(const zString& name, int owner)
     {
         return;
     }
-    Parts::SetAnsiText(this->titleLabel.get_unsafe(), Parts::Localized(name));
+    Parts::SetText(this->titleLabel.get_unsafe(), Parts::Localized(name));
     if (this->selectionIcon.isvalid())
     {
         zString picture;
@@ -309,7 +309,7 @@ HvInfoWindow::SetDescription(const zString& text)
 {
     if (this->GetCanvas())
     {
-        Parts::SetAnsiText(this->descriptionLabel.get_unsafe(), text);
+        Parts::SetText(this->descriptionLabel.get_unsafe(), text);
     }
 }
 

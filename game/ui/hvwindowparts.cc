@@ -24,15 +24,12 @@ Localized(const zString& key)
 }
 
 void
-SetAnsiText(TextLabel* label, const zString& ansiText)
+SetText(TextLabel* label, const zString& text)
 {
-    if (!label)
+    if (label)
     {
-        return;
+        label->SetText(text);
     }
-    zString utf8 = ansiText;
-    utf8.ANSItoUTF8();
-    label->SetText(utf8);
 }
 
 namespace

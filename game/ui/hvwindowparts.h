@@ -3,8 +3,9 @@
 /**
     Small helpers the game windows share in their sources: an element of a
     layout by name and class, locale texts (the key itself without a locale
-    server), a text set on a text label as UTF-8, and the camera messages
-    the order windows send.
+    server), a text set on a text label, and the camera messages the order
+    windows send. Locale texts and info contents are UTF-8 already, so
+    nothing here converts them.
 */
 #include "framework/ui/element.h"
 #include "framework/ui/textlabel.h"
@@ -26,10 +27,10 @@ Find(const Element* parent, const char* name)
     return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
 }
 
-/// the locale text of a key (ANSI); the key itself without a locale server
+/// the locale text of a key; the key itself without a locale server
 zString Localized(const zString& key);
-/// the text in the ANSI code page, shown as UTF-8
-void SetAnsiText(TextLabel* label, const zString& ansiText);
+/// the label shows the text; nothing without a label
+void SetText(TextLabel* label, const zString& text);
 /// Message::HvLockCamera to the input manager's active camera, when there is one
 void LockCamera(bool lock);
 /// Message::HvCameraFollow with no entity to the active camera

@@ -928,7 +928,7 @@ protected:
         p.isTextPage = textPage;
         p.icon = "textures:gui/icon_tank_1.dds";
         p.info.title = "Trooper";
-        p.info.ownerText = "Blue";
+        p.info.ownerText = "Blau \xc3\xa4";
         return p;
     }
     UI::HvExtraInfo* Show(const Util::Array<HvInfoPage>& pages, int kinds)
@@ -996,7 +996,8 @@ TEST_F(HvExtraInfos, UnitTypeInfoShowsTwoTabs)
     EXPECT_TRUE(Shown(w->GetInfoText()));
     EXPECT_EQ("A tank.", Text(w->GetInfoText()));
     EXPECT_EQ("Trooper", Text(w->GetUnitName()));
-    EXPECT_EQ("Blue", Text(w->GetUnitOwner()));
+    // info texts are UTF-8 and shown unchanged
+    EXPECT_EQ("Blau \xc3\xa4", Text(w->GetUnitOwner()));
     EXPECT_EQ("textures:gui/icon_tank_1.dds", Texture(w->GetUnitPicture()));
 
     Log.clear();
