@@ -36,6 +36,11 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    int GetNextGamePhase() const override;
+    void SetNextGamePhase(int phase) override;
+    void SetMainScreenWindow(int windowId) override;
+    void ResetMatch() override;
+    void RequestState(const zString& state) override;
 };
 
 class HvMatchLink : public HvMatchServices
