@@ -7,7 +7,6 @@
 #include "foundation/core/debug.h"
 #include "framework/ui/event.h"
 #include "framework/ui/label.h"
-#include "framework/ui/overheadtextlabel.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvsessionservices.h"
@@ -25,7 +24,6 @@ FoundationImplementClass(UI::HvNextPlayer, UI::HvTimedNotice);
 FoundationImplementClass(UI::HvLoadScreen, UI::HvMoveableWindow);
 FoundationImplementClass(UI::HvMiniMBox, UI::HvMoveableWindow);
 FoundationImplementClass(UI::HvMissionStatement, UI::HvMoveableWindow);
-FoundationImplementClass(UI::HvOverhead, UI::HvWindow);
 
 namespace UI
 {
@@ -452,46 +450,4 @@ HvMissionStatement::SetText(const zString& text)
     HvParts::SetText(this, "text", text);
 }
 
-//------------------------------------------------------------------------------
-HvOverhead::HvOverhead()
-{
-    this->SetResourceName("gui/overheadtext");
-}
-
-HvOverhead::~HvOverhead()
-{
-    this->labelTemplate = 0;
-}
-
-void
-HvOverhead::Open()
-{
-    if (this->IsOpen())
-    {
-        return;
-    }
-    this->SetResourceName("gui/overheadtext");
-    Window::Open();
-    this->labelTemplate = HvParts::Find<Element>(this, "OverheadTextLabel");
-}
-
-void
-HvOverhead::Close()
-{
-    this->labelTemplate = 0;
-    if (this->IsOpen())
-    {
-        Window::Close();
-    }
-}
-
-Element*
-HvOverhead::CreateLabel()
-{
-    if (!this->labelTemplate.isvalid())
-    {
-        return 0;
-    }
-    return this->labelTemplate->Clone(zString(), this->labelTemplate->GetParent());
-}
 } // namespace UI

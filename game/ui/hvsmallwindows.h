@@ -20,8 +20,6 @@
         "Ok" ends the briefing and the match begins
     @class UI::HvNextPlayer        "gui/nextplayer_dlg": whose turn it is,
         with the commander's portrait; closes itself after 2 s
-    @class UI::HvOverhead          "gui/overheadtext": holds the template
-        of the units' overhead text labels
 
     Timers run on the GUI clock of the moveable windows, so they stand
     still while the GUI time is paused.
@@ -207,23 +205,6 @@ protected:
     ~HvMissionStatement() override;
 };
 
-class HvOverhead : public HvWindow, public HvOverheadFace
-{
-    FoundationDeclareClass(HvOverhead);
-public:
-    HvOverhead();
-    /// binds the template "OverheadTextLabel"
-    void Open() override;
-    void Close() override;
-    /// a clone of the template under its parent, or null without one
-    Element* CreateLabel() override;
-
-protected:
-    ~HvOverhead() override;
-
-private:
-    Ptr<Element> labelTemplate;
-};
 } // namespace UI
 HvRegisterWindowClass(UI::HvRoundCounter, "UI::HvRoundCounter");
 HvRegisterWindowClass(UI::HvKIThink, "UI::HvKIThink");
@@ -234,4 +215,3 @@ HvRegisterWindowClass(UI::HvLoadScreen, "UI::HvLoadScreen");
 HvRegisterWindowClass(UI::HvMiniMBox, "UI::HvMiniMBox");
 HvRegisterWindowClass(UI::HvMissionStatement, "UI::HvMissionStatement");
 HvRegisterWindowClass(UI::HvNextPlayer, "UI::HvNextPlayer");
-HvRegisterWindowClass(UI::HvOverhead, "UI::HvOverhead");

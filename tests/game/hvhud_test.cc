@@ -27,6 +27,7 @@
 #include "game/services/hvshellservices.h"
 #include "game/ui/hvingamemenu.h"
 #include "game/ui/hvminimap.h"
+#include "game/ui/hvoverhead.h"
 #include "game/ui/hvsmallwindows.h"
 #include "game/ui/hvtaskbar.h"
 #include "support/scenefixture.h"
