@@ -78,8 +78,6 @@ public:
     virtual bool IsCampaignMessageShown() const { return false; }
     /// the turn record of player 1 or 2, or null
     virtual HvPlayerState* GetPlayerState(int player) { return 0; }
-    /// the selected unit, or null
-    virtual Game::HvUnit* GetSelectedUnit() const { return 0; }
     /// a unit is selected and its move is being carried out
     virtual bool IsExecutingMove() const { return false; }
     /// the selected unit is no longer marked as moving

@@ -114,7 +114,7 @@ public:
 class HudCommands : public FakeCommands
 {
 public:
-    Game::HvUnit* GetSelectedUnit() const override { return this->selected; }
+    Game::HvUnit* GetSelectedUnit() override { return this->selected; }
     bool IsExecutingMove() const override { return this->moving; }
     void SetBlitzMove(bool on) override { Log.push_back(on ? "blitz on" : "blitz off"); }
     bool IsBringingReinforcement() const override { return this->reinforcing; }

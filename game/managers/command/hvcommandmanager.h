@@ -249,6 +249,8 @@ public:
     bool IsBusy() const override;
     bool IsMatchOver() const override { return 20 == this->state; }
     int GetCommandState() const override { return this->state; }
+    /// a unit is selected and walking (state 6)
+    bool IsExecutingMove() const override { return 6 == this->state && 0 != this->selectedEntity; }
     Game::HvUnit* GetNextReadyUnit() override { return this->NextReadyUnit(); }
     bool IsCampaignMessageShown() const override { return this->campaignBusy; }
     HvPlayerState* GetPlayerState(int player) override;
