@@ -10,8 +10,8 @@
         around a match (HvMatchServices): the session manager's match,
         the application's game mode (the phase of the match being played,
         else the phase play takes next) and the current profile's name
-        ("default" without one); free-play and campaign names are empty
-        until those managers exist
+        ("default" without one); the free-play manager's player names and
+        map, the campaign manager's map
     @class Application::HvGuiLink    the GUI manager as the application
         drives it (HvGuiServices); nothing without a GUI manager
     @class Application::HvInputLink  the input manager's key lock and
@@ -34,6 +34,10 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    void SetNextGamePhase(int phase) override;
+    zString SetGameLevel(const zString& name) override;
+    void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
+    void ReturnToMainScreen(int windowId) override;
 };
 
 class HvMatchLink : public HvMatchServices

@@ -29,4 +29,16 @@ public:
     virtual bool IsEnglish() const = 0;
     /// the opening window of a match closed: play begins
     virtual void EndMatchOpening() = 0;
+
+    // --- starting matches (campaign and free play)
+    /// the phase play takes when the opening window closes
+    virtual void SetNextGamePhase(int phase) {}
+    /// the "Game" state's level: a non-empty name is kept, an empty one
+    /// becomes a random level; the chosen name
+    virtual zString SetGameLevel(const zString& name) { return name; }
+    /// requests the "Game" state with a new game and opens the load
+    /// screen; a non-empty save name continues that world database
+    virtual void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) {}
+    /// requests "MainScreen" showing that window
+    virtual void ReturnToMainScreen(int windowId) {}
 };

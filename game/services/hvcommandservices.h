@@ -14,6 +14,7 @@
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
+#include "foundation/util/array.h"
 #include "game/services/hvserviceslot.h"
 
 class HvPlayerState;
@@ -72,6 +73,17 @@ public:
     virtual void ExecuteMenuAction(int commandType) {}
     /// a destroyed unit is being played out (no further commands of another client meanwhile)
     virtual void SetUnitDestroying(bool on) {}
+    /// clicks on the map are ignored until the campaign's placed units have been played
+    virtual void BlockInputForCavalry() {}
+    /// one unit of the campaign's reinforcement: template, tile, owner
+    struct CavalryUnit
+    {
+        zString type;
+        int tile = 0;
+        int owner = 0;
+    };
+    /// puts each unit on its tile (or a free one nearby) and records it in the current move
+    virtual void PlaceCavalry(const Util::Array<CavalryUnit>& units) {}
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise

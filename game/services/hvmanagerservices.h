@@ -101,6 +101,8 @@ public:
     /// makes the profile of that name the current one
     virtual void SelectProfile(const zString& name) = 0;
     virtual void CloseAllProfiles() = 0;
+    /// the players' texture set of the current profile ("set0" the stock one)
+    virtual void SetTextureSet(const zString& set) {}
 };
 
 class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>

@@ -35,6 +35,8 @@ struct HvMatchStatistics
     /// the neutral buildings of the map, counted by the level builder
     int neutralBuildings = 0;
     int playerMoney[2] = { 0, 0 };
+    /// moves player 1 finished (written by the command manager)
+    int roundsPlayed = 0;
 
     /// index of a unit letter "A" to "K", -1 for any other text
     static int LetterIndex(const zString& letter)
