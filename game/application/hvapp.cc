@@ -7,6 +7,7 @@
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/managers/session/hvsessionmanager.h"
 #include "game/net/hvtcpslots.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
@@ -67,6 +68,7 @@ HvApp::HvApp() :
     matchLink(0),
     guiLink(0),
     inputLink(0),
+    sessionLink(0),
     tcpSlots(0),
     appLink(0),
     hooked(false)
@@ -89,6 +91,7 @@ HvApp::~HvApp()
     delete this->matchLink;
     delete this->guiLink;
     delete this->inputLink;
+    delete this->sessionLink;
     delete this->appLink;
     this->gameManagers.Clear();
     HvSettings::Destroy();
@@ -477,6 +480,10 @@ HvApp::SetupManagers()
     {
         this->inputLink = new HvInputLink;
     }
+    if (!HvSessionShellServices::HasInstance() && Managers::HvSessionManager::HasInstance())
+    {
+        this->sessionLink = new HvSessionLink;
+    }
     // what the game states ask of the world managers and the loader
     this->SetupServer("World", true);
 }
@@ -492,6 +499,8 @@ HvApp::CleanupManagers()
     this->guiLink = 0;
     delete this->inputLink;
     this->inputLink = 0;
+    delete this->sessionLink;
+    this->sessionLink = 0;
     this->CleanupServer("World", true);
     for (const char* name : GameManagerRemoveOrder)
     {

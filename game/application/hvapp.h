@@ -36,6 +36,7 @@ namespace Application
 class HvAppLink;
 class HvGuiLink;
 class HvInputLink;
+class HvSessionLink;
 class HvMatchLink;
 
 class HvApp : public App
@@ -164,6 +165,7 @@ private:
     HvMatchLink* matchLink;
     HvGuiLink* guiLink;
     HvInputLink* inputLink;
+    HvSessionLink* sessionLink;
     Net::HvTcpSlots* tcpSlots;
     /// what the in-game interface asks of the application, from construction on
     HvAppLink* appLink;

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "game/application/hvlinks.h"
 
+#include <cstring>
+
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/application/hvsettings.h"
@@ -11,6 +13,7 @@
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/input/hvinputmanager.h"
+#include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvsessionservices.h"
 #include "framework/loader/userprofile.h"
 
@@ -125,7 +128,7 @@ HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, con
 }
 
 void
-HvAppLink::ReturnToMainScreen(int windowId)
+HvAppLink::ShowMainScreenWindow(int windowId)
 {
     if (HvApp::HasInstance())
     {
@@ -281,5 +284,86 @@ Game::Entity*
 HvInputLink::GetActiveCamera() const
 {
     return Input() ? Input()->GetActiveCamera() : 0;
+}
+} // namespace Application
+
+//------------------------------------------------------------------------------
+namespace Application
+{
+namespace
+{
+Managers::HvSessionManager*
+Session()
+{
+    return Managers::HvSessionManager::HasInstance() ? Managers::HvSessionManager::Instance() : 0;
+}
+} // namespace
+
+void
+HvSessionLink::SetProfileName(const zString& name)
+{
+    if (Session())
+    {
+        Session()->SetProfileName(name);
+    }
+}
+
+void
+HvSessionLink::StartMatch()
+{
+    if (Session())
+    {
+        Session()->StartMatch();
+    }
+}
+
+void
+HvSessionLink::StartEditorMatch(const zString& mapPath, const zString& levelName)
+{
+    if (!Session())
+    {
+        return;
+    }
+    zString path = mapPath;
+    const int n = path.Length();
+    if (n > 4 && 0 == strcmp(path.Get() + n - 4, ".xml"))
+    {
+        path.TerminateAtIndex(n - 4);
+    }
+    Session()->StartEditorMatch(path, levelName);
+}
+
+void
+HvSessionLink::DeleteClients()
+{
+    if (Session())
+    {
+        Session()->DeleteClients();
+    }
+}
+
+void
+HvSessionLink::Reset()
+{
+    if (Session())
+    {
+        Session()->Reset();
+    }
+}
+
+zString HvSessionLink::GetLocalAddress() const { return Session() ? Session()->GetLocalAddress() : zString(); }
+zString HvSessionLink::GetSessionId() const { return Session() ? Session()->GetSession().GetSessionId() : zString(); }
+zString HvSessionLink::GetReceivedMatchName() const { return zString(); }
+bool HvSessionLink::SaveMatch(const zString& path) { return Session() && Session()->SaveMatch(path); }
+bool HvSessionLink::IsShowLastEventsRequested() const { return false; }
+void HvSessionLink::ClearShowLastEvents() {}
+
+void
+HvSessionLink::SetCurrentPlayer(int player)
+{
+    if (Session())
+    {
+        Session()->SetCurrentPlayer(player);
+    }
 }
 } // namespace Application

@@ -17,6 +17,8 @@
     @class Application::HvInputLink  the input manager's key lock and
         camera (HvInputServices); without an input manager keys count as
         locked
+    @class Application::HvSessionLink  the session manager as the shell
+        drives it (HvSessionShellServices)
 */
 #include "game/services/hvappservices.h"
 #include "game/services/hvmanagerservices.h"
@@ -37,7 +39,7 @@ public:
     void SetNextGamePhase(int phase) override;
     zString SetGameLevel(const zString& name) override;
     void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
-    void ReturnToMainScreen(int windowId) override;
+    void ShowMainScreenWindow(int windowId) override;
 };
 
 class HvMatchLink : public HvMatchServices
@@ -85,5 +87,22 @@ public:
     bool GetKeysLocked() const override;
     void SetKeysLocked(bool locked) override;
     Game::Entity* GetActiveCamera() const override;
+};
+class HvSessionLink : public HvSessionShellServices
+{
+public:
+    void SetProfileName(const zString& name) override;
+    void StartMatch() override;
+    /// the map path may end in ".xml"; the session manager adds it itself
+    void StartEditorMatch(const zString& mapPath, const zString& levelName) override;
+    void DeleteClients() override;
+    void Reset() override;
+    zString GetLocalAddress() const override;
+    zString GetSessionId() const override;
+    zString GetReceivedMatchName() const override;
+    void SetCurrentPlayer(int player) override;
+    bool SaveMatch(const zString& path) override;
+    bool IsShowLastEventsRequested() const override;
+    void ClearShowLastEvents() override;
 };
 } // namespace Application

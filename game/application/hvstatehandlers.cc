@@ -479,7 +479,7 @@ HvGameStateHandler::StartEditorMap()
     }
     else
     {
-        z_printf("HvGameStateHandler: no session manager in this program; the start map '%s' is not played\n", path.Get());
+        z_printf("HvGameStateHandler: no session manager; the start map '%s' is not played\n", path.Get());
     }
 }
 } // namespace Application

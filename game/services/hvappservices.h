@@ -29,6 +29,9 @@ public:
     virtual bool IsEnglish() const = 0;
     /// the opening window of a match closed: play begins
     virtual void EndMatchOpening() = 0;
+    /// after a refused computer command: back to the main screen (the
+    /// free-play or campaign menu), when the application has one
+    virtual void ReturnToMainScreen() {}
 
     // --- starting matches (campaign and free play)
     /// the phase play takes when the opening window closes
@@ -40,5 +43,5 @@ public:
     /// screen; a non-empty save name continues that world database
     virtual void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) {}
     /// requests "MainScreen" showing that window
-    virtual void ReturnToMainScreen(int windowId) {}
+    virtual void ShowMainScreenWindow(int windowId) {}
 };

@@ -24,6 +24,17 @@ class HvBuilding;
 class HvUnit;
 } // namespace Game
 
+/// one arrival of a campaign's reinforcements
+class HvReinforcement
+{
+public:
+    /// the type letter
+    zString unitType;
+    int tile = -1;
+    /// player number
+    int owner = 0;
+};
+
 class HvCommandServices : public HvServiceSlot<HvCommandServices>
 {
 public:
@@ -73,17 +84,28 @@ public:
     virtual void ExecuteMenuAction(int commandType) {}
     /// a destroyed unit is being played out (no further commands of another client meanwhile)
     virtual void SetUnitDestroying(bool on) {}
-    /// clicks on the map are ignored until the campaign's placed units have been played
-    virtual void BlockInputForCavalry() {}
-    /// one unit of the campaign's reinforcement: template, tile, owner
-    struct CavalryUnit
-    {
-        zString type;
-        int tile = 0;
-        int owner = 0;
-    };
-    /// puts each unit on its tile (or a free one nearby) and records it in the current move
-    virtual void PlaceCavalry(const Util::Array<CavalryUnit>& units) {}
+
+    // --- what the action menu, the build menu and the overlays ask
+    /// the action menu's load (false) or unload (true) button
+    virtual void LoadOrUnloadSelected(bool unload) {}
+    /// the action menu's occupy button while the unit's occupation runs
+    virtual void ContinueSelectedOccupation() {}
+    /// the build menu's choice of a unit type and its cost
+    virtual void ProduceSelected(const zString& unitType, int cost) {}
+    /// true when a neighbour of the selected unit is free for unloading
+    virtual bool HasFreeUnloadTile() { return false; }
+    /// the build menu's info button: the extra info window about a unit type
+    virtual void ShowUnitTypeInfoOf(const zString& unitName) {}
+    /// the damage the attacker would deal to the defender now
+    virtual int ComputeAttackDamage(Game::HvUnit* attacker, Game::HvUnit* defender) { return 0; }
+
+    // --- what the profile, the options and the campaign set
+    /// the player's moves are carried out at once
+    virtual void SetBlitzMove(bool on) {}
+    /// the campaign's scripts run: clicks and played commands wait
+    virtual void SetCampaignBusy(bool on) {}
+    /// the campaign's new units arrive on their tiles (or the nearest free ones)
+    virtual void PlaceReinforcements(const Util::Array<HvReinforcement>& list) {}
 
     /// the capture effect of a building letter: "headquarter_occupation"
     /// for "C", "base_occupation" for "B", "building_occupation" otherwise

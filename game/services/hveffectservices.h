@@ -21,6 +21,8 @@ public:
     virtual void RemoveEffect(int handle) = 0;
     /// the duration of a started effect in seconds; 0 for an unknown handle
     virtual double GetEffectDuration(int handle) const { return 0.0; }
+    /// the duration of the bank's effect of that name, without starting it; 0 without one
+    virtual double GetTemplateDuration(const zString& name) const { return 0.0; }
     /// moves a started effect; nothing for an unknown handle
     virtual void SetEffectTransform(int handle, const matrix44& transform) {}
 };

@@ -12,6 +12,8 @@
 #include "foundation/util/array.h"
 #include "game/services/hvserviceslot.h"
 
+class HvCommand;
+
 class HvSessionServices : public HvServiceSlot<HvSessionServices>
 {
 public:
@@ -36,6 +38,11 @@ public:
     virtual void HoldTurnMachine() = 0;
     /// restores the kept turn state
     virtual void ResumeTurnMachine() = 0;
+    /// appends a command the local player carried out to the current move
+    /// (a command of type -1 is not appended)
+    virtual void AppendCommand(const HvCommand& command) {}
+    /// turns the pending commands into the move text
+    virtual void WritePendingMove() {}
 
     /// the client type of the current player's setup; 0 without one
     int GetCurrentClientType() const

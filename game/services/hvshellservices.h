@@ -66,4 +66,7 @@ public:
     virtual zString GetChapterDialogueMusic() const { return zString(); }
     /// the running map: the chapter's map in a campaign, else the free-play map
     virtual zString GetRunningMapName(bool campaign) const { return zString(); }
+    /// the end of a match won by player 1 (winner 1): scores a campaign
+    /// chapter and shows the evaluation
+    virtual void EvaluateMatch(int winner) {}
 };

@@ -77,3 +77,14 @@ HvVfxEffects::GetEffectDuration(int handle) const
     IndexT i = this->effects.FindIndex(handle);
     return (InvalidIndex != i) ? this->effects.ValueAtIndex(i)->GetDuration() : 0.0;
 }
+
+double
+HvVfxEffects::GetTemplateDuration(const zString& name) const
+{
+    if (!VFX::VfxServer::HasInstance() || !name.IsValid())
+    {
+        return 0.0;
+    }
+    VFX::GraphicsEffect* e = VFX::VfxServer::Instance()->FindEffect(name);
+    return e ? e->GetDuration() : 0.0;
+}

@@ -27,6 +27,7 @@ public:
     void RemoveEffect(int handle) override;
     void SetEffectTransform(int handle, const matrix44& transform) override;
     double GetEffectDuration(int handle) const override;
+    double GetTemplateDuration(const zString& name) const override;
     int GetNumKept() const { return this->effects.Size(); }
 
 private:

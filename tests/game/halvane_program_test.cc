@@ -102,7 +102,7 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     envp.push_back(0);
 
     std::string program = std::string(buildDir) + "/apps/halvane/halvane";
-    std::vector<std::string> args = { program, "-novideo", "-map", "02_crossroads_1.xml" };
+    std::vector<std::string> args = { program, "-novideo", "-map", "'river_duel'" };
     std::vector<char*> argv;
     for (std::string& a : args)
     {
@@ -168,5 +168,9 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     std::string shared = ReadAll(root / "data/Halvane/profiles/profile.xml");
     EXPECT_NE(std::string::npos, shared.find("Fullscreen=\"true\"")) << shared;
     EXPECT_NE(std::string::npos, shared.find("ScreenWidth=\"1024\"")) << shared;
+    // the hot-seat match was running: leaving it kept it for continuing
+    std::string kept = ReadAll(root / "data/Halvane/profiles/default/continue.hvs");
+    EXPECT_NE(std::string::npos, kept.find("SessionType=\"Editor\"")) << ReadAll(out);
+    EXPECT_NE(std::string::npos, kept.find("river_duel")) << kept.substr(0, 400);
     fs::remove_all(root);
 }

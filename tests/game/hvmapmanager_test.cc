@@ -6,12 +6,15 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/sqlite3/sqlite3database.h"
 #include "game/entities/hvbuilding.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/services/hvcommandservices.h"
@@ -325,6 +328,47 @@ TEST_F(HvMapManagerTest, ContinueFilesThenTheSaveFileNamedAfterTheMap)
     match.log.clear();
     this->map->OnSave();
     EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/01_best_behavior_1.hvs" }, match.log);
+}
+
+// The game's own database is open in exclusive locking mode while a match
+// runs: the continue copy reads through that connection, and a file locked
+// by another program gives up with a warning instead of waiting for ever.
+TEST_F(HvMapManagerTest, ContinueCopyOfALockedGameDatabase)
+{
+    FakeMatch match;
+    FakeCommand command;
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile);
+    MakeDatabase(profile / "game.db4", 5);
+    {
+        Ptr<Db2::DbServer> db = Db2::DbServer::Create();
+        ASSERT_TRUE(db->OpenGameDatabase("user:Halvane/profiles/default/game.db4")) << db->GetError().Get();
+        // after its first write the game's connection keeps the file locked
+        sqlite3* game = static_cast<Db2::Sqlite3Database*>(db->GetGameDatabase())->GetSqliteHandle();
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(game, "INSERT INTO t VALUES(7);", 0, 0, 0));
+        EXPECT_EQ(-1, CountRows(profile / "game.db4"));
+        this->map->SetContinueSave(true);
+        this->map->OnSave();
+        EXPECT_EQ(6, CountRows(profile / "continue.db4")) << Take();
+        db->CloseAllDatabases();
+    }
+
+    // another program holds the lock: bounded wait, a warning, no copy
+    fs::remove(profile / "continue.db4");
+    sqlite3* holder = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((profile / "game.db4").string().c_str(), &holder));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", 0, 0, 0));
+    Take();
+    const auto start = std::chrono::steady_clock::now();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_NE(std::string::npos, Take().find("could not be copied"));
+    EXPECT_FALSE(fs::exists(profile / "continue.db4"));
+    EXPECT_TRUE(fs::exists(profile / "continue.hvs"));
+    sqlite3_exec(holder, "ROLLBACK;", 0, 0, 0);
+    sqlite3_close(holder);
 }
 
 TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)

@@ -171,12 +171,12 @@ public:
     void ShowEvaluation(int winner) override { this->Log("evaluation " + std::to_string(winner)); }
     bool IsReplayingTurns() override { return this->replaying; }
     void BlockInputForCavalry() override { this->Log("block input"); }
-    void PlaceCavalry(const Util::Array<HvCommandServices::CavalryUnit>& units) override
+    void PlaceReinforcements(const Util::Array<HvReinforcement>& units) override
     {
         std::string line = "place";
         for (int i = 0; i < units.Size(); i++)
         {
-            line += " " + S(units[i].type) + "@" + std::to_string(units[i].tile) + "/" + std::to_string(units[i].owner);
+            line += " " + S(units[i].unitType) + "@" + std::to_string(units[i].tile) + "/" + std::to_string(units[i].owner);
         }
         this->Log(line);
     }

@@ -77,7 +77,7 @@ public:
     /// end of a match (winner 1 when player 1 won): the first chapter
     /// returns to the campaign screen, a won campaign chapter is scored;
     /// then the evaluation is shown
-    void EvaluateMatch(int winner);
+    void EvaluateMatch(int winner) override;
     void ComputeAttackPoints();
     void ComputeDefencePoints();
     void ComputeBalanceAndTotal();

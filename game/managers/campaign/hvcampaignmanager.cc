@@ -693,15 +693,15 @@ HvCampaignManager::ExecuteCavalryAction()
     this->cavalryAction = zString();
     this->cavalryCondition = zString();
     this->conditionTokens.Clear();
-    Util::Array<HvCommandServices::CavalryUnit> units;
+    Util::Array<HvReinforcement> units;
     for (int i = 0; i < tiles.Size(); i++)
     {
-        HvCommandServices::CavalryUnit u;
-        u.type = type;
+        HvReinforcement u;
+        u.unitType = type;
         u.tile = atoi(tiles[i].Get());
         u.owner = owner;
         units.Append(u);
     }
-    host->PlaceCavalry(units);
+    host->PlaceReinforcements(units);
 }
 } // namespace Managers

@@ -107,7 +107,7 @@ HvMetaHost::ReturnToMainScreen(int windowId)
 {
     if (App())
     {
-        App()->ReturnToMainScreen(windowId);
+        App()->ShowMainScreenWindow(windowId);
     }
 }
 
@@ -366,16 +366,16 @@ HvMetaHost::BlockInputForCavalry()
 {
     if (Commands())
     {
-        Commands()->BlockInputForCavalry();
+        Commands()->SetCampaignBusy(true);
     }
 }
 
 void
-HvMetaHost::PlaceCavalry(const Util::Array<HvCommandServices::CavalryUnit>& units)
+HvMetaHost::PlaceReinforcements(const Util::Array<HvReinforcement>& units)
 {
     if (Commands())
     {
-        Commands()->PlaceCavalry(units);
+        Commands()->PlaceReinforcements(units);
     }
     else
     {

@@ -86,7 +86,7 @@ public:
     virtual bool IsReplayingTurns();
     /// clicks on the map are ignored until the placed units have been played
     virtual void BlockInputForCavalry();
-    virtual void PlaceCavalry(const Util::Array<HvCommandServices::CavalryUnit>& units);
+    virtual void PlaceReinforcements(const Util::Array<HvReinforcement>& units);
 };
 
 /// the host every campaign, free-play and achievement manager uses; null

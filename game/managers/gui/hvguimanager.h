@@ -21,6 +21,7 @@
 #include "foundation/util/array.h"
 #include "framework/game/manager.h"
 #include "game/entities/hvbuilding.h"
+#include "game/managers/command/hvinfotypes.h"
 #include "game/services/hvinterfaceservices.h"
 
 namespace UI
@@ -35,25 +36,6 @@ namespace Game
 class HvUnit;
 class Entity;
 } // namespace Game
-
-/// what the command manager builds for the info window
-class HvInfoEntry
-{
-public:
-    zString iconName;
-    zString label;
-    zString text;
-    /// -1 or less: the row shows its text
-    int value = -1;
-};
-
-class HvInfoSheet
-{
-public:
-    zString title;
-    zString description;
-    Util::Array<HvInfoEntry> entries;
-};
 
 namespace Managers
 {
@@ -118,7 +100,7 @@ public:
     void OpenInfoWindow();
     void OpenTaskBar();
     void OpenRoundCounter();
-    void HideHud();
+    void HideHud() override;
     void RestoreHud();
     void HideIngameOverlays();
     void CloseHudWindows();
@@ -139,13 +121,13 @@ public:
     void ShowMessageBox(const zString& text, bool withCancel);
     void LockCameraForMessageBox();
     void UnlockCamera();
-    void ShowMiniMessageBox(const zString& text);
+    void ShowMiniMessageBox(const zString& text) override;
     void HideMiniMessageBox();
 
     // --- match actions
     void RequestSave();
     void SelectNextUnit();
-    void ShowEvaluation(int winner);
+    void ShowEvaluation(int winner) override;
 
     // --- dialogue, briefing and attack overlays
     void PrepareDialogueOverlays();
@@ -171,29 +153,29 @@ public:
     void PrepareOverlayDamage(bool leftOverlay, Game::HvUnit* unit, Game::HvUnit* other);
 
     // --- feeding the in-game windows
-    void ShowActionMenu(bool continuingOccupation);
+    void ShowActionMenu(bool continuingOccupation) override;
     void ShowBuildMenu(const Util::Array<Game::HvBuilding::ProductionEntry>& list);
     void ShowExtraInfo();
     void ToggleOverview();
-    void UpdateInfoWindow(const HvInfoSheet& info);
+    void UpdateInfoWindow(const HvInfoRecord& info) override;
     void SetTaskBarPlayer(int index, const zString& name, int money);
     bool IsEndOfTurnEnabled() const;
     void ShowNextPlayer(const zString& playerName);
     void ShowComputerThinking(bool on);
-    void ShowWaitRemotePlayer(bool on);
+    void ShowWaitRemotePlayer(bool on) override;
     void ShowLastEvents();
     UI::Element* CreateOverheadLabel();
     void RemoveOverheadLabel(UI::Element* label);
-    void SetEndOfTurnEnabled(bool on);
-    void SetNextUnitEnabled(bool on);
+    void SetEndOfTurnEnabled(bool on) override;
+    void SetNextUnitEnabled(bool on) override;
     bool IsNextUnitEnabled() const;
-    void UpdateTaskBarCurrentPlayer();
+    void UpdateTaskBarCurrentPlayer() override;
     void StartRemoteWait(bool on);
     void OnNextPlayerClosed();
     bool IsLastEventsOpen() const override;
-    void HideInfoIcons();
-    void ReleaseCameraAndCloseActionMenu();
-    void CloseBuildMenu();
+    void HideInfoIcons() override;
+    void ReleaseCameraAndCloseActionMenu() override;
+    void CloseBuildMenu() override;
     void ResetMinimap();
     void RequestMinimapRefresh();
     void RotateMinimapCompassLeft();
@@ -203,6 +185,15 @@ public:
     /// the map manager's calls: the last-events window and the minimap
     void OpenLastEvents() override { this->ShowLastEvents(); }
     void RefreshMinimap() override { this->RequestMinimapRefresh(); }
+
+    // what the command manager asks beyond the above
+    void ShowOkMessageBox(const zString& text) override { this->ShowMessageBox(text, false); }
+    int GetMessageBoxAnswer() const override { return this->messageBoxAnswer; }
+    void OpenBuildMenu(Game::HvBuilding* base) override;
+    void SetEndOfTurnHighlight(bool on) override;
+    void SetMenuButtonsEnabled(bool on) override;
+    void SetTaskBarWaiting(bool waiting) override;
+    bool IsWaitRemoteShown() const override { return this->waitRemoteShown; }
 
     // what the turn bookkeeping asks
     bool HasTaskBar() const override;

@@ -114,7 +114,7 @@ HvGuiManager::ToggleOverview()
 }
 
 void
-HvGuiManager::UpdateInfoWindow(const HvInfoSheet& info)
+HvGuiManager::UpdateInfoWindow(const HvInfoRecord& info)
 {
     UI::HvWindow* w = this->slots[InfoWindow].get_unsafe();
     UI::HvInfoWindowFace* face = dynamic_cast<UI::HvInfoWindowFace*>(w);
@@ -123,17 +123,13 @@ HvGuiManager::UpdateInfoWindow(const HvInfoSheet& info)
         return;
     }
     face->ClearInfo();
-    HvInfoEntry first;
-    if (info.entries.Size() > 0)
-    {
-        first = info.entries[0];
-    }
-    face->SetHeader(info.title, first.value);
-    face->SetDescription(info.description);
-    for (int i = 1; i < info.entries.Size(); i++)
+    const int owner = info.entries.Size() > 0 ? info.entries[0].value : -1;
+    face->SetHeader(info.title, owner);
+    face->SetDescription(info.ownerText);
+    for (int i = 1; i < info.entries.Size() && i <= 8; i++)
     {
         const HvInfoEntry& e = info.entries[i];
-        face->SetRowIcon(i, e.iconName);
+        face->SetRowIcon(i, zString("textures:/gui/icon_infownd_") + e.key + ".dds");
         if (e.value > -1)
         {
             face->SetRowValue(i, e.value);
@@ -143,6 +139,44 @@ HvGuiManager::UpdateInfoWindow(const HvInfoSheet& info)
             face->SetRowText(i, e.text);
         }
     }
+}
+
+void
+HvGuiManager::OpenBuildMenu(Game::HvBuilding* base)
+{
+    if (base)
+    {
+        this->ShowBuildMenu(base->GetProductionList());
+    }
+}
+
+void
+HvGuiManager::SetEndOfTurnHighlight(bool on)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetEndOfTurnHighlight(on);
+    }
+}
+
+void
+HvGuiManager::SetMenuButtonsEnabled(bool on)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetButtonEnabled("ingame_menu", on);
+        bar->SetButtonEnabled("toggle_overview", on);
+    }
+}
+
+void
+HvGuiManager::SetTaskBarWaiting(bool waiting)
+{
+    if (UI::HvTaskBarFace* bar = this->Face<UI::HvTaskBarFace>(TaskBar))
+    {
+        bar->SetRemoteWaitMode(waiting);
+    }
+    this->ShowWaitRemotePlayer(true);
 }
 
 void

@@ -14,6 +14,7 @@
 #include "foundation/util/random.h"
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
+#include "framework/db2/sqlite3/sqlite3database.h"
 #include "framework/message/entitymessages.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"
@@ -130,9 +131,28 @@ MapProtocolText(zStream& stream)
     return text;
 }
 
-/// copies a committed snapshot of an SQLite database (SQLite's backup,
-/// safe while another connection has it open) through a temporary file
-/// renamed over the target
+/// the game database's own connection when it is open on that file (it is
+/// opened in exclusive locking mode, so no second connection could read it)
+sqlite3*
+OpenGameDatabaseHandle(const zString& mangledPath)
+{
+    if (!Db2::DbServer::HasInstance())
+    {
+        return 0;
+    }
+    Db2::Sqlite3Database* db = dynamic_cast<Db2::Sqlite3Database*>(Db2::DbServer::Instance()->GetGameDatabase());
+    if (!db || !db->IsOpen())
+    {
+        return 0;
+    }
+    const zString open = zFileServer2::Instance()->ManglePath(db->GetFilename());
+    return open == mangledPath ? db->GetSqliteHandle() : 0;
+}
+
+/// copies a committed snapshot of an SQLite database (SQLite's backup)
+/// through a temporary file renamed over the target; reads through the
+/// game's own connection when that holds the file, else through a new one
+/// that gives up after about two seconds of locks
 bool
 CopyDatabase(const zString& from, const zString& to, zString& error)
 {
@@ -143,36 +163,49 @@ CopyDatabase(const zString& from, const zString& to, zString& error)
     tmp.Format("%s.part%d", dst.Get(), (int)getpid());
     unlink(tmp.Get());
 
-    sqlite3* in = 0;
+    sqlite3* live = OpenGameDatabaseHandle(src);
+    sqlite3* own = 0;
     sqlite3* out = 0;
-    bool ok = SQLITE_OK == sqlite3_open_v2(src.Get(), &in, SQLITE_OPEN_READONLY, 0);
+    bool ok = live || SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, 0);
+    sqlite3* in = live ? live : own;
     ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
     if (ok)
     {
-        sqlite3_busy_timeout(in, 2000);
         sqlite3_backup* backup = sqlite3_backup_init(out, "main", in, "main");
         if (backup)
         {
             int rc;
+            int waits = 0;
             do
             {
                 rc = sqlite3_backup_step(backup, -1);
-                if (SQLITE_BUSY == rc || SQLITE_LOCKED == rc) sqlite3_sleep(20);
+                if (SQLITE_BUSY == rc || SQLITE_LOCKED == rc)
+                {
+                    if (++waits > 100)
+                    {
+                        break;
+                    }
+                    sqlite3_sleep(20);
+                }
             } while (SQLITE_OK == rc || SQLITE_BUSY == rc || SQLITE_LOCKED == rc);
             ok = SQLITE_DONE == rc;
             sqlite3_backup_finish(backup);
+            if (!ok && (SQLITE_BUSY == rc || SQLITE_LOCKED == rc))
+            {
+                error = "the database stayed locked";
+            }
         }
         else
         {
             ok = false;
         }
     }
-    if (!ok)
+    if (!ok && error.IsEmpty())
     {
         sqlite3* db = out ? out : in;
         error = db ? sqlite3_errmsg(db) : "out of memory";
     }
-    if (in) sqlite3_close(in);
+    if (own) sqlite3_close(own);
     if (out) sqlite3_close(out);
     if (ok && 0 != rename(tmp.Get(), dst.Get()))
     {

@@ -632,7 +632,7 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
 }
 
 //------------------------------------------------------------------------------
-void
+bool
 HvSessionManager::SaveMatch(const zString& path)
 {
     for (int i = 0; i < this->clients.Size(); i++)
@@ -642,13 +642,12 @@ HvSessionManager::SaveMatch(const zString& path)
             zString text = this->clients[i]->FinishMove();
             if (!text.IsEmpty())
             {
-                WriteMatchFile(text, path);
-                return;
+                return WriteMatchFile(text, path);
             }
             break;
         }
     }
-    WriteMatchFile(this->session.Write(), path);
+    return WriteMatchFile(this->session.Write(), path);
 }
 
 void

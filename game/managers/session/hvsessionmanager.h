@@ -132,7 +132,8 @@ public:
 
     // saving
     /// the current player's closed move, or the record, into the file
-    void SaveMatch(const zString& path);
+    /// false when the file could not be written
+    bool SaveMatch(const zString& path);
     /// a loaded match text becomes the record and the continue file
     void AdoptMatchText(const zString& text);
     /// write a text into a file; false when it cannot be written
