@@ -47,6 +47,8 @@ HvBriefing::HvBriefing() :
     pages(this)
 {
     this->SetResourceName("gui/dialog_background");
+    // behind the dialogue overlays, which sit in the default layer
+    this->SetLayerName("Back");
 }
 
 HvBriefing::~HvBriefing()
