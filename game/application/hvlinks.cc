@@ -79,6 +79,8 @@ HvAppLink::EndMatchOpening()
     }
 }
 
+int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
+
 void
 HvAppLink::SetNextGamePhase(int phase)
 {
@@ -128,12 +130,29 @@ HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, con
 }
 
 void
-HvAppLink::ShowMainScreenWindow(int windowId)
+HvAppLink::SetMainScreenWindow(int windowId)
 {
     if (HvApp::HasInstance())
     {
         HvApp::Instance()->SetMainScreenWindow(windowId);
-        HvApp::Instance()->SetState("MainScreen");
+    }
+}
+
+void
+HvAppLink::ResetMatch()
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->ResetMatch();
+    }
+}
+
+void
+HvAppLink::RequestState(const zString& state)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetState(state);
     }
 }
 

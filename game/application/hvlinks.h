@@ -36,10 +36,13 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    int GetNextGamePhase() const override;
     void SetNextGamePhase(int phase) override;
+    void SetMainScreenWindow(int windowId) override;
+    void ResetMatch() override;
+    void RequestState(const zString& state) override;
     zString SetGameLevel(const zString& name) override;
     void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
-    void ShowMainScreenWindow(int windowId) override;
 };
 
 class HvMatchLink : public HvMatchServices

@@ -107,7 +107,8 @@ HvMetaHost::ReturnToMainScreen(int windowId)
 {
     if (App())
     {
-        App()->ShowMainScreenWindow(windowId);
+        App()->SetMainScreenWindow(windowId);
+        App()->RequestState("MainScreen");
     }
 }
 

@@ -134,8 +134,9 @@ public:
     /// the current player's closed move, or the record, into the file
     /// false when the file could not be written
     bool SaveMatch(const zString& path);
-    /// a loaded match text becomes the record and the continue file
-    void AdoptMatchText(const zString& text);
+    /// a loaded match text becomes the record and the continue file; a
+    /// text that does not read changes neither (false)
+    bool AdoptMatchText(const zString& text);
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
