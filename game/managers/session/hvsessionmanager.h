@@ -179,6 +179,8 @@ public:
     int GetTurnNumber() const { return this->turnNumber; }
     void SetCurrentPlayer(int p) { this->currentPlayer = p; }
     void SetLoadedMatch(bool b) { this->loadedMatch = b; }
+    /// a loaded match is being brought up to date
+    bool IsLoadedSetUpDone() const { return this->loadedSetUpDone; }
     bool IsThinkingWindowOpened() const override { return this->thinkingWindowOpened; }
     const zString& GetRuleSetFolder() const { return this->ruleSetFolder; }
     /// seconds a started program has to connect before the machine is held
