@@ -125,6 +125,7 @@ NoCommand()
 } // namespace
 
 HvCommandManager::KeyReader HvCommandManager::keyReader = KeyboardHeld;
+HvCommandManager::Clock HvCommandManager::gameClock = 0;
 
 void
 HvCommandManager::SetKeyReader(KeyReader reader)
@@ -330,6 +331,10 @@ HvCommandManager::CurrentPlayer() const
 double
 HvCommandManager::Now() const
 {
+    if (gameClock)
+    {
+        return gameClock();
+    }
     return Game::GameTimeSource::HasInstance() ? Game::GameTimeSource::Instance()->GetTime() : 0.0;
 }
 
