@@ -143,6 +143,13 @@ HvCommandFixture::SetUp()
     this->fs->SetAssign("export", this->Path("export").c_str());
     this->fs->SetAssign("data", (source + "/data").c_str());
     Log.clear();
+    this->session.commands.clear();
+    this->session.type = "Freeplay";
+    this->session.player = 1;
+    this->gui.answer = 0;
+    this->effects.names.clear();
+    this->effects.where.clear();
+    this->app.paused = false;
     GameTime = 0.0;
     ShiftHeld = false;
     ControlHeld = false;

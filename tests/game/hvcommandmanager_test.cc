@@ -79,3 +79,259 @@ TEST_F(HvCommandManagerLevel, ScriptedLocalTurn)
     this->cmd->EndTurn();
     EXPECT_EQ("1 6 8, 2 8 8, 9 -1 -1", this->session.Commands());
 }
+
+// Every refusal sounds "abortAction" and shows its text in the small
+// message box; the state after it is the table's.
+TEST_F(HvCommandManagerLevel, RefusalsSoundAndShowTheirText)
+{
+    struct Case
+    {
+        const char* name;
+        const char* units;
+        int unitLimit;
+        int money;
+        void (*act)(HvCommandManagerLevel& t);
+        const char* log;
+        int state;
+    };
+    const Case cases[] = {
+        { "finished unit", "6A1-18A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.Unit(6)->SetMarkerState(0);
+              t.cmd->OnTileClicked(6, true);
+          },
+          "play abortAction, mini already_moved", 0 },
+        { "attack on an empty tile", "6A1-7A2-18A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(6, true);
+              t.cmd->SetState(4);
+              TakeLog();
+              t.cmd->OnTileClicked(12, true);
+          },
+          "play abortAction, mini noEnemyThere", 4 },
+        { "attack on an own unit", "6A1-11A1-7A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(6, true);
+              t.cmd->SetState(4);
+              TakeLog();
+              t.cmd->OnTileClicked(11, true);
+          },
+          "play abortAction, mini noEnemyThere", 4 },
+        { "attack on an enemy outside the marks", "6A1-7A2-18A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(6, true);
+              t.cmd->SetState(4);
+              TakeLog();
+              t.cmd->OnTileClicked(18, true);
+          },
+          "play abortAction, mini outOfAttackRange", 4 },
+        { "onto a loaded transporter", "6A1-8D1-9B1-24A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.Unit(8)->Load(t.Unit(9));
+              t.cmd->OnTileClicked(6, true);
+              TakeLog();
+              t.cmd->OnTileClicked(8, true);
+          },
+          "play abortAction, mini transporterFull", 1 },
+        { "unit limit reached", "6A1-24A2", 1, 500,
+          [](HvCommandManagerLevel& t) { t.cmd->OnTileClicked(12, true); },
+          "play abortAction, mini cannot_build", 0 },
+        { "unit limit exceeded", "6A1-7A1-24A2", 1, 500,
+          [](HvCommandManagerLevel& t) { t.cmd->OnTileClicked(12, true); },
+          "play abortAction, mini cannot_build", 0 },
+        { "production at the limit", "6A1-24A2", 2, 500,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(12, true);
+              t.map->CreateUnit(t.map->TileIndexToPosition(7), "A", 1);
+              TakeLog();
+              t.cmd->ProduceUnit("A", 100);
+          },
+          "play abortAction, mini cannot_build", 0 },
+        { "too little money", "6A1-24A2", 20, 50,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(12, true);
+              TakeLog();
+              t.cmd->ProduceUnit("A", 100);
+          },
+          "play unitBuild, play abortAction, mini noMoney", 0 },
+        { "another owner's base", "6A1-24A2", 20, 500,
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(12, true);
+              t.Building(12)->SetInt(Game::HvBuilding::Owner, 0);
+              TakeLog();
+              t.cmd->ProduceUnit("A", 100);
+          },
+          "play abortAction, mini wrongOwner", 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmallMap m;
+        m.units = c.units;
+        m.buildings = "12B1";
+        m.basis = "12*AB";
+        m.unitLimit = c.unitLimit;
+        m.money1 = c.money;
+        ASSERT_TRUE(this->Start(m));
+        c.act(*this);
+        EXPECT_EQ(c.log, TakeLog());
+        EXPECT_EQ(c.state, this->cmd->GetState());
+        EXPECT_STREQ(std::string(c.log).substr(std::string(c.log).rfind(' ') + 1).c_str(), this->cmd->GetRefusalText().Get());
+        EXPECT_EQ("", this->session.Commands());
+        this->TearDown();
+        this->SetUp();
+    }
+}
+
+namespace
+{
+/// the facing of a unit: the angle of its z axis about the vertical, in degrees 0..360
+float
+Facing(Game::Entity* e)
+{
+    const matrix44 m = e->GetMatrix44(Attr::Transform);
+    float deg = std::atan2(m.z_component().x, m.z_component().z) * 180.0f / 3.14159265f;
+    return deg < -0.5f ? deg + 360.0f : deg;
+}
+} // namespace
+
+// Clicking the unit's own tile opens the action menu where it stands (no
+// move recorded); with Control or BlitzMove a move from the tile to itself
+// is recorded ahead of the action. A placed move turns the unit at once.
+TEST_F(HvCommandManagerLevel, ClicksOnTheOwnTileAndInstantMoves)
+{
+    struct Case
+    {
+        const char* name;
+        bool control;
+        bool blitz;
+        int target;
+        const char* commands;
+    };
+    const Case cases[] = {
+        { "own tile", false, false, 6, "2 6 6" },
+        { "own tile with Control", true, false, 6, "1 6 6, 2 6 6" },
+        { "own tile with BlitzMove", false, true, 6, "1 6 6, 2 6 6" },
+        { "placed with Control", true, false, 8, "1 6 8, 2 8 8" },
+        { "placed with BlitzMove", false, true, 16, "1 6 16, 2 16 16" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmallMap m;
+        m.units = "6A1-24A2";
+        ASSERT_TRUE(this->Start(m));
+        Game::HvUnit* unit = this->Unit(6);
+        const matrix44 before = unit->GetMatrix44(Attr::Transform);
+        ControlHeld = c.control;
+        this->cmd->SetBlitzMove(c.blitz);
+        this->cmd->OnTileClicked(6, true);
+        this->cmd->OnTileClicked(c.target, true);
+        std::vector<int> states = { this->cmd->GetState() };
+        for (int i = 0; i < 10 && 2 != this->cmd->GetState(); i++)
+        {
+            // the unit stands at once: no property frame moves it
+            EXPECT_FALSE(unit->IsMoving());
+            this->cmd->OnFrame();
+            if (states.back() != this->cmd->GetState())
+            {
+                states.push_back(this->cmd->GetState());
+            }
+        }
+        EXPECT_EQ(2, this->cmd->GetState());
+        if (6 == c.target)
+        {
+            // a placed move to the own tile passes the moving state too
+            EXPECT_EQ(c.control || c.blitz ? (std::vector<int>{ 6, 17, 2 }) : (std::vector<int>{ 17, 2 }), states);
+            EXPECT_TRUE(before.pos_component() == unit->GetMatrix44(Attr::Transform).pos_component());
+            EXPECT_TRUE(before.z_component() == unit->GetMatrix44(Attr::Transform).z_component());
+        }
+        else
+        {
+            // one frame counts the instant delay down before state 17
+            EXPECT_EQ((std::vector<int>{ 6, 17, 2 }), states);
+            EXPECT_TRUE(this->map->TileIndexToPosition(c.target) == this->PositionOf(unit));
+            EXPECT_EQ(unit, this->Unit(c.target));
+            EXPECT_NEAR(8 == c.target ? 90.0f : 0.0f, Facing(unit), 0.01f);
+        }
+        this->cmd->ExecuteMenuAction(2);
+        EXPECT_EQ(c.commands, this->session.Commands());
+        this->TearDown();
+        this->SetUp();
+    }
+}
+
+// FaceMoveDirection: the direction of travel between the two tiles.
+TEST_F(HvCommandManagerLevel, UnitsFaceTheirDirectionOfTravel)
+{
+    SmallMap m;
+    m.units = "12A1-24A2";
+    ASSERT_TRUE(this->Start(m));
+    Game::HvUnit* unit = this->Unit(12);
+    ControlHeld = true;
+    const struct
+    {
+        int target;
+        float facing;
+    } cases[] = { { 13, 90.0f }, { 11, 270.0f }, { 7, 180.0f }, { 17, 0.0f }, { 8, 90.0f }, { 6, 270.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        this->cmd->OnTileClicked(12, true);
+        this->cmd->OnTileClicked(c.target, true);
+        EXPECT_NEAR(c.facing, Facing(unit), 0.01f);
+        this->RunUntil(2);
+        // taken back: it faces from the target towards its origin
+        this->cmd->CancelAction(c.target);
+        EXPECT_EQ(0, this->cmd->GetState());
+        ASSERT_EQ(unit, this->Unit(12));
+        EXPECT_NEAR(std::fmod(c.facing + 180.0f, 360.0f), Facing(unit), 0.01f);
+    }
+    EXPECT_EQ("", this->session.Commands());
+}
+
+// A walk taken back by a right click: the unit is on its origin, faces from
+// the target to the origin, its move sound stops, nothing is recorded.
+TEST_F(HvCommandManagerLevel, UndoneMoveRecordsNothing)
+{
+    SmallMap m;
+    m.units = "6A1-24A2";
+    ASSERT_TRUE(this->Start(m));
+    Game::HvUnit* unit = this->Unit(6);
+    this->cmd->OnTileClicked(6, true);
+    this->cmd->OnTileClicked(8, true);
+    ASSERT_EQ(6, this->cmd->GetState());
+    this->Frame();
+    this->Frame();
+    ASSERT_TRUE(unit->IsMoving() || unit->IsTurning());
+    this->sound.playing.insert("unitMove_1_A");
+    TakeLog();
+    this->cmd->CancelAction(8);
+    EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_EQ(nullptr, this->cmd->GetSelectedEntity());
+    EXPECT_TRUE(this->map->TileIndexToPosition(6) == this->PositionOf(unit));
+    EXPECT_NEAR(270.0f, Facing(unit), 0.01f);
+    EXPECT_EQ(1, unit->GetMarkerState());
+    std::string log = TakeLog();
+    EXPECT_NE(std::string::npos, log.find("stop unitMove_1_A")) << log;
+    EXPECT_NE(std::string::npos, log.find("play abortAction")) << log;
+    for (int i = 0; i < 20; i++)
+    {
+        this->Frame();
+    }
+    EXPECT_TRUE(this->map->TileIndexToPosition(6) == this->PositionOf(unit));
+    EXPECT_EQ(unit, this->Unit(6));
+    EXPECT_EQ("", this->session.Commands());
+    // the action menu's abort after a move puts the tile entry back too
+    this->cmd->OnTileClicked(6, true);
+    this->cmd->OnTileClicked(8, true);
+    this->RunUntil(2);
+    ASSERT_EQ(unit, this->Unit(8));
+    TakeLog();
+    this->cmd->CancelAction(8);
+    EXPECT_EQ(unit, this->Unit(6));
+    EXPECT_EQ(nullptr, this->Unit(8));
+    EXPECT_TRUE(this->map->TileIndexToPosition(6) == this->PositionOf(unit));
+    EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_EQ("", this->session.Commands());
+}
