@@ -209,6 +209,11 @@ HvCommandFixture::Start(const SmallMap& m)
     grass.tankCost = 1;
     grass.helicopterCost = 1;
     costs.Append(grass);
+    for (const char* building : { "City", "Base", "Headquarters" })
+    {
+        grass.name = building;
+        costs.Append(grass);
+    }
     HvTerrainCosts water;
     water.name = "Water";
     water.infantryCost = -1;

@@ -335,3 +335,176 @@ TEST_F(HvCommandManagerLevel, UndoneMoveRecordsNothing)
     EXPECT_EQ(0, this->cmd->GetState());
     EXPECT_EQ("", this->session.Commands());
 }
+
+// A produced unit grows from nothing over the "unit_creation" effect, is
+// recorded when full grown and cannot act this turn; a pause freezes it.
+TEST_F(HvCommandManagerLevel, ProducedUnitGrowsInAndWaitsForTheNextTurn)
+{
+    SmallMap m;
+    m.units = "6A1-24A2";
+    m.buildings = "12B1";
+    m.basis = "12*AB";
+    ASSERT_TRUE(this->Start(m));
+    this->effects.durations["unit_creation"] = 1.0;
+    this->cmd->OnTileClicked(12, true);
+    EXPECT_EQ(3, this->cmd->GetState());
+    EXPECT_EQ("build menu 2", TakeLog());
+    EXPECT_FALSE(this->gui.nextUnit);
+    this->cmd->ProduceUnit("B", 150);
+    EXPECT_EQ("play unitBuild, effect unit_creation", TakeLog());
+    EXPECT_EQ(13, this->cmd->GetState());
+    Game::HvUnit* unit = this->Unit(12);
+    ASSERT_NE(nullptr, unit);
+    EXPECT_EQ(500 - 150, this->map->GetPlayer(1).GetMoney());
+    auto scale = [&]() { return unit->GetMatrix44(Attr::Transform).x_component().len(); };
+    EXPECT_NEAR(0.0f, scale(), 1e-5f);
+    this->Frame();
+    this->Frame();
+    const float grown = scale();
+    EXPECT_NEAR(0.25f, grown, 1e-5f);
+    this->app.paused = true;
+    for (int i = 0; i < 20; i++)
+    {
+        this->Frame();
+    }
+    EXPECT_NEAR(grown, scale(), 1e-5f);
+    EXPECT_EQ(13, this->cmd->GetState());
+    this->app.paused = false;
+    EXPECT_EQ(6, this->RunUntil(0));
+    EXPECT_NEAR(1.0f, scale(), 1e-5f);
+    EXPECT_TRUE(this->map->TileIndexToPosition(12) == this->PositionOf(unit));
+    EXPECT_EQ("7 12 12 B", this->session.Commands());
+    EXPECT_EQ(0, unit->GetMarkerState());
+    // a finished unit is refused
+    TakeLog();
+    this->cmd->OnTileClicked(12, true);
+    EXPECT_EQ("play abortAction, mini already_moved", TakeLog());
+}
+
+// The build menu: only a base opens it; an empty list shows
+// "nothing_2_build" after the overlay was reset.
+TEST_F(HvCommandManagerLevel, BuildMenuOfBasesOnly)
+{
+    SmallMap m;
+    m.units = "6A1-24A2";
+    m.buildings = "12B1-13A1-14B1";
+    m.basis = "12*AB";
+    ASSERT_TRUE(this->Start(m));
+    this->cmd->OnTileClicked(13, true);
+    EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_EQ("", TakeLog());
+    this->cmd->OnTileClicked(14, true);
+    EXPECT_EQ("box nothing_2_build", TakeLog());
+    EXPECT_EQ(0, this->cmd->GetState());
+    this->cmd->OnTileClicked(12, true);
+    EXPECT_EQ("build menu 2", TakeLog());
+    // a right click closes it
+    this->cmd->CancelAction(12);
+    EXPECT_EQ("close build menu", TakeLog());
+    EXPECT_EQ(0, this->cmd->GetState());
+    // a base of the other player is not selected
+    this->session.player = 2;
+    this->cmd->OnTileClicked(12, true);
+    EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_EQ(nullptr, this->cmd->GetSelectedEntity());
+}
+
+// Occupying: the command is recorded after the move; a completed
+// occupation of a base plays its effect, of a headquarters it ends the
+// match after the effect (a pause holds that).
+TEST_F(HvCommandManagerLevel, OccupationsOfBasesAndHeadquarters)
+{
+    SmallMap m;
+    m.units = "6A1-24A2";
+    m.buildings = "8C2-18B2";
+    ASSERT_TRUE(this->Start(m));
+    this->effects.durations["headquarter_occupation"] = 2.0;
+    this->cmd->OnTileClicked(6, true);
+    this->cmd->OnTileClicked(8, true);
+    ASSERT_EQ(2, this->RunUntil(2) >= 0 ? this->cmd->GetState() : -1);
+    TakeLog();
+    this->cmd->ExecuteMenuAction(6);
+    EXPECT_EQ("play unitOccupy, play jingle_mini_neg", TakeLog());
+    EXPECT_EQ("1 6 8, 6 6 8", this->session.Commands());
+    EXPECT_TRUE(this->map->GetPlayer(1).IsOccupying(this->Unit(8)));
+    EXPECT_EQ(0, this->cmd->GetState());
+
+    // a taken base: its effect, the other player loses it
+    Game::HvBuilding* base = this->Building(18);
+    base->SetInt(Game::HvBuilding::Owner, 1);
+    this->map->GetPlayer(1).AddBuilding(base);
+    const int before = this->map->GetPlayer(2).GetOwnedBuildings().Size();
+    this->cmd->OnBuildingOccupied(base->GetWorldPosition(), base);
+    EXPECT_EQ("effect base_occupation", TakeLog());
+    EXPECT_EQ(before - 1, this->map->GetPlayer(2).GetOwnedBuildings().Size());
+    EXPECT_EQ(0, this->cmd->GetState());
+
+    // the headquarters: state 14 for the effect's duration, even paused
+    Game::HvBuilding* hq = this->Building(8);
+    hq->SetInt(Game::HvBuilding::Owner, 1);
+    this->cmd->OnBuildingOccupied(hq->GetWorldPosition(), hq);
+    EXPECT_EQ("effect headquarter_occupation", TakeLog());
+    EXPECT_EQ(14, this->cmd->GetState());
+    this->app.paused = true;
+    for (int i = 0; i < 40; i++)
+    {
+        this->Frame();
+    }
+    EXPECT_EQ(14, this->cmd->GetState());
+    // clicks and a cleared selection keep it
+    this->cmd->ClearSelection();
+    EXPECT_EQ(14, this->cmd->GetState());
+}
+
+// Destroying units: another unit leaves the finished list only; the last
+// one of a player starts the end of the match for the explosion's length.
+TEST_F(HvCommandManagerLevel, DestroyedUnits)
+{
+    SmallMap m;
+    m.units = "6A1-7A1-24A2";
+    ASSERT_TRUE(this->Start(m));
+    this->effects.durations["unit_explosion"] = 1.5;
+    Ptr<Game::HvUnit> first = this->Unit(6);
+    this->cmd->SetUnitFinished(first);
+    EXPECT_EQ(1, this->cmd->GetFinishedUnits().Size());
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(6));
+    EXPECT_EQ(0, this->cmd->GetFinishedUnits().Size());
+    EXPECT_EQ(1, this->map->GetPlayer(1).GetUnits().Size());
+    EXPECT_EQ(0, this->cmd->GetState());
+
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(24));
+    EXPECT_EQ(0, this->map->GetPlayer(2).GetUnits().Size());
+    EXPECT_EQ(14, this->cmd->GetState());
+    EXPECT_EQ(1, this->map->GetPlayer(1).GetTurnsCompleted());
+    EXPECT_EQ("", TakeLog());
+}
+
+// The last own unit to finish: "nextUnit" off, and the highlighted end of
+// turn for human players only.
+TEST_F(HvCommandManagerLevel, LastFinishedUnitHighlightsTheEndOfTurn)
+{
+    for (int clientType : { 1, 2, 3, 4 })
+    {
+        SCOPED_TRACE(clientType);
+        SmallMap m;
+        m.units = "6D1-7A1-24A2";
+        ASSERT_TRUE(this->Start(m));
+        this->session.clientType[0] = clientType;
+        this->gui.highlight = false;
+        this->gui.nextUnit = true;
+        // a foreign unit and a finished unit change nothing
+        this->cmd->SetUnitFinished(this->Unit(24));
+        this->cmd->SetUnitFinished(0);
+        EXPECT_EQ(0, this->cmd->GetFinishedUnits().Size());
+        // a loaded transporter finishes its cargo with it
+        Game::HvUnit* cargo = this->Unit(7);
+        this->Unit(6)->Load(cargo);
+        this->cmd->SetUnitFinished(this->Unit(6));
+        this->cmd->SetUnitFinished(this->Unit(6));
+        EXPECT_EQ(2, this->cmd->GetFinishedUnits().Size());
+        EXPECT_FALSE(this->gui.nextUnit);
+        EXPECT_EQ(clientType <= 2, this->gui.highlight);
+        this->TearDown();
+        this->SetUp();
+    }
+}
