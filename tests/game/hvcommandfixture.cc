@@ -276,12 +276,14 @@ HvCommandFixture::Frame()
     {
         return;
     }
+    // every unit entity, also those off the tile table (inside a transporter)
     std::vector<Ptr<Game::HvUnit>> units;
-    for (int i = 0; i < this->map->GetNumTiles(); i++)
+    const Util::Array<Ptr<Game::Entity>>& all = this->entities->GetEntities();
+    for (IndexT i = 0; i < all.Size(); i++)
     {
-        if (this->map->GetTile(i)->unit.isvalid())
+        if (all[i]->IsA(Game::HvUnit::RTTI))
         {
-            units.push_back(this->map->GetTile(i)->unit);
+            units.push_back(static_cast<Game::HvUnit*>(all[i].get_unsafe()));
         }
     }
     for (const Ptr<Game::HvUnit>& u : units)

@@ -508,3 +508,218 @@ TEST_F(HvCommandManagerLevel, LastFinishedUnitHighlightsTheEndOfTurn)
         this->SetUp();
     }
 }
+
+// Attacks play through the attack property: ordered directly the attack is
+// recorded once; after a move the move and the attack are recorded.
+TEST_F(HvCommandManagerLevel, AttacksRecordedOnceOrAfterTheirMove)
+{
+    {
+        SmallMap m;
+        m.units = "6A1-7A2";
+        ASSERT_TRUE(this->Start(m));
+        this->cmd->OnTileClicked(6, true);
+        EXPECT_TRUE(this->map->IsAttackMarked(7));
+        this->cmd->OnTileClicked(7, true);
+        EXPECT_EQ(5, this->cmd->GetState());
+        EXPECT_EQ(0, this->RunUntil(0) >= 200 ? -1 : 0);
+        EXPECT_EQ("5 6 7", this->session.Commands());
+        EXPECT_EQ(0, this->Unit(6)->GetMarkerState());
+    }
+    this->TearDown();
+    this->SetUp();
+    {
+        SmallMap m;
+        m.units = "6A1-9A2";
+        ASSERT_TRUE(this->Start(m));
+        this->cmd->OnTileClicked(6, true);
+        this->cmd->OnTileClicked(8, true);
+        this->RunUntil(2);
+        ASSERT_EQ(2, this->cmd->GetState());
+        this->cmd->ExecuteMenuAction(10);
+        EXPECT_EQ(4, this->cmd->GetState());
+        ASSERT_TRUE(this->map->ShowAttackTargets(this->Unit(8), false));
+        this->cmd->OnTileClicked(9, true);
+        EXPECT_EQ(5, this->cmd->GetState());
+        EXPECT_NE(200, this->RunUntil(0));
+        EXPECT_EQ("1 6 8, 5 8 9", this->session.Commands());
+    }
+}
+
+// Entering a transporter and unloading from it, through the load property.
+TEST_F(HvCommandManagerLevel, EnterAndUnload)
+{
+    SmallMap m;
+    m.units = "6A1-8D1-24A2";
+    m.tiles[3] = "WA";
+    m.tiles[13] = "WA";
+    ASSERT_TRUE(this->Start(m));
+    Game::HvUnit* cargo = this->Unit(6);
+    Game::HvUnit* hopper = this->Unit(8);
+    this->cmd->OnTileClicked(6, true);
+    this->cmd->OnTileClicked(8, true);
+    EXPECT_EQ(17, this->cmd->GetState());
+    this->RunUntil(2);
+    this->cmd->LoadOrUnload(false);
+    EXPECT_EQ(7, this->cmd->GetState());
+    EXPECT_NE(200, this->RunUntil(0));
+    EXPECT_EQ("3 6 8", this->session.Commands());
+    EXPECT_TRUE(hopper->CarriesCargo());
+    EXPECT_EQ(cargo, hopper->GetCargo());
+    EXPECT_EQ(nullptr, this->Unit(6));
+
+    // unloading: the free neighbours (not water, not units) are marked
+    this->session.commands.clear();
+    this->cmd->OnTileClicked(8, true);
+    this->cmd->OnTileClicked(8, true);
+    this->RunUntil(2);
+    ASSERT_EQ(2, this->cmd->GetState());
+    bool freeTiles[4];
+    int column, row, width;
+    EXPECT_TRUE(this->cmd->FindFreeUnloadTiles(freeTiles, column, row, width));
+    EXPECT_EQ(3, column);
+    EXPECT_EQ(1, row);
+    EXPECT_EQ(5, width);
+    EXPECT_EQ((std::vector<bool>{ true, true, false, false }),
+              (std::vector<bool>{ freeTiles[0], freeTiles[1], freeTiles[2], freeTiles[3] }));
+    this->cmd->LoadOrUnload(true);
+    EXPECT_EQ(8, this->cmd->GetState());
+    EXPECT_EQ(HvGridTile::UnloadRange, this->Colour(7));
+    EXPECT_EQ(HvGridTile::UnloadRange, this->Colour(9));
+    EXPECT_NE(HvGridTile::UnloadRange, this->Colour(3));
+    // an unmarked tile does nothing
+    this->cmd->OnTileClicked(13, true);
+    EXPECT_EQ(8, this->cmd->GetState());
+    this->cmd->OnTileClicked(9, true);
+    EXPECT_EQ(9, this->cmd->GetState());
+    EXPECT_NE(200, this->RunUntil(0));
+    EXPECT_EQ("4 8 9", this->session.Commands());
+    EXPECT_FALSE(hopper->CarriesCargo());
+    EXPECT_EQ(cargo, this->Unit(9));
+}
+
+// Unloading without a free neighbour is refused and keeps the action menu;
+// at the map's edge only the neighbours inside the map are marked.
+TEST_F(HvCommandManagerLevel, UnloadingAtTheEdgeAndWithoutRoom)
+{
+    SmallMap m;
+    m.units = "0D1-1A1-5A1-12D1-24A2";
+    ASSERT_TRUE(this->Start(m));
+    this->Unit(12)->Load(this->map->CreateUnit(this->map->TileIndexToPosition(11), "A", 1));
+    this->map->RemoveUnitFromTile(11);
+    this->Unit(0)->Load(this->map->CreateUnit(this->map->TileIndexToPosition(2), "B", 1));
+    this->map->RemoveUnitFromTile(2);
+    this->cmd->OnTileClicked(0, true);
+    this->cmd->OnTileClicked(0, true);
+    this->RunUntil(2);
+    ASSERT_EQ(2, this->cmd->GetState());
+    EXPECT_FALSE(this->cmd->HasFreeUnloadTile());
+    TakeLog();
+    this->cmd->LoadOrUnload(true);
+    EXPECT_EQ("play abortAction", TakeLog());
+    EXPECT_EQ(2, this->cmd->GetState());
+    EXPECT_EQ(this->Unit(0), this->cmd->GetSelectedEntity());
+    // with its neighbour gone the corner transporter unloads to the right only
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(1));
+    this->cmd->LoadOrUnload(true);
+    EXPECT_EQ(8, this->cmd->GetState());
+    int marked = 0;
+    for (int i = 0; i < 25; i++)
+    {
+        marked += HvGridTile::UnloadRange == this->Colour(i);
+    }
+    EXPECT_EQ(1, marked);
+    EXPECT_EQ(HvGridTile::UnloadRange, this->Colour(1));
+}
+
+// Clicks ignored: while the campaign's scripts run, and mouse clicks while
+// another client's move plays. EndTurn only when idle or inspecting.
+TEST_F(HvCommandManagerLevel, IgnoredClicksAndEndTurnStates)
+{
+    SmallMap m;
+    m.units = "6A1-24A2";
+    m.buildings = "12B1";
+    m.basis = "12*A";
+    ASSERT_TRUE(this->Start(m));
+    this->cmd->SetCampaignBusy(true);
+    this->cmd->OnTileClicked(6, true);
+    EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_EQ(nullptr, this->cmd->GetSelectedEntity());
+    this->cmd->SetCampaignBusy(false);
+
+    struct Case
+    {
+        const char* name;
+        void (*enter)(HvCommandManagerLevel& t);
+        bool ends;
+    };
+    const Case cases[] = {
+        { "idle", [](HvCommandManagerLevel&) {}, true },
+        { "unit selected", [](HvCommandManagerLevel& t) { t.cmd->OnTileClicked(6, true); }, false },
+        { "moving",
+          [](HvCommandManagerLevel& t) {
+              t.cmd->OnTileClicked(6, true);
+              t.cmd->OnTileClicked(8, true);
+          },
+          false },
+        { "build menu open", [](HvCommandManagerLevel& t) { t.cmd->OnTileClicked(12, true); }, false },
+        { "foreign unit inspected with Shift",
+          [](HvCommandManagerLevel& t) {
+              ShiftHeld = true;
+              t.cmd->OnTileClicked(6, true);
+              ShiftHeld = false;
+          },
+          true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        this->session.commands.clear();
+        c.enter(*this);
+        this->cmd->EndTurn();
+        EXPECT_EQ(c.ends ? "9 -1 -1" : "", this->session.Commands());
+        this->cmd->CancelAction(6);
+        this->cmd->CancelAction(6);
+        this->RunUntil(0);
+        this->cmd->ClearSelection();
+    }
+}
+
+// Shift on an own unit inspects it (state 22); a foreign unit is inspected
+// without being selected, and a right click clears it.
+TEST_F(HvCommandManagerLevel, InspectingUnits)
+{
+    SmallMap m;
+    m.units = "6A1-18A2";
+    ASSERT_TRUE(this->Start(m));
+    ShiftHeld = true;
+    this->cmd->OnTileClicked(6, true);
+    EXPECT_EQ(22, this->cmd->GetState());
+    EXPECT_EQ(1, this->Unit(6)->GetMarkerState());
+    ShiftHeld = false;
+    this->cmd->OnTileClicked(18, true);
+    EXPECT_EQ(this->Unit(18), this->cmd->GetInspectedUnit());
+    EXPECT_EQ(nullptr, this->cmd->GetSelectedEntity());
+    this->cmd->CancelAction(18);
+    EXPECT_EQ(nullptr, this->cmd->GetInspectedUnit());
+    EXPECT_EQ(0, this->cmd->GetState());
+}
+
+// While paused the frame machine stands still: the camera path keeps the
+// campaign's click block; unpaused it ends and lifts it.
+TEST_F(HvCommandManagerLevel, PauseHoldsTheCameraPath)
+{
+    SmallMap m;
+    m.units = "6A1-18A2";
+    ASSERT_TRUE(this->Start(m));
+    this->cmd->SetCampaignBusy(true);
+    this->cmd->SetCameraPathActive(true);
+    this->app.paused = true;
+    for (int i = 0; i < 5; i++)
+    {
+        this->Frame();
+    }
+    EXPECT_TRUE(this->cmd->IsCampaignMessageShown());
+    this->app.paused = false;
+    this->Frame();
+    EXPECT_FALSE(this->cmd->IsCampaignMessageShown());
+}
