@@ -8,6 +8,9 @@
     @class HvInfoRecord  a title, an owner text and the rows; entry 0 is
                          always the "owner" row carrying the owner's number
     @class HvInfoPage    one tab of the extra info window
+
+    Every text in them is UTF-8 (locale texts, names and player names are
+    UTF-8 already); the windows show them as they are, converting nothing.
 */
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
