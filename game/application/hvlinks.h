@@ -36,6 +36,8 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    /// the free-play (8) or campaign (4) menu screen, when the program has a main screen
+    void ReturnToMainScreen() override;
 };
 
 class HvMatchLink : public HvMatchServices
