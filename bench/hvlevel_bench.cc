@@ -25,6 +25,8 @@ BM_BuildLevelGreatPlains(benchmark::State& state)
 {
     zKernelServer* ks = new zKernelServer;
     zFileServer2* fs = zFileServer2::Instance();
+    // the blueprints and tables the factory reads ("data:")
+    fs->SetProjectAssigns();
     const std::string home = fs->ManglePath("home:data").Get();
     const std::string game = std::string(P_tmpdir) + "/halvane_level_bench_" + std::to_string(getpid()) + ".db4";
     std::filesystem::copy_file(home + "/db/game.db4", game, std::filesystem::copy_options::overwrite_existing);

@@ -131,7 +131,7 @@ def buildings():
             shape("decal", (0, 0.02, 0), (7.6, 0.02, 7.6), (1, 1, 1, 1), "textures:buildings/b_ground.dds", "alpha")])
     out["b_headquarter_anims"] = resource("headquarters beacon", [
         shape("mast", (0, 7.5, 0), (0.2, 2.0, 0.2), (0.5, 0.5, 0.5, 1)),
-        shape("beacon", (0, 8.7, 0), (0.8, 0.8, 0.8), (1, 1, 1, 0.9), "textures:buildings/b_headquarter_beacon_neutral.dds", "alpha")],
+        shape("beacon", (0, 8.7, 0), (0.8, 0.8, 0.8), (1, 1, 1, 0.9), "textures:buildings/b_headquarter_beacon_neutral.dds", "additive_alpha")],
         (4.0, 4.5, 4.0))
     return out
 

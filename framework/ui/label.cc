@@ -129,7 +129,15 @@ Label::~Label()
 zString
 Label::FindTexture(zSceneNode* node)
 {
-    return TextureBelow(node, ShaderClass());
+    // the element's own shader node counts while hidden: a window opened
+    // again finds its layout's nodes as the last opening left them
+    zClass* shaderClass = ShaderClass();
+    if (node->IsA(shaderClass))
+    {
+        const char* t = ((zAbstractShaderNode*)node)->GetTexture(zShaderState::DiffMap0);
+        return t ? t : "";
+    }
+    return TextureBelow(node, shaderClass);
 }
 
 void
@@ -141,7 +149,13 @@ Label::ApplyTexture(zSceneNode* node, const zString& name)
 vector4
 Label::FindVector(zSceneNode* node, int param)
 {
-    return VectorBelow(node, ShaderClass(), (zShaderState::Param)param);
+    zClass* shaderClass = ShaderClass();
+    if (node->IsA(shaderClass))
+    {
+        zAbstractShaderNode* s = (zAbstractShaderNode*)node;
+        return s->HasParam((zShaderState::Param)param) ? s->GetVector((zShaderState::Param)param) : NoColor;
+    }
+    return VectorBelow(node, shaderClass, (zShaderState::Param)param);
 }
 
 void

@@ -161,11 +161,12 @@ HvApp::Open()
     }
     // map textures come from the profile's customised set, the stock set
     // behind it; until a profile gives its own folder both are the stock set
-    if (zFileServer2::Instance()->GetAssign("customizingTex").IsEmpty())
+    // an assign never set reads as "<unknown_assign>"
+    if (zFileServer2::Instance()->GetAssign("customizingTex") == "<unknown_assign>")
     {
         zFileServer2::Instance()->SetAssign("customizingTex", "textures:");
     }
-    if (zFileServer2::Instance()->GetAssign("fallbackTex").IsEmpty())
+    if (zFileServer2::Instance()->GetAssign("fallbackTex") == "<unknown_assign>")
     {
         zFileServer2::Instance()->SetAssign("fallbackTex", "textures:");
     }

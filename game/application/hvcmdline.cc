@@ -2,6 +2,7 @@
 //  hvcmdline.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvcmdline.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include <cstring>
 #include <string>
 
@@ -196,15 +197,13 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
     if (profile > 0 && profile + 1 < n)
     {
         const zString& name = entries[profile + 1];
-        if (HvCmdLine::IsSafeName(name))
+        if (Game::HvUserProfile::IsValidProfileName(name))
         {
             o.startProfileName = name;
         }
         else
         {
-            zString msg;
-            msg.Format("-profile: '%s' is not a profile name (no '/', '\\', '..' or control characters)", name.Get());
-            o.messages.Append(msg);
+            o.messages.Append(zString("-profile: ") + Game::HvUserProfile::RefusedNameMessage(name));
         }
     }
 

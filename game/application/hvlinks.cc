@@ -88,6 +88,44 @@ HvAppLink::ReturnToMainScreen()
     app->SetState("MainScreen");
 }
 
+int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
+
+void
+HvAppLink::SetNextGamePhase(int phase)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetNextGamePhase(phase);
+    }
+}
+
+void
+HvAppLink::SetMainScreenWindow(int windowId)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetMainScreenWindow(windowId);
+    }
+}
+
+void
+HvAppLink::ResetMatch()
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->ResetMatch();
+    }
+}
+
+void
+HvAppLink::RequestState(const zString& state)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetState(state);
+    }
+}
+
 //------------------------------------------------------------------------------
 zString
 HvMatchLink::GetSessionType() const

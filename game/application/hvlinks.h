@@ -38,6 +38,11 @@ public:
     void EndMatchOpening() override;
     /// the free-play (8) or campaign (4) menu screen, when the program has a main screen
     void ReturnToMainScreen() override;
+    int GetNextGamePhase() const override;
+    void SetNextGamePhase(int phase) override;
+    void SetMainScreenWindow(int windowId) override;
+    void ResetMatch() override;
+    void RequestState(const zString& state) override;
 };
 
 class HvMatchLink : public HvMatchServices

@@ -98,6 +98,14 @@ zString
 HvBuilding::BuildOwnerTexture() const
 {
     zString tex = this->emissiveMap;
+    // a bare name (the stock maps' "b_city_emissive") is the neutral
+    // texture of that name in the buildings' folder
+    if (tex.IsValid() && -1 == tex.FindCharIndex(':', 0) && -1 == tex.FindCharIndex('/', 0) &&
+        -1 == tex.FindCharIndex('\\', 0) && -1 == tex.FindCharIndex('.', 0))
+    {
+        zString name = tex;
+        tex.Format("textures:buildings/%s_neutral.dds", name.Get());
+    }
     auto contains = [&tex](const char* word) { return -1 != tex.FindStringIndex(word, 0); };
     if (contains("textures:buildings"))
     {

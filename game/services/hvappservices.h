@@ -29,6 +29,17 @@ public:
     virtual bool IsEnglish() const = 0;
     /// the opening window of a match closed: play begins
     virtual void EndMatchOpening() = 0;
+
+    // --- for the match file exchange; nothing by default
+    /// the phase play takes when the opening window closes
+    virtual int GetNextGamePhase() const { return 0; }
+    virtual void SetNextGamePhase(int phase) {}
+    /// the window entering "MainScreen" opens
+    virtual void SetMainScreenWindow(int windowId) {}
+    /// forgets the match being played
+    virtual void ResetMatch() {}
+    /// asks for the application state of that name
+    virtual void RequestState(const zString& state) {}
     /// after a refused computer command: back to the main screen (the
     /// free-play or campaign menu), when the application has one
     virtual void ReturnToMainScreen() {}

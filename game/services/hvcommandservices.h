@@ -76,6 +76,8 @@ public:
     virtual bool IsCampaignMessageShown() const { return false; }
     /// the turn record of player 1 or 2, or null
     virtual HvPlayerState* GetPlayerState(int player) { return 0; }
+    /// this computer plays the coming turn (false: the remote player's move is awaited)
+    virtual void SetLocalTurn(bool local) {}
 
     // --- what the unit properties tell it
     /// the unit is done for this turn (a destroyed unit only re-runs the all-finished test)

@@ -18,6 +18,7 @@
     @class HvCommandShellServices   the command manager's reset of a match
 */
 #include "engine/util/zstring.h"
+#include "foundation/util/array.h"
 #include "game/services/hvserviceslot.h"
 
 namespace Game
@@ -90,7 +91,10 @@ class HvSoundShellServices : public HvServiceSlot<HvSoundShellServices>
 public:
     /// the category's volume (0 to 1; category 0 effects, 1 music), sound on
     virtual void ActivateSubsystemWithVolume(int category, float volume) = 0;
+    /// the category's volume, 0 while the category is silent
     virtual float GetVolume(int category) const = 0;
+    /// the current profile's "MusicVolume" and "EffectVolume", when present
+    virtual void ReadVolumesFromProfile() {}
 };
 
 class HvProfileServices : public HvServiceSlot<HvProfileServices>
@@ -101,6 +105,19 @@ public:
     /// makes the profile of that name the current one
     virtual void SelectProfile(const zString& name) = 0;
     virtual void CloseAllProfiles() = 0;
+    /// a new profile with its folder, made current; false when it exists or fails
+    virtual bool CreateProfile(const zString& name) { return false; }
+    /// deletes the profile and its folder; false when there is none
+    virtual bool DeleteProfile(const zString& name) { return false; }
+    /// the profiles the menus offer (without "default" and "editor")
+    virtual Util::Array<zString> GetUserProfileNames() const { return Util::Array<zString>(); }
+    /// the current profile's name ("default" before any is chosen)
+    virtual zString GetProfileName() const { return "default"; }
+    /// the folder "customizingTex:" of the current profile's texture set
+    virtual void SetTextureSet(const zString& set) {}
+    /// the match database "save/<fileName>" of the current profile, copied
+    /// from the stock game database when missing; false when it cannot be made
+    virtual bool CreateSessionDatabase(const zString& fileName) { return false; }
 };
 
 class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>
@@ -108,6 +125,10 @@ class HvCommunicationServices : public HvServiceSlot<HvCommunicationServices>
 public:
     /// a match file dropped on the window (or named on the command line)
     virtual void DroppedFile(const zString& path) = 0;
+    /// a dropped match was accepted and waits for a profile choice
+    virtual bool IsDropPending() const { return false; }
+    /// loads the pending dropped match into the free-play set-up
+    virtual void LoadDroppedMatch() {}
 };
 
 class HvCommandShellServices : public HvServiceSlot<HvCommandShellServices>

@@ -35,6 +35,8 @@ struct HvMatchStatistics
     /// the neutral buildings of the map, counted by the level builder
     int neutralBuildings = 0;
     int playerMoney[2] = { 0, 0 };
+    /// the rounds player 1 has ended
+    int roundsPlayer1 = 0;
 
     /// index of a unit letter "A" to "K", -1 for any other text
     static int LetterIndex(const zString& letter)
@@ -64,4 +66,12 @@ public:
     virtual zString GetChapterDialogueMusic() const { return zString(); }
     /// the running map: the chapter's map in a campaign, else the free-play map
     virtual zString GetRunningMapName(bool campaign) const { return zString(); }
+
+    // --- the campaign, for the turn hand-over and the match end
+    /// the name of the campaign chapter being played; empty outside one
+    virtual zString GetCurrentChapter() const { return zString(); }
+    /// the chapter's round limit in the campaign table; 0 for none
+    virtual int GetChapterRoundLimit(const zString& chapter) const { return 0; }
+    /// a won chapter's result (the winner) goes to the achievements
+    virtual void TakeChapterResult(int winner) {}
 };

@@ -944,3 +944,31 @@ TEST_F(HvInfoTextTest, UmlautsArriveInUtf8Once)
     this->command->CancelAction(13);
     EXPECT_EQ("Stra\xC3\x9F" "en bieten keine Deckung.", std::string(this->windows.pages[3].text.Get()));
 }
+
+// The game program loads the world database's locale table first and the
+// game's text table beside it; the locale server refuses a table that
+// repeats a key, which would leave every info text a placeholder.
+TEST_F(HvInfoTextTest, GameTextsLoadBesideTheWorldDatabaseTexts)
+{
+    ASSERT_TRUE(this->Start(SmallMap())) << this->capture->text;
+    const std::string data = TestSupport::SourceDir() + "/data/";
+    const struct
+    {
+        const char* db;
+        const char* column;
+        const char* cover;
+    } cases[] = {
+        { "locale.db4", "TextEn", "Cover" },
+        { "locale_en.db4", "TextEn", "Cover" },
+        { "locale_de.db4", "TextDe", "Deckung" },
+    };
+    for (const auto& c : cases)
+    {
+        this->locale->Close();
+        this->locale->Open();
+        ASSERT_TRUE(this->locale->LoadLocaleDatabase("_Locale", zString((data + "db/" + c.db).c_str()))) << c.db;
+        EXPECT_TRUE(this->locale->AddLocaleTable(zString((data + "data/tables/locale.xml").c_str()), c.column))
+            << c.db << "\n" << this->capture->text;
+        EXPECT_STREQ(c.cover, this->locale->GetLocaleText("deckung").Get()) << c.db;
+    }
+}

@@ -18,6 +18,10 @@
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
+#include "framework/physics/contactpoint.h"
+#include "framework/physics/filterset.h"
+#include "framework/physics/level.h"
+#include "framework/physics/server.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
@@ -832,6 +836,41 @@ TEST_F(HvLevelTest, CursorIgnoresTheOriginUnlessForcedAfterAClear)
     this->map->UpdateCursor(0.0f, 0.0f, 0.0f);
     EXPECT_EQ(15, this->map->GetCursorTile());
     EXPECT_EQ(std::vector<int>({ centre, 15 }), this->command.tileInfos);
+}
+
+// The mouse ray finds the ground of a built level at the tile under it
+// (input's collide mask: pickable, character, environment); the ground
+// leaves the physics level with the map.
+TEST_F(HvLevelTest, TheMouseRayFindsTheTileUnderIt)
+{
+    Ptr<Physics::Server> physics = Physics::Server::Create();
+    ASSERT_TRUE(physics->Open());
+    Ptr<Physics::Level> level = Physics::Level::Create();
+    physics->SetLevel(level.get());
+    SmallMap m;
+    m.width = 5;
+    m.height = 4;
+    this->Start(m.Text());
+    ASSERT_TRUE(this->Build());
+    ASSERT_EQ(1, level->GetNumShapes());
+    Physics::FilterSet filter;
+    filter.SetCategoryMask(0x10006);
+    for (int tile : { 0, 7, 19 })
+    {
+        // off the centre, within the tile, from a camera above and aside
+        const vector3 target = this->map->TileIndexToPosition(tile) + vector3(2.5f, 0.0f, -3.0f);
+        const vector3 eye = target + vector3(-20.0f, 45.0f, -30.0f);
+        const Physics::ContactPoint* hit = physics->GetClosestContactAlongRay(eye, (target - eye) * 2.0f, filter);
+        ASSERT_TRUE(hit) << tile;
+        EXPECT_NEAR(0.0f, hit->position.y, 0.01f);
+        EXPECT_EQ(tile, this->map->PositionToTileIndex(hit->position.x, hit->position.y, hit->position.z));
+    }
+    // beside the map the ray finds nothing
+    const vector3 outside = this->map->TileIndexToPosition(4) + vector3(12.0f, 0.0f, 0.0f);
+    EXPECT_EQ(0, physics->GetClosestContactAlongRay(outside + vector3(0, 40, 0), vector3(0, -80, 0), filter));
+    this->map->ClearMap();
+    EXPECT_EQ(0, level->GetNumShapes());
+    physics->Close();
 }
 
 // Every bundled map builds: the world database has a template for each of

@@ -395,6 +395,10 @@ TEST_F(OwnerTextureTest, ColourWordsFollowTheOwnerWithTheFallbackSet)
         { "textures:buildings/b_city_neutral.dds", 3, "customizingTex:buildings/b_city_neutral.dds" },
         // no such file in the profile's set
         { "textures:buildings/b_tower_neutral.dds", 1, "fallbackTex:buildings/b_tower_blue.dds" },
+        // a bare name (the stock maps): the neutral texture of the buildings' folder
+        { "b_city", 1, "customizingTex:buildings/b_city_blue.dds" },
+        { "b_city", 0, "customizingTex:buildings/b_city_neutral.dds" },
+        { "b_tower", 2, "fallbackTex:buildings/b_tower_red.dds" },
         { "other:b_city_neutral.dds", 1, "other:b_city_blue.dds" },
     };
     Ptr<HvBuilding> building = HvBuilding::Create();

@@ -298,6 +298,23 @@ TEST(StockLocale, KeysMatchTheCodeAndTheDataBothWays)
         EXPECT_NE(std::string::npos, texts[key].first.find(place)) << key;
         EXPECT_NE(std::string::npos, texts[key].second.find(place)) << key;
     }
+
+    // the locale server refuses a whole table that repeats a key the world
+    // databases' texts gave first: the two share none
+    for (const char* db : { "data/db/locale.db4", "data/db/locale_en.db4", "data/db/locale_de.db4" })
+    {
+        sqlite3* handle = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + db).c_str(), &handle, SQLITE_OPEN_READONLY, 0)) << db;
+        sqlite3_stmt* stmt = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(handle, "SELECT LocaId FROM _Locale", -1, &stmt, 0)) << db;
+        while (SQLITE_ROW == sqlite3_step(stmt))
+        {
+            const std::string id = (const char*)sqlite3_column_text(stmt, 0);
+            EXPECT_EQ(0u, texts.count(id)) << db << " repeats '" << id << "'";
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(handle);
+    }
 }
 
 // The port table: two columns, the base port, the local address, and a
@@ -672,7 +689,7 @@ LayoutNeeds()
         { "gui/nextplayer_dlg", { "text", "pic" } },
         { "gui/overheadtext", { "OverheadTextLabel" } },
         { "gui/messagebox", { "text", "OkSimple=Ok", "OkDouble=Ok", "CancelDouble=Cancel" } },
-        { "gui/mapbrowser", { "List", "List/mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
+        { "gui/mapbrowser", { "List", "mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
         { "gui/tooltip", { "tooltip" } },
     };
     for (LayoutNeed& n : needs)

@@ -267,6 +267,7 @@ public:
         return this->ComputeDamage(attacker, defender);
     }
     void SetBlitzMove(bool on) override { this->blitzMove = on; }
+    void SetLocalTurn(bool local) override { this->notWaiting = local; }
     void SetCampaignBusy(bool on) override { this->campaignBusy = on; }
     void ResetCommands() override;
 

@@ -15,6 +15,8 @@
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/physics/level.h"
+#include "framework/physics/shape.h"
 #include "framework/message/entitymessages.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"

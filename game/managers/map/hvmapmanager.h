@@ -26,6 +26,11 @@
 #include "game/managers/render/hvpathfinder.h"
 #include "game/managers/render/hvrangegrid.h"
 
+namespace Physics
+{
+class Level;
+class Shape;
+} // namespace Physics
 namespace Game
 {
 class Entity;
@@ -188,6 +193,10 @@ protected:
     bool CanCreateUnit(const zString& id, const zString& letter, int owner);
     /// takes the ground decals and headquarters beacons out of the graphics level
     void RemoveLevelGraphics();
+    /// a flat box under the map whose top the mouse ray picks (category
+    /// Environment); none without a physics level
+    void AddPickGround(int width, int height);
+    void RemovePickGround();
 
     /// both players' bookkeeping made anew
     void ResetPlayers();
@@ -226,6 +235,9 @@ protected:
     Util::Dictionary<zString, zString> templateIds;
     /// the ground decals and headquarters beacons of the level
     Util::Array<Ptr<Graphics::HvGfxEntity>> levelGraphics;
+    /// the pickable ground and the physics level it lies in
+    Ptr<Physics::Shape> pickGround;
+    Ptr<Physics::Level> pickGroundLevel;
     Game::HvUnit* selectedUnit;
     Game::HvUnit* selectedUnitSaved;
     HvPlayerState* players[2];

@@ -17,6 +17,10 @@
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/factorymanager.h"
 #include "framework/message/entitymessages.h"
+#include "framework/physics/level.h"
+#include "framework/physics/materialtable.h"
+#include "framework/physics/server.h"
+#include "framework/physics/shape.h"
 // the blueprints of buildings, units, border pieces and the cursor name it
 #include "framework/properties/graphicsproperty.h"
 #include "game/attr/hvattributes.h"
@@ -354,7 +358,59 @@ HvMapManager::BuildLevel()
             tile->unit = this->CreateUnitEntity(id, transform, tile->unitOwner, tile->unitName);
         }
     }
+    this->AddPickGround(width, height);
     return true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::AddPickGround(int width, int height)
+{
+    this->RemovePickGround();
+    Physics::Server* physics = Physics::Server::HasInstance() ? Physics::Server::Instance() : 0;
+    Physics::Level* level = physics ? physics->GetLevel() : 0;
+    if (!level || width <= 0 || height <= 0)
+    {
+        return;
+    }
+    // the tiles' centres run from the origin in steps of the tile size; the
+    // box reaches half a tile beyond the outer ones and its top is at y = 0
+    const float sizeX = (float)width * this->tileSize;
+    const float sizeZ = (float)height * this->tileSize;
+    const vector3 first = this->TileIndexToPosition(0);
+    matrix44 m;
+    m.translate(vector3(first.x - 0.5f * this->tileSize + 0.5f * sizeX, -0.5f,
+                        first.z - 0.5f * this->tileSize + 0.5f * sizeZ));
+    Ptr<Physics::Shape> ground =
+        physics->CreateBoxShape(m, Physics::MaterialTable::FindMaterialType("Wood"), vector3(sizeX, 1.0f, sizeZ), 0);
+    ground->SetCategoryBits(Physics::Shape::Environment);
+    ground->SetCollideBits(Physics::Shape::CategoryCollideMask(Physics::Shape::Environment));
+    if (!ground->Setup())
+    {
+        z_printf("HvMapManager: the pickable ground could not be made; clicks on the map find no tile\n");
+        return;
+    }
+    level->AttachShape(ground);
+    this->pickGround = ground;
+    this->pickGroundLevel = level;
+}
+
+void
+HvMapManager::RemovePickGround()
+{
+    if (!this->pickGround.isvalid())
+    {
+        return;
+    }
+    Physics::Server* physics = Physics::Server::HasInstance() ? Physics::Server::Instance() : 0;
+    // a level that was left released its shapes itself
+    if (physics && physics->GetLevel() == this->pickGroundLevel.get() && this->pickGround->IsAttached())
+    {
+        this->pickGroundLevel->RemoveShape(this->pickGround);
+        this->pickGround->Cleanup();
+    }
+    this->pickGround = 0;
+    this->pickGroundLevel = 0;
 }
 
 void
@@ -369,6 +425,7 @@ HvMapManager::RemoveLevelGraphics()
         }
     }
     this->levelGraphics.Clear();
+    this->RemovePickGround();
 }
 
 //------------------------------------------------------------------------------

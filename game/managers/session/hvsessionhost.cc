@@ -4,6 +4,7 @@
 #include "game/managers/session/hvsessionhost.h"
 #include "foundation/core/debug.h"
 #include "framework/locale/localeserver.h"
+#include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/services/hvappservices.h"
@@ -21,6 +22,22 @@ Managers::HvGuiManager*
 Gui()
 {
     return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+
+Managers::HvCommandManager*
+Commands()
+{
+    return Managers::HvCommandManager::HasInstance() ? Managers::HvCommandManager::Instance() : 0;
+}
+
+/// the command manager has played the move on the map
+void
+MovePlayed(bool played)
+{
+    if (Managers::HvSessionManager::HasInstance())
+    {
+        Managers::HvSessionManager::Instance()->OnMovePlayed(played);
+    }
 }
 } // namespace
 
@@ -92,15 +109,37 @@ HvSessionHost::SetEndOfTurnEnabled(bool enabled)
 }
 
 void
-HvSessionHost::PlayCommands(const Util::Array<HvCommand>& /*commands*/)
+HvSessionHost::PlayCommands(const Util::Array<HvCommand>& commands)
 {
+    if (Managers::HvCommandManager* manager = Commands())
+    {
+        HvCommandQueue queue;
+        queue.commands = commands;
+        manager->PlayClientMove(MovePlayed, queue);
+        return;
+    }
     Managers::HvSessionManager::Instance()->OnMovePlayed(true);
 }
 
 void
 HvSessionHost::AdvanceTurn()
 {
+    if (Managers::HvCommandManager* manager = Commands())
+    {
+        // the hand-over switches the player through the session manager
+        manager->BeginTurn(false);
+        return;
+    }
     Managers::HvSessionManager::Instance()->NextPlayer();
+}
+
+void
+HvSessionHost::SetWaitingForRemote(bool waiting)
+{
+    if (Managers::HvCommandManager* manager = Commands())
+    {
+        manager->SetWaitingForRemote(waiting);
+    }
 }
 
 void

@@ -53,12 +53,14 @@ public:
     // command manager
     virtual void SetRuleTables(const HvDamageTable& damage, const HvCargoTable& cargo,
                                const HvOccupyMoveAttackTable& occupy) {}
-    /// play the commands on the live map; the host calls the session
-    /// manager's OnMovePlayed(true) when done
+    /// play the commands on the live map (the command manager's playing
+    /// of other clients' moves); the session manager's OnMovePlayed(true)
+    /// follows when they are played
     virtual void PlayCommands(const Util::Array<HvCommand>& commands);
-    /// the command manager's end-of-turn work; it advances the player
+    /// the command manager's hand-over of the turn; it advances the player
     virtual void AdvanceTurn();
-    virtual void SetWaitingForRemote(bool waiting) {}
+    /// the command manager's wait for the remote player's move
+    virtual void SetWaitingForRemote(bool waiting);
     /// this computer does not wait for the remote player
     virtual void SetLocalTurn(bool local) {}
 

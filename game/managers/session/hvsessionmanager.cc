@@ -13,6 +13,7 @@
 #include "foundation/util/guid.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/session/hvruletablefiles.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/net/hvtcpslots.h"
@@ -27,9 +28,6 @@ const char* const HvSessionManager::MatchCopyPath = "user:Halvane/session_test_o
 
 namespace
 {
-/// largest map or match file read
-const int MaxFileSize = 64 * 1024 * 1024;
-
 /// a name that may become one part of a path
 bool
 IsSafeName(const zString& name)
@@ -58,30 +56,6 @@ FilePart(const zString& path)
     return cut ? zString(cut + 1) : path;
 }
 
-bool
-ReadWholeFile(const zString& path, zString& text)
-{
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "rb");
-    if (ok)
-    {
-        std::vector<char> data;
-        char buf[16 * 1024];
-        int n;
-        while ((n = file->Read(buf, sizeof(buf))) > 0 && (int)data.size() <= MaxFileSize)
-        {
-            data.insert(data.end(), buf, buf + n);
-        }
-        file->Close();
-        ok = (int)data.size() <= MaxFileSize;
-        if (ok)
-        {
-            text.Set(data.data(), (int)data.size());
-        }
-    }
-    delete file;
-    return ok;
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -405,13 +379,8 @@ bool
 HvSessionManager::LoadMap(const zString& mapPath)
 {
     zString path = mapPath + ".xml";
-    zString text;
     HvMap map;
-    int result = -1;
-    if (zFileServer2::Instance()->FileExists(path) && ReadWholeFile(path, text))
-    {
-        result = map.Read(text, false);
-    }
+    const int result = HvCommunicationManager::ReadMapFile(map, path);
     if (0 != result)
     {
         z_printf("HvSessionManager: map '%s' not read (code 0x%x)\n", path.Get(), result);
@@ -650,21 +619,25 @@ HvSessionManager::SaveMatch(const zString& path)
     return WriteMatchFile(this->session.Write(), path);
 }
 
-void
+bool
 HvSessionManager::AdoptMatchText(const zString& text)
 {
-    int result = this->session.Read(text);
+    HvSession read;
+    int result = read.Read(text);
     if (0 != result)
     {
-        z_printf("HvSessionManager: the match text did not read (code 0x%x)\n", result);
+        z_printf("HvSessionManager: the match text did not read (code 0x%x); the continue file is kept\n", result);
+        return false;
     }
+    this->session = read;
     zString profile = this->host->GetProfileName();
     if (!IsSafeName(profile))
     {
         z_printf("HvSessionManager: no profile to keep the continue file in\n");
-        return;
+        return true;
     }
     this->SaveMatch(zString("user:Halvane/profiles/") + profile + "/continue.hvs");
+    return true;
 }
 
 bool
@@ -678,19 +651,7 @@ HvSessionManager::WriteMatchFile(const zString& text, const zString& path)
         dir.Set(path.Get(), (int)(sep - path.Get()));
         fs->MakePath(dir);
     }
-    zFile* file = fs->NewFileObject();
-    bool ok = file->Open(path, "wb");
-    if (ok)
-    {
-        ok = text.IsEmpty() || file->Write(text.Get(), text.Length()) == text.Length();
-        file->Close();
-    }
-    delete file;
-    if (!ok)
-    {
-        z_printf("HvSessionManager: '%s' could not be written\n", path.Get());
-    }
-    return ok;
+    return HvCommunicationManager::WriteMatchFile(text, path);
 }
 
 zString

@@ -33,6 +33,7 @@
 #include "game/gamekernel/hvcommand.h"
 #include "game/gamekernel/hvsession.h"
 #include "game/services/hvsessionservices.h"
+#include "game/services/hvturnservices.h"
 
 namespace Client
 {
@@ -42,7 +43,7 @@ class HvSessionHost;
 
 namespace Managers
 {
-class HvSessionManager : public Game::Manager, public HvSessionServices
+class HvSessionManager : public Game::Manager, public HvSessionServices, public HvTurnServices
 {
     FoundationDeclareClass(HvSessionManager);
 public:
@@ -134,8 +135,9 @@ public:
     /// the current player's closed move, or the record, into the file
     /// false when the file could not be written
     bool SaveMatch(const zString& path);
-    /// a loaded match text becomes the record and the continue file
-    void AdoptMatchText(const zString& text);
+    /// a loaded match text becomes the record and the continue file; a
+    /// text that does not read changes neither (false)
+    bool AdoptMatchText(const zString& text);
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
@@ -166,7 +168,7 @@ public:
     void HoldTurnMachine() override;
     void ResumeTurnMachine() override;
     void EndMatch();
-    void StopTurnMachine() { this->running = false; }
+    void StopTurnMachine() override { this->running = false; }
     /// one message of the player's program, if one came
     bool ReceiveFromProgram(zString& out, int player);
     bool SendToProgram(int player, const zString& text);
@@ -184,6 +186,17 @@ public:
     const zString& GetRuleSetFolder() const { return this->ruleSetFolder; }
     /// seconds a started program has to connect before the machine is held
     void SetProgramConnectTimeout(double seconds) { this->connectTimeout = seconds; }
+
+    // what the command manager's turns and replay ask (HvTurnServices)
+    int GetLastMoveTurn() override { return this->session.GetLastMove(-1).GetTurnNumber(); }
+    const Util::Array<HvGameTurn>& GetTurnList() const override { return this->session.GetTurns(); }
+    /// replayTurn, shown on the round counter
+    void SetRound(int round) override;
+    void SwitchPlayer() override { this->NextPlayer(); }
+    void OnMoveDone() override { this->ResumeAfterReplay(); }
+    void WaitForRemoteTurn() override { this->WaitForRemotePlayer(); }
+    void FinishTurnMachine() override { this->EndMatch(); }
+    zString GetPlayerName(int player) const override;
 
     /// the turn a loaded match is replayed from; written by the command manager
     int replayTurn;

@@ -573,6 +573,27 @@ HvSessionManager::NextPlayer()
 }
 
 void
+HvSessionManager::SetRound(int round)
+{
+    this->replayTurn = round;
+    this->host->SetRoundCounter(round);
+}
+
+zString
+HvSessionManager::GetPlayerName(int player) const
+{
+    const Util::Array<HvClientSetup>& setups = this->session.GetClientSetups();
+    for (int i = 0; i < setups.Size(); i++)
+    {
+        if (setups[i].GetPlayerNumber() == player)
+        {
+            return setups[i].GetPlayerName();
+        }
+    }
+    return zString();
+}
+
+void
 HvSessionManager::HoldTurnMachine()
 {
     if (Held == this->turnState)

@@ -1,0 +1,113 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    @class Managers::HvCommunicationManager
+
+    The match file exchange. A match file (".hvs", the match XML) dropped
+    on the game window, or named on the command line, is either the
+    opponent's next turn of the remote match being played, which goes to
+    the session manager, or a match that is offered to the player, kept in
+    "user:Halvane/multiplayer_sessions/" and loaded into the free-play
+    set-up once a profile is chosen. Besides that the plain file work of
+    the session, campaign and free-play managers: reading and writing match
+    files and reading map files.
+
+    Dropped files are outside input. A file is refused with
+    "droppedFileNotAccepted", and nothing changes, unless it is named
+    "<name>.hvs" (not "continue.hvs"), reads as a match with a
+    "SessionHeader" of SessionType "Remote", holds exactly two client
+    setups, carries a Session_ID of the 36-character GUID form and names no
+    rule-set or texture folder outside the profiles' and the stock rule-set
+    folders.
+
+    Drop states: idle; asking (the question "message_droppedFile" is on
+    screen: awaitingAnswer and dropPending); pending (accepted, waiting for
+    the main menu's profile choice: dropPending only).
+*/
+#include "framework/game/manager.h"
+#include "game/gamekernel/hvsession.h"
+#include "game/services/hvmanagerservices.h"
+
+class HvMap;
+
+namespace Managers
+{
+class HvCommunicationManager : public Game::Manager, public HvCommunicationServices
+{
+    FoundationDeclareClass(HvCommunicationManager);
+public:
+    /// results of ReadMapFile
+    enum
+    {
+        WrongMapFileType = 0x10000000,
+        MapFileNotReadable = 0x20000000,
+        /// or-ed with the map reader's code
+        MapNotRead = 0x40000000,
+    };
+    /// the largest match or map file read
+    static const int MaxFileSize = 64 * 1024 * 1024;
+
+    HvCommunicationManager();
+    static HvCommunicationManager* Instance();
+    static bool HasInstance() { return 0 != Singleton; }
+
+    /// the entry from the window hook
+    void DroppedFile(const zString& path) override;
+    /// the answer to the question about a dropped match
+    void OnFrame() override;
+    bool IsDropPending() const override { return this->dropPending; }
+    void LoadDroppedMatch() override;
+    void CancelDroppedMatch();
+
+    /// an acceptable remote match file (see the class comment)
+    bool IsRemoteMatchFile(const zString& path);
+    /// why the file is no acceptable remote match file; empty when it is
+    static zString CheckMatchFile(const zString& path);
+    /// why the match text is refused; empty when acceptable
+    static zString CheckMatchText(const zString& text);
+    /// reads the file into receivedMatch; its Session_ID, empty when it does not read
+    zString ReadReceivedMatch(const zString& path);
+    /// the received match is the opponent's next turn of the running match
+    bool IsNextTurn(const zString& sessionId);
+    /// this computer created the match of that id
+    static bool HasSessionMarker(const zString& sessionId);
+    /// copies the dropped file into the multiplayer sessions folder; false
+    /// when it is there already or the copy failed
+    bool CopyToMultiplayerSessions();
+    /// the name a dropped file is kept under ("Match (2).hvs" -> "Match.hvs")
+    static zString MultiplayerSessionName(const zString& fileName);
+    /// a 36-character GUID text ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx")
+    static bool IsGuidText(const zString& text);
+
+    /// the whole match file; empty when it is no ".hvs" file or cannot be
+    /// read; unless keep, the session manager adopts the text
+    zString ReadMatchText(const zString& path, bool keep);
+    /// writes the text; false (with a message) when the file cannot be written
+    static bool WriteMatchFile(const zString& text, const zString& path);
+    /// reads a map file; 0, WrongMapFileType, MapFileNotReadable or
+    /// MapNotRead | the reader's code
+    static int ReadMapFile(HvMap& map, const zString& path);
+    /// the whole file, at most MaxFileSize bytes; false when it cannot be read
+    static bool ReadWholeFile(const zString& path, zString& text);
+
+    const zString& GetDroppedPath() const { return this->droppedPath; }
+    HvSession& GetReceivedMatch() { return this->receivedMatch; }
+
+    bool dropPending;
+    bool matchIsOwn;
+    bool awaitingAnswer;
+
+protected:
+    ~HvCommunicationManager() override;
+
+private:
+    void OfferDroppedMatch(const zString& path);
+    void ResetDrop();
+    void Refuse(const zString& path, const zString& reason);
+
+    static HvCommunicationManager* Singleton;
+    zString droppedPath;
+    HvSession receivedMatch;
+};
+} // namespace Managers
+FoundationRegisterClass(Managers::HvCommunicationManager);

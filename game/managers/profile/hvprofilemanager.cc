@@ -1,0 +1,566 @@
+//------------------------------------------------------------------------------
+//  hvprofilemanager.cc
+//------------------------------------------------------------------------------
+#include "game/managers/profile/hvprofilemanager.h"
+#include <filesystem>
+#include <system_error>
+#include "engine/kernel/zfileserver2.h"
+#include "framework/db2/dbserver.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/locale/localeserver.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
+#include "game/managers/gui/hvguimanager.h"
+#include "game/services/hvcommandservices.h"
+#include "game/services/hvprogressservices.h"
+#include "game/services/hvsoundservices.h"
+
+FoundationImplementClass(Managers::HvProfileManager, Game::Manager);
+
+namespace Managers
+{
+HvProfileManager* HvProfileManager::Singleton = 0;
+
+const char* const HvProfileManager::ProfileFolders[5] = {
+    "export/data/tables/db/set0/", "export/textures/set0/units/", "export/textures/set0/buildings/",
+    "export/textures/set0/misc/", "export/textures/set0/terrain/",
+};
+
+namespace
+{
+namespace fs = std::filesystem;
+
+Managers::HvGuiManager*
+Gui()
+{
+    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+
+fs::path
+Native(const zString& path)
+{
+    return fs::path(zFileServer2::Instance()->ManglePath(path).Get());
+}
+
+/// a bool key when present
+bool
+ReadBool(Game::HvUserProfile* p, const char* key, bool& value)
+{
+    if (p->HasAttr(key))
+    {
+        value = p->GetStream().GetBool(key);
+        return true;
+    }
+    return false;
+}
+
+/// the loader's current user profile (the plain current one without a loader)
+void
+MakeCurrent(Loader::UserProfile* p)
+{
+    if (Loader::LoaderServer::HasInstance())
+    {
+        Loader::LoaderServer::Instance()->SetUserProfile(p);
+    }
+    else
+    {
+        Loader::UserProfile::SetCurrent(p);
+    }
+}
+
+int
+ReadInt(Game::HvUserProfile* p, const char* key, int absent)
+{
+    return p->HasAttr(key) ? p->GetStream().GetInt(key) : absent;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+HvProfileManager::HvProfileManager() :
+    profilesRoot("user:Halvane/profiles/"),
+    currentProfileIndex(-1),
+    currentProfileName("default"),
+    textureAssignName("customizingTex")
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+    if (zFileServer2::HasInstance())
+    {
+        zFileServer2::Instance()->SetAssign("fallbackTex", "export:textures/set0/");
+    }
+}
+
+HvProfileManager::~HvProfileManager()
+{
+    z_assert(Singleton);
+    this->CloseAllProfiles();
+    Singleton = 0;
+}
+
+HvProfileManager*
+HvProfileManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+Game::HvUserProfile*
+HvProfileManager::GetCurrentProfile() const
+{
+    if (this->currentProfileIndex < 0 || this->currentProfileIndex >= this->allProfiles.Size())
+    {
+        return 0;
+    }
+    return this->allProfiles[this->currentProfileIndex].get_unsafe();
+}
+
+//------------------------------------------------------------------------------
+void
+HvProfileManager::ShowText(const zString& text)
+{
+    z_printf("%s\n", text.Get());
+    if (Gui())
+    {
+        Gui()->ShowMessageBox(text, false);
+    }
+}
+
+void
+HvProfileManager::ShowLocaleMessage(const zString& key, const zString& extra)
+{
+    zString text = Locale::LocaleServer::HasInstance() ? Locale::LocaleServer::Instance()->GetLocaleText(key) : key;
+    if (extra.IsValid())
+    {
+        text.Append("\n");
+        text.Append(extra);
+    }
+    this->ShowText(text);
+}
+
+void
+HvProfileManager::ShowCannotCopy(const zString& folder)
+{
+    this->ShowLocaleMessage("cannot_copy", folder);
+}
+
+//------------------------------------------------------------------------------
+/**
+    A folder whose name is refused is not a profile of this program; it is
+    left as it is.
+*/
+void
+HvProfileManager::ScanProfiles()
+{
+    this->profilesRoot = Loader::UserProfile::GetProfileRootDirectory() + "/profiles/";
+    zFileServer2* fs = zFileServer2::Instance();
+    if (fs->DirectoryExists(this->profilesRoot))
+    {
+        const Util::Array<zString> folders = fs->ListDirectories(this->profilesRoot);
+        for (int i = 0; i < folders.Size(); i++)
+        {
+            const zString name = folders[i].ExtractFileName();
+            if (!Game::HvUserProfile::IsValidProfileName(name))
+            {
+                z_printf("HvProfileManager: the folder '%s' is no profile (refused name); skipped\n", name.Get());
+                continue;
+            }
+            if (this->FindProfile(name) >= 0)
+            {
+                continue;
+            }
+            Ptr<Game::HvUserProfile> profile = Game::HvUserProfile::Create();
+            profile->SetName(name);
+            profile->Open();
+            this->allProfiles.Append(profile);
+        }
+    }
+    // the loader's stand-in and a scanned profile must not write one file twice
+    if (Loader::LoaderServer::HasInstance())
+    {
+        Loader::UserProfile* standIn = Loader::LoaderServer::Instance()->GetUserProfile();
+        if (standIn && !standIn->IsA(Game::HvUserProfile::RTTI))
+        {
+            const int i = this->FindProfile(standIn->GetName());
+            if (i >= 0)
+            {
+                if (standIn->IsOpen())
+                {
+                    standIn->GetStream().Close(true);
+                }
+                Loader::LoaderServer::Instance()->SetUserProfile(this->allProfiles[i]);
+            }
+        }
+    }
+}
+
+int
+HvProfileManager::FindProfile(const zString& name) const
+{
+    for (int i = 0; i < this->allProfiles.Size(); i++)
+    {
+        if (this->allProfiles[i]->GetName() == name)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+//------------------------------------------------------------------------------
+void
+HvProfileManager::SelectProfile(const zString& name)
+{
+    if (!Game::HvUserProfile::IsValidProfileName(name))
+    {
+        this->ShowText(Game::HvUserProfile::RefusedNameMessage(name));
+        return;
+    }
+    int i = this->FindProfile(name);
+    if (i < 0)
+    {
+        if (name != "editor")
+        {
+            this->ShowLocaleMessage("canntFindProfile");
+            return;
+        }
+        this->CreateProfile("editor");
+        i = this->FindProfile("editor");
+        if (i < 0)
+        {
+            return;
+        }
+    }
+    this->currentProfileIndex = i;
+    this->currentProfileName = name;
+    zFileServer2::Instance()->SetAssign(this->textureAssignName, this->profilesRoot + name + "/export/textures/set0/");
+    Game::HvUserProfile* profile = this->allProfiles[i];
+    Loader::UserProfile* old = Loader::UserProfile::GetCurrent();
+    if (old && old != profile && !old->IsA(Game::HvUserProfile::RTTI) && old->IsOpen())
+    {
+        // the stand-in was never chosen: nothing of it is written
+        old->GetStream().Close(true);
+    }
+    MakeCurrent(profile);
+    if (!profile->IsOpen() && !profile->Open())
+    {
+        z_printf("HvProfileManager: the profile '%s' cannot be read; its settings are not used\n", name.Get());
+    }
+    else
+    {
+        this->PushSettings(profile);
+    }
+    if (HvCommunicationManager::HasInstance() && HvCommunicationManager::Instance()->dropPending)
+    {
+        zString file = HvCommunicationManager::Instance()->GetDroppedPath().ExtractFileName();
+        file.StripExtension();
+        this->CreateSessionDatabase(file + ".db4");
+    }
+}
+
+void
+HvProfileManager::PushSettings(Game::HvUserProfile* profile)
+{
+    if (HvAchievementProgressServices::HasInstance())
+    {
+        HvAchievementProgressServices::Instance()->LoadHighscores(profile->GetName());
+    }
+    if (HvSoundShellServices::HasInstance())
+    {
+        HvSoundShellServices::Instance()->ReadVolumesFromProfile();
+    }
+    if (HvCampaignProgressServices::HasInstance())
+    {
+        HvCampaignProgressServices::Instance()->SetChapters(ReadInt(profile, "LastChapter", 1),
+                                                            ReadInt(profile, "CurrentChapter", 1));
+    }
+    bool quick = false;
+    ReadBool(profile, "BlitzMove", quick);
+    if (HvCommandServices::HasInstance())
+    {
+        HvCommandServices::Instance()->SetBlitzMove(quick);
+    }
+    // a missing "MinimapShow" repeats the info window's value
+    bool shown = true;
+    ReadBool(profile, "InfoboxShow", shown);
+    const bool infoShown = shown;
+    ReadBool(profile, "MinimapShow", shown);
+    if (Gui())
+    {
+        Gui()->infoWindowWasIn = infoShown;
+        Gui()->minimapWasIn = shown;
+    }
+}
+
+void
+HvProfileManager::SelectDefaultProfile()
+{
+    const int i = this->FindProfile("default");
+    if (i < 0)
+    {
+        return;
+    }
+    this->currentProfileIndex = i;
+    this->currentProfileName = "default";
+    zFileServer2::Instance()->SetAssign(this->textureAssignName, this->profilesRoot + "default/export/textures/set0/");
+    MakeCurrent(this->allProfiles[i]);
+    z_printf("current profile: %s\n", this->currentProfileName.Get());
+}
+
+//------------------------------------------------------------------------------
+bool
+HvProfileManager::CreateProfile(const zString& name)
+{
+    if (!Game::HvUserProfile::IsValidProfileName(name))
+    {
+        this->ShowText(Game::HvUserProfile::RefusedNameMessage(name));
+        return false;
+    }
+    if (this->FindProfile(name) >= 0)
+    {
+        return false;
+    }
+    Ptr<Game::HvUserProfile> profile = Game::HvUserProfile::Create();
+    profile->SetName(name);
+    this->allProfiles.Append(profile);
+    if (!this->CreateProfileFolder(name))
+    {
+        this->ShowLocaleMessage("customizeCreateError");
+        return false;
+    }
+    if (!profile->Open())
+    {
+        this->ShowLocaleMessage("customizeCreateError");
+        return false;
+    }
+    profile->WriteDefaults();
+    this->SelectProfile(name);
+    if (HvSoundServices::HasInstance() && !HvSoundServices::Instance()->IsPlaying("guiMusic", HvSoundServices::MusicCategory))
+    {
+        HvSoundServices::Instance()->PlaySound("guiMusic", HvSoundServices::MusicCategory);
+    }
+    return true;
+}
+
+bool
+HvProfileManager::CreateProfileFolder(const zString& name)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    if (!fs->DirectoryExists("user:Halvane/multiplayer_sessions/"))
+    {
+        fs->MakePath("user:Halvane/multiplayer_sessions/");
+    }
+    for (const char* folder : ProfileFolders)
+    {
+        if (!this->CopyIntoProfile(name, folder, zString()))
+        {
+            this->ShowCannotCopy(folder);
+            return false;
+        }
+    }
+    if (!fs->MakePath(this->profilesRoot + name + "/export/ai"))
+    {
+        return false;
+    }
+    return fs->MakePath(this->profilesRoot + name + "/save");
+}
+
+bool
+HvProfileManager::CopyIntoProfile(const zString& name, const zString& folder, const zString& files)
+{
+    std::error_code ec;
+    const fs::path target = Native(this->profilesRoot + name + "/" + folder);
+    const fs::path source = Native(zString("proj:") + folder);
+    fs::create_directories(target, ec);
+    if (ec || !fs::is_directory(source, ec))
+    {
+        return false;
+    }
+    if (files.IsEmpty())
+    {
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        return !ec;
+    }
+    bool ok = true;
+    const Util::Array<zString> list = files.Tokenize(":");
+    for (int i = 0; i < list.Size(); i++)
+    {
+        ok = fs::copy_file(source / list[i].Get(), target / list[i].Get(), fs::copy_options::overwrite_existing, ec);
+        if (!ok)
+        {
+            this->ShowLocaleMessage("cannot_copy_to", target.string().c_str());
+        }
+    }
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvProfileManager::DeleteProfile(const zString& name)
+{
+    if (!Game::HvUserProfile::IsValidProfileName(name))
+    {
+        this->ShowText(Game::HvUserProfile::RefusedNameMessage(name));
+        return false;
+    }
+    const int i = this->FindProfile(name);
+    if (i < 0)
+    {
+        this->ShowLocaleMessage("canntFindProfile");
+        return false;
+    }
+    Ptr<Game::HvUserProfile> profile = this->allProfiles[i];
+    if (profile->IsOpen())
+    {
+        profile->Close();
+    }
+    MakeCurrent(0);
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString database = profile->GetDatabasePath();
+    if (Db2::DbServer::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    {
+        Db2::DbServer::Instance()->CloseGameDatabase();
+    }
+    if (fs->FileExists(database) && !fs->DeleteFile(database))
+    {
+        z_printf("HvProfileManager: the game database '%s' could not be deleted\n", database.Get());
+    }
+    if (!this->DeleteProfileFolder(name))
+    {
+        z_printf("HvProfileManager: the folder of profile '%s' could not be deleted\n", name.Get());
+    }
+    this->allProfiles.EraseIndex(i);
+    if (this->currentProfileIndex == i)
+    {
+        this->currentProfileIndex = -1;
+    }
+    else if (this->currentProfileIndex > i)
+    {
+        this->currentProfileIndex--;
+    }
+    if (this->FindProfile("default") >= 0)
+    {
+        this->SelectProfile("default");
+    }
+    else
+    {
+        this->SelectDefaultProfile();
+    }
+    return true;
+}
+
+/**
+    The folder must lie directly in the profiles folder; links inside it
+    are removed, never followed.
+*/
+bool
+HvProfileManager::DeleteProfileFolder(const zString& name)
+{
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(Native(this->profilesRoot), ec);
+    if (ec)
+    {
+        return false;
+    }
+    const fs::path folder = root / name.Get();
+    if (!Game::HvUserProfile::IsValidProfileName(name) || folder.lexically_normal().parent_path() != root)
+    {
+        z_printf("HvProfileManager: '%s' is not in the profiles folder; not deleted\n", folder.string().c_str());
+        return false;
+    }
+    if (!fs::exists(fs::symlink_status(folder, ec)))
+    {
+        return true;
+    }
+    fs::remove_all(folder, ec);
+    return !ec;
+}
+
+//------------------------------------------------------------------------------
+Util::Array<zString>
+HvProfileManager::GetUserProfileNames() const
+{
+    Util::Array<zString> names;
+    for (int i = 0; i < this->allProfiles.Size(); i++)
+    {
+        const zString& n = this->allProfiles[i]->GetName();
+        if (n != "default" && n != "editor")
+        {
+            names.Append(n);
+        }
+    }
+    return names;
+}
+
+/// a texture set is one folder name
+void
+HvProfileManager::SetTextureSet(const zString& set)
+{
+    if (!Game::HvUserProfile::IsValidProfileName(set) || set.FindCharIndex(' ', 0) >= 0)
+    {
+        z_printf("HvProfileManager: texture set '%s' refused\n", set.Get());
+        return;
+    }
+    zString path = this->profilesRoot + this->currentProfileName + "/export/textures/" + set + "/";
+    zFileServer2::Instance()->SetAssign(this->textureAssignName, path);
+    z_printf("customizingTex: %s\n", path.Get());
+}
+
+/**
+    The file name comes from match files: it must be one safe name.
+*/
+bool
+HvProfileManager::CreateSessionDatabase(const zString& fileName)
+{
+    if (!Loader::UserProfile::IsValidName(fileName) || fileName.ContainsCharFromSet("/\\: ") ||
+        !Game::HvUserProfile::IsValidProfileName(this->currentProfileName))
+    {
+        z_printf("HvProfileManager: match database name '%s' refused\n", fileName.Get());
+        return false;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString folder = this->profilesRoot + this->currentProfileName + "/save/";
+    const zString path = folder + fileName;
+    if (fs->FileExists(path))
+    {
+        return true;
+    }
+    fs->MakePath(folder);
+    if (!Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), path))
+    {
+        z_printf("HvProfileManager: the match database '%s' could not be made\n", path.Get());
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvProfileManager::OnSave()
+{
+    Game::HvUserProfile* profile = this->GetCurrentProfile();
+    if (0 == profile || !profile->IsOpen())
+    {
+        this->ShowText("No profile is chosen: choose a profile, then save again.");
+        return;
+    }
+    profile->WriteProgress();
+}
+
+void
+HvProfileManager::CloseAllProfiles()
+{
+    for (int i = 0; i < this->allProfiles.Size(); i++)
+    {
+        if (this->allProfiles[i]->IsOpen())
+        {
+            this->allProfiles[i]->Close();
+        }
+    }
+    Loader::UserProfile* current = Loader::UserProfile::GetCurrent();
+    if (current && current->IsA(Game::HvUserProfile::RTTI))
+    {
+        MakeCurrent(0);
+    }
+    this->allProfiles.Clear();
+    this->currentProfileIndex = -1;
+}
+} // namespace Managers

@@ -1,0 +1,273 @@
+//------------------------------------------------------------------------------
+//  The checks of other players' commands against the live map: every
+//  command type's tests in order, the gaps closed beyond them, the report
+//  text and the nearest free tile.
+//------------------------------------------------------------------------------
+#include <functional>
+#include "game/managers/command/hvcommandcheck.h"
+#include "hvturnsfixture.h"
+
+using namespace HvTurnsTest;
+
+namespace
+{
+class HvCommandCheckTest : public LiveMapFixture
+{
+public:
+    void SetUp() override
+    {
+        LiveMapFixture::SetUp();
+        this->Build();
+    }
+    void Build()
+    {
+        this->StopMap();
+        MapSection m;
+        m.tiles[40] = "WA";
+        m.buildings = "2C1-11B1-88B2-44A0-46A1-49B1";
+        m.basis = "11*ABCD-88*ABCD";
+        m.units = "21A1-22A2-24C1-31D1-41H1-51A1-44A1-46A1-78E2-62A1";
+        this->StartMap(m);
+        // the dropship at 41 carries the guardian of 51
+        this->Unit(41)->Load(this->Unit(51));
+        this->map->RemoveUnitFromTile(51);
+        this->situation = HvCommandCheck::Situation();
+        this->situation.map = this->map.get_unsafe();
+        this->situation.currentPlayer = 1;
+        this->situation.money = 4000;
+        this->situation.unitCount = 8;
+        this->situation.unitLimit = 20;
+    }
+    std::string Check(int type, int from, int to, int owner = -1, const char* letter = "NONE")
+    {
+        HvCommand c;
+        c.Set(type, from, to, owner, letter);
+        zString key;
+        bool ok = this->check.Check(c, this->situation, key);
+        if (ok)
+        {
+            EXPECT_EQ(0, key.Length()) << "a valid command has no reason";
+            return "valid";
+        }
+        return key.IsEmpty() ? "refused" : key.Get();
+    }
+
+    HvCommandCheck check;
+    HvCommandCheck::Situation situation;
+};
+} // namespace
+
+//------------------------------------------------------------------------------
+TEST_F(HvCommandCheckTest, EachTypeRefusesWithItsFirstFailingTest)
+{
+    ASSERT_EQ(1, this->Unit(21)->GetMarkerState());
+    struct Case
+    {
+        int type, from, to, owner;
+        const char* letter;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // moves
+        { 1, 21, 20, -1, "NONE", "valid" },
+        { 1, 12, 9999, -1, "NONE", "startgoal_out_map" },
+        { 1, -1, 20, -1, "NONE", "startgoal_out_map" },
+        { 1, 20, 19, -1, "NONE", "units_not_there" },
+        { 1, 22, 12, -1, "NONE", "wrong_owners" },
+        { 1, 21, 31, -1, "NONE", "unit_at_goal" },
+        { 1, 21, 99, -1, "NONE", "path_out_range" },
+        { 1, 21, 21, -1, "NONE", "unit_at_goal" },
+        // ending an action: any owner, alive or not
+        { 2, 22, 22, -1, "NONE", "valid" },
+        { 2, 20, 20, -1, "NONE", "units_not_there" },
+        { 2, 100, 100, -1, "NONE", "startgoal_out_map" },
+        // entering
+        { 3, 21, 31, -1, "NONE", "valid" },
+        { 3, 21, 9999, -1, "NONE", "startgoal_out_map" },
+        { 3, 20, 31, -1, "NONE", "units_not_there" },
+        { 3, 21, 22, -1, "NONE", "wrong_owners" },
+        { 3, 24, 31, -1, "NONE", "wrong_units" },
+        { 3, 21, 24, -1, "NONE", "wrong_units" },
+        { 3, 62, 31, -1, "NONE", "unit_too_far_away" },
+        { 3, 21, 41, -1, "NONE", "transporterFull" },
+        // unloading
+        { 4, 41, 42, -1, "NONE", "valid" },
+        { 4, 41, 31, -1, "NONE", "units_not_there" },
+        { 4, 22, 23, -1, "NONE", "wrong_owners" },
+        { 4, 21, 20, -1, "NONE", "not_tranporter" },
+        { 4, 31, 30, -1, "NONE", "units_not_there" },
+        { 4, 41, 43, -1, "NONE", "unit_too_far_away" },
+        { 4, 41, 40, -1, "NONE", "unit_too_far_away" },
+        // attacks
+        { 5, 21, 22, -1, "NONE", "valid" },
+        { 5, 21, 20, -1, "NONE", "units_not_there" },
+        { 5, 22, 21, -1, "NONE", "wrong_owners" },
+        { 5, 21, 31, -1, "NONE", "wrong_owners" },
+        { 5, 24, 78, -1, "NONE", "out_attack_range" },
+        // occupying: unit and building on the from tile
+        { 6, 44, 44, -1, "NONE", "valid" },
+        { 6, 44, 9999, -1, "NONE", "startgoal_out_map" },
+        { 6, 46, 46, -1, "NONE", "wrong_owners" },
+        { 6, 21, 21, -1, "NONE", "units_not_there" },
+        // producing
+        { 7, 11, 11, -1, "A", "valid" },
+        { 7, 46, 46, -1, "A", "unit_at_tile" },
+        { 7, 2, 2, -1, "A", "not_base" },
+        { 7, 88, 88, -1, "A", "wrong_owners" },
+        { 7, 49, 49, -1, "A", "base_produce_nothing" },
+        { 7, 11, 11, -1, "K", "base_cant_produce" },
+        { 7, 11, 11, -1, "a", "base_cant_produce" },
+        // no checks, or nothing to check
+        { 8, -5, 9999, -1, "NONE", "valid" },
+        { 9, -1, -1, -1, "NONE", "valid" },
+        { 0, 21, 20, -1, "NONE", "refused" },
+        { 10, 21, 22, -1, "NONE", "refused" },
+        { 11, 20, -1, 1, "A", "refused" },
+        { -1, 21, 20, -1, "NONE", "refused" },
+        { 12, 21, 20, -1, "NONE", "refused" },
+    };
+    const std::string before = this->TileTable();
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, this->Check(c.type, c.from, c.to, c.owner, c.letter))
+            << "command " << c.type << " " << c.from << " " << c.to << " " << c.letter;
+    }
+    EXPECT_EQ(before, this->TileTable()) << "checks change nothing";
+}
+
+//------------------------------------------------------------------------------
+// Dead units, money, the unit limit and a range shown on screen.
+TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(HvCommandCheckTest&)> prepare;
+        int type, from, to;
+        const char* letter;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "dead target", [](HvCommandCheckTest& t) { t.Unit(22)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
+          5, 21, 22, "NONE", "units_dead" },
+        { "dead own target", [](HvCommandCheckTest& t) { t.Unit(31)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
+          5, 21, 31, "NONE", "wrong_owners" },
+        { "dead transporter", [](HvCommandCheckTest& t) { t.Unit(31)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
+          3, 21, 31, "NONE", "units_not_there" },
+        // passes the goal test; the range grid keeps out of tiles with units
+        { "dead unit on the goal", [](HvCommandCheckTest& t) { t.Unit(22)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
+          1, 21, 22, "NONE", "path_out_range" },
+        { "dead unit ends its action",
+          [](HvCommandCheckTest& t) { t.Unit(21)->SetInt(HvMapUnit::UnitStructurePoints, 0); }, 2, 21, 21, "NONE",
+          "valid" },
+        { "dead unit on the base", [](HvCommandCheckTest& t) {
+              t.Unit(62)->SetInt(HvMapUnit::UnitStructurePoints, 0);
+              t.map->GetTile(11)->unit = t.Unit(62);
+          }, 7, 11, 11, "A",
+          "unit_at_tile" },
+        { "too little money", [](HvCommandCheckTest& t) { t.situation.money = 999; }, 7, 11, 11, "A", "no_money" },
+        { "exactly enough money", [](HvCommandCheckTest& t) { t.situation.money = 1000; }, 7, 11, 11, "A", "valid" },
+        { "unit limit reached", [](HvCommandCheckTest& t) { t.situation.unitCount = 20; }, 7, 11, 11, "A",
+          "cannot_build" },
+        { "no unit limit", [](HvCommandCheckTest& t) { t.situation.unitCount = 50; t.situation.unitLimit = 0; }, 7, 11,
+          11, "A", "valid" },
+        { "moved unit moves again", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 1, 21, 20, "NONE",
+          "already_moved" },
+        { "finished unit attacks", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 5, 21, 22, "NONE",
+          "already_moved" },
+        { "a range on screen", [](HvCommandCheckTest& t) { t.map->ResetGrid(); }, 1, 21, 20, "NONE", "valid" },
+        { "player 2's turn", [](HvCommandCheckTest& t) { t.situation.currentPlayer = 2; }, 1, 21, 20, "NONE",
+          "wrong_owners" },
+    };
+    for (const Case& c : cases)
+    {
+        this->Build();
+        c.prepare(*this);
+        EXPECT_EQ(c.expected, this->Check(c.type, c.from, c.to, -1, c.letter)) << c.what;
+    }
+}
+
+//------------------------------------------------------------------------------
+// A unit moved in this move may still act from its new tile, but not move on;
+// another command on its tile in between ends that.
+TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
+{
+    Util::Array<HvCommand> earlier;
+    HvCommand move;
+    move.Set(1, 20, 21, -1, "NONE");
+    earlier.Append(move);
+    this->Unit(21)->SetMarkerState(0);
+    this->situation.earlier = &earlier;
+    this->situation.numEarlier = 1;
+    EXPECT_EQ("valid", this->Check(5, 21, 22));
+    EXPECT_EQ("already_moved", this->Check(1, 21, 20));
+
+    HvCommand other;
+    other.Set(1, 30, 32, -1, "NONE");
+    earlier.Append(other);
+    this->situation.numEarlier = 2;
+    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "a command elsewhere does not count";
+
+    HvCommand wait;
+    wait.Set(2, 21, 21, -1, "NONE");
+    earlier.Append(wait);
+    this->situation.numEarlier = 3;
+    EXPECT_EQ("already_moved", this->Check(5, 21, 22));
+    this->situation.numEarlier = 1;
+    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "only the commands played so far count";
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
+{
+    EXPECT_EQ("unit_at_goal", this->Check(1, 21, 21));
+    this->situation.humanMove = true;
+    EXPECT_EQ("valid", this->Check(1, 21, 21));
+    EXPECT_EQ("wrong_owners", this->Check(1, 22, 22));
+
+    EXPECT_EQ("refused", this->Check(11, 20, -1, 2, "A"));
+    this->situation.placeAllowed = true;
+    const struct
+    {
+        int tile, owner;
+        const char* letter;
+        const char* expected;
+    } cases[] = {
+        { 20, 2, "A", "valid" },    { 20, 1, "K", "valid" },          { 9999, 1, "A", "startgoal_out_map" },
+        { -1, 1, "A", "startgoal_out_map" }, { 20, 0, "A", "wrong_units" }, { 20, 3, "A", "wrong_units" },
+        { 20, 1, "L", "wrong_units" }, { 20, 1, "AB", "wrong_units" },  { 20, 1, "NONE", "wrong_units" },
+        { 21, 1, "A", "unit_at_tile" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, this->Check(11, c.tile, -1, c.owner, c.letter)) << c.tile << " " << c.owner << c.letter;
+    }
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvCommandCheckTest, ReportNamesTheCommandAndTheReason)
+{
+    HvCommand c;
+    c.Set(1, 12, 9999, -1, "NONE");
+    EXPECT_EQ("Lead. Player: 2\nCommand: 1 Turn #: 3\nFrom: 12 To: 9999\nUnit ID: NONE\nOwner: -1\nError: why",
+              std::string(HvCommandCheck::Report("Lead.", c, 2, 3, "why").Get()));
+    c.Set(11, 5, -1, 2, "K");
+    EXPECT_EQ("x Player: 1\nCommand: 11 Turn #: -1\nFrom: 5 To: -1\nUnit ID: K\nOwner: 2\nError: ",
+              std::string(HvCommandCheck::Report("x", c, 1, -1, "").Get()));
+}
+
+//------------------------------------------------------------------------------
+TEST_F(HvCommandCheckTest, NearestFreeTileAvoidsUnitsBuildingsAndWater)
+{
+    // 21's neighbours: 20 free, 22 unit, 11 base, 31 unit
+    EXPECT_EQ(20, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), 21, "A"));
+    // 41's: 40 water (no entry for "A"), 42 free, 31 unit, 51 free (the cargo left it)
+    for (int i = 0; i < 20; i++)
+    {
+        int t = HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), 41, "A");
+        EXPECT_TRUE(42 == t || 51 == t) << t;
+    }
+    EXPECT_EQ(40, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), 40, "H")) << "aircraft cross water";
+    EXPECT_EQ(-1, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), 100, "A"));
+    EXPECT_EQ(-1, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), -1, "A"));
+}
