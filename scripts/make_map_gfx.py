@@ -8,7 +8,12 @@ terrain/   the ground tiles (8 x 8 units, top at y = 0) with their
            "t_highlight", the overlay highlights and the map cursor;
 buildings/ the city, base and headquarters with their ground decals
            ("_ground") and the headquarters' beacon ("b_headquarter_anims");
-units/     every unit type in blue, red and neutral, and the loaded sign.
+units/     every unit type in blue, red and neutral, one "model" node per
+           state ("idle", "move", "shoot", "hit", "explode", "river",
+           "normal") with its blob shadow under "shadow", and the loaded sign;
+dummies/   the unit cursors "unit_cursor_blue" and "unit_cursor_red";
+gui/       the health and capture bars ("healthbar", "capturebar"): the
+           node "model/HealthBarGroup/healthbar" empties over time 0 to 1.
 
 Every shape is the unit box "meshes:box.zvx2", placed and scaled; the
 textures are those of scripts/make_stock_textures.py. Run it again after
@@ -154,32 +159,142 @@ UNITS = {
 OWNER_COLOURS = {"blue": (0.15, 0.35, 0.95), "red": (0.9, 0.15, 0.1), "neutral": (0.6, 0.6, 0.55)}
 
 
+STATES = ("idle", "move", "shoot", "hit", "explode", "river", "normal")
+
+
+def state_node(name, shapes, depth=1):
+    """A transform node that the state logic takes for one state."""
+    lines = ["new ztransformnode %s" % name, "\tsel %s" % name, '\t.setintattr "osStateObject" 1']
+    for s in shapes:
+        lines += ["\t" + l for l in s]
+    lines.append("sel ..")
+    return lines
+
+
+def stated_resource(comment, states, shadows, half):
+    """A resource whose "model" holds one node per state, "shadow" the same names."""
+    box = "0.000000 %f 0.000000 %f %f %f" % (half[1], half[0], half[1], half[2])
+    lines = ["# ---", "# $parser:ztclserver$ $class:ztransformnode$", "# ---", "# " + comment,
+             ".setlocalbox " + box, "new ztransformnode model", "\tsel model", "\t.setlocalbox " + box]
+    for name in STATES:
+        lines += ["\t" + l for l in state_node(name, states[name])]
+    lines += ["sel ..", "new ztransformnode shadow", "\tsel shadow"]
+    for name in STATES:
+        lines += ["\t" + l for l in state_node(name, shadows[name])]
+    lines += ["sel ..", "# ---", "# Eof", ""]
+    return "\n".join(lines)
+
+
+def unit_shapes(hull, turret, barrel, flying, c, state):
+    """The unit's boxes in one state: "river" sits lower, "hit" flashes pale,
+    "explode" is charred and slumped, "shoot" shows a muzzle flash."""
+    base = 3.0 if flying else 0.0
+    if state == "river":
+        base -= 0.8
+    colour = c
+    if state == "hit":
+        colour = tuple(min(1.0, 0.5 + 0.5 * x) for x in c)
+    elif state == "explode":
+        colour = (0.12, 0.1, 0.09)
+    squash = 0.45 if state == "explode" else 1.0
+    hull_h = hull[1] * squash
+    shapes = [shape("hull", (0, base + hull_h / 2, 0), (hull[0], hull_h, hull[2]), colour + (1,))]
+    top = base + hull_h
+    if turret:
+        th = turret[1] * squash
+        shapes.append(shape("turret", (0, top + th / 2, 0), (turret[0], th, turret[2]),
+                            (colour[0] * 0.8, colour[1] * 0.8, colour[2] * 0.8, 1)))
+        top += th
+    if barrel > 0:
+        # units face +z: the barrel points forward
+        y = top - 0.3 if turret else base + hull_h * 0.7
+        tip = hull[2] / 2 + barrel - 0.3
+        shapes.append(shape("barrel", (0, y, hull[2] / 2 + barrel / 2 - 0.3), (0.25, 0.25, barrel), (0.2, 0.2, 0.2, 1)))
+        if state == "shoot":
+            shapes.append(shape("flash", (0, y, tip + 0.4), (0.7, 0.7, 0.8), (1.0, 0.85, 0.3, 1)))
+    elif state == "shoot":
+        shapes.append(shape("flash", (0, base + hull_h * 0.8, hull[2] / 2 + 0.5), (0.6, 0.6, 0.6), (1.0, 0.85, 0.3, 1)))
+    return shapes
+
+
+def blob_shadow(hull, state):
+    scale = 1.3 if state != "explode" else 1.6
+    return [shape("blob", (0, 0.03, 0), (hull[0] * scale, 0.02, hull[2] * scale), (0, 0, 0, 0.35),
+                  "textures:system/white.dds", "alpha")]
+
+
 def units():
     out = {}
     grow = lambda v: tuple(1.6 * x for x in v)
     for name, (hull, turret, barrel, flying) in UNITS.items():
         hull, barrel = grow(hull), 1.6 * barrel
         turret = grow(turret) if turret else None
-        base = 3.0 if flying else 0.0
         for owner, c in OWNER_COLOURS.items():
-            shapes = [shape("hull", (0, base + hull[1] / 2, 0), hull, c + (1,))]
-            top = base + hull[1]
-            if turret:
-                shapes.append(shape("turret", (0, top + turret[1] / 2, 0), turret, (c[0] * 0.8, c[1] * 0.8, c[2] * 0.8, 1)))
-                top += turret[1]
-            if barrel > 0:
-                # units face +z: the barrel points forward
-                y = top - 0.3 if turret else base + hull[1] * 0.7
-                shapes.append(shape("barrel", (0, y, hull[2] / 2 + barrel / 2 - 0.3), (0.25, 0.25, barrel), (0.2, 0.2, 0.2, 1)))
-            if flying:
-                shapes.append(shape("shadow", (0, 0.03, 0), (hull[0], 0.02, hull[2]), (0, 0, 0, 0.35), "textures:system/white.dds", "alpha"))
-            out["u_%s_%s" % (name, owner)] = resource("%s, %s" % (name, owner), shapes, (2.5, 3.0, 2.5))
+            states = {s: unit_shapes(hull, turret, barrel, flying, c, s) for s in STATES}
+            shadows = {s: blob_shadow(hull, s) for s in STATES}
+            out["u_%s_%s" % (name, owner)] = stated_resource("%s, %s" % (name, owner), states, shadows, (2.5, 3.0, 2.5))
     out["loaded_sign"] = resource("loaded sign", [shape("sign", (0, 5.0, 0), (0.8, 0.8, 0.8), (1.0, 0.9, 0.2, 1), euler=(45, 0, 45))])
     return out
 
 
+def dummies():
+    """The unit cursors: a bright frame round the unit's tile, blue or red."""
+    out = {}
+    for owner, c in (("blue", (0.3, 0.55, 1.0)), ("red", (1.0, 0.25, 0.15))):
+        frame = []
+        for k, (x, z, w, d) in enumerate([(0, -3.1, 6.6, 0.4), (0, 3.1, 6.6, 0.4), (-3.1, 0, 0.4, 6.6), (3.1, 0, 0.4, 6.6)]):
+            frame.append(shape("edge%d" % k, (x, 0.15, z), (w, 0.1, d), c + (1,)))
+        out["unit_cursor_" + owner] = resource("unit cursor, " + owner, frame, (3.5, 0.5, 3.5))
+    return out
+
+
+BAR_WIDTH, BAR_HEIGHT = 4.0, 0.45
+
+
+def bar(comment, colour):
+    """A bar of the live map: a dark frame and the fill, whose transform
+    animator empties it from full at time 0 to nothing at time 1, towards
+    the model's +x end (the screen's left once the bar faces the camera)."""
+    w, h = BAR_WIDTH, BAR_HEIGHT
+    lines = ["# ---", "# $parser:ztclserver$ $class:ztransformnode$", "# ---", "# " + comment,
+             ".setlocalbox 0.000000 0.000000 0.000000 %f %f 0.200000" % (w / 2 + 0.1, h / 2 + 0.1),
+             "new ztransformnode model", "\tsel model",
+             "\tnew ztransformnode HealthBarGroup", "\t\tsel HealthBarGroup"]
+    frame = shape("frame", (0, 0, 0.02), (w + 0.16, h + 0.16, 0.04), (0.05, 0.05, 0.05, 1))
+    lines += ["\t" + l for l in frame]
+    fill = ["\tnew zshapenode healthbar",
+            "\t\tsel healthbar",
+            "\t\t.setlocalbox 0.000000 0.000000 0.000000 0.500000 0.500000 0.500000",
+            "\t\t.setposition 0.000000 0.000000 0.000000",
+            "\t\t.setscale %f %f 0.060000" % (w, h),
+            '\t\t.setshader "static"',
+            '\t\t.settexture "DiffMap0" "textures:system/white.dds"',
+            '\t\t.setvector "MatDiffuse" %f %f %f 1.000000' % colour,
+            '\t\t.setmesh "meshes:box.zvx2"',
+            "\t\t.setgroupindex 0",
+            "\t\tnew ztransformanimator empty",
+            "\t\t\tsel empty",
+            '\t\t\t.setchannel "time"',
+            '\t\t\t.setlooptype "clamp"',
+            "\t\t\t.addscalekey 0 %f %f 0.060000" % (w, h),
+            "\t\t\t.addscalekey 1 0.000000 %f 0.060000" % h,
+            "\t\t\t.addposkey 0 0.000000 0.000000 0.000000",
+            "\t\t\t.addposkey 1 %f 0.000000 0.000000" % (w / 2),
+            "\t\tsel ..",
+            '\t\t.addanimator "empty"',
+            "\tsel .."]
+    lines += ["\t" + l for l in fill]
+    lines += ["\tsel ..", "sel ..", "# ---", "# Eof", ""]
+    return "\n".join(lines)
+
+
+def bars():
+    return {"healthbar": bar("health bar", (0.2, 0.85, 0.25)), "capturebar": bar("capture bar", (0.95, 0.8, 0.15))}
+
+
 def main():
-    for folder, items in (("terrain", terrain()), ("buildings", buildings()), ("units", units())):
+    for folder, items in (("terrain", terrain()), ("buildings", buildings()), ("units", units()),
+                          ("dummies", dummies()), ("gui", bars())):
         path = os.path.join(ROOT, folder)
         os.makedirs(path, exist_ok=True)
         for name, text in sorted(items.items()):

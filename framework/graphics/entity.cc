@@ -2,6 +2,7 @@
 //  entity.cc
 //------------------------------------------------------------------------------
 #include "framework/graphics/entity.h"
+#include "framework/game/time/timesource.h"
 #include <algorithm>
 #include <cmath>
 #include "engine/gfx2/zgfxserver2.h"
@@ -61,6 +62,7 @@ Entity::Entity() :
     windVarHandle(VariableHandle("wind")),
     timeOrigin(0.0),
     timeFactor(1.0f),
+    timeSourceOrigin(0.0),
     maxVisibleDistance(10000.0f),
     minVisibleDistance(0.0f),
     minVisibleSize(0.0f),
@@ -360,6 +362,16 @@ void
 Entity::ResetTime()
 {
     this->timeOrigin = Now();
+    if (this->timeSource.isvalid())
+    {
+        this->timeSourceOrigin = this->timeSource->GetTime();
+    }
+}
+
+void
+Entity::SetTimeSource(Game::TimeSource* source)
+{
+    this->timeSource = source;
 }
 
 void
@@ -380,6 +392,11 @@ Entity::SetTimeFactor(float f)
 double
 Entity::GetEntityTime() const
 {
+    if (this->timeSource.isvalid())
+    {
+        const double st = this->timeSource->GetTime() - this->timeSourceOrigin;
+        return (st < 0.0) ? 0.0 : st;
+    }
     double t = this->timeFactor * (Now() - this->timeOrigin);
     return (t < 0.0) ? 0.0 : t;
 }

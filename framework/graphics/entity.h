@@ -32,6 +32,11 @@
 class zInstanceBuffer;
 class zSceneNode;
 
+namespace Game
+{
+class TimeSource;
+}
+
 namespace Graphics
 {
 class Cell;
@@ -136,6 +141,10 @@ public:
     /// changes the speed without a jump of the entity time
     void SetTimeFactor(float f);
     float GetTimeFactor() const { return this->timeFactor; }
+    /// a clock of its own: the entity time becomes the source's time minus
+    /// its time at the last ResetTime (not below 0); null for the graphics server's
+    void SetTimeSource(Game::TimeSource* source);
+    Game::TimeSource* GetTimeSource() const { return this->timeSource.get_unsafe(); }
     /// timeFactor x (now - timeOrigin), 0 before the origin
     double GetEntityTime() const;
 
@@ -191,6 +200,8 @@ protected:
     matrix44 transform;
     double timeOrigin;
     float timeFactor;
+    Ptr<Game::TimeSource> timeSource;
+    double timeSourceOrigin;
     float maxVisibleDistance;
     float minVisibleDistance;
     float minVisibleSize;

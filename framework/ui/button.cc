@@ -178,7 +178,7 @@ Button::OnLeftButtonUp(const vector2& p)
 {
     bool handled = this->IsVisible() && this->IsEnabled() && this->Inside(p) && this->pressed;
     Ptr<Element> self = this;
-    if (handled)
+    if (handled && this->eventName.IsValid())
     {
         this->PutEvent(this->eventName);
     }

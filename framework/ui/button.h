@@ -59,6 +59,8 @@ public:
     void PlayMouseOverSound();
 
     const zString& GetEventName() const { return this->eventName; }
+    /// the event a click sends; empty sends nothing
+    void SetEventName(const zString& name) { this->eventName = name; }
     bool IsPressed() const { return this->pressed; }
     void SetPressed(bool b) { this->pressed = b; }
     bool IsMouseOver() const { return this->mouseOver; }

@@ -10,7 +10,9 @@
     replay of the last move, the current player's bookkeeping, units
     that left the map and the tile under the cursor; and what the in-game
     interface hands it or asks of it (clicks, end of turn, the next ready
-    unit, its busy and match-over flags). Those do nothing by default.
+    unit, its busy and match-over flags), and what the order windows
+    (action menu, build menu, attack overlays) ask of it or hand it. Those
+    do nothing by default.
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
@@ -100,6 +102,10 @@ public:
     virtual void ShowUnitTypeInfoOf(const zString& unitName) {}
     /// the damage the attacker would deal to the defender now
     virtual int ComputeAttackDamage(Game::HvUnit* attacker, Game::HvUnit* defender) { return 0; }
+    /// the selected unit, or null
+    virtual Game::HvUnit* GetSelectedUnit() { return 0; }
+    /// the "Occupy" rule of the match's occupy-move-and-attack table for a unit type letter
+    virtual bool CanOccupyType(const zString& unitType) { return false; }
 
     // --- what the profile, the options and the campaign set
     /// the player's moves are carried out at once

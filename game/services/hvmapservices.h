@@ -15,8 +15,9 @@
 
 namespace Game
 {
+class HvBuilding;
 class HvUnit;
-}
+} // namespace Game
 
 class HvMapServices : public HvServiceSlot<HvMapServices>
 {
@@ -45,4 +46,12 @@ public:
     virtual void ToggleGrid() {}
     /// whether the next save also writes the profile's continue files
     virtual void SetContinueSave(bool on) {}
+    /// the building registered on the tile, or null
+    virtual Game::HvBuilding* GetBuildingOnTile(int index) { return 0; }
+    /// marks the tiles the unit can attack from where it stands; true when any
+    virtual bool ShowAttackTargets(Game::HvUnit* unit, bool option) { return false; }
+    /// clears every tile mark
+    virtual void ResetGrid() {}
+    /// kind 1: takes the unit on the tile at the position off the map
+    virtual void DestroyEntityOnTile(int kind, const vector3& position) {}
 };

@@ -10,6 +10,7 @@
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
 #include "game/entities/hvbuilding.h"
+#include "game/managers/command/hvinfotypes.h"
 
 namespace Game
 {
@@ -46,11 +47,23 @@ public:
     virtual void ClearInfo() = 0;
     virtual void SetHeader(const zString& title, int value) = 0;
     virtual void SetDescription(const zString& text) = 0;
-    /// rows 1 to 8; other rows are ignored
+    /// rows 1 to 8; other rows are ignored. iconName: the row's key, the
+    /// name part of "textures:/gui/icon_infownd_<key>.dds"
     virtual void SetRowIcon(int row, const zString& iconName) = 0;
     virtual void SetRowValue(int row, int value) = 0;
     virtual void SetRowText(int row, const zString& text) = 0;
+    /// the production strip beside the window: these textures, at most eleven
+    virtual void ShowIcons(const Util::Array<zString>& textures) {}
     virtual void HideIcons() = 0;
+};
+
+/// the extra info window (current screen 25)
+class HvExtraInfoFace
+{
+public:
+    virtual ~HvExtraInfoFace() = default;
+    /// five pages and their kind bits (1 unit, 2 terrain, 4 building, 8 production)
+    virtual void SetContent(const Util::Array<HvInfoPage>& pages, int kinds) = 0;
 };
 
 /// the task bar (window 15)

@@ -191,6 +191,8 @@ TEST_F(HvLevelRender, StockMapShowsTerrainUnitsInTheirColoursAndTheGrid)
     stream.Close(true);
     this->map->SetUpPlayers();
     ASSERT_TRUE(this->map->BuildLevel());
+    // the game server starts the entities after its managers: units get their states
+    this->entities->StartEntities();
     this->map->CreateGridTiles();
     this->map->CreateCursor();
     this->map->ResetGrid();

@@ -1886,4 +1886,10 @@ HvCommandManager::CanStrikeBack(Game::HvUnit* defender, int attackerTile)
 {
     return this->combat.CanStrikeBack(defender, attackerTile);
 }
+
+Game::HvUnit*
+HvCommandManager::GetSelectedUnit()
+{
+    return IsUnit(this->selectedEntity) ? static_cast<Game::HvUnit*>(this->selectedEntity) : 0;
+}
 } // namespace Managers

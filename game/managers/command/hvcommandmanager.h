@@ -262,6 +262,9 @@ public:
     void ProduceSelected(const zString& unitType, int cost) override { this->ProduceUnit(unitType, cost); }
     bool HasFreeUnloadTile() override;
     void ShowUnitTypeInfoOf(const zString& unitName) override { this->ShowUnitTypeInfo(unitName); }
+    /// the selected entity when it is a unit
+    Game::HvUnit* GetSelectedUnit() override;
+    bool CanOccupyType(const zString& unitType) override { return this->occupyMoveAttackTable.GetOccupyValue(unitType); }
     int ComputeAttackDamage(Game::HvUnit* attacker, Game::HvUnit* defender) override
     {
         return this->ComputeDamage(attacker, defender);

@@ -156,6 +156,8 @@ public:
     void ShowActionMenu(bool continuingOccupation) override;
     void ShowBuildMenu(const Util::Array<Game::HvBuilding::ProductionEntry>& list);
     void ShowExtraInfo();
+    /// opens the extra info window with five pages and their kind bits
+    void ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags) override;
     void ToggleOverview();
     void UpdateInfoWindow(const HvInfoRecord& info) override;
     void SetTaskBarPlayer(int index, const zString& name, int money);
@@ -173,6 +175,8 @@ public:
     void StartRemoteWait(bool on);
     void OnNextPlayerClosed();
     bool IsLastEventsOpen() const override;
+    /// the info window's production strip with these textures
+    void SetProduceIcons(const Util::Array<zString>& texturePaths) override;
     void HideInfoIcons() override;
     void ReleaseCameraAndCloseActionMenu() override;
     void CloseBuildMenu() override;

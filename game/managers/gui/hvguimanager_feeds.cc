@@ -90,6 +90,16 @@ HvGuiManager::ShowExtraInfo()
 }
 
 void
+HvGuiManager::ShowExtraInfoPages(const Util::Array<HvInfoPage>& pages, int kindFlags)
+{
+    this->ShowExtraInfo();
+    if (UI::HvExtraInfoFace* face = this->Face<UI::HvExtraInfoFace>(ExtraInfo))
+    {
+        face->SetContent(pages, kindFlags);
+    }
+}
+
+void
 HvGuiManager::ToggleOverview()
 {
     if (!this->slots[Overview].isvalid())
@@ -126,10 +136,11 @@ HvGuiManager::UpdateInfoWindow(const HvInfoRecord& info)
     const int owner = info.entries.Size() > 0 ? info.entries[0].value : -1;
     face->SetHeader(info.title, owner);
     face->SetDescription(info.ownerText);
-    for (int i = 1; i < info.entries.Size() && i <= 8; i++)
+    // lines beyond the eighth are dropped by the window
+    for (int i = 1; i < info.entries.Size(); i++)
     {
         const HvInfoEntry& e = info.entries[i];
-        face->SetRowIcon(i, zString("textures:/gui/icon_infownd_") + e.key + ".dds");
+        face->SetRowIcon(i, e.key);
         if (e.value > -1)
         {
             face->SetRowValue(i, e.value);
@@ -371,6 +382,15 @@ HvGuiManager::IsLastEventsOpen() const
 {
     const UI::HvWindow* w = this->slots[LastEvents].get_unsafe();
     return w && w->IsOpen();
+}
+
+void
+HvGuiManager::SetProduceIcons(const Util::Array<zString>& texturePaths)
+{
+    if (UI::HvInfoWindowFace* face = this->Face<UI::HvInfoWindowFace>(InfoWindow))
+    {
+        face->ShowIcons(texturePaths);
+    }
 }
 
 void

@@ -141,9 +141,9 @@ public:
     /// the input manager's form of the cursor update
     void UpdateCursor(const vector3& p) override { this->UpdateCursor(p.x, p.y, p.z); }
     /// every cell cleared (plain grid while visible), marks false, no selection
-    void ResetGrid();
+    void ResetGrid() override;
     bool ShowMoveRange(Game::HvUnit* unit);
-    bool ShowAttackTargets(Game::HvUnit* unit, bool option);
+    bool ShowAttackTargets(Game::HvUnit* unit, bool option) override;
     bool ShowAttackRange(Game::HvUnit* unit);
     /// false for an index off the map
     bool MarkTile(int index, int colour, bool apply);

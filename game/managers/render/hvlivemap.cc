@@ -284,6 +284,13 @@ HvLiveMap::GetUnitOnTile(int index)
     return (tile && tile->unit.isvalid()) ? tile->unit.get_unsafe() : 0;
 }
 
+Game::HvBuilding*
+HvLiveMap::GetBuildingOnTile(int index)
+{
+    HvMapTile* tile = this->GetTile(index);
+    return (tile && tile->building.isvalid()) ? tile->building.get_unsafe() : 0;
+}
+
 //------------------------------------------------------------------------------
 void
 HvLiveMap::RemoveUnitFromTile(int index)

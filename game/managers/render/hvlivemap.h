@@ -161,6 +161,7 @@ public:
     // --- units on tiles
     /// the unit on the tile, or null (also for an index outside the table)
     Game::HvUnit* GetUnitOnTile(int index) override;
+    Game::HvBuilding* GetBuildingOnTile(int index) override;
     /// empties the tile's unit reference and unit name; the entity is not touched
     void RemoveUnitFromTile(int index) override;
     /// kind 1: the unit on the tile at the position leaves the map; kind 2 is a programming fault
