@@ -163,6 +163,8 @@ HvCommandFixture::SetUp()
 bool
 HvCommandFixture::Start(const SmallMap& m)
 {
+    this->gameTime = Game::GameTimeSource::Create();
+    this->systemTime = Game::SystemTimeSource::Create();
     this->dbServer = Db2::DbServer::Create();
     if (!this->dbServer->OpenStaticDatabase("export:db/static.db4") ||
         !this->dbServer->OpenGameDatabase("export:db/game.db4"))
@@ -256,6 +258,8 @@ HvCommandFixture::TearDown()
         this->dbServer->CloseAllDatabases();
         this->dbServer = 0;
     }
+    this->systemTime = 0;
+    this->gameTime = 0;
     Managers::HvCommandManager::SetClock(0);
     Managers::HvCommandManager::SetKeyReader(0);
     Properties::HvMoveProperty::SetClock(0);

@@ -22,6 +22,7 @@
 #include "framework/attr/attributes.h"
 #include "framework/db2/dbserver.h"
 #include "framework/game/server.h"
+#include "framework/game/time/timesource.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
@@ -294,6 +295,8 @@ public:
     Shell shell;
     Match match;
     App app;
+    Ptr<Game::GameTimeSource> gameTime;
+    Ptr<Game::SystemTimeSource> systemTime;
     Ptr<Db2::DbServer> dbServer;
     Ptr<Game::Server> server;
     Ptr<Managers::CategoryManager> categories;
