@@ -79,6 +79,18 @@ HvAppLink::EndMatchOpening()
     }
 }
 
+void
+HvAppLink::ReturnToMainScreen()
+{
+    HvApp* app = HvApp::HasInstance() ? HvApp::Instance() : 0;
+    if (!app || !app->FindStateHandlerByName("MainScreen"))
+    {
+        return;
+    }
+    app->SetMainScreenWindow(3 == app->GetGamePhase() ? 8 : 4);
+    app->SetState("MainScreen");
+}
+
 int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
 
 void

@@ -36,6 +36,8 @@ public:
     int GetGamePhase() const override;
     bool IsEnglish() const override;
     void EndMatchOpening() override;
+    /// the free-play (8) or campaign (4) menu screen, when the program has a main screen
+    void ReturnToMainScreen() override;
     int GetNextGamePhase() const override;
     void SetNextGamePhase(int phase) override;
     void SetMainScreenWindow(int windowId) override;

@@ -155,6 +155,9 @@ public:
     /// a command the local player carried out (type -1 is ignored)
     void AddLocalCommand(const HvCommand& command);
     void CollectLocalInput();
+    /// the command manager's recorded commands
+    void AppendCommand(const HvCommand& command) override { this->AddLocalCommand(command); }
+    void WritePendingMove() override { this->CollectLocalInput(); }
     void OnMovePlayed(bool played) { this->movePlayed = played; }
     /// a dropped remote match file; the new remoteMoveReceived
     bool AcceptRemoteMatch(const zString& text);
