@@ -34,6 +34,7 @@ gui/        unit pictures per owner ("icon_<name>.dds", "icon_<name>_<owner>
             info-row icons ("icon_info_<tab>.dds", "icon_infownd_<key>.dds"),
             the minimap's building icons ("mm_<kind>_<colour>.dds"),
             "icon_empty.dds", and the buttons of the in-game windows;
+set0/       copies of the terrain and building textures (the stock set)
 characters/ the speakers, "none", "silhouette", "think0" to "think2" and
             the next-player portraits ("<name>1.dds");
 backgrounds/ the briefing backgrounds and the loading screen;
@@ -483,6 +484,20 @@ def write_game_pictures(export_dir):
         with open(tmp, "wb") as f:
             f.write(data)
         os.replace(tmp, full)
+    # the stock texture set ("fallbackTex:", "export:textures/set0/") holds
+    # the map textures too: terrain and buildings, as the profiles copy them
+    for folder in ("terrain", "buildings"):
+        src = os.path.join(root, folder)
+        dst = os.path.join(root, "set0", folder)
+        os.makedirs(dst, exist_ok=True)
+        for name in sorted(os.listdir(src)) if os.path.isdir(src) else []:
+            if name.endswith(".dds"):
+                with open(os.path.join(src, name), "rb") as f:
+                    data = f.read()
+                tmp = os.path.join(dst, name + ".tmp")
+                with open(tmp, "wb") as f:
+                    f.write(data)
+                os.replace(tmp, os.path.join(dst, name))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,9 @@
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/application/hvsettings.h"
+#include "game/application/hvstatehandlers.h"
+#include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/input/hvinputmanager.h"
 #include "game/managers/session/hvsessionmanager.h"
@@ -91,6 +94,18 @@ HvAppLink::HasStateHandler(const zString& name) const
     return HvApp::HasInstance() && 0 != HvApp::Instance()->FindStateHandlerByName(name);
 }
 
+void
+HvAppLink::ReturnToMainScreen()
+{
+    HvApp* app = HvApp::HasInstance() ? HvApp::Instance() : 0;
+    if (!app || !app->FindStateHandlerByName("MainScreen"))
+    {
+        return;
+    }
+    app->SetMainScreenWindow(3 == app->GetGamePhase() ? 8 : 4);
+    app->SetState("MainScreen");
+}
+
 int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
 
 void
@@ -100,6 +115,45 @@ HvAppLink::SetNextGamePhase(int phase)
     {
         HvApp::Instance()->SetNextGamePhase(phase);
     }
+}
+
+namespace
+{
+HvGameStateHandler*
+GameState()
+{
+    if (!HvApp::HasInstance())
+    {
+        return 0;
+    }
+    StateHandler* h = HvApp::Instance()->FindStateHandlerByName("Game");
+    return (h && h->IsA(HvGameStateHandler::RTTI)) ? static_cast<HvGameStateHandler*>(h) : 0;
+}
+} // namespace
+
+zString
+HvAppLink::SetGameLevel(const zString& name)
+{
+    HvGameStateHandler* game = GameState();
+    return game ? game->SetLevel(name) : name;
+}
+
+void
+HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName)
+{
+    HvGameStateHandler* game = GameState();
+    if (!game)
+    {
+        return;
+    }
+    game->SetSetupMode(GameStateHandler::NewGame);
+    if (saveGameName.IsValid())
+    {
+        game->SetSaveGame(saveGameName);
+        game->SetLevelName(levelName);
+    }
+    HvApp::Instance()->SetState("Game");
+    HvApp::Instance()->ShowLoadScreen(openingBriefing);
 }
 
 void
@@ -140,9 +194,30 @@ zString HvMatchLink::GetSessionId() const { return Shell() ? Shell()->GetSession
 zString HvMatchLink::GetReceivedMatchName() const { return Shell() ? Shell()->GetReceivedMatchName() : zString(); }
 bool HvMatchLink::IsShowLastEventsRequested() const { return Shell() && Shell()->IsShowLastEventsRequested(); }
 bool HvMatchLink::SaveMatch(const zString& path) { return Shell() && Shell()->SaveMatch(path); }
-zString HvMatchLink::GetPlayerName(int) const { return zString(); }
-zString HvMatchLink::GetFreeplayMapName() const { return zString(); }
-zString HvMatchLink::GetCampaignMapName() const { return zString(); }
+zString
+HvMatchLink::GetPlayerName(int player) const
+{
+    if (!Managers::HvFreeplayManager::HasInstance())
+    {
+        return zString();
+    }
+    Managers::HvFreeplayManager* free = Managers::HvFreeplayManager::Instance();
+    return 1 == player ? free->GetPlayer1Name() : free->GetPlayer2Name();
+}
+
+zString
+HvMatchLink::GetFreeplayMapName() const
+{
+    return Managers::HvFreeplayManager::HasInstance() ? Managers::HvFreeplayManager::Instance()->GetCurrentMap()
+                                                      : zString();
+}
+
+zString
+HvMatchLink::GetCampaignMapName() const
+{
+    return Managers::HvCampaignManager::HasInstance() ? Managers::HvCampaignManager::Instance()->GetCurrentMapName()
+                                                      : zString();
+}
 
 void
 HvMatchLink::SetCurrentPlayer(int player)

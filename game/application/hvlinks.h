@@ -10,8 +10,8 @@
         around a match (HvMatchServices): the session manager's match,
         the application's game mode (the phase of the match being played,
         else the phase play takes next) and the current profile's name
-        ("default" without one); free-play and campaign names are empty
-        until those managers exist
+        ("default" without one); the free-play manager's player names and
+        map, the campaign manager's map
     @class Application::HvGuiLink    the GUI manager as the application
         drives it (HvGuiServices); nothing without a GUI manager
     @class Application::HvInputLink  the input manager's key lock and
@@ -38,11 +38,15 @@ public:
     void EndMatchOpening() override;
     void SetGamePhase(int phase) override;
     bool HasStateHandler(const zString& name) const override;
+    /// the free-play (8) or campaign (4) menu screen, when the program has a main screen
+    void ReturnToMainScreen() override;
     int GetNextGamePhase() const override;
     void SetNextGamePhase(int phase) override;
     void SetMainScreenWindow(int windowId) override;
     void ResetMatch() override;
     void RequestState(const zString& state) override;
+    zString SetGameLevel(const zString& name) override;
+    void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
 };
 
 class HvMatchLink : public HvMatchServices

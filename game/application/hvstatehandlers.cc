@@ -2,6 +2,7 @@
 //  hvstatehandlers.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvstatehandlers.h"
+#include <sqlite3.h>
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/managers/map/hvmapmanager.h"
@@ -12,6 +13,7 @@
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/reader.h"
+#include "framework/db2/sqlite3/sqlite3database.h"
 #include "framework/input2/inputserver.h"
 #include "framework/loader/userprofile.h"
 #include "framework/input2/keyboard.h"
@@ -420,6 +422,53 @@ HvGameStateHandler::OnLoadAfter()
 {
 }
 
+
+/// the levels the world's instances give a strategy camera: read from the
+/// open game database, else from the pristine one a new game copies
+static Util::Array<zString>
+LevelsWithStrategyCamera()
+{
+    Util::Array<zString> levels;
+    zString path;
+    if (Db2::DbServer::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    {
+        path = Db2::DbServer::Instance()->GetGameDatabase()->GetFilename();
+    }
+    else
+    {
+        path = Db2::DbServer::NewGameDatabasePath();
+    }
+    path = zFileServer2::Instance()->ManglePath(path);
+    sqlite3* db = 0;
+    sqlite3_stmt* st = 0;
+    // the open game database holds an exclusive lock: its own connection is used then
+    Db2::Sqlite3Database* open = (Db2::DbServer::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
+                                     ? dynamic_cast<Db2::Sqlite3Database*>(Db2::DbServer::Instance()->GetGameDatabase())
+                                     : 0;
+    sqlite3* handle = open ? open->GetSqliteHandle() : 0;
+    if (!handle && SQLITE_OK == sqlite3_open_v2(path.Get(), &db, SQLITE_OPEN_READONLY, 0))
+    {
+        handle = db;
+    }
+    if (handle && SQLITE_OK == sqlite3_prepare_v2(handle, "SELECT DISTINCT \"_Level\" FROM \"_Instance_StrategyCamera\"", -1, &st, 0))
+    {
+        while (SQLITE_ROW == sqlite3_step(st))
+        {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            if (t)
+            {
+                levels.Append(zString((const char*)t));
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    if (db)
+    {
+        sqlite3_close(db);
+    }
+    return levels;
+}
+
 //------------------------------------------------------------------------------
 /**
     With no row in "_Template_Levels" the level stays empty, which the
@@ -452,6 +501,20 @@ HvGameStateHandler::SetLevel(const zString& name)
             }
             reader->Close();
         }
+    }
+    // a match is seen through the strategy camera: levels without one (the
+    // framework's own test levels) are left out while others have it
+    Util::Array<zString> withCamera;
+    for (const zString& level : LevelsWithStrategyCamera())
+    {
+        if (ids.FindIndex(level) != InvalidIndex && withCamera.FindIndex(level) == InvalidIndex)
+        {
+            withCamera.Append(level);
+        }
+    }
+    if (!withCamera.IsEmpty())
+    {
+        ids = withCamera;
     }
     if (ids.IsEmpty())
     {

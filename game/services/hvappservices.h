@@ -46,4 +46,12 @@ public:
     /// after a refused computer command: back to the main screen (the
     /// free-play or campaign menu), when the application has one
     virtual void ReturnToMainScreen() {}
+
+    // --- starting matches (campaign and free play)
+    /// the "Game" state's level: a non-empty name is kept, an empty one
+    /// becomes a random level; the chosen name
+    virtual zString SetGameLevel(const zString& name) { return name; }
+    /// requests the "Game" state with a new game and opens the load
+    /// screen; a non-empty save name continues that world database
+    virtual void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) {}
 };

@@ -35,8 +35,8 @@ struct HvMatchStatistics
     /// the neutral buildings of the map, counted by the level builder
     int neutralBuildings = 0;
     int playerMoney[2] = { 0, 0 };
-    /// the rounds player 1 has ended
-    int roundsPlayer1 = 0;
+    /// the rounds player 1 has ended (written by the command manager)
+    int roundsPlayed = 0;
 
     /// index of a unit letter "A" to "K", -1 for any other text
     static int LetterIndex(const zString& letter)
@@ -78,4 +78,7 @@ public:
     virtual int GetChapterRoundLimit(const zString& chapter) const { return 0; }
     /// a won chapter's result (the winner) goes to the achievements
     virtual void TakeChapterResult(int winner) {}
+    /// the end of a match won by player 1 (winner 1): scores a campaign
+    /// chapter and shows the evaluation
+    virtual void EvaluateMatch(int winner) {}
 };

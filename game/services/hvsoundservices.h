@@ -27,6 +27,8 @@ public:
     virtual void PauseAllSounds() = 0;
     /// resumes every paused cue
     virtual void ResumeAllSounds() = 0;
+    /// stops the end-of-match jingle at once and forgets it
+    virtual void StopJingle() {}
 
     /// plays an effect when a sound manager exists
     static void Effect(const char* name)

@@ -54,9 +54,8 @@ HvMessageBox::SetText(const zString& text, bool withCancel)
     {
         if (e->IsA(TextLabel::RTTI))
         {
-            zString utf8 = text;
-            utf8.ANSItoUTF8();
-            static_cast<TextLabel*>(e)->SetText(utf8);
+            // texts are UTF-8 already (locale texts, names)
+            static_cast<TextLabel*>(e)->SetText(text);
         }
     }
     struct Row

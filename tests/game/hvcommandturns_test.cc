@@ -264,14 +264,14 @@ TEST_F(HvCommandTurnsTest, HandOverGivesIncomeAndRepairsFromTheSecondTurnOn)
     EXPECT_EQ(0, cargo->GetMarkerState()) << "cargo stays unready";
     EXPECT_EQ(2, this->session.currentPlayer);
     EXPECT_EQ(1, first.GetTurnsCompleted());
-    EXPECT_EQ(1, this->shell.stats.roundsPlayer1);
+    EXPECT_EQ(1, this->shell.stats.roundsPlayed);
     EXPECT_EQ(money2, second.GetMoney()) << "player 2's first turn";
     EXPECT_EQ(50, damaged->GetInt(HvMapUnit::UnitStructurePoints));
 
     this->commands->BeginTurn(false);
     EXPECT_EQ(1, this->session.currentPlayer);
     EXPECT_EQ(1, second.GetTurnsCompleted());
-    EXPECT_EQ(1, this->shell.stats.roundsPlayer1);
+    EXPECT_EQ(1, this->shell.stats.roundsPlayed);
     EXPECT_EQ(money1 + 1000, first.GetMoney()) << "the city's income";
     EXPECT_EQ(70, damaged->GetInt(HvMapUnit::UnitStructurePoints)) << "repaired on its own city";
 

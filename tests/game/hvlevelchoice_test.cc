@@ -4,6 +4,7 @@
 //  "_Template_Levels", and an empty table leaves the world's start level.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "game/application/hvstatehandlers.h"
 #include "foundation/util/random.h"
 #include "support/kernelfixture.h"
+#include "support/testpaths.h"
+
+namespace fs = std::filesystem;
 
 class HvLevelChoice : public TestSupport::KernelFixture
 {
@@ -83,4 +87,31 @@ TEST_F(HvLevelChoice, EmptyTableLeavesTheWorldsStartLevel)
     this->game->SetLevelName("old");
     EXPECT_TRUE(this->game->SetLevel(zString()).IsEmpty());
     EXPECT_TRUE(this->game->GetLevelName().IsEmpty());
+}
+
+// The stock world: only levels with a strategy camera are played on (the
+// framework's "test" and "empty" levels have none).
+TEST_F(HvLevelChoice, StockLevelsWithAStrategyCamera)
+{
+    fs::create_directories(this->Path("export/db"));
+    for (const char* f : { "static.db4", "game.db4" })
+    {
+        fs::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("export/db/") + f));
+    }
+    ASSERT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4"));
+    Util::SRand(7);
+    // before a profile's game database is open the pristine one tells, then the open one
+    for (bool open : { false, true })
+    {
+        if (open)
+        {
+            ASSERT_TRUE(this->dbServer->OpenGameDatabase("export:db/game.db4"));
+        }
+        std::set<std::string> seen;
+        for (int i = 0; i < 60; i++)
+        {
+            seen.insert(this->game->SetLevel(zString()).Get());
+        }
+        EXPECT_EQ((std::set<std::string>{ "weather1", "weather2", "weather3" }), seen) << open;
+    }
 }

@@ -12,6 +12,8 @@
 #include "framework/ui/server.h"
 #include "framework/ui/textbutton.h"
 #include "game/ui/hvmapbrowser.h"
+#include "game/ui/hvmessagebox.h"
+#include "framework/ui/textlabel.h"
 #include "support/scenefixture.h"
 #include "support/testpaths.h"
 
@@ -161,4 +163,21 @@ TEST_F(HvMapBrowserTest, OpensAgainAfterItsListHidTheKnob)
         this->browser->Close();
         this->browser = 0;
     }
+}
+
+// The message box shows its text as it comes: German umlauts arrive once
+// encoded, not twice.
+TEST_F(HvMapBrowserTest, MessageBoxTextStaysUtf8)
+{
+    Ptr<UI::HvMessageBox> box = UI::HvMessageBox::Create();
+    box->Open();
+    ASSERT_TRUE(box->IsOpen());
+    const char* text = "W\xc3\xa4chter ist bereit";
+    box->SetText(text, true);
+    UI::Element* label = box->GetCanvas()->FindChildElement("text");
+    ASSERT_TRUE(label && label->IsA(UI::TextLabel::RTTI));
+    EXPECT_STREQ(text, ((UI::TextLabel*)label)->GetText().Get());
+    EXPECT_TRUE(box->GetCanvas()->FindChildElement("OkDouble")->IsVisible());
+    EXPECT_FALSE(box->GetCanvas()->FindChildElement("OkSimple")->IsVisible());
+    box->Close();
 }

@@ -450,7 +450,8 @@ TEST_F(HvMapManagerTest, HostileNamesWriteNothing)
 }
 
 //------------------------------------------------------------------------------
-// Only the generated file of the map being played is deleted at start.
+// Only the generated file of the map being played is deleted at start, from
+// the per-user folders the copies are written to; the install tree is not touched.
 TEST_F(HvMapManagerTest, StartDeletesOnlyThisMatchsGeneratedMap)
 {
     FakeMatch match;
@@ -458,13 +459,14 @@ TEST_F(HvMapManagerTest, StartDeletesOnlyThisMatchsGeneratedMap)
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
     };
-    const fs::path maps = fs::path(this->Path("proj/export/maps"));
-    const fs::path stockCust = fs::path(this->Path("proj/export/cust_maps"));
-    const fs::path userCust = this->User("Halvane/Editor/export/cust_maps");
+    const fs::path maps = this->User("Halvane/export/maps");
+    const fs::path cust = this->User("Halvane/export/cust_maps");
+    const fs::path stockMaps = fs::path(this->Path("proj/export/maps"));
     touch(maps / "01_best_behavior_1_withKI.xml");
     touch(maps / "04_highlands_1_withKI.xml");
-    touch(stockCust / "02_crossroads_1_cust.xml");
-    touch(stockCust / "05_great_plains_1_cust.xml");
+    touch(cust / "02_crossroads_1_cust.xml");
+    touch(cust / "05_great_plains_1_cust.xml");
+    touch(stockMaps / "01_best_behavior_1_withKI.xml");
     this->map->OnLoad();
 
     const struct
@@ -483,30 +485,28 @@ TEST_F(HvMapManagerTest, StartDeletesOnlyThisMatchsGeneratedMap)
         match.sessionType = c.sessionType;
         this->map->OnStart();
         EXPECT_TRUE(fs::exists(maps / "04_highlands_1_withKI.xml"));
-        EXPECT_TRUE(fs::exists(stockCust / "05_great_plains_1_cust.xml"));
-        EXPECT_TRUE(fs::exists(maps / "01_best_behavior_1.xml"));
+        EXPECT_TRUE(fs::exists(cust / "05_great_plains_1_cust.xml"));
+        EXPECT_TRUE(fs::exists(stockMaps / "01_best_behavior_1.xml"));
+        EXPECT_TRUE(fs::exists(stockMaps / "01_best_behavior_1_withKI.xml"));
         if (*c.gone)
         {
-            EXPECT_FALSE(fs::exists(maps / c.gone) || fs::exists(stockCust / c.gone));
+            EXPECT_FALSE(fs::exists(maps / c.gone) || fs::exists(cust / c.gone));
         }
         else
         {
             EXPECT_TRUE(fs::exists(maps / "01_best_behavior_1_withKI.xml"));
-            EXPECT_TRUE(fs::exists(stockCust / "02_crossroads_1_cust.xml"));
+            EXPECT_TRUE(fs::exists(cust / "02_crossroads_1_cust.xml"));
         }
     }
 
-    // the user's editor folder replaces the stock one when it exists
-    touch(userCust / "02_crossroads_1_cust.xml");
-    touch(stockCust / "02_crossroads_1_cust.xml");
+    touch(cust / "02_crossroads_1_cust.xml");
     match.sessionType = "Remote";
     this->map->OnStart();
-    EXPECT_FALSE(fs::exists(userCust / "02_crossroads_1_cust.xml"));
-    EXPECT_TRUE(fs::exists(stockCust / "02_crossroads_1_cust.xml"));
+    EXPECT_FALSE(fs::exists(cust / "02_crossroads_1_cust.xml"));
 
     // no such folder at all is no error
-    fs::remove_all(stockCust);
-    fs::remove_all(userCust);
+    fs::remove_all(maps);
+    fs::remove_all(cust);
     this->Take();
     this->map->OnStart();
     EXPECT_EQ(std::string::npos, this->Take().find("W:"));

@@ -287,6 +287,23 @@ TEST(StockLocale, KeysMatchTheCodeAndTheDataBothWays)
         EXPECT_TRUE(expected.count(entry.first)) << "no code or data uses '" << entry.first << "'";
     }
 
+    // the world's own locale rows are loaded first; one id in both would
+    // make the game's whole table refused
+    for (const char* db : { "locale.db4", "locale_en.db4", "locale_de.db4" })
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "data/db/" + db).c_str(), &h, SQLITE_OPEN_READONLY, nullptr));
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(h, "SELECT LocaId FROM _Locale", -1, &st, nullptr));
+        while (SQLITE_ROW == sqlite3_step(st))
+        {
+            const std::string id = (const char*)sqlite3_column_text(st, 0);
+            EXPECT_FALSE(texts.count(id)) << db << " has '" << id << "' too";
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+    }
+
     // German umlauts come through the code page conversion as UTF-8
     EXPECT_EQ("Straße", texts["Road"].second);
     EXPECT_EQ("Hügel", texts["Hills"].second);

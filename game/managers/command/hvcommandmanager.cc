@@ -125,6 +125,7 @@ NoCommand()
 } // namespace
 
 HvCommandManager::KeyReader HvCommandManager::keyReader = KeyboardHeld;
+HvCommandManager::Clock HvCommandManager::gameClock = 0;
 
 void
 HvCommandManager::SetKeyReader(KeyReader reader)
@@ -330,6 +331,10 @@ HvCommandManager::CurrentPlayer() const
 double
 HvCommandManager::Now() const
 {
+    if (gameClock)
+    {
+        return gameClock();
+    }
     return Game::GameTimeSource::HasInstance() ? Game::GameTimeSource::Instance()->GetTime() : 0.0;
 }
 
@@ -895,7 +900,8 @@ HvCommandManager::OnTileClicked(int tile, bool fromUser)
             {
                 Game::HvUnit* transporter = static_cast<Game::HvUnit*>(this->selectedEntity);
                 Ptr<Game::HvUnit> cargo = transporter->GetCargo();
-                transporter->Unload();
+                // the load property takes the order only from a transporter
+                // that still carries the unit
                 if (cargo.isvalid())
                 {
                     Ptr<Message::HvUnloadMessage> msg = Message::HvUnloadMessage::Create();
@@ -903,6 +909,7 @@ HvCommandManager::OnTileClicked(int tile, bool fromUser)
                     msg->transporter = transporter;
                     cargo->SendSync(msg.get_unsafe());
                 }
+                transporter->Unload();
                 this->toTile = tile;
                 this->state = 9;
             }

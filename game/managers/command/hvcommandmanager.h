@@ -97,6 +97,10 @@ public:
     /// the reader of Shift and Control (tests); null restores the keyboard
     static void SetKeyReader(KeyReader reader);
     static bool ReadKey(int keyCode) { return keyReader(keyCode); }
+    /// the game time in seconds
+    using Clock = double (*)();
+    /// the clock of the timed waits (tests); null restores the game time source
+    static void SetClock(Clock c) { gameClock = c; }
 
     // --- lifecycle and frame machine
     /// every per-match field to its start value
@@ -329,6 +333,7 @@ private:
 
     static HvCommandManager* Singleton;
     static KeyReader keyReader;
+    static Clock gameClock;
     /// the turn number of the last check (read by the report of refused computer moves)
     static int checkTurnNumber;
 

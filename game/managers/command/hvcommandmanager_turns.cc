@@ -581,7 +581,7 @@ HvCommandManager::BeginTurn(bool fromPlayedEnd)
             player->SetTurnsCompleted(player->GetTurnsCompleted() + 1);
             if (1 == p && Shell() && Shell()->GetMatchStatistics())
             {
-                Shell()->GetMatchStatistics()->roundsPlayer1++;
+                Shell()->GetMatchStatistics()->roundsPlayed++;
             }
             player->ProcessOccupations();
         }

@@ -21,6 +21,8 @@
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
+#include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/render/hvmaprendermanager.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
@@ -38,8 +40,6 @@ const char* const HvMapManager::DefaultMapName = "01_best_behavior_1.xml";
 namespace
 {
 const char* const IncomingMapName = "proj:\\incoming\\incoming.xml";
-const char* const CustomMapFolder = "user:Halvane/Editor/export/cust_maps/";
-const char* const StockCustomMapFolder = "proj:export/cust_maps/";
 
 HvMatchServices*
 Match()
@@ -475,7 +475,8 @@ HvMapManager::OnStart()
 
 /**
     Only the generated file of the map being played goes: the map's name
-    followed by the suffix of its session type. Files of other maps stay,
+    followed by the suffix of its session type, in the per-user folder the
+    campaign and free-play managers write their copies to. Files of other maps stay,
     and a folder that cannot be written (read-only or inside an archive)
     is not an error.
 */
@@ -489,13 +490,13 @@ HvMapManager::DeleteGeneratedMaps(const zString& sessionType)
     zFileServer2* fs = zFileServer2::Instance();
     if (sessionType == "Campaign")
     {
-        folder = DefaultMapFolder;
+        folder = HvCampaignManager::CopyFolder;
         pattern = "*_withKI.xml";
         mapName = match->GetCampaignMapName();
     }
     else if (sessionType == "Freeplay" || sessionType == "Remote")
     {
-        folder = fs->DirectoryExists(CustomMapFolder) ? CustomMapFolder : StockCustomMapFolder;
+        folder = HvFreeplayManager::CopyFolder;
         pattern = "*_cust.xml";
         mapName = match->GetFreeplayMapName();
     }

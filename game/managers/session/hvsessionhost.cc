@@ -5,6 +5,7 @@
 #include "foundation/core/debug.h"
 #include "framework/locale/localeserver.h"
 #include "game/managers/command/hvcommandmanager.h"
+#include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/services/hvappservices.h"
@@ -188,4 +189,15 @@ HvSessionHost::SaveContinueMatch()
         Managers::HvMapManager::Instance()->SetContinueSave(true);
         Managers::HvMapManager::Instance()->OnSave();
     }
+}
+
+int
+HvSessionHost::GetFreeplayClientType(int slot)
+{
+    if (!Managers::HvFreeplayManager::HasInstance())
+    {
+        return 0 == slot ? 1 : 2;
+    }
+    Managers::HvFreeplayManager* free = Managers::HvFreeplayManager::Instance();
+    return 0 == slot ? free->GetPlayer1Type() : free->GetPlayer2Type();
 }

@@ -75,5 +75,5 @@ public:
 
     // free-play manager
     /// client type chosen at this computer for slot 0 or 1 of a remote match
-    virtual int GetFreeplayClientType(int slot) { return 0 == slot ? 1 : 2; }
+    virtual int GetFreeplayClientType(int slot);
 };

@@ -155,6 +155,9 @@ public:
     /// a command the local player carried out (type -1 is ignored)
     void AddLocalCommand(const HvCommand& command);
     void CollectLocalInput();
+    /// the command manager's recorded commands
+    void AppendCommand(const HvCommand& command) override { this->AddLocalCommand(command); }
+    void WritePendingMove() override { this->CollectLocalInput(); }
     void OnMovePlayed(bool played) { this->movePlayed = played; }
     /// a dropped remote match file; the new remoteMoveReceived
     bool AcceptRemoteMatch(const zString& text);
@@ -180,6 +183,8 @@ public:
     int GetTurnNumber() const { return this->turnNumber; }
     void SetCurrentPlayer(int p) { this->currentPlayer = p; }
     void SetLoadedMatch(bool b) { this->loadedMatch = b; }
+    /// a loaded match is being brought up to date
+    bool IsLoadedSetUpDone() const { return this->loadedSetUpDone; }
     bool IsThinkingWindowOpened() const override { return this->thinkingWindowOpened; }
     const zString& GetRuleSetFolder() const { return this->ruleSetFolder; }
     /// seconds a started program has to connect before the machine is held

@@ -1,0 +1,155 @@
+//------------------------------------------------------------------------------
+//  hvchapterview: the game program that starts a campaign chapter at once,
+//  for looking at its briefing on screen.
+//
+//  hvchapterview [-chapter N] [-seconds S] [game options]
+//
+//  Opens the game as "halvane -novideo [game options]" does and, once the
+//  main screen is up, starts chapter N (1 by default). With -seconds it
+//  reports the briefing after S seconds of the match's opening ("briefing
+//  open", the page and the dialogue overlay that is slid in) and ends;
+//  S counts from the opening of the match; otherwise it runs until its
+//  window is closed.
+//------------------------------------------------------------------------------
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "foundation/core/coreserver.h"
+#include "foundation/io/ioserver.h"
+#include "game/application/hvapp.h"
+#include "game/application/hvcmdline.h"
+#include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/managers/gui/hvguimanager.h"
+#include "game/ui/hvbriefing.h"
+#include "game/ui/hvwindow.h"
+
+namespace
+{
+class ChapterView : public Application::HvApp
+{
+public:
+    int chapter = 1;
+    double seconds = 0.0;
+    bool started = false;
+    bool opening = false;
+    bool reported = false;
+    std::chrono::steady_clock::time_point startTime;
+
+    void OnFrame() override
+    {
+        Application::HvApp::OnFrame();
+        if (!this->started && this->GetCurrentState() == "MainScreen" && Managers::HvCampaignManager::HasInstance())
+        {
+            this->started = true;
+            const bool ok = Managers::HvCampaignManager::Instance()->StartChapter(this->chapter);
+            printf("chapter %d %s\n", this->chapter, ok ? "started" : "refused");
+            fflush(stdout);
+            if (!ok)
+            {
+                this->SetState("Exit");
+            }
+            return;
+        }
+        if (!this->started || this->reported || this->seconds <= 0.0)
+        {
+            return;
+        }
+        if (!this->opening)
+        {
+            // the level is loaded: the match's opening window is up
+            if (2 != this->GetGamePhase())
+            {
+                return;
+            }
+            this->opening = true;
+            this->startTime = std::chrono::steady_clock::now();
+        }
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - this->startTime).count();
+        if (elapsed < this->seconds)
+        {
+            return;
+        }
+        this->reported = true;
+        this->Report();
+        this->SetState("Exit");
+    }
+
+    void Report()
+    {
+        printf("state %s phase %d\n", this->GetCurrentState().Get(), this->GetGamePhase());
+        if (!Managers::HvGuiManager::HasInstance())
+        {
+            printf("no GUI manager\n");
+            return;
+        }
+        Managers::HvGuiManager* gui = Managers::HvGuiManager::Instance();
+        UI::HvWindow* w = gui->GetSlot(Managers::HvGuiManager::Briefing);
+        UI::HvBriefing* briefing = (w && w->IsA(UI::HvBriefing::RTTI)) ? static_cast<UI::HvBriefing*>(w) : 0;
+        printf("briefing %s page %d\n", (briefing && briefing->IsOpen()) ? "open" : "closed",
+               briefing ? briefing->GetPages().GetPageIndex() + 1 : 0);
+        const char* names[4] = { "TL", "TR", "BL", "BR" };
+        for (int i = 0; i < 4; i++)
+        {
+            if (gui->overlayShown[i])
+            {
+                printf("overlay %s in\n", names[i]);
+            }
+        }
+        fflush(stdout);
+    }
+};
+} // namespace
+
+int
+main(int argc, char** argv)
+{
+    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
+    coreServer->Open();
+    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    {
+        int chapter = 1;
+        double seconds = 0.0;
+        std::vector<char*> gameArgs = { argv[0], (char*)"-novideo" };
+        for (int i = 1; i < argc; i++)
+        {
+            if (0 == strcmp(argv[i], "-chapter") && i + 1 < argc)
+            {
+                chapter = atoi(argv[++i]);
+            }
+            else if (0 == strcmp(argv[i], "-seconds") && i + 1 < argc)
+            {
+                seconds = atof(argv[++i]);
+            }
+            else
+            {
+                gameArgs.push_back(argv[i]);
+            }
+        }
+        const zString raw = HvCmdLine::Join((int)gameArgs.size(), gameArgs.data());
+        const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
+        std::vector<const char*> ptrs;
+        for (int i = 0; i < entries.Size(); i++)
+        {
+            ptrs.push_back(entries[i].Get());
+        }
+        ChapterView app;
+        app.chapter = chapter;
+        app.seconds = seconds;
+        app.SetCmdLineArgs(zCmdLineArgs((int)ptrs.size(), ptrs.data()));
+        app.SetCommandLine(raw);
+        if (app.Open())
+        {
+            app.Run();
+            app.Close();
+        }
+    }
+    Foundation::Factory::Destroy();
+    ioServer = 0;
+    coreServer->Close();
+    coreServer = 0;
+    return 0;
+}
