@@ -107,6 +107,8 @@ public:
     /// opens on the layout and finds the tooltip under the canvas
     void Open(const zString& resourceName);
     void Close() override;
+    /// never: the tooltip follows the mouse and must not take its clicks
+    bool Inside(const vector2& p) override { return false; }
     Tooltip* GetTooltip() const { return this->tooltip.get_unsafe(); }
 
 protected:

@@ -83,6 +83,9 @@ TEST_F(UiTooltips, RequestedEveryFrameHiddenWhenNobodyAsks)
     this->Step(1.2, 100.2);
     EXPECT_TRUE(this->ui->IsTooltipShown());
     EXPECT_STREQ("Hello", tip->GetText().Get());
+    // shown or not, the tooltip's window never counts as under the mouse,
+    // so clicks beside it still reach the world below
+    EXPECT_FALSE(this->tips->Inside(Away));
     // asked again every frame, it stays; at full alpha at once without fading
     this->Step(1.3, 100.3);
     this->Step(1.4, 100.4);
