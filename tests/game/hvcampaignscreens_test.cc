@@ -452,7 +452,7 @@ TEST_F(HvCampaignScreens, CampaignScreenClosingRestoresPictureAndCircleSizes)
         EXPECT_NEAR(big.y, s.y, 0.001f) << name;
     }
     EXPECT_EQ("proj:export/maps/01_first.jpg", this->Texture(screen, "MapPicture"));
-    EXPECT_TRUE(Send(screen, "NoSuchEvent")) << "unknown events are dropped";
+    EXPECT_FALSE(Send(screen, "NoSuchEvent")) << "unknown events are dropped";
     TakeLog();
     Send(screen, "Exit");
     EXPECT_EQ("play ok_button", TakeLog());
@@ -544,7 +544,7 @@ TEST_F(HvCampaignScreens, ScoreScreenSpecialMissionAndNoMedals)
     {
         EXPECT_EQ(HvMenuScores::MedalNone, this->Texture(screen, medal)) << medal;
     }
-    EXPECT_TRUE(Send(screen, "ok")) << "a name in other letter case is dropped";
+    EXPECT_FALSE(Send(screen, "ok")) << "a name in other letter case is dropped";
     EXPECT_TRUE(screen->IsOpen());
 }
 

@@ -12,17 +12,13 @@
 #include "framework/ui/label.h"
 #include "framework/ui/textlabel.h"
 #include "game/managers/campaign/hvachievementmanager.h"
-#include "game/managers/gui/hvguimanager.h"
-#include "game/services/hvappservices.h"
-#include "game/services/hvsoundservices.h"
 #include "game/ui/hvhudparts.h"
 #include "game/ui/menu/hvmenuscores.h"
 
-FoundationImplementClass(UI::HvAchievementMenu, UI::HvWindow);
+FoundationImplementClass(UI::HvAchievementMenu, UI::HvMenuWindow);
 
 namespace UI
 {
-HvAchievementMenu* HvAchievementMenu::Singleton = 0;
 
 namespace
 {
@@ -52,9 +48,14 @@ HvAchievementMenu::HvAchievementMenu() :
     secondPageElements(0, 8),
     mapPictures(0, 8)
 {
-    z_assert(0 == Singleton);
-    Singleton = this;
     this->SetResourceName("gui/achievement");
+    this->SetDropsUnknownEvents(true);
+    this->AddLocalizedButton("Ok");
+    this->OnEvent("Ok", &HvAchievementMenu::OnOk);
+    this->OnEvent("Clicked", &HvAchievementMenu::OnClicked);
+    this->OnEvent("HidePic", &HvAchievementMenu::OnHidePicture);
+    this->OnEvent("Next", &HvAchievementMenu::OnNext);
+    this->OnEvent("Prev", &HvAchievementMenu::OnPrev);
 }
 
 HvAchievementMenu::~HvAchievementMenu()
@@ -64,15 +65,6 @@ HvAchievementMenu::~HvAchievementMenu()
         this->Close();
     }
     this->rankLabel = 0;
-    z_assert(0 != Singleton);
-    Singleton = 0;
-}
-
-HvAchievementMenu*
-HvAchievementMenu::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
 }
 
 void
@@ -82,16 +74,8 @@ HvAchievementMenu::Open()
     {
         return;
     }
-    Window::Open();
+    HvMenuWindow::Open();
     this->firstPage = true;
-    if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsEnglish())
-    {
-        if (Button* ok = HvParts::Find<Button>(this, "Ok"))
-        {
-            this->localizedButtons.Append(ok);
-        }
-        this->ApplyEnglishTextures();
-    }
     this->SetupScreen();
 }
 
@@ -105,10 +89,7 @@ HvAchievementMenu::Close()
     this->prevButton = 0;
     this->nextButton = 0;
     this->okButton = 0;
-    if (this->IsOpen())
-    {
-        Window::Close();
-    }
+    HvMenuWindow::Close();
 }
 
 void
@@ -261,60 +242,60 @@ HvAchievementMenu::SetPicturesEnabled(bool on)
     }
 }
 
-bool
-HvAchievementMenu::HandleEvent(Event* e)
+void
+HvAchievementMenu::OnOk(Event*)
 {
-    const zString& name = e->GetName();
-    if (name == "Ok")
+    ClickSound();
+    ShowScreen(PlayerScreen);
+}
+
+void
+HvAchievementMenu::OnClicked(Event* e)
+{
+    Label* sender = (e->GetSender() && e->GetSender()->IsA(Label::RTTI)) ? static_cast<Label*>(e->GetSender()) : 0;
+    ClickSound();
+    if (this->bigPicture.isvalid())
     {
-        HvSoundServices::Effect("ok_button");
-        if (Managers::HvGuiManager::HasInstance())
+        this->bigPicture->SetVisible(true);
+        if (sender)
         {
-            Managers::HvGuiManager::Instance()->OpenWindow(1);
+            this->bigPicture->SetTexture(sender->GetTexture());
         }
+        this->bigPicture->SetEnabled(true);
     }
-    else if (name == "Clicked")
+    if (this->okButton.isvalid())
     {
-        Label* sender = (e->GetSender() && e->GetSender()->IsA(Label::RTTI)) ? static_cast<Label*>(e->GetSender()) : 0;
-        HvSoundServices::Effect("ok_button");
-        if (this->bigPicture.isvalid())
-        {
-            this->bigPicture->SetVisible(true);
-            if (sender)
-            {
-                this->bigPicture->SetTexture(sender->GetTexture());
-            }
-            this->bigPicture->SetEnabled(true);
-        }
-        if (this->okButton.isvalid())
-        {
-            this->okButton->SetVisible(false);
-        }
-        this->SetPicturesEnabled(false);
+        this->okButton->SetVisible(false);
     }
-    else if (name == "HidePic")
+    this->SetPicturesEnabled(false);
+}
+
+void
+HvAchievementMenu::OnHidePicture(Event*)
+{
+    if (this->bigPicture.isvalid())
     {
-        if (this->bigPicture.isvalid())
-        {
-            this->bigPicture->SetVisible(false);
-        }
-        if (this->okButton.isvalid())
-        {
-            this->okButton->SetVisible(true);
-        }
-        this->SetPicturesEnabled(true);
+        this->bigPicture->SetVisible(false);
     }
-    else if (name == "Next")
+    if (this->okButton.isvalid())
     {
-        HvSoundServices::Effect("ok_button");
-        this->firstPage = false;
-        this->UpdatePage();
+        this->okButton->SetVisible(true);
     }
-    else if (name == "Prev")
-    {
-        this->firstPage = true;
-        this->UpdatePage();
-    }
-    return true;
+    this->SetPicturesEnabled(true);
+}
+
+void
+HvAchievementMenu::OnNext(Event*)
+{
+    ClickSound();
+    this->firstPage = false;
+    this->UpdatePage();
+}
+
+void
+HvAchievementMenu::OnPrev(Event*)
+{
+    this->firstPage = true;
+    this->UpdatePage();
 }
 } // namespace UI

@@ -15,7 +15,7 @@
     N + 1): "mapN" its caption, "mapN_<...pic...>" its picture,
     "mapN_medalK" its K-th medal.
 */
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 
 namespace UI
 {
@@ -24,19 +24,15 @@ class Element;
 class Label;
 class TextLabel;
 
-class HvAchievementMenu : public HvWindow
+class HvAchievementMenu : public HvMenuWindow, public HvMenuSingleton<HvAchievementMenu>
 {
     FoundationDeclareClass(HvAchievementMenu);
 public:
     HvAchievementMenu();
-    static bool HasInstance() { return 0 != Singleton; }
-    static HvAchievementMenu* Instance();
 
     /// the first page, the big picture hidden, ranks and medals read anew
     void Open() override;
     void Close() override;
-    /// "Ok", "Clicked", "HidePic", "Next", "Prev"; other events are dropped
-    bool HandleEvent(Event* e) override;
 
     bool IsFirstPage() const { return this->firstPage; }
 
@@ -51,12 +47,17 @@ private:
     void SetupMapElement(Element* e);
     void UpdatePage();
     void SetPicturesEnabled(bool on);
+    void OnOk(Event* e);
+    /// a map picture: shown large
+    void OnClicked(Event* e);
+    void OnHidePicture(Event* e);
+    void OnNext(Event* e);
+    void OnPrev(Event* e);
 
 protected:
     ~HvAchievementMenu() override;
 
 private:
-    static HvAchievementMenu* Singleton;
     bool firstPage;
     Ptr<Button> okButton;
     Ptr<Button> prevButton;

@@ -14,16 +14,13 @@
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvmetahost.h"
 #include "game/managers/gui/hvguimanager.h"
-#include "game/services/hvappservices.h"
-#include "game/services/hvsoundservices.h"
 #include "game/ui/hvhudparts.h"
 #include "game/ui/menu/hvmenuscores.h"
 
-FoundationImplementClass(UI::HvCampaignMenu, UI::HvWindow);
+FoundationImplementClass(UI::HvCampaignMenu, UI::HvMenuWindow);
 
 namespace UI
 {
-HvCampaignMenu* HvCampaignMenu::Singleton = 0;
 const vector4 HvCampaignMenu::UnlockedColor(1.0f, 1.0f, 1.0f, 1.0f);
 const vector4 HvCampaignMenu::LockedColor(0.5f, 0.5f, 0.5f, 1.0f);
 
@@ -53,9 +50,18 @@ HvCampaignMenu::HvCampaignMenu() :
     refreshPending(false),
     bigCircleScale(1.0f, 1.0f, 1.0f)
 {
-    z_assert_as(0 == Singleton, "Singleton == 0");
-    Singleton = this;
     this->SetResourceName("gui/campaignscreen");
+    this->SetDropsUnknownEvents(true);
+    this->AddLocalizedLabel("MapPicture");
+    for (const char* name : { "Continue", "Start", "Exit" })
+    {
+        this->AddLocalizedButton(name);
+    }
+    this->OnEvent("Continue", &HvCampaignMenu::OnContinue);
+    this->OnEvent("StartGame", &HvCampaignMenu::OnStart);
+    this->OnEvent("Exit", &HvCampaignMenu::OnExit);
+    this->OnEvent("Up", &HvCampaignMenu::OnStep);
+    this->OnEvent("Down", &HvCampaignMenu::OnStep);
 }
 
 HvCampaignMenu::~HvCampaignMenu()
@@ -64,15 +70,6 @@ HvCampaignMenu::~HvCampaignMenu()
     {
         this->Close();
     }
-    z_assert_as(0 != Singleton, "Singleton != 0");
-    Singleton = 0;
-}
-
-HvCampaignMenu*
-HvCampaignMenu::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
 }
 
 zString
@@ -116,26 +113,11 @@ HvCampaignMenu::Open()
     {
         return;
     }
-    Window::Open();
+    HvMenuWindow::Open();
     if (Campaign())
     {
         this->selectedChapter = Campaign()->GetCurrentChapter();
         this->lastChapter = Campaign()->GetLastChapter();
-    }
-    if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsEnglish())
-    {
-        if (Label* picture = HvParts::Find<Label>(this, "MapPicture"))
-        {
-            this->localizedLabels.Append(picture);
-        }
-        for (const char* name : { "Continue", "Start", "Exit" })
-        {
-            if (Button* b = HvParts::Find<Button>(this, name))
-            {
-                this->localizedButtons.Append(b);
-            }
-        }
-        this->ApplyEnglishTextures();
     }
     this->SetupScreen();
 }
@@ -274,13 +256,13 @@ HvCampaignMenu::Close()
         }
     }
     this->ReleaseElements();
-    Window::Close();
+    HvMenuWindow::Close();
 }
 
 void
 HvCampaignMenu::OnFrame()
 {
-    HvWindow::OnFrame();
+    HvMenuWindow::OnFrame();
     if (!this->refreshPending)
     {
         return;
@@ -300,65 +282,69 @@ HvCampaignMenu::OnFrame()
 }
 
 bool
-HvCampaignMenu::HandleEvent(Event* e)
+HvCampaignMenu::ChapterInRange() const
 {
-    const zString& name = e->GetName();
-    Managers::HvCampaignManager* campaign = Campaign();
-    const int count = campaign ? campaign->GetChapterCount() : Managers::HvCampaignManager::MaxChapters;
-    const bool inRange = this->selectedChapter >= 1 && this->selectedChapter <= count;
-    if (name == "Continue")
+    const int count = Campaign() ? Campaign()->GetChapterCount() : Managers::HvCampaignManager::MaxChapters;
+    return this->selectedChapter >= 1 && this->selectedChapter <= count;
+}
+
+void
+HvCampaignMenu::OnContinue(Event*)
+{
+    if (!this->ChapterInRange())
     {
-        if (inRange)
-        {
-            HvSoundServices::Effect("ok_button");
-            if (Gui())
-            {
-                Gui()->CloseWindow(4);
-                Gui()->dialoguePauseCountdown = 2;
-            }
-            if (campaign)
-            {
-                campaign->ContinueChapter(ChapterSavePath(this->selectedChapter), this->selectedChapter, false);
-            }
-        }
+        return;
     }
-    else if (name == "StartGame")
+    ClickSound();
+    if (Gui())
     {
-        if (inRange)
-        {
-            HvSoundServices::Effect("ok_button");
-            if (Gui())
-            {
-                Gui()->CloseWindow(4);
-            }
-            if (campaign)
-            {
-                campaign->StartChapter(this->selectedChapter);
-            }
-        }
+        Gui()->CloseWindow(CampaignScreen);
+        Gui()->dialoguePauseCountdown = 2;
     }
-    else if (name == "Exit")
+    if (Campaign())
     {
-        HvSoundServices::Effect("ok_button");
-        if (Gui())
-        {
-            Gui()->OpenWindow(1);
-        }
+        Campaign()->ContinueChapter(ChapterSavePath(this->selectedChapter), this->selectedChapter, false);
     }
-    else if (name == "Up" || name == "Down")
+}
+
+void
+HvCampaignMenu::OnStart(Event*)
+{
+    if (!this->ChapterInRange())
     {
-        if (name == "Up")
-        {
-            this->selectedChapter = this->selectedChapter >= 2 ? this->selectedChapter - 1 : this->lastChapter;
-        }
-        else
-        {
-            this->selectedChapter = this->selectedChapter + 1 <= this->lastChapter ? this->selectedChapter + 1 : 1;
-        }
-        HvSoundServices::Effect("ok_button");
-        this->UpdateChapterCircles();
-        this->UpdateContinueButton();
+        return;
     }
-    return true;
+    ClickSound();
+    if (Gui())
+    {
+        Gui()->CloseWindow(CampaignScreen);
+    }
+    if (Campaign())
+    {
+        Campaign()->StartChapter(this->selectedChapter);
+    }
+}
+
+void
+HvCampaignMenu::OnExit(Event*)
+{
+    ClickSound();
+    ShowScreen(PlayerScreen);
+}
+
+void
+HvCampaignMenu::OnStep(Event* e)
+{
+    if (e->GetName() == "Up")
+    {
+        this->selectedChapter = this->selectedChapter >= 2 ? this->selectedChapter - 1 : this->lastChapter;
+    }
+    else
+    {
+        this->selectedChapter = this->selectedChapter + 1 <= this->lastChapter ? this->selectedChapter + 1 : 1;
+    }
+    ClickSound();
+    this->UpdateChapterCircles();
+    this->UpdateContinueButton();
 }
 } // namespace UI

@@ -15,7 +15,7 @@
 */
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 
 namespace UI
 {
@@ -23,20 +23,16 @@ class Button;
 class Label;
 class TextLabel;
 
-class HvCampaignMenu : public HvWindow
+class HvCampaignMenu : public HvMenuWindow, public HvMenuSingleton<HvCampaignMenu>
 {
     FoundationDeclareClass(HvCampaignMenu);
 public:
     HvCampaignMenu();
-    static bool HasInstance() { return 0 != Singleton; }
-    static HvCampaignMenu* Instance();
 
     /// the selection from the campaign manager's current chapter
     void Open() override;
     /// the map picture and the circles' size back as the layout gives them
     void Close() override;
-    /// "Continue", "StartGame", "Exit", "Up", "Down"; other events are dropped
-    bool HandleEvent(Event* e) override;
     /// sets the big circle's text once more on the sixth frame after an update
     void OnFrame() override;
 
@@ -59,8 +55,13 @@ private:
     void UpdateChapterCircles();
     void UpdateContinueButton();
     void ReleaseElements();
+    void OnContinue(Event* e);
+    void OnStart(Event* e);
+    void OnExit(Event* e);
+    /// "Up" and "Down": through the open chapters, wrapping at both ends
+    void OnStep(Event* e);
+    bool ChapterInRange() const;
 
-    static HvCampaignMenu* Singleton;
     Util::Array<Ptr<TextLabel>> circles;
     Ptr<Label> mapPicture;
     Ptr<TextLabel> mapDescription;

@@ -20,13 +20,11 @@
 #include "game/ui/hvhudparts.h"
 #include "game/ui/menu/hvmenuscores.h"
 
-FoundationImplementClass(UI::HvStatInfoMenu, UI::HvWindow);
-FoundationImplementClass(UI::HvOverview, UI::HvWindow);
+FoundationImplementClass(UI::HvStatInfoMenu, UI::HvMenuWindow);
+FoundationImplementClass(UI::HvOverview, UI::HvMenuWindow);
 
 namespace UI
 {
-HvStatInfoMenu* HvStatInfoMenu::Singleton = 0;
-HvOverview* HvOverview::Singleton = 0;
 
 namespace
 {
@@ -138,9 +136,9 @@ HvStatInfoMenu::HvStatInfoMenu() :
     shown(false),
     evaluationMode(false)
 {
-    z_assert(0 == Singleton);
-    Singleton = this;
     this->SetResourceName("gui/statinfoscreen");
+    this->SetDropsUnknownEvents(true);
+    this->OnEvent("Ok", &HvStatInfoMenu::OnOk);
 }
 
 HvStatInfoMenu::~HvStatInfoMenu()
@@ -150,24 +148,12 @@ HvStatInfoMenu::~HvStatInfoMenu()
         this->Close();
     }
     this->table.Release();
-    z_assert(0 != Singleton);
-    Singleton = 0;
-}
-
-HvStatInfoMenu*
-HvStatInfoMenu::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
 }
 
 void
 HvStatInfoMenu::Open()
 {
-    if (!this->IsOpen())
-    {
-        Window::Open();
-    }
+    HvMenuWindow::Open();
     this->table.Setup(this, "overviewBackground");
 }
 
@@ -175,10 +161,7 @@ void
 HvStatInfoMenu::Close()
 {
     this->evaluationMode = false;
-    if (this->IsOpen())
-    {
-        Window::Close();
-    }
+    HvMenuWindow::Close();
 }
 
 void
@@ -191,7 +174,7 @@ HvStatInfoMenu::Hide()
 void
 HvStatInfoMenu::OnFrame()
 {
-    HvWindow::OnFrame();
+    HvMenuWindow::OnFrame();
     if (this->shown || !this->IsOpen())
     {
         return;
@@ -210,23 +193,19 @@ HvStatInfoMenu::OnFrame()
     this->shown = true;
 }
 
-bool
-HvStatInfoMenu::HandleEvent(Event* e)
+void
+HvStatInfoMenu::OnOk(Event*)
 {
-    if (e->GetName() != "Ok")
-    {
-        return false;
-    }
-    HvSoundServices::Effect("ok_button");
+    ClickSound();
     Managers::HvGuiManager* gui = Gui();
     if (!this->evaluationMode)
     {
         if (gui)
         {
-            gui->CloseWindow(10);
-            gui->OpenWindow(9);
+            gui->CloseWindow(StatisticsTable);
+            gui->OpenWindow(ChapterScoreScreen);
         }
-        return true;
+        return;
     }
     if (HvSoundServices::HasInstance())
     {
@@ -240,26 +219,25 @@ HvStatInfoMenu::HandleEvent(Event* e)
     }
     if (!HvAppServices::HasInstance())
     {
-        return true;
+        return;
     }
     HvAppServices* app = HvAppServices::Instance();
     if (!app->HasStateHandler("MainScreen"))
     {
         app->RequestState("Exit");
-        return true;
+        return;
     }
     const bool campaign = HvSessionServices::HasInstance() && HvSessionServices::Instance()->GetSessionType() == "Campaign";
-    app->SetMainScreenWindow(campaign ? 4 : 8);
+    app->SetMainScreenWindow(campaign ? CampaignScreen : FreePlayScreen);
     app->RequestState("MainScreen");
-    return true;
 }
 
 //------------------------------------------------------------------------------
 HvOverview::HvOverview()
 {
-    z_assert(0 == Singleton);
-    Singleton = this;
     this->SetResourceName("gui/statinfoscreen");
+    this->SetDropsUnknownEvents(true);
+    this->OnEvent("Ok", &HvOverview::OnOk);
 }
 
 HvOverview::~HvOverview()
@@ -269,15 +247,6 @@ HvOverview::~HvOverview()
         this->Close();
     }
     this->table.Release();
-    z_assert(0 != Singleton);
-    Singleton = 0;
-}
-
-HvOverview*
-HvOverview::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
 }
 
 void
@@ -291,7 +260,7 @@ HvOverview::Open()
     {
         Gui()->HideHud();
     }
-    Window::Open();
+    HvMenuWindow::Open();
     if (Managers::TimeManager::HasInstance())
     {
         Managers::TimeManager::Instance()->PauseAllTimeSources();
@@ -320,7 +289,7 @@ HvOverview::Close()
     {
         Managers::TimeManager::Instance()->ContinueAllTimeSources();
     }
-    Window::Close();
+    HvMenuWindow::Close();
 }
 
 void
@@ -333,23 +302,19 @@ HvOverview::OnFrame()
         input->Reset();
         this->CloseOverview();
     }
-    HvWindow::OnFrame();
+    HvMenuWindow::OnFrame();
 }
 
-bool
-HvOverview::HandleEvent(Event* e)
+void
+HvOverview::OnOk(Event*)
 {
-    if (e->GetName() == "Ok")
-    {
-        this->CloseOverview();
-    }
-    return true;
+    this->CloseOverview();
 }
 
 void
 HvOverview::CloseOverview()
 {
-    HvSoundServices::Effect("ok_button");
+    ClickSound();
     if (Gui())
     {
         Gui()->RestoreHud();

@@ -23,7 +23,7 @@
     or Z): modal, the match's time stands still and the map takes no clicks
     or keys while it is open; "Ok" or Z close it.
 */
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 #include "game/ui/hvwindowfaces.h"
 
 namespace UI
@@ -46,13 +46,11 @@ private:
     Util::Array<Ptr<TextLabel>> labels;
 };
 
-class HvStatInfoMenu : public HvWindow, public HvStatInfoFace
+class HvStatInfoMenu : public HvMenuWindow, public HvMenuSingleton<HvStatInfoMenu>, public HvStatInfoFace
 {
     FoundationDeclareClass(HvStatInfoMenu);
 public:
     HvStatInfoMenu();
-    static bool HasInstance() { return 0 != Singleton; }
-    static HvStatInfoMenu* Instance();
 
     /// opens when closed; builds and fills the table in either case
     void Open() override;
@@ -61,8 +59,6 @@ public:
     void Hide() override;
     /// shows itself once the end-of-match question is answered
     void OnFrame() override;
-    /// "Ok" only; other events are dropped
-    bool HandleEvent(Event* e) override;
     void SetEvaluationMode(bool on) override { this->evaluationMode = on; }
     bool IsEvaluationMode() const { return this->evaluationMode; }
     bool IsShown() const { return this->shown; }
@@ -72,19 +68,19 @@ protected:
     ~HvStatInfoMenu() override;
 
 private:
-    static HvStatInfoMenu* Singleton;
+    /// back to the score screen, or after an evaluation to the menus
+    void OnOk(Event* e);
+
     HvStatInfoTable table;
     bool shown;
     bool evaluationMode;
 };
 
-class HvOverview : public HvWindow
+class HvOverview : public HvMenuWindow, public HvMenuSingleton<HvOverview>
 {
     FoundationDeclareClass(HvOverview);
 public:
     HvOverview();
-    static bool HasInstance() { return 0 != Singleton; }
-    static HvOverview* Instance();
 
     /// hides the head-up windows, pauses time, blocks the map's input,
     /// becomes modal and builds the table; nothing when already open
@@ -92,8 +88,6 @@ public:
     void Close() override;
     /// Z closes it
     void OnFrame() override;
-    /// "Ok" closes it; other events are dropped
-    bool HandleEvent(Event* e) override;
     /// click, head-up windows back, and the close through the GUI manager
     void CloseOverview();
     const HvStatInfoTable& Table() const { return this->table; }
@@ -102,7 +96,8 @@ protected:
     ~HvOverview() override;
 
 private:
-    static HvOverview* Singleton;
+    void OnOk(Event* e);
+
     HvStatInfoTable table;
 };
 } // namespace UI

@@ -4,7 +4,6 @@
 #include "game/ui/menu/hvstatisticsmenu.h"
 
 #include "foundation/core/debug.h"
-#include "framework/ui/button.h"
 #include "framework/ui/event.h"
 #include "framework/ui/label.h"
 #include "framework/ui/textlabel.h"
@@ -16,11 +15,10 @@
 #include "game/ui/hvhudparts.h"
 #include "game/ui/menu/hvmenuscores.h"
 
-FoundationImplementClass(UI::HvStatisticsMenu, UI::HvWindow);
+FoundationImplementClass(UI::HvStatisticsMenu, UI::HvMenuWindow);
 
 namespace UI
 {
-HvStatisticsMenu* HvStatisticsMenu::Singleton = 0;
 const char* const HvStatisticsMenu::Separator = "-------------------------------------------------------------";
 
 namespace
@@ -44,9 +42,12 @@ HvStatisticsMenu::HvStatisticsMenu() :
     balanceScore(0),
     medalLabels(3, 4)
 {
-    z_assert(0 == Singleton);
-    Singleton = this;
     this->SetResourceName("gui/statistics");
+    this->SetDropsUnknownEvents(true);
+    this->AddLocalizedButton("MoreInfo");
+    this->AddLocalizedButton("Ok");
+    this->OnEvent("Ok", &HvStatisticsMenu::OnOk);
+    this->OnEvent("MoreInfo", &HvStatisticsMenu::OnMoreInfo);
 }
 
 HvStatisticsMenu::~HvStatisticsMenu()
@@ -55,15 +56,6 @@ HvStatisticsMenu::~HvStatisticsMenu()
     {
         this->Close();
     }
-    z_assert(0 != Singleton);
-    Singleton = 0;
-}
-
-HvStatisticsMenu*
-HvStatisticsMenu::Instance()
-{
-    z_assert(0 != Singleton);
-    return Singleton;
 }
 
 void
@@ -73,19 +65,7 @@ HvStatisticsMenu::Open()
     {
         return;
     }
-    Window::Open();
-    if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsEnglish())
-    {
-        if (Button* more = HvParts::Find<Button>(this, "MoreInfo"))
-        {
-            this->localizedButtons.Append(more);
-        }
-        if (Button* ok = HvParts::Find<Button>(this, "Ok"))
-        {
-            this->localizedButtons.Append(ok);
-        }
-        this->ApplyEnglishTextures();
-    }
+    HvMenuWindow::Open();
     this->SetupScreen();
 }
 
@@ -101,7 +81,7 @@ HvStatisticsMenu::Close()
         this->medalLabels[i]->SetTexture(this->defaultMedalTexture);
     }
     this->medalLabels.Clear();
-    Window::Close();
+    HvMenuWindow::Close();
 }
 
 void
@@ -310,47 +290,42 @@ HvStatisticsMenu::FillBalancePage()
 }
 
 //------------------------------------------------------------------------------
-bool
-HvStatisticsMenu::HandleEvent(Event* e)
+void
+HvStatisticsMenu::OnOk(Event*)
 {
-    const zString& name = e->GetName();
+    if (HvSoundServices::HasInstance() &&
+        HvSoundServices::Instance()->IsPlaying("bgm_evaluation_pos", HvSoundServices::MusicCategory))
+    {
+        HvSoundServices::Instance()->StopSound("bgm_evaluation_pos", HvSoundServices::MusicCategory);
+    }
+    if (Managers::HvGuiManager::HasInstance())
+    {
+        Managers::HvGuiManager::Instance()->CloseWindow(ChapterScoreScreen);
+    }
+    ClickSound();
+    if (HvAppServices::HasInstance())
+    {
+        HvAppServices::Instance()->SetMainScreenWindow(CampaignScreen);
+        HvAppServices::Instance()->RequestState("MainScreen");
+    }
+    if (Managers::HvCampaignManager::HasInstance())
+    {
+        Managers::HvCampaignManager::Instance()->AdvanceChapter();
+    }
+}
+
+void
+HvStatisticsMenu::OnMoreInfo(Event*)
+{
     Managers::HvGuiManager* gui = Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
-    if (name == "Ok")
+    if (gui)
     {
-        if (HvSoundServices::HasInstance() &&
-            HvSoundServices::Instance()->IsPlaying("bgm_evaluation_pos", HvSoundServices::MusicCategory))
-        {
-            HvSoundServices::Instance()->StopSound("bgm_evaluation_pos", HvSoundServices::MusicCategory);
-        }
-        if (gui)
-        {
-            gui->CloseWindow(9);
-        }
-        HvSoundServices::Effect("ok_button");
-        if (HvAppServices::HasInstance())
-        {
-            HvAppServices::Instance()->SetMainScreenWindow(4);
-            HvAppServices::Instance()->RequestState("MainScreen");
-        }
-        if (Managers::HvCampaignManager::HasInstance())
-        {
-            Managers::HvCampaignManager::Instance()->AdvanceChapter();
-        }
-        return true;
+        gui->CloseWindow(ChapterScoreScreen);
     }
-    if (name == "MoreInfo")
+    ClickSound();
+    if (gui)
     {
-        if (gui)
-        {
-            gui->CloseWindow(9);
-        }
-        HvSoundServices::Effect("ok_button");
-        if (gui)
-        {
-            gui->OpenWindow(10);
-        }
-        return true;
+        gui->OpenWindow(StatisticsTable);
     }
-    return true;
 }
 } // namespace UI

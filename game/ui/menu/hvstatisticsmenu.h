@@ -11,25 +11,21 @@
     opens the next chapter; "MoreInfo" shows the unit statistics table,
     whose "Ok" brings this screen back with the same values.
 */
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 
 namespace UI
 {
 class Label;
 
-class HvStatisticsMenu : public HvWindow
+class HvStatisticsMenu : public HvMenuWindow, public HvMenuSingleton<HvStatisticsMenu>
 {
     FoundationDeclareClass(HvStatisticsMenu);
 public:
     HvStatisticsMenu();
-    static bool HasInstance() { return 0 != Singleton; }
-    static HvStatisticsMenu* Instance();
 
     void Open() override;
     /// the medals get the layout's picture back
     void Close() override;
-    /// "Ok" and "MoreInfo"; other events are dropped
-    bool HandleEvent(Event* e) override;
 
     /// the points last shown
     int GetAttackScore() const { return this->attackScore; }
@@ -56,7 +52,11 @@ private:
     void SpecialMission(const char* name);
     void PageTotal(const char* name, int points);
 
-    static HvStatisticsMenu* Singleton;
+    /// back to the campaign screen with the next chapter open
+    void OnOk(Event* e);
+    /// the unit statistics table
+    void OnMoreInfo(Event* e);
+
     int attackScore;
     int defenceScore;
     int balanceScore;
