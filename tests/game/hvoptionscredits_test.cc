@@ -3,13 +3,31 @@
 //  The options screen's volume bars, resolutions and width fall-back, and
 //  the credits screen's list and page cycle on a fake GUI clock.
 //------------------------------------------------------------------------------
-#include <gtest/gtest.h>
+#include "tests/game/hvguifixture.h"
 
 #include <string>
 #include <vector>
 
+#include "framework/game/time/timesource.h"
+#include "framework/graphics/resourcemanager.h"
+#include "framework/input2/inputserver.h"
+#include "framework/locale/localeserver.h"
+#include "framework/managers/timemanager.h"
+#include "framework/ui/button.h"
+#include "framework/ui/canvas.h"
+#include "framework/ui/checkbutton.h"
+#include "framework/ui/checkbuttongroup.h"
+#include "framework/ui/event.h"
+#include "framework/ui/label.h"
+#include "framework/ui/server.h"
+#include "framework/ui/textlabel.h"
+#include "game/services/hvmanagerservices.h"
 #include "game/ui/menu/hvcreditslist.h"
+#include "game/ui/menu/hvcreditsmenu.h"
+#include "game/ui/menu/hvoptions.h"
 #include "game/ui/menu/hvoptionsrules.h"
+#include "platform/window/window.h"
+#include "support/scenefixture.h"
 
 using namespace UI;
 
@@ -328,4 +346,450 @@ TEST(HvCreditsPager, HoldsFiveSecondsFadesPerFrameAndWrapsAfterPage18)
     EXPECT_EQ(0, pager.GetPage());
     EXPECT_EQ(1.0f, pager.GetAlpha());
     EXPECT_FALSE(pager.IsFadedOut());
+}
+
+//------------------------------------------------------------------------------
+//  The two screens on their stock layouts in a real UI server, opened by
+//  the GUI manager by window id.
+//------------------------------------------------------------------------------
+using namespace HvGuiTest;
+using Managers::HvGuiManager;
+
+namespace
+{
+/// the application's display settings as the options screen sees them
+class MenuApp : public FakeApp
+{
+public:
+    MenuApp() { this->state = "MainScreen"; }
+    void RequestState(const zString& name) override { Log.push_back(std::string("state ") + name.Get()); }
+    int GetRequestedDisplayWidth() const override { return this->requestedWidth; }
+    void GetRunningDisplayMode(int& w, int& h, bool& fs) const override
+    {
+        w = this->runningWidth;
+        h = this->runningHeight;
+        fs = this->runningFullscreen;
+    }
+    bool GetShowShadows() const override { return this->shadows; }
+    void SetShowShadows(bool on) override { this->shadows = on; }
+    bool GetFullscreen() const override { return this->fullscreen; }
+    void SetFullscreen(bool on) override { this->fullscreen = on; }
+    void SetRequestedDisplaySize(int w, int h) override
+    {
+        Log.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    int requestedWidth = 1024;
+    int runningWidth = 1024;
+    int runningHeight = 768;
+    bool runningFullscreen = false;
+    bool shadows = true;
+    bool fullscreen = false;
+};
+
+/// the sound manager's kept category volumes and audio levels apart
+class MenuVolumes : public HvSoundShellServices
+{
+public:
+    void ActivateSubsystemWithVolume(int c, float v) override { this->stored[c] = this->level[c] = v; }
+    float GetVolume(int c) const override { return this->stored[c]; }
+    float GetMasterVolume(int c) const override { return this->level[c]; }
+    void SetMasterVolume(int c, float v) override { this->level[c] = v; }
+    void SetVolume(int c, float v) override
+    {
+        this->stored[c] = this->level[c] = v;
+        Log.push_back(1 == c ? "example music" : "example effect");
+    }
+    void StopExamples() override { Log.push_back("stop examples"); }
+    float stored[2] = { 1.0f, 1.0f };
+    float level[2] = { 1.0f, 1.0f };
+};
+
+class MenuProfiles : public HvProfileServices
+{
+public:
+    void ScanProfiles() override {}
+    void SelectProfile(const zString&) override {}
+    void CloseAllProfiles() override {}
+    void WriteProfileValues() override { Log.push_back("profile written"); }
+};
+
+double CreditsTime = 0.0;
+double
+CreditsClock()
+{
+    return CreditsTime;
+}
+} // namespace
+
+class HvMenuScreens : public TestSupport::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::SceneFixture::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+        {
+            return;
+        }
+        this->fs->SetAssign("gfxlib", "export:gfxlib");
+        this->resources = Graphics::ResourceManager::Create();
+        this->resources->Open();
+        this->input = Input2::InputServer::Create();
+        this->input->Open();
+        this->ui = UI::Server::Create();
+        this->ui->Open();
+        this->ui->SetTime(0.0);
+        this->locale = Locale::LocaleServer::Create();
+        this->locale->Open();
+        this->locale->AddLocaleTable("export:data/tables/locale.xml", "TextEn");
+        this->time = Managers::TimeManager::Create();
+        this->gameTime = Game::GameTimeSource::Create();
+        this->time->AttachTimeSource(this->gameTime.get_unsafe());
+        UI::HvCreditsMenu::SetClock(CreditsClock);
+        CreditsTime = 0.0;
+        this->app = new MenuApp;
+        this->sound = new FakeSound;
+        this->volumes = new MenuVolumes;
+        this->profiles = new MenuProfiles;
+        HvGuiManager::SetWindowCreator(0);
+        this->gui = HvGuiManager::Create();
+        Log.clear();
+    }
+    void TearDown() override
+    {
+        if (this->ui.isvalid())
+        {
+            this->gui = 0;
+            delete this->profiles;
+            delete this->volumes;
+            delete this->sound;
+            delete this->app;
+            UI::HvCreditsMenu::SetClock(0);
+            this->time->RemoveTimeSource(this->gameTime.get_unsafe());
+            this->gameTime = 0;
+            this->time = 0;
+            this->locale->Close();
+            this->locale = 0;
+            this->ui->Close();
+            this->ui = 0;
+            this->input->Close();
+            this->input = 0;
+            this->resources->Close();
+            this->resources = 0;
+        }
+        TestSupport::SceneFixture::TearDown();
+    }
+
+    static bool Send(UI::Window* w, const char* name)
+    {
+        Ptr<UI::Event> e = UI::Event::Create();
+        e->SetName(name);
+        return w->HandleEvent(e.get_unsafe());
+    }
+    template <class T>
+    static T* Child(UI::Window* w, const char* name)
+    {
+        UI::Element* e = w->GetCanvas() ? w->GetCanvas()->FindChildElement(name) : 0;
+        return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
+    }
+    UI::HvOptions* OpenOptions()
+    {
+        this->gui->OpenWindow(2);
+        return dynamic_cast<UI::HvOptions*>(this->gui->GetWindow(2));
+    }
+    /// "1" for each lit segment of a bar
+    static std::string Bar(UI::Window* w, const char* prefix)
+    {
+        std::string s;
+        for (int n = 2; n <= 10; n += 2)
+        {
+            UI::CheckButton* b = Child<UI::CheckButton>(w, (prefix + std::to_string(n)).c_str());
+            s += !b ? "?" : (b->IsChecked() ? "1" : "0");
+        }
+        return s;
+    }
+    static bool Enabled(UI::Window* w, const char* name)
+    {
+        UI::Button* b = Child<UI::Button>(w, name);
+        EXPECT_NE(nullptr, b) << name;
+        return b && b->GetOwnEnabled();
+    }
+    static UI::CheckButton* Display(UI::Window* w, int i)
+    {
+        UI::CheckButtonGroup* g = Child<UI::CheckButtonGroup>(w, "display");
+        UI::Element* e = g ? g->FindChildElement(("Display" + std::to_string(i)).c_str()) : 0;
+        return (e && e->IsA(UI::CheckButton::RTTI)) ? static_cast<UI::CheckButton*>(e) : 0;
+    }
+    static std::string Checked(UI::Window* w)
+    {
+        std::string s;
+        for (int i = 1; i <= 4; i++)
+        {
+            UI::CheckButton* b = Display(w, i);
+            s += !b ? "?" : (b->IsChecked() ? "1" : "0");
+        }
+        return s;
+    }
+
+    Ptr<Graphics::ResourceManager> resources;
+    Ptr<Input2::InputServer> input;
+    Ptr<UI::Server> ui;
+    Ptr<Locale::LocaleServer> locale;
+    Ptr<Managers::TimeManager> time;
+    Ptr<Game::GameTimeSource> gameTime;
+    Ptr<HvGuiManager> gui;
+    MenuApp* app = 0;
+    FakeSound* sound = 0;
+    MenuVolumes* volumes = 0;
+    MenuProfiles* profiles = 0;
+};
+
+TEST_F(HvMenuScreens, OptionsOpenWithTheApplicationsSettings)
+{
+    this->app->requestedWidth = 1280;
+    this->app->runningWidth = 1600;
+    this->app->runningHeight = 900;
+    this->app->shadows = false;
+    this->app->fullscreen = true;
+    this->volumes->ActivateSubsystemWithVolume(1, 1.0f);
+    this->volumes->ActivateSubsystemWithVolume(0, 0.0f);
+    UI::HvOptions* options = this->OpenOptions();
+    ASSERT_NE(nullptr, options);
+    ASSERT_TRUE(options->IsOpen());
+    EXPECT_EQ(2, this->gui->GetCurrentScreenId());
+
+    // the requested width checks its button; width and height are the running size
+    EXPECT_EQ("0010", Checked(options));
+    EXPECT_EQ(1600, options->GetWidth());
+    EXPECT_EQ(900, options->GetHeight());
+    EXPECT_FALSE(Child<UI::CheckButton>(options, "ShadowToggle")->IsChecked());
+    EXPECT_TRUE(Child<UI::CheckButton>(options, "FullscreenToggle")->IsChecked());
+    EXPECT_EQ("11111", Bar(options, "musVol"));
+    EXPECT_EQ("00000", Bar(options, "efxVol"));
+    EXPECT_FALSE(Enabled(options, "musPlus"));
+    EXPECT_TRUE(Enabled(options, "musMinus"));
+    EXPECT_TRUE(Enabled(options, "efxPlus"));
+    EXPECT_FALSE(Enabled(options, "efxMinus"));
+
+    // resolution buttons are enabled exactly where the display has the mode
+    const int sizes[4][2] = { { 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1680, 1050 } };
+    const auto modes = Platform::ListDisplayModes();
+    for (int i = 0; i < 4; i++)
+    {
+        bool offered = false;
+        for (const auto& m : modes)
+        {
+            offered = offered || (m.first == sizes[i][0] && m.second == sizes[i][1]);
+        }
+        EXPECT_EQ(offered, Display(options, i + 1)->GetOwnEnabled()) << sizes[i][0];
+    }
+    // English captions
+    EXPECT_NE(std::string::npos,
+              std::string(Child<UI::Button>(options, "Ok")->GetStateTexture(0).Get()).find("local_eng/btn_ok"));
+    EXPECT_NE(std::string::npos,
+              std::string(Child<UI::Label>(options, "ResolutionLabel")->GetTexture().Get()).find("local_eng/"));
+
+    // a width only a profile brings checks 1024 and goes on; every width checks one button
+    const struct
+    {
+        int width;
+        const char* checked;
+    } widths[] = { { 1000, "0100" }, { 800, "1000" }, { 1680, "0001" }, { 0, "0100" } };
+    for (const auto& w : widths)
+    {
+        this->app->requestedWidth = w.width;
+        options->Open();
+        EXPECT_EQ(w.checked, Checked(options)) << w.width;
+    }
+}
+
+TEST_F(HvMenuScreens, OptionsVolumesApplyAtOnceAndBackPutsThemBack)
+{
+    this->volumes->ActivateSubsystemWithVolume(1, 0.2f);
+    this->volumes->ActivateSubsystemWithVolume(0, 0.7f);
+    UI::HvOptions* options = this->OpenOptions();
+    ASSERT_NE(nullptr, options);
+    EXPECT_EQ("10000", Bar(options, "musVol"));
+    EXPECT_EQ("11100", Bar(options, "efxVol"));
+
+    // music down from 0.2: silent, minus disabled, the example heard
+    EXPECT_TRUE(Send(options, "musMinus"));
+    EXPECT_EQ(0.0f, options->GetMusicVolume());
+    EXPECT_EQ(0.0f, this->volumes->level[1]);
+    EXPECT_EQ("00000", Bar(options, "musVol"));
+    EXPECT_FALSE(Enabled(options, "musMinus"));
+    EXPECT_TRUE(Enabled(options, "musPlus"));
+    EXPECT_EQ("example music", TakeLog());
+
+    // effect segment 10, then 2, then a step up from the offset
+    EXPECT_TRUE(Send(options, "efxVol10"));
+    EXPECT_EQ(1.0f, options->GetEffectVolume());
+    EXPECT_FALSE(Enabled(options, "efxPlus"));
+    EXPECT_TRUE(Enabled(options, "efxMinus"));
+    EXPECT_EQ("11111", Bar(options, "efxVol"));
+    EXPECT_TRUE(Send(options, "efxVol2"));
+    EXPECT_TRUE(Enabled(options, "efxPlus"));
+    EXPECT_EQ("10000", Bar(options, "efxVol"));
+    EXPECT_TRUE(Send(options, "efxPlus"));
+    EXPECT_NEAR(0.4f, this->volumes->level[0], 1e-6f);
+    EXPECT_TRUE(Send(options, "musVol8"));
+    EXPECT_NEAR(0.8f, this->volumes->stored[1], 1e-6f);
+
+    // names that differ in letter case, and the captions, do nothing
+    Log.clear();
+    for (const char* other : { "ok", "back", "MusMinus", "efxvol4", "musVol3", "ShadowLabel", "UI_LITEM_SEL" })
+    {
+        EXPECT_FALSE(Send(options, other)) << other;
+    }
+    EXPECT_EQ("", TakeLog());
+    EXPECT_NEAR(0.4f, options->GetEffectVolume(), 1e-6f);
+
+    // Back: the volumes of the opening, heard and kept, the menu music anew, the player screen
+    this->sound->playing.insert("guiMusic");
+    EXPECT_TRUE(Send(options, "Back"));
+    EXPECT_NEAR(0.2f, this->volumes->level[1], 1e-6f);
+    EXPECT_NEAR(0.7f, this->volumes->level[0], 1e-6f);
+    EXPECT_NEAR(0.2f, this->volumes->stored[1], 1e-6f);
+    EXPECT_NEAR(0.7f, this->volumes->stored[0], 1e-6f);
+    EXPECT_EQ("10000", Bar(options, "musVol"));
+    EXPECT_EQ("11100", Bar(options, "efxVol"));
+    EXPECT_EQ("play ok_button, stop examples, stop guiMusic, play guiMusic", TakeLog());
+    EXPECT_TRUE(options->IsCloseRequested());
+    EXPECT_EQ(HvGuiManager::NoWindow, this->gui->GetCurrentScreenId());
+}
+
+TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
+{
+    this->app->runningWidth = 1024;
+    this->app->runningHeight = 768;
+    this->app->fullscreen = false;
+    this->app->shadows = true;
+
+    // nothing that needs a restart: shadows and volumes in force, back to the player screen
+    UI::HvOptions* options = this->OpenOptions();
+    ASSERT_NE(nullptr, options);
+    Child<UI::CheckButton>(options, "ShadowToggle")->SetChecked(false);
+    EXPECT_TRUE(Send(options, "Shadow"));
+    EXPECT_TRUE(this->app->shadows) << "nothing reaches the application before Ok";
+    Send(options, "musMinus");
+    Log.clear();
+    EXPECT_TRUE(Send(options, "Ok"));
+    EXPECT_FALSE(this->app->shadows);
+    EXPECT_NEAR(0.8f, this->volumes->stored[1], 1e-6f);
+    EXPECT_FALSE(options->IsRestartPending());
+    EXPECT_TRUE(options->IsCloseRequested());
+    EXPECT_EQ("play ok_button, stop examples, play guiMusic, profile written", TakeLog());
+    options->OnFrame();
+    EXPECT_FALSE(options->IsOpen());
+
+    // the full-screen flag changed: the question; Cancel keeps the screen and the old flag
+    options = this->OpenOptions();
+    ASSERT_TRUE(options->IsOpen());
+    Child<UI::CheckButton>(options, "FullscreenToggle")->SetChecked(true);
+    Send(options, "FullscreenToggle");
+    Send(options, "Ok");
+    EXPECT_TRUE(options->IsRestartPending());
+    EXPECT_TRUE(this->app->fullscreen);
+    EXPECT_FALSE(options->IsCloseRequested());
+    this->gui->messageBoxAnswer = 0;
+    options->OnFrame();
+    EXPECT_TRUE(options->IsRestartPending());
+    this->gui->messageBoxAnswer = 2;
+    Log.clear();
+    options->OnFrame();
+    EXPECT_FALSE(options->IsRestartPending());
+    EXPECT_FALSE(this->app->fullscreen);
+    EXPECT_TRUE(options->IsOpen());
+    EXPECT_EQ("", TakeLog());
+
+    // a new size, confirmed: stored and the program ends
+    Send(options, "DisplaySize3");
+    EXPECT_EQ(1280, options->GetWidth());
+    EXPECT_EQ(1024, options->GetHeight());
+    Send(options, "Ok");
+    EXPECT_TRUE(options->IsRestartPending());
+    this->gui->messageBoxAnswer = 1;
+    Log.clear();
+    options->OnFrame();
+    EXPECT_FALSE(options->IsRestartPending());
+    EXPECT_EQ("size 1280x1024, state Exit", TakeLog());
+
+    // the requested width checks Display2 while the display runs at another size: no restart for the size
+    this->app->requestedWidth = 1024;
+    this->app->runningWidth = 1280;
+    this->app->runningHeight = 1024;
+    this->app->fullscreen = false;
+    options->Open();
+    EXPECT_EQ("0100", Checked(options));
+    Send(options, "Ok");
+    EXPECT_FALSE(options->IsRestartPending());
+}
+
+TEST_F(HvMenuScreens, CreditsPageThroughOnTheGuiClockWhileTheWorldIsPaused)
+{
+    this->sound->playing.insert("guiMusic");
+    CreditsTime = 20.0;
+    this->gui->OpenWindow(3);
+    UI::HvCreditsMenu* credits = dynamic_cast<UI::HvCreditsMenu*>(this->gui->GetWindow(3));
+    ASSERT_NE(nullptr, credits);
+    ASSERT_TRUE(credits->IsOpen());
+    EXPECT_TRUE(this->gameTime->IsPaused());
+    EXPECT_EQ("pause guiMusic, play bgm_credits", TakeLog());
+
+    // every line found its text in the bundled locale table
+    ASSERT_EQ(133, credits->GetCreditLines().Size());
+    for (int i = 0; i < 133; i++)
+    {
+        EXPECT_EQ(std::string::npos, std::string(credits->GetCreditLines()[i].text.Get()).find("LOCALIZE")) << i;
+    }
+    auto label = [&](int i) { return Child<UI::TextLabel>(credits, ("creditLabel_" + std::to_string(i)).c_str()); };
+    EXPECT_EQ("Credits", std::string(Child<UI::TextLabel>(credits, "headline")->GetText().Get()));
+    EXPECT_EQ(std::string(this->locale->GetLocaleText("creditsPublisher").Get()), label(1)->GetText().Get());
+    EXPECT_NEAR(0.847f, label(1)->GetColor().y, 1e-6f) << "a heading in the highlight colour";
+    EXPECT_EQ("", std::string(label(2)->GetText().Get()));
+    EXPECT_NEAR(0.549f, label(3)->GetColor().z, 1e-6f) << "a role in the highlight colour";
+    EXPECT_EQ(1.0f, label(4)->GetColor().z) << "a name in white";
+    EXPECT_FALSE(label(4)->GetShadow());
+
+    // held five seconds of GUI time, then faded out frame by frame
+    for (double t : { 20.0, 22.0, 25.0 })
+    {
+        CreditsTime = t;
+        credits->OnFrame();
+        EXPECT_EQ(1.0f, label(1)->GetColor().w) << t;
+    }
+    CreditsTime = 25.01;
+    credits->OnFrame();
+    credits->OnFrame();
+    EXPECT_NEAR(0.98f, label(1)->GetColor().w, 1e-6f);
+    int frames = 2;
+    while (0 == credits->GetPager().GetPage() && frames < 200)
+    {
+        credits->OnFrame();
+        frames++;
+    }
+    EXPECT_EQ(1, credits->GetPager().GetPage());
+    EXPECT_EQ(0.0f, label(1)->GetColor().w) << "the next page filled while invisible";
+    EXPECT_EQ(std::string(this->locale->GetLocaleText("creditsPublisher").Get()), label(1)->GetText().Get());
+    EXPECT_EQ(std::string(this->locale->GetLocaleText("publisherBuild").Get()), label(2)->GetText().Get());
+
+    // "Ok" leaves for the start screen; closing continues the world and the menu music
+    Log.clear();
+    EXPECT_TRUE(Send(credits, "Ok"));
+    EXPECT_FALSE(Send(credits, "ok"));
+    EXPECT_TRUE(credits->IsCloseRequested());
+    credits->OnFrame();
+    EXPECT_FALSE(credits->IsOpen());
+    EXPECT_FALSE(this->gameTime->IsPaused());
+    EXPECT_EQ("play ok_button, stop bgm_credits, unpause guiMusic", TakeLog());
+
+    // opened again: page 0 at full opacity, although it closed mid-cycle
+    this->gui->OpenWindow(3);
+    ASSERT_TRUE(credits->IsOpen());
+    EXPECT_EQ(0, credits->GetPager().GetPage());
+    EXPECT_EQ(1.0f, label(1)->GetColor().w);
+    EXPECT_EQ(std::string(this->locale->GetLocaleText("creditsPublisher").Get()), label(1)->GetText().Get());
+    EXPECT_EQ("", std::string(label(2)->GetText().Get()));
+    credits->Close();
+    EXPECT_FALSE(this->gameTime->IsPaused());
 }
