@@ -159,7 +159,7 @@ def tree_mesh(kind):
 def billboard_mesh():
     """coord, normal, uv0, tangent, binormal per corner; x across, y up"""
     m = Mesh()
-    n = norm((0.0, 0.45, 0.9))
+    n = norm((0.0, 0.3, 0.95))
     for i, kind in enumerate(ORDER):
         k = KINDS[kind]
         w, h = 2 * k["radius"] + 0.4, k["height"] + 0.2
@@ -230,7 +230,7 @@ def picture():
                     if (wx / rad) ** 2 + ((wy - cy) / ry) ** 2 <= 1.0:
                         inside = True
                 if inside:
-                    shade = 0.75 + 0.35 * (wy / top) - 0.15 * (wx / rad)
+                    shade = 0.65 + 0.3 * (wy / top) - 0.15 * (wx / rad)
                     put(x0 + x, y, tuple(c * shade for c in k["leaf"]))
     return px
 

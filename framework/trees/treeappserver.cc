@@ -118,12 +118,16 @@ TreeLoader::Load(const Util::Array<zString>& activeLayers)
     {
         return true;
     }
+    Db2::ValueTable* table = cats->GetInstanceTable("Tree");
+    if (0 == table->GetNumRows())
+    {
+        return true;
+    }
     if (!TreeServer::HasInstance() || !TreeServer::Instance()->IsLoaded())
     {
         z_printf("Vavezi2::TreeLoader: no tree level is loading; the trees are left out!\n");
         return false;
     }
-    Db2::ValueTable* table = cats->GetInstanceTable("Tree");
     if (!table->HasColumn(Attr::Transform) || !table->HasColumn(Attr::Graphics) || !table->HasColumn(Attr::_ID))
     {
         z_printf("Vavezi2::TreeLoader: the category 'Tree' lacks 'Transform', 'Graphics' or '_ID'; no trees!\n");

@@ -7,11 +7,16 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 #include "engine/gfx2/zvertexcomponents.h"
 #include "engine/scene/zlodnode.h"
 #include "engine/scene/zshapenode.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbserver.h"
+#include "framework/game/server.h"
 #include "framework/graphics/resourcemanager.h"
+#include "framework/managers/categorymanager.h"
 #include "framework/physics/filterset.h"
 #include "framework/physics/meshshape.h"
 #include "framework/physics/server.h"
@@ -869,6 +874,60 @@ TEST_F(TreeLevel, StockForestLoadsCollidesAndUnloads)
     this->trees->CreateCollideShape();
     EXPECT_EQ(nullptr, this->trees->GetCollideShape());
     this->trees->Unload();
+}
+
+// The stock world's forest of "weather1" through the tree loader; a game
+// saved before the trees existed loads without them.
+TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
+{
+    std::filesystem::create_directories(this->Path("db"));
+    for (const char* f : { "static.db4", "game.db4" })
+        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
+    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
+    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
+    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
+    Ptr<Game::Server> game = Game::Server::Create();
+    game->Open();
+    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
+    game->AttachManager(cats.get());
+
+    struct Case
+    {
+        const char* level;
+        int trees;
+    };
+    const Case cases[] = { { "weather1", 800 }, { "test", 0 } };
+    for (const Case& c : cases)
+    {
+        this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
+        cats->LoadInstances(c.level);
+        Ptr<Vavezi2::TreeLoader> loader = Vavezi2::TreeLoader::Create();
+        EXPECT_TRUE(loader->Load(Util::Array<zString>()));
+        EXPECT_EQ(c.trees, this->trees->GetNumTreeInstances()) << c.level;
+        EXPECT_EQ(c.trees ? 3 : 0, this->trees->GetNumTrees()) << c.level;
+        EXPECT_EQ(c.trees ? 1 : 0, this->level->GetNumShapes()) << c.level;
+        cats->UnloadInstances();
+        this->trees->Unload();
+    }
+
+    // the table dropped, as in a game saved before the trees
+    db->GetGameDatabase()->DeleteTable("_Instance_Tree");
+    {
+        FrameworkTest::PrintCapture capture;
+        this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
+        cats->LoadInstances("weather1");
+        EXPECT_NE(std::string::npos, capture.Text().find("has no table '_Instance_Tree'; it starts empty"))
+            << capture.Text();
+        EXPECT_TRUE(Vavezi2::TreeLoader::Create()->Load(Util::Array<zString>()));
+        EXPECT_EQ(0, this->trees->GetNumTreeInstances());
+        cats->UnloadInstances();
+        this->trees->Unload();
+    }
+    game->RemoveManager(cats.get());
+    cats = 0;
+    game->Close();
+    game = 0;
+    db->CloseAllDatabases();
 }
 
 //------------------------------------------------------------------------------
