@@ -18,6 +18,9 @@ function(halvane_layer_tests name)
   # testenv.cc: a binary run by hand starts as CTest starts it
   add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # gtest and the standard headers dominate a test file's compile time
+  target_precompile_headers(${name}_tests PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/tests/support/testpch.h>")
   # Whole-archive so that classes registering themselves from static
   # initialisers are linked in even when no test names them.
   target_link_libraries(${name}_tests PRIVATE

@@ -28,6 +28,8 @@ halvane_ccache_env() {
   export CCACHE_BASEDIR="$1"
   export CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # the test binaries use precompiled headers
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }
 
 # Configures a build folder: the first time with CMake's own lines as
