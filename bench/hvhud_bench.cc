@@ -76,7 +76,8 @@ public:
         this->ks->New("zvariableserver", "/sys/servers/variable");
         this->scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
         this->scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
-        if (!this->scene->Open() || !this->gfx->OpenDisplay())
+        // the scene server opens the display itself
+        if (!this->scene->Open() || !this->gfx->IsDisplayOpen())
         {
             return false;
         }
@@ -153,14 +154,16 @@ BM_HudFrame(benchmark::State& state)
     {
         minimap->RequestRefresh();
         minimap->Update();
+        // the UI draws its layers through the scene server in frames of
+        // its own, as the game's UI server does before the level frame
+        t += 1.0 / 60.0;
+        s.ui->SetTime(t);
+        s.ui->Render();
         if (s.gfx->BeginFrame())
         {
             if (s.gfx->BeginScene())
             {
                 s.gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
-                t += 1.0 / 60.0;
-                s.ui->SetTime(t);
-                s.ui->Render();
                 s.gfx->EndScene();
                 s.gfx->PresentScene();
             }

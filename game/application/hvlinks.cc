@@ -14,6 +14,7 @@
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/input/hvinputmanager.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/services/hvturnservices.h"
 #include "game/services/hvsessionservices.h"
 #include "framework/loader/userprofile.h"
 
@@ -240,15 +241,26 @@ zString HvMatchLink::GetSessionId() const { return Shell() ? Shell()->GetSession
 zString HvMatchLink::GetReceivedMatchName() const { return Shell() ? Shell()->GetReceivedMatchName() : zString(); }
 bool HvMatchLink::IsShowLastEventsRequested() const { return Shell() && Shell()->IsShowLastEventsRequested(); }
 bool HvMatchLink::SaveMatch(const zString& path) { return Shell() && Shell()->SaveMatch(path); }
+/**
+    The free-play manager's name (the campaign hands its chapter's names to
+    it). The editor's test match, which names its players itself, and a
+    match that named no one there show the name of the match's client setup.
+*/
 zString
 HvMatchLink::GetPlayerName(int player) const
 {
-    if (!Managers::HvFreeplayManager::HasInstance())
+    zString name;
+    if (Managers::HvFreeplayManager::HasInstance() && this->GetSessionType() != "Editor")
     {
-        return zString();
+        Managers::HvFreeplayManager* free = Managers::HvFreeplayManager::Instance();
+        name = 1 == player ? free->GetPlayer1Name() : free->GetPlayer2Name();
     }
-    Managers::HvFreeplayManager* free = Managers::HvFreeplayManager::Instance();
-    return 1 == player ? free->GetPlayer1Name() : free->GetPlayer2Name();
+    if (name.IsEmpty() && HvTurnServices::HasInstance())
+    {
+        name = HvTurnServices::Instance()->GetPlayerName(player);
+        name.UTF8toANSI();
+    }
+    return name;
 }
 
 zString

@@ -353,9 +353,16 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         this->StartEditorMap();
     }
-    if (app->GetStartProfileName().IsValid() && HvProfileServices::HasInstance())
+    // a start map is the level editor's test match: it plays on the
+    // profile "editor" (made on first use) unless "-profile" names another
+    zString startProfile = app->GetStartProfileName();
+    if (startProfile.IsEmpty() && app->GetStartMapName().IsValid())
     {
-        HvProfileServices::Instance()->SelectProfile(app->GetStartProfileName());
+        startProfile = "editor";
+    }
+    if (startProfile.IsValid() && HvProfileServices::HasInstance())
+    {
+        HvProfileServices::Instance()->SelectProfile(startProfile);
     }
     if (prevState.IsEmpty())
     {

@@ -45,6 +45,7 @@ public:
     /// the players' names, in the system code page
     virtual void SetPlayerNames(const zString& player1, const zString& player2) = 0;
     virtual void ResetSettings() = 0;
-    /// continues the match of the file on the map (not the continue file)
-    virtual void ContinueMatch(const zString& mapName, const zString& matchFile, bool continueFile) = 0;
+    /// continues the match of the file on the map (not the continue file);
+    /// false when nothing started
+    virtual bool ContinueMatch(const zString& mapName, const zString& matchFile, bool continueFile) = 0;
 };

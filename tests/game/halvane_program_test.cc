@@ -139,9 +139,9 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     std::string geometry = Capture("xdotool getwindowgeometry " + window);
     EXPECT_NE(std::string::npos, geometry.find("1024x768")) << geometry;
 
-    // the match's profile is opened once its level is loaded; closing before
+    // the match's profile ("editor") is opened once its level is loaded; closing before
     // that leaves no profile whose settings Close could write
-    for (int i = 0; i < 1200 && !fs::exists(root / "data/Halvane/profiles/default/game.db4"); i++)
+    for (int i = 0; i < 1200 && !fs::exists(root / "data/Halvane/profiles/editor/game.db4"); i++)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -171,7 +171,7 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     // the map's textures were found through the texture-set assigns
     EXPECT_EQ(std::string::npos, ReadAll(out).find("couldn't load texture file 'fallbackTex:"));
     // the hot-seat match was running: leaving it kept it for continuing
-    std::string kept = ReadAll(root / "data/Halvane/profiles/default/continue.hvs");
+    std::string kept = ReadAll(root / "data/Halvane/profiles/editor/continue.hvs");
     EXPECT_NE(std::string::npos, kept.find("SessionType=\"Editor\"")) << ReadAll(out);
     EXPECT_NE(std::string::npos, kept.find("river_duel")) << kept.substr(0, 400);
     fs::remove_all(root);

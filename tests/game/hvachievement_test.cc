@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/campaign/hvachievementmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/services/hvprogressservices.h"
 #include "tests/game/hvmetafixture.h"
 
 using Managers::HvAchievementManager;
@@ -220,4 +221,64 @@ TEST_F(HvAchievementTest, FirstChapterReturnsToTheCampaignScreenWithoutScores)
     this->achievements->EvaluateMatch(1);
     EXPECT_EQ(0, this->achievements->GetStatistics().totalPoints);
     EXPECT_EQ((std::vector<std::string>{ "evaluation 2", "evaluation 1" }), this->host.Take());
+}
+
+//------------------------------------------------------------------------------
+// What the profile code reaches through the progress services: the real
+// managers, the chosen profile's chapters (brought into the campaign's
+// range) and its high scores, loaded only for the current profile.
+TEST_F(HvAchievementTest, ProgressServicesAreTheManagers)
+{
+    ASSERT_TRUE(HvCampaignProgressServices::HasInstance());
+    ASSERT_TRUE(HvAchievementProgressServices::HasInstance());
+    HvCampaignProgressServices* chapters = HvCampaignProgressServices::Instance();
+    HvAchievementProgressServices* scores = HvAchievementProgressServices::Instance();
+    EXPECT_EQ(this->campaign.get(), chapters);
+    EXPECT_EQ(this->achievements.get(), scores);
+
+    struct Case
+    {
+        int last, current, wantLast, wantCurrent;
+        bool finished;
+    };
+    const Case cases[] = {
+        { 5, 3, 5, 3, false }, { 17, 17, 17, 17, true }, { 99, 40, 17, 17, true }, { 0, -3, 1, 1, false },
+    };
+    for (const Case& c : cases)
+    {
+        chapters->SetChapters(c.last, c.current);
+        EXPECT_EQ(c.wantLast, chapters->GetLastChapter()) << c.last;
+        EXPECT_EQ(c.wantCurrent, chapters->GetCurrentChapter()) << c.current;
+        EXPECT_EQ(c.finished, this->campaign->IsCampaignFinished()) << c.last;
+    }
+    EXPECT_EQ(17, chapters->GetChapterCount());
+
+    this->host.profile["Highscore_Chapter_2"] = 120;
+    this->host.profile["Highscore_Chapter_17"] = 9;
+    this->host.profile["Ranking"] = 7;
+    scores->LoadHighscores("Bert");
+    EXPECT_EQ(0, scores->GetHighscore(2)) << "another profile's name loads nothing";
+    EXPECT_EQ(0, scores->GetRankingPoints());
+    scores->LoadHighscores("Anna");
+    EXPECT_EQ(120, scores->GetHighscore(2));
+    EXPECT_EQ(9, scores->GetHighscore(17));
+    EXPECT_EQ(0, scores->GetHighscore(1));
+    EXPECT_EQ(7, scores->GetRankingPoints());
+    for (int outside : { 0, -1, 18 })
+    {
+        EXPECT_EQ(0, scores->GetHighscore(outside)) << outside;
+    }
+}
+
+// The command manager hands a won chapter's result over as the shell: it is
+// scored and evaluated like EvaluateMatch.
+TEST_F(HvAchievementTest, ChapterResultIsScoredAndEvaluated)
+{
+    this->host.sessionType = "Campaign";
+    this->SetChapterId(3);
+    this->FillSample();
+    HvShellServices::Instance()->TakeChapterResult(1);
+    EXPECT_EQ(222, this->achievements->GetStatistics().totalPoints);
+    EXPECT_EQ(222, this->achievements->GetHighscores()[2]);
+    EXPECT_EQ(std::vector<std::string>{ "evaluation 1" }, this->host.Take());
 }

@@ -14,9 +14,11 @@
 #include "game/application/hvlinks.h"
 #include "game/application/hvsettings.h"
 #include "game/application/hvstatehandlers.h"
+#include "game/gamekernel/hvgameturn.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
+#include "game/services/hvturnservices.h"
 #include "support/kernelfixture.h"
 
 namespace HvAppTest
@@ -102,6 +104,31 @@ public:
     bool SaveMatch(const zString&) override { return true; }
     bool IsShowLastEventsRequested() const override { return false; }
     void ClearShowLastEvents() override {}
+};
+
+/// the profile manager: which profile is chosen
+class Profiles : public HvProfileServices
+{
+public:
+    void ScanProfiles() override {}
+    void SelectProfile(const zString& name) override { Add(std::string("select(") + name.Get() + ")"); }
+    void CloseAllProfiles() override {}
+};
+
+/// the session manager's client setups, as the turn hand-over asks for them
+class Turns : public HvTurnServices
+{
+public:
+    int GetLastMoveTurn() override { return -1; }
+    const Util::Array<HvGameTurn>& GetTurnList() const override { return this->turns; }
+    void SetRound(int) override {}
+    void SwitchPlayer() override {}
+    void OnMoveDone() override {}
+    void WaitForRemoteTurn() override {}
+    void StopTurnMachine() override {}
+    void FinishTurnMachine() override {}
+    zString GetPlayerName(int player) const override { return 1 == player ? "Dumbo 1" : "Dumbo 2"; }
+    Util::Array<HvGameTurn> turns;
 };
 
 class Sound : public HvSoundServices
@@ -324,6 +351,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
 {
     Session session;
     Sound sound;
+    Profiles profiles;
     Application::HvMatchLink link;
     this->OpenGameServer();
     HvStartOptions o;
@@ -338,8 +366,9 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     // entered first, with an empty previous state: a new game
     EXPECT_EQ(Application::GameStateHandler::NewGame, game->GetSetupMode());
     EXPECT_NE(nullptr, game->GetMapRenderManager());
-    EXPECT_EQ("editor(proj:export/cust_maps/Two Rivers.xml,) profile() start hold play:gameMusic:1 play:ambience:1 "
-              "resume ",
+    // the editor's test match plays on the profile "editor"
+    EXPECT_EQ("editor(proj:export/cust_maps/Two Rivers.xml,) select(editor) profile() start hold play:gameMusic:1 "
+              "play:ambience:1 resume ",
               Log);
     // no opening window in this program: play begins at once
     EXPECT_EQ(4, this->app->GetGamePhase());
@@ -351,6 +380,34 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
     EXPECT_EQ("stop:gameMusic stop:ambience deleteclients reset ", Log);
     EXPECT_EQ(nullptr, game->GetMapRenderManager());
+}
+
+// "-profile" names the profile of a start map's match.
+TEST_F(HvAppFixture, StartMapOnANamedProfile)
+{
+    Session session;
+    Sound sound;
+    Profiles profiles;
+    this->OpenGameServer();
+    HvStartOptions o;
+    o.mapOption = true;
+    o.startMapName = "Two Rivers.xml";
+    o.startProfileName = "Anna";
+    this->app->SetStartOptions(o);
+    this->app->SetupStateHandlers();
+    EXPECT_NE(std::string::npos, Log.find("select(Anna)")) << Log;
+    EXPECT_EQ(std::string::npos, Log.find("select(editor)")) << Log;
+}
+
+// The editor's test match names its players in its client setups: the
+// task bar and the players' bookkeeping show those names.
+TEST_F(HvAppFixture, EditorMatchPlayersAreNamedByTheirSetups)
+{
+    Session session;
+    Turns turns;
+    Application::HvMatchLink link;
+    EXPECT_EQ("Dumbo 1", std::string(link.GetPlayerName(1).Get()));
+    EXPECT_EQ("Dumbo 2", std::string(link.GetPlayerName(2).Get()));
 }
 
 TEST_F(HvAppFixture, OnlyTheFirstDroppedFileIsHandedOn)

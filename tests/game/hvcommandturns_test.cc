@@ -329,6 +329,56 @@ TEST_F(HvCommandTurnsTest, EndOfMatchJingleAndWinnerText)
 }
 
 //------------------------------------------------------------------------------
+// After the winner's message box: a won campaign chapter goes through its
+// debriefing to the achievements' chapter result; player 1's other wins
+// are evaluated by the achievements, every other end shows the evaluation
+// itself. Either way the turn machine ends only once the windows are done.
+TEST_F(HvCommandTurnsTest, MatchEndGoesToTheAchievementsOrTheEvaluation)
+{
+    struct Case
+    {
+        const char* sessionType;
+        int loser;
+        std::vector<std::string> windows;
+        std::vector<std::string> shell;
+        int finalState;
+    };
+    const Case cases[] = {
+        { "Campaign", 2, { "debriefing won" }, { "chapter result 1" }, 0 },
+        { "Campaign", 1, { "debriefing lost", "evaluation 2" }, {}, 20 },
+        { "Freeplay", 2, {}, { "evaluate 1" }, 20 },
+        { "Freeplay", 1, { "evaluation 2" }, {}, 20 },
+    };
+    for (const Case& c : cases)
+    {
+        this->StartDuel();
+        this->session.Clear();
+        this->session.sessionType = c.sessionType;
+        this->windows.ends.clear();
+        this->windows.debriefing = false;
+        this->shell.ends.clear();
+        this->commands->EndMatch(c.loser);
+        this->Frames(2);
+        EXPECT_EQ(15, this->commands->GetState()) << "waits for the message box";
+        this->windows.answer = 1;
+        this->Frames(1);
+        this->Frames(1);
+        if (this->windows.debriefing)
+        {
+            EXPECT_FALSE(this->session.finished) << c.sessionType << " " << c.loser << ": the debriefing is open";
+            EXPECT_TRUE(this->shell.ends.empty());
+            this->windows.debriefing = false;
+            this->Frames(1);
+        }
+        this->Frames(2);
+        EXPECT_EQ(c.windows, this->windows.ends) << c.sessionType << " loser " << c.loser;
+        EXPECT_EQ(c.shell, this->shell.ends) << c.sessionType << " loser " << c.loser;
+        EXPECT_TRUE(this->session.finished) << c.sessionType << " loser " << c.loser;
+        EXPECT_EQ(c.finalState, this->commands->GetState()) << c.sessionType << " loser " << c.loser;
+    }
+}
+
+//------------------------------------------------------------------------------
 TEST_F(HvCommandTurnsTest, ChapterRoundLimitEndsTheMatchForPlayer1)
 {
     this->StartDuel();

@@ -44,9 +44,10 @@ public:
     void SetPlayerTypes(int a, int b) override { this->types = std::to_string(a) + std::to_string(b); }
     void SetPlayerNames(const zString& a, const zString& b) override { this->names = std::string(a.Get()) + "," + b.Get(); }
     void ResetSettings() override { HvGuiTest::Log.push_back("reset settings"); }
-    void ContinueMatch(const zString& map, const zString& file, bool cont) override
+    bool ContinueMatch(const zString& map, const zString& file, bool cont) override
     {
         this->continued = std::string(map.Get()) + " " + file.Get() + (cont ? " continue" : "");
+        return true;
     }
     std::string matchFile, types, names, continued;
 };

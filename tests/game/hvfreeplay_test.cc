@@ -340,3 +340,27 @@ TEST_F(HvFreeplayTest, CustomisationOfTheWrongShapeIsRefused)
     EXPECT_FALSE(this->free->PrepareCustomizedMap(path, error));
     EXPECT_NE(std::string::npos, S(error).find("21 unit types")) << S(error);
 }
+
+//------------------------------------------------------------------------------
+// A dropped match's set-up, as the match file exchange gives it through the
+// drop services: the file, the client types (forgetting a chosen map) and
+// the names reach the manager and its players' setups.
+TEST_F(HvFreeplayTest, DroppedMatchSetUpReachesTheManager)
+{
+    ASSERT_TRUE(HvFreeplayDropServices::HasInstance());
+    HvFreeplayDropServices* drop = HvFreeplayDropServices::Instance();
+    EXPECT_EQ(this->free.get(), drop);
+    this->free->SetNewMapChosen(true);
+    drop->SetMatchFile("user:drop/m.hvs");
+    drop->SetPlayerTypes(2, 1);
+    drop->SetPlayerNames("Ann", "Bob");
+    EXPECT_EQ("user:drop/m.hvs", S(this->free->GetMatchFile()));
+    EXPECT_FALSE(this->free->GetNewMapChosen());
+    EXPECT_EQ(2, this->free->GetPlayer1Setup().GetClientType());
+    EXPECT_EQ(1, this->free->GetPlayer2Setup().GetClientType());
+    EXPECT_EQ("Ann", S(this->free->GetPlayer1Setup().GetPlayerName()));
+    EXPECT_EQ("Bob", S(this->free->GetPlayer2Name()));
+    drop->ResetSettings();
+    EXPECT_EQ(2, this->free->GetPlayer1Type()) << "client types stay";
+    EXPECT_NE("Ann", S(this->free->GetPlayer1Name()));
+}

@@ -957,10 +957,11 @@ TEST_F(HvInfoTextTest, GameTextsLoadBesideTheWorldDatabaseTexts)
         const char* db;
         const char* column;
         const char* cover;
+        const char* loading;
     } cases[] = {
-        { "locale.db4", "TextEn", "Cover" },
-        { "locale_en.db4", "TextEn", "Cover" },
-        { "locale_de.db4", "TextDe", "Deckung" },
+        { "locale.db4", "TextEn", "Cover", "Loading..." },
+        { "locale_en.db4", "TextEn", "Cover", "Loading..." },
+        { "locale_de.db4", "TextDe", "Deckung", "L\xC3\xA4" "dt ..." },
     };
     for (const auto& c : cases)
     {
@@ -970,5 +971,7 @@ TEST_F(HvInfoTextTest, GameTextsLoadBesideTheWorldDatabaseTexts)
         EXPECT_TRUE(this->locale->AddLocaleTable(zString((data + "data/tables/locale.xml").c_str()), c.column))
             << c.db << "\n" << this->capture->text;
         EXPECT_STREQ(c.cover, this->locale->GetLocaleText("deckung").Get()) << c.db;
+        // the load screen's text is there exactly once, in one of the two
+        EXPECT_STREQ(c.loading, this->locale->GetLocaleText("loading").Get()) << c.db;
     }
 }

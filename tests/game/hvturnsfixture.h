@@ -323,10 +323,20 @@ public:
     void SetTaskBarWaiting(bool waiting) override { this->waiting = waiting; }
     void ShowWaitRemotePlayer(bool on) override { this->waitShown = on; }
     bool IsWaitRemoteShown() const override { return this->waitShown; }
+    void ShowDebriefing(bool won) override
+    {
+        this->ends.push_back(won ? "debriefing won" : "debriefing lost");
+        this->debriefing = true;
+    }
+    bool IsDebriefingShown() const override { return this->debriefing; }
+    void ShowEvaluation(int winner) override { this->ends.push_back("evaluation " + std::to_string(winner)); }
     std::vector<std::string> boxes;
+    /// the match-end windows in their order
+    std::vector<std::string> ends;
     int answer = 0;
     bool waiting = false;
     bool waitShown = false;
+    bool debriefing = false;
 };
 
 class FakeSounds : public HvSoundServices
@@ -350,7 +360,10 @@ public:
     HvMatchStatistics* GetMatchStatistics() override { return &this->stats; }
     zString GetCurrentChapter() const override { return this->chapter; }
     int GetChapterRoundLimit(const zString& c) const override { return c == this->chapter ? this->limit : 0; }
+    void TakeChapterResult(int winner) override { this->ends.push_back("chapter result " + std::to_string(winner)); }
+    void EvaluateMatch(int winner) override { this->ends.push_back("evaluate " + std::to_string(winner)); }
     HvMatchStatistics stats;
+    std::vector<std::string> ends;
     zString chapter;
     int limit = 0;
 };

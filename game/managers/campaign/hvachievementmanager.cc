@@ -319,6 +319,25 @@ HvAchievementManager::LoadHighscores()
 }
 
 void
+HvAchievementManager::LoadHighscores(const zString& profileName)
+{
+    const zString current = MetaHost()->GetProfileName();
+    if (current != profileName)
+    {
+        z_printf("HvAchievementManager: high scores of '%s' asked while '%s' is the current profile; nothing loaded\n",
+                 profileName.Get(), current.Get());
+        return;
+    }
+    this->LoadHighscores();
+}
+
+int
+HvAchievementManager::GetHighscore(int chapter) const
+{
+    return (chapter >= 1 && chapter <= this->highscores.Size()) ? this->highscores[chapter - 1] : 0;
+}
+
+void
 HvAchievementManager::StoreHighscores() const
 {
     HvMetaHost* host = MetaHost();

@@ -24,6 +24,7 @@
     A medal row: threshold, bronze, silver and gold medals.
 */
 #include "framework/game/manager.h"
+#include "game/services/hvprogressservices.h"
 #include "game/services/hvshellservices.h"
 
 struct HvMapStatistics : public HvMatchStatistics
@@ -58,7 +59,7 @@ struct HvMedal
 
 namespace Managers
 {
-class HvAchievementManager : public Game::Manager, public HvShellServices
+class HvAchievementManager : public Game::Manager, public HvShellServices, public HvAchievementProgressServices
 {
     FoundationDeclareClass(HvAchievementManager);
 public:
@@ -97,10 +98,15 @@ public:
 
     /// the high scores and "Ranking" of the current profile
     void LoadHighscores();
+    /// the same when profileName is the current profile's; another name
+    /// is reported and loads nothing
+    void LoadHighscores(const zString& profileName) override;
     /// writes "Highscore_Chapter_N" and "Ranking" into the current profile
     void StoreHighscores() const;
     const Util::Array<int>& GetHighscores() const { return this->highscores; }
-    int GetRankingPoints() const { return this->rankingPoints; }
+    int GetRankingPoints() const override { return this->rankingPoints; }
+    /// the high score of a chapter (from 1); 0 outside the chapters
+    int GetHighscore(int chapter) const override;
 
     /// the match record's MapStatistics row: always empty
     void WriteStatistics(zString& text) const {}
@@ -113,6 +119,8 @@ public:
     zString GetCurrentProfileName() const override;
     zString GetChapterDialogueMusic() const override;
     zString GetRunningMapName(bool campaign) const override;
+    /// a won campaign chapter: scored and evaluated as EvaluateMatch does
+    void TakeChapterResult(int winner) override { this->EvaluateMatch(winner); }
 
 protected:
     ~HvAchievementManager() override;

@@ -275,6 +275,14 @@ HvCampaignManager::SetLastChapter(int c)
     this->campaignFinished = (this->lastChapter == this->chapterCount);
 }
 
+void
+HvCampaignManager::SetChapters(int last, int current)
+{
+    const int count = this->chapterCount < 1 ? 1 : this->chapterCount;
+    this->SetLastChapter(last > count ? count : last);
+    this->SetCurrentChapter(current > count ? count : current);
+}
+
 //------------------------------------------------------------------------------
 void
 HvCampaignManager::LoadCavalry(const HvChapter& chapter)

@@ -27,6 +27,7 @@
 */
 #include "framework/game/manager.h"
 #include "foundation/util/array.h"
+#include "game/services/hvprogressservices.h"
 
 class HvChapter
 {
@@ -53,7 +54,7 @@ public:
 
 namespace Managers
 {
-class HvCampaignManager : public Game::Manager
+class HvCampaignManager : public Game::Manager, public HvCampaignProgressServices
 {
     FoundationDeclareClass(HvCampaignManager);
 public:
@@ -117,12 +118,15 @@ public:
     void SetCurrentChapterId(const zString& id) { this->currentChapterId = id; }
     /// the MapName of the chapter being played; empty before the first start
     zString GetCurrentMapName() const;
-    int GetChapterCount() const { return this->chapterCount; }
-    int GetCurrentChapter() const { return this->currentChapter; }
+    int GetChapterCount() const override { return this->chapterCount; }
+    int GetCurrentChapter() const override { return this->currentChapter; }
     void SetCurrentChapter(int c) { this->currentChapter = c < 1 ? 1 : c; }
-    int GetLastChapter() const { return this->lastChapter; }
+    int GetLastChapter() const override { return this->lastChapter; }
     /// also sets campaignFinished
     void SetLastChapter(int c);
+    /// the chosen profile's progress; numbers outside 1 to chapterCount are
+    /// brought into that range
+    void SetChapters(int lastChapter, int currentChapter) override;
     bool IsCampaignFinished() const { return this->campaignFinished; }
 
     // the reinforcement

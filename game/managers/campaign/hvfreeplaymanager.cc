@@ -740,6 +740,21 @@ HvFreeplayManager::SetPlayer2Type(int t)
 }
 
 void
+HvFreeplayManager::SetPlayerTypes(int player1Type, int player2Type)
+{
+    this->SetPlayer1Type(player1Type);
+    this->SetPlayer2Type(player2Type);
+    this->newMapChosen = false;
+}
+
+void
+HvFreeplayManager::SetPlayerNames(const zString& player1, const zString& player2)
+{
+    this->SetPlayer1Name(player1);
+    this->SetPlayer2Name(player2);
+}
+
+void
 HvFreeplayManager::ResetSettings()
 {
     this->player1Name = MetaHost()->GetLocaleText("player1");

@@ -30,6 +30,7 @@
 #include "framework/game/manager.h"
 #include "foundation/util/array.h"
 #include "game/gamekernel/hvclientsetup.h"
+#include "game/services/hvprogressservices.h"
 
 class HvFreeMapInfo
 {
@@ -48,7 +49,7 @@ public:
 
 namespace Managers
 {
-class HvFreeplayManager : public Game::Manager
+class HvFreeplayManager : public Game::Manager, public HvFreeplayDropServices
 {
     FoundationDeclareClass(HvFreeplayManager);
 public:
@@ -74,7 +75,7 @@ public:
 
     /// starts a free-play match; false when nothing started
     bool StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile);
-    bool ContinueMatch(const zString& mapName, const zString& matchFile, bool fromContinueFile);
+    bool ContinueMatch(const zString& mapName, const zString& matchFile, bool fromContinueFile) override;
     /// the customised copy of "path.xml"; path becomes the copy's path
     /// without extension. False (with the reason) when the map or a table
     /// does not have the expected shape; without a rule-set folder true and
@@ -112,9 +113,14 @@ public:
     bool GetNewMapChosen() const { return this->newMapChosen; }
     const zString& GetCurrentMap() const { return this->currentMap; }
     const zString& GetMatchFile() const { return this->matchFile; }
+    void SetMatchFile(const zString& path) override { this->matchFile = path; }
+    /// a dropped match's players: client types (1 local, 2 remote), which
+    /// forget a newly chosen map, and names
+    void SetPlayerTypes(int player1Type, int player2Type) override;
+    void SetPlayerNames(const zString& player1, const zString& player2) override;
     /// names, sets, map, programs and computerStarts back to their start
     /// values; client types and setups stay
-    void ResetSettings();
+    void ResetSettings() override;
     /// appends "<textureSet>-<ruleSetFolder>" (empty ones become the stock set)
     void WriteFreeplaySettings(zString& text);
     void ReadFreeplaySettings(const zString& text);

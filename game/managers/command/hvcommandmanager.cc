@@ -25,7 +25,9 @@
 #include "game/services/hveffectservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvsessionservices.h"
+#include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
+#include "game/services/hvturnservices.h"
 
 FoundationImplementClass(Managers::HvCommandManager, Game::Manager);
 
@@ -447,8 +449,18 @@ HvCommandManager::OnFrame()
             break;
 
         case 16:
+            // a won chapter's debriefing has closed: the turn machine is over
+            // and the achievements take the result
             if (!gui || !gui->IsDebriefingShown())
             {
+                if (HvTurnServices* turns = Turns())
+                {
+                    turns->FinishTurnMachine();
+                }
+                if (HvShellServices* shell = Shell())
+                {
+                    shell->TakeChapterResult(this->matchPlayer);
+                }
                 this->state = 0;
             }
             break;
@@ -458,11 +470,22 @@ HvCommandManager::OnFrame()
             break;
 
         case 18:
+            // player 1's win is evaluated by the achievements, any other end
+            // shown here; then the turn machine is over
             if (!gui || !gui->IsDebriefingShown())
             {
-                if (gui)
+                HvShellServices* shell = Shell();
+                if (1 == this->matchPlayer && shell)
+                {
+                    shell->EvaluateMatch(1);
+                }
+                else if (gui)
                 {
                     gui->ShowEvaluation(this->matchPlayer);
+                }
+                if (HvTurnServices* turns = Turns())
+                {
+                    turns->FinishTurnMachine();
                 }
                 this->state = 20;
             }
