@@ -4,7 +4,9 @@
 #include "framework/sequencer/trackbar.h"
 #include "engine/util/zstream.h"
 #include "framework/sequencer/track.h"
+#include "framework/sequencer/sequencermanager.h"
 #include "framework/sequencer/tracksequencer.h"
+#include "framework/sequencer/xmlattrparser.h"
 
 FoundationImplementClass(Sequencer::TrackBar, Foundation::RefCounted)
 
@@ -33,6 +35,7 @@ void TrackBar::OnLoaded() {}
 bool TrackBar::ParseAttributes(zStream&) { return true; }
 void TrackBar::OnSequenceModified() {}
 void TrackBar::OnModificationApplied() {}
+void TrackBar::OnSequencerTransform() {}
 
 void
 TrackBar::OnStart()
@@ -177,6 +180,54 @@ TrackBar::SetTrack(Track* t)
 {
     z_assert(0 != t);
     this->track = t;
+}
+
+bool
+TrackBar::ParseAttribute(zStream&, const zString&)
+{
+    return true;
+}
+
+bool
+TrackBar::ParseAttributeList(zStream& stream, bool requireNames)
+{
+    if (!stream.SetToFirstChild("Attribute"))
+    {
+        return true;
+    }
+    do
+    {
+        zString attrName = stream.GetOptString("name", "");
+        if (attrName.IsEmpty())
+        {
+            if (requireNames)
+            {
+                stream.SetToParent();
+                return XmlAttrParser::ParseError("an \"Attribute\" without a name");
+            }
+            continue;
+        }
+        if (!this->ParseAttribute(stream, attrName) || stream.HasError())
+        {
+            stream.SetToParent();
+            return false;
+        }
+    }
+    while (stream.SetToNextChild("Attribute"));
+    return true;
+}
+
+bool
+TrackBar::UsesCurves(bool firstUpdateDone) const
+{
+    TrackSequencer* s = this->GetSequencer();
+    return firstUpdateDone || (s && (TrackSequencer::PLAYING == s->GetState()));
+}
+
+int
+TrackBar::EditMode()
+{
+    return Managers::SequencerManager::HasInstance() ? Managers::SequencerManager::Instance()->GetEditMode() : 0;
 }
 
 float

@@ -59,6 +59,8 @@ public:
     /// OnLoaded again after a reload
     virtual void ApplyModification();
     virtual void OnModificationApplied();
+    /// the sequence was placed anew (its entity's transform)
+    virtual void OnSequencerTransform();
 
     /// the new bar of the element's "type", or null (unknown or no bar class; error says which)
     static Ptr<TrackBar> CreateFromXml(zStream& stream, zString& error);
@@ -98,6 +100,16 @@ public:
 
 protected:
     ~TrackBar() override;
+    /// walks the bar's "Attribute" children and hands each to ParseAttribute;
+    /// with requireNames an attribute without a name refuses the bar
+    bool ParseAttributeList(zStream& stream, bool requireNames);
+    /// one "Attribute" child by its name (the stream stands on it and must stay there)
+    virtual bool ParseAttribute(zStream& stream, const zString& attrName);
+    /// rule of every kind: the curves' values while the sequence plays or
+    /// after the bar's first update since it was parsed, else the static values
+    bool UsesCurves(bool firstUpdateDone) const;
+    /// the sequencer manager's editing-mode state, 0 without a manager
+    static int EditMode();
 
     int startFrame;
     int endFrame;

@@ -388,6 +388,7 @@ TrackSequencer::Update()
             else
             {
                 this->Stop();
+                this->playedToEnd = true;
             }
         }
         else
@@ -427,6 +428,7 @@ void
 TrackSequencer::Play()
 {
     this->startTime = GuiTime() - this->elapsedTime;
+    this->playedToEnd = false;
     if ((INGAME == this->type) && (STOPPED == this->state))
     {
         // muted bars and bars of muted tracks are never started (nor stopped)
@@ -528,6 +530,17 @@ TrackSequencer::Discard()
     this->trackArray.Clear();
     this->isSetup = false;
     this->state = STOPPED;
+}
+
+//------------------------------------------------------------------------------
+void
+TrackSequencer::SetTransform(const matrix44& m)
+{
+    this->transform = m;
+    for (const Ptr<TrackBar>& bar : this->GetAllTrackBars())
+    {
+        bar->OnSequencerTransform();
+    }
 }
 
 //------------------------------------------------------------------------------

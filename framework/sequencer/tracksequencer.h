@@ -103,7 +103,8 @@ public:
     int GetFramesPerSecond() const { return this->framesPerSecond; }
     bool IsScreenShotMode() const { return this->isScreenShotMode; }
     const matrix44& GetTransform() const { return this->transform; }
-    void SetTransform(const matrix44& m) { this->transform = m; }
+    /// places the sequence; the bars re-place what they hold while not running
+    void SetTransform(const matrix44& m);
     void SetRepeat(bool b) { this->repeat = b; }
     bool GetRepeat() const { return this->repeat; }
     void SetRepeatCounter(int n) { this->repeatCounter = n; }
@@ -116,6 +117,13 @@ public:
     /// the sequence's name (file) for messages
     const zString& GetName() const { return this->name; }
     void SetName(const zString& n) { this->name = n; }
+
+    /// an in-game sequence ran past its end (it then stands stopped at frame 0); cleared by Play
+    bool HasPlayedToEnd() const { return this->playedToEnd; }
+
+    /// the sequencer manager logs a refused camera request once per sequence
+    bool IsCameraRefusalReported() const { return this->cameraRefusalReported; }
+    void SetCameraRefusalReported(bool b) { this->cameraRefusalReported = b; }
 
     /// a message about this sequence's data
     void Report(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
@@ -151,6 +159,8 @@ private:
     Util::Array<Ptr<Track>> trackArray;
     bool editedIsCutscene;
     bool loopRefusedReported;
+    bool cameraRefusalReported = false;
+    bool playedToEnd = false;
     zString name;
 };
 } // namespace Sequencer

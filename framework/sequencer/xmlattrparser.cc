@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <cstdio>
+#include "engine/mathlib/transform44.h"
 #include "engine/util/zstream.h"
 
 namespace Sequencer
@@ -36,6 +37,18 @@ XmlAttrParser::Fail(const char* fmt, ...)
     va_end(args);
     LastError() = buf;
     return false;
+}
+
+//------------------------------------------------------------------------------
+matrix44
+XmlAttrParser::LocalMatrix(const AnimatedVector3& translation, const AnimatedVector3& rotation,
+                           const AnimatedVector3& scale, float frame, bool curves)
+{
+    transform44 t;
+    t.settranslation(curves ? translation.GetValue(frame) : translation.GetStaticValue());
+    t.seteuler(curves ? rotation.GetValue(frame) : rotation.GetStaticValue());
+    t.setscale(curves ? scale.GetValue(frame) : scale.GetStaticValue());
+    return t.getmatrix();
 }
 
 //------------------------------------------------------------------------------

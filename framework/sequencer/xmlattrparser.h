@@ -15,6 +15,7 @@
     are recorded by the stream itself (zStream::HasError).
 */
 #include "engine/mathlib/vector2.h"
+#include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector3.h"
 #include "framework/sequencer/animatedparameter.h"
 
@@ -48,6 +49,11 @@ public:
     static float DegToRad(float deg) { return deg / 180.0f * 3.1415927f; }
     /// why the last operation answered false
     static const zString& GetError();
+    /// records a reason for GetError and answers false (for the bar kinds)
+    static bool ParseError(const char* text) { return Fail("%s", text); }
+    /// the local matrix of a transform: scale, rotation about x, y, z, translation
+    static matrix44 LocalMatrix(const AnimatedVector3& translation, const AnimatedVector3& rotation,
+                                const AnimatedVector3& scale, float frame, bool curves);
 
 private:
     static bool Fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
