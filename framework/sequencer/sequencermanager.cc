@@ -13,6 +13,8 @@
 #include "framework/managers/factorymanager.h"
 #include "framework/managers/focusmanager.h"
 #include "framework/managers/worldmanagers.h"
+#include "framework/properties/cameraproperty.h"
+#include "framework/properties/inputproperty.h"
 #include "framework/sequencer/tracksequencer.h"
 
 FoundationImplementClass(Managers::SequencerManager, Game::Manager)
@@ -324,7 +326,16 @@ SequencerManager::AcquireCutsceneCamera(Sequencer::TrackSequencer* s)
     this->cutsceneCameraInUse = true;
     if (FocusManager::HasInstance())
     {
-        FocusManager::Instance()->SetFocusEntity(this->cutsceneCamera);
+        // the focus goes only where a property can take it (the blueprint is game data)
+        Game::Entity* cam = this->cutsceneCamera;
+        if (cam->FindProperty(Properties::InputProperty::RTTI))
+        {
+            FocusManager::Instance()->SetInputFocusEntity(cam);
+        }
+        if (cam->FindProperty(Properties::CameraProperty::RTTI))
+        {
+            FocusManager::Instance()->SetCameraFocusEntity(cam);
+        }
     }
     this->cameraKey = s;
     return true;

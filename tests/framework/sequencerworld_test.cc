@@ -186,7 +186,7 @@ protected:
     Ptr<Game::Entity> Camera()
     {
         Ptr<Game::Entity> cam = this->Make({ &Attr::CameraFocus, &Attr::InputFocus },
-                                           { Properties::TransformableProperty::Create(),
+                                           { Properties::TransformableProperty::Create(), Properties::InputProperty::Create(),
                                              Properties::SequencerCameraProperty::Create() });
         Start(cam);
         this->mgr->SetCutsceneCameraEntity(cam);
