@@ -93,9 +93,8 @@ HvCreditsMenu::SetupLabels()
 {
     if (TextLabel* headline = this->Find<TextLabel>("headline"))
     {
-        zString text = LocaleText("headlineCredits");
-        text.ANSItoUTF8();
-        headline->GetTextRenderer().SetText(text);
+        // locale texts are UTF-8 already
+        headline->GetTextRenderer().SetText(LocaleText("headlineCredits"));
     }
     this->labels.Clear();
     for (int i = 1; i <= HvCredits::LinesPerPage; i++)
