@@ -199,8 +199,8 @@ namespace
 zString
 FakeLookup(const char* key)
 {
-    // a Latin-1 umlaut shows the conversion to UTF-8
-    return zString("\xe4") + key;
+    // an umlaut in UTF-8, which must arrive unchanged
+    return zString("\xc3\xa4") + key;
 }
 } // namespace
 
@@ -240,7 +240,7 @@ TEST(HvCreditsList, NineteenPagesOfSevenWithTheirKindsAndTheLastPageSeparators)
         EXPECT_EQ((2 == i || 3 == i) ? "******************" : "", std::string(l.text.Get())) << i;
         EXPECT_FALSE(l.heading || l.role);
     }
-    // the first line: the first group's title, a heading, converted to UTF-8
+    // the first line: the first group's title, a heading, its text as the locale gave it
     EXPECT_EQ("\xc3\xa4" "creditsPublisher", std::string(lines[0].text.Get()));
     EXPECT_TRUE(lines[0].heading);
     EXPECT_FALSE(lines[0].role);
