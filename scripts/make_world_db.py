@@ -9,13 +9,21 @@ writes, below EXPORT_DIR (the folder "export:" names):
   db/locale.db4, db/locale_<lang>.db4   "_Locale" (LocaId, LocaText)
   data/tables/blueprints.xml
 
+"forests" entries add rows of placed trees to a game table: "count" trees
+of the given "kinds" (tree resource, collide resource) on "level", spread
+at random ("seed") over the "area" rectangle [x0, z0, x1, z1] outside the
+"clear" rectangle, each turned about the up axis and scaled uniformly
+between the two "scale" values.
+
 Tables are laid out as the program's own database layer lays them out:
 one column per attribute, typed by the attribute's value type, the key
 column "PRIMARY KEY ON CONFLICT REPLACE", no defaults. Each file is built
 under a temporary name and renamed into place, so a failed run leaves the
 previous file."""
 import json
+import math
 import os
+import random
 import sqlite3
 import struct
 import sys
@@ -78,6 +86,28 @@ def encode(type_name, value, where):
             return b"".join(guid(g) for g in value["guids"])
         fail("%s: a blob is {\"matrices\": [...]} or {\"guids\": [...]}" % where)
     fail("%s: unknown type '%s'" % (where, type_name))
+
+
+def forest_rows(forest):
+    """the rows of one forest: Guid, _ID, _Level, _Layers, Graphics, Physics, Transform"""
+    rnd = random.Random(forest["seed"])
+    x0, z0, x1, z1 = forest["area"]
+    cx0, cz0, cx1, cz1 = forest["clear"]
+    s0, s1 = forest["scale"]
+    rows = []
+    while len(rows) < forest["count"]:
+        x, z = rnd.uniform(x0, x1), rnd.uniform(z0, z1)
+        if cx0 <= x <= cx1 and cz0 <= z <= cz1:
+            continue
+        kind, collide = forest["kinds"][rnd.randrange(len(forest["kinds"]))]
+        a = rnd.uniform(0.0, 2.0 * math.pi)
+        sc = rnd.uniform(s0, s1)
+        c, sn = math.cos(a) * sc, math.sin(a) * sc
+        n = len(rows)
+        gid = str(uuid.UUID(int=(forest["seed"] << 64) | (0x7ee << 32) | n))
+        rows.append(["{%s}" % gid, "%s_tree_%d" % (forest["level"], n), forest["level"], "", kind, collide,
+                     [c, 0, -sn, 0, 0, sc, 0, 0, sn, 0, c, 0, x, 0, z, 1]])
+    return rows
 
 
 def write_table(db, types, table):
@@ -145,6 +175,10 @@ def main():
 
     def fill_game(db):
         for table in src["game"]:
+            table = dict(table)
+            for forest in src.get("forests", []):
+                if forest["table"] == table["table"]:
+                    table["rows"] = list(table.get("rows", [])) + forest_rows(forest)
             write_table(db, types, table)
 
     build_db(os.path.join(export, "db", "static.db4"), fill_static)

@@ -22,7 +22,9 @@ zD3D9Mesh::zD3D9Mesh() :
     indexBuffer(0),
     lockedFirstVertex(0),
     lockedNumVertices(0),
-    indicesLocked(false)
+    indicesLocked(false),
+    verticesDiscarded(false),
+    indicesDiscarded(false)
 {
 }
 
@@ -211,13 +213,14 @@ zD3D9Mesh::LockVertices(int lockFlags)
 
 //------------------------------------------------------------------------------
 float*
-zD3D9Mesh::LockVertexRange(int, int firstVertex, int count)
+zD3D9Mesh::LockVertexRange(int lockFlags, int firstVertex, int count)
 {
     z_assert_as(!this->vertices.empty(), "this->vertexBuffer || this->privVertexBuffer");
     z_assert_as(firstVertex >= 0 && count >= 0 && (firstVertex + count) <= this->numVertices,
                 "(startVertexIndex + numVerticesToLock) <= this->numVertices");
     this->lockedFirstVertex = firstVertex;
     this->lockedNumVertices = count;
+    this->verticesDiscarded = 0 != (lockFlags & Discard);
     return this->vertices.data() + (size_t)firstVertex * this->vertexWidth;
 }
 
@@ -230,6 +233,10 @@ zD3D9Mesh::UnlockVertices()
     if (this->vertexBuffer && device && this->lockedNumVertices > 0)
     {
         int stride = this->vertexWidth * (int)sizeof(float);
+        if (this->verticesDiscarded && (this->vertexUsage & (WriteOnly | ReadWrite)))
+        {
+            device->OrphanBuffer(this->vertexBuffer, this->vertexBufferByteSize);
+        }
         device->UpdateBuffer(this->vertexBuffer, this->lockedFirstVertex * stride, this->lockedNumVertices * stride,
                              this->vertices.data() + (size_t)this->lockedFirstVertex * this->vertexWidth);
     }
@@ -238,10 +245,11 @@ zD3D9Mesh::UnlockVertices()
 
 //------------------------------------------------------------------------------
 uint16_t*
-zD3D9Mesh::LockIndices(int)
+zD3D9Mesh::LockIndices(int lockFlags)
 {
     z_assert_as(!this->indices.empty(), "this->indexBuffer || this->privIndexBuffer");
     this->indicesLocked = true;
+    this->indicesDiscarded = 0 != (lockFlags & Discard);
     return this->indices.data();
 }
 
@@ -253,6 +261,10 @@ zD3D9Mesh::UnlockIndices()
     Platform::GLDevice* device = Device();
     if (this->indexBuffer && device && this->indicesLocked)
     {
+        if (this->indicesDiscarded && (this->indexUsage & (WriteOnly | ReadWrite)))
+        {
+            device->OrphanBuffer(this->indexBuffer, this->indexBufferByteSize);
+        }
         device->UpdateBuffer(this->indexBuffer, 0, this->indexBufferByteSize, this->indices.data());
     }
     this->indicesLocked = false;

@@ -78,4 +78,7 @@ private:
     int lockedFirstVertex;
     int lockedNumVertices;
     bool indicesLocked;
+    /// the lock asked to discard the old contents: the unlock orphans a dynamic buffer first
+    bool verticesDiscarded;
+    bool indicesDiscarded;
 };

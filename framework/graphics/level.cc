@@ -13,6 +13,8 @@ FoundationImplementClass(Graphics::Level, Foundation::RefCounted);
 
 namespace
 {
+LevelRenderHook* RenderHook = 0;
+
 double
 GameTime()
 {
@@ -54,6 +56,18 @@ BuildQuadTreeCells(const bbox3& box, int depth)
 {
     z_assert(depth > 0);
     return BuildCell(box, depth, 0, 0, 0);
+}
+
+void
+Level::SetRenderHook(LevelRenderHook* hook)
+{
+    RenderHook = hook;
+}
+
+LevelRenderHook*
+Level::GetRenderHook()
+{
+    return RenderHook;
 }
 
 //------------------------------------------------------------------------------
@@ -186,7 +200,16 @@ Level::BeginRender()
 void
 Level::Render()
 {
+    LevelRenderHook* hook = RenderHook;
+    if (hook)
+    {
+        hook->BeginLevelRender(this);
+    }
     this->curCamera->Render();
+    if (hook)
+    {
+        hook->EndLevelRender(this);
+    }
     zSceneServer* scene = zSceneServer::Instance();
     scene->EndScene();
     scene->RenderScene();

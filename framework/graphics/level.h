@@ -17,11 +17,28 @@
 
 namespace Graphics
 {
+class Level;
+
+/// what every level draws around its cells besides its entities (the trees)
+class LevelRenderHook
+{
+public:
+    virtual ~LevelRenderHook() {}
+    /// before the camera renders the level's entities
+    virtual void BeginLevelRender(Level* level) = 0;
+    /// after them, before the scene is rendered
+    virtual void EndLevelRender(Level* level) = 0;
+};
+
 class Level : public Foundation::RefCounted
 {
     FoundationDeclareClass(Level);
 public:
     Level();
+
+    /// installs the hook of every level's Render (not owned; null: none)
+    static void SetRenderHook(LevelRenderHook* hook);
+    static LevelRenderHook* GetRenderHook();
 
     /// installs the cell tree; the default camera becomes current in it
     void SetRootCell(Cell* cell);

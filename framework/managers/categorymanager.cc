@@ -687,6 +687,21 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
         const Category& cat = this->categoryArray[i];
         if (cat.instanceTableName.IsValid())
         {
+            // a game saved before the category existed: its rows start empty
+            if (!db->HasTable(cat.instanceTableName))
+            {
+                z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
+                         db->GetFilename().Get(), cat.instanceTableName.Get());
+                Ptr<Db2::Table> made = Db2::DbFactory::Instance()->CreateTable();
+                made->SetName(cat.instanceTableName);
+                made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
+                made->AddColumn(Db2::Column(Attr::_Level));
+                if (!db->AddTable(made.get()))
+                {
+                    z_error("The world database '%s' has no table '%s'!", db->GetFilename().Get(),
+                            cat.instanceTableName.Get());
+                }
+            }
             Db2::Table* table = RequireTable(db, cat.instanceTableName);
             Ptr<Db2::Dataset> ds = table->CreateDataset();
             ds->AddAllTableColumns();

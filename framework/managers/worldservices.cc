@@ -21,6 +21,7 @@ namespace
 WorldServices NoServices;
 WorldServices* Current = &NoServices;
 WorldServices* Physics = 0;
+WorldServices* Trees = 0;
 } // namespace
 
 WorldServices*
@@ -39,6 +40,21 @@ void
 WorldServices::SetPhysics(WorldServices* physics)
 {
     Physics = physics;
+}
+
+void
+WorldServices::SetTrees(WorldServices* trees)
+{
+    Trees = trees;
+}
+
+void
+WorldServices::SetTreeLevelBox(const bbox3& box)
+{
+    if (Trees && Trees != this)
+    {
+        Trees->SetTreeLevelBox(box);
+    }
 }
 
 bool

@@ -186,6 +186,9 @@ public:
     /// installs the physics part (not owned; null: none): the physics calls
     /// of services that do not override them go there
     static void SetPhysics(WorldServices* physics);
+    /// installs the trees part (not owned; null: none): SetTreeLevelBox of
+    /// services that do not override it goes there
+    static void SetTrees(WorldServices* trees);
 
     // physics
     virtual bool HasPhysics() const;
@@ -226,7 +229,8 @@ public:
     virtual bool ComputeMouseRay(float length, line3& ray);
 
     // trees, navigation, visibility
-    virtual void SetTreeLevelBox(const bbox3& box) {}
+    /// a level begins: its trees are loaded into that box (the last level's go)
+    virtual void SetTreeLevelBox(const bbox3& box);
     /// opens the navigation server (afresh when it is open), when there is one
     virtual void OpenNavigation();
     virtual void CloseNavigation();

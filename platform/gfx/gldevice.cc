@@ -405,6 +405,15 @@ GLDevice::UpdateBuffer(unsigned buffer, int offset, int bytes, const void* data)
 }
 
 //------------------------------------------------------------------------------
+void
+GLDevice::OrphanBuffer(unsigned buffer, int bytes)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+//------------------------------------------------------------------------------
 void*
 GLDevice::MapBuffer(unsigned buffer, int bytes)
 {

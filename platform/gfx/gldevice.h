@@ -124,6 +124,9 @@ public:
     /// a vertex (or index) buffer; dynamic ones are refilled often
     unsigned CreateBuffer(int bytes, const void* data, bool dynamic);
     void UpdateBuffer(unsigned buffer, int offset, int bytes, const void* data);
+    /// gives the buffer fresh storage of its size, so that a draw still
+    /// reading the old contents does not hold up the next fill
+    void OrphanBuffer(unsigned buffer, int bytes);
     /// maps the whole buffer for writing, discarding the old contents
     void* MapBuffer(unsigned buffer, int bytes);
     void UnmapBuffer(unsigned buffer);

@@ -213,7 +213,7 @@ TEST_F(AppFixture, OpenAttachesManagersInOrderAndCloseUndoesIt)
                   "category.attach sequencer.attach world.open ",
                   Log);
         EXPECT_NE(nullptr, app.GetServer("Graphics"));
-        EXPECT_EQ(nullptr, app.GetServer("Trees"));   // nobody registered trees
+        EXPECT_NE(nullptr, app.GetServer("Trees"));   // the tree system registers itself
         EXPECT_TRUE(Input2::InputServer::Instance()->IsOpen());
         // the foundation server set the project assigns
         zFileServer2* fs = zFileServer2::Instance();

@@ -637,15 +637,16 @@ TEST_F(WorldLoad, LoaderServerKeepsItsLoadersByIdentityAndMakesAFreshProfile)
 {
     this->Start();
     Loader::LoaderServer* loader = this->loader;
-    ASSERT_EQ(4, loader->GetEntityLoaders().Size());   // no tree loader in this program
+    ASSERT_EQ(5, loader->GetEntityLoaders().Size());   // the tree loader before the clusters
+    EXPECT_STREQ("Vavezi2::TreeLoader", loader->GetEntityLoaders()[3]->GetClassName().Get());
     Ptr<Loader::EntityLoaderBase> extra = Loader::EntityLoader::Create();
     Ptr<Loader::EntityLoaderBase> twin = Loader::EntityLoader::Create();
     loader->AttachEntityLoader(extra);
     loader->RemoveEntityLoader(twin);   // not attached: ignored
-    EXPECT_EQ(5, loader->GetEntityLoaders().Size());
+    EXPECT_EQ(6, loader->GetEntityLoaders().Size());
     loader->RemoveEntityLoader(extra);
-    EXPECT_EQ(4, loader->GetEntityLoaders().Size());
-    EXPECT_TRUE(loader->GetEntityLoaders()[3]->IsA(Loader::VisibilityClusterLoader::RTTI));
+    EXPECT_EQ(5, loader->GetEntityLoaders().Size());
+    EXPECT_TRUE(loader->GetEntityLoaders()[4]->IsA(Loader::VisibilityClusterLoader::RTTI));
 
     Ptr<Loader::UserProfile> first = loader->GetUserProfile();
     EXPECT_STREQ("default", first->GetName().Get());

@@ -708,6 +708,14 @@ LayoutNeeds()
         { "gui/messagebox", { "text", "OkSimple=Ok", "OkDouble=Ok", "CancelDouble=Cancel" } },
         { "gui/mapbrowser", { "List", "mapName", "okBtn=Ok", "cancelBtn=Cancel" } },
         { "gui/tooltip", { "tooltip" } },
+        { "gui/campaignscreen",
+          { "BigCircle", "Circle2", "Circle3", "Circle4", "Circle5", "MapPicture", "MapDescription",
+            "Continue=Continue", "Start=StartGame", "Exit=Exit", "MapsUp=Up", "MapsDown=Down" } },
+        { "gui/statistics", { "headline", "totalPoints", "BigCircle", "BigCircle1", "BigCircle2", "MoreInfo=MoreInfo",
+                              "Ok=Ok" } },
+        { "gui/achievement", { "Ok=Ok", "Prev=Prev", "Next=Next", "BigPicture=HidePic", "rank", "headline" } },
+        { "gui/statinfoscreen", { "campaignBackground", "overviewBackground", "headline", "player1", "player2",
+                                  "numberOfUnits", "Ok=Ok" } },
     };
     for (LayoutNeed& n : needs)
     {
@@ -723,6 +731,35 @@ LayoutNeeds()
             {
                 for (const char* p : { "musVol", "efxVol" })
                     n.elements.push_back(p + std::to_string(k) + "=" + p + std::to_string(k));
+            }
+        }
+        if ("gui/achievement" == layout)
+        {
+            for (int m = 0; m < 17; m++)
+            {
+                const std::string map = "map" + std::to_string(m);
+                n.elements.push_back(map);
+                n.elements.push_back(map + "_pic=Clicked");
+                for (const std::string& e : Numbered(map + "_medal", 1, 3)) n.elements.push_back(e);
+            }
+        }
+        if ("gui/statinfoscreen" == layout)
+        {
+            for (const char* stem : { "Soldiers", "Bazooka", "Scout", "Transporter", "Panzer", "Supertank", "HeliFight",
+                                      "HeliCargo", "Flak", "Canon", "Rocket" })
+            {
+                for (const char* prefix : { "valueNum", "valueNumBuilt", "valueNumDestroyed" })
+                {
+                    for (const std::string& e : Numbered(std::string(prefix) + stem, 1, 2)) n.elements.push_back(e);
+                }
+            }
+            for (const char* e : { "soldier", "bazooka", "scout", "transporter", "panzer", "supertank",
+                                   "helikopter_fight", "helikopter_cargo", "flak", "canon", "rocket" })
+                n.elements.push_back(e);
+            for (const char* prefix : { "numUnitsPlayer", "numBuiltUnitsPlayer", "numDestroyedUnitsPlayer", "iconBuilt",
+                                        "iconDestroyed", "iconNumber" })
+            {
+                for (const std::string& e : Numbered(prefix, 1, 2)) n.elements.push_back(e);
             }
         }
         if ("gui/extrainfo" == layout)

@@ -79,6 +79,7 @@ HvInputManager::HvInputManager() :
     keysLocked(false),
     cameraMoving(false),
     waitingForRemote(false),
+    inputBlocked(false),
     activeCamera(0)
 {
     z_assert(0 == Singleton);
@@ -126,7 +127,7 @@ HvInputManager::OnFrame()
     {
         return;
     }
-    if (this->waitingForRemote)
+    if (this->waitingForRemote || this->inputBlocked)
     {
         return;
     }

@@ -54,6 +54,9 @@ public:
     bool cameraMoving;
     /// clicks and keys are ignored while the remote player's move is awaited
     bool waitingForRemote;
+    /// clicks on the map and keys are ignored (a modal window over the
+    /// match); the cursor still follows the mouse
+    bool inputBlocked;
 
 protected:
     ~HvInputManager() override;
