@@ -655,7 +655,7 @@ TEST_F(HvMenuScreens, OptionsVolumesApplyAtOnceAndBackPutsThemBack)
     EXPECT_EQ("11100", Bar(options, "efxVol"));
     EXPECT_EQ("play ok_button, stop examples, stop guiMusic, play guiMusic", TakeLog());
     EXPECT_TRUE(options->IsCloseRequested());
-    EXPECT_EQ(HvGuiManager::NoWindow, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
 }
 
 TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
@@ -780,6 +780,10 @@ TEST_F(HvMenuScreens, CreditsPageThroughOnTheGuiClockWhileTheWorldIsPaused)
     EXPECT_TRUE(credits->IsCloseRequested());
     credits->OnFrame();
     EXPECT_FALSE(credits->IsOpen());
+    // the start screen holds the world now; the credits let go of it
+    EXPECT_EQ(0, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gameTime->GetPauseCounter());
+    this->gui->GetWindow(0)->Close();
     EXPECT_FALSE(this->gameTime->IsPaused());
     EXPECT_EQ("play ok_button, stop bgm_credits, unpause guiMusic", TakeLog());
 
