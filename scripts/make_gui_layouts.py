@@ -22,7 +22,9 @@ control needs and the table does not give are made with default looks.
 Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
 priority), mesh=, grow=left|center (a quad that grows from nothing to its
 full width over the first second of its layout's animation time, from its
-left edge or its centre). Lines starting with # are comments.
+left edge or its centre), and for buttons pressed= and disabled= (r,g,b,a:
+the diffuse of the pressed, or checked, and of the disabled look; the
+normal diffuse by default). Lines starting with # are comments.
 
 Layouts are plain node commands only, so they load in the restricted
 interpreter the kernel runs object scripts in.
@@ -288,7 +290,8 @@ class Writer:
 
     def element(self, e, depth):
         attrs = dict(ATTRS.get(e.type, {}))
-        shape_opts = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse", "pri", "mesh", "grow")}
+        shape_opts = {k: v for k, v in e.opts.items()
+                      if k in ("texture", "diffuse", "pri", "mesh", "grow", "pressed", "disabled")}
         for k, v in e.opts.items():
             if k in shape_opts:
                 continue
@@ -326,7 +329,10 @@ class Writer:
                 self.emit(depth + 1, "new ztransformnode %s" % node)
                 self.emit(depth + 1, "sel %s" % node)
                 self.emit(depth + 2, ".setactive %s" % ("true" if s == "Normal" else "false"))
-                self.quad(depth + 2, "background", e.w, e.h, shape_opts, pri)
+                look = dict(shape_opts)
+                if s.lower() in shape_opts:
+                    look["diffuse"] = shape_opts[s.lower()]
+                self.quad(depth + 2, "background", e.w, e.h, look, pri)
                 self.emit(depth + 2, "sel ..")
                 self.emit(depth + 1, "sel ..")
         elif e.type == "TextLabel":

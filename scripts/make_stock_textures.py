@@ -282,6 +282,11 @@ LABELS = [("btn_continue", "WEITER", "CONTINUE"), ("btn_options", "OPTIONEN", "O
           ("btn_cancel", "ABBRECHEN", "CANCEL"), ("btn_close", "SCHLIESSEN", "CLOSE"),
           ("label_music", "MUSIK", "MUSIC"), ("label_effects", "EFFEKTE", "EFFECTS"),
           ("label_blitzmove", "SCHNELLZUG", "QUICK MOVES"), ("pause", "PAUSE", "PAUSED")]
+# the labelled buttons and pictures of the start and player screens
+MENU_LABELS = [("btn_newprofile", "NEUES PROFIL", "NEW PROFILE"), ("btn_credits", "MITWIRKENDE", "CREDITS"),
+               ("btn_campaign", "KAMPAGNE", "CAMPAIGN"), ("btn_freeplay", "FREIES SPIEL", "FREE PLAY"),
+               ("btn_achievements", "ERFOLGE", "ACHIEVEMENTS"), ("profile_background", "PROFILE", "PROFILES"),
+               ("player_picture", "HAUPTQUARTIER", "HEADQUARTERS")]
 # captions of the options screen: file, German, English
 OPTIONS_LABELS = [("label_shadows", "SCHATTEN", "SHADOWS"), ("label_fullscreen", "VOLLBILD", "FULL SCREEN"),
                   ("label_resolution", "AUFLÖSUNG", "RESOLUTION")]
@@ -295,7 +300,8 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),
            ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
            ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
-           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X")]
+           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X"),
+           ("btn_scroll_up", "UP"), ("btn_scroll_down", "DN"), ("btn_start_profile", "GO")]
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
 # the minimap's view of the camera at its six zoom steps: the half widths
 # (near and far edge) and the depth of the trapezoid, in mask pixels
@@ -469,6 +475,9 @@ def game_pictures():
         big = name in ("pause",)
         dds("local_ger/%s.dds" % name, labelled(de, 256, 96 if big else 64))
         dds("local_eng/%s.dds" % name, labelled(en, 256, 96 if big else 64))
+    for name, de, en in MENU_LABELS:
+        dds("local_ger/%s.dds" % name, labelled(de, 256, 64))
+        dds("local_eng/%s.dds" % name, labelled(en, 256, 64))
     dds("local_ger/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
     dds("local_eng/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
     for i, view in enumerate(VIEWS):

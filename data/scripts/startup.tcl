@@ -31,6 +31,21 @@ proc OnGraphicsShutdown {} {
 proc OnMapInput {} {
 }
 
+# Run when the system GUI server opens and closes: the stock skin, the
+# system and the user skin at once, with the interface click of the banks.
+proc OnGuiServerOpen {} {
+    set gui /sys/servers/gui
+    set skin [$gui.newskin stock]
+    $skin.beginbrushes
+    $skin.endbrushes
+    $skin.setsound ButtonClick ui_click
+    $gui.setskin $skin
+    $gui.setsystemskin $skin
+}
+
+proc OnGuiServerClose {} {
+}
+
 # Runs after every framework server has closed.
 proc OnShutdown {} {
 }

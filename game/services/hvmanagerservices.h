@@ -123,6 +123,8 @@ public:
     virtual Util::Array<zString> GetUserProfileNames() const { return Util::Array<zString>(); }
     /// the current profile's name ("default" before any is chosen)
     virtual zString GetProfileName() const { return "default"; }
+    /// the index of the profile of that name (case-sensitive), or -1
+    virtual int FindProfile(const zString& name) const { return -1; }
     /// the folder "customizingTex:" of the current profile's texture set
     virtual void SetTextureSet(const zString& set) {}
     /// the match database "save/<fileName>" of the current profile, copied

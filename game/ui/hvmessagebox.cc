@@ -18,6 +18,8 @@ namespace UI
 HvMessageBox::HvMessageBox()
 {
     this->SetResourceName("gui/messagebox");
+    // above the screens that ask, whatever the priorities of their elements
+    this->SetLayerName("Front");
 }
 
 HvMessageBox::~HvMessageBox()

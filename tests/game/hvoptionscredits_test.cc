@@ -199,8 +199,8 @@ namespace
 zString
 FakeLookup(const char* key)
 {
-    // a Latin-1 umlaut shows the conversion to UTF-8
-    return zString("\xe4") + key;
+    // an umlaut in UTF-8, which must arrive unchanged
+    return zString("\xc3\xa4") + key;
 }
 } // namespace
 
@@ -240,7 +240,7 @@ TEST(HvCreditsList, NineteenPagesOfSevenWithTheirKindsAndTheLastPageSeparators)
         EXPECT_EQ((2 == i || 3 == i) ? "******************" : "", std::string(l.text.Get())) << i;
         EXPECT_FALSE(l.heading || l.role);
     }
-    // the first line: the first group's title, a heading, converted to UTF-8
+    // the first line: the first group's title, a heading, its text as the locale gave it
     EXPECT_EQ("\xc3\xa4" "creditsPublisher", std::string(lines[0].text.Get()));
     EXPECT_TRUE(lines[0].heading);
     EXPECT_FALSE(lines[0].role);
@@ -655,7 +655,7 @@ TEST_F(HvMenuScreens, OptionsVolumesApplyAtOnceAndBackPutsThemBack)
     EXPECT_EQ("11100", Bar(options, "efxVol"));
     EXPECT_EQ("play ok_button, stop examples, stop guiMusic, play guiMusic", TakeLog());
     EXPECT_TRUE(options->IsCloseRequested());
-    EXPECT_EQ(HvGuiManager::NoWindow, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
 }
 
 TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
@@ -780,6 +780,10 @@ TEST_F(HvMenuScreens, CreditsPageThroughOnTheGuiClockWhileTheWorldIsPaused)
     EXPECT_TRUE(credits->IsCloseRequested());
     credits->OnFrame();
     EXPECT_FALSE(credits->IsOpen());
+    // the start screen holds the world now; the credits let go of it
+    EXPECT_EQ(0, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gameTime->GetPauseCounter());
+    this->gui->GetWindow(0)->Close();
     EXPECT_FALSE(this->gameTime->IsPaused());
     EXPECT_EQ("play ok_button, stop bgm_credits, unpause guiMusic", TakeLog());
 

@@ -40,7 +40,7 @@ public:
     /// one open profile per profile folder (names that are refused are skipped)
     void ScanProfiles() override;
     /// index of the profile of that name (case-sensitive), or -1
-    int FindProfile(const zString& name) const;
+    int FindProfile(const zString& name) const override;
     void SelectProfile(const zString& name) override;
     /// "default" becomes current without pushing its settings
     void SelectDefaultProfile();

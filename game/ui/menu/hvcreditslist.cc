@@ -197,7 +197,6 @@ BuildCreditList(zString (*lookup)(const char* key))
             break;
         default:
             line.text = lookup(e.key);
-            line.text.ANSItoUTF8();
             line.heading = (Heading == e.kind || HeadingRole == e.kind);
             line.role = (Role == e.kind || HeadingRole == e.kind);
             break;

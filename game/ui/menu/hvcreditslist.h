@@ -51,8 +51,8 @@ extern const char* const SeparatorText;
 
 /// the list in its order; count receives its length
 const Entry* Table(int& count);
-/// the list with its texts: each key's text from lookup (system code page),
-/// converted to UTF-8; blanks empty and separators as they are, unconverted
+/// the list with its texts: each key's text from lookup (locale texts are
+/// UTF-8 already); blanks empty, separators their asterisks
 Util::Array<HvCreditLine> BuildCreditList(zString (*lookup)(const char* key));
 } // namespace HvCredits
 

@@ -5,24 +5,20 @@
 
 #include "foundation/core/debug.h"
 #include "framework/game/time/timesource.h"
-#include "framework/managers/timemanager.h"
 #include "framework/ui/event.h"
 #include "framework/ui/textlabel.h"
-#include "game/managers/gui/hvguimanager.h"
 #include "game/services/hvsoundservices.h"
 #include "game/ui/hvhudparts.h"
 
-FoundationImplementClass(UI::HvCreditsMenu, UI::HvWindow);
+FoundationImplementClass(UI::HvCreditsMenu, UI::HvMenuWindow);
 
 namespace UI
 {
-HvCreditsMenu* HvCreditsMenu::Singleton = 0;
 HvCreditsMenu::Clock HvCreditsMenu::clock = 0;
 
 namespace
 {
 const int MusicCategory = 1;
-const int StartScreen = 0;
 const vector4 Highlight(1.0f, 0.847f, 0.549f, 1.0f);
 const vector4 White(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -40,12 +36,12 @@ LocaleText(const char* key)
 } // namespace
 
 //------------------------------------------------------------------------------
-HvCreditsMenu::HvCreditsMenu() :
-    worldPaused(false)
+HvCreditsMenu::HvCreditsMenu()
 {
-    z_assert_as(0 == Singleton, "0 == Singleton");
-    Singleton = this;
     this->SetResourceName("gui/credits");
+    this->SetPausesWorld(true);
+    this->SetDropsUnknownEvents(true);
+    this->OnEvent("Ok", &HvCreditsMenu::OnOk);
 }
 
 HvCreditsMenu::~HvCreditsMenu()
@@ -54,15 +50,6 @@ HvCreditsMenu::~HvCreditsMenu()
     {
         this->Close();
     }
-    z_assert_as(0 != Singleton, "0 != Singleton");
-    Singleton = 0;
-}
-
-HvCreditsMenu*
-HvCreditsMenu::Instance()
-{
-    z_assert_as(0 != Singleton, "0 != Singleton");
-    return Singleton;
 }
 
 void
@@ -85,12 +72,11 @@ HvCreditsMenu::Now()
 void
 HvCreditsMenu::Open()
 {
-    Window::Open();
-    if (Managers::TimeManager::HasInstance() && !this->worldPaused)
+    if (this->IsOpen())
     {
-        Managers::TimeManager::Instance()->PauseAllTimeSources();
-        this->worldPaused = true;
+        return;
     }
+    HvMenuWindow::Open();
     if (Sound())
     {
         if (Sound()->IsPlaying("guiMusic", MusicCategory))
@@ -105,18 +91,17 @@ HvCreditsMenu::Open()
 void
 HvCreditsMenu::SetupLabels()
 {
-    if (TextLabel* headline = HvParts::Find<TextLabel>(this, "headline"))
+    if (TextLabel* headline = this->Find<TextLabel>("headline"))
     {
-        zString text = LocaleText("headlineCredits");
-        text.ANSItoUTF8();
-        headline->GetTextRenderer().SetText(text);
+        // locale texts are UTF-8 already
+        headline->GetTextRenderer().SetText(LocaleText("headlineCredits"));
     }
     this->labels.Clear();
     for (int i = 1; i <= HvCredits::LinesPerPage; i++)
     {
         zString name;
         name.Format("creditLabel_%d", i);
-        this->labels.Append(HvParts::Find<TextLabel>(this, name.Get()));
+        this->labels.Append(this->Find<TextLabel>(name.Get()));
     }
     this->creditLines = HvCredits::BuildCreditList(LocaleText);
     this->ShowPage(this->pager.GetPage());
@@ -163,26 +148,18 @@ HvCreditsMenu::ApplyAlpha(float alpha)
 }
 
 //------------------------------------------------------------------------------
-bool
-HvCreditsMenu::HandleEvent(Event* e)
+void
+HvCreditsMenu::OnOk(Event*)
 {
-    if (e->GetName() == "Ok")
-    {
-        HvSoundServices::Effect("ok_button");
-        if (Managers::HvGuiManager::HasInstance())
-        {
-            Managers::HvGuiManager::Instance()->OpenWindow(StartScreen);
-        }
-        return true;
-    }
-    return false;
+    ClickSound();
+    ShowScreen(StartScreen);
 }
 
 void
 HvCreditsMenu::OnFrame()
 {
     Ptr<HvCreditsMenu> self = this;
-    HvWindow::OnFrame();
+    HvMenuWindow::OnFrame();
     if (this->IsOpen())
     {
         this->pager.Frame(Now(), *this);
@@ -200,14 +177,6 @@ HvCreditsMenu::Close()
     this->creditLines.Clear();
     this->labels.Clear();
     this->pager.Reset();
-    if (this->worldPaused)
-    {
-        if (Managers::TimeManager::HasInstance())
-        {
-            Managers::TimeManager::Instance()->ContinueAllTimeSources();
-        }
-        this->worldPaused = false;
-    }
     if (Sound())
     {
         if (Sound()->IsPlaying("bgm_credits", MusicCategory))
@@ -216,6 +185,6 @@ HvCreditsMenu::Close()
         }
         Sound()->PauseSound("guiMusic", MusicCategory, false);
     }
-    Window::Close();
+    HvMenuWindow::Close();
 }
 } // namespace UI

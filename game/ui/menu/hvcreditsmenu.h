@@ -10,14 +10,14 @@
     and "bgm_credits" plays; "Ok" goes back to the start screen, and
     closing puts the world and the menu music back.
 */
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 #include "game/ui/menu/hvcreditslist.h"
 
 namespace UI
 {
 class TextLabel;
 
-class HvCreditsMenu : public HvWindow, private HvCreditsPager::View
+class HvCreditsMenu : public HvMenuWindow, public HvMenuSingleton<HvCreditsMenu>, private HvCreditsPager::View
 {
     FoundationDeclareClass(HvCreditsMenu);
 public:
@@ -25,15 +25,11 @@ public:
     using Clock = double (*)();
 
     HvCreditsMenu();
-    static HvCreditsMenu* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// opens the window, pauses the world and the menu music, starts the credits
     void Open() override;
     /// the credits stop, world and menu music go on, the window closes
     void Close() override;
-    /// "Ok" back to the start screen; other events are dropped
-    bool HandleEvent(Event* e) override;
     /// the frame, then the page cycle
     void OnFrame() override;
 
@@ -53,14 +49,13 @@ protected:
     ~HvCreditsMenu() override;
 
 private:
+    void OnOk(Event* e);
     static double Now();
-    static HvCreditsMenu* Singleton;
     static Clock clock;
 
     Util::Array<HvCreditLine> creditLines;
     Util::Array<Ptr<TextLabel>> labels;
     HvCreditsPager pager;
-    bool worldPaused;
 };
 } // namespace UI
 HvRegisterWindowClass(UI::HvCreditsMenu, "UI::HvCreditsMenu");

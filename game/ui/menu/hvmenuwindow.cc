@@ -256,6 +256,8 @@ HvMenuWindow::SetWaitCursor(bool busy)
 HvGuiBackground::HvGuiBackground()
 {
     this->SetResourceName("gui/gui_background");
+    // drawn before every window of the screens' layer, whatever their priorities
+    this->SetLayerName("Back");
 }
 
 HvGuiBackground::~HvGuiBackground()

@@ -53,8 +53,8 @@
     @class UI::HvGuiBackground
 
     The plain window on "gui/gui_background" behind every menu screen
-    while the application is in "MainScreen"; registered as
-    "HvGuiBackground", not a singleton.
+    while the application is in "MainScreen", on the "Back" layer so that
+    it lies under them; registered as "HvGuiBackground", not a singleton.
 */
 #include "foundation/util/array.h"
 #include "game/ui/hvwindow.h"

@@ -11,24 +11,19 @@
 #include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/event.h"
 #include "framework/ui/label.h"
-#include "game/managers/gui/hvguimanager.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsoundservices.h"
-#include "game/ui/hvhudparts.h"
 #include "game/ui/menu/hvoptionsrules.h"
 
-FoundationImplementClass(UI::HvOptions, UI::HvWindow);
+FoundationImplementClass(UI::HvOptions, UI::HvMenuWindow);
 
 namespace UI
 {
-HvOptions* HvOptions::Singleton = 0;
-
 namespace
 {
 const int EffectCategory = 0;
 const int MusicCategory = 1;
-const int PlayerScreen = 1;
 
 HvAppServices*
 App()
@@ -40,12 +35,6 @@ HvSoundShellServices*
 Volumes()
 {
     return HvSoundShellServices::HasInstance() ? HvSoundShellServices::Instance() : 0;
-}
-
-Managers::HvGuiManager*
-Gui()
-{
-    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
 }
 
 void
@@ -64,16 +53,39 @@ HvOptions::HvOptions() :
     height(0),
     showShadows(false),
     fullscreen(false),
-    restartPending(false),
+    restartQuestion(-1),
     fullscreenBeforeOk(false),
     musicVolume(0.0f),
     effectVolume(0.0f),
     musicVolumeAtOpen(0.0f),
     effectVolumeAtOpen(0.0f)
 {
-    z_assert_as(0 == Singleton, "0 == Singleton");
-    Singleton = this;
     this->SetResourceName("gui/options");
+    this->SetDropsUnknownEvents(true);
+    this->AddLocalizedButton("Back");
+    this->AddLocalizedButton("Ok");
+    for (const char* name : { "ShadowLabel", "FullscreenLabel", "MusicLabel", "EffectsLabel", "ResolutionLabel" })
+    {
+        this->AddLocalizedLabel(name);
+    }
+    this->OnEvent("Ok", &HvOptions::OnOk);
+    this->OnEvent("Back", &HvOptions::OnBack);
+    for (const char* name : { "DisplaySize1", "DisplaySize2", "DisplaySize3", "DisplaySize4" })
+    {
+        this->OnEvent(name, &HvOptions::OnDisplaySize);
+    }
+    this->OnEvent("Shadow", &HvOptions::OnShadow);
+    this->OnEvent("FullscreenToggle", &HvOptions::OnFullscreen);
+    for (const char* name : { "musMinus", "musPlus", "efxMinus", "efxPlus" })
+    {
+        this->OnEvent(name, &HvOptions::OnVolumeStep);
+    }
+    for (const char* name : { "efxVol2", "musVol2", "efxVol4", "musVol4", "efxVol6", "musVol6", "efxVol8", "musVol8",
+                              "efxVol10", "musVol10" })
+    {
+        this->OnEvent(name, &HvOptions::OnSegment);
+    }
+    this->restartQuestion = this->AddQuestion(&HvOptions::OnRestartAnswer);
 }
 
 HvOptions::~HvOptions()
@@ -82,33 +94,9 @@ HvOptions::~HvOptions()
     {
         this->Close();
     }
-    z_assert_as(0 != Singleton, "0 != Singleton");
-    Singleton = 0;
-}
-
-HvOptions*
-HvOptions::Instance()
-{
-    z_assert_as(0 != Singleton, "0 != Singleton");
-    return Singleton;
 }
 
 //------------------------------------------------------------------------------
-void
-HvOptions::ClickSound()
-{
-    HvSoundServices::Effect("ok_button");
-}
-
-void
-HvOptions::ShowScreen(int windowId)
-{
-    if (Gui())
-    {
-        Gui()->OpenWindow(windowId);
-    }
-}
-
 void
 HvOptions::RestartMenuMusic()
 {
@@ -128,47 +116,29 @@ HvOptions::RestartMenuMusic()
 void
 HvOptions::Open()
 {
-    if (!this->IsOpen())
-    {
-        Window::Open();
-    }
+    HvMenuWindow::Open();
     this->SetupControls();
 }
 
 void
 HvOptions::Close()
 {
-    if (this->IsOpen())
-    {
-        Window::Close();
-    }
+    this->displayGroup = DisplayGroup();
+    this->toggleShadows = 0;
+    this->toggleFullscreen = 0;
+    this->efxPlus = 0;
+    this->efxMinus = 0;
+    this->musPlus = 0;
+    this->musMinus = 0;
+    HvMenuWindow::Close();
 }
 
 //------------------------------------------------------------------------------
 void
 HvOptions::SetupControls()
 {
-    if (App() && App()->IsEnglish())
-    {
-        for (const char* name : { "Back", "Ok" })
-        {
-            if (Button* b = HvParts::Find<Button>(this, name))
-            {
-                this->localizedButtons.Append(b);
-            }
-        }
-        for (const char* name : { "ShadowLabel", "FullscreenLabel", "MusicLabel", "EffectsLabel", "ResolutionLabel" })
-        {
-            if (Label* l = HvParts::Find<Label>(this, name))
-            {
-                this->localizedLabels.Append(l);
-            }
-        }
-        this->ApplyEnglishTextures();
-    }
-
     // the resolution buttons, enabled where the display offers their size
-    CheckButtonGroup* group = HvParts::Find<CheckButtonGroup>(this, "display");
+    CheckButtonGroup* group = this->Find<CheckButtonGroup>("display");
     this->displayGroup.group = group;
     z_assert_as(this->displayGroup.group.isvalid(), "this->displayGroup.group");
     Ptr<CheckButton>* buttons[4] = { &this->displayGroup.button1, &this->displayGroup.button2,
@@ -220,20 +190,20 @@ HvOptions::SetupControls()
         App()->GetRunningDisplayMode(this->width, this->height, runningFullscreen);
     }
 
-    this->toggleShadows = HvParts::Find<CheckButton>(this, "ShadowToggle");
+    this->toggleShadows = this->Find<CheckButton>("ShadowToggle");
     z_assert_as(this->toggleShadows.isvalid(), "this->toggleShadows");
     this->showShadows = App() ? App()->GetShowShadows() : true;
     this->toggleShadows->SetChecked(this->showShadows);
 
-    this->toggleFullscreen = HvParts::Find<CheckButton>(this, "FullscreenToggle");
+    this->toggleFullscreen = this->Find<CheckButton>("FullscreenToggle");
     z_assert_as(this->toggleFullscreen.isvalid(), "this->toggleFullscreen");
     this->fullscreen = App() && App()->GetFullscreen();
     this->toggleFullscreen->SetChecked(this->fullscreen);
 
-    this->efxPlus = HvParts::Find<Button>(this, "efxPlus");
-    this->efxMinus = HvParts::Find<Button>(this, "efxMinus");
-    this->musPlus = HvParts::Find<Button>(this, "musPlus");
-    this->musMinus = HvParts::Find<Button>(this, "musMinus");
+    this->efxPlus = this->Find<Button>("efxPlus");
+    this->efxMinus = this->Find<Button>("efxMinus");
+    this->musPlus = this->Find<Button>("musPlus");
+    this->musMinus = this->Find<Button>("musMinus");
 
     this->musicVolume = this->musicVolumeAtOpen = Volumes() ? Volumes()->GetVolume(MusicCategory) : 1.0f;
     this->effectVolume = this->effectVolumeAtOpen = Volumes() ? Volumes()->GetVolume(EffectCategory) : 1.0f;
@@ -256,7 +226,7 @@ HvOptions::ShowVolume(const char* prefix, float volume)
     {
         zString name;
         name.Format("%s%d", prefix, n);
-        if (CheckButton* segment = HvParts::Find<CheckButton>(this, name.Get()))
+        if (CheckButton* segment = this->Find<CheckButton>(name.Get()))
         {
             segment->SetChecked(n <= lit);
         }
@@ -312,98 +282,95 @@ HvOptions::VolumeSegment(const Row& row, int n)
 }
 
 //------------------------------------------------------------------------------
-bool
-HvOptions::HandleEvent(Event* e)
+void
+HvOptions::OnOk(Event*)
+{
+    ClickSound();
+    this->ApplySettings();
+    if (Volumes())
+    {
+        Volumes()->StopExamples();
+    }
+    RestartMenuMusic();
+    if (HvProfileServices::HasInstance())
+    {
+        HvProfileServices::Instance()->WriteProfileValues();
+    }
+}
+
+void
+HvOptions::OnBack(Event*)
+{
+    ClickSound();
+    if (Volumes())
+    {
+        Volumes()->StopExamples();
+        Volumes()->SetMasterVolume(MusicCategory, this->musicVolumeAtOpen);
+        Volumes()->SetMasterVolume(EffectCategory, this->effectVolumeAtOpen);
+        // the kept category volumes too, or the profile would keep what Back discarded
+        Volumes()->ActivateSubsystemWithVolume(MusicCategory, this->musicVolumeAtOpen);
+        Volumes()->ActivateSubsystemWithVolume(EffectCategory, this->effectVolumeAtOpen);
+    }
+    RestartMenuMusic();
+    this->ShowVolumeAtOpen("musVol");
+    this->ShowVolumeAtOpen("efxVol");
+    ShowScreen(PlayerScreen);
+}
+
+void
+HvOptions::OnDisplaySize(Event* e)
+{
+    static const int sizes[4][2] = { { 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1680, 1050 } };
+    const char* name = e->GetName().Get();
+    const int i = name[11] - '1';
+    ClickSound();
+    if (i >= 0 && i < 4)
+    {
+        this->width = sizes[i][0];
+        this->height = sizes[i][1];
+    }
+}
+
+void
+HvOptions::OnShadow(Event*)
+{
+    ClickSound();
+    this->showShadows = this->toggleShadows.isvalid() && this->toggleShadows->IsChecked();
+}
+
+void
+HvOptions::OnFullscreen(Event*)
+{
+    ClickSound();
+    this->fullscreen = this->toggleFullscreen.isvalid() && this->toggleFullscreen->IsChecked();
+}
+
+void
+HvOptions::OnVolumeStep(Event* e)
 {
     const zString& name = e->GetName();
-    if (name == "Ok")
-    {
-        ClickSound();
-        this->ApplySettings();
-        if (Volumes())
-        {
-            Volumes()->StopExamples();
-        }
-        RestartMenuMusic();
-        if (HvProfileServices::HasInstance())
-        {
-            HvProfileServices::Instance()->WriteProfileValues();
-        }
-        return true;
-    }
-    if (name == "Back")
-    {
-        ClickSound();
-        if (Volumes())
-        {
-            Volumes()->StopExamples();
-            Volumes()->SetMasterVolume(MusicCategory, this->musicVolumeAtOpen);
-            Volumes()->SetMasterVolume(EffectCategory, this->effectVolumeAtOpen);
-            // the kept category volumes too, or the profile would keep what Back discarded
-            Volumes()->ActivateSubsystemWithVolume(MusicCategory, this->musicVolumeAtOpen);
-            Volumes()->ActivateSubsystemWithVolume(EffectCategory, this->effectVolumeAtOpen);
-        }
-        RestartMenuMusic();
-        this->ShowVolumeAtOpen("musVol");
-        this->ShowVolumeAtOpen("efxVol");
-        ShowScreen(PlayerScreen);
-        return true;
-    }
-    static const struct
-    {
-        const char* event;
-        int width;
-        int height;
-    } sizes[] = { { "DisplaySize1", 800, 600 },
-                  { "DisplaySize2", 1024, 768 },
-                  { "DisplaySize3", 1280, 1024 },
-                  { "DisplaySize4", 1680, 1050 } };
-    for (const auto& s : sizes)
-    {
-        if (name == s.event)
-        {
-            ClickSound();
-            this->width = s.width;
-            this->height = s.height;
-            return true;
-        }
-    }
-    if (name == "Shadow")
-    {
-        ClickSound();
-        this->showShadows = this->toggleShadows.isvalid() && this->toggleShadows->IsChecked();
-        return true;
-    }
-    if (name == "FullscreenToggle")
-    {
-        ClickSound();
-        this->fullscreen = this->toggleFullscreen.isvalid() && this->toggleFullscreen->IsChecked();
-        return true;
-    }
     if (name == "musMinus" || name == "musPlus")
     {
         this->VolumeStep(this->MusicRow(), name == "musPlus");
-        return true;
     }
-    if (name == "efxMinus" || name == "efxPlus")
+    else
     {
         this->VolumeStep(this->EffectRow(), name == "efxPlus");
-        return true;
     }
-    for (int n = 2; n <= 10; n += 2)
+}
+
+void
+HvOptions::OnSegment(Event* e)
+{
+    const zString& name = e->GetName();
+    if (const int n = HvOptionsRules::SegmentOfEvent(name, "efxVol"))
     {
-        if (HvOptionsRules::SegmentOfEvent(name, "efxVol") == n)
-        {
-            this->VolumeSegment(this->EffectRow(), n);
-            return true;
-        }
-        if (HvOptionsRules::SegmentOfEvent(name, "musVol") == n)
-        {
-            this->VolumeSegment(this->MusicRow(), n);
-            return true;
-        }
+        this->VolumeSegment(this->EffectRow(), n);
     }
-    return false;
+    else if (const int m = HvOptionsRules::SegmentOfEvent(name, "musVol"))
+    {
+        this->VolumeSegment(this->MusicRow(), m);
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -435,42 +402,24 @@ HvOptions::ApplySettings()
         ShowScreen(PlayerScreen);
         return;
     }
-    this->restartPending = true;
-    if (Gui())
-    {
-        Gui()->ShowMessageBox(HvParts::Localized("restartNow"), true);
-    }
+    this->Ask(this->restartQuestion, "restartNow", true);
 }
 
 void
-HvOptions::OnFrame()
+HvOptions::OnRestartAnswer(int answer)
 {
-    Ptr<HvOptions> self = this;
-    HvWindow::OnFrame();
-    if (!this->restartPending || !Gui())
+    if (Ok == answer)
     {
-        return;
+        if (App())
+        {
+            App()->SetRequestedDisplaySize(this->width, this->height);
+            App()->RequestState("Exit");
+        }
     }
-    switch (Gui()->GetMessageBoxAnswer())
+    else if (App())
     {
-        case 1:
-            this->restartPending = false;
-            if (App())
-            {
-                App()->SetRequestedDisplaySize(this->width, this->height);
-                App()->RequestState("Exit");
-            }
-            break;
-        case 2:
-            // the full-screen flag was handed over for the restart; without it the next start keeps the old one
-            this->restartPending = false;
-            if (App())
-            {
-                App()->SetFullscreen(this->fullscreenBeforeOk);
-            }
-            break;
-        default:
-            break;
+        // the full-screen flag was handed over for the restart; without it the next start keeps the old one
+        App()->SetFullscreen(this->fullscreenBeforeOk);
     }
 }
 } // namespace UI

@@ -18,7 +18,7 @@
     A requested display width other than 800, 1024, 1280 or 1680 (only a
     profile file brings one) checks the 1024 button, with a message.
 */
-#include "game/ui/hvwindow.h"
+#include "game/ui/menu/hvmenuwindow.h"
 
 namespace UI
 {
@@ -26,21 +26,15 @@ class Button;
 class CheckButton;
 class CheckButtonGroup;
 
-class HvOptions : public HvWindow
+class HvOptions : public HvMenuWindow, public HvMenuSingleton<HvOptions>
 {
     FoundationDeclareClass(HvOptions);
 public:
     HvOptions();
-    static HvOptions* Instance();
-    static bool HasInstance() { return 0 != Singleton; }
 
     /// opens when closed; reads the settings into the controls in any case
     void Open() override;
     void Close() override;
-    /// acts on the screen's events; others are dropped
-    bool HandleEvent(Event* e) override;
-    /// the frame, then the answer to the restart question
-    void OnFrame() override;
 
     /// the current settings into the members and controls
     void SetupControls();
@@ -55,7 +49,7 @@ public:
     int GetHeight() const { return this->height; }
     bool GetShowShadows() const { return this->showShadows; }
     bool GetFullscreen() const { return this->fullscreen; }
-    bool IsRestartPending() const { return this->restartPending; }
+    bool IsRestartPending() const { return this->IsPending(this->restartQuestion); }
     float GetMusicVolume() const { return this->musicVolume; }
     float GetEffectVolume() const { return this->effectVolume; }
 
@@ -63,6 +57,16 @@ protected:
     ~HvOptions() override;
 
 private:
+    void OnOk(Event* e);
+    void OnBack(Event* e);
+    void OnDisplaySize(Event* e);
+    void OnShadow(Event* e);
+    void OnFullscreen(Event* e);
+    void OnVolumeStep(Event* e);
+    void OnSegment(Event* e);
+    /// 1 ends the program for the new display mode, 2 keeps the screen
+    void OnRestartAnswer(int answer);
+
     /// one volume row: its value, buttons, bar and sound category
     struct Row
     {
@@ -80,16 +84,12 @@ private:
     void ApplyVolume(const Row& row);
     /// the menu music from its start
     static void RestartMenuMusic();
-    static void ClickSound();
-    static void ShowScreen(int windowId);
-
-    static HvOptions* Singleton;
 
     int width;
     int height;
     bool showShadows;
     bool fullscreen;
-    bool restartPending;
+    int restartQuestion;
     /// the application's full-screen flag before "Ok"; Cancel puts it back
     bool fullscreenBeforeOk;
     struct DisplayGroup

@@ -1,0 +1,366 @@
+//------------------------------------------------------------------------------
+//  sequencermanager.cc
+//------------------------------------------------------------------------------
+#include "framework/sequencer/sequencermanager.h"
+#include "engine/gfx2/zfont2.h"
+#include "engine/gfx2/zgfxserver2.h"
+#include "framework/application/appserver.h"
+#include "framework/attr/attributes.h"
+#include "framework/db2/dataset.h"
+#include "framework/game/entity.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/factorymanager.h"
+#include "framework/managers/focusmanager.h"
+#include "framework/managers/worldmanagers.h"
+#include "framework/properties/cameraproperty.h"
+#include "framework/properties/inputproperty.h"
+#include "framework/sequencer/tracksequencer.h"
+
+FoundationImplementClass(Managers::SequencerManager, Game::Manager)
+ApplicationRegisterServer("Managers::SequencerManager", Managers::SequencerManager, true);
+
+namespace Managers
+{
+SequencerManager* SequencerManager::Singleton = 0;
+
+namespace
+{
+const char* const CameraInUseText = "Error Sequencer: Trying to use cutscene camera which is already in use.";
+const char* const CameraCategory = "SequencerCamera";
+} // namespace
+
+//------------------------------------------------------------------------------
+SequencerManager::SequencerManager() :
+    editMode(EditOff),
+    editedSequenceLoaded(false),
+    cutsceneCameraInUse(false),
+    cameraKey(0),
+    debugTextFont(0),
+    guiTextFont(0),
+    cutscenePlaying(false),
+    noCameraReported(false)
+{
+    z_assert(0 == Singleton);
+    Singleton = this;
+    this->editedSequencer = Sequencer::TrackSequencer::Create();
+    this->editedSequencer->SetType(Sequencer::TrackSequencer::EDITED);
+    this->editedSequencer->SetName("(edited)");
+    this->debugTextFont = LoadFont("DebugText", 12);
+    this->guiTextFont = LoadFont("SeqGUIText", 24);
+}
+
+SequencerManager::~SequencerManager()
+{
+    z_assert(Singleton);
+    Singleton = 0;
+    if (this->editedSequencer.isvalid())
+    {
+        this->editedSequencer->Discard();
+        this->editedSequencer = 0;
+    }
+    for (zFont2* f : { this->debugTextFont, this->guiTextFont })
+    {
+        if (f)
+        {
+            f->Release();
+        }
+    }
+}
+
+SequencerManager*
+SequencerManager::Instance()
+{
+    z_assert(0 != Singleton);
+    return Singleton;
+}
+
+/**
+    The sequence fonts: "Arial" through fontconfig, so a face is always
+    found. Without a render device (headless) there are none; a font that
+    does not load is a message and draws nothing.
+*/
+zFont2*
+SequencerManager::LoadFont(const char* name, int height)
+{
+    if (!zGfxServer2::HasInstance())
+    {
+        return 0;
+    }
+    zFontDesc desc;
+    desc.SetHeight(height);
+    desc.SetWeight((zFontDesc::Weight)3);
+    desc.SetAntiAliased(true);
+    desc.SetTypeFace("Arial");
+    zFont2* font = zGfxServer2::Instance()->NewFont(name, desc);
+    if (font && !font->IsLoaded() && !font->Load())
+    {
+        z_printf("SequencerManager: the font '%s' does not load; sequence texts are not drawn\n", name);
+        font->Release();
+        return 0;
+    }
+    return font;
+}
+
+//------------------------------------------------------------------------------
+void
+SequencerManager::OnStart()
+{
+    Game::Manager::OnStart();
+    this->cutscenePlaying = false;
+    this->noCameraReported = false;
+    if (!FactoryManager::HasInstance() || !FactoryManager::Instance()->HasBluePrint(CameraCategory))
+    {
+        return;
+    }
+    if (!SetupManager::HasInstance() || SetupManager::Instance()->GetCurrentLevel().IsEmpty())
+    {
+        return;
+    }
+    // game data without the category or its template gives no camera
+    CategoryManager* cm = CategoryManager::HasInstance() ? CategoryManager::Instance() : 0;
+    bool hasTemplate = false;
+    if (cm && cm->HasCategory(CameraCategory))
+    {
+        const CategoryManager::Category& cat = cm->GetCategory(CameraCategory);
+        hasTemplate = cat.HasTemplateDataset() && cat.HasInstanceDataset() &&
+                      cat.GetTemplateDataset()->Values()->HasColumn(Attr::Id) &&
+                      (InvalidIndex != cat.GetTemplateDataset()->Values()->FindRowIndexByAttr(
+                                           Attr::Attribute(Attr::Id, zString(CameraCategory))));
+    }
+    if (!hasTemplate)
+    {
+        z_printf("SequencerManager: the category '%s' has no template '%s'; no cut-scene camera\n", CameraCategory,
+                 CameraCategory);
+        return;
+    }
+    this->cutsceneCamera =
+        FactoryManager::Instance()->CreateEntityByTemplate(CameraCategory, CameraCategory, Game::Entity::LivePool);
+    // the camera never reaches the world database
+    this->cutsceneCamera->SetTransient(true);
+    EntityManager::Instance()->AttachEntity(this->cutsceneCamera);
+}
+
+void
+SequencerManager::OnBeginFrame()
+{
+    // a pool may change under an update (a bar's message ends its entity): walk copies
+    Util::Array<Ptr<Sequencer::TrackSequencer>> active = this->activeSequencerPool;
+    for (const Ptr<Sequencer::TrackSequencer>& s : active)
+    {
+        s->Update();
+    }
+    this->cutscenePlaying = false;
+    Util::Array<Ptr<Sequencer::TrackSequencer>> cutscenes = this->cutsceneSequencePool;
+    for (const Ptr<Sequencer::TrackSequencer>& s : cutscenes)
+    {
+        s->Update();
+        if (Sequencer::TrackSequencer::PLAYING == s->GetState())
+        {
+            this->cutscenePlaying = true;
+        }
+    }
+}
+
+void
+SequencerManager::OnDeactivate()
+{
+    this->DiscardEditedSequence();
+    while (!this->inactiveSequencerPool.IsEmpty())
+    {
+        this->RemoveSequencer(this->inactiveSequencerPool.Front());
+    }
+    while (!this->activeSequencerPool.IsEmpty())
+    {
+        this->RemoveSequencer(this->activeSequencerPool.Front());
+    }
+    this->cutsceneCamera = 0;
+    this->cameraKey = 0;
+    this->cutsceneCameraInUse = false;
+    Game::Manager::OnDeactivate();
+}
+
+//------------------------------------------------------------------------------
+void
+SequencerManager::AddSequencer(const Ptr<Sequencer::TrackSequencer>& s)
+{
+    z_assert(s.isvalid());
+    z_assert2(InvalidIndex == this->inactiveSequencerPool.FindIndex(s) && InvalidIndex == this->activeSequencerPool.FindIndex(s),
+              "Sequence allready added.");
+    this->inactiveSequencerPool.Append(s);
+}
+
+void
+SequencerManager::RemoveSequencer(const Ptr<Sequencer::TrackSequencer>& seq)
+{
+    z_assert(seq.isvalid());
+    Ptr<Sequencer::TrackSequencer> s = seq; // the pool may hold the last reference
+    if (this->cameraKey == s.get())
+    {
+        this->ReleaseCutsceneCamera(s.get());
+    }
+    s->Discard();
+    IndexT i = this->activeSequencerPool.FindIndex(s);
+    if (InvalidIndex != i)
+    {
+        this->activeSequencerPool.EraseIndex(i);
+        return;
+    }
+    i = this->inactiveSequencerPool.FindIndex(s);
+    z_assert2(InvalidIndex != i, "Sequence not found.");
+    this->inactiveSequencerPool.EraseIndex(i);
+}
+
+void
+SequencerManager::AddCutscene(const Ptr<Sequencer::TrackSequencer>& s)
+{
+    z_assert(s.isvalid());
+    z_assert2(InvalidIndex == this->cutsceneSequencePool.FindIndex(s), "Cutscene allready added.");
+    this->cutsceneSequencePool.Append(s);
+}
+
+void
+SequencerManager::RemoveCutscene(const Ptr<Sequencer::TrackSequencer>& s)
+{
+    z_assert(s.isvalid());
+    IndexT index = this->cutsceneSequencePool.FindIndex(s);
+    z_assert2(InvalidIndex != index, "Cutscene not found.");
+    if (this->cameraKey == s.get())
+    {
+        this->ReleaseCutsceneCamera(s.get());
+    }
+    this->cutsceneSequencePool.EraseIndex(index);
+}
+
+void
+SequencerManager::OnSequencerLostActivity(const Ptr<Sequencer::TrackSequencer>& s)
+{
+    IndexT i = this->activeSequencerPool.FindIndex(s);
+    if (InvalidIndex == i)
+    {
+        return;
+    }
+    this->activeSequencerPool.EraseIndex(i);
+    this->inactiveSequencerPool.Append(s);
+    if (Sequencer::TrackSequencer::STOPPED != s->GetState())
+    {
+        s->Pause();
+    }
+}
+
+void
+SequencerManager::OnSequencerGainedActivity(const Ptr<Sequencer::TrackSequencer>& s)
+{
+    IndexT i = this->inactiveSequencerPool.FindIndex(s);
+    if (InvalidIndex == i)
+    {
+        return;
+    }
+    this->inactiveSequencerPool.EraseIndex(i);
+    this->activeSequencerPool.Append(s);
+    if (Sequencer::TrackSequencer::STOPPED != s->GetState())
+    {
+        s->Play();
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+SequencerManager::LoadEditedSequence(zStream& stream)
+{
+    this->editedSequencer->Discard();
+    this->editedSequenceLoaded = this->editedSequencer->Load(stream);
+    return this->editedSequenceLoaded;
+}
+
+void
+SequencerManager::DiscardEditedSequence()
+{
+    this->editedSequencer->Discard();
+    this->editedSequenceLoaded = false;
+}
+
+bool
+SequencerManager::GetEditedSequenceIsCutscene() const
+{
+    return this->editedSequencer->GetEditedIsCutscene();
+}
+
+//------------------------------------------------------------------------------
+void
+SequencerManager::ReportCameraRefused(Sequencer::TrackSequencer* s)
+{
+    if (!this->cutsceneCamera.isvalid())
+    {
+        if (!this->noCameraReported)
+        {
+            z_printf("SequencerManager: this level has no \"%s\" camera; the camera bars of '%s' do nothing\n",
+                     CameraCategory, s ? s->GetName().Get() : "");
+            this->noCameraReported = true;
+        }
+        return;
+    }
+    if (s && !s->IsCameraRefusalReported())
+    {
+        z_printf("%s (sequence '%s')\n", CameraInUseText, s->GetName().Get());
+        s->SetCameraRefusalReported(true);
+    }
+}
+
+void
+SequencerManager::SetCutsceneCameraEntity(Game::Entity* e)
+{
+    this->cutsceneCamera = e;
+    this->cameraKey = 0;
+    this->cutsceneCameraInUse = false;
+}
+
+bool
+SequencerManager::AcquireCutsceneCamera(Sequencer::TrackSequencer* s)
+{
+    if (!this->cutsceneCamera.isvalid() || (this->cameraKey && this->cameraKey != s))
+    {
+        this->ReportCameraRefused(s);
+        return false;
+    }
+    this->cutsceneCameraInUse = true;
+    if (FocusManager::HasInstance())
+    {
+        // the focus goes only where a property can take it (the blueprint is game data)
+        Game::Entity* cam = this->cutsceneCamera;
+        if (cam->FindProperty(Properties::InputProperty::RTTI))
+        {
+            FocusManager::Instance()->SetInputFocusEntity(cam);
+        }
+        if (cam->FindProperty(Properties::CameraProperty::RTTI))
+        {
+            FocusManager::Instance()->SetCameraFocusEntity(cam);
+        }
+    }
+    this->cameraKey = s;
+    return true;
+}
+
+Game::Entity*
+SequencerManager::GetCutsceneCamera(Sequencer::TrackSequencer* s)
+{
+    if (this->cutsceneCamera.isvalid() && s && s == this->cameraKey)
+    {
+        return this->cutsceneCamera.get();
+    }
+    this->ReportCameraRefused(s);
+    return 0;
+}
+
+void
+SequencerManager::ReleaseCutsceneCamera(Sequencer::TrackSequencer* s)
+{
+    if (!s || s != this->cameraKey)
+    {
+        this->ReportCameraRefused(s);
+        return;
+    }
+    this->cameraKey = 0;
+    this->cutsceneCameraInUse = false;
+}
+} // namespace Managers

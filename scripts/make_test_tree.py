@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Makes a test data tree: the bundled tree with test levels of its own.
+
+    make_test_tree.py OUT [FRAGMENT.json ...]
+
+OUT/data mirrors the repository's data/ through symbolic links, except for
+what the fragments change: the world databases and the blueprints are made
+anew (scripts/make_world_db.py) from data/db/src/world.json with every
+fragment merged in, and the files beside a fragment ("sequences/*.xml")
+are linked into OUT/data. Without fragments the sequencer's test level
+(tests/data/sequencer/seqtest.json) is used. Start a program on it with
+
+    HALVANE_HOME=OUT scripts/play -novideo -level seqtest
+
+A fragment has the keys of world.json: "types" are added; "static" and
+"game" list tables whose rows are appended to the bundled table of that
+name, or that are added whole when the bundled world has no such table;
+"blueprints" are appended; "about" is ignored."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data")
+GENERATED = {"db", os.path.join("data", "tables", "blueprints.xml")}
+
+
+def merge(world, fragment):
+    world["types"].update(fragment.get("types", {}))
+    for section in ("static", "game"):
+        tables = {t["table"]: t for t in world[section]}
+        for t in fragment.get(section, []):
+            if t["table"] in tables:
+                tables[t["table"]]["rows"].extend(t["rows"])
+            else:
+                world[section].append(t)
+    world["blueprints"].extend(fragment.get("blueprints", []))
+
+
+def mirror(src, dst, rel=""):
+    """Links every entry of src into dst, descending only where a generated file lies."""
+    os.makedirs(dst, exist_ok=True)
+    for name in sorted(os.listdir(src)):
+        r = os.path.join(rel, name)
+        if r in GENERATED:
+            continue
+        s = os.path.join(src, name)
+        d = os.path.join(dst, name)
+        if any(g.startswith(r + os.sep) for g in GENERATED):
+            mirror(s, d, r)
+        else:
+            os.symlink(s, d)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    out = os.path.abspath(sys.argv[1])
+    fragments = sys.argv[2:] or [os.path.join(ROOT, "tests", "data", "sequencer", "seqtest.json")]
+    data = os.path.join(out, "data")
+    if os.path.lexists(data):
+        shutil.rmtree(data)
+    mirror(DATA, data)
+    with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
+        world = json.load(f)
+    for path in fragments:
+        with open(path, encoding="utf-8") as f:
+            merge(world, json.load(f))
+        # the files beside the fragment ("sequences/...") join the tree
+        here = os.path.dirname(os.path.abspath(path))
+        for sub in sorted(os.listdir(here)):
+            if os.path.isdir(os.path.join(here, sub)) and not os.path.lexists(os.path.join(data, sub)):
+                os.symlink(os.path.join(here, sub), os.path.join(data, sub))
+    os.makedirs(os.path.join(data, "db", "src"))
+    merged = os.path.join(data, "db", "src", "world.json")
+    with open(merged, "w", encoding="utf-8") as f:
+        json.dump(world, f, indent=1)
+    subprocess.check_call([sys.executable, os.path.join(ROOT, "scripts", "make_world_db.py"), merged, data])
+    print(data)
+
+
+if __name__ == "__main__":
+    main()
