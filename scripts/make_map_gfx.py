@@ -106,8 +106,8 @@ def terrain():
             shape("floor", (6.0 * x, -0.2, 6.0 * z), (4.0, 0.2, 4.0), (0.25, 0.24, 0.22, 1))])
     # the grid square and the overlay highlights, a little above the ground
     out["t_highlight"] = resource("grid square", [shape("frame", (0, 0.06, 0), (8.0, 0.02, 8.0), (1, 1, 1, 1), tex("grid"), "alpha")])
-    highlights = {"move_range": (0.25, 0.55, 1.0, 0.55), "attack_range": (1.0, 0.2, 0.15, 0.55),
-                  "unload_range": (1.0, 0.85, 0.2, 0.55), "selected_unit_blue": (0.2, 0.4, 1.0, 0.8),
+    highlights = {"move_range": (0.2, 0.5, 1.0, 0.7), "attack_range": (1.0, 0.2, 0.15, 0.7),
+                  "unload_range": (1.0, 0.85, 0.2, 0.7), "selected_unit_blue": (0.2, 0.4, 1.0, 0.8),
                   "selected_unit_red": (1.0, 0.15, 0.1, 0.8)}
     for name, c in highlights.items():
         out[name] = resource(name.replace("_", " "), [shape("mark", (0, 0.08, 0), (7.6, 0.02, 7.6), c, tex("highlight"), "alpha")])

@@ -22,6 +22,7 @@
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
+#include "game/entities/hvunit.h"
 #include "game/managers/hvfactorymanager.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/managers/render/hvmaprendermanager.h"
@@ -217,4 +218,49 @@ TEST_F(HvLevelRender, StockMapShowsTerrainUnitsInTheirColoursAndTheGrid)
     EXPECT_LT(Share(hidden, green), Share(shown, green) + 0.2);
     this->map->ToggleGrid();
     this->Frame();
+}
+
+TEST_F(HvLevelRender, SelectedUnitsMoveRangeAndTileAreDrawnOverTheGround)
+{
+    std::ifstream in(TestSupport::SourceDir() + "/data/maps/02_crossroads_1.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    zStream stream;
+    ASSERT_TRUE(stream.OpenString(zString(text.c_str())));
+    ASSERT_TRUE(this->map->ReadMap(stream));
+    stream.Close(true);
+    this->map->SetUpPlayers();
+    ASSERT_TRUE(this->map->BuildLevel());
+    this->entities->StartEntities();
+    this->map->CreateGridTiles();
+    this->map->CreateCursor();
+    this->map->ResetGrid();
+    const std::vector<unsigned char> before = this->Frame();
+
+    // the left half of the map in the move range, the selected unit's tile in blue
+    for (int i = 0; i < 100; i++)
+    {
+        if (i % 10 < 5 && 33 != i)
+        {
+            this->map->MarkMoveTile(i);
+        }
+    }
+    ASSERT_TRUE(this->map->MarkTile(33, HvGridTile::SelectedBlue, true));
+    const std::vector<unsigned char> marked = this->Frame();
+    int bluer = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4)
+    {
+        bluer += (marked[i + 2] > before[i + 2] + 25 && marked[i + 2] > marked[i + 1]) ? 1 : 0;
+    }
+    // a good share of the picture turns blue under the range marks
+    EXPECT_GT(bluer, 320 * 320 / 20);
+
+    // clearing the marks gives the plain picture back
+    this->map->ResetGrid();
+    const std::vector<unsigned char> cleared = this->Frame();
+    int still = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4)
+    {
+        still += (cleared[i + 2] > before[i + 2] + 25) ? 1 : 0;
+    }
+    EXPECT_LT(still, 320 * 320 / 200);
 }

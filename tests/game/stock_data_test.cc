@@ -163,13 +163,13 @@ Story()
 
 /// rows of a world database table, each row's cells as text
 std::vector<std::vector<std::string>>
-Query(const std::string& sql)
+Query(const std::string& sql, const char* file = "static.db4")
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    if (SQLITE_OK != sqlite3_open_v2((Root() + "data/db/static.db4").c_str(), &db, SQLITE_OPEN_READONLY, nullptr))
+    if (SQLITE_OK != sqlite3_open_v2((Root() + "data/db/" + file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr))
     {
-        ADD_FAILURE() << "no static world database";
+        ADD_FAILURE() << "no world database " << file;
         sqlite3_close(db);
         return rows;
     }
@@ -416,6 +416,30 @@ TEST(StockStory, ChaptersHaveMapsSetsAndTemplateRows)
     for (const std::vector<std::string>& row : Query("SELECT Id FROM _Template_Levels")) levels.insert(row[0]);
     EXPECT_TRUE(levels.count("weather1"));
     EXPECT_GE(levels.size(), 2u);
+}
+
+// A match's level is lit: without a light in its environment the lit
+// passes draw nothing, and the move range, the cursor and every other
+// transparent shape over the map stay unseen.
+TEST(StockWorld, EveryMatchLevelHasADirectionalLight)
+{
+    const auto levels = Query("SELECT DISTINCT _Level FROM _Instance_StrategyCamera", "game.db4");
+    EXPECT_GE(levels.size(), 3u);
+    for (const std::vector<std::string>& level : levels)
+    {
+        SCOPED_TRACE(level[0]);
+        bool lit = false;
+        for (const std::vector<std::string>& env :
+             Query("SELECT Graphics FROM _Instance_Environment WHERE _Level = '" + level[0] + "'", "game.db4"))
+        {
+            std::ifstream in(Root() + "data/gfxlib/" + env[0] + ".z2");
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(text.empty()) << env[0];
+            lit = lit || (std::string::npos != text.find("new zlightnode") &&
+                          std::string::npos != text.find(".settype \"Directional\""));
+        }
+        EXPECT_TRUE(lit);
+    }
 }
 
 // The four page lists of a chapter have one entry per page; the briefing

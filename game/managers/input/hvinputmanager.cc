@@ -162,6 +162,12 @@ HvInputManager::OnFrame()
 
     if (this->keysLocked)
     {
+        // the grid only changes the view: G still acts while an open window
+        // (the action menu above all) holds the other keys
+        if (KeyDown(Input2::Key::G_Key))
+        {
+            this->GridKey();
+        }
         return;
     }
     if (SessionType() != "Editor")
@@ -316,11 +322,17 @@ HvInputManager::CameraKeys()
     }
     else if (KeyDown(Input2::Key::G_Key))
     {
-        ClickSound();
-        if (HvMapServices::HasInstance())
-        {
-            HvMapServices::Instance()->ToggleGrid();
-        }
+        this->GridKey();
+    }
+}
+
+void
+HvInputManager::GridKey()
+{
+    ClickSound();
+    if (HvMapServices::HasInstance())
+    {
+        HvMapServices::Instance()->ToggleGrid();
     }
 }
 

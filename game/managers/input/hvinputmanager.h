@@ -66,6 +66,8 @@ private:
     /// T: ends the turn when the task bar's end-of-turn button is enabled
     void EndTurnKey();
     void CameraKeys();
+    /// G: shows or hides the grid, also while the keys are locked
+    void GridKey();
     void SendRotate(float angle);
 
     static HvInputManager* Singleton;
