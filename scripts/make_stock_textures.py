@@ -290,7 +290,8 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),
            ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
            ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
-           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X")]
+           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X"),
+           ("nopic", "?")]
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
 # the minimap's view of the camera at its six zoom steps: the half widths
 # (near and far edge) and the depth of the trapezoid, in mask pixels
