@@ -12,6 +12,7 @@
 #include "game/managers/campaign/hvachievementmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/campaign/hvmetahost.h"
+#include "game/managers/campaign/hvtablecells.h"
 
 FoundationImplementClass(Managers::HvCampaignManager, Game::Manager);
 
@@ -361,7 +362,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
         return zString();
     }
     Util::Array<zString> cells;
-    if (!ReadDataCells(zString(SetFolder) + set + "/cust_units.xml", cells, error))
+    if (!ReadTableDataCells(zString(SetFolder) + set + "/cust_units.xml", cells, error))
     {
         return zString();
     }
@@ -390,35 +391,6 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
     }
     copy.StripExtension();
     return copy;
-}
-
-bool
-HvCampaignManager::ReadDataCells(const zString& path, Util::Array<zString>& cells, zString& error)
-{
-    zXmlSpreadSheet book;
-    book.SetFatalErrors(false);
-    book.SetFilename(path);
-    if (!zFileServer2::Instance()->FileExists(path) || !book.Open(zXmlSpreadSheet::Read))
-    {
-        error.Format("the table '%s' could not be read (%s)", path.Get(),
-                     book.HasError() ? book.GetError().Get() : "no such file");
-        return false;
-    }
-    zXmlTable* table = book.NumTables() > 0 ? book.GetTable(0) : 0;
-    if (!table || table->NumRows() <= FirstDataRow)
-    {
-        error.Format("File '%s' table 1 doesn't contain data!", path.Get());
-        return false;
-    }
-    cells.Clear();
-    for (int row = FirstDataRow; row < table->NumRows(); row++)
-    {
-        for (int col = 0; col < table->NumColumns(); col++)
-        {
-            cells.Append(table->Cell(row, col).AsString());
-        }
-    }
-    return true;
 }
 
 bool

@@ -91,8 +91,6 @@ public:
     /// appends player 2's rows built from the balancing set's cells to the
     /// map file's unit table; false (with the reason) when it does not parse
     static bool WriteOpponentUnitRows(const zString& copyPath, const Util::Array<zString>& cells, zString& error);
-    /// the cells of every data row of a workbook's first sheet, row by row
-    static bool ReadDataCells(const zString& path, Util::Array<zString>& cells, zString& error);
 
     // lookups by chapter Id (empty, or 0, for an unknown Id)
     zString GetCondition(const zString& id) const;

@@ -17,6 +17,7 @@
 #include "game/managers/campaign/hvachievementmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvmetahost.h"
+#include "game/managers/campaign/hvtablecells.h"
 
 FoundationImplementClass(Managers::HvFreeplayManager, Game::Manager);
 
@@ -607,30 +608,7 @@ HvFreeplayManager::ReadCustomizationCells(const zString& folder, const zString& 
     {
         path = zString(StockSetFolder) + fileName;
     }
-    zXmlSpreadSheet book;
-    book.SetFatalErrors(false);
-    book.SetFilename(path);
-    if (!zFileServer2::Instance()->FileExists(path) || !book.Open(zXmlSpreadSheet::Read))
-    {
-        error.Format("the table '%s' could not be read (%s)", path.Get(),
-                     book.HasError() ? book.GetError().Get() : "no such file");
-        return false;
-    }
-    zXmlTable* table = book.NumTables() > 0 ? book.GetTable(0) : 0;
-    if (!table || table->NumRows() <= FirstDataRow)
-    {
-        error.Format("HvFreeplayManager::StartMap(): File '%s' table 1 doesn't contain data!", path.Get());
-        return false;
-    }
-    cells.Clear();
-    for (int row = FirstDataRow; row < table->NumRows(); row++)
-    {
-        for (int col = 0; col < table->NumColumns(); col++)
-        {
-            cells.Append(table->Cell(row, col).AsString());
-        }
-    }
-    return true;
+    return ReadTableDataCells(path, cells, error, "HvFreeplayManager::StartMap(): ");
 }
 
 bool

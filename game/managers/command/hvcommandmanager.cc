@@ -4,6 +4,7 @@
 //  carrying out commands and the build menu.
 //------------------------------------------------------------------------------
 #include "game/managers/command/hvcommandmanager.h"
+#include "game/managers/command/hvcommandaccess.h"
 
 #include <cmath>
 #include "foundation/core/debug.h"
@@ -31,6 +32,7 @@ FoundationImplementClass(Managers::HvCommandManager, Game::Manager);
 namespace Managers
 {
 HvCommandManager* HvCommandManager::Singleton = 0;
+using namespace CommandAccess;
 
 namespace
 {
@@ -45,47 +47,10 @@ KeyboardHeld(int keyCode)
            Input2::InputServer::Instance()->GetKeyboard()->KeyPressed(Input2::Key::Code(keyCode));
 }
 
-HvInterfaceServices*
-Gui()
-{
-    return HvInterfaceServices::HasInstance() ? HvInterfaceServices::Instance() : 0;
-}
-
-HvSessionServices*
-Session()
-{
-    return HvSessionServices::HasInstance() ? HvSessionServices::Instance() : 0;
-}
-
-HvMapManager*
-Map()
-{
-    return HvMapManager::HasInstance() ? HvMapManager::Instance() : 0;
-}
-
-HvInputManager*
-Input()
-{
-    return HvInputManager::HasInstance() ? HvInputManager::Instance() : 0;
-}
-
 void
 Sound(const char* name)
 {
-    if (HvSoundServices::HasInstance())
-    {
-        HvSoundServices::Instance()->PlaySound(name, EffectCategory);
-    }
-}
-
-zString
-Localized(const char* key)
-{
-    if (Locale::LocaleServer::HasInstance() && Locale::LocaleServer::Instance()->IsOpen())
-    {
-        return Locale::LocaleServer::Instance()->GetLocaleText(key);
-    }
-    return zString(key);
+    PlaySound(name, EffectCategory);
 }
 
 void
@@ -1069,39 +1034,7 @@ HvCommandManager::ExecuteTargetClick()
         this->OnMoveFinished();
         return false;
     }
-    if (reachable && u)
-    {
-        if (0 != this->cargoTable.GetCargo(selected->GetString(Game::HvUnit::UnitId), u->GetString(Game::HvUnit::UnitId)))
-        {
-            this->EnterTransporter(u);
-        }
-        else
-        {
-            selected->SetMarkerState(1);
-            this->ClearSelection();
-            this->OnTileClicked(t, true);
-        }
-        return false;
-    }
-    if (!u)
-    {
-        return false;
-    }
-    if (u->GetInt(Game::HvUnit::Owner) == selected->GetInt(Game::HvUnit::Owner))
-    {
-        this->ClearSelection();
-        this->OnTileClicked(t, true);
-        return false;
-    }
-    if (map->IsAttackMarked(t))
-    {
-        this->currentCommand.Set(5, this->fromTile, t, -1, "NONE");
-        Ptr<Message::HvAttackMessage> msg = Message::HvAttackMessage::Create();
-        msg->target = u;
-        msg->counterAttack = false;
-        selected->SendSync(msg.get_unsafe());
-        this->state = 5;
-    }
+    this->ClickOnUnitTile(selected, u, reachable, true);
     return false;
 }
 
@@ -1325,6 +1258,19 @@ HvCommandManager::MoveInstantly()
         this->ReleaseOriginBuilding();
         return true;
     }
+    this->ClickOnUnitTile(selected, u, reachable, false);
+    return false;
+}
+
+/**
+    The selected unit's target toTile holds the unit u (or nothing): a
+    reachable transporter taking it is entered, another reachable or own
+    unit is selected instead, an attack-marked enemy is attacked.
+*/
+void
+HvCommandManager::ClickOnUnitTile(Game::HvUnit* selected, Game::HvUnit* u, bool reachable, bool resetMarker)
+{
+    const int t = this->toTile;
     if (reachable && u)
     {
         if (0 != this->cargoTable.GetCargo(selected->GetString(Game::HvUnit::UnitId), u->GetString(Game::HvUnit::UnitId)))
@@ -1333,22 +1279,27 @@ HvCommandManager::MoveInstantly()
         }
         else
         {
+            if (resetMarker)
+            {
+                selected->SetMarkerState(1);
+            }
             this->ClearSelection();
             this->OnTileClicked(t, true);
         }
-        return false;
+        return;
     }
     if (!u)
     {
-        return false;
+        return;
     }
     if (u->GetInt(Game::HvUnit::Owner) == selected->GetInt(Game::HvUnit::Owner))
     {
         this->ClearSelection();
         this->OnTileClicked(t, true);
-        return false;
+        return;
     }
-    if (map->IsAttackMarked(t))
+    HvMapManager* map = Map();
+    if (map && map->IsAttackMarked(t))
     {
         this->currentCommand.Set(5, this->fromTile, t, -1, "NONE");
         Ptr<Message::HvAttackMessage> msg = Message::HvAttackMessage::Create();
@@ -1357,7 +1308,6 @@ HvCommandManager::MoveInstantly()
         selected->SendSync(msg.get_unsafe());
         this->state = 5;
     }
-    return false;
 }
 
 void

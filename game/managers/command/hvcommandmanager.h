@@ -149,6 +149,9 @@ public:
     // --- carrying out
     /// places the selected unit on currentCommand's target at once; true when it stands there
     bool MoveInstantly();
+    /// the target toTile holds u or nothing: enter, reselect or attack;
+    /// resetMarker gives the selected unit its plain marker before reselecting
+    void ClickOnUnitTile(Game::HvUnit* selected, Game::HvUnit* u, bool reachable, bool resetMarker);
     /// turns the transform to face from fromTile to toTile
     void FaceMoveDirection(matrix44& transform);
     /// sends the selected unit along the path from, to; false without a path

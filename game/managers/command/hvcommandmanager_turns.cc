@@ -13,6 +13,7 @@
 //  the match is left for the main screen (state 21).
 //------------------------------------------------------------------------------
 #include "game/managers/command/hvcommandmanager.h"
+#include "game/managers/command/hvcommandaccess.h"
 
 #include <cstdlib>
 #include "foundation/core/debug.h"
@@ -36,66 +37,12 @@
 namespace Managers
 {
 int HvCommandManager::checkTurnNumber = -1;
+using namespace CommandAccess;
 
 namespace
 {
 const int ComputerClient = 3;
 const int ExternalProgramClient = 4;
-
-HvInterfaceServices*
-Gui()
-{
-    return HvInterfaceServices::HasInstance() ? HvInterfaceServices::Instance() : 0;
-}
-
-HvSessionServices*
-Session()
-{
-    return HvSessionServices::HasInstance() ? HvSessionServices::Instance() : 0;
-}
-
-HvTurnServices*
-Turns()
-{
-    return HvTurnServices::HasInstance() ? HvTurnServices::Instance() : 0;
-}
-
-HvShellServices*
-Shell()
-{
-    return HvShellServices::HasInstance() ? HvShellServices::Instance() : 0;
-}
-
-HvMapManager*
-Map()
-{
-    return HvMapManager::HasInstance() ? HvMapManager::Instance() : 0;
-}
-
-HvInputManager*
-Input()
-{
-    return HvInputManager::HasInstance() ? HvInputManager::Instance() : 0;
-}
-
-void
-PlaySound(const char* name, int category)
-{
-    if (HvSoundServices::HasInstance())
-    {
-        HvSoundServices::Instance()->PlaySound(name, category);
-    }
-}
-
-zString
-Localized(const char* key)
-{
-    if (Locale::LocaleServer::HasInstance() && Locale::LocaleServer::Instance()->IsOpen())
-    {
-        return Locale::LocaleServer::Instance()->GetLocaleText(key);
-    }
-    return zString(key);
-}
 
 zString
 SessionType()
