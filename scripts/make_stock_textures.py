@@ -290,8 +290,7 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),
            ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
            ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
-           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X"),
-           ("nopic", "?")]
+           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X")]
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
 # the minimap's view of the camera at its six zoom steps: the half widths
 # (near and far edge) and the depth of the trapezoid, in mask pixels
@@ -448,6 +447,8 @@ def game_pictures():
         dds("gui/%s.dds" % name, icon(text, (90, 75, 55), 64, (190, 170, 140)))
     for i, d in enumerate(COMPASS):
         dds("gui/compass_%s.dds" % d, icon(d.upper(), (40, 40, 40), 32))
+    # a free-play map without a picture of its own
+    dds("gui/nopic.dds", landscape((70, 80, 95), (60, 70, 50), 128, 96))
     for name, (coat, initial) in SPEAKERS.items():
         dds("characters/%s.dds" % name, portrait(coat, initial))
     # next-player portraits: the player names in lower case, "msh" for Mrs. Howitzer
