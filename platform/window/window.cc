@@ -311,6 +311,54 @@ HasCursorImage()
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+SDL_Cursor* waitCursor = 0;
+bool waiting = false;
+} // namespace
+
+void
+SetWaitCursor(bool busy)
+{
+    waiting = busy;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return;
+    }
+    if (busy)
+    {
+        if (!waitCursor)
+        {
+            waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+        }
+        if (waitCursor)
+        {
+            SDL_SetCursor(waitCursor);
+        }
+        return;
+    }
+    if (imageCursor)
+    {
+        SDL_SetCursor(imageCursor);
+        return;
+    }
+    if (!systemCursor)
+    {
+        systemCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+    if (systemCursor)
+    {
+        SDL_SetCursor(systemCursor);
+    }
+}
+
+bool
+IsWaitCursor()
+{
+    return waiting;
+}
+
+//------------------------------------------------------------------------------
 std::vector<std::pair<int, int>>
 ListDisplayModes()
 {

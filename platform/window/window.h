@@ -91,6 +91,11 @@ bool SetCursorImage(const unsigned char* bgra, int width, int height, int hotX, 
 void SetSystemCursorImage();
 /// true while an image set by SetCursorImage is the cursor
 bool HasCursorImage();
+/// the system's wait cursor while busy; afterwards the cursor before it
+/// (the image set by SetCursorImage, else the system arrow)
+void SetWaitCursor(bool busy);
+/// true while SetWaitCursor(true) is in force
+bool IsWaitCursor();
 /// width and height of every mode of the first display (needs a window)
 std::vector<std::pair<int, int>> ListDisplayModes();
 

@@ -1,0 +1,264 @@
+//------------------------------------------------------------------------------
+//  hvmenuwindow.cc
+//------------------------------------------------------------------------------
+#include "game/ui/menu/hvmenuwindow.h"
+
+#include "foundation/core/debug.h"
+#include "framework/managers/timemanager.h"
+#include "framework/ui/button.h"
+#include "framework/ui/canvas.h"
+#include "framework/ui/event.h"
+#include "framework/ui/label.h"
+#include "game/managers/gui/hvguimanager.h"
+#include "game/services/hvappservices.h"
+#include "game/services/hvsoundservices.h"
+#include "game/ui/hvhudparts.h"
+#include "platform/window/window.h"
+
+FoundationImplementClass(UI::HvMenuWindow, UI::HvWindow);
+FoundationImplementClass(UI::HvGuiBackground, UI::HvWindow);
+
+namespace UI
+{
+namespace
+{
+Managers::HvGuiManager*
+Gui()
+{
+    return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+HvMenuWindow::HvMenuWindow() :
+    bindings(0, 8),
+    questions(0, 4),
+    localizedLabelNames(0, 4),
+    localizedButtonNames(0, 8),
+    pausesWorld(false),
+    dropsUnknownEvents(false),
+    worldPaused(false)
+{
+}
+
+HvMenuWindow::~HvMenuWindow()
+{
+    if (this->IsOpen())
+    {
+        HvMenuWindow::Close();
+    }
+}
+
+void
+HvMenuWindow::Open()
+{
+    if (this->IsOpen())
+    {
+        return;
+    }
+    Window::Open();
+    if (this->pausesWorld && !this->worldPaused && Managers::TimeManager::HasInstance())
+    {
+        Managers::TimeManager::Instance()->PauseAllTimeSources();
+        this->worldPaused = true;
+    }
+    if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsEnglish())
+    {
+        for (int i = 0; i < this->localizedLabelNames.Size(); i++)
+        {
+            if (Label* l = this->Find<Label>(this->localizedLabelNames[i].Get()))
+            {
+                this->localizedLabels.Append(l);
+            }
+        }
+        for (int i = 0; i < this->localizedButtonNames.Size(); i++)
+        {
+            if (Button* b = this->Find<Button>(this->localizedButtonNames[i].Get()))
+            {
+                this->localizedButtons.Append(b);
+            }
+        }
+        this->ApplyEnglishTextures();
+    }
+}
+
+void
+HvMenuWindow::Close()
+{
+    if (this->worldPaused)
+    {
+        this->worldPaused = false;
+        if (Managers::TimeManager::HasInstance())
+        {
+            Managers::TimeManager::Instance()->ContinueAllTimeSources();
+        }
+    }
+    this->localizedLabels.Clear();
+    this->localizedButtons.Clear();
+    if (this->IsOpen())
+    {
+        Window::Close();
+    }
+}
+
+bool
+HvMenuWindow::HandleEvent(Event* e)
+{
+    const zString& name = e->GetName();
+    for (int i = 0; i < this->bindings.Size(); i++)
+    {
+        if (this->bindings[i].name == name)
+        {
+            // a handler may switch screens and so drop the GUI manager's reference
+            Ptr<HvMenuWindow> self = this;
+            (this->*(this->bindings[i].handler))(e);
+            return true;
+        }
+    }
+    if (this->dropsUnknownEvents)
+    {
+        return false;
+    }
+    return Window::HandleEvent(e);
+}
+
+void
+HvMenuWindow::OnFrame()
+{
+    Ptr<HvMenuWindow> self = this;
+    HvWindow::OnFrame();
+    Managers::HvGuiManager* gui = Gui();
+    if (!gui)
+    {
+        return;
+    }
+    for (int i = 0; i < this->questions.Size(); i++)
+    {
+        const int answer = gui->messageBoxAnswer;
+        if (this->questions[i].pending && NoAnswer != answer)
+        {
+            this->questions[i].pending = false;
+            (this->*(this->questions[i].handler))(answer);
+        }
+    }
+}
+
+bool
+HvMenuWindow::IsPending(int question) const
+{
+    return question >= 0 && question < this->questions.Size() && this->questions[question].pending;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMenuWindow::BindEvent(const char* name, EventHandler handler)
+{
+    Binding b;
+    b.name = name;
+    b.handler = handler;
+    this->bindings.Append(b);
+}
+
+int
+HvMenuWindow::AddAnswerHandler(AnswerHandler handler)
+{
+    Question q;
+    q.handler = handler;
+    q.pending = false;
+    this->questions.Append(q);
+    return this->questions.Size() - 1;
+}
+
+void
+HvMenuWindow::Ask(int question, const char* key, bool withCancel)
+{
+    this->AskText(question, Text(key), withCancel);
+}
+
+void
+HvMenuWindow::AskText(int question, const zString& text, bool withCancel)
+{
+    z_assert(question >= 0 && question < this->questions.Size());
+    this->questions[question].pending = true;
+    NotifyText(text, withCancel);
+}
+
+void
+HvMenuWindow::Notify(const char* key)
+{
+    NotifyText(Text(key), false);
+}
+
+void
+HvMenuWindow::NotifyText(const zString& text, bool withCancel)
+{
+    if (Gui())
+    {
+        // the answer belongs to this box from now on, whether or not a box window exists
+        Gui()->messageBoxAnswer = NoAnswer;
+        Gui()->ShowMessageBox(text, withCancel);
+    }
+}
+
+void
+HvMenuWindow::AddLocalizedLabel(const char* name)
+{
+    this->localizedLabelNames.Append(zString(name));
+}
+
+void
+HvMenuWindow::AddLocalizedButton(const char* name)
+{
+    this->localizedButtonNames.Append(zString(name));
+}
+
+Element*
+HvMenuWindow::FindElement(const char* name, const Foundation::Rtti* rtti) const
+{
+    Canvas* canvas = this->GetCanvas();
+    Element* e = canvas ? canvas->FindChildElement(name) : 0;
+    if (e && rtti && !e->IsA(*rtti))
+    {
+        return 0;
+    }
+    return e;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMenuWindow::ClickSound()
+{
+    HvSoundServices::Effect("ok_button");
+}
+
+void
+HvMenuWindow::ShowScreen(int windowId)
+{
+    if (Gui())
+    {
+        Gui()->OpenWindow(windowId);
+    }
+}
+
+zString
+HvMenuWindow::Text(const char* key)
+{
+    return HvParts::Localized(key);
+}
+
+void
+HvMenuWindow::SetWaitCursor(bool busy)
+{
+    Platform::SetWaitCursor(busy);
+}
+
+//------------------------------------------------------------------------------
+HvGuiBackground::HvGuiBackground()
+{
+    this->SetResourceName("gui/gui_background");
+}
+
+HvGuiBackground::~HvGuiBackground()
+{
+}
+} // namespace UI
