@@ -123,6 +123,7 @@ MUSIC = {
     "mus_eval_neg": lambda: mix(melody([A4, F4, E4, D4, C4, D4, C4, 0], 0.45, 0.3), drone([110], 3.6, 0.1)),
     "mus_dialogue_calm": lambda: mix(melody([E4, G4, A4, G4, E4, D4, E4, 0], 0.55, 0.25), drone([165], 4.4, 0.1)),
     "mus_dialogue_tense": lambda: mix(melody([D4, D4, F4, D4, G4, F4, E4, D4], 0.35, 0.3), drone([73, 110], 2.8, 0.15)),
+    "mus_credits": lambda: mix(melody([G4, C5, E5, D5, C5, G4, A4, G4], 0.6, 0.25), drone([98, 147], 4.8, 0.12)),
 }
 # effect waves
 EFFECTS = {
@@ -165,6 +166,7 @@ CUES = [
     ("bgm_evaluation_neg", "Music", "mus_eval_neg", 0.8, 255),
     ("bgm_dialogue_calm", "Music", "mus_dialogue_calm", 0.7, 255),
     ("bgm_dialogue_tense", "Music", "mus_dialogue_tense", 0.7, 255),
+    ("bgm_credits", "Music", "mus_credits", 0.8, 255),
     ("ok_button", "UI", "fx_click", 1.0, 0),
     ("mouseover_button", "UI", "fx_hover", 0.6, 0),
     ("ui_windowclose", "UI", "fx_whoosh", 0.7, 0),

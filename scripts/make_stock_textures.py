@@ -282,6 +282,11 @@ LABELS = [("btn_continue", "WEITER", "CONTINUE"), ("btn_options", "OPTIONEN", "O
           ("btn_cancel", "ABBRECHEN", "CANCEL"), ("btn_close", "SCHLIESSEN", "CLOSE"),
           ("label_music", "MUSIK", "MUSIC"), ("label_effects", "EFFEKTE", "EFFECTS"),
           ("label_blitzmove", "SCHNELLZUG", "QUICK MOVES"), ("pause", "PAUSE", "PAUSED")]
+# captions of the options screen: file, German, English
+OPTIONS_LABELS = [("label_shadows", "SCHATTEN", "SHADOWS"), ("label_fullscreen", "VOLLBILD", "FULL SCREEN"),
+                  ("label_resolution", "AUFLÖSUNG", "RESOLUTION")]
+# the options screen's resolution buttons: width, height
+RESOLUTIONS = [(800, 600), (1024, 768), (1280, 1024), (1680, 1050)]
 # small symbols of the head-up windows: file, text on the button
 SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "END"),
            ("tb_end_of_turn_highlight", "END"), ("tb_next_unit", ">"), ("tb_overview", "OV"),
@@ -460,7 +465,9 @@ def game_pictures():
         dds("characters/think%d.dds" % step, thinking(step))
     for name, (sky, ground) in BACKGROUNDS.items():
         dds("backgrounds/%s.dds" % name, landscape(sky, ground))
-    for name, de, en in LABELS:
+    for w, h in RESOLUTIONS:
+        dds("gui/res_%d.dds" % w, labelled("%d X %d" % (w, h), 256, 64))
+    for name, de, en in LABELS + OPTIONS_LABELS:
         big = name in ("pause",)
         dds("local_ger/%s.dds" % name, labelled(de, 256, 96 if big else 64))
         dds("local_eng/%s.dds" % name, labelled(en, 256, 96 if big else 64))

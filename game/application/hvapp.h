@@ -99,6 +99,8 @@ public:
     void SetShadows(bool on);
     /// the size the next start uses (written into the profile at Close)
     void SetScreenSize(int width, int height);
+    /// the full-screen flag the next start uses (written into the profile at Close)
+    void SetFullscreen(bool on) { this->fullscreen = on; }
     /// true when the size or the full-screen flag differ from the display mode
     bool IsDisplayModeChange(int width, int height, bool fullscreen) const;
     /// the desktop size query (the primary display by default; tests)

@@ -184,6 +184,52 @@ HvAppLink::RequestState(const zString& state)
 }
 
 //------------------------------------------------------------------------------
+int HvAppLink::GetRequestedDisplayWidth() const { return HvApp::HasInstance() ? HvApp::Instance()->GetScreenWidth() : 1024; }
+bool HvAppLink::GetShowShadows() const { return HvApp::HasInstance() && HvApp::Instance()->GetShowShadows(); }
+bool HvAppLink::GetFullscreen() const { return HvApp::HasInstance() && HvApp::Instance()->GetFullscreen(); }
+
+void
+HvAppLink::GetRunningDisplayMode(int& width, int& height, bool& fullscreen) const
+{
+    if (!HvApp::HasInstance())
+    {
+        HvAppServices::GetRunningDisplayMode(width, height, fullscreen);
+        return;
+    }
+    const zDisplayMode2& mode = HvApp::Instance()->GetDisplayMode();
+    width = mode.GetWidth();
+    height = mode.GetHeight();
+    fullscreen = zDisplayMode2::Fullscreen == mode.GetType();
+}
+
+void
+HvAppLink::SetShowShadows(bool on)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetShadows(on);
+    }
+}
+
+void
+HvAppLink::SetFullscreen(bool on)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetFullscreen(on);
+    }
+}
+
+void
+HvAppLink::SetRequestedDisplaySize(int width, int height)
+{
+    if (HvApp::HasInstance())
+    {
+        HvApp::Instance()->SetScreenSize(width, height);
+    }
+}
+
+//------------------------------------------------------------------------------
 zString
 HvMatchLink::GetSessionType() const
 {

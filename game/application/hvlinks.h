@@ -47,6 +47,13 @@ public:
     void RequestState(const zString& state) override;
     zString SetGameLevel(const zString& name) override;
     void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
+    int GetRequestedDisplayWidth() const override;
+    void GetRunningDisplayMode(int& width, int& height, bool& fullscreen) const override;
+    bool GetShowShadows() const override;
+    void SetShowShadows(bool on) override;
+    bool GetFullscreen() const override;
+    void SetFullscreen(bool on) override;
+    void SetRequestedDisplaySize(int width, int height) override;
 };
 
 class HvMatchLink : public HvMatchServices

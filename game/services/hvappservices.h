@@ -54,4 +54,23 @@ public:
     /// requests the "Game" state with a new game and opens the load
     /// screen; a non-empty save name continues that world database
     virtual void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) {}
+
+    // --- display settings (the options screen); a 1024 x 768 window by default
+    /// the display width the profile asked for
+    virtual int GetRequestedDisplayWidth() const { return 1024; }
+    /// the running display mode
+    virtual void GetRunningDisplayMode(int& width, int& height, bool& fullscreen) const
+    {
+        width = 1024;
+        height = 768;
+        fullscreen = false;
+    }
+    virtual bool GetShowShadows() const { return true; }
+    /// shadows switch at once
+    virtual void SetShowShadows(bool on) {}
+    virtual bool GetFullscreen() const { return false; }
+    /// the flag the next start uses (kept in the profile at the end)
+    virtual void SetFullscreen(bool on) {}
+    /// the size the next start uses (kept in the profile at the end)
+    virtual void SetRequestedDisplaySize(int width, int height) {}
 };
