@@ -458,6 +458,8 @@ def game_pictures():
         dds("gui/%s.dds" % name, icon(text, (90, 75, 55), 64, (190, 170, 140)))
     for i, d in enumerate(COMPASS):
         dds("gui/compass_%s.dds" % d, icon(d.upper(), (40, 40, 40), 32))
+    # a free-play map without a picture of its own
+    dds("gui/nopic.dds", landscape((70, 80, 95), (60, 70, 50), 128, 96))
     for name, (coat, initial) in SPEAKERS.items():
         dds("characters/%s.dds" % name, portrait(coat, initial))
     # next-player portraits: the player names in lower case, "msh" for Mrs. Howitzer

@@ -181,6 +181,14 @@ PathIsDirectory(const char* path)
 
 //------------------------------------------------------------------------------
 bool
+PathIsExecutable(const char* path)
+{
+    struct stat st;
+    return 0 == stat(path, &st) && S_ISREG(st.st_mode) && 0 == access(path, X_OK);
+}
+
+//------------------------------------------------------------------------------
+bool
 PathIsReadOnly(const char* path)
 {
     struct stat st;

@@ -71,6 +71,8 @@ int64_t FileSize(FileHandle* h);
 bool PathIsFile(const char* path);
 /// true when the path is a folder
 bool PathIsDirectory(const char* path);
+/// true when the path is a regular file that the user may run
+bool PathIsExecutable(const char* path);
 /// true when the owner may not write it; a missing path reads as read-only
 bool PathIsReadOnly(const char* path);
 /// set or clear the write permissions; a missing path is left alone

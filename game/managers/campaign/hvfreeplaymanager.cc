@@ -755,6 +755,20 @@ HvFreeplayManager::SetPlayerNames(const zString& player1, const zString& player2
 }
 
 void
+HvFreeplayManager::SetPlayer1Program(const zString& p)
+{
+    this->player1Program = p.IsEmpty() ? zString("NONE") : p;
+    this->player1Setup.SetExternalProgram(this->player1Program);
+}
+
+void
+HvFreeplayManager::SetPlayer2Program(const zString& p)
+{
+    this->player2Program = p.IsEmpty() ? zString("NONE") : p;
+    this->player2Setup.SetExternalProgram(this->player2Program);
+}
+
+void
 HvFreeplayManager::ResetSettings()
 {
     this->player1Name = MetaHost()->GetLocaleText("player1");
@@ -762,8 +776,8 @@ HvFreeplayManager::ResetSettings()
     this->textureSet = zString();
     this->ruleSetFolder = zString();
     this->currentMap = "FreePlayManagerMapNotSet";
-    this->player1Program = "NONE";
-    this->player2Program = "NONE";
+    this->SetPlayer1Program("NONE");
+    this->SetPlayer2Program("NONE");
     this->computerStarts = false;
 }
 

@@ -99,8 +99,11 @@ public:
     int GetPlayer2Type() const { return this->player2Type; }
     void SetPlayer1Type(int t);
     void SetPlayer2Type(int t);
-    void SetPlayer1Program(const zString& p) { this->player1Program = p; }
-    void SetPlayer2Program(const zString& p) { this->player2Program = p; }
+    /// the program path of a player, also in its setup; empty stores "NONE"
+    void SetPlayer1Program(const zString& p);
+    void SetPlayer2Program(const zString& p);
+    const zString& GetPlayer1Program() const { return this->player1Program; }
+    const zString& GetPlayer2Program() const { return this->player2Program; }
     const HvClientSetup& GetPlayer1Setup() const { return this->player1Setup; }
     const HvClientSetup& GetPlayer2Setup() const { return this->player2Setup; }
     void SetTextureSet(const zString& s) { this->textureSet = s; }
