@@ -652,19 +652,17 @@ TEST_F(HvInputFixture, ClicksAreDroppedWhileThePlayerMayNotAct)
     EXPECT_EQ("click 23", this->Frame());
     this->Click(Input2::MouseButton::RightButton);
     EXPECT_EQ("right 23", this->Frame());
-    // locked keys still pass clicks; of the keys only the grid's acts
+    // locked keys still pass clicks, and no key acts
     this->input->keysLocked = true;
     this->Click(Input2::MouseButton::LeftButton);
     this->Key(Input2::Key::T_Key);
     EXPECT_EQ("click 23", this->Frame());
     for (Input2::Key::Code key : { Input2::Key::T_Key, Input2::Key::N_Key, Input2::Key::C_Key, Input2::Key::Q_Key,
-                                   Input2::Key::M_Key, Input2::Key::F6 })
+                                   Input2::Key::M_Key, Input2::Key::F6, Input2::Key::G_Key })
     {
         this->Key(key);
         EXPECT_EQ("", this->Frame()) << key;
     }
-    this->Key(Input2::Key::G_Key);
-    EXPECT_EQ("play ok_button, grid", this->Frame());
 }
 
 TEST_F(HvInputFixture, ShortcutAndCameraKeys)

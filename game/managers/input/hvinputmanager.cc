@@ -162,12 +162,6 @@ HvInputManager::OnFrame()
 
     if (this->keysLocked)
     {
-        // the grid only changes the view: G still acts while an open window
-        // (the action menu above all) holds the other keys
-        if (KeyDown(Input2::Key::G_Key))
-        {
-            this->GridKey();
-        }
         return;
     }
     if (SessionType() != "Editor")
