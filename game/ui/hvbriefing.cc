@@ -101,9 +101,8 @@ HvBriefing::LoadTexts()
     Element* info = this->GetCanvas() ? this->GetCanvas()->FindChildElement("infoText") : 0;
     if (info && info->IsA(TextLabel::RTTI))
     {
-        zString hint = Locale("continueDialogHelp");
-        hint.ANSItoUTF8();
-        static_cast<TextLabel*>(info)->SetText(hint);
+        // a locale text, UTF-8 already
+        static_cast<TextLabel*>(info)->SetText(Locale("continueDialogHelp"));
     }
     const zString sessionType = HvSessionServices::HasInstance() ? HvSessionServices::Instance()->GetSessionType()
                                                                  : zString();

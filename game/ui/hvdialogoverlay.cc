@@ -65,9 +65,8 @@ HvDialogOverlay::SetText(const zString& text)
     Element* e = this->GetCanvas() ? this->GetCanvas()->FindChildElement("text") : 0;
     if (e && e->IsA(TextLabel::RTTI))
     {
-        zString utf8 = text;
-        utf8.ANSItoUTF8();
-        static_cast<TextLabel*>(e)->SetText(utf8);
+        // the pages are locale texts, UTF-8 already
+        static_cast<TextLabel*>(e)->SetText(text);
         e->SetDirty();
     }
 }
