@@ -918,7 +918,8 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
         cats->LoadInstances("weather1");
         EXPECT_NE(std::string::npos, capture.Text().find("has no table '_Instance_Tree'; it starts empty"))
             << capture.Text();
-        EXPECT_TRUE(Vavezi2::TreeLoader::Create()->Load(Util::Array<zString>()));
+        Ptr<Vavezi2::TreeLoader> loader = Vavezi2::TreeLoader::Create();
+        EXPECT_TRUE(loader->Load(Util::Array<zString>()));
         EXPECT_EQ(0, this->trees->GetNumTreeInstances());
         cats->UnloadInstances();
         this->trees->Unload();
