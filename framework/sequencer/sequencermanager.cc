@@ -46,8 +46,6 @@ SequencerManager::SequencerManager() :
     this->editedSequencer = Sequencer::TrackSequencer::Create();
     this->editedSequencer->SetType(Sequencer::TrackSequencer::EDITED);
     this->editedSequencer->SetName("(edited)");
-    this->debugTextFont = LoadFont("DebugText", 12);
-    this->guiTextFont = LoadFont("SeqGUIText", 24);
 }
 
 SequencerManager::~SequencerManager()
@@ -61,7 +59,7 @@ SequencerManager::~SequencerManager()
     }
     for (zFont2* f : { this->debugTextFont, this->guiTextFont })
     {
-        if (f)
+        if (f && zGfxServer2::HasInstance())
         {
             f->Release();
         }
@@ -103,31 +101,44 @@ SequencerManager::LoadFont(const char* name, int height)
 }
 
 //------------------------------------------------------------------------------
+/**
+    The cut-scene camera of the loaded level, from the blueprint and
+    template "SequencerCamera". Before a level's instances are loaded there
+    is nothing to make it in yet; game data without the template gives no
+    camera (one message).
+*/
 void
-SequencerManager::OnStart()
+SequencerManager::CreateCutsceneCamera()
 {
-    Game::Manager::OnStart();
-    this->cutscenePlaying = false;
-    this->noCameraReported = false;
+    if (this->cutsceneCamera.isvalid() && !this->cutsceneCamera->IsActive())
+    {
+        // the world it belonged to is gone
+        this->cutsceneCamera = 0;
+        this->cameraKey = 0;
+        this->cutsceneCameraInUse = false;
+    }
+    if (this->cutsceneCamera.isvalid())
+    {
+        return;
+    }
     if (!FactoryManager::HasInstance() || !FactoryManager::Instance()->HasBluePrint(CameraCategory))
     {
         return;
     }
-    if (!SetupManager::HasInstance() || SetupManager::Instance()->GetCurrentLevel().IsEmpty())
+    if (!SetupManager::HasInstance() || SetupManager::Instance()->GetCurrentLevel().IsEmpty() ||
+        !EntityManager::HasInstance() || !CategoryManager::HasInstance())
     {
         return;
     }
-    // game data without the category or its template gives no camera
-    CategoryManager* cm = CategoryManager::HasInstance() ? CategoryManager::Instance() : 0;
-    bool hasTemplate = false;
-    if (cm && cm->HasCategory(CameraCategory))
+    CategoryManager* cm = CategoryManager::Instance();
+    if (!cm->HasCategory(CameraCategory) || !cm->GetCategory(CameraCategory).HasInstanceDataset())
     {
-        const CategoryManager::Category& cat = cm->GetCategory(CameraCategory);
-        hasTemplate = cat.HasTemplateDataset() && cat.HasInstanceDataset() &&
-                      cat.GetTemplateDataset()->Values()->HasColumn(Attr::Id) &&
-                      (InvalidIndex != cat.GetTemplateDataset()->Values()->FindRowIndexByAttr(
-                                           Attr::Attribute(Attr::Id, zString(CameraCategory))));
+        return;
     }
+    const CategoryManager::Category& cat = cm->GetCategory(CameraCategory);
+    bool hasTemplate = cat.HasTemplateDataset() && cat.GetTemplateDataset()->Values()->HasColumn(Attr::Id) &&
+                       (InvalidIndex != cat.GetTemplateDataset()->Values()->FindRowIndexByAttr(
+                                            Attr::Attribute(Attr::Id, zString(CameraCategory))));
     if (!hasTemplate)
     {
         z_printf("SequencerManager: the category '%s' has no template '%s'; no cut-scene camera\n", CameraCategory,
@@ -139,6 +150,44 @@ SequencerManager::OnStart()
     // the camera never reaches the world database
     this->cutsceneCamera->SetTransient(true);
     EntityManager::Instance()->AttachEntity(this->cutsceneCamera);
+}
+
+void
+SequencerManager::OnStart()
+{
+    Game::Manager::OnStart();
+    this->cutscenePlaying = false;
+    this->noCameraReported = false;
+    this->CreateCutsceneCamera();
+}
+
+void
+SequencerManager::OnLoad()
+{
+    Game::Manager::OnLoad();
+    this->CreateCutsceneCamera();
+}
+
+zFont2*
+SequencerManager::GetDebugTextFont()
+{
+    if (0 == this->debugTextFont && !this->debugFontTried && zGfxServer2::HasInstance())
+    {
+        this->debugFontTried = true;
+        this->debugTextFont = LoadFont("DebugText", 12);
+    }
+    return this->debugTextFont;
+}
+
+zFont2*
+SequencerManager::GetGuiTextFont()
+{
+    if (0 == this->guiTextFont && !this->guiFontTried && zGfxServer2::HasInstance())
+    {
+        this->guiFontTried = true;
+        this->guiTextFont = LoadFont("SeqGUIText", 24);
+    }
+    return this->guiTextFont;
 }
 
 void

@@ -47,6 +47,8 @@ public:
 
     /// makes the cut-scene camera when the level has its blueprint
     void OnStart() override;
+    /// the same after a world was loaded
+    void OnLoad() override;
     /// updates the active in-game sequences and the cut-scenes
     void OnBeginFrame() override;
     /// discards the edited and the in-game sequences
@@ -90,9 +92,9 @@ public:
     void SetEditMode(int m) { this->editMode = m; }
     void SetTrackBarSelection(const Util::Array<zGuid>& guids) { this->trackBarSelectionList = guids; }
     bool IsTrackBarSelected(const zGuid& guid) const { return 0 != this->trackBarSelectionList.Find(guid); }
-    /// null without a render device or when the font did not load
-    zFont2* GetDebugTextFont() const { return this->debugTextFont; }
-    zFont2* GetGuiTextFont() const { return this->guiTextFont; }
+    /// loaded on first use once the render device is open; null before or when it does not load
+    zFont2* GetDebugTextFont();
+    zFont2* GetGuiTextFont();
 
     const Util::Array<Ptr<Sequencer::TrackSequencer>>& GetActivePool() const { return this->activeSequencerPool; }
     const Util::Array<Ptr<Sequencer::TrackSequencer>>& GetInactivePool() const { return this->inactiveSequencerPool; }
@@ -105,6 +107,7 @@ private:
     /// one log line per sequence that asks for a camera it cannot have
     void ReportCameraRefused(Sequencer::TrackSequencer* s);
     static zFont2* LoadFont(const char* name, int height);
+    void CreateCutsceneCamera();
 
     static SequencerManager* Singleton;
     int editMode;
@@ -121,6 +124,8 @@ private:
     zFont2* guiTextFont;
     bool cutscenePlaying;
     bool noCameraReported;
+    bool debugFontTried = false;
+    bool guiFontTried = false;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::SequencerManager)

@@ -31,6 +31,7 @@
 #include "framework/properties/environmentproperties.h"
 #include "framework/properties/inputproperty.h"
 #include "framework/properties/mouseinputproperties.h"
+#include "framework/sequencer/sequencermanager.h"
 #include "framework/input2/inputserver.h"
 #include "framework/input2/mouse.h"
 #include "framework/game/time/timesource.h"
@@ -794,4 +795,33 @@ TEST_F(WorldLoad, PointAndClickTurnsTheFocusEntitysMouseIntoMovesAndCameraReques
 
     Managers::EntityManager::Instance()->RemoveEntity(hero.get());
     input->Close();
+}
+
+//------------------------------------------------------------------------------
+TEST_F(WorldLoad, TheCutsceneCameraComesFromItsBlueprintAndIsNotSaved)
+{
+    this->Write("data/tables/blueprints.xml",
+                "<BluePrints>\n"
+                "  <Entity type=\"Marker\" cppclass=\"Entity\"/>\n"
+                "  <Entity type=\"Camera\" cppclass=\"Entity\">\n"
+                "    <Property type=\"CameraProperty\"/>\n"
+                "    <Property type=\"InputProperty\"/>\n"
+                "  </Entity>\n"
+                "  <Entity type=\"SequencerCamera\" cppclass=\"Entity\">\n"
+                "    <Property type=\"TransformableProperty\"/>\n"
+                "    <Property type=\"InputProperty\"/>\n"
+                "    <Property type=\"SequencerCameraProperty\"/>\n"
+                "  </Entity>\n"
+                "</BluePrints>\n");
+    this->Start();
+    this->Attach(Managers::SequencerManager::Create());
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    Game::Entity* camera = Managers::SequencerManager::Instance()->GetCutsceneCameraEntity();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->IsActive());
+    EXPECT_TRUE(camera->IsTransient()); // its row is dropped when the world is saved
+    EXPECT_EQ(1, this->NumEntities("SequencerCamera"));
+    // the level's own camera keeps the focus until a cut-scene asks
+    this->server->OnFrame();
+    EXPECT_NE(camera, Managers::FocusManager::Instance()->GetCameraFocusEntity());
 }
