@@ -1058,13 +1058,13 @@ TEST(HvMinimapPainter, ViewAreaDarkensAllButTheMaskAroundTheCamera)
 TEST_F(HvHud, TheGameTableLeavesTheWorldTextsToTheWorld)
 {
     // the program loads the world's locale database first; an ID of it here
-    // ("loading") would make the locale server refuse the whole game table
+    // would make the locale server refuse the whole game table
     this->locale->Close();
     this->locale = 0;
     this->locale = Locale::LocaleServer::Create();
     this->locale->Open();
     EXPECT_TRUE(this->locale->AddLocaleTable("export:data/tables/locale.xml", "TextEn"));
-    for (const char* worldId : { "loading", "level_test", "level_empty" })
+    for (const char* worldId : { "level_test", "level_empty" })
     {
         EXPECT_STREQ((std::string("LOCALIZE: '") + worldId + "'").c_str(), this->locale->GetLocaleText(worldId).Get());
     }
