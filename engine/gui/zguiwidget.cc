@@ -508,6 +508,24 @@ zGuiWidget::LabelBrush(double guiTime)
     return this->defaultBrush;
 }
 
+zGuiBrush&
+zGuiWidget::ButtonBrush(bool pressed, bool mouseOver, double guiTime)
+{
+    if (!this->IsEnabled())
+    {
+        return this->disabledBrush;
+    }
+    if (pressed)
+    {
+        return this->pressedBrush;
+    }
+    if (mouseOver || this->InBlinkHighlight(guiTime))
+    {
+        return this->highlightBrush;
+    }
+    return this->defaultBrush;
+}
+
 zGuiWindow*
 zGuiWidget::GetOwnerWindow() const
 {

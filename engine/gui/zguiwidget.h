@@ -142,6 +142,8 @@ protected:
     void PutEvent(int type);
     /// the brush a label draws: disabled, the bright half of a blink, or default
     zGuiBrush& LabelBrush(double guiTime);
+    /// the brush a button draws: disabled, pressed, highlighted, blink or default
+    zGuiBrush& ButtonBrush(bool pressed, bool mouseOver, double guiTime);
     /// the GUI time is in the bright half of the blink period
     bool InBlinkHighlight(double guiTime) const;
 
