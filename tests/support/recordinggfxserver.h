@@ -17,6 +17,7 @@
     only sets its state (Valid, or Empty for empty textures and render
     targets) and counts the load.
 */
+#include <cstring>
 #include <string>
 #include <vector>
 #include "engine/gfx2/zfont2.h"
@@ -25,6 +26,7 @@
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
+#include "platform/codepage.h"
 
 namespace TestSupport
 {
@@ -189,6 +191,22 @@ public:
         this->Log(std::string("DrawText ") + text.Get());
         zFont2* font = this->GetFont();
         this->texts.push_back({ text.Get(), color, rect, flags, font ? font->GetName() : "" });
+    }
+    /// fixed text metrics in screen units: the width of one character and
+    /// the height of a line; (0, 0) measures every text as empty
+    vector2 charSize;
+    vector2 GetTextExtent(const zString& text) override
+    {
+        const char* s = text.Get() ? text.Get() : "";
+        const size_t len = strlen(s);
+        int n = 0;
+        for (size_t i = 0; i < len; n++)
+        {
+            size_t used = 1;
+            Platform::DecodeTextChar(s + i, len - i, &used);
+            i += used;
+        }
+        return vector2((float)n * this->charSize.x, this->charSize.y);
     }
     void DrawShape(ShapeType type, const matrix44& m, const vector4& c) override
     {
