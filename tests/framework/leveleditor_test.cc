@@ -951,6 +951,14 @@ TEST_F(Placement, GroupRotatesAboutEachObjectAndScalesAlongItsAxes)
 
 TEST(LevelEditorInput, HandlersAttachAtPriorityTwoAndToolsWithoutHandlersAreHarmless)
 {
+    // the tools and gizmos are made by name
+    for (const char* name : { "LevelEditor::LevelEditorInputUtil", "LevelEditor::PlacementUtil", "LevelEditor::TransformFeature",
+                              "LevelEditor::TranslateFeature", "LevelEditor::ScaleFeature", "LevelEditor::RotationFeature" })
+    {
+        Ptr<Foundation::RefCounted> made = Foundation::Factory::Instance()->Create(name);
+        EXPECT_EQ(zString(name), made->GetClassName());
+    }
+
     // created without handlers, destroyed without HandleInput
     Ptr<LevelEditorInputUtil> bare = LevelEditorInputUtil::Create();
     bare->HandleInput();
