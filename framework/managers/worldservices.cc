@@ -57,6 +57,15 @@ WorldServices::SetTreeLevelBox(const bbox3& box)
     }
 }
 
+void
+WorldServices::ClearTreesInside(const bbox3& area)
+{
+    if (Trees && Trees != this)
+    {
+        Trees->ClearTreesInside(area);
+    }
+}
+
 bool
 WorldServices::HasPhysics() const
 {

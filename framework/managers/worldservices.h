@@ -186,8 +186,8 @@ public:
     /// installs the physics part (not owned; null: none): the physics calls
     /// of services that do not override them go there
     static void SetPhysics(WorldServices* physics);
-    /// installs the trees part (not owned; null: none): SetTreeLevelBox of
-    /// services that do not override it goes there
+    /// installs the trees part (not owned; null: none): SetTreeLevelBox and
+    /// ClearTreesInside of services that do not override them go there
     static void SetTrees(WorldServices* trees);
 
     // physics
@@ -231,6 +231,9 @@ public:
     // trees, navigation, visibility
     /// a level begins: its trees are loaded into that box (the last level's go)
     virtual void SetTreeLevelBox(const bbox3& box);
+    /// the loaded trees standing inside the area (x and z) go: the playable
+    /// ground of a map stays clear of the level's forest
+    virtual void ClearTreesInside(const bbox3& area);
     /// opens the navigation server (afresh when it is open), when there is one
     virtual void OpenNavigation();
     virtual void CloseNavigation();

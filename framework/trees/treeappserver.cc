@@ -87,6 +87,15 @@ TreeAppServer::SetTreeLevelBox(const bbox3& box)
 }
 
 void
+TreeAppServer::ClearTreesInside(const bbox3& area)
+{
+    if (this->treeServer->IsValid() && this->treeServer->IsLoaded())
+    {
+        this->treeServer->DeleteTreesInside(area);
+    }
+}
+
+void
 TreeAppServer::BeginLevelRender(Graphics::Level* level)
 {
     if (!this->treeServer->IsValid())

@@ -851,6 +851,18 @@ TEST_F(TreeLevel, StockForestLoadsCollidesAndUnloads)
     EXPECT_EQ(-1.0f, this->HitHeight(at[1].x, at[1].z));
     EXPECT_EQ(1, this->level->GetNumShapes());
 
+    // a map's ground is cleared: the trees inside the area go (heights do
+    // not count), those outside stay and the shape follows once
+    EXPECT_EQ(2, this->trees->DeleteTreesInside(bbox3(vector3(-22.5f, 0, 10), vector3(12.5f, 1, 20))));
+    EXPECT_FALSE(this->trees->HasTreeInstance("tree2"));
+    EXPECT_FALSE(this->trees->HasTreeInstance("tree3"));
+    EXPECT_EQ(6, pool->GetNumTreeInstances());
+    EXPECT_EQ(-1.0f, this->HitHeight(at[2].x, at[2].z));
+    EXPECT_EQ(-1.0f, this->HitHeight(at[3].x, at[3].z));
+    EXPECT_GT(this->HitHeight(at[4].x, at[4].z), 2.0f);
+    EXPECT_EQ(1, this->level->GetNumShapes());
+    EXPECT_EQ(0, this->trees->DeleteTreesInside(bbox3(vector3(-30, 0, 10), vector3(1, 1, 1))));
+
     // the clock counts rendered frames
     EXPECT_EQ(0, this->trees->GetFrameCount());
     for (int f = 0; f < 3; f++)
@@ -896,7 +908,7 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
         const char* level;
         int trees;
     };
-    const Case cases[] = { { "weather1", 800 }, { "test", 0 } };
+    const Case cases[] = { { "weather1", 2700 }, { "test", 0 } };
     for (const Case& c : cases)
     {
         this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
