@@ -22,6 +22,7 @@ WorldServices NoServices;
 WorldServices* Current = &NoServices;
 WorldServices* Physics = 0;
 WorldServices* Trees = 0;
+WorldServices* Grass = 0;
 } // namespace
 
 WorldServices*
@@ -46,6 +47,48 @@ void
 WorldServices::SetTrees(WorldServices* trees)
 {
     Trees = trees;
+}
+
+void
+WorldServices::SetGrass(WorldServices* grass)
+{
+    Grass = grass;
+}
+
+void
+WorldServices::SetupGrassForEntity(GfxEntity* entity)
+{
+    if (Grass && Grass != this)
+    {
+        Grass->SetupGrassForEntity(entity);
+    }
+}
+
+void
+WorldServices::OpenGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->OpenGrass();
+    }
+}
+
+void
+WorldServices::CloseGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->CloseGrass();
+    }
+}
+
+void
+WorldServices::UpdateGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->UpdateGrass();
+    }
 }
 
 void

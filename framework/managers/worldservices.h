@@ -189,6 +189,9 @@ public:
     /// installs the trees part (not owned; null: none): SetTreeLevelBox and
     /// ClearTreesInside of services that do not override them go there
     static void SetTrees(WorldServices* trees);
+    /// installs the grass part (not owned; null: none): the grass calls of
+    /// services that do not override them go there
+    static void SetGrass(WorldServices* grass);
 
     // physics
     virtual bool HasPhysics() const;
@@ -275,9 +278,9 @@ public:
     virtual void RemovePostEffect(PostEffect* effect) {}
     /// the grass renderer, when there is one, registers the grass layers
     /// "GrassLayer0" to "GrassLayer3" under the "model" node of the entity's resource
-    virtual void SetupGrassForEntity(GfxEntity* entity) {}
-    virtual void OpenGrass() {}
-    virtual void CloseGrass() {}
-    virtual void UpdateGrass() {}
+    virtual void SetupGrassForEntity(GfxEntity* entity);
+    virtual void OpenGrass();
+    virtual void CloseGrass();
+    virtual void UpdateGrass();
 };
 } // namespace Managers
