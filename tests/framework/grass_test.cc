@@ -535,6 +535,50 @@ TEST_F(GrassWorld, WindowFollowsTheCamera)
     this->ExpectOnePatchPerPosition();
 }
 
+// Library data is outside input: a library without plants, and one whose
+// patch names would clash with another's after "/" becomes "_", are left
+// out with a message naming the ground; the ground copy is still made.
+TEST_F(GrassWorld, BadLibrariesAreLeftOutWithAMessage)
+{
+    const std::string meadow = ReadAll(this->fs->ManglePath("home:data/gfxlib/grass/meadow.z2").Get());
+    this->Write("gfxlib/a/b_c.z2", meadow);
+    this->Write("gfxlib/a_b/c.z2", meadow);
+    this->Write("gfxlib/grasstest/empty.z2", "# ---\n# $parser:ztclserver$ $class:ztransformnode$\n# ---\n"
+                                             "new ztransformnode model\nsel model\nnew ztransformnode plain\nsel ..\n");
+    this->Write("gfxlib/grasstest/flat.z2", FlatGround);
+    this->fs->SetAssign("gfxlib", this->Path("gfxlib").c_str());
+    const struct
+    {
+        const char* layer;
+        const char* library;
+        bool added;
+        const char* message;
+    } cases[] = {
+        { "GrassLayer0", "a/b_c", true, "" },
+        { "GrassLayer1", "a_b/c", false, "clashes with 'a/b_c'" },
+        { "GrassLayer2", "grasstest/empty", false, "no plant hierarchy nodes found in 'grasstest/empty'" },
+        { "GrassLayer3", "a/b_c", true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        FrameworkTest::PrintCapture capture;
+        GrassLayerInfo info;
+        info.name = c.layer;
+        info.libraryName = c.library;
+        info.resourceName = "grasstest/flat";
+        EXPECT_EQ(c.added, this->renderer->AddGrassLayer(info)) << c.layer;
+        if (!c.added)
+        {
+            EXPECT_NE(std::string::npos, capture.Text().find(c.message)) << capture.Text();
+            EXPECT_NE(std::string::npos, capture.Text().find("grasstest/flat")) << capture.Text();
+        }
+    }
+    EXPECT_EQ(2, this->renderer->GetLayers().Size());
+    EXPECT_EQ(1, this->renderer->GetLibraries().Size()) << "shared by name";
+    EXPECT_EQ(81, this->renderer->GetLibraries().ValueAtIndex(0)->GetNumPatches());
+    EXPECT_EQ(1, this->renderer->GetGroundEntities().Size());
+}
+
 // The sloped field at two places 25 m apart: grass on the ground.
 TEST_F(GrassWorld, SlopedFieldShowsGrass)
 {
