@@ -38,6 +38,7 @@
 #include "framework/managers/focusmanager.h"
 #include "framework/managers/timemanager.h"
 #include "framework/managers/worldhooks.h"
+#include "framework/message/cameramessages.h"
 #include "framework/remote/remotenotify.h"
 #include "framework/remote/remoteserver.h"
 #include "framework/sequencer/sequencermanager.h"
@@ -64,6 +65,27 @@ public:
     void OnStateLeave(const zString&) override {}
 };
 FoundationImplementClass(RemoteTest::QuietGameState, Application::GameStateHandler);
+
+/// logs the cut-scene messages its entity gets
+class CutsceneRecorder : public Game::Property
+{
+    FoundationDeclareClass(CutsceneRecorder);
+public:
+    void SetupAcceptedMessages() override
+    {
+        this->RegisterMessage(Message::CutsceneControl::Id);
+        this->RegisterMessage(Message::AnimUpdate::Id);
+        Game::Property::SetupAcceptedMessages();
+    }
+    void HandleMessage(Message::Msg* msg) override
+    {
+        if (msg->CheckId(Message::CutsceneControl::Id))
+            Log.push_back("control " + std::to_string(static_cast<Message::CutsceneControl*>(msg)->GetCommand()));
+        else if (msg->CheckId(Message::AnimUpdate::Id))
+            Log.push_back(std::string("anim ") + static_cast<Message::AnimUpdate*>(msg)->GetAnimationName().Get());
+    }
+};
+FoundationImplementClass(RemoteTest::CutsceneRecorder, Game::Property);
 
 /// a bar kind that logs what its sequence and the editor do to it
 class RecBar : public Sequencer::TrackBar
@@ -95,10 +117,17 @@ namespace Sequencer
 using RecBar = RemoteTest::RecBar;
 }
 FoundationRegisterClass(RemoteTest::QuietGameState)
+namespace Properties
+{
+using CutsceneRecorder = RemoteTest::CutsceneRecorder;
+}
 namespace
 {
 // the sequence kinds are looked up as "Sequencer::" + type
 const bool recBarRegistered = Foundation::Factory::RegisterClass(&RemoteTest::RecBar::RTTI, "Sequencer::RecBar");
+// the blueprints name properties as "Properties::" + type
+const bool recorderRegistered =
+    Foundation::Factory::RegisterClass(&RemoteTest::CutsceneRecorder::RTTI, "Properties::CutsceneRecorder");
 
 using RemoteTest::Log;
 
@@ -107,6 +136,9 @@ const char* const BluePrintsXml = "<BluePrints>\n"
                                   "    <Property type=\"TransformableProperty\"/>\n"
                                   "    <Property type=\"InputProperty\"/>\n"
                                   "    <Property type=\"RemoteCameraProperty\"/>\n"
+                                  "  </Entity>\n"
+                                  "  <Entity type=\"Thing\" cppclass=\"Entity\">\n"
+                                  "    <Property type=\"CutsceneRecorder\"/>\n"
                                   "  </Entity>\n"
                                   "</BluePrints>\n";
 
@@ -272,13 +304,18 @@ protected:
                                           { Db2::Column(Attr::CategoryName, Db2::Column::Primary), Db2::Column(Attr::IsVirtualCategory),
                                             Db2::Column(Attr::IsSpecialCategory), Db2::Column(Attr::CategoryTemplateTable),
                                             Db2::Column(Attr::CategoryInstanceTable) });
-        w->BeginRow();
-        w->SetString(Attr::CategoryName, "RemoteCamera");
-        w->SetBool(Attr::IsVirtualCategory, false);
-        w->SetBool(Attr::IsSpecialCategory, false);
-        w->SetString(Attr::CategoryTemplateTable, "_Template_RemoteCamera");
-        w->SetString(Attr::CategoryInstanceTable, "_Instance_RemoteCamera");
-        w->EndRow();
+        const char* cats[][3] = { { "RemoteCamera", "_Template_RemoteCamera", "_Instance_RemoteCamera" },
+                                  { "Thing", "", "_Instance_Thing" } };
+        for (auto& c : cats)
+        {
+            w->BeginRow();
+            w->SetString(Attr::CategoryName, c[0]);
+            w->SetBool(Attr::IsVirtualCategory, false);
+            w->SetBool(Attr::IsSpecialCategory, false);
+            w->SetString(Attr::CategoryTemplateTable, c[1]);
+            w->SetString(Attr::CategoryInstanceTable, c[2]);
+            w->EndRow();
+        }
         ASSERT_TRUE(w->Close());
         w = this->Writer(db, "_Template_RemoteCamera", { Db2::Column(Attr::Id, Db2::Column::Primary), Db2::Column(Attr::Name) });
         w->BeginRow();
@@ -298,6 +335,15 @@ protected:
         w->SetGuid(Attr::Guid, g);
         w->SetString(Attr::Id, "elsewhere");
         w->SetString(Attr::_Level, "Far");
+        w->EndRow();
+        ASSERT_TRUE(w->Close());
+        w = this->Writer(db, "_Instance_Thing",
+                         { Db2::Column(Attr::Guid, Db2::Column::Primary), Db2::Column(Attr::_ID), Db2::Column(Attr::_Level) });
+        g.Generate();
+        w->BeginRow();
+        w->SetGuid(Attr::Guid, g);
+        w->SetString(Attr::_ID, "crate1");
+        w->SetString(Attr::_Level, "Home");
         w->EndRow();
         ASSERT_TRUE(w->Close());
         w = this->Writer(db, "_Instance_Levels", { Db2::Column(Attr::Id, Db2::Column::Primary) });
@@ -487,6 +533,25 @@ TEST_F(RemoteLink, DebugFlagsLevelsAndEntities)
     EXPECT_EQ("<ok>", c.Ask("deleteentity id=nobody", this->pump));
     EXPECT_EQ("<ok>", c.Ask("cutscenecontrol id=nobody cmd=play", this->pump));
     EXPECT_EQ("<error>", c.Ask("cutscenecontrol id=nobody", this->pump));
+
+    // a live entity by its "_ID": cut-scene messages, then removal
+    Ptr<Game::Entity> crate =
+        this->factory->CreateEntityByCategory("Thing", this->categories->GetInstanceTable("Thing"), 0, Game::Entity::LivePool);
+    this->entities->AttachEntity(crate);
+    Log.clear();
+    for (const char* line : { "cutscenecontrol id=crate1 cmd=play", "cutscenecontrol id=crate1 cmd=pause",
+                              "cutscenecontrol id=crate1 cmd=rewind", "cutscenecontrol id=crate1 cmd=update animName=walk",
+                              "cutscenecontrol id=crate1 cmd=stop" })
+    {
+        EXPECT_EQ("<ok>", c.Ask(line, this->pump)) << line;
+    }
+    EXPECT_EQ("<error>", c.Ask("cutscenecontrol id=crate1 cmd=update", this->pump)) << "update needs animName";
+    EXPECT_EQ("control 0, control 1, control 2, anim walk", Joined());
+    EXPECT_EQ("<ok>", c.Ask("deleteentity id=crate1", this->pump));
+    EXPECT_TRUE(this->entities->HasDelayedJob(crate)) << "removal is queued";
+    this->Frame();
+    EXPECT_EQ(nullptr, this->entities->GetEntityByAttr(Attr::Attribute(Attr::_ID, zString("crate1")), true, false))
+        << "no live entity has the id any more";
 
     // levels: names that could leave the database and levels it lacks are refused
     struct Case
