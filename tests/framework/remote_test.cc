@@ -855,6 +855,20 @@ TEST_F(RemoteLink, HostilePeersAreRefused)
         EXPECT_TRUE(StillAnswering());
     }
 
+    {   // an editor that vanishes while notifications go out: no SIGPIPE, the link runs on
+        RemoteToolClient c;
+        Connect(c);
+        EXPECT_EQ("<unknown>", c.Ask("Foo", this->pump));
+        c.Close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 5; i++)
+        {
+            this->remote->Send(Remote::Notify::Playback("stop"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_TRUE(StillAnswering());
+
     {   // a length field below 3 cannot be answered: the connection closes
         RemoteToolClient c;
         Connect(c);
