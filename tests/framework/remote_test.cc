@@ -6,6 +6,7 @@
 //  camera and a game state. A test client speaks the protocol byte for byte.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -919,13 +920,16 @@ TEST_F(RemoteLink, PeersOfAnotherUserAreRefused)
 
 TEST_F(RemoteLink, OpenCloseAndRegistry)
 {
-    // the commands of this program, in order; reopening registers them again
+    // the commands of this program (later ones may join); reopening registers them again
     std::vector<std::string> names;
     for (const zString& n : this->remote->GetCommandNames())
         names.push_back(n.Get());
-    EXPECT_EQ(std::vector<std::string>({ "cutscenecontrol", "deleteentity", "loadlevelcommand", "setcamkeyrequest",
-                                         "toggledebug", "togglepause", "updatecamera" }),
-              names);
+    for (const char* cmd : { "cutscenecontrol", "deleteentity", "loadlevelcommand", "setcamkeyrequest", "toggledebug",
+                             "togglepause", "updatecamera" })
+    {
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), cmd)) << cmd;
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "looked up by bisection";
     EXPECT_TRUE(this->remote->HasXmlCommandHandler("createsequence"));
     EXPECT_TRUE(this->remote->HasXmlCommandHandler("updatedsequencedata"));
     zIpcServer* first = this->remote->GetIpcServer();
