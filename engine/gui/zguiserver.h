@@ -19,6 +19,7 @@
 
     The class "zguiwindow" must exist before the server is made.
 */
+#include <cstdint>
 #include "engine/gui/zguibrush.h"
 #include "engine/gui/zguievent.h"
 #include "engine/kernel/zautoref.h"
@@ -58,6 +59,12 @@ public:
     const vector2& GetDisplaySize() const { return this->displaySize; }
     /// one display pixel in screen units
     vector2 GetPixelSize() const;
+
+    // drawing (zguiserver_render.cc): screen units map onto the viewport
+    /// a skin brush into a screen rectangle; nothing for a brush without a name
+    void DrawBrush(const zGuiRect& rect, zGuiBrush& brush);
+    /// the quads queued so far, then the text at once in the current font
+    void DrawText(const char* text, const vector4& color, const zGuiRect& rect, uint32_t flags);
 
     // root path and windows
     void SetRootPath(const char* path);
