@@ -19,6 +19,7 @@
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,8 @@ const Point PreviousColumn = { 431, 449 };
 /// the action menu opens over the unit in the middle
 const Point MenuAttack = { 511, 363 };
 const Point MenuWait = { 512, 404 };
+/// a point of the wait button's face: the menu is open
+const Point MenuFace = { 498, 392 };
 /// the task bar's end-of-turn button
 const Point EndOfTurn = { 511, 731 };
 
@@ -224,6 +227,52 @@ public:
         }
         Sleep(after);
     }
+    /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
+    int Pixel(Point p)
+    {
+        const std::string txt = Run("import -window " + this->window + " -crop 1x1+" + std::to_string(p.x) + "+" +
+                                    std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
+        const size_t hash = txt.find('#');
+        return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
+    }
+    /// a window or menu panel (dark slate) at the point, not the map
+    bool IsPanel(Point p)
+    {
+        const int c = this->Pixel(p);
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return c >= 0 && std::max(r, std::max(g, b)) < 110 && b - r < 50 && g - r < 30;
+    }
+    /// waits until the point shows a panel (or no longer does); false after the time
+    bool WaitForPanel(Point p, bool shown, double seconds)
+    {
+        for (double t = 0.0; t < seconds && !this->Ended(); t += 0.5)
+        {
+            if (this->IsPanel(p) == shown)
+            {
+                return true;
+            }
+            Sleep(0.5);
+        }
+        return false;
+    }
+    /// clicks the OK of a message box whose button face shows at face, again
+    /// until the box is gone
+    bool CloseMessageBox(Point ok, Point face)
+    {
+        if (!this->WaitForPanel(face, true, 120.0))
+        {
+            return false;
+        }
+        for (int i = 0; i < 4; i++)
+        {
+            this->Click(ok, false, 1.0);
+            if (this->WaitForPanel(face, false, 10.0))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
     void Key(const char* key)
     {
         Run(std::string("xdotool key ") + key);
@@ -326,37 +375,48 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.Start({ "-novideo", "-map", "duel" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
-    Sleep(3.0);
-    m.Shot("1_mission");
     // the mission statement's OK
-    m.Click({ 511, 453 });
+    ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
+    m.Shot("1_mission");
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
 
     // player 1: the guardian one row on (Control: placed at once), waits
     m.Click(Middle);
     m.Shot("2_selected");
-    m.Click(NextRow, true, 2.5);
+    m.Click(NextRow, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
     m.Shot("3_action_menu");
     m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     // the patrol, now one column on from the middle, next to the enemy and
     // attacking it through the action menu
     m.Click(NextColumn);
-    m.Click({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, true, 2.5);
+    m.Click({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
     m.Click(MenuAttack);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
     m.Click(NextRow, false, 0.8);
     m.Shot("4_attack");
     ASSERT_TRUE(m.WaitForOutput("attack 44 -> 54")) << m.Output();
     m.Shot("5_attacked");
-    // the task bar's end-of-turn button; the next-player window holds 2 s
+    // the task bar's end-of-turn button; the next-player window holds the
+    // input for 2 s
     m.Click(EndOfTurn, false, 1.0);
     m.Shot("6_next_player");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
-    Sleep(3.0);
+    Sleep(2.0);
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    Sleep(1.0);
     // player 2: its guardian one row on, waits, T
     m.Click(Middle);
-    m.Click(NextRow, true, 2.5);
+    m.Click(NextRow, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
     m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 7)) << m.Output();
     m.Shot("7_player2_moved");
     m.Key("t");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 3)) << m.Output();
     Sleep(2.5);
     m.Shot("8_round2");
@@ -442,38 +502,57 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     Program m("computer");
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
-    Sleep(6.0);
+    // the start screen: "new profile" is drawn
+    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
+    {
+        Sleep(0.5);
+    }
+    Sleep(3.0);
     m.Shot("1_start_screen");
     // "new profile", a name, Enter; the first row's start button
-    m.Click({ 435, 536 });
-    m.Type("Tester");
-    m.Key("Return");
-    Sleep(1.5);
-    m.Click({ 640, 271 }, false, 3.0);
-    ASSERT_TRUE(fs::is_directory(m.root / "data/Halvane/profiles/Tester")) << m.Output();
+    const fs::path profile = m.root / "data/Halvane/profiles/Tester";
+    for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
+    {
+        m.Click({ 435, 536 });
+        m.Type("Tester");
+        m.Key("Return");
+        for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
+        {
+            Sleep(0.5);
+        }
+    }
+    ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
     // the shipped sample opponent stands in the new profile's program folder
-    EXPECT_TRUE(fs::exists(m.root / "data/Halvane/profiles/Tester/export/ai/hvopponent"));
+    EXPECT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
+    Sleep(2.0);
+    m.Click({ 640, 271 }, false, 4.0);
     m.Shot("2_player_screen");
     // free play: "river_duel" (the second map), start, OK to the question
-    m.Click({ 512, 383 }, false, 3.0);
+    m.Click({ 512, 383 }, false, 4.0);
     m.Shot("3_free_play");
-    m.Click({ 606, 353 });
-    m.Click({ 839, 562 });
+    m.Click({ 606, 353 }, false, 2.0);
+    m.Click({ 839, 562 }, false, 3.0);
     m.Shot("4_question");
     m.Click({ 421, 452 });
-    // the match waits for the mission statement's OK before its first turn
+    if (!m.WaitForOutput("World: level") && !m.Ended())
+    {
+        m.Click({ 421, 452 });
+    }
     ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-    Sleep(6.0);
+    // the match waits for the mission statement's OK before its first turn
+    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
     m.Shot("5_mission");
-    m.Click({ 511, 472 });
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
     ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
     Sleep(3.0);
 
     // the guardian one column back (Control: placed at once), waits
     m.Click(Middle);
     m.Shot("6_selected");
-    m.Click(PreviousColumn, true, 2.5);
+    m.Click(PreviousColumn, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
     m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     m.Shot("7_moved");
     m.Click(EndOfTurn, false, 1.0);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
