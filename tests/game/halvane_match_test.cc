@@ -235,12 +235,13 @@ public:
         const size_t hash = txt.find('#');
         return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
     }
-    /// a window or menu panel (dark slate) at the point, not the map
+    /// a window's button face (dark slate blue) at the point, not the map
+    /// or the load screen
     bool IsPanel(Point p)
     {
         const int c = this->Pixel(p);
         const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-        return c >= 0 && std::max(r, std::max(g, b)) < 110 && b - r < 50 && g - r < 30;
+        return c >= 0 && std::max(r, std::max(g, b)) < 110 && b - r > 15 && b - r < 50 && b >= g && g - r < 30;
     }
     /// waits until the point shows a panel (or no longer does); false after the time
     bool WaitForPanel(Point p, bool shown, double seconds)
