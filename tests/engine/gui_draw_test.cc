@@ -17,6 +17,7 @@
 #include "engine/gui/zguiwidget.h"
 #include "support/ddsfile.h"
 #include "support/devicefixture.h"
+#include <SDL.h>
 
 namespace
 {
@@ -280,6 +281,23 @@ TEST_P(GuiStockSkin, TheStartupScriptGivesTwoSkinsOfTheStockAtlas)
     EXPECT_NEAR(128, mid[1], 4);
     EXPECT_NEAR(203, mid[2], 4);
     EXPECT_EQ(0, this->Other(px, 0, 0, w, (int)(0.4f * h) - 1, Black));
+}
+
+TEST_P(GuiStockSkin, CursorVisibilityReachesTheWindow)
+{
+    // 1 the system cursor, 3 none on the window (the GUI draws its own), 0 none
+    const struct
+    {
+        zGfxServer2::CursorVisibility mode;
+        int shown;
+    } cases[] = { { zGfxServer2::Gui, SDL_DISABLE }, { zGfxServer2::System, SDL_ENABLE },
+                  { zGfxServer2::None, SDL_DISABLE } };
+    for (const auto& c : cases)
+    {
+        this->gfx->SetCursorVisibility(c.mode);
+        this->Frame([] {});
+        EXPECT_EQ(c.shown, SDL_ShowCursor(SDL_QUERY)) << (int)c.mode;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, GuiStockSkin, ::testing::Values(Size{ 1024, 768 }),
