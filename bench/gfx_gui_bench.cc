@@ -16,6 +16,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"

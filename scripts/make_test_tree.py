@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes a test data tree: the bundled tree with test levels of its own.
 
-    make_test_tree.py OUT [FRAGMENT.json ...]
+    make_test_tree.py OUT [--startup FILE.tcl] [FRAGMENT.json ...]
 
 OUT/data mirrors the repository's data/ through symbolic links, except for
 what the fragments change: the world databases and the blueprints are made
@@ -15,7 +15,11 @@ are linked into OUT/data. Without fragments the sequencer's test level
 A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name, or that are added whole when the bundled world has no such table;
-"blueprints" are appended; "about" is ignored."""
+"blueprints" are appended; "about" is ignored.
+
+--startup appends a Tcl file to the copy's start-up script
+(OUT/data/scripts/startup.tcl); procedures it defines replace the
+bundled ones of the same name."""
 import json
 import os
 import shutil
@@ -59,7 +63,16 @@ def main():
         sys.stderr.write(__doc__)
         sys.exit(2)
     out = os.path.abspath(sys.argv[1])
-    fragments = sys.argv[2:] or [os.path.join(ROOT, "tests", "data", "sequencer", "seqtest.json")]
+    args = sys.argv[2:]
+    startup = None
+    if "--startup" in args:
+        i = args.index("--startup")
+        if i + 1 >= len(args):
+            sys.stderr.write(__doc__)
+            sys.exit(2)
+        startup = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    fragments = args or [os.path.join(ROOT, "tests", "data", "sequencer", "seqtest.json")]
     data = os.path.join(out, "data")
     if os.path.lexists(data):
         shutil.rmtree(data)
@@ -79,6 +92,15 @@ def main():
     with open(merged, "w", encoding="utf-8") as f:
         json.dump(world, f, indent=1)
     subprocess.check_call([sys.executable, os.path.join(ROOT, "scripts", "make_world_db.py"), merged, data])
+    if startup:
+        # the scripts folder becomes a copy of its own, with the addition at the end
+        scripts = os.path.join(data, "scripts")
+        os.unlink(scripts)
+        shutil.copytree(os.path.join(DATA, "scripts"), scripts)
+        with open(startup, encoding="utf-8") as f:
+            extra = f.read()
+        with open(os.path.join(scripts, "startup.tcl"), "a", encoding="utf-8") as f:
+            f.write("\n" + extra)
     print(data)
 
 

@@ -13,7 +13,7 @@
 #include "engine/gfx2/zshader2.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguitooltip.h"
-#include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/input/zinputserver.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"

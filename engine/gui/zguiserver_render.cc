@@ -12,6 +12,7 @@
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguitooltip.h"
 #include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/mathlib/matrix44.h"
 #include "foundation/core/debug.h"
 

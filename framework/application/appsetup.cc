@@ -370,8 +370,8 @@ App::CheckUserFiles()
 void
 App::CleanupServers()
 {
-    this->CleanupServer("Ui", true);
     this->CleanupServer("SystemGui", true);
+    this->CleanupServer("Ui", true);
     this->CleanupServer("Trees", true);
     this->CleanupServer("Loader", true);
     this->CleanupServer("Navigation", true);

@@ -15,6 +15,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "support/ddsfile.h"
 #include "support/devicefixture.h"
 #include <SDL.h>

@@ -16,6 +16,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/mathlib/matrix44.h"
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zocclusionquery.h"
 #include "engine/kernel/zclass.h"
@@ -225,10 +226,23 @@ public:
     {
         this->LogDraw("DrawIndexedInstanced", t, this->firstIndex, this->numIndices);
     }
+    /// a text drawn, with what it was drawn with
+    struct TextCall
+    {
+        std::string text;
+        vector4 color;
+        rectangle rect;
+        uint32_t flags;
+        std::string font;
+    };
+    std::vector<TextCall> texts;
     using zGfxServer2::DrawText;
-    void DrawText(const zString& text, const vector4&, const vector4&, const rectangle&, uint32_t, bool) override
+    void DrawText(const zString& text, const vector4& color, const vector4&, const rectangle& rect, uint32_t flags,
+                  bool) override
     {
         this->Log(std::string("DrawText ") + text.Get());
+        zFont2* font = this->GetFont();
+        this->texts.push_back({ text.Get(), color, rect, flags, font ? font->GetName() : "" });
     }
     void DrawShape(ShapeType type, const matrix44& m, const vector4& c) override
     {
