@@ -325,6 +325,7 @@ App::SetupServers()
     this->SetupServer("Effects", false);
     this->SetupServer("Navigation", false);
     this->SetupServer("Trees", true);
+    this->SetupServer("Grass", true);
     this->SetupServer("SystemGui", true);
     this->SetupServer("Ui", true);
     if (Loader::LoaderServer::HasInstance())
@@ -372,6 +373,7 @@ App::CleanupServers()
 {
     this->CleanupServer("SystemGui", true);
     this->CleanupServer("Ui", true);
+    this->CleanupServer("Grass", true);
     this->CleanupServer("Trees", true);
     this->CleanupServer("Loader", true);
     this->CleanupServer("Navigation", true);
