@@ -16,7 +16,7 @@ A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name, or that are added whole when the bundled world has no such table;
 "blueprints" are appended; "onlyLevels" keeps just these rows of
-"_Template_Levels", so that a match of the game program, which plays on a
+"_Template_Levels" and the start level's, so that a match of the game program, which plays on a
 random level of that table, plays on a test level; "about" is ignored.
 
     HALVANE_HOME=OUT scripts/play -novideo -map "'river_duel'"
@@ -49,7 +49,9 @@ def merge(world, fragment):
     if only:
         for t in world["static"]:
             if t["table"] == "_Template_Levels":
-                t["rows"] = [r for r in t["rows"] if r[0] in only]
+                # the start level stays: the program opens its menus there
+                start = t["columns"].index("StartLevel")
+                t["rows"] = [r for r in t["rows"] if r[0] in only or r[start]]
 
 
 def mirror(src, dst, rel=""):
