@@ -8,6 +8,7 @@
 //  Run as: HALVANE_NO_MESSAGEBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/halvane_bench --benchmark_filter=Grass
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchgfxworld.h"
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
@@ -21,38 +22,17 @@
 
 namespace
 {
-struct GrassWorld
+struct GrassWorld : Bench::GfxWorld
 {
-    zKernelServer* ks = 0;
-    zD3D9Server* gfx = 0;
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
     Ptr<Graphics::Entity> ground;
     Ptr<Vegetation::GrassRenderer> grass;
 
     bool Open()
     {
-        this->ks = new zKernelServer;
-        zFileServer2* fs = zFileServer2::Instance();
-        fs->SetProjectAssigns();
-        fs->SetAssign("gfxlib", "export:gfxlib");
-        this->ks->New("ztclserver", "/sys/servers/script");
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("grass benchmark", 0, 0, 1024, 768));
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        if (!this->graphics->Open())
+        if (!this->OpenGfx("grass benchmark", 1024, 768, bbox3(vector3(0, 0, 0), vector3(400, 5000, 400)), 4))
         {
             return false;
         }
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(400, 5000, 400)), 4).get());
-        this->graphics->SetLevel(this->level.get());
         this->grass = Vegetation::GrassRenderer::Create();
         if (!this->grass->IsValid())
         {
@@ -93,49 +73,21 @@ struct GrassWorld
             }
             this->grass = 0;
         }
-        if (this->graphics.isvalid())
+        if (this->graphics.isvalid() && this->ground.isvalid() && this->ground->GetCell())
         {
-            if (this->ground.isvalid() && this->ground->GetCell())
-            {
-                this->level->RemoveEntity(this->ground.get());
-            }
-            this->ground = 0;
-            this->graphics->SetLevel(0);
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
+            this->level->RemoveEntity(this->ground.get());
         }
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        delete this->ks;
+        this->ground = 0;
+        this->CloseGfx();
     }
 };
-
-bool
-OpenGrass(benchmark::State& state, GrassWorld& world)
-{
-    if (!Platform::DisplayAvailable())
-    {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return false;
-    }
-    if (!world.Open())
-    {
-        state.SkipWithError("the graphics server or the grass did not open");
-        world.Close();
-        return false;
-    }
-    return true;
-}
 
 /// every step jumps more than nine patches: the whole window is new
 void
 BM_GrassWholeWindowUpdate(benchmark::State& state)
 {
     GrassWorld world;
-    if (!OpenGrass(state, world))
+    if (!Bench::OpenOrSkip(state, world, "the graphics server or the grass did not open"))
     {
         return;
     }
@@ -154,7 +106,7 @@ void
 BM_GrassBorderCrossing(benchmark::State& state)
 {
     GrassWorld world;
-    if (!OpenGrass(state, world))
+    if (!Bench::OpenOrSkip(state, world, "the graphics server or the grass did not open"))
     {
         return;
     }

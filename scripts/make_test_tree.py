@@ -10,12 +10,16 @@ fragment merged in, and the files beside a fragment ("sequences/*.xml")
 are linked into OUT/data. Without fragments the sequencer's test level
 (tests/data/sequencer/seqtest.json) is used. Start a program on it with
 
-    HALVANE_HOME=OUT scripts/play -novideo -level seqtest
+    HALVANE_HOME=OUT build/release/apps/fwapp/fwapp -level seqtest
 
 A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name, or that are added whole when the bundled world has no such table;
-"blueprints" are appended; "about" is ignored.
+"blueprints" are appended; "onlyLevels" keeps just these rows of
+"_Template_Levels" and the start level's, so that a match of the game program, which plays on a
+random level of that table, plays on a test level; "about" is ignored.
+
+    HALVANE_HOME=OUT scripts/play -novideo -map "'river_duel'"
 
 --startup appends a Tcl file to the copy's start-up script
 (OUT/data/scripts/startup.tcl); procedures it defines replace the
@@ -41,6 +45,13 @@ def merge(world, fragment):
             else:
                 world[section].append(t)
     world["blueprints"].extend(fragment.get("blueprints", []))
+    only = fragment.get("onlyLevels")
+    if only:
+        for t in world["static"]:
+            if t["table"] == "_Template_Levels":
+                # the start level stays: the program opens its menus there
+                start = t["columns"].index("StartLevel")
+                t["rows"] = [r for r in t["rows"] if r[0] in only or r[start]]
 
 
 def mirror(src, dst, rel=""):
@@ -77,6 +88,10 @@ def main():
     if os.path.lexists(data):
         shutil.rmtree(data)
     mirror(DATA, data)
+    # "proj:export/" is the data tree, as in the repository
+    export = os.path.join(out, "export")
+    if not os.path.lexists(export):
+        os.symlink("data", export)
     with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
         world = json.load(f)
     for path in fragments:

@@ -45,6 +45,8 @@ protected:
     {
         ScriptFixture::SetUp();
         this->gfx = RecordingGfxServer::Install(this->ks);
+        // the GUI shader's one pass, so Render draws the tree
+        RecordingShader::passes = 1;
         this->ks->AddModule("zrecwidget", &InitRecWidget, &CreateRecWidget);
         this->input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
         this->Tcl("proc OnGuiServerOpen {} {}");
@@ -85,6 +87,7 @@ protected:
     void TearDown() override
     {
         RecWidget::log = 0;
+        RecordingShader::passes = 0;
         if (this->gui)
         {
             this->gui->Release();
