@@ -10,12 +10,17 @@ fragment merged in, and the files beside a fragment ("sequences/*.xml")
 are linked into OUT/data. Without fragments the sequencer's test level
 (tests/data/sequencer/seqtest.json) is used. Start a program on it with
 
-    HALVANE_HOME=OUT scripts/play -novideo -level seqtest
+    HALVANE_HOME=OUT build/release/apps/fwapp/fwapp -level seqtest
 
 A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name, or that are added whole when the bundled world has no such table;
-"blueprints" are appended; "about" is ignored."""
+"blueprints" are appended; "onlyLevels" keeps just these rows of
+"_Template_Levels", so that a match of the game program, which plays on a
+random level of that table, plays on a test level; "about" is ignored.
+
+    HALVANE_HOME=OUT scripts/play -novideo -map "'river_duel'"
+"""
 import json
 import os
 import shutil
@@ -37,6 +42,11 @@ def merge(world, fragment):
             else:
                 world[section].append(t)
     world["blueprints"].extend(fragment.get("blueprints", []))
+    only = fragment.get("onlyLevels")
+    if only:
+        for t in world["static"]:
+            if t["table"] == "_Template_Levels":
+                t["rows"] = [r for r in t["rows"] if r[0] in only]
 
 
 def mirror(src, dst, rel=""):
@@ -64,6 +74,10 @@ def main():
     if os.path.lexists(data):
         shutil.rmtree(data)
     mirror(DATA, data)
+    # "proj:export/" is the data tree, as in the repository
+    export = os.path.join(out, "export")
+    if not os.path.lexists(export):
+        os.symlink("data", export)
     with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
         world = json.load(f)
     for path in fragments:
