@@ -9,6 +9,7 @@
 //  back, so the map is the same after every second turn.
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchmapworld.h"
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -173,48 +174,27 @@ BM_ReplayGreatPlains200Turns(benchmark::State& state)
     const std::string home = fs->ManglePath("home:data").Get();
     // the blueprints and tables of the bundled tree, as the tests read them
     fs->SetAssign("data", (home + "/data").c_str());
-    const std::string game = std::string(P_tmpdir) + "/halvane_replay_bench_" + std::to_string(getpid()) + ".db4";
-    std::filesystem::copy_file(home + "/db/game.db4", game, std::filesystem::copy_options::overwrite_existing);
     {
-        Ptr<Db2::DbServer> db = Db2::DbServer::Create();
-        db->OpenStaticDatabase("home:data/db/static.db4");
-        db->OpenGameDatabase(game.c_str());
-        Managers::WorldManagerHooks hooks;
-        Ptr<Game::Server> server = Game::Server::Create();
-        server->Open();
-        server->SetWorldHooks(&hooks);
-        Ptr<Managers::CategoryManager> categories = Managers::CategoryManager::Create();
-        Ptr<Managers::HvFactoryManager> factory = Managers::HvFactoryManager::Create();
-        Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
-        server->AttachManager(categories);
-        server->AttachManager(factory);
-        server->AttachManager(entities);
-        categories->LoadInstances("Map");
-        factory->SetCurrentLevelName("Map");
-        Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
+        Bench::MapWorld world("replay");
+        Managers::HvMapManager* map = world.map.get_unsafe();
         ReplaySession session;
         int commandsPlayed = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
             Ptr<Managers::HvCommandManager> commands;
-            entities->RemoveAllEntities();
-            map->ClearMap();
-            zStream stream;
-            stream.SetFilename("home:data/maps/05_great_plains_1.xml");
-            if (!stream.Open(zStream::Read) || !map->ReadMap(stream))
+            if (!world.ReadStockMap())
             {
                 state.SkipWithError("the 32 x 32 stock map does not read");
                 break;
             }
-            stream.Close(true);
             map->SetUpPlayers();
             map->BuildLevel();
             map->CreateGridTiles();
             map->ResetGrid();
-            SetCosts(map.get_unsafe());
+            SetCosts(map);
             session.currentPlayer = 1;
-            RecordMatch(map.get_unsafe(), session.turns);
+            RecordMatch(map, session.turns);
             commands = Managers::HvCommandManager::Create();
             commands->SetCurrentPlayerState(&map->GetPlayer(1));
             state.ResumeTiming();
@@ -239,13 +219,7 @@ BM_ReplayGreatPlains200Turns(benchmark::State& state)
             state.ResumeTiming();
         }
         state.counters["commands"] = commandsPlayed;
-        entities->RemoveAllEntities();
-        map->ClearMap();
-        map = 0;
-        server->Close();
-        db->CloseAllDatabases();
     }
-    std::filesystem::remove(game);
     delete ks;
 }
 BENCHMARK(BM_ReplayGreatPlains200Turns)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,7 @@
 //  (HALVANE_KEEP_SHOTS=<folder> saves the last frame as hvunitbench.png)
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchmapworld.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,8 +58,6 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
     ks->New("zvariableserver", "/sys/servers/variable");
     ks->New("zshadowserver2", "/sys/servers/shadow");
     ks->New("zsceneserver", "/sys/servers/scene");
-    const std::string game = std::string(P_tmpdir) + "/halvane_unitgfx_bench_" + std::to_string(getpid()) + ".db4";
-    std::filesystem::copy_file(home + "/db/game.db4", game, std::filesystem::copy_options::overwrite_existing);
     {
         Ptr<Graphics::Server> graphics = Graphics::Server::Create();
         graphics->SetDisplayMode(gfx->GetDisplayMode());
@@ -87,111 +86,84 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
 
         Ptr<Game::GameTimeSource> gameTime = Game::GameTimeSource::Create();
         Ptr<Game::SystemTimeSource> systemTime = Game::SystemTimeSource::Create();
-        Ptr<Db2::DbServer> db = Db2::DbServer::Create();
-        db->OpenStaticDatabase("home:data/db/static.db4");
-        db->OpenGameDatabase(game.c_str());
-        Managers::WorldManagerHooks hooks;
-        Ptr<Game::Server> server = Game::Server::Create();
-        server->Open();
-        server->SetWorldHooks(&hooks);
-        Ptr<Managers::CategoryManager> categories = Managers::CategoryManager::Create();
-        Ptr<Managers::HvFactoryManager> factory = Managers::HvFactoryManager::Create();
-        Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
-        Ptr<Managers::HvMapRenderManager> render = Managers::HvMapRenderManager::Create();
-        server->AttachManager(categories);
-        server->AttachManager(factory);
-        server->AttachManager(entities);
-        server->AttachManager(render);
-        categories->LoadInstances("Map");
-        factory->SetCurrentLevelName("Map");
-        render->OnStart();
-        Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
-        zStream stream;
-        stream.SetFilename("home:data/maps/05_great_plains_1.xml");
-        bool built = stream.Open(zStream::Read) && map->ReadMap(stream);
-        stream.Close(true);
-        if (built)
         {
-            map->SetUpPlayers();
-            built = map->BuildLevel();
-            // the game server starts the entities after its managers
-            entities->StartEntities();
-            map->CreateGridTiles();
-            map->CreateCursor();
-            map->ResetGrid();
-        }
-        if (!built)
-        {
-            state.SkipWithError("the 32 x 32 stock map did not build");
-        }
-        else
-        {
-            // the strategy camera's view over player 1's first unit, zoomed out once
-            HvCameraController camera;
-            camera.Reset();
-            camera.zoomOut = true;
-            systemTime->UpdateTime(1.0 / 60.0);
-            camera.Update();
-            camera.zoomOut = false;
-            level->GetCamera()->SetTransform(camera.GetTransform());
+            Ptr<Managers::HvMapRenderManager> render = Managers::HvMapRenderManager::Create();
+            Bench::MapWorld world("unitgfx", render.get_unsafe());
+            Managers::HvMapManager* map = world.map.get_unsafe();
+            render->OnStart();
+            bool built = world.ReadStockMap();
+            if (built)
+            {
+                map->SetUpPlayers();
+                built = map->BuildLevel();
+                // the game server starts the entities after its managers
+                world.entities->StartEntities();
+                map->CreateGridTiles();
+                map->CreateCursor();
+                map->ResetGrid();
+            }
+            if (!built)
+            {
+                state.SkipWithError("the 32 x 32 stock map did not build");
+            }
+            else
+            {
+                // the strategy camera's view over player 1's first unit, zoomed out once
+                HvCameraController camera;
+                camera.Reset();
+                camera.zoomOut = true;
+                systemTime->UpdateTime(1.0 / 60.0);
+                camera.Update();
+                camera.zoomOut = false;
+                level->GetCamera()->SetTransform(camera.GetTransform());
 
-            const Util::Array<Ptr<Game::Entity>>& all = entities->GetEntities();
-            auto frame = [&]() -> int {
-                gameTime->UpdateTime(1.0 / 60.0);
-                for (IndexT i = 0; i < all.Size(); i++)
-                {
-                    all[i]->OnRender();
-                }
-                render->OnBeginFrame();
-                map->OnFrame();
-                int calls = -1;
-                if (graphics->BeginRender())
-                {
-                    gfx->GetDevice().ResetStats();
-                    graphics->Render();
-                    calls = gfx->GetDevice().GetNumDrawCalls();
-                    graphics->EndRender();
-                }
-                return calls;
-            };
-            frame();
-            frame();
-            long drawCalls = 0;
-            long frames = 0;
-            for (auto _ : state)
-            {
-                const int calls = frame();
-                if (calls >= 0)
-                {
-                    drawCalls += calls;
-                    frames++;
-                }
-            }
-            if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
-            {
+                const Util::Array<Ptr<Game::Entity>>& all = world.entities->GetEntities();
+                auto frame = [&]() -> int {
+                    gameTime->UpdateTime(1.0 / 60.0);
+                    for (IndexT i = 0; i < all.Size(); i++)
+                    {
+                        all[i]->OnRender();
+                    }
+                    render->OnBeginFrame();
+                    map->OnFrame();
+                    int calls = -1;
+                    if (graphics->BeginRender())
+                    {
+                        gfx->GetDevice().ResetStats();
+                        graphics->Render();
+                        calls = gfx->GetDevice().GetNumDrawCalls();
+                        graphics->EndRender();
+                    }
+                    return calls;
+                };
                 frame();
-                if (graphics->BeginRender())
+                frame();
+                long drawCalls = 0;
+                long frames = 0;
+                for (auto _ : state)
                 {
-                    graphics->Render();
-                    gfx->SaveScreenshot((std::string(keep) + "/hvunitbench.png").c_str(), zTexture2::PNG);
-                    graphics->EndRender();
+                    const int calls = frame();
+                    if (calls >= 0)
+                    {
+                        drawCalls += calls;
+                        frames++;
+                    }
                 }
+                if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+                {
+                    frame();
+                    if (graphics->BeginRender())
+                    {
+                        graphics->Render();
+                        gfx->SaveScreenshot((std::string(keep) + "/hvunitbench.png").c_str(), zTexture2::PNG);
+                        graphics->EndRender();
+                    }
+                }
+                state.counters["FPS"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+                state.counters["draw_calls_per_frame"] = frames ? (double)drawCalls / frames : 0.0;
+                state.counters["entities"] = all.Size();
             }
-            state.counters["FPS"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-            state.counters["draw_calls_per_frame"] = frames ? (double)drawCalls / frames : 0.0;
-            state.counters["entities"] = all.Size();
         }
-        entities->RemoveAllEntities();
-        map->ClearMap();
-        map = 0;
-        server->Close();
-        server = 0;
-        render = 0;
-        entities = 0;
-        factory = 0;
-        categories = 0;
-        db->CloseAllDatabases();
-        db = 0;
         systemTime = 0;
         gameTime = 0;
         level->RemoveEntity(sun.get());
@@ -201,7 +173,6 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
         graphics->Close();
         graphics = 0;
     }
-    std::filesystem::remove(game);
     gfx->Release();
     delete ks;
 }

@@ -123,19 +123,30 @@ struct ForestWorld
     }
 };
 
-void
-BM_TreeForestFrame(benchmark::State& state)
+/// the forest world opened, or the benchmark skipped with the reason
+bool
+OpenForest(benchmark::State& state, ForestWorld& world)
 {
     if (!Platform::DisplayAvailable())
     {
         state.SkipWithError("no display (run under xvfb-run)");
-        return;
+        return false;
     }
-    ForestWorld world;
     if (!world.Open())
     {
         state.SkipWithError("the graphics server did not open");
         world.Close();
+        return false;
+    }
+    return true;
+}
+
+void
+BM_TreeForestFrame(benchmark::State& state)
+{
+    ForestWorld world;
+    if (!OpenForest(state, world))
+    {
         return;
     }
     world.Frame();
@@ -171,16 +182,9 @@ BENCHMARK(BM_TreeForestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 void
 BM_TreeBillboardFill(benchmark::State& state)
 {
-    if (!Platform::DisplayAvailable())
-    {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     ForestWorld world;
-    if (!world.Open())
+    if (!OpenForest(state, world))
     {
-        state.SkipWithError("the graphics server did not open");
-        world.Close();
         return;
     }
     Vavezi2::TreeServer* server = world.trees->GetTreeServer();

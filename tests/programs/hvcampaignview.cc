@@ -19,19 +19,17 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "foundation/core/coreserver.h"
-#include "foundation/io/ioserver.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/event.h"
 #include "framework/ui/label.h"
 #include "framework/ui/textlabel.h"
 #include "game/application/hvapp.h"
-#include "game/application/hvcmdline.h"
 #include "game/managers/campaign/hvachievementmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/ui/hvbriefing.h"
 #include "game/ui/hvwindow.h"
+#include "tests/programs/hvviewmain.h"
 
 namespace
 {
@@ -180,49 +178,8 @@ public:
 int
 main(int argc, char** argv)
 {
-    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
-    coreServer->Open();
-    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
-    {
-        int chapter = 2;
-        double hold = 1.0;
-        std::vector<char*> gameArgs = { argv[0], (char*)"-novideo" };
-        for (int i = 1; i < argc; i++)
-        {
-            if (0 == strcmp(argv[i], "-chapter") && i + 1 < argc)
-            {
-                chapter = atoi(argv[++i]);
-            }
-            else if (0 == strcmp(argv[i], "-hold") && i + 1 < argc)
-            {
-                hold = atof(argv[++i]);
-            }
-            else
-            {
-                gameArgs.push_back(argv[i]);
-            }
-        }
-        const zString raw = HvCmdLine::Join((int)gameArgs.size(), gameArgs.data());
-        const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
-        std::vector<const char*> ptrs;
-        for (int i = 0; i < entries.Size(); i++)
-        {
-            ptrs.push_back(entries[i].Get());
-        }
-        CampaignView app;
+    return HvRunView<CampaignView>(argc, argv, 2, "-hold", 1.0, [](CampaignView& app, int chapter, double hold) {
         app.chapter = chapter;
         app.hold = hold;
-        app.SetCmdLineArgs(zCmdLineArgs((int)ptrs.size(), ptrs.data()));
-        app.SetCommandLine(raw);
-        if (app.Open())
-        {
-            app.Run();
-            app.Close();
-        }
-    }
-    Foundation::Factory::Destroy();
-    ioServer = 0;
-    coreServer->Close();
-    coreServer = 0;
-    return 0;
+    });
 }

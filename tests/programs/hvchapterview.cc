@@ -17,14 +17,12 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "foundation/core/coreserver.h"
-#include "foundation/io/ioserver.h"
 #include "game/application/hvapp.h"
-#include "game/application/hvcmdline.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/ui/hvbriefing.h"
 #include "game/ui/hvwindow.h"
+#include "tests/programs/hvviewmain.h"
 
 namespace
 {
@@ -107,49 +105,8 @@ public:
 int
 main(int argc, char** argv)
 {
-    Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
-    coreServer->Open();
-    Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
-    {
-        int chapter = 1;
-        double seconds = 0.0;
-        std::vector<char*> gameArgs = { argv[0], (char*)"-novideo" };
-        for (int i = 1; i < argc; i++)
-        {
-            if (0 == strcmp(argv[i], "-chapter") && i + 1 < argc)
-            {
-                chapter = atoi(argv[++i]);
-            }
-            else if (0 == strcmp(argv[i], "-seconds") && i + 1 < argc)
-            {
-                seconds = atof(argv[++i]);
-            }
-            else
-            {
-                gameArgs.push_back(argv[i]);
-            }
-        }
-        const zString raw = HvCmdLine::Join((int)gameArgs.size(), gameArgs.data());
-        const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
-        std::vector<const char*> ptrs;
-        for (int i = 0; i < entries.Size(); i++)
-        {
-            ptrs.push_back(entries[i].Get());
-        }
-        ChapterView app;
+    return HvRunView<ChapterView>(argc, argv, 1, "-seconds", 0.0, [](ChapterView& app, int chapter, double seconds) {
         app.chapter = chapter;
         app.seconds = seconds;
-        app.SetCmdLineArgs(zCmdLineArgs((int)ptrs.size(), ptrs.data()));
-        app.SetCommandLine(raw);
-        if (app.Open())
-        {
-            app.Run();
-            app.Close();
-        }
-    }
-    Foundation::Factory::Destroy();
-    ioServer = 0;
-    coreServer->Close();
-    coreServer = 0;
-    return 0;
+    });
 }

@@ -12,6 +12,7 @@
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/ui/menu/hvfreeplaysetup.h"
+#include "game/ui/menu/hvmenuutil.h"
 
 FoundationImplementClass(UI::HvExtOptions, UI::HvMenuWindow);
 
@@ -19,26 +20,15 @@ namespace UI
 {
 namespace
 {
+using MenuUtil::ToUtf8;
+using MenuUtil::ToAnsi;
+using MenuUtil::SetVisible;
+using MenuUtil::SetEnabled;
+
 Managers::HvFreeplayManager*
 Free()
 {
     return Managers::HvFreeplayManager::Instance();
-}
-
-zString
-ToUtf8(const zString& ansi)
-{
-    zString s = ansi;
-    s.ANSItoUTF8();
-    return s;
-}
-
-zString
-ToAnsi(const zString& utf8)
-{
-    zString s = utf8;
-    s.UTF8toANSI();
-    return s;
 }
 
 bool
@@ -52,24 +42,6 @@ zString
 ProfileFolderUtf8()
 {
     return ToUtf8(HvFreePlaySetup::ProfileFolder());
-}
-
-void
-SetVisible(Element* e, bool on)
-{
-    if (e)
-    {
-        e->SetVisible(on);
-    }
-}
-
-void
-SetEnabled(Element* e, bool on)
-{
-    if (e)
-    {
-        e->SetEnabled(on);
-    }
 }
 
 /// a listing of one folder whose only entry is "set0"

@@ -18,6 +18,7 @@
 #include "game/services/hvsoundservices.h"
 #include "game/ui/menu/hvextoptions.h"
 #include "game/ui/menu/hvfreeplaysetup.h"
+#include "game/ui/menu/hvmenuutil.h"
 
 FoundationImplementClass(UI::HvFreePlayMenu, UI::HvMenuWindow);
 
@@ -25,19 +26,16 @@ namespace UI
 {
 namespace
 {
+using MenuUtil::ToAnsi;
+using MenuUtil::SetVisible;
+using MenuUtil::SetEnabled;
+using MenuUtil::ChildOf;
+
 /// the free-play settings; null in a program without free play
 Managers::HvFreeplayManager*
 Free()
 {
     return Managers::HvFreeplayManager::HasInstance() ? Managers::HvFreeplayManager::Instance() : 0;
-}
-
-zString
-ToAnsi(const zString& utf8)
-{
-    zString s = utf8;
-    s.UTF8toANSI();
-    return s;
 }
 
 /// texts of the map files and tables come in either code page
@@ -62,31 +60,6 @@ ProfileName()
     return MetaHost()->GetProfileName();
 }
 
-template <class T>
-T*
-ChildOf(Element* parent, const char* name)
-{
-    Element* e = parent ? parent->FindChildElement(name) : 0;
-    return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
-}
-
-void
-SetVisible(Element* e, bool on)
-{
-    if (e)
-    {
-        e->SetVisible(on);
-    }
-}
-
-void
-SetEnabled(Element* e, bool on)
-{
-    if (e)
-    {
-        e->SetEnabled(on);
-    }
-}
 } // namespace
 
 //------------------------------------------------------------------------------

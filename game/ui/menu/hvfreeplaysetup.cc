@@ -12,11 +12,15 @@
 #include "game/managers/campaign/hvmetahost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "platform/file/file.h"
+#include "game/ui/menu/hvmenuutil.h"
 
 namespace UI
 {
 namespace
 {
+using MenuUtil::ToUtf8;
+using MenuUtil::ToAnsi;
+
 /// largest saved game read
 const int MaxMatchFileSize = 64 * 1024 * 1024;
 
@@ -24,22 +28,6 @@ zString
 Text(const char* key)
 {
     return MetaHost()->GetLocaleText(key);
-}
-
-zString
-ToUtf8(const zString& ansi)
-{
-    zString s = ansi;
-    s.ANSItoUTF8();
-    return s;
-}
-
-zString
-ToAnsi(const zString& utf8)
-{
-    zString s = utf8;
-    s.UTF8toANSI();
-    return s;
 }
 
 bool

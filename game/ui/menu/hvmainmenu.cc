@@ -11,6 +11,7 @@
 #include "framework/ui/textlabel.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvmanagerservices.h"
+#include "game/ui/menu/hvmenuutil.h"
 
 FoundationImplementClass(UI::HvMainMenu, UI::HvMenuWindow);
 
@@ -18,27 +19,15 @@ namespace UI
 {
 namespace
 {
+using MenuUtil::ToUtf8;
+using MenuUtil::ToAnsi;
+
 HvProfileServices*
 Profiles()
 {
     return HvProfileServices::HasInstance() ? HvProfileServices::Instance() : 0;
 }
 
-zString
-ToUtf8(const zString& ansi)
-{
-    zString s = ansi;
-    s.ANSItoUTF8();
-    return s;
-}
-
-zString
-ToAnsi(const zString& utf8)
-{
-    zString s = utf8;
-    s.UTF8toANSI();
-    return s;
-}
 } // namespace
 
 //------------------------------------------------------------------------------

@@ -1,0 +1,96 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    The headless game world the map benchmarks share: a copy of the
+    bundled game database and the static one opened, a game server with
+    the category, factory and entity managers (and an optional manager
+    attached after them), the "Map" level's instances loaded, and an
+    empty map manager. Torn down in reverse when it goes out of scope.
+    The kernel server and the assigns are the caller's.
+*/
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include "engine/kernel/zfileserver2.h"
+#include "engine/util/zstream.h"
+#include "framework/db2/dbserver.h"
+#include "framework/game/server.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/worldhooks.h"
+#include "game/managers/hvfactorymanager.h"
+#include "game/managers/map/hvmapmanager.h"
+
+namespace Bench
+{
+class MapWorld
+{
+public:
+    MapWorld(const char* tag, Game::Manager* extra = 0) : extra(extra)
+    {
+        const std::string home = zFileServer2::Instance()->ManglePath("home:data").Get();
+        this->gameDb = std::string(P_tmpdir) + "/halvane_" + tag + "_bench_" + std::to_string(getpid()) + ".db4";
+        std::filesystem::copy_file(home + "/db/game.db4", this->gameDb,
+                                   std::filesystem::copy_options::overwrite_existing);
+        this->db = Db2::DbServer::Create();
+        this->db->OpenStaticDatabase("home:data/db/static.db4");
+        this->db->OpenGameDatabase(this->gameDb.c_str());
+        this->server = Game::Server::Create();
+        this->server->Open();
+        this->server->SetWorldHooks(&this->hooks);
+        this->categories = Managers::CategoryManager::Create();
+        this->factory = Managers::HvFactoryManager::Create();
+        this->entities = Managers::EntityManager::Create();
+        this->server->AttachManager(this->categories);
+        this->server->AttachManager(this->factory);
+        this->server->AttachManager(this->entities);
+        if (extra)
+        {
+            this->server->AttachManager(extra);
+        }
+        this->categories->LoadInstances("Map");
+        this->factory->SetCurrentLevelName("Map");
+        this->map = Managers::HvMapManager::Create();
+    }
+
+    ~MapWorld()
+    {
+        this->entities->RemoveAllEntities();
+        this->map->ClearMap();
+        this->map = 0;
+        this->server->Close();
+        this->server = 0;
+        this->extra = 0;
+        this->entities = 0;
+        this->factory = 0;
+        this->categories = 0;
+        this->db->CloseAllDatabases();
+        this->db = 0;
+        std::filesystem::remove(this->gameDb);
+    }
+
+    /// the map cleared and the 32 x 32 stock map read into it
+    bool ReadStockMap()
+    {
+        this->entities->RemoveAllEntities();
+        this->map->ClearMap();
+        zStream stream;
+        stream.SetFilename("home:data/maps/05_great_plains_1.xml");
+        const bool read = stream.Open(zStream::Read) && this->map->ReadMap(stream);
+        stream.Close(true);
+        return read;
+    }
+
+    Ptr<Managers::CategoryManager> categories;
+    Ptr<Managers::HvFactoryManager> factory;
+    Ptr<Managers::EntityManager> entities;
+    Ptr<Managers::HvMapManager> map;
+
+private:
+    std::string gameDb;
+    Ptr<Db2::DbServer> db;
+    Managers::WorldManagerHooks hooks;
+    Ptr<Game::Server> server;
+    Ptr<Game::Manager> extra;
+};
+} // namespace Bench
