@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the stock textures under data/textures/system/:
 
-white.dds   8x8 opaque white (A8R8G8B8), the fallback for texture files
-            that are missing or unreadable;
+white.dds   4x4 opaque white (A8R8G8B8, uncompressed), the fallback for
+            texture files that are missing or unreadable and for skies;
 clear.dds   8x8 fully transparent black (A8R8G8B8), the text texture of
             GUI shapes that show no text;
 cursor.dds  32x32 A8R8G8B8 arrow, white with a black outline and a
@@ -232,9 +232,9 @@ def main():
     write_set("buildings", building_textures())
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "textures", "system")
     os.makedirs(out, exist_ok=True)
-    white = [[(255, 255, 255, 255)] * 8 for _ in range(8)]
+    white = [[(255, 255, 255, 255)] * 4 for _ in range(4)]
     with open(os.path.join(out, "white.dds"), "wb") as f:
-        f.write(dds_a8r8g8b8(8, 8, white))
+        f.write(dds_a8r8g8b8(4, 4, white))
     with open(os.path.join(out, "clear.dds"), "wb") as f:
         f.write(dds_a8r8g8b8(8, 8, [[(0, 0, 0, 0)] * 8 for _ in range(8)]))
     with open(os.path.join(out, "cursor.dds"), "wb") as f:
@@ -320,7 +320,7 @@ def fill_rect(px, x0, y0, x1, y1, colour):
             row[x] = colour
 
 
-def frame(px, colour, width=2):
+def outline(px, colour, width=2):
     h, w = len(px), len(px[0])
     fill_rect(px, 0, 0, w, width, colour)
     fill_rect(px, 0, h - width, w, h, colour)
@@ -344,7 +344,7 @@ def bgra(c, a=255):
 
 def icon(text, colour, size=64, border=(255, 255, 255)):
     px = canvas(size, size, bgra(colour))
-    frame(px, bgra(border), 3)
+    outline(px, bgra(border), 3)
     centred_text(px, text, (255, 255, 255, 255))
     return px
 
@@ -405,7 +405,7 @@ def landscape(sky, ground, w=256, h=192):
 
 def labelled(text, w=256, h=64):
     px = canvas(w, h, (70, 55, 40, 255))
-    frame(px, (170, 150, 120, 255), 3)
+    outline(px, (170, 150, 120, 255), 3)
     centred_text(px, text, (235, 245, 255, 255))
     return px
 
