@@ -16,9 +16,10 @@ A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name (an empty one takes the fragment's "columns"), or that are added
 whole when the bundled world has no such table;
-"blueprints" are appended; "onlyLevels" keeps just these rows of
-"_Template_Levels", so that a match of the game program, which plays on a
-random level of that table, plays on a test level; "about" is ignored.
+"blueprints" are appended; "onlyLevels" in any fragment leaves only the
+fragments' own rows in "_Template_Levels", so that a match of the game
+program, which plays on a random level of that table, plays on a test
+level; "about" is ignored.
 
     HALVANE_HOME=OUT scripts/play -novideo -map "'river_duel'"
 """
@@ -47,11 +48,6 @@ def merge(world, fragment):
             else:
                 world[section].append(t)
     world["blueprints"].extend(fragment.get("blueprints", []))
-    only = fragment.get("onlyLevels")
-    if only:
-        for t in world["static"]:
-            if t["table"] == "_Template_Levels":
-                t["rows"] = [r for r in t["rows"] if r[0] in only]
 
 
 def mirror(src, dst, rel=""):
@@ -85,14 +81,26 @@ def main():
         os.symlink("data", export)
     with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
         world = json.load(f)
+    only = set()
+    added = set()
     for path in fragments:
         with open(path, encoding="utf-8") as f:
-            merge(world, json.load(f))
+            fragment = json.load(f)
+        merge(world, fragment)
+        only.update(fragment.get("onlyLevels", []))
+        for t in fragment.get("static", []):
+            if t["table"] == "_Template_Levels":
+                added.update(r[0] for r in t["rows"])
         # the files beside the fragment ("sequences/...") join the tree
         here = os.path.dirname(os.path.abspath(path))
         for sub in sorted(os.listdir(here)):
             if os.path.isdir(os.path.join(here, sub)) and not os.path.lexists(os.path.join(data, sub)):
                 os.symlink(os.path.join(here, sub), os.path.join(data, sub))
+    if only:
+        # the levels of the fragments stay, the bundled ones go
+        for t in world["static"]:
+            if t["table"] == "_Template_Levels":
+                t["rows"] = [r for r in t["rows"] if r[0] in only or r[0] in added]
     os.makedirs(os.path.join(data, "db", "src"))
     merged = os.path.join(data, "db", "src", "world.json")
     with open(merged, "w", encoding="utf-8") as f:

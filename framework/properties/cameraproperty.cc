@@ -45,9 +45,8 @@ Focus()
 //------------------------------------------------------------------------------
 CameraProperty::CameraProperty()
 {
-    const float tumble = z_deg2rad(5.0f);
-    this->cameraShaker.SetMaxDisplacement(vector3(0.5f, 0.5f, 0.25f));
-    this->cameraShaker.SetMaxTumble(vector3(tumble, tumble, tumble));
+    this->cameraShakeMixer.SetMaxDisplacement(vector3(0.5f, 0.5f, 0.25f));
+    this->cameraShakeMixer.SetMaxRotation(vector3(5.0f, 5.0f, 5.0f));
 }
 
 int
@@ -160,9 +159,9 @@ CameraProperty::OnRender()
     {
         return;
     }
-    this->cameraShaker.SetCameraTransform(camera->GetTransform());
-    this->cameraShaker.Update();
-    const matrix44& shaken = this->cameraShaker.GetShakenTransform();
+    this->cameraShakeMixer.SetTransform(camera->GetTransform());
+    this->cameraShakeMixer.Update();
+    const matrix44& shaken = this->cameraShakeMixer.GetShakenTransform();
     if (!shaken.isequal(camera->GetTransform(), 0.0f))
     {
         camera->SetTransform(shaken);

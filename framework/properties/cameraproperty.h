@@ -39,7 +39,7 @@
 #include "engine/tools/zcamcontrol.h"
 #include "framework/attr/attributedefinition.h"
 #include "framework/game/property.h"
-#include "framework/vfx/camerashaker.h"
+#include "framework/vfx/camerashakemixer.h"
 
 namespace Graphics
 {
@@ -81,8 +81,8 @@ public:
     /// the value of "CameraFocus"
     virtual bool HasFocus() const;
 
-    /// the shake utility, for tuning
-    VFX::CameraShaker& GetCameraShaker() { return this->cameraShaker; }
+    /// the camera shake, for tuning
+    VFX::CameraShakeMixer& GetCameraShakeMixer() { return this->cameraShakeMixer; }
 
 protected:
     /// the focus manager's camera focus entity is this property's entity
@@ -94,7 +94,7 @@ protected:
     /// the audio listener's transform: the axes of m at a position
     static void SetListenerTransform(const matrix44& m, const vector3& position);
 
-    VFX::CameraShaker cameraShaker;
+    VFX::CameraShakeMixer cameraShakeMixer;
 };
 
 //------------------------------------------------------------------------------

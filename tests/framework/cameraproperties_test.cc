@@ -35,7 +35,7 @@
 #include "framework/properties/transformableproperty.h"
 #include "framework/util/feedbackloop.h"
 #include "framework/util/gfxlevel.h"
-#include "framework/vfx/camerashaker.h"
+#include "framework/vfx/camerashakemixer.h"
 #include "physicsfixture.h"
 #include "printcapture.h"
 #include "support/recordinggfxserver.h"
