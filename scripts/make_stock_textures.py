@@ -135,7 +135,7 @@ def shade(rows, fn):
     return out
 
 
-def frame(size, width, rim, fill):
+def rim_square(size, width, rim, fill):
     """a square frame: rim (b, g, r, a) near the edge, fill inside"""
     rows = []
     for y in range(size):
@@ -188,8 +188,8 @@ def terrain_textures():
         t["road_" + d] = shade(grass, road)
         planks = speckled((150, 110, 70), 0.3, 18)
         t["bridge_" + d] = shade(planks, lambda x, y, c, d=d: mix(c, (60, 40, 25), 0.6) if ((x if d == "horizontal" else y) % 8 == 0) else c)
-    t["grid"] = frame(64, 2, (255, 255, 255, 255), (0, 0, 0, 0))
-    t["highlight"] = frame(64, 4, (255, 255, 255, 255), (255, 255, 255, 150))
+    t["grid"] = rim_square(64, 2, (255, 255, 255, 255), (0, 0, 0, 0))
+    t["highlight"] = rim_square(64, 4, (255, 255, 255, 255), (255, 255, 255, 150))
     t["cursor"] = brackets()
     return t
 
@@ -199,7 +199,7 @@ OWNER_RGB = {"neutral": (200, 200, 200), "blue": (40, 90, 255), "red": (240, 40,
 
 def building_textures():
     t = {}
-    t["b_ground"] = frame(64, 6, (60, 60, 60, 200), (110, 110, 105, 170))
+    t["b_ground"] = rim_square(64, 6, (60, 60, 60, 200), (110, 110, 105, 170))
     for owner, (r, g, b) in OWNER_RGB.items():
         for name in ("b_city_emissive", "b_base_emissive", "b_headquarter_emissive"):
             t["%s_%s" % (name, owner)] = [[(b, g, r, 255)] * 8 for _ in range(8)]
@@ -320,7 +320,7 @@ def fill_rect(px, x0, y0, x1, y1, colour):
             row[x] = colour
 
 
-def outline(px, colour, width=2):
+def frame(px, colour, width=2):
     h, w = len(px), len(px[0])
     fill_rect(px, 0, 0, w, width, colour)
     fill_rect(px, 0, h - width, w, h, colour)
@@ -344,7 +344,7 @@ def bgra(c, a=255):
 
 def icon(text, colour, size=64, border=(255, 255, 255)):
     px = canvas(size, size, bgra(colour))
-    outline(px, bgra(border), 3)
+    frame(px, bgra(border), 3)
     centred_text(px, text, (255, 255, 255, 255))
     return px
 
@@ -405,7 +405,7 @@ def landscape(sky, ground, w=256, h=192):
 
 def labelled(text, w=256, h=64):
     px = canvas(w, h, (70, 55, 40, 255))
-    outline(px, (170, 150, 120, 255), 3)
+    frame(px, (170, 150, 120, 255), 3)
     centred_text(px, text, (235, 245, 255, 255))
     return px
 
