@@ -9,6 +9,7 @@
 //  (HALVANE_KEEP_SHOTS=<folder> saves the last frame as treesbench.png)
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchgfxworld.h"
 #include <cstdlib>
 #include <string>
 #include "engine/gfx2/zd3d9server.h"
@@ -31,39 +32,18 @@ const int Width = 1024;
 const int Height = 768;
 
 /// the device, graphics server, a level with a sun and 1,000 trees
-struct ForestWorld
+struct ForestWorld : Bench::GfxWorld
 {
-    zKernelServer* ks = 0;
-    zD3D9Server* gfx = 0;
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
     Ptr<Graphics::LightEntity> sun;
     Ptr<Vavezi2::TreeAppServer> trees;
 
     bool Open()
     {
-        this->ks = new zKernelServer;
-        zFileServer2* fs = zFileServer2::Instance();
-        fs->SetProjectAssigns();
-        fs->SetAssign("gfxlib", "export:gfxlib");
-        this->ks->New("ztclserver", "/sys/servers/script");
-        this->ks->New("zresourceserver", "/sys/servers/resource");
-        this->gfx = (zD3D9Server*)this->ks->New("zd3d9server", "/sys/servers/gfx");
-        this->gfx->SetDisplayMode(zDisplayMode2("tree benchmark", 0, 0, Width, Height));
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        if (!this->graphics->Open())
+        const bbox3 box(vector3(0, 0, 0), vector3(400, 5000, 400));
+        if (!this->OpenGfx("tree benchmark", Width, Height, box, 4))
         {
             return false;
         }
-        const bbox3 box(vector3(0, 0, 0), vector3(400, 5000, 400));
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(box, 4).get());
-        this->graphics->SetLevel(this->level.get());
         matrix44 cam;
         cam.rotate_x(-0.25f);
         cam.set_translation(vector3(0, 14, 150));
@@ -103,49 +83,20 @@ struct ForestWorld
             this->trees->Close();
             this->trees = 0;
         }
-        if (this->graphics.isvalid())
+        if (this->graphics.isvalid() && this->sun.isvalid())
         {
-            if (this->sun.isvalid())
-            {
-                this->level->RemoveEntity(this->sun.get());
-            }
-            this->sun = 0;
-            this->graphics->SetLevel(0);
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
+            this->level->RemoveEntity(this->sun.get());
         }
-        if (this->gfx)
-        {
-            this->gfx->Release();
-        }
-        delete this->ks;
+        this->sun = 0;
+        this->CloseGfx();
     }
 };
-
-/// the forest world opened, or the benchmark skipped with the reason
-bool
-OpenForest(benchmark::State& state, ForestWorld& world)
-{
-    if (!Platform::DisplayAvailable())
-    {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return false;
-    }
-    if (!world.Open())
-    {
-        state.SkipWithError("the graphics server did not open");
-        world.Close();
-        return false;
-    }
-    return true;
-}
 
 void
 BM_TreeForestFrame(benchmark::State& state)
 {
     ForestWorld world;
-    if (!OpenForest(state, world))
+    if (!Bench::OpenOrSkip(state, world, "the graphics server did not open"))
     {
         return;
     }
@@ -183,7 +134,7 @@ void
 BM_TreeBillboardFill(benchmark::State& state)
 {
     ForestWorld world;
-    if (!OpenForest(state, world))
+    if (!Bench::OpenOrSkip(state, world, "the graphics server did not open"))
     {
         return;
     }

@@ -137,6 +137,21 @@ RefusedUtf8(iconv_t cd, char*& in, size_t& inLeft, char*& out, size_t& outLeft)
     iconv(cd, 0, 0, 0, 0);
     return true;
 }
+// Typed text: a code point the code page lacks is left out.
+bool
+RefusedDropped(iconv_t cd, char*& in, size_t& inLeft, char*&, size_t&)
+{
+    if ((EILSEQ != errno) && (EINVAL != errno))
+    {
+        return false;
+    }
+    long cp;
+    size_t used = DecodeOne((const unsigned char*)in, inLeft, &cp);
+    in += used;
+    inLeft -= used;
+    iconv(cd, 0, 0, 0, 0);
+    return true;
+}
 } // namespace
 
 size_t
@@ -149,6 +164,12 @@ size_t
 Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize)
 {
     return Convert(&Converters::toAnsi, RefusedUtf8, src, srcLen, dst, dstSize);
+}
+
+size_t
+Utf8ToAnsiDropping(const char* src, size_t srcLen, char* dst, size_t dstSize)
+{
+    return Convert(&Converters::toAnsi, RefusedDropped, src, srcLen, dst, dstSize);
 }
 
 uint32_t

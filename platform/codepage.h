@@ -18,6 +18,9 @@ size_t AnsiToUtf8(const char* src, size_t srcLen, char* dst, size_t dstSize);
 /// malformed sequences become '?'; writes a zero behind the result and
 /// returns its length; dstSize of srcLen + 1 always suffices
 size_t Utf8ToAnsi(const char* src, size_t srcLen, char* dst, size_t dstSize);
+/// as Utf8ToAnsi, but characters without a Windows-1252 form and malformed
+/// sequences are left out (typed text: one byte per character that maps)
+size_t Utf8ToAnsiDropping(const char* src, size_t srcLen, char* dst, size_t dstSize);
 /// the first character of a text that may be either: a well-formed UTF-8
 /// sequence is read as UTF-8, any other byte as Windows-1252; stores the
 /// bytes it takes (at least 1) in *used; n must be at least 1

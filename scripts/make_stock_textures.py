@@ -294,7 +294,7 @@ OPTIONS_LABELS = [("label_shadows", "SCHATTEN", "SHADOWS"), ("label_fullscreen",
 RESOLUTIONS = [(800, 600), (1024, 768), (1280, 1024), (1680, 1050)]
 # small symbols of the head-up windows: file, text on the button
 SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "END"),
-           ("tb_end_of_turn_highlight", "END"), ("tb_next_unit", ">"), ("tb_overview", "OV"),
+           ("tb_end_of_turn_highlight", "END"), ("tb_next_unit", ">>"), ("tb_overview", "OV"),
            ("tb_menu", "M"), ("tb_grid", "#"), ("tb_info", "I"), ("tb_minimap", "MM"),
            ("tb_camera_left", "<"), ("tb_camera_right", ">"), ("tb_camera_default", "0"),
            ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),

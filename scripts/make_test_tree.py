@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes a test data tree: the bundled tree with test levels of its own.
 
-    make_test_tree.py OUT [FRAGMENT.json ...]
+    make_test_tree.py OUT [--startup FILE.tcl] [FRAGMENT.json ...]
 
 OUT/data mirrors the repository's data/ through symbolic links, except for
 what the fragments change: the world databases and the blueprints are made
@@ -16,13 +16,15 @@ A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
 name (an empty one takes the fragment's "columns"), or that are added
 whole when the bundled world has no such table;
-"blueprints" are appended; "onlyLevels" in any fragment leaves only the
-fragments' own rows in "_Template_Levels", so that a match of the game
-program, which plays on a random level of that table, plays on a test
-level; "about" is ignored.
+"blueprints" are appended; "onlyLevels" keeps just these rows of
+"_Template_Levels" and the start level's, so that a match of the game program, which plays on a
+random level of that table, plays on a test level; "about" is ignored.
 
     HALVANE_HOME=OUT scripts/play -novideo -map "'river_duel'"
-"""
+
+--startup appends a Tcl file to the copy's start-up script
+(OUT/data/scripts/startup.tcl); procedures it defines replace the
+bundled ones of the same name."""
 import json
 import os
 import shutil
@@ -48,6 +50,13 @@ def merge(world, fragment):
             else:
                 world[section].append(t)
     world["blueprints"].extend(fragment.get("blueprints", []))
+    only = fragment.get("onlyLevels")
+    if only:
+        for t in world["static"]:
+            if t["table"] == "_Template_Levels":
+                # the start level stays: the program opens its menus there
+                start = t["columns"].index("StartLevel")
+                t["rows"] = [r for r in t["rows"] if r[0] in only or r[start]]
 
 
 def mirror(src, dst, rel=""):
@@ -70,7 +79,16 @@ def main():
         sys.stderr.write(__doc__)
         sys.exit(2)
     out = os.path.abspath(sys.argv[1])
-    fragments = sys.argv[2:] or [os.path.join(ROOT, "tests", "data", "sequencer", "seqtest.json")]
+    args = sys.argv[2:]
+    startup = None
+    if "--startup" in args:
+        i = args.index("--startup")
+        if i + 1 >= len(args):
+            sys.stderr.write(__doc__)
+            sys.exit(2)
+        startup = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    fragments = args or [os.path.join(ROOT, "tests", "data", "sequencer", "seqtest.json")]
     data = os.path.join(out, "data")
     if os.path.lexists(data):
         shutil.rmtree(data)
@@ -81,31 +99,28 @@ def main():
         os.symlink("data", export)
     with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
         world = json.load(f)
-    only = set()
-    added = set()
     for path in fragments:
         with open(path, encoding="utf-8") as f:
-            fragment = json.load(f)
-        merge(world, fragment)
-        only.update(fragment.get("onlyLevels", []))
-        for t in fragment.get("static", []):
-            if t["table"] == "_Template_Levels":
-                added.update(r[0] for r in t["rows"])
+            merge(world, json.load(f))
         # the files beside the fragment ("sequences/...") join the tree
         here = os.path.dirname(os.path.abspath(path))
         for sub in sorted(os.listdir(here)):
             if os.path.isdir(os.path.join(here, sub)) and not os.path.lexists(os.path.join(data, sub)):
                 os.symlink(os.path.join(here, sub), os.path.join(data, sub))
-    if only:
-        # the levels of the fragments stay, the bundled ones go
-        for t in world["static"]:
-            if t["table"] == "_Template_Levels":
-                t["rows"] = [r for r in t["rows"] if r[0] in only or r[0] in added]
     os.makedirs(os.path.join(data, "db", "src"))
     merged = os.path.join(data, "db", "src", "world.json")
     with open(merged, "w", encoding="utf-8") as f:
         json.dump(world, f, indent=1)
     subprocess.check_call([sys.executable, os.path.join(ROOT, "scripts", "make_world_db.py"), merged, data])
+    if startup:
+        # the scripts folder becomes a copy of its own, with the addition at the end
+        scripts = os.path.join(data, "scripts")
+        os.unlink(scripts)
+        shutil.copytree(os.path.join(DATA, "scripts"), scripts)
+        with open(startup, encoding="utf-8") as f:
+            extra = f.read()
+        with open(os.path.join(scripts, "startup.tcl"), "a", encoding="utf-8") as f:
+            f.write("\n" + extra)
     print(data)
 
 

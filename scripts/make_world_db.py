@@ -13,7 +13,8 @@ writes, below EXPORT_DIR (the folder "export:" names):
 of the given "kinds" (tree resource, collide resource) on "level", spread
 at random ("seed") over the "area" rectangle [x0, z0, x1, z1] outside the
 "clear" rectangle, each turned about the up axis and scaled uniformly
-between the two "scale" values.
+between the two "scale" values, standing at the height "y" (0 when not
+given). Several forests of one level number their trees on.
 
 Tables are laid out as the program's own database layer lays them out:
 one column per attribute, typed by the attribute's value type, the key
@@ -88,12 +89,14 @@ def encode(type_name, value, where):
     fail("%s: unknown type '%s'" % (where, type_name))
 
 
-def forest_rows(forest):
-    """the rows of one forest: Guid, _ID, _Level, _Layers, Graphics, Physics, Transform"""
+def forest_rows(forest, first=0):
+    """the rows of one forest: Guid, _ID, _Level, _Layers, Graphics, Physics, Transform;
+    the trees' ids count from first"""
     rnd = random.Random(forest["seed"])
     x0, z0, x1, z1 = forest["area"]
     cx0, cz0, cx1, cz1 = forest["clear"]
     s0, s1 = forest["scale"]
+    y = float(forest.get("y", 0.0))
     rows = []
     while len(rows) < forest["count"]:
         x, z = rnd.uniform(x0, x1), rnd.uniform(z0, z1)
@@ -105,8 +108,8 @@ def forest_rows(forest):
         c, sn = math.cos(a) * sc, math.sin(a) * sc
         n = len(rows)
         gid = str(uuid.UUID(int=(forest["seed"] << 64) | (0x7ee << 32) | n))
-        rows.append(["{%s}" % gid, "%s_tree_%d" % (forest["level"], n), forest["level"], "", kind, collide,
-                     [c, 0, -sn, 0, 0, sc, 0, 0, sn, 0, c, 0, x, 0, z, 1]])
+        rows.append(["{%s}" % gid, "%s_tree_%d" % (forest["level"], first + n), forest["level"], "", kind, collide,
+                     [c, 0, -sn, 0, 0, sc, 0, 0, sn, 0, c, 0, x, y, z, 1]])
     return rows
 
 
@@ -176,9 +179,12 @@ def main():
     def fill_game(db):
         for table in src["game"]:
             table = dict(table)
+            planted = {}
             for forest in src.get("forests", []):
                 if forest["table"] == table["table"]:
-                    table["rows"] = list(table.get("rows", [])) + forest_rows(forest)
+                    rows = forest_rows(forest, planted.get(forest["level"], 0))
+                    planted[forest["level"]] = planted.get(forest["level"], 0) + len(rows)
+                    table["rows"] = list(table.get("rows", [])) + rows
             write_table(db, types, table)
 
     build_db(os.path.join(export, "db", "static.db4"), fill_static)

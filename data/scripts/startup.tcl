@@ -31,16 +31,23 @@ proc OnGraphicsShutdown {} {
 proc OnMapInput {} {
 }
 
-# Run when the system GUI server opens and closes: the stock skin, the
-# system and the user skin at once, with the interface click of the banks.
+# Run when the system GUI server opens and closes: a user and a system skin
+# of the stock atlas (scripts/make_gui_skin.py), each with the interface
+# click of the banks, set before any window is made.
 proc OnGuiServerOpen {} {
     set gui /sys/servers/gui
-    set skin [$gui.newskin stock]
-    $skin.beginbrushes
-    $skin.endbrushes
-    $skin.setsound ButtonClick ui_click
-    $gui.setskin $skin
-    $gui.setsystemskin $skin
+    source home:data/scripts/guiskin.tcl
+    foreach name {user system} {
+        set skin [$gui.newskin $name]
+        $skin.settextureprefix textures:system/
+        $skin.settexturepostfix .dds
+        $skin.beginbrushes
+        AddStockBrushes $skin
+        $skin.endbrushes
+        $skin.setsound ButtonClick ui_click
+    }
+    $gui.setskin /sys/share/rsrc/skins/user
+    $gui.setsystemskin /sys/share/rsrc/skins/system
 }
 
 proc OnGuiServerClose {} {

@@ -937,8 +937,9 @@ zD3D9Server::CopyRenderTargetToTexture(zTexture2* srcRenderTarget, zTexture2* to
     z_assert_as(!src || src->GetGLRenderTarget(), "0 != srcSurface");
     int srcWidth = src ? src->GetWidth() : this->device.GetBackBufferWidth();
     int srcHeight = src ? src->GetHeight() : this->device.GetBackBufferHeight();
+    const bool floats = src && zTexture2::R32F == dst->GetFormat() && zTexture2::R32F == src->GetFormat();
     if (srcWidth != dst->GetWidth() || srcHeight != dst->GetHeight() ||
-        (zTexture2::A8R8G8B8 != dst->GetFormat() && zTexture2::X8R8G8B8 != dst->GetFormat()))
+        (!floats && zTexture2::A8R8G8B8 != dst->GetFormat() && zTexture2::X8R8G8B8 != dst->GetFormat()))
     {
         z_printf("zD3D9Server::CopyRenderTargetToTexture(): GetRenderTargetData() failed (sizes or formats differ)\n");
         return;
@@ -947,6 +948,14 @@ zD3D9Server::CopyRenderTargetToTexture(zTexture2* srcRenderTarget, zTexture2* to
     unsigned current = this->device.GetRenderTarget();
     int curW = this->device.GetTargetWidth(), curH = this->device.GetTargetHeight();
     this->device.SetRenderTarget(src ? src->GetGLRenderTarget() : 0, srcWidth, srcHeight);
+    if (floats)
+    {
+        // one float per texel, rows from the top as for every render target
+        z_assert(surface.size() == (size_t)srcWidth * srcHeight * sizeof(float));
+        this->device.ReadPixelsRed(0, 0, srcWidth, srcHeight, (float*)surface.data());
+        this->device.SetRenderTarget(current, curW, curH);
+        return;
+    }
     std::vector<unsigned char> rgba((size_t)srcWidth * srcHeight * 4);
     this->device.ReadPixels(0, 0, srcWidth, srcHeight, rgba.data());
     this->device.SetRenderTarget(current, curW, curH);

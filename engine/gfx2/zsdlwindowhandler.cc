@@ -325,7 +325,8 @@ zSdlWindowHandler::OnEvent(const SDL_Event& e)
                 break;
             }
             char ansi[sizeof(e.text.text) + 1];
-            size_t n = Platform::Utf8ToAnsi(e.text.text, strlen(e.text.text), ansi, sizeof(ansi));
+            // one Windows-1252 byte per typed character; what the code page lacks is dropped
+            size_t n = Platform::Utf8ToAnsiDropping(e.text.text, strlen(e.text.text), ansi, sizeof(ansi));
             for (size_t i = 0; i < n; i++)
             {
                 this->NotifyEventHandlers(zWindowEvent(zWindowEvent::Char, (unsigned char)ansi[i]));

@@ -19,6 +19,8 @@
 
     The class "zguiwindow" must exist before the server is made.
 */
+#include <cstdint>
+#include "engine/gfx2/zdynamicmesh.h"
 #include "engine/gui/zguibrush.h"
 #include "engine/gui/zguievent.h"
 #include "engine/kernel/zautoref.h"
@@ -31,9 +33,12 @@ class zGuiSkin;
 class zGuiToolTip;
 class zGuiWidget;
 class zGuiWindow;
+class matrix44;
+class vector3;
 class zInputServer;
 class zScriptServer;
 class zShader2;
+class zTexture2;
 
 class zGuiServer : public zRoot
 {
@@ -58,6 +63,20 @@ public:
     const vector2& GetDisplaySize() const { return this->displaySize; }
     /// one display pixel in screen units
     vector2 GetPixelSize() const;
+
+    // drawing (zguiserver_render.cc): screen units map onto the viewport
+    /// a skin brush into a screen rectangle; nothing for a brush without a name
+    void DrawBrush(const zGuiRect& rect, zGuiBrush& brush);
+    /// queues one quad; uvRect is bottom-up as brushes keep it
+    void DrawTexture(const zGuiRect& rect, const zGuiRect& uvRect, const vector4& color, zTexture2* texture);
+    /// the quads queued so far, then the text at once in the current font
+    void DrawText(const char* text, const vector4& color, const zGuiRect& rect, uint32_t flags);
+    /// a screen point on the view-space plane the GUI is drawn on
+    vector3 ScreenToView(const vector2& point) const;
+    /// the model matrix that lays the quad plane (-0.5..0.5) over a screen rectangle
+    matrix44 ScreenRectToMatrix(const zGuiRect& rect) const;
+    /// installed as the render path's GUI hook while the server is open
+    static void RenderHook();
 
     // root path and windows
     void SetRootPath(const char* path);
@@ -129,6 +148,15 @@ protected:
     ~zGuiServer() override;
 
 private:
+    void ValidateMesh();
+    void ValidateShader();
+    /// draws the collected quads and opens a new chunk
+    void FlushBatch();
+    /// opens the dynamic mesh and a chunk of all its vertices
+    void BeginBatch();
+    /// closes the chunk and the mesh and draws what it holds
+    void EndBatch();
+
     static void ShowWidget(zGuiWidget* w);
     static void HideWidget(zGuiWidget* w);
     zClass* FindKernelClass(const char* name) const;
@@ -165,4 +193,13 @@ private:
     bool cursorVisibilitySaved;
     /// the GUI shader of the drawing
     zRef<zShader2> refShader;
+    // the quad batch
+    zDynamicMesh dynMesh;
+    zTexture2* currentTexture;
+    vector4 currentColor;
+    int maxVertices;
+    float* vertexPointer;
+    int numVertices;
+    /// the shader pass being drawn, -1 outside Render
+    int currentPass;
 };

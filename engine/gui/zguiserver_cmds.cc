@@ -4,7 +4,7 @@
 #include "engine/gui/zguiserver.h"
 
 #include "engine/gui/zguiskin.h"
-#include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zkernelserver.h"

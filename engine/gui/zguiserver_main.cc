@@ -9,10 +9,11 @@
 #include "engine/audio3/zsound3.h"
 #include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zrppass.h"
 #include "engine/gfx2/zshader2.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguitooltip.h"
-#include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/input/zinputserver.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
@@ -39,7 +40,13 @@ zGuiServer::zGuiServer() :
     displaySize(1024.0f, 768.0f),
     mouseOverGui(false),
     savedCursorVisibility(0),
-    cursorVisibilitySaved(false)
+    cursorVisibilitySaved(false),
+    currentTexture(0),
+    currentColor(0.0f, 0.0f, 0.0f, 0.0f),
+    maxVertices(0),
+    vertexPointer(0),
+    numVertices(0),
+    currentPass(-1)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -137,6 +144,13 @@ zGuiServer::Open()
     ks->PopCwd();
 
     this->SetRootWindow("SystemRootWindow");
+    // the mesh and shader need the device; Render makes them when it opens later
+    if (zGfxServer2::HasInstance() && zGfxServer2::Instance()->IsDisplayOpen())
+    {
+        this->ValidateMesh();
+        this->ValidateShader();
+    }
+    zRpPass::GetHooks().renderGui = &zGuiServer::RenderHook;
     this->isOpen = true;
 
     zString result;
@@ -161,6 +175,10 @@ zGuiServer::Close()
         this->refScriptServer->Run("OnGuiServerClose", result);
     }
     this->SetRootWindow(0);
+    if (zRpPass::GetHooks().renderGui == &zGuiServer::RenderHook)
+    {
+        zRpPass::GetHooks().renderGui = 0;
+    }
     if (this->refUserRootWindow.isvalid())
     {
         this->refUserRootWindow->Release();
@@ -348,32 +366,6 @@ zGuiServer::Trigger()
     if (zGuiWindow* r = this->refRootWindow.get_unsafe())
     {
         r->OnFrame();
-    }
-}
-
-//------------------------------------------------------------------------------
-/**
-    The drawing of the widgets comes with the GUI drawing; this frame step
-    draws the root window, hides a tooltip nobody asked for this frame and
-    lets the skin drop the textures of brushes not drawn.
-*/
-void
-zGuiServer::Render()
-{
-    zGuiWindow* root = this->refRootWindow.get_unsafe();
-    if (!root)
-    {
-        return;
-    }
-    root->Render();
-    if (!this->toolTipSet)
-    {
-        this->HideToolTip();
-    }
-    this->toolTipSet = false;
-    if (this->refSkin.isvalid())
-    {
-        this->refSkin->UnloadUnusedBrushes();
     }
 }
 

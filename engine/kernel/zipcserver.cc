@@ -300,6 +300,15 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
         }
         return;
     }
+    if (0 == port)
+    {
+        // port 0: the system picked a free one; the listener's wake-up needs it
+        Platform::SockAddr bound;
+        if (Platform::SocketLocalAddr(this->listenSock, &bound))
+        {
+            this->selfAddr.SetPortNum(Platform::NetToHost16(bound.port));
+        }
+    }
     this->isValid = true;
     this->listenerThread = new zThread(ListenerThreadFunc, zThread::Normal, 0, ListenerWakeup,
                                        this->msgList, this);

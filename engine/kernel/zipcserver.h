@@ -115,6 +115,7 @@ public:
     zString GetClientAddress(int clientId);
     /// the clients removed by the last Poll
     const Util::Array<int>& GetDroppedClients() const { return this->droppedClients; }
+    /// the port listened on (the one the system picked for an address with port 0)
     uint16_t GetPortNum() { return this->selfAddr.GetPortNum(); }
 
     void SetClientTimeout(double seconds) { this->clientTimeout = seconds; }

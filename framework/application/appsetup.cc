@@ -325,6 +325,7 @@ App::SetupServers()
     this->SetupServer("Effects", false);
     this->SetupServer("Navigation", false);
     this->SetupServer("Trees", true);
+    this->SetupServer("Grass", true);
     this->SetupServer("SystemGui", true);
     this->SetupServer("Ui", true);
     if (Loader::LoaderServer::HasInstance())
@@ -370,8 +371,9 @@ App::CheckUserFiles()
 void
 App::CleanupServers()
 {
-    this->CleanupServer("Ui", true);
     this->CleanupServer("SystemGui", true);
+    this->CleanupServer("Ui", true);
+    this->CleanupServer("Grass", true);
     this->CleanupServer("Trees", true);
     this->CleanupServer("Loader", true);
     this->CleanupServer("Navigation", true);

@@ -112,12 +112,6 @@ Server::Open()
                 z_printf("Foundation::Server: engine class '%s' is not built in; %s skipped\n", cls, path);
                 continue;
             }
-            // the GUI server's root windows are of the window class
-            if (GuiServer == i && 0 == this->kernelServer->FindClass("zguiwindow"))
-            {
-                z_printf("Foundation::Server: no system GUI windows are built in; %s skipped\n", path);
-                continue;
-            }
             // the input devices attach to the window the render server opened
             if (InputServer == i && 0 == this->kernelServer->Lookup("/sys/env/hwnd"))
             {

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/managers/envquerymanager.h"
 #include "framework/application/appserver.h"
+#include "framework/application/systemguiappserver.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldservices.h"
 #include "framework/message/picking.h"
@@ -109,7 +110,7 @@ EnvQueryManager::EvaluateMouseQuery(int filter)
     s.intersection = false;
     s.evaluated = true;
     WorldServices* services = WorldServices::Instance();
-    if (services->IsMouseOverGui())
+    if (Application::SystemGuiAppServer::IsMouseOverGui() || services->IsMouseOverGui())
     {
         s.normal = vector3(0.0f, 1.0f, 0.0f);
         s.material = -1;

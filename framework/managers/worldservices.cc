@@ -22,6 +22,7 @@ WorldServices NoServices;
 WorldServices* Current = &NoServices;
 WorldServices* Physics = 0;
 WorldServices* Trees = 0;
+WorldServices* Grass = 0;
 } // namespace
 
 WorldServices*
@@ -49,11 +50,62 @@ WorldServices::SetTrees(WorldServices* trees)
 }
 
 void
+WorldServices::SetGrass(WorldServices* grass)
+{
+    Grass = grass;
+}
+
+void
+WorldServices::SetupGrassForEntity(GfxEntity* entity)
+{
+    if (Grass && Grass != this)
+    {
+        Grass->SetupGrassForEntity(entity);
+    }
+}
+
+void
+WorldServices::OpenGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->OpenGrass();
+    }
+}
+
+void
+WorldServices::CloseGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->CloseGrass();
+    }
+}
+
+void
+WorldServices::UpdateGrass()
+{
+    if (Grass && Grass != this)
+    {
+        Grass->UpdateGrass();
+    }
+}
+
+void
 WorldServices::SetTreeLevelBox(const bbox3& box)
 {
     if (Trees && Trees != this)
     {
         Trees->SetTreeLevelBox(box);
+    }
+}
+
+void
+WorldServices::ClearTreesInside(const bbox3& area)
+{
+    if (Trees && Trees != this)
+    {
+        Trees->ClearTreesInside(area);
     }
 }
 

@@ -170,9 +170,12 @@ public:
     /// installs the physics part (not owned; null: none): the physics calls
     /// of services that do not override them go there
     static void SetPhysics(WorldServices* physics);
-    /// installs the trees part (not owned; null: none): SetTreeLevelBox of
-    /// services that do not override it goes there
+    /// installs the trees part (not owned; null: none): SetTreeLevelBox and
+    /// ClearTreesInside of services that do not override them go there
     static void SetTrees(WorldServices* trees);
+    /// installs the grass part (not owned; null: none): the grass calls of
+    /// services that do not override them go there
+    static void SetGrass(WorldServices* grass);
 
     // physics
     virtual bool HasPhysics() const;
@@ -215,6 +218,9 @@ public:
     // trees, navigation, visibility
     /// a level begins: its trees are loaded into that box (the last level's go)
     virtual void SetTreeLevelBox(const bbox3& box);
+    /// the loaded trees standing inside the area (x and z) go: the playable
+    /// ground of a map stays clear of the level's forest
+    virtual void ClearTreesInside(const bbox3& area);
     /// opens the navigation server (afresh when it is open), when there is one
     virtual void OpenNavigation();
     virtual void CloseNavigation();
@@ -256,9 +262,9 @@ public:
     virtual void RemovePostEffect(PostEffect* effect) {}
     /// the grass renderer, when there is one, registers the grass layers
     /// "GrassLayer0" to "GrassLayer3" under the "model" node of the entity's resource
-    virtual void SetupGrassForEntity(GfxEntity* entity) {}
-    virtual void OpenGrass() {}
-    virtual void CloseGrass() {}
-    virtual void UpdateGrass() {}
+    virtual void SetupGrassForEntity(GfxEntity* entity);
+    virtual void OpenGrass();
+    virtual void CloseGrass();
+    virtual void UpdateGrass();
 };
 } // namespace Managers

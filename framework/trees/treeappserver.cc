@@ -87,6 +87,15 @@ TreeAppServer::SetTreeLevelBox(const bbox3& box)
 }
 
 void
+TreeAppServer::ClearTreesInside(const bbox3& area)
+{
+    if (this->treeServer->IsValid() && this->treeServer->IsLoaded())
+    {
+        this->treeServer->DeleteTreesInside(area);
+    }
+}
+
+void
 TreeAppServer::BeginLevelRender(Graphics::Level* level)
 {
     if (!this->treeServer->IsValid())
@@ -123,27 +132,34 @@ TreeLoader::Load(const Util::Array<zString>& activeLayers)
     {
         return true;
     }
+    // the rows are level data: a level without a tree box or without the
+    // columns loses its trees with a message, the load goes on
     if (!TreeServer::HasInstance() || !TreeServer::Instance()->IsLoaded())
     {
         z_printf("Vavezi2::TreeLoader: no tree level is loading; the trees are left out!\n");
-        return false;
+        return true;
     }
     if (!table->HasColumn(Attr::Transform) || !table->HasColumn(Attr::Graphics) || !table->HasColumn(Attr::_ID))
     {
         z_printf("Vavezi2::TreeLoader: the category 'Tree' lacks 'Transform', 'Graphics' or '_ID'; no trees!\n");
-        return false;
+        return true;
     }
     const bool hasPhysics = table->HasColumn(Attr::Physics);
     TreeServer* server = TreeServer::Instance();
     Loader::LoaderServer* loader = Loader::LoaderServer::HasInstance() ? Loader::LoaderServer::Instance() : 0;
-    int rows = 0;
     for (int row = 0; row < table->GetNumRows(); row++)
     {
+        // every 50th row of the table, loaded or not
+        if (loader && loader->IsOpen() && 0 == row % 50)
+        {
+            loader->SetProgressText("Loading trees...");
+            loader->AdvanceProgress(50);
+            loader->UpdateProgressDisplay();
+        }
         if (!IsRowInActiveLayers(table, row, activeLayers))
         {
             continue;
         }
-        rows++;
         const zString& graphics = table->GetString(Attr::Graphics, row);
         const zString& id = table->GetString(Attr::_ID, row);
         if (graphics.IsEmpty())
@@ -154,14 +170,8 @@ TreeLoader::Load(const Util::Array<zString>& activeLayers)
         Util::StringAtom collide(hasPhysics ? table->GetString(Attr::Physics, row).Get() : "");
         server->CreateTreeInstance(Util::StringAtom(graphics.Get()), Util::StringAtom(id.Get()), collide,
                                    table->GetMatrix44(Attr::Transform, row));
-        if (loader && 0 == rows % 50)
-        {
-            loader->SetProgressText("Loading trees...");
-            loader->AdvanceProgress(50);
-            loader->UpdateProgressDisplay();
-        }
     }
-    if (rows > 0)
+    if (0 == server->GetCollideShape())
     {
         server->CreateCollideShape();
     }

@@ -38,6 +38,7 @@ public:
     void Reset() override;
 
     void SetTreeLevelBox(const bbox3& box) override;
+    void ClearTreesInside(const bbox3& area) override;
     void BeginLevelRender(Graphics::Level* level) override;
     void EndLevelRender(Graphics::Level* level) override;
 

@@ -213,6 +213,35 @@ TreeServer::DeleteTreeInstance(const Util::StringAtom& id)
     }
 }
 
+int
+TreeServer::DeleteTreesInside(const bbox3& area)
+{
+    z_assert(this->IsValid());
+    int deleted = 0;
+    for (IndexT i = this->treeInstances.Size() - 1; i >= 0; i--)
+    {
+        Ptr<TreeInstance> instance = this->treeInstances.ValueAtIndex(i);
+        const vector3 pos = instance->GetTransform().pos_component();
+        if (pos.x < area.vmin.x || pos.x > area.vmax.x || pos.z < area.vmin.z || pos.z > area.vmax.z)
+        {
+            continue;
+        }
+        if (this->treeClusterPool.isvalid())
+        {
+            this->treeClusterPool->RemoveTreeInstance(instance.get());
+        }
+        instance->Discard();
+        this->treeInstances.EraseAtIndex(i);
+        deleted++;
+    }
+    if (deleted > 0 && this->collideShape.isvalid())
+    {
+        this->RemoveCollideShape();
+        this->CreateCollideShape();
+    }
+    return deleted;
+}
+
 void
 TreeServer::DeleteAllTrees()
 {

@@ -75,6 +75,9 @@ public:
     /// changed) for a non-uniform scale
     bool MoveTreeInstance(const Util::StringAtom& id, const matrix44& transform);
     void DeleteTreeInstance(const Util::StringAtom& id);
+    /// deletes every placed tree standing inside the area (x and z only),
+    /// rebuilding the collide shape once; the number deleted
+    int DeleteTreesInside(const bbox3& area);
     void DeleteAllTrees();
     /// one static mesh shape of every placed tree's collide mesh
     void CreateCollideShape();

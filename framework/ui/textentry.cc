@@ -157,7 +157,7 @@ TextEntry::OnCreate(Element* parent)
     if (this->mapping)
     {
         this->SetText(this->mappedKey ? Input2::Key::ToString((Input2::Key::Code)this->mappedKey) : zString());
-        this->text = this->lineEditor->GetContent();
+        this->text = this->lineEditor->GetContentUTF8();
     }
     else
     {
@@ -233,7 +233,7 @@ TextEntry::OnFocusGained()
 {
     this->editing = true;
     this->editStartedThisFrame = true;
-    this->textBeforeEdit = this->lineEditor->GetContent();
+    this->textBeforeEdit = this->lineEditor->GetContentUTF8();
     const int len = this->lineEditor->GetMaxValidCursorPos();
     switch (this->initialCursorPos)
     {
@@ -268,7 +268,7 @@ TextEntry::RestoreTextIfEmpty()
 {
     if (this->lineEditor->IsEmpty())
     {
-        this->lineEditor->SetContent(this->text);
+        this->lineEditor->SetContentUTF8(this->text);
         this->visibleStart = 0;
         this->RefreshDisplay();
     }
@@ -300,7 +300,7 @@ TextEntry::OnChar(unsigned char c)
             return true;
         }
     }
-    this->lineEditor->SetFileNameChars(this->fileNameChars);
+    this->lineEditor->SetFileMode(this->fileNameChars);
     if (this->lineEditor->InsertChar(c))
     {
         this->RefreshDisplay();
@@ -346,7 +346,7 @@ TextEntry::OnKeyDown(int key)
     switch (key)
     {
     case Key::Back:
-        ed->DeleteLeft();
+        ed->Backspace();
         this->RefreshDisplay();
         return true;
     case Key::Return:
@@ -364,7 +364,7 @@ TextEntry::OnKeyDown(int key)
             return false;
         }
         // the edit is undone
-        ed->SetContent(this->textBeforeEdit);
+        ed->SetContentUTF8(this->textBeforeEdit);
         this->visibleStart = 0;
         this->RefreshDisplay();
         this->RestoreTextIfEmpty();
@@ -384,10 +384,10 @@ TextEntry::OnKeyDown(int key)
         ed->CursorRight();
         break;
     case Key::Insert:
-        ed->ToggleOverwrite();
+        ed->ToggleOverstrike();
         return true;
     case Key::Delete:
-        ed->DeleteRight();
+        ed->Delete();
         this->RefreshDisplay();
         return true;
     default:
@@ -404,7 +404,7 @@ TextEntry::OnKeyDown(int key)
 zString
 TextEntry::GetText() const
 {
-    return this->lineEditor->IsEmpty() ? this->text : this->lineEditor->GetContent();
+    return this->lineEditor->IsEmpty() ? this->text : this->lineEditor->GetContentUTF8();
 }
 
 zString
@@ -428,7 +428,7 @@ TextEntry::GetMaskedText() const
 void
 TextEntry::ShowKeyName(int key)
 {
-    this->lineEditor->SetContent(Localized(Input2::Key::ToString((Input2::Key::Code)key)));
+    this->lineEditor->SetContentUTF8(Localized(Input2::Key::ToString((Input2::Key::Code)key)));
     this->textLabel->SetText(this->GetDisplayText());
 }
 
@@ -439,7 +439,7 @@ TextEntry::SetText(const zString& t)
     {
         if (t.IsValid())
         {
-            this->lineEditor->SetContent(Localized(t));
+            this->lineEditor->SetContentUTF8(Localized(t));
             this->textLabel->SetText(this->GetDisplayText());
             this->mappedKey = Input2::Key::FromString(t);
         }
@@ -450,7 +450,7 @@ TextEntry::SetText(const zString& t)
         }
         return;
     }
-    this->lineEditor->SetContent(t);
+    this->lineEditor->SetContentUTF8(t);
     const int len = NumChars(this->GetDisplayText());
     if (this->visibleEnd > len)
     {
@@ -471,23 +471,23 @@ void
 TextEntry::SetBufferSize(int size)
 {
     z_assert(size > 0);
-    const zString content = this->lineEditor->GetContent();
+    const zString content = this->lineEditor->GetContentUTF8();
     this->lineEditor.reset(new zEditLine(size));
-    this->lineEditor->SetContent(content);
-    this->lineEditor->SetOverwrite(this->overstrike);
+    this->lineEditor->SetContentUTF8(content);
+    this->lineEditor->SetOverstrike(this->overstrike);
 }
 
 int
 TextEntry::GetBufferSize() const
 {
-    return this->lineEditor->GetSize();
+    return this->lineEditor->GetBufferSize();
 }
 
 void
 TextEntry::SetOverstrike(bool b)
 {
     this->overstrike = b;
-    this->lineEditor->SetOverwrite(b);
+    this->lineEditor->SetOverstrike(b);
 }
 
 void

@@ -2,9 +2,13 @@
 //  console.cc
 //------------------------------------------------------------------------------
 #include "game/ui/console.h"
-#include "platform/cnumber.h"
 #include <cstdarg>
-#include <string>
+#include <cstring>
+#include "engine/gui/zguiserver.h"
+#include "engine/gui/zguitextview.h"
+#include "engine/gui/zguiwindow.h"
+#include "engine/kernel/zkernelserver.h"
+#include "platform/cnumber.h"
 
 namespace UI
 {
@@ -14,73 +18,9 @@ FoundationImplementClass(UI::ConsoleImpl, UI::Console);
 namespace
 {
 const bool consoleRegistered [[maybe_unused]] = Foundation::Factory::RegisterClass(&Console::RTTI, "UI::Console");
-/// the built-in view: the upper half of a 1024 x 768 screen in 7 x 14 pixel cells
-const int DefaultColumns = 144;
-const int DefaultRows = 21;
 } // namespace
 
 Console* Console::Singleton = 0;
-
-//------------------------------------------------------------------------------
-CharGridTextView::CharGridTextView(int c, int r) :
-    columns(c > 0 ? c : 1),
-    rows(r),
-    shown(false)
-{
-}
-
-zString
-CharGridTextView::BreakLines(const zString& text) const
-{
-    std::string out;
-    std::string src = text.Get() ? text.Get() : "";
-    size_t start = 0;
-    while (start <= src.size())
-    {
-        size_t nl = src.find('\n', start);
-        std::string para = src.substr(start, std::string::npos == nl ? std::string::npos : nl - start);
-        std::string line;
-        size_t i = 0;
-        while (i < para.size())
-        {
-            while (i < para.size() && ' ' == para[i])
-            {
-                i++;
-            }
-            size_t j = para.find(' ', i);
-            std::string word = para.substr(i, std::string::npos == j ? std::string::npos : j - i);
-            i = (std::string::npos == j) ? para.size() : j;
-            if (word.empty())
-            {
-                continue;
-            }
-            if (!line.empty() && line.size() + 1 + word.size() > (size_t)this->columns)
-            {
-                out += line + "\n";
-                line.clear();
-            }
-            while (word.size() > (size_t)this->columns)
-            {
-                if (!line.empty())
-                {
-                    out += line + "\n";
-                    line.clear();
-                }
-                out += word.substr(0, this->columns) + "\n";
-                word = word.substr(this->columns);
-            }
-            line += (line.empty() ? "" : " ") + word;
-        }
-        out += line;
-        if (std::string::npos == nl)
-        {
-            break;
-        }
-        out += "\n";
-        start = nl + 1;
-    }
-    return zString(out.c_str());
-}
 
 //------------------------------------------------------------------------------
 Console::Console() :
@@ -142,47 +82,60 @@ Console::Printf(const char* fmt, ...)
 
 //------------------------------------------------------------------------------
 ConsoleImpl::ConsoleImpl() :
-    textView(new CharGridTextView(DefaultColumns, DefaultRows)),
-    shown(true),
+    shown(false),
     textColour(1.0f, 1.0f, 1.0f, 1.0f)
 {
-    this->textView->Show();
+    if (!zGuiServer::HasInstance() || !zGuiServer::Instance()->IsOpen())
+    {
+        // no system GUI in this program: nothing to show the lines in
+        return;
+    }
+    zGuiWindow* rootWindow = zGuiServer::Instance()->GetRootWindowPointer();
+    z_assert(rootWindow);
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(rootWindow);
+    zGuiTextView* textView = (zGuiTextView*)ks->New("zguitextview", "console_textview");
+    ks->PopCwd();
+    z_assert(textView);
+    textView->SetBackground(true);
+    textView->SetRect(zGuiRect(0.0f, 0.1f, 1.0f, 0.5f));
+    textView->SetFont("GuiSmall");
+    textView->OnShow();
+    textView->SetShown(true);
+    this->refTextView = textView;
+    this->shown = true;
 }
 
 ConsoleImpl::~ConsoleImpl()
 {
-    delete this->textView;
-    this->textView = 0;
+    if (this->refTextView.isvalid())
+    {
+        this->refTextView->Release();
+    }
     this->lines.Clear();
-}
-
-void
-ConsoleImpl::SetTextView(ConsoleTextView* view)
-{
-    z_assert(view);
-    delete this->textView;
-    this->textView = view;
-    if (this->shown)
-    {
-        view->Show();
-    }
-    else
-    {
-        view->Hide();
-    }
 }
 
 void
 ConsoleImpl::Show()
 {
-    this->textView->Show();
+    zGuiTextView* view = this->refTextView.get_unsafe();
+    if (view && !view->IsShown())
+    {
+        view->OnShow();
+        view->SetShown(true);
+    }
     this->shown = true;
 }
 
 void
 ConsoleImpl::Hide()
 {
-    this->textView->Hide();
+    zGuiTextView* view = this->refTextView.get_unsafe();
+    if (view && view->IsShown())
+    {
+        view->OnHide();
+        view->SetShown(false);
+    }
     this->shown = false;
 }
 
@@ -190,34 +143,47 @@ ConsoleImpl::Hide()
 void
 ConsoleImpl::Print(const zString& text)
 {
-    if (!this->shown)
+    zGuiTextView* view = this->refTextView.get_unsafe();
+    if (!this->shown || !view)
     {
         return;
     }
-    zString wrapped = this->textView->BreakLines(text);
-    std::string src = wrapped.Get() ? wrapped.Get() : "";
-    size_t start = 0;
-    while (start < src.size())
+    zGuiRect r = view->GetScreenSpaceRect();
+    r.left += view->GetBorder();
+    r.right -= view->GetBorder();
+    view->ValidateFont();
+    view->ApplyFont();
+    zString wrapped;
+    zGuiTextView::WrapText(text.Get() ? text.Get() : "", r, wrapped);
+    const char* p = wrapped.Get() ? wrapped.Get() : "";
+    while (*p)
     {
-        size_t nl = src.find('\n', start);
-        size_t len = (std::string::npos == nl ? src.size() : nl) - start;
+        const char* nl = strchr(p, '\n');
+        const int len = nl ? (int)(nl - p) : (int)strlen(p);
         if (len > 0)
         {
-            this->lines.Append(zString(src.substr(start, len).c_str()));
+            zString line;
+            line.Set(p, len);
+            this->lines.Append(line);
         }
-        start += len + 1;
+        p += len + (nl ? 1 : 0);
     }
-    int visible = this->textView->GetNumVisibleLines();
+    const int visible = view->GetNumVisibleLines();
     z_assert(visible > 0);
-    while (this->lines.Size() > visible)
+    if (this->lines.Size() > visible)
     {
-        this->lines.EraseIndex(0);
+        Util::Array<zString> kept;
+        for (int i = this->lines.Size() - visible; i < this->lines.Size(); i++)
+        {
+            kept.Append(this->lines[i]);
+        }
+        this->lines = kept;
     }
-    this->textView->Clear();
+    view->ClearLines();
     for (int i = 0; i < this->lines.Size(); i++)
     {
-        this->textView->AddLine(this->lines[i], this->textColour);
+        view->AppendColoredLine(this->lines[i].Get(), this->textColour);
     }
-    this->textView->UpdateScrollRange();
+    view->UpdateSlider();
 }
 } // namespace UI

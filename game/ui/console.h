@@ -17,58 +17,20 @@
     at "\n" (empty pieces dropped), and only the newest lines that fit
     the view are kept.
 
-    @class UI::ConsoleTextView
-
-    The text view the console fills. Until the system GUI offers one, the
-    console uses a view of its own that breaks lines by a fixed number of
-    characters per line and draws nothing.
+    The view is the system GUI's text view "console_textview" under the
+    GUI's current root window. A program without an open system GUI has
+    no view: its console drops what it is given.
 */
 #include "framework/foundation/refcounted.h"
+#include "engine/kernel/zref.h"
 #include "engine/mathlib/vector4.h"
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
 
+class zGuiTextView;
+
 namespace UI
 {
-class ConsoleTextView
-{
-public:
-    virtual ~ConsoleTextView() {}
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    /// the text broken into lines ("\n") that fit the view's width less its borders
-    virtual zString BreakLines(const zString& text) const = 0;
-    /// lines that fit the view's height
-    virtual int GetNumVisibleLines() const = 0;
-    virtual void Clear() = 0;
-    virtual void AddLine(const zString& line, const vector4& colour) = 0;
-    virtual void UpdateScrollRange() = 0;
-};
-
-/// a view of columns x rows characters that keeps its lines and draws nothing
-class CharGridTextView : public ConsoleTextView
-{
-public:
-    CharGridTextView(int columns, int rows);
-    void Show() override { this->shown = true; }
-    void Hide() override { this->shown = false; }
-    /// greedy word wrap at blanks; a word longer than a line is cut
-    zString BreakLines(const zString& text) const override;
-    int GetNumVisibleLines() const override { return this->rows; }
-    void Clear() override { this->lines.Clear(); }
-    void AddLine(const zString& line, const vector4& colour) override { this->lines.Append(line); }
-    void UpdateScrollRange() override {}
-
-    bool IsShown() const { return this->shown; }
-    const Util::Array<zString>& GetLines() const { return this->lines; }
-
-private:
-    int columns;
-    int rows;
-    bool shown;
-    Util::Array<zString> lines;
-};
-
 class Console : public Foundation::RefCounted
 {
     FoundationDeclareAbstractClass(Console);
@@ -101,9 +63,8 @@ class ConsoleImpl : public Console
     FoundationDeclareClass(ConsoleImpl);
 public:
     ConsoleImpl();
-    /// replaces the text view (owned); the lines are kept
-    void SetTextView(ConsoleTextView* view);
-    ConsoleTextView* GetTextView() const { return this->textView; }
+    /// the system GUI's view, or null without a system GUI
+    zGuiTextView* GetTextView() const { return this->refTextView.get_unsafe(); }
 
     void Print(const zString& text) override;
     void Show() override;
@@ -116,7 +77,7 @@ protected:
     ~ConsoleImpl() override;
 
 private:
-    ConsoleTextView* textView;
+    zRef<zGuiTextView> refTextView;
     bool shown;
     vector4 textColour;
     Util::Array<zString> lines;

@@ -356,6 +356,18 @@ GLDevice::ReadPixels(int x, int y, int w, int h, unsigned char* rgba)
     }
 }
 
+void
+GLDevice::ReadPixelsRed(int x, int y, int w, int h, float* red)
+{
+    DriverAllocations driver;
+    if (w <= 0 || h <= 0 || !this->target)
+    {
+        return;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, w, h, GL_RED, GL_FLOAT, red);
+}
+
 //------------------------------------------------------------------------------
 bool
 GLDevice::SaveImage(const char* path, ImageFileFormat fileFormat)

@@ -118,6 +118,8 @@ public:
     void Present();
     /// RGBA bytes of a rectangle, rows from the top
     void ReadPixels(int x, int y, int w, int h, unsigned char* rgba);
+    /// the red channel of the bound render target as floats (R32F targets)
+    void ReadPixelsRed(int x, int y, int w, int h, float* red);
     /// writes the current target as an image file; false when writing fails
     bool SaveImage(const char* path, ImageFileFormat fileFormat);
 

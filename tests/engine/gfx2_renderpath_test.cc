@@ -443,7 +443,7 @@ TEST_F(RenderPath, StockPathOnTheLowProfile)
 {
     this->gfx->SetFeatureSetOverride(zGfxServer2::DX9LOW);
     this->Open("renderpath:dx9hdr_renderpath.xml");
-    ASSERT_EQ(9, this->rp->NumShaders());
+    ASSERT_EQ(11, this->rp->NumShaders());
     for (int i = 0; i < this->rp->NumShaders(); i++)
     {
         for (int v = 0; v < zRpShader::NumVariants; v++)

@@ -3,7 +3,7 @@
 //  The system GUI server core: events and listeners, the frame's input
 //  walk, root windows and the system GUI toggle, brushes and skins, and
 //  the script commands, on a recording render server with a small
-//  recording window class in place of the widget classes.
+//  recording window class beside the real root windows.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "engine/gui/zguievent.h"
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
-#include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
 #include "engine/input/zinputserver.h"
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
@@ -58,13 +58,17 @@ public:
     bool OnButtonUp(const vector2& p) override { return this->Note("up " + Pos(p)); }
     bool OnRButtonDown(const vector2& p) override { return this->Note("rdown " + Pos(p)); }
     bool OnRButtonUp(const vector2& p) override { return this->Note("rup " + Pos(p)); }
-    bool OnChar(unsigned char c) override { return this->Note("char " + std::to_string(c)); }
+    void OnChar(unsigned char c) override { this->Note("char " + std::to_string(c)); }
     bool OnKeyDown(int k) override { return this->Note("key " + std::to_string(k)); }
     void OnKeyUp(int k) override { this->Note("keyup " + std::to_string(k)); }
     void OnShow() override { this->Note("show"); }
     void OnHide() override { this->Note("hide"); }
     void OnFrame() override { this->Note("frame"); }
-    void OnDeactivate() override { this->Note("deactivate"); }
+    void OnDeactivate() override
+    {
+        this->Note("deactivate");
+        zGuiWindow::OnDeactivate();
+    }
     void OnEvent(const zGuiEvent& e) override
     {
         this->Note("event " + std::to_string(e.GetType()));
@@ -93,7 +97,7 @@ bool
 InitClass(zClass* cl, zKernelServer* ks)
 {
     cl->SetInstanceSize((int)sizeof(T));
-    ks->AddClass("zroot", cl);
+    ks->AddClass("zguiwindow", cl);
     return true;
 }
 
@@ -113,11 +117,11 @@ protected:
     {
         TestSupport::ScriptFixture::SetUp();
         this->gfx = TestSupport::RecordingGfxServer::Install(this->ks);
-        this->ks->AddModule("zguiwindow", InitClass<RecWindow>, CreateObject<RecWindow>);
+        this->ks->AddModule("zrecwindow", InitClass<RecWindow>, CreateObject<RecWindow>);
         this->ks->AddModule("zguidragbox", InitClass<RecDragBox>, CreateObject<RecDragBox>);
         this->input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
         // the start-up scripts' procedures: one window under the system root window
-        this->Tcl("proc OnGuiServerOpen {} { /sys/servers/gui.newwindow zguiwindow true }");
+        this->Tcl("proc OnGuiServerOpen {} { /sys/servers/gui.newwindow zrecwindow true }");
         this->Tcl("proc OnGuiServerClose {} {}");
         this->gui = (zGuiServer*)this->ks->New("zguiserver", "/sys/servers/gui");
         this->gui->SetRootPath("/res/gui");
@@ -135,6 +139,7 @@ protected:
         TestSupport::ScriptFixture::TearDown();
     }
     RecWindow* Window(const char* path) { return dynamic_cast<RecWindow*>(this->ks->Lookup(path)); }
+    zGuiWindow* Root(const char* path) { return dynamic_cast<zGuiWindow*>(this->ks->Lookup(path)); }
     /// one input event of the frame
     void Mouse(zInputType type, int button, float x, float y)
     {
@@ -220,8 +225,8 @@ TEST(GuiServerRects, ClampRectMovesInsideKeepingTheSize)
 TEST_F(GuiServer, OpenLeavesTheUserRootWindowAndTheScriptsWindowsUnderTheSystemOne)
 {
     EXPECT_STREQ("UserRootWindow", this->gui->GetRootWindow());
-    RecWindow* user = this->Window("/res/gui/UserRootWindow");
-    RecWindow* system = this->Window("/res/gui/SystemRootWindow");
+    zGuiWindow* user = this->Root("/res/gui/UserRootWindow");
+    zGuiWindow* system = this->Root("/res/gui/SystemRootWindow");
     ASSERT_NE(nullptr, user);
     ASSERT_NE(nullptr, system);
     EXPECT_TRUE(user->IsShown());
@@ -233,7 +238,7 @@ TEST_F(GuiServer, OpenLeavesTheUserRootWindowAndTheScriptsWindowsUnderTheSystemO
     EXPECT_NE(nullptr, zResourceServer::Instance()->FindResource("GuiSmall", zResource::Font));
 
     // windows count on from 0, whatever their class; the last one is in front
-    zGuiWindow* a = this->gui->NewWindow("zguiwindow", true);
+    zGuiWindow* a = this->gui->NewWindow("zrecwindow", true);
     zGuiWindow* b = this->gui->NewWindow("zguidragbox", false);
     EXPECT_STREQ("window1", a->GetName());
     EXPECT_STREQ("window2", b->GetName());
@@ -249,9 +254,9 @@ TEST_F(GuiServer, OpenLeavesTheUserRootWindowAndTheScriptsWindowsUnderTheSystemO
 
 TEST_F(GuiServer, ListenersGetEachEventOnceAndLeaveOnlyAtTheNextTrigger)
 {
-    RecWindow* a = (RecWindow*)this->gui->NewWindow("zguiwindow", false);
-    RecWindow* b = (RecWindow*)this->gui->NewWindow("zguiwindow", false);
-    RecWindow* c = (RecWindow*)this->gui->NewWindow("zguiwindow", false);
+    RecWindow* a = (RecWindow*)this->gui->NewWindow("zrecwindow", false);
+    RecWindow* b = (RecWindow*)this->gui->NewWindow("zrecwindow", false);
+    RecWindow* c = (RecWindow*)this->gui->NewWindow("zrecwindow", false);
     this->gui->RegisterEventListener(a);
     this->gui->RegisterEventListener(b);
     this->gui->RegisterEventListener(a);
@@ -282,8 +287,8 @@ TEST_F(GuiServer, ListenersGetEachEventOnceAndLeaveOnlyAtTheNextTrigger)
 
 TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
 {
-    RecWindow* user = this->Window("/res/gui/UserRootWindow");
-    RecWindow* win = (RecWindow*)this->gui->NewWindow("zguiwindow", true);
+    zGuiWindow* user = this->Root("/res/gui/UserRootWindow");
+    RecWindow* win = (RecWindow*)this->gui->NewWindow("zrecwindow", true);
     win->left = 0.0f;
     win->right = 0.5f;
     RecDragBox* box = (RecDragBox*)this->ks->New("zguidragbox", "/res/gui/box");
@@ -291,23 +296,21 @@ TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
     ASSERT_EQ(box, this->gui->GetDragBox());
     Calls.clear();
 
-    // two moves: both handed on, the position ends at the second
+    // two moves: both handed on (the root window passes them to its window), the position ends at the second
     this->Mouse(Z_INPUT_MOUSE_MOVE, 0, 0.2f, 0.3f);
     this->Mouse(Z_INPUT_MOUSE_MOVE, 0, 0.25f, 0.5f);
     this->Frame();
-    EXPECT_EQ("UserRootWindow move 0.2 0.3, box move 0.2 0.3, UserRootWindow move 0.25 0.5, box move 0.25 0.5, "
-              "UserRootWindow frame",
+    EXPECT_EQ("window1 move 0.2 0.3, box move 0.2 0.3, window1 move 0.25 0.5, box move 0.25 0.5, window1 frame",
               TakeCalls());
     EXPECT_FLOAT_EQ(0.25f, this->gui->GetMousePos().x);
     EXPECT_FLOAT_EQ(0.5f, this->gui->GetMousePos().y);
 
-    // over the window: a left press reaches the root window only, a right press both
+    // over the window: a left press reaches the root window (and so the window) only, a right press both
     this->Mouse(Z_INPUT_BUTTON_DOWN, 0, 0.3f, 0.5f);
     this->Mouse(Z_INPUT_BUTTON_DOWN, 1, 0.3f, 0.5f);
     this->Frame();
     EXPECT_TRUE(this->gui->IsMouseOverGui());
-    EXPECT_EQ("UserRootWindow down 0.3 0.5, UserRootWindow rdown 0.3 0.5, box rdown 0.3 0.5, UserRootWindow frame",
-              TakeCalls());
+    EXPECT_EQ("window1 down 0.3 0.5, window1 rdown 0.3 0.5, box rdown 0.3 0.5, window1 frame", TakeCalls());
 
     // outside every window: the left press reaches the drag box as well (from the next frame on)
     this->Mouse(Z_INPUT_MOUSE_MOVE, 0, 0.8f, 0.5f);
@@ -317,11 +320,9 @@ TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
     this->Mouse(Z_INPUT_BUTTON_UP, 0, 0.8f, 0.5f);
     this->Frame();
     EXPECT_FALSE(this->gui->IsMouseOverGui());
-    EXPECT_EQ("UserRootWindow down 0.8 0.5, box down 0.8 0.5, UserRootWindow up 0.8 0.5, box up 0.8 0.5, "
-              "UserRootWindow frame",
-              TakeCalls());
+    EXPECT_EQ("box down 0.8 0.5, window1 up 0.8 0.5, box up 0.8 0.5, window1 frame", TakeCalls());
 
-    // double clicks and the middle button reach nobody, but move the position; keys go to the root window
+    // double clicks and the middle button reach nobody, but move the position; keys go down the root window
     this->Mouse(Z_INPUT_BUTTON_DBLCLICK, 0, 0.1f, 0.1f);
     this->Mouse(Z_INPUT_BUTTON_DOWN, 2, 0.6f, 0.7f);
     this->Mouse(Z_INPUT_BUTTON_UP, 2, 0.6f, 0.7f);
@@ -329,8 +330,7 @@ TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
     this->Key(Z_INPUT_KEY_CHAR, 'a');
     this->Key(Z_INPUT_KEY_UP, 6);
     this->Frame();
-    EXPECT_EQ("UserRootWindow key 6, UserRootWindow char 97, UserRootWindow keyup 6, UserRootWindow frame",
-              TakeCalls());
+    EXPECT_EQ("window1 key 6, window1 char 97, window1 keyup 6, window1 frame", TakeCalls());
     EXPECT_FLOAT_EQ(0.6f, this->gui->GetMousePos().x);
 
     // a modal top window makes the whole screen the GUI's
@@ -339,17 +339,21 @@ TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
     EXPECT_TRUE(this->gui->IsMouseOverGui());
 
     // a close request releases the window at the next Trigger, hidden or not
-    RecWindow* hidden = (RecWindow*)this->gui->NewWindow("zguiwindow", false);
+    RecWindow* hidden = (RecWindow*)this->gui->NewWindow("zrecwindow", false);
     hidden->SetCloseRequested(true);
     win->SetCloseRequested(true);
     Calls.clear();
     this->Frame();
-    EXPECT_EQ("window1 hide, UserRootWindow frame", TakeCalls());
+    EXPECT_EQ("window1 hide", TakeCalls());
     EXPECT_EQ(nullptr, user->Find("window1"));
     EXPECT_EQ(nullptr, user->Find("window2"));
 
     // without a root window nothing is handed out
+    RecWindow* other = (RecWindow*)this->gui->NewWindow("zrecwindow", true);
+    other->left = 0.0f;
+    other->right = 1.0f;
     this->Tcl("/sys/servers/gui.setrootwindow \"\"");
+    Calls.clear();
     this->Mouse(Z_INPUT_MOUSE_MOVE, 0, 0.9f, 0.9f);
     this->Frame();
     EXPECT_EQ("", TakeCalls());
@@ -363,7 +367,7 @@ TEST_F(GuiServer, TwoTogglesRestoreSkinRootWindowAndCursor)
     this->gui->SetSkin(user);
     this->gui->SetSystemSkin(system);
     this->gfx->SetCursorVisibility(zGfxServer2::Gui);
-    RecWindow* systemRoot = this->Window("/res/gui/SystemRootWindow");
+    zGuiWindow* systemRoot = this->Root("/res/gui/SystemRootWindow");
 
     this->gui->ToggleSystemGui();
     EXPECT_EQ(system, this->gui->GetSkin());
@@ -397,7 +401,7 @@ TEST_F(GuiServer, BrushesResolveInTheOtherSkinWithoutTouchingTheGui)
     EXPECT_EQ(user, this->gui->GetSkin());
     EXPECT_STREQ("UserRootWindow", this->gui->GetRootWindow());
     EXPECT_EQ(zGfxServer2::Gui, this->gfx->GetCursorVisibility());
-    EXPECT_FALSE(this->Window("/res/gui/SystemRootWindow")->IsShown());
+    EXPECT_FALSE(this->Root("/res/gui/SystemRootWindow")->IsShown());
     EXPECT_EQ("", TakeCalls()) << "no window was shown or hidden";
     // and the other way round while the system GUI is shown
     this->gui->ToggleSystemGui();
@@ -546,7 +550,7 @@ TEST_F(GuiServer, ScriptCommandsOfServerAndSkin)
     EXPECT_EQ("true", this->Tcl("/sys/servers/gui.runcommand /res/gui/SystemRootWindow WhereAmI"));
     EXPECT_EQ("/res/gui/SystemRootWindow", this->Tcl("set here"));
     // an event raised by script, named in lower case, has no type
-    RecWindow* w = (RecWindow*)this->gui->NewWindow("zguiwindow", false);
+    RecWindow* w = (RecWindow*)this->gui->NewWindow("zrecwindow", false);
     this->gui->RegisterEventListener(w);
     Calls.clear();
     this->Tcl("/sys/servers/gui.putevent /res/gui/UserRootWindow buttondown");

@@ -221,8 +221,8 @@ TEST_F(AppFixture, OpenAttachesManagersInOrderAndCloseUndoesIt)
         EXPECT_EQ(0, strncmp("user:Mirevale", fs->GetAssign("appdata").Get(), 13));
         Log.clear();
         app.Close();
-        // the UI opened last closes first
-        EXPECT_EQ("world.close sequencer.remove category.remove timemgr.remove ui.close sysgui.close loader.close "
+        // the system GUI closes first, then the UI
+        EXPECT_EQ("world.close sequencer.remove category.remove timemgr.remove sysgui.close ui.close loader.close "
                   "audio.close gfx.close phys.close time.close ", Log);
     }
 }

@@ -25,7 +25,10 @@
 #include "framework/graphics/server.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/focusmanager.h"
+#include "framework/properties/cameraproperty.h"
+#include "framework/properties/inputproperty.h"
 #include "framework/properties/transformableproperty.h"
+#include "framework/util/gfxcharenhancementutil.h"
 #include "framework/sequencer/camerashaketrackbar.h"
 #include "framework/sequencer/charactertrackbar.h"
 #include "framework/sequencer/playsoundtrackbar.h"
@@ -236,6 +239,31 @@ protected:
     template<class T> static T* BarOf(Game::Entity* e, int track, int index = 0)
     {
         return static_cast<T*>(Seq(e)->FindTrack(track)->GetTrackBarAt(index).get());
+    }
+    /// the cut-scene camera entity, as the level's blueprint makes it
+    Ptr<Game::Entity> Camera()
+    {
+        Ptr<Attr::AttributeTable> t = Attr::AttributeTable::Create();
+        t->BeginAddColumns();
+        for (const Attr::AttributeDefinition* d : { &Attr::Transform, &Attr::EntityTriggerRadius, &Attr::CameraFocus,
+                                                    &Attr::InputFocus })
+            t->AddColumn(*d);
+        t->EndAddColumns();
+        const int row = t->AddRow();
+        Ptr<Game::Entity> cam = Game::Entity::Create();
+        cam->SetCategory("Thing");
+        cam->SetEntityPool(Game::Entity::LivePool);
+        cam->SetAttrTable(t);
+        cam->SetAttrTableRowIndex(row);
+        for (Ptr<Game::Property> p : { Ptr<Game::Property>(Properties::TransformableProperty::Create()),
+                                       Ptr<Game::Property>(Properties::InputProperty::Create()),
+                                       Ptr<Game::Property>(Properties::SequencerCameraProperty::Create()) })
+            cam->AttachProperty(p);
+        cam->OnActivate();
+        cam->OnStart();
+        this->made.push_back(cam);
+        this->mgr->SetCutsceneCameraEntity(cam);
+        return cam;
     }
     /// GUI time forward by seconds, then the manager's frame
     void Frame(double seconds = 0.04)
@@ -689,4 +717,59 @@ TEST_F(SeqBars, ARepeatedSelectionBlendsFromTheBarThatEndsIt)
     // the bar before runs on at its wrapped time: (5 - 0 + 40 - 20) / 25
     EXPECT_NEAR(1.0f, Clip(ch, "wave").fixedTime, 1e-4);
     EXPECT_NEAR(0.5f, Clip(ch, "wave").fadeTargetWeight, 1e-4);
+}
+
+TEST_F(SeqBars, AttachmentsHangOnTheirJointWithinTheirWindow)
+{
+    Ptr<Game::Entity> e = this->Sequence(
+        "hang", Doc(true, Track(0, Bar("CharacterTrackBar", 0, 100, Value("characterobject", "hero/s/walk")))));
+    auto* bar = BarOf<Sequencer::CharacterTrackBar>(e, 0);
+    Sequencer::CharacterBaseTrackBar::Attachment a;
+    a.guid = zGuid::FromString("5e9a3c10-7b2d-4f61-8c0e-0000000000a1");
+    a.entity = Graphics::Entity::Create();
+    a.entity->SetResourceName("dummies/dummy_camera");
+    a.jointName = "top";
+    a.startFrame = 10;
+    a.endFrame = 20;
+    EXPECT_FALSE(bar->AddAttachment(a));
+    EXPECT_TRUE(bar->AddAttachment(a)); // known by its guid
+    EXPECT_TRUE(bar->HasAttachment(a.guid));
+
+    this->Frame(0.2); // frame 5: waiting
+    EXPECT_EQ(0, bar->GetNumActiveAttachments());
+    EXPECT_FALSE(a.entity->IsActive());
+    this->Frame(0.4); // frame 15: on the joint one up, in the level
+    EXPECT_EQ(1, bar->GetNumActiveAttachments());
+    EXPECT_TRUE(a.entity->IsActive());
+    EXPECT_TRUE(a.entity->GetVisible());
+    EXPECT_NEAR(1.0f, a.entity->GetTransform().pos_component().y, 1e-4);
+    this->Frame(0.4); // frame 25: off again, waiting for a later pass
+    EXPECT_EQ(0, bar->GetNumActiveAttachments());
+    EXPECT_FALSE(a.entity->IsActive());
+    EXPECT_TRUE(bar->HasAttachment(a.guid));
+    bar->RemoveAttachment(a.guid);
+    EXPECT_FALSE(bar->HasAttachment(a.guid));
+}
+
+TEST_F(SeqBars, AShakeBarShakesTheCutsceneCameraUntilItEnds)
+{
+    Ptr<Game::Entity> cam = this->Camera();
+    std::string doc = Doc(true, Track(0, Bar("CameraTrackBar", 0, 300, Attr3("cameratrans", Comp("tz", 10)))) +
+                                    Track(1, Bar("CameraShakeTrackBar", 0, 25, Value("range", "50"))));
+    Ptr<Game::Entity> e = this->Sequence("quake", doc);
+    this->Effects(5.0);
+    this->Frame();
+    ASSERT_EQ(cam.get(), this->focus->GetCameraFocusEntity());
+    matrix44 still;
+    still.set_translation(vector3(0, 0, 10));
+    // while the shake plays the level's camera leaves the pose the bar gives
+    this->Effects(5.2);
+    cam->OnRender();
+    const matrix44 shaken = this->level->GetCamera()->GetTransform();
+    EXPECT_FALSE(shaken.isequal(still, 1e-3f));
+    EXPECT_LE((shaken.pos_component() - vector3(0, 0, 10)).len(), vector3(0.5f, 0.5f, 0.25f).len());
+    // once it has ended the pose is exact again
+    this->Effects(6.1);
+    cam->OnRender();
+    EXPECT_TRUE(this->level->GetCamera()->GetTransform().isequal(still, 0.0f));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 #include "engine/gfx2/zvertexcomponents.h"
 #include "engine/scene/zlodnode.h"
@@ -16,6 +17,8 @@
 #include "framework/db2/dbserver.h"
 #include "framework/game/server.h"
 #include "framework/graphics/resourcemanager.h"
+#include "framework/attr/attributes.h"
+#include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/physics/filterset.h"
 #include "framework/physics/meshshape.h"
@@ -851,6 +854,18 @@ TEST_F(TreeLevel, StockForestLoadsCollidesAndUnloads)
     EXPECT_EQ(-1.0f, this->HitHeight(at[1].x, at[1].z));
     EXPECT_EQ(1, this->level->GetNumShapes());
 
+    // a map's ground is cleared: the trees inside the area go (heights do
+    // not count), those outside stay and the shape follows once
+    EXPECT_EQ(2, this->trees->DeleteTreesInside(bbox3(vector3(-22.5f, 0, 10), vector3(12.5f, 1, 20))));
+    EXPECT_FALSE(this->trees->HasTreeInstance("tree2"));
+    EXPECT_FALSE(this->trees->HasTreeInstance("tree3"));
+    EXPECT_EQ(6, pool->GetNumTreeInstances());
+    EXPECT_EQ(-1.0f, this->HitHeight(at[2].x, at[2].z));
+    EXPECT_EQ(-1.0f, this->HitHeight(at[3].x, at[3].z));
+    EXPECT_GT(this->HitHeight(at[4].x, at[4].z), 2.0f);
+    EXPECT_EQ(1, this->level->GetNumShapes());
+    EXPECT_EQ(0, this->trees->DeleteTreesInside(bbox3(vector3(-30, 0, 10), vector3(1, 1, 1))));
+
     // the clock counts rendered frames
     EXPECT_EQ(0, this->trees->GetFrameCount());
     for (int f = 0; f < 3; f++)
@@ -896,7 +911,7 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
         const char* level;
         int trees;
     };
-    const Case cases[] = { { "weather1", 800 }, { "test", 0 } };
+    const Case cases[] = { { "weather1", 2700 }, { "test", 0 } };
     for (const Case& c : cases)
     {
         this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
@@ -929,6 +944,96 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
     game->Close();
     game = 0;
     db->CloseAllDatabases();
+}
+
+// The loader's progress follows the table's rows, loaded or not: every
+// 50th row shows "Loading trees..." and advances by 50. A row's "_Layers"
+// loads it when any of its ";"-separated names is active.
+TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
+{
+    std::filesystem::create_directories(this->Path("db"));
+    std::filesystem::create_directories(this->Path("user"));
+    this->fs->SetAssign("user", this->Path("user").c_str());
+    for (const char* f : { "static.db4", "game.db4" })
+        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
+    struct Progress : public Managers::WorldServices
+    {
+        struct Window : public ProgressWindow
+        {
+            std::vector<std::string>* log = 0;
+            void RenderFrame() override { this->log->push_back(std::string(this->text.Get()) + " " + std::to_string(this->value)); }
+        };
+        std::vector<std::string> log;
+        Ptr<ProgressWindow> CreateProgressWindow(const zString&) override
+        {
+            Window* w = new Window;
+            w->log = &this->log;
+            return Ptr<ProgressWindow>(w);
+        }
+    } progress;
+    Managers::WorldServices::Set(&progress);
+    this->fs->SetAssign("gfxlib", this->Path("gfxlib").c_str());
+    std::filesystem::create_directories(this->Path("gfxlib/gui"));
+    { std::ofstream(this->Path("gfxlib/gui/progressbar.z2")) << "# layout\n"; }
+
+    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
+    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
+    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
+    Ptr<Game::Server> game = Game::Server::Create();
+    game->Open();
+    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
+    game->AttachManager(cats.get());
+    Ptr<Loader::LoaderServer> loaderServer = Loader::LoaderServer::Create();
+    ASSERT_TRUE(loaderServer->Open());
+    this->fs->SetAssign("gfxlib", (TestSupport::SourceDir() + "/data/gfxlib").c_str());
+
+    struct Case
+    {
+        const char* active;
+        int trees;
+    };
+    // even rows have no layer; odd rows "x;b"
+    const Case cases[] = { { "c", 60 }, { "b", 120 } };
+    for (const Case& c : cases)
+    {
+        this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(200, 5000, 200)));
+        cats->LoadInstances("test");
+        for (int i = 0; i < 120; i++)
+        {
+            Util::Array<Attr::Attribute> attrs;
+            attrs.Append(Attr::Attribute(Attr::_ID, ("t" + std::to_string(i)).c_str()));
+            attrs.Append(Attr::Attribute(Attr::Graphics, "trees/pine"));
+            attrs.Append(Attr::Attribute(Attr::Physics, "tree_pine"));
+            attrs.Append(Attr::Attribute(Attr::Transform, At(-100.0f + (float)i, 0, (float)(i % 7))));
+            attrs.Append(Attr::Attribute(Attr::_Layers, (i % 2) ? "x;b" : ""));
+            cats->CreateInstanceFromAttrs("Tree", attrs);
+        }
+        loaderServer->OpenProgressDisplay();
+        loaderServer->SetMaxProgressValue(1000);
+        progress.log.clear();
+        Util::Array<zString> active;
+        active.Append(c.active);
+        Ptr<Vavezi2::TreeLoader> loader = Vavezi2::TreeLoader::Create();
+        EXPECT_TRUE(loader->Load(active));
+        EXPECT_EQ((std::vector<std::string>{ "Loading trees... 50", "Loading trees... 100", "Loading trees... 150" }),
+                  progress.log)
+            << c.active;
+        EXPECT_EQ(c.trees, this->trees->GetNumTreeInstances()) << c.active;
+        EXPECT_TRUE(this->trees->HasTreeInstance("t0"));
+        EXPECT_EQ(c.trees == 120, this->trees->HasTreeInstance("t1")) << c.active;
+        EXPECT_NE(nullptr, this->trees->GetCollideShape()) << "finished once after the rows";
+        loaderServer->CloseProgressDisplay();
+        cats->UnloadInstances();
+        this->trees->Unload();
+    }
+    loaderServer->Close();
+    loaderServer = 0;
+    game->RemoveManager(cats.get());
+    cats = 0;
+    game->Close();
+    game = 0;
+    db->CloseAllDatabases();
+    Managers::WorldServices::Set(0);
 }
 
 //------------------------------------------------------------------------------

@@ -185,7 +185,7 @@ TEST_F(UiTextEntries, EndingAndCancellingAnEdit)
     EXPECT_TRUE(e->GetLineEditor()->IsEmpty());
     this->PressKey(Key::Return);
     EXPECT_EQ("Player", this->Shown(e));
-    EXPECT_TRUE(e->GetLineEditor()->GetContent() == "Player");
+    EXPECT_TRUE(e->GetLineEditor()->GetContentUTF8() == "Player");
     // an entry that becomes invisible stops editing
     this->Edit(e);
     e->SetVisible(false);
@@ -326,8 +326,11 @@ TEST_F(UiTextEntries, BufferSizeOverstrikeAndCopies)
     this->Type("XY");
     EXPECT_STREQ("XYc", e->GetText().Get());
     this->PressKey(Key::Insert);
+    // inserting into a full buffer pushes its last character out
     this->Type("Z");
-    EXPECT_STREQ("XYc", e->GetText().Get());
+    EXPECT_STREQ("XYZ", e->GetText().Get());
+    this->Type("W");
+    EXPECT_STREQ("XYZ", e->GetText().Get());
     e->SetActive(false);
 
     e->SetPasswordMode(true);

@@ -723,3 +723,84 @@ TEST_F(HvCommandManagerLevel, PauseHoldsTheCameraPath)
     this->Frame();
     EXPECT_FALSE(this->cmd->IsCampaignMessageShown());
 }
+
+//------------------------------------------------------------------------------
+#include "game/managers/session/hvsessionhost.h"
+
+namespace
+{
+bool playedMoveFinished = false;
+void
+PlayedMoveFinished(bool)
+{
+    playedMoveFinished = true;
+}
+} // namespace
+
+// The match's damage table reaches the live map through the session host:
+// another player's attack played at once costs the table's points, with the
+// strike back from the reduced points. "-" is a destroyed unit. (Attacks
+// played on screen take their points from the attack overlays; the scripted
+// match in the program's window compares those with the rules.)
+TEST_F(HvCommandManagerLevel, MatchDamageTableReachesTheLiveMapThroughTheSessionHost)
+{
+    struct Case
+    {
+        const char* name;
+        const char* units;
+        int attacker;
+        int target;
+        int attackerPoints;
+        int targetPoints;
+        const char* after; // "attacker target" points afterwards
+    };
+    // 10 points each unless set; the far units keep both sides in the match
+    const Case cases[] = {
+        { "struck back", "6A1-7A2", 6, 7, 10, 10, "8 6" },
+        { "target destroyed", "6E1-7A2", 6, 7, 10, 5, "10 -" },
+        { "out of the target's reach", "6J1-8A2", 6, 8, 10, 10, "10 7" },
+        { "a carrier never strikes back", "6A1-7D2", 6, 7, 10, 10, "10 6" },
+        { "attacker destroyed by the strike back", "6A1-7E2", 6, 7, 2, 10, "- 9" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SmallMap m;
+        m.units = std::string(c.units) + "-20A1-24A2";
+        ASSERT_TRUE(this->Start(m));
+        HvDamageTable damage;
+        HvCargoTable cargo;
+        // every row in letter order: A 4, D 0, E 6, J 3 against anything, others 5
+        for (const char* letter : { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K" })
+        {
+            const char v = 'A' == *letter ? '4' : 'D' == *letter ? '0' : 'E' == *letter ? '6' : 'J' == *letter ? '3' : '5';
+            std::string row = letter;
+            for (int i = 0; i < 11; i++)
+            {
+                row += std::string(":") + v;
+            }
+            damage.ParseRow(row.c_str());
+        }
+        HvSessionHost().SetRuleTables(damage, cargo, HvOccupyMoveAttackTable());
+        this->Unit(c.attacker)->SetInt(HvMapUnit::UnitStructurePoints, c.attackerPoints);
+        this->Unit(c.target)->SetInt(HvMapUnit::UnitStructurePoints, c.targetPoints);
+        HvCommandQueue queue;
+        HvCommand attack;
+        attack.Set(5, c.attacker, c.target, -1, "NONE");
+        queue.commands.Append(attack);
+        queue.instant = true;
+        playedMoveFinished = false;
+        this->cmd->PlayClientMove(PlayedMoveFinished, queue);
+        EXPECT_TRUE(playedMoveFinished);
+        std::string after;
+        for (int tile : { c.attacker, c.target })
+        {
+            Game::HvUnit* u = this->Unit(tile);
+            after += (after.empty() ? "" : " ") +
+                     (u ? std::to_string(u->GetInt(HvMapUnit::UnitStructurePoints)) : std::string("-"));
+        }
+        EXPECT_EQ(c.after, after);
+        this->TearDown();
+        this->SetUp();
+    }
+}

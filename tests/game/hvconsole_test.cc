@@ -1,29 +1,38 @@
 //------------------------------------------------------------------------------
-//  The console: lines shown only while shown, word wrap to the view,
-//  the newest lines kept, Print never formats, Printf cuts its buffer.
+//  The console on the system GUI's text view: lines shown only while
+//  shown, word wrap to the view, the newest lines kept at the bottom,
+//  Print never formats, Printf cuts its buffer. Fixed text metrics: a
+//  character is 8 / 1024 of the screen wide, a line 16 / 512 high.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "engine/gui/zguislider2.h"
+#include "engine/gui/zguitextview.h"
+#include "engine/guifixture.h"
 #include "game/ui/console.h"
 
 namespace
 {
 std::vector<std::string>
-Lines(UI::ConsoleImpl* c)
+Lines(zGuiTextView* v)
 {
-    std::vector<std::string> v;
-    for (int i = 0; i < c->GetLines().Size(); i++)
+    std::vector<std::string> r;
+    for (int i = 0; i < v->GetNumLines(); i++)
     {
-        v.push_back(c->GetLines()[i].Get());
+        r.push_back(v->GetLine(i));
     }
-    return v;
+    return r;
 }
 
-/// the view as the console fills it, 12 characters by 3 lines
-struct View : public UI::CharGridTextView
+class HvConsoleView : public TestSupport::GuiFixture
 {
-    View() : UI::CharGridTextView(12, 3) {}
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        this->gfx->charSize = vector2(8.0f / 1024.0f, 16.0f / 512.0f);
+    }
 };
 
 /// a console that keeps what Print got
@@ -35,42 +44,68 @@ public:
 };
 } // namespace
 
-TEST(HvConsole, LinesShowOnlyWhileShownAndTheNewestFit)
+TEST_F(HvConsoleView, ShowsTheNewestLinesThatFitInItsTextView)
 {
     Ptr<UI::ConsoleImpl> c = UI::ConsoleImpl::Create();
-    View* view = new View;
-    c->SetTextView(view);
+    zGuiTextView* v = c->GetTextView();
+    ASSERT_TRUE(v);
+    EXPECT_STREQ("console_textview", v->GetName());
+    EXPECT_EQ(this->root, v->GetParent());
+    EXPECT_FLOAT_EQ(0.1f, v->GetRect().top);
+    EXPECT_FLOAT_EQ(0.5f, v->GetRect().bottom);
+    EXPECT_STREQ("GuiSmall", v->GetFont());
+    EXPECT_TRUE(v->IsBackground());
+    EXPECT_TRUE(v->IsShown());
+
+    // hidden: nothing is kept for a later Show
     c->Hide();
+    EXPECT_FALSE(v->IsShown());
     c->Print("lost while hidden");
-    EXPECT_TRUE(c->GetLines().IsEmpty());
     c->Show();
-    EXPECT_TRUE(view->IsShown());
-    c->Print("one\n\ntwo\n");
-    EXPECT_EQ((std::vector<std::string>{ "one", "two" }), Lines(c));
-    c->Hide();
-    c->Print("gone");
-    c->Show();
-    // a later Show shows what was printed before the Hide
-    EXPECT_EQ((std::vector<std::string>{ "one", "two" }), Lines(c));
-    // wrapped at blanks to 12 characters; only the newest 3 lines stay
-    c->Print("alpha beta gamma delta");
-    EXPECT_EQ((std::vector<std::string>{ "two", "alpha beta", "gamma delta" }), Lines(c));
-    c->Print("averyveryverylongword");
-    EXPECT_EQ((std::vector<std::string>{ "gamma delta", "averyveryver", "ylongword" }), Lines(c));
-    // the view holds the same lines
-    ASSERT_EQ(3, view->GetLines().Size());
-    EXPECT_STREQ("ylongword", view->GetLines()[2].Get());
+    EXPECT_TRUE(v->IsShown());
+    EXPECT_EQ(0, v->GetNumLines());
+
+    // a view of 16 lines
+    v->SetRect(zGuiRect(0.0f, 0.1f, 1.0f, 0.6f));
+    ASSERT_EQ(16, v->GetNumVisibleLines());
+    for (int i = 0; i < 10; i++)
+        c->Printf("line %d", i);
+    EXPECT_EQ(10, v->GetNumLines());
+    EXPECT_STREQ("line 0", v->GetLine(0));
+    for (int i = 10; i < 50; i++)
+        c->Printf("line %d", i);
+    ASSERT_EQ(16, v->GetNumLines());
+    EXPECT_STREQ("line 34", v->GetLine(0));
+    EXPECT_STREQ("line 49", v->GetLine(15));
+    EXPECT_FALSE(v->GetSlider()->IsShown());
+
+    // the lines drawn top to bottom, the newest last, in white
+    this->gfx->texts.clear();
+    this->gui->Render();
+    std::vector<std::string> drawn;
+    for (const auto& t : this->gfx->texts)
+        drawn.push_back(t.text);
+    ASSERT_GE(drawn.size(), 16u);
+    EXPECT_EQ("line 49", drawn.back());
+    EXPECT_EQ(1.0f, this->gfx->texts.back().color.x);
+
+    // printed as typed: formats, markers and empty lines
+    c->Print("100% %s %n |@| done\n\n");
+    EXPECT_STREQ("100% %s %n |@| done", v->GetLine(15));
+    // wrapped at blanks to the view's width less its borders (126 characters)
+    std::string words;
+    for (int i = 0; i < 30; i++)
+        words += "word" + std::to_string(i % 10) + " ";
+    c->Print(words.c_str());
+    const std::vector<std::string> lines = Lines(v);
+    EXPECT_EQ(std::string("word9"), lines.back().substr(lines.back().size() - 5));
+    EXPECT_EQ(126u - 126u % 6 - 1, lines[14].size());
+    for (const std::string& l : lines)
+        EXPECT_LE(l.size(), 126u) << l;
 }
 
-TEST(HvConsole, PrintNeverFormatsAndPrintfCutsItsBuffer)
+TEST_F(HvConsoleView, PrintfCutsItsBuffer)
 {
-    Ptr<UI::ConsoleImpl> c = UI::ConsoleImpl::Create();
-    c->SetTextView(new UI::CharGridTextView(200, 5));
-    c->Show();
-    c->Print("100% %s %n done");
-    EXPECT_EQ((std::vector<std::string>{ "100% %s %n done" }), Lines(c));
-    c = 0;
-
     Ptr<Capture> cap = new Capture;
     cap->Printf("%d%% of %s", 50, "it");
     EXPECT_EQ("50% of it\n", cap->got);
@@ -79,4 +114,15 @@ TEST(HvConsole, PrintNeverFormatsAndPrintfCutsItsBuffer)
     EXPECT_EQ(std::string(UI::Console::BufferSize - 1, 'x') + "\n", cap->got);
     cap->Show();
     EXPECT_TRUE(cap->IsVisible());
+}
+
+TEST(HvConsole, WithoutASystemGuiDropsItsLines)
+{
+    Ptr<UI::ConsoleImpl> c = UI::ConsoleImpl::Create();
+    EXPECT_EQ(nullptr, c->GetTextView());
+    c->Show();
+    c->Print("nowhere to go");
+    EXPECT_TRUE(c->IsVisible());
+    c->Hide();
+    EXPECT_FALSE(c->IsVisible());
 }

@@ -18,6 +18,7 @@
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
+#include "framework/managers/worldservices.h"
 #include "framework/physics/contactpoint.h"
 #include "framework/physics/filterset.h"
 #include "framework/physics/level.h"
@@ -871,6 +872,52 @@ TEST_F(HvLevelTest, TheMouseRayFindsTheTileUnderIt)
     this->map->ClearMap();
     EXPECT_EQ(0, level->GetNumShapes());
     physics->Close();
+}
+
+// The level's forest keeps off the map: building it clears the trees from
+// the tiles, the border pieces and one tile beyond, whatever the map's size.
+TEST_F(HvLevelTest, TheLevelsTreesLeaveTheMapAndItsBorderClear)
+{
+    struct TreeRecorder : public Managers::WorldServices
+    {
+        std::vector<bbox3> cleared;
+        void ClearTreesInside(const bbox3& area) override { this->cleared.push_back(area); }
+    } trees;
+    Managers::WorldServices::SetTrees(&trees);
+    const struct
+    {
+        const char* map;
+        float x0, z0, x1, z1;
+    } cases[] = {
+        // 14 x 14: tile 0 at (-51, -51); tiles from -55, border and margin 8 more
+        { "01_best_behavior_1.xml", -63.0f, -63.0f, 65.0f, 65.0f },
+        // 24 x 20: tile 0 at (-91, -75)
+        { "04_highlands_1.xml", -103.0f, -87.0f, 105.0f, 89.0f },
+    };
+    for (const auto& c : cases)
+    {
+        trees.cleared.clear();
+        this->StartStock(c.map);
+        ASSERT_TRUE(this->Build()) << c.map;
+        ASSERT_EQ(1u, trees.cleared.size()) << c.map;
+        const bbox3& a = trees.cleared[0];
+        EXPECT_FLOAT_EQ(c.x0, a.vmin.x) << c.map;
+        EXPECT_FLOAT_EQ(c.z0, a.vmin.z) << c.map;
+        EXPECT_FLOAT_EQ(c.x1, a.vmax.x) << c.map;
+        EXPECT_FLOAT_EQ(c.z1, a.vmax.z) << c.map;
+        EXPECT_TRUE(a.vmin.y < -100.0f && a.vmax.y > 100.0f) << "every height";
+        // every border piece (a tile's square round its position) stands inside
+        const Util::Array<Ptr<Game::Entity>>& pieces = this->map->GetGridEntities();
+        for (IndexT i = 0; i < pieces.Size(); i++)
+        {
+            const vector3 p = Position(pieces[i]);
+            EXPECT_TRUE(p.x - 4.0f >= a.vmin.x && p.x + 4.0f <= a.vmax.x && p.z - 4.0f >= a.vmin.z && p.z + 4.0f <= a.vmax.z)
+                << c.map << " " << p.x << " " << p.z;
+        }
+        this->TearDown();
+        this->SetUp();
+    }
+    Managers::WorldServices::SetTrees(0);
 }
 
 // Every bundled map builds: the world database has a template for each of

@@ -147,6 +147,34 @@ TEST_F(HvProfileTest, NewProfilesStartWithTheirDefaultsAndTheStockCopies)
     EXPECT_EQ("", this->TakeMessage());
 }
 
+// The opponent programs shipped in "proj:export/ai/" (the sample program)
+// stand in every new profile's program folder, where the free-play settings
+// look for them; deleting the profile leaves the shipped program alone.
+TEST_F(HvProfileTest, NewProfilesFindTheShippedOpponentPrograms)
+{
+    const fs::path proj = this->dir / "proj";
+    for (const char* folder : { "export/data/tables/db/set0", "export/textures/set0/units", "export/textures/set0/buildings",
+                                "export/textures/set0/misc", "export/textures/set0/terrain", "export/ai" })
+    {
+        fs::create_directories(proj / folder);
+    }
+    {
+        std::ofstream program(proj / "export/ai/sample");
+        program << "#!/bin/sh\n";
+    }
+    fs::permissions(proj / "export/ai/sample", fs::perms::owner_all);
+    this->fs->SetAssign("proj", proj.string().c_str());
+    ASSERT_TRUE(this->manager->CreateProfile("Anna"));
+    const fs::path placed = this->Profiles() / "Anna/export/ai/sample";
+    EXPECT_TRUE(fs::is_regular_file(placed));
+    EXPECT_NE(fs::perms::none, fs::status(placed).permissions() & fs::perms::owner_exec);
+    this->manager->CloseAllProfiles();
+    this->manager->ScanProfiles();
+    ASSERT_TRUE(this->manager->DeleteProfile("Anna"));
+    EXPECT_FALSE(fs::exists(placed));
+    EXPECT_TRUE(fs::exists(proj / "export/ai/sample"));
+}
+
 TEST_F(HvProfileTest, AFileWithoutTheProfileRootDoesNotOpen)
 {
     this->PutProfile("Broken", "<Settings MusicVolume=\"0.5\"/>");

@@ -15,15 +15,24 @@
     Its textures, meshes, shaders and fonts are the classes "zrecordingtexture",
     "zrecordingmesh", "zrecordingshader" and "zrecordingfont": loading one
     only sets its state (Valid, or Empty for empty textures and render
-    targets) and counts the load.
+    targets) and counts the load. A loaded write-only mesh keeps its
+    vertices in memory, so dynamic meshes can be filled. Shaders have no
+    passes and no parameters unless RecordingShader::passes is set; then
+    Begin and every texture and vector4 set are recorded too
+    ("ShaderBegin", "SetTexture DiffMap0 skin.dds", "SetVector4 MatDiffuse
+    1 0.5 0 1").
 */
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+#include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zocclusionquery.h"
 #include "engine/kernel/zclass.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
+#include "platform/codepage.h"
 
 namespace TestSupport
 {
@@ -73,9 +82,57 @@ public:
         return true;
     }
 };
-typedef RecordingResource<zMesh2> RecordingMesh;
-typedef RecordingResource<zShader2> RecordingShader;
+class RecordingMesh : public RecordingResource<zMesh2>
+{
+public:
+    bool LoadResource() override
+    {
+        if (!RecordingResource<zMesh2>::LoadResource())
+        {
+            return false;
+        }
+        if (this->GetVertexUsage() & zMesh2::WriteOnly)
+        {
+            this->memory.assign((size_t)this->GetNumVertices() * this->GetVertexWidth(), 0.0f);
+        }
+        return true;
+    }
+    float* LockVertices(int) override { return this->memory.empty() ? 0 : this->memory.data(); }
+    float* LockVertexRange(int, int first, int) override
+    {
+        return this->memory.empty() ? 0 : this->memory.data() + (size_t)first * this->GetVertexWidth();
+    }
+    /// the vertices written into a dynamic mesh
+    std::vector<float> memory;
+};
 typedef RecordingResource<zFont2> RecordingFont;
+
+/// records its drawing calls into the render server's list while passes > 0
+class RecordingShader : public RecordingResource<zShader2>
+{
+public:
+    /// passes of every recording shader; 0 keeps shaders silent
+    static inline int passes = 0;
+    bool IsParameterUsed(zShaderState::Param) override { return passes > 0; }
+    int Begin(bool) override
+    {
+        Log("ShaderBegin");
+        return passes;
+    }
+    void SetTexture(zShaderState::Param p, zTexture2* t) override
+    {
+        Log(std::string("SetTexture ") + zShaderState::ParamToString(p) + " " + (t ? t->GetName() : "null"));
+    }
+    void SetVector4(zShaderState::Param p, const vector4& v) override
+    {
+        char buf[128];
+        snprintf(buf, sizeof(buf), "SetVector4 %s %g %g %g %g", zShaderState::ParamToString(p), v.x, v.y, v.z, v.w);
+        Log(buf);
+    }
+
+private:
+    static void Log(const std::string& s);
+};
 
 class RecordingGfxServer : public zGfxServer2
 {
@@ -171,10 +228,39 @@ public:
     {
         this->LogDraw("DrawIndexedInstanced", t, this->firstIndex, this->numIndices);
     }
+    /// a text drawn, with what it was drawn with
+    struct TextCall
+    {
+        std::string text;
+        vector4 color;
+        rectangle rect;
+        uint32_t flags;
+        std::string font;
+    };
+    std::vector<TextCall> texts;
     using zGfxServer2::DrawText;
-    void DrawText(const zString& text, const vector4&, const vector4&, const rectangle&, uint32_t, bool) override
+    void DrawText(const zString& text, const vector4& color, const vector4&, const rectangle& rect, uint32_t flags,
+                  bool) override
     {
         this->Log(std::string("DrawText ") + text.Get());
+        zFont2* font = this->GetFont();
+        this->texts.push_back({ text.Get(), color, rect, flags, font ? font->GetName() : "" });
+    }
+    /// fixed text metrics in screen units: the width of one character and
+    /// the height of a line; (0, 0) measures every text as empty
+    vector2 charSize;
+    vector2 GetTextExtent(const zString& text) override
+    {
+        const char* s = text.Get() ? text.Get() : "";
+        const size_t len = strlen(s);
+        int n = 0;
+        for (size_t i = 0; i < len; n++)
+        {
+            size_t used = 1;
+            Platform::DecodeTextChar(s + i, len - i, &used);
+            i += used;
+        }
+        return vector2((float)n * this->charSize.x, this->charSize.y);
     }
     void DrawShape(ShapeType type, const matrix44& m, const vector4& c) override
     {
@@ -182,8 +268,9 @@ public:
         this->Log("DrawShape " + std::to_string((int)type));
     }
 
-private:
     void Log(const std::string& s) { this->calls.push_back(s); }
+
+private:
     void LogDraw(const char* what, PrimitiveType t, int first, int num)
     {
         this->Log(std::string(what) + " " + std::to_string((int)t) + " " + std::to_string(first) + " " +
@@ -201,4 +288,13 @@ private:
     }
     template<class T> static zRoot* Create() { return new T; }
 };
+
+inline void
+RecordingShader::Log(const std::string& s)
+{
+    if (passes > 0 && zGfxServer2::HasInstance())
+    {
+        static_cast<RecordingGfxServer*>(zGfxServer2::Instance())->Log(s);
+    }
+}
 } // namespace TestSupport

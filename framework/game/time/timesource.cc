@@ -8,6 +8,7 @@
 #include "framework/db2/writer.h"
 #include "framework/audio/audioserver.h"
 #include "framework/graphics/server.h"
+#include "engine/gui/zguiserver.h"
 
 namespace Attr
 {
@@ -167,6 +168,10 @@ void
 GuiTimeSource::UpdateTime(double ft)
 {
     TimeSource::UpdateTime(ft);
+    if (zGuiServer::HasInstance())
+    {
+        zGuiServer::Instance()->SetTime(this->GetTime());
+    }
     this->NotifyListeners();
 }
 

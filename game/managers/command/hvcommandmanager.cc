@@ -646,6 +646,14 @@ HvCommandManager::RecordCommand(const HvCommand& command)
         }
     }
     Game::HvUnit* target = this->UnitOnTile(final.GetSecondPosition());
+    if (5 == final.GetType())
+    {
+        // the points the whole exchange left, 0 for a destroyed unit
+        Game::HvUnit* attacker = this->UnitOnTile(final.GetFirstPosition());
+        z_printf("attack %d -> %d: structure points %d and %d\n", final.GetFirstPosition(), final.GetSecondPosition(),
+                 attacker ? attacker->GetInt(HvMapUnit::UnitStructurePoints) : 0,
+                 target ? target->GetInt(HvMapUnit::UnitStructurePoints) : 0);
+    }
     this->selectedEntity = target;
     if (5 == final.GetType() && 14 != this->state && target)
     {

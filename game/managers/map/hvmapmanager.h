@@ -196,6 +196,8 @@ protected:
     /// a flat box under the map whose top the mouse ray picks (category
     /// Environment); none without a physics level
     void AddPickGround(int width, int height);
+    /// the level's trees on the map and its border pieces go
+    void ClearTreesFromMap(int width, int height);
     void RemovePickGround();
 
     /// both players' bookkeeping made anew

@@ -16,6 +16,7 @@
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/factorymanager.h"
+#include "framework/managers/worldservices.h"
 #include "framework/message/entitymessages.h"
 #include "framework/physics/level.h"
 #include "framework/physics/materialtable.h"
@@ -363,7 +364,29 @@ HvMapManager::BuildLevel()
         }
     }
     this->AddPickGround(width, height);
+    this->ClearTreesFromMap(width, height);
     return true;
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapManager::ClearTreesFromMap(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+    {
+        return;
+    }
+    // the border pieces reach half a tile beyond the outer tiles; a tree
+    // crown needs a few metres more, so the forest starts one tile out
+    const vector3 first = this->TileIndexToPosition(0);
+    const float margin = this->tileSize;
+    const float x0 = first.x - 0.5f * this->tileSize - margin;
+    const float z0 = first.z - 0.5f * this->tileSize - margin;
+    bbox3 area;
+    area.vmin = vector3(x0, -5000.0f, z0);
+    area.vmax = vector3(x0 + (float)width * this->tileSize + 2.0f * margin, 5000.0f,
+                        z0 + (float)height * this->tileSize + 2.0f * margin);
+    Managers::WorldServices::Instance()->ClearTreesInside(area);
 }
 
 //------------------------------------------------------------------------------

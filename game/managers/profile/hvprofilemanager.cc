@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include "engine/kernel/zfileserver2.h"
+#include "foundation/core/debug.h"
 #include "framework/db2/dbserver.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/locale/localeserver.h"
@@ -71,6 +72,40 @@ int
 ReadInt(Game::HvUserProfile* p, const char* key, int absent)
 {
     return p->HasAttr(key) ? p->GetStream().GetInt(key) : absent;
+}
+
+/// the opponent programs shipped in "proj:export/ai/" (the sample program)
+/// into a new profile's program folder, where the free-play settings list
+/// them: a hard link where the file system allows one, else a copy; a
+/// program that cannot be placed is a line on the console, the profile is
+/// made all the same
+void
+PlaceStockPrograms(const fs::path& target)
+{
+    std::error_code ec;
+    const fs::path source = Native("proj:export/ai/");
+    if (!fs::is_directory(source, ec))
+    {
+        return;
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(source, ec))
+    {
+        if (!e.is_regular_file(ec))
+        {
+            continue;
+        }
+        const fs::path to = target / e.path().filename();
+        if (fs::exists(to, ec))
+        {
+            continue;
+        }
+        fs::create_hard_link(e.path(), to, ec);
+        if (ec && !fs::copy_file(e.path(), to, ec))
+        {
+            z_printf("opponent program '%s' not placed in '%s': %s\n", e.path().string().c_str(),
+                     target.string().c_str(), ec.message().c_str());
+        }
+    }
 }
 } // namespace
 
@@ -360,6 +395,7 @@ HvProfileManager::CreateProfileFolder(const zString& name)
     {
         return false;
     }
+    PlaceStockPrograms(Native(this->profilesRoot + name + "/export/ai"));
     return fs->MakePath(this->profilesRoot + name + "/save");
 }
 

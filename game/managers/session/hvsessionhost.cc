@@ -118,6 +118,26 @@ HvSessionHost::SetRoundCounter(int round)
     }
 }
 
+/// the live map's attacks, loads and occupations use the match's tables
+void
+HvSessionHost::SetRuleTables(const HvDamageTable& damage, const HvCargoTable& cargo,
+                             const HvOccupyMoveAttackTable& occupy)
+{
+    if (Managers::HvCommandManager* manager = Commands())
+    {
+        manager->SetRuleTables(damage, cargo, occupy);
+    }
+}
+
+void
+HvSessionHost::SetLocalTurn(bool local)
+{
+    if (Managers::HvCommandManager* manager = Commands())
+    {
+        manager->SetLocalTurn(local);
+    }
+}
+
 void
 HvSessionHost::PlayCommands(const Util::Array<HvCommand>& commands)
 {

@@ -52,7 +52,7 @@ public:
 
     // command manager
     virtual void SetRuleTables(const HvDamageTable& damage, const HvCargoTable& cargo,
-                               const HvOccupyMoveAttackTable& occupy) {}
+                               const HvOccupyMoveAttackTable& occupy);
     /// play the commands on the live map (the command manager's playing
     /// of other clients' moves); the session manager's OnMovePlayed(true)
     /// follows when they are played
@@ -62,7 +62,7 @@ public:
     /// the command manager's wait for the remote player's move
     virtual void SetWaitingForRemote(bool waiting);
     /// this computer does not wait for the remote player
-    virtual void SetLocalTurn(bool local) {}
+    virtual void SetLocalTurn(bool local);
 
     // map manager
     virtual void SetCoverAndMoveTable(const HvCoverAndMoveTable& table);

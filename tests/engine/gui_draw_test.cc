@@ -1,0 +1,312 @@
+//------------------------------------------------------------------------------
+//  gui_draw_test.cc
+//  The GUI server drawing on the OpenGL device under a virtual X server:
+//  the screen plane covers the viewport under a perspective of the
+//  window's aspect, an atlas brush and a text land where they should, and
+//  quads after a text are still blended.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gui/zguibrush.h"
+#include "engine/gui/zguiserver.h"
+#include "engine/gui/zguiskin.h"
+#include "engine/gui/zguiwidget.h"
+#include "engine/gui/zguiwindow.h"
+#include "support/ddsfile.h"
+#include "support/devicefixture.h"
+#include <SDL.h>
+
+namespace
+{
+class DrawWindow : public zGuiWindow
+{
+public:
+    bool Render() override
+    {
+        if (this->draw)
+        {
+            this->draw();
+        }
+        return true;
+    }
+    std::function<void()> draw;
+};
+
+template <class T>
+bool
+InitClass(zClass* cl, zKernelServer* ks, const char* super)
+{
+    cl->SetInstanceSize((int)sizeof(T));
+    ks->AddClass(super, cl);
+    return true;
+}
+
+/// 64 x 64, quarters red (top left), green (top right), blue (bottom left), white
+std::string
+QuarterAtlas()
+{
+    std::string dds = TestSupport::MakeDDS(TestSupport::DDS_A8R8G8B8, 64, 64, 1, false, 0).substr(0, 128);
+    for (int y = 0; y < 64; y++)
+    {
+        for (int x = 0; x < 64; x++)
+        {
+            const bool right = x >= 32, bottom = y >= 32;
+            unsigned char r = 0, g = 0, b = 0;
+            if (!right && !bottom)
+                r = 255;
+            else if (right && !bottom)
+                g = 255;
+            else if (!right && bottom)
+                b = 255;
+            else
+                r = g = b = 255;
+            dds += (char)b;
+            dds += (char)g;
+            dds += (char)r;
+            dds += (char)255;
+        }
+    }
+    return dds;
+}
+
+struct Size
+{
+    int width, height;
+};
+
+class GuiDraw : public TestSupport::DeviceFixture, public ::testing::WithParamInterface<Size>
+{
+protected:
+    void SetUp() override
+    {
+        this->displayWidth = GetParam().width;
+        this->displayHeight = GetParam().height;
+        DeviceFixture::SetUp();
+        if (this->IsSkipped())
+            return;
+        ASSERT_TRUE(this->gfx->OpenDisplay());
+        zCamera2 camera(60.0f, float(this->displayWidth) / float(this->displayHeight), 0.1f, 100.0f);
+        this->gfx->SetCamera(camera);
+        this->gfx->SetTransform(zGfxServer2::View, matrix44());
+        this->gfx->SetTransform(zGfxServer2::Model, matrix44());
+
+        this->ks->AddModule(
+            "zguiwindow", [](zClass* cl, zKernelServer* ks) { return InitClass<zGuiWindow>(cl, ks, "zroot"); },
+            [] { return (zRoot*)new zGuiWindow; });
+        this->ks->AddModule(
+            "zguidrawtestwindow",
+            [](zClass* cl, zKernelServer* ks) { return InitClass<DrawWindow>(cl, ks, "zguiwindow"); },
+            [] { return (zRoot*)new DrawWindow; });
+        if (this->stock)
+        {
+            // the skins register the interface click with the audio server
+            this->ks->New("zxactsoundserver3", "/sys/servers/audio");
+            zString result;
+            ASSERT_TRUE(this->tcl->RunScript("home:data/scripts/startup.tcl", result)) << result.Get();
+        }
+        else
+        {
+            this->Tcl("proc OnGuiServerOpen {} {}");
+            this->Tcl("proc OnGuiServerClose {} {}");
+        }
+        this->gui = (zGuiServer*)this->ks->New("zguiserver", "/sys/servers/gui");
+        this->gui->SetRootPath("/res/gui");
+        this->gui->SetDisplaySize(1024, 768);
+        ASSERT_TRUE(this->gui->Open());
+
+        if (this->stock)
+        {
+            return;
+        }
+        this->Write("atlas.dds", QuarterAtlas());
+        zGuiSkin* skin = this->gui->NewSkin("test");
+        this->gui->SetSkin(skin);
+        this->gui->SetSystemSkin(skin);
+        skin->AddBrush("white", "textures:system/white.dds", vector2(0, 0), vector2(8, 8), vector4(1, 0, 0, 1));
+        skin->AddBrush("green", "tst:atlas.dds", vector2(32, 0), vector2(32, 32), vector4(1, 1, 1, 1));
+        skin->AddBrush("grey", "textures:system/white.dds", vector2(0, 0), vector2(8, 8), vector4(1, 1, 1, 1));
+        this->ks->PushCwd(this->ks->Lookup("/res/gui"));
+        this->window = (DrawWindow*)this->ks->New("zguidrawtestwindow", "DrawWindow");
+        this->ks->PopCwd();
+        this->gui->SetRootWindowPointer(this->window);
+    }
+    void TearDown() override
+    {
+        if (this->gui)
+            this->gui->Release();
+        DeviceFixture::TearDown();
+    }
+    /// the frame's pixels, RGBA rows from the top
+    std::vector<unsigned char> Frame(std::function<void()> draw)
+    {
+        std::vector<unsigned char> px;
+        this->window->draw = std::move(draw);
+        if (!this->Begin())
+            return px;
+        this->gui->Render();
+        px.resize((size_t)this->displayWidth * this->displayHeight * 4);
+        this->gfx->GetDevice().ReadPixels(0, 0, this->displayWidth, this->displayHeight, px.data());
+        this->End();
+        return px;
+    }
+    TestSupport::RGB At(const std::vector<unsigned char>& px, int x, int y) const
+    {
+        const size_t i = ((size_t)y * this->displayWidth + x) * 4;
+        return { px[i], px[i + 1], px[i + 2] };
+    }
+    /// pixels in [x0, x1) x [y0, y1) that are not the colour
+    int Other(const std::vector<unsigned char>& px, int x0, int y0, int x1, int y1, TestSupport::RGB c) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+            {
+                TestSupport::RGB p = this->At(px, x, y);
+                n += (std::abs(p[0] - c[0]) > 8 || std::abs(p[1] - c[1]) > 8 || std::abs(p[2] - c[2]) > 8) ? 1 : 0;
+            }
+        return n;
+    }
+    void Brush(const char* name, const zGuiRect& r)
+    {
+        zGuiBrush b(name);
+        this->gui->DrawBrush(r, b);
+    }
+
+    zGuiServer* gui = 0;
+    DrawWindow* window = 0;
+    /// the start-up script's skins instead of the test's
+    bool stock = false;
+};
+
+class GuiStockSkin : public GuiDraw
+{
+protected:
+    void SetUp() override
+    {
+        this->stock = true;
+        GuiDraw::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure())
+            return;
+        this->ks->PushCwd(this->ks->Lookup("/res/gui"));
+        this->window = (DrawWindow*)this->ks->New("zguidrawtestwindow", "DrawWindow");
+        this->ks->PopCwd();
+        this->gui->SetRootWindowPointer(this->window);
+    }
+};
+
+const TestSupport::RGB Red = { 255, 0, 0 };
+const TestSupport::RGB Green = { 0, 255, 0 };
+const TestSupport::RGB Black = { 0, 0, 0 };
+} // namespace
+
+TEST_P(GuiDraw, ABrushOverTheWholeScreenCoversEveryPixel)
+{
+    const int w = this->displayWidth, h = this->displayHeight;
+    std::vector<unsigned char> px = this->Frame([this] { this->Brush("white", zGuiRect(0, 0, 1, 1)); });
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(0, this->Other(px, 0, 0, w, h, Red));
+}
+
+TEST_P(GuiDraw, AnAtlasBrushAndATextLandWhereTheyShould)
+{
+    const int w = this->displayWidth, h = this->displayHeight;
+    zFont2* font = (zFont2*)zResourceServer::Instance()->FindResource("GuiDefault", zResource::Font);
+    ASSERT_NE(nullptr, font);
+    this->gfx->SetFont(font);
+    std::vector<unsigned char> px = this->Frame([this] {
+        this->Brush("green", zGuiRect(0.25f, 0.25f, 0.5f, 0.5f));
+        this->gui->DrawText("MMMMMM", vector4(1, 1, 1, 1), zGuiRect(0.6f, 0.1f, 0.95f, 0.2f), 8 | 2);
+        // after the text: blended by alpha, not depth tested
+        this->gui->SetGlobalColor(vector4(1, 1, 1, 0.5f));
+        this->Brush("grey", zGuiRect(0.1f, 0.6f, 0.3f, 0.8f));
+        this->gui->SetGlobalColor(vector4(1, 1, 1, 1));
+    });
+    ASSERT_FALSE(px.empty());
+    // the green quarter of the atlas, a pixel inside its edges; its bottom edge
+    // lies on the texel border, so filtering blends in the quarter below there
+    const int x0 = w / 4, x1 = w / 2, y0 = h / 4, y1 = h / 2;
+    EXPECT_EQ(0, this->Other(px, x0 + 1, y0 + 1, x1 - 1, y1 - 3, Green));
+    EXPECT_EQ(0, this->Other(px, 0, y0 + 1, x0 - 1, y1 - 1, Black)) << "left of the brush";
+    EXPECT_EQ(0, this->Other(px, x0 + 1, y1 + 1, x1 - 1, y1 + 20, Black)) << "below the brush";
+    // text inside its rectangle only
+    int lit = 0;
+    for (int y = (int)(0.1f * h); y < (int)(0.2f * h); y++)
+        for (int x = (int)(0.6f * w); x < (int)(0.95f * w); x++)
+            lit += this->At(px, x, y)[0] > 127 ? 1 : 0;
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(0, this->Other(px, (int)(0.6f * w), (int)(0.2f * h) + 2, w, (int)(0.3f * h), Black)) << "under the text";
+    // half a white over black
+    TestSupport::RGB mid = this->At(px, (int)(0.2f * w), (int)(0.7f * h));
+    EXPECT_NEAR(128, mid[0], 12);
+    EXPECT_NEAR(128, mid[2], 12);
+}
+
+TEST_P(GuiStockSkin, TheStartupScriptGivesTwoSkinsOfTheStockAtlas)
+{
+    zGuiSkin* user = this->gui->GetSkin();
+    zGuiSkin* system = this->gui->GetSystemSkin();
+    ASSERT_NE(nullptr, user);
+    ASSERT_NE(nullptr, system);
+    EXPECT_NE(user, system);
+    // every brush the system GUI asks a skin for
+    std::vector<std::string> names = { "window", "titlebar", "bgmessagebox", "textcursor", "list_background",
+                                       "list_selection", "sliderhori_bg", "slidervert_bg", "sliderbg", "dragbox",
+                                       "pink", "colorhex" };
+    const char* const threes[] = { "close", "size", "button", "textentry", "tabbutton", "arrowleft", "arrowright",
+                                   "arrowup", "arrowdown", "sliderknobhori", "sliderknobvert", "console",
+                                   "texbrowser", "gfxbrowser", "hardpoint", "contrwindow", "dbgwindow", "syswindow",
+                                   "disp", "hidegui", "charwindow", "quit" };
+    for (const char* base : threes)
+        for (const char* state : { "_n", "_p", "_h" })
+            names.push_back(std::string(base) + state);
+    for (const std::string& n : names)
+    {
+        EXPECT_NE(nullptr, user->FindBrush(n.c_str())) << n;
+        EXPECT_NE(nullptr, system->FindBrush(n.c_str())) << n;
+    }
+    EXPECT_STREQ("textures:system/gui.dds", user->FindBrush("console_n")->GetTextureName().Get());
+    const vector2 s = this->gui->ComputeScreenSpaceBrushSize("console_n");
+    EXPECT_FLOAT_EQ(31.5f / 1024.0f, s.x);
+    EXPECT_FLOAT_EQ(31.5f / 768.0f, s.y);
+
+    // "pink" from the atlas file, then the drawn frame's middle
+    const int w = this->displayWidth, h = this->displayHeight;
+    std::vector<unsigned char> px = this->Frame([this] { this->Brush("pink", zGuiRect(0.4f, 0.4f, 0.6f, 0.6f)); });
+    ASSERT_FALSE(px.empty());
+    TestSupport::RGB mid = this->At(px, w / 2, h / 2);
+    EXPECT_NEAR(255, mid[0], 4);
+    EXPECT_NEAR(128, mid[1], 4);
+    EXPECT_NEAR(203, mid[2], 4);
+    EXPECT_EQ(0, this->Other(px, 0, 0, w, (int)(0.4f * h) - 1, Black));
+}
+
+TEST_P(GuiStockSkin, CursorVisibilityReachesTheWindow)
+{
+    // 1 the system cursor, 3 none on the window (the GUI draws its own), 0 none
+    const struct
+    {
+        zGfxServer2::CursorVisibility mode;
+        int shown;
+    } cases[] = { { zGfxServer2::Gui, SDL_DISABLE }, { zGfxServer2::System, SDL_ENABLE },
+                  { zGfxServer2::None, SDL_DISABLE } };
+    for (const auto& c : cases)
+    {
+        this->gfx->SetCursorVisibility(c.mode);
+        this->Frame([] {});
+        EXPECT_EQ(c.shown, SDL_ShowCursor(SDL_QUERY)) << (int)c.mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stock, GuiStockSkin, ::testing::Values(Size{ 1024, 768 }),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GuiDraw, ::testing::Values(Size{ 1024, 768 }, Size{ 1280, 720 }),
+                         [](const ::testing::TestParamInfo<Size>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });

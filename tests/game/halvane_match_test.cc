@@ -1,0 +1,576 @@
+//------------------------------------------------------------------------------
+//  Whole matches played in the game program's window with synthetic mouse
+//  and keyboard input, as a person plays them, and checked in the match
+//  the program keeps ("continue.hvs") when its window is closed:
+//
+//  - a hot-seat match ("-map") on a small map: each side moves a unit and
+//    waits, player 1 attacks through the action menu, the turns end with
+//    the task bar's button and T; the units' tiles, the round, the money of
+//    round 2 and the attack's structure points (played on screen, compared
+//    with the rules played at once) must show;
+//  - a match against the built-in computer opponent started from the
+//    menus (new profile, free play, a map, start): the person moves a unit,
+//    ends the turn with the task bar's button, and the computer answers.
+//
+//  The camera centres the unit to play and a unit that has moved, so every
+//  click lands a tile or two from the middle of the 1024 x 768 window.
+//  They run under their own display as the CTest entry "match" (label
+//  "match"), which sets HALVANE_MATCH_TEST; elsewhere they are skipped.
+//  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include "game/gamekernel/hvmapmodel.h"
+#include "game/gamekernel/hvsession.h"
+#include "platform/window/window.h"
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string
+ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string
+Run(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* f = popen(cmd.c_str(), "r"))
+    {
+        char buf[256];
+        while (fgets(buf, sizeof(buf), f))
+        {
+            out += buf;
+        }
+        pclose(f);
+    }
+    while (!out.empty() && ('\n' == out.back() || ' ' == out.back()))
+    {
+        out.pop_back();
+    }
+    return out;
+}
+
+void
+Sleep(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+}
+
+/// window points: the middle of the window is the tile the camera centres;
+/// one row further (tile + width) lies down and right of it, one column
+/// further (tile + 1) up and right
+struct Point
+{
+    int x;
+    int y;
+};
+const Point Middle = { 512, 384 };
+const Point NextRow = { 601, 449 };
+const Point NextColumn = { 591, 318 };
+const Point PreviousColumn = { 431, 449 };
+/// the action menu opens over the unit in the middle
+const Point MenuAttack = { 511, 363 };
+const Point MenuWait = { 512, 404 };
+/// a point of the wait button's face: the menu is open
+const Point MenuFace = { 498, 392 };
+/// the task bar's end-of-turn button
+const Point EndOfTurn = { 511, 731 };
+
+/// the program with fresh data, state and runtime folders
+class Program
+{
+public:
+    explicit Program(const char* tag)
+    {
+        std::string tmpl = std::string("/tmp/halvane_") + tag + "_XXXXXX";
+        this->root = mkdtemp(tmpl.data());
+        for (const char* d : { "home", "data", "state", "runtime" })
+        {
+            fs::create_directories(this->root / d);
+        }
+        fs::permissions(this->root / "runtime", fs::perms::owner_all);
+        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        {
+            this->shots = keep;
+        }
+        this->tag = tag;
+    }
+    ~Program()
+    {
+        if (this->pid > 0 && !this->Ended())
+        {
+            kill(this->pid, SIGKILL);
+            waitpid(this->pid, &this->status, 0);
+        }
+        fs::remove_all(this->root);
+    }
+    bool Start(std::vector<std::string> args)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; e++)
+        {
+            const std::string s(*e);
+            const std::string key = s.substr(0, s.find('='));
+            if (key != "HOME" && key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" &&
+                key != "ASAN_OPTIONS")
+            {
+                env.push_back(s);
+            }
+        }
+        for (const char* d : { "HOME=home", "XDG_DATA_HOME=data", "XDG_STATE_HOME=state", "XDG_RUNTIME_DIR=runtime" })
+        {
+            const std::string s(d);
+            env.push_back(s.substr(0, s.find('=') + 1) + (this->root / s.substr(s.find('=') + 1)).string());
+        }
+        // SDL's system libraries leak by design: the child's leak check is off
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& e : env)
+        {
+            envp.push_back(e.data());
+        }
+        envp.push_back(0);
+        args.insert(args.begin(), std::string(getenv("HALVANE_BUILD_DIR")) + "/apps/halvane/halvane");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+        {
+            argv.push_back(a.data());
+        }
+        argv.push_back(0);
+        const fs::path out = this->root / "out.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const bool ok = 0 == posix_spawn(&this->pid, argv[0], &actions, 0, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return ok;
+    }
+    bool Ended()
+    {
+        this->ended = this->ended || (this->pid == waitpid(this->pid, &this->status, WNOHANG));
+        return this->ended;
+    }
+    /// waits for the window; false when none came
+    bool WaitForWindow()
+    {
+        for (int i = 0; i < 1800 && !this->Ended() && this->window.empty(); i++)
+        {
+            Sleep(0.1);
+            this->window = Run("xdotool search --name '^Halvane - ' 2>/dev/null | head -n 1");
+        }
+        return !this->window.empty();
+    }
+    /// waits until the output holds the text n times (counted from the
+    /// start); false when the program ended or three minutes passed
+    bool WaitForOutput(const std::string& text, int n = 1)
+    {
+        for (int i = 0; i < 1800 && !this->Ended(); i++)
+        {
+            if (this->Count(text) >= n)
+            {
+                return true;
+            }
+            Sleep(0.1);
+        }
+        return this->Count(text) >= n;
+    }
+    int Count(const std::string& text) const
+    {
+        const std::string out = this->Output();
+        int n = 0;
+        for (size_t at = out.find(text); std::string::npos != at; at = out.find(text, at + 1))
+        {
+            n++;
+        }
+        return n;
+    }
+    /// a left click at a point of the window, Control held on request
+    void Click(Point p, bool control = false, double after = 1.5)
+    {
+        Run("xdotool mousemove --window " + this->window + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+        Sleep(0.6);
+        if (control)
+        {
+            Run("xdotool keydown ctrl");
+            Sleep(0.2);
+        }
+        Run("xdotool click 1");
+        Sleep(0.3);
+        if (control)
+        {
+            Run("xdotool keyup ctrl");
+        }
+        Sleep(after);
+    }
+    /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
+    int Pixel(Point p)
+    {
+        const std::string txt = Run("import -window " + this->window + " -crop 1x1+" + std::to_string(p.x) + "+" +
+                                    std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
+        const size_t hash = txt.find('#');
+        return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
+    }
+    /// a window's button face (dark slate blue) at the point, not the map
+    /// or the load screen
+    bool IsPanel(Point p)
+    {
+        const int c = this->Pixel(p);
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return c >= 0 && std::max(r, std::max(g, b)) < 110 && b - r > 15 && b - r < 50 && b >= g && g - r < 30;
+    }
+    /// waits until the point shows a panel (or no longer does); false after the time
+    bool WaitForPanel(Point p, bool shown, double seconds)
+    {
+        for (double t = 0.0; t < seconds && !this->Ended(); t += 0.5)
+        {
+            if (this->IsPanel(p) == shown)
+            {
+                return true;
+            }
+            Sleep(0.5);
+        }
+        return false;
+    }
+    /// clicks the OK of a message box whose button face shows at face, again
+    /// until the box is gone
+    bool CloseMessageBox(Point ok, Point face)
+    {
+        if (!this->WaitForPanel(face, true, 120.0))
+        {
+            return false;
+        }
+        for (int i = 0; i < 4; i++)
+        {
+            this->Click(ok, false, 1.0);
+            if (this->WaitForPanel(face, false, 10.0))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Key(const char* key)
+    {
+        Run(std::string("xdotool key ") + key);
+        Sleep(0.5);
+    }
+    void Type(const char* text)
+    {
+        Run(std::string("xdotool type --delay 120 '") + text + "'");
+        Sleep(0.5);
+    }
+    /// a screenshot of the step when HALVANE_KEEP_SHOTS names a folder
+    void Shot(const char* step)
+    {
+        if (!this->shots.empty())
+        {
+            Run("import -window root '" + this->shots + "/" + this->tag + "_" + step + ".png'");
+        }
+    }
+    int Close()
+    {
+        Sleep(0.5);
+        const std::string close =
+            "python3 '" + std::string(getenv("HALVANE_SOURCE_DIR")) + "/scripts/close_window.py' " + this->window;
+        if (0 != system(close.c_str()))
+        {
+            return -1;
+        }
+        for (int i = 0; i < 1200 && !this->Ended(); i++)
+        {
+            Sleep(0.1);
+        }
+        return this->Ended() && WIFEXITED(this->status) ? WEXITSTATUS(this->status) : -1;
+    }
+    std::string Output() const { return ReadFile(this->root / "out.txt"); }
+    std::string Kept(const char* profile) const
+    {
+        return ReadFile(this->root / "data/Halvane/profiles" / profile / "continue.hvs");
+    }
+
+    fs::path root;
+    std::string window;
+    std::string shots;
+    std::string tag;
+    pid_t pid = 0;
+    int status = 0;
+    bool ended = false;
+};
+
+bool
+CanPlay()
+{
+    return getenv("HALVANE_MATCH_TEST") && Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") &&
+           getenv("HALVANE_SOURCE_DIR") && 0 == system("command -v xdotool >/dev/null 2>&1") &&
+           0 == system("command -v python3 >/dev/null 2>&1");
+}
+
+/// the moves of the kept match as "player: commands" lines
+std::string
+Moves(HvSession& session)
+{
+    std::string s;
+    const Util::Array<HvGameTurn>& turns = session.GetTurns();
+    for (int t = 0; t < turns.Size(); t++)
+    {
+        for (int i = 0; i < turns[t].GetNumMoves(); i++)
+        {
+            const HvGameMove& move = turns[t].GetMove(i);
+            s += std::to_string(move.GetTurnNumber()) + "/" + std::to_string(move.GetPlayer()) + ":";
+            for (int c = 0; c < move.GetNumCommands(); c++)
+            {
+                const HvCommand& cmd = move.GetCommand(c);
+                s += " " + std::to_string(cmd.GetType());
+                if (cmd.GetFirstPosition() >= 0)
+                {
+                    s += " " + std::to_string(cmd.GetFirstPosition()) + ">" + std::to_string(cmd.GetSecondPosition());
+                }
+            }
+            s += "\n";
+        }
+    }
+    return s;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+// The hot-seat match: player 1's guardian on 23 and patrol on 34, player
+// 2's guardian on 54 of a 10 x 10 map.
+TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("hotseat");
+    const fs::path maps = m.root / "data/Halvane/Editor/export/cust_maps";
+    fs::create_directories(maps);
+    const std::string stock = ReadFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/maps/02_crossroads_1.xml");
+    ASSERT_FALSE(stock.empty());
+    std::ofstream(maps / "duel.xml") << std::regex_replace(stock, std::regex("Unit=\"[^\"]*\""), "Unit=\"23A1-34C1-54A2\"");
+    ASSERT_TRUE(m.Start({ "-novideo", "-map", "duel" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    // the mission statement's OK
+    ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
+    m.Shot("1_mission");
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
+
+    // player 1: the guardian one row on (Control: placed at once), waits
+    m.Click(Middle);
+    m.Shot("2_selected");
+    m.Click(NextRow, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    m.Shot("3_action_menu");
+    m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    // the patrol, now one column on from the middle, next to the enemy and
+    // attacking it through the action menu
+    m.Click(NextColumn);
+    m.Click({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    m.Click(MenuAttack);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    m.Click(NextRow, false, 0.8);
+    m.Shot("4_attack");
+    ASSERT_TRUE(m.WaitForOutput("attack 44 -> 54")) << m.Output();
+    m.Shot("5_attacked");
+    // the task bar's end-of-turn button; the next-player window holds the
+    // input for 2 s
+    m.Click(EndOfTurn, false, 1.0);
+    m.Shot("6_next_player");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
+    Sleep(2.0);
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    Sleep(1.0);
+    // player 2: its guardian one row on, waits, T
+    m.Click(Middle);
+    m.Click(NextRow, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 7)) << m.Output();
+    m.Shot("7_player2_moved");
+    m.Key("t");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY", 3)) << m.Output();
+    Sleep(2.5);
+    m.Shot("8_round2");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    const std::string text = m.Kept("editor");
+    ASSERT_FALSE(text.empty()) << m.Output();
+    HvSession session;
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text;
+    // round 2 has begun; closing completed player 1's move of it
+    ASSERT_EQ(2, session.GetNumTurns()) << Moves(session);
+    EXPECT_EQ("1/1: 1 23>33 2 33>-1 1 34>44 5 44>54 9\n"
+              "1/2: 1 54>64 2 64>-1 9\n"
+              "2/1: 9\n",
+              Moves(session));
+
+    // the match played by the rules at once, as a replay or the computer
+    // opponent plays it
+    HvMapModel model;
+    model.SetThreatsEnabled(false);
+    ASSERT_EQ(0, model.Init(session));
+    const int startMoney = model.GetMoney(1);
+    std::string attackPoints;
+    Util::Array<HvGameTurn>& turns = session.GetTurns();
+    for (int t = 0; t < turns.Size(); t++)
+    {
+        for (int i = 0; i < turns[t].GetNumMoves(); i++)
+        {
+            const HvGameMove& move = turns[t].GetMove(i);
+            if (t > 0)
+            {
+                model.RepairUnits(move.GetPlayer());
+                model.CollectIncome(move.GetPlayer());
+            }
+            for (int c = 0; c < move.GetNumCommands(); c++)
+            {
+                const HvCommand& command = move.GetCommand(c);
+                EXPECT_EQ(0, model.Execute(command, move.GetPlayer())) << Moves(session);
+                if (5 == command.GetType())
+                {
+                    const HvMapModel::Unit* from = model.tiles[command.GetFirstPosition()].unit;
+                    const HvMapModel::Unit* to = model.tiles[command.GetSecondPosition()].unit;
+                    attackPoints = std::to_string(from ? from->structurePoints : 0) + " and " +
+                                   std::to_string(to ? to->structurePoints : 0);
+                }
+            }
+            model.FinishMove(move.GetPlayer());
+        }
+    }
+    std::string units;
+    for (int i = 0; i < model.units.Size(); i++)
+    {
+        const HvMapModel::Unit* u = model.units[i];
+        units += std::to_string(u->owner) + ":" + std::string(u->unitLetter.Get()) + "@" + std::to_string(u->position) +
+                 " ";
+    }
+    EXPECT_EQ("1:A@33 1:C@44 2:A@64 ", units);
+    // the attack cost points on both sides, and the exchange played on
+    // screen left the points that the rules give
+    const std::string out = m.Output();
+    const std::string line = "attack 44 -> 54: structure points ";
+    const size_t at = out.find(line);
+    ASSERT_NE(std::string::npos, at);
+    const size_t from = at + line.size();
+    const std::string shown = out.substr(from, out.find('\n', from) - from);
+    EXPECT_EQ(attackPoints, shown);
+    EXPECT_NE("100 and 100", shown);
+    // the second round brought player 1 the income of its buildings
+    EXPECT_GT(model.GetMoney(1), startMoney) << text;
+}
+
+//------------------------------------------------------------------------------
+// From the start screen through a new profile and free play into a match
+// against the built-in computer opponent on "river_duel": the person's
+// guardian on 7 steps to 6 and waits, the turn ends with the task bar's
+// button and the computer plays its turn back to the person.
+TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("computer");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    // the start screen: "new profile" is drawn
+    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
+    {
+        Sleep(0.5);
+    }
+    Sleep(3.0);
+    m.Shot("1_start_screen");
+    // "new profile", a name, Enter; the first row's start button
+    const fs::path profile = m.root / "data/Halvane/profiles/Tester";
+    for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
+    {
+        m.Click({ 435, 536 });
+        m.Type("Tester");
+        m.Key("Return");
+        for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
+        {
+            Sleep(0.5);
+        }
+    }
+    ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
+    // the shipped sample opponent stands in the new profile's program folder
+    EXPECT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
+    Sleep(2.0);
+    m.Click({ 640, 271 }, false, 4.0);
+    m.Shot("2_player_screen");
+    // free play: "river_duel" (the second map), start, OK to the question
+    m.Click({ 512, 383 }, false, 4.0);
+    m.Shot("3_free_play");
+    m.Click({ 606, 353 }, false, 2.0);
+    m.Click({ 839, 562 }, false, 3.0);
+    m.Shot("4_question");
+    m.Click({ 421, 452 });
+    if (!m.WaitForOutput("World: level") && !m.Ended())
+    {
+        m.Click({ 421, 452 });
+    }
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    // the match waits for the mission statement's OK before its first turn
+    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
+    m.Shot("5_mission");
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    Sleep(3.0);
+
+    // the guardian one column back (Control: placed at once), waits
+    m.Click(Middle);
+    m.Shot("6_selected");
+    m.Click(PreviousColumn, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    m.Shot("7_moved");
+    m.Click(EndOfTurn, false, 1.0);
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
+    m.Shot("8_computer");
+    // the computer's move, then the person's turn again
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    Sleep(3.0);
+    m.Shot("9_round2");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    const std::string text = m.Kept("Tester");
+    ASSERT_FALSE(text.empty()) << m.Output();
+    HvSession session;
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text;
+    EXPECT_NE(std::string::npos, text.find("SessionType=\"Freeplay\"")) << text.substr(0, 400);
+    const std::string moves = Moves(session);
+    EXPECT_EQ(0u, moves.find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << moves;
+    EXPECT_EQ(2, session.GetNumTurns()) << moves;
+}
