@@ -16,6 +16,7 @@ zNodeList* zNodeList::Singleton = 0;
 namespace
 {
 const char* const UsrScenePath = "/usr/scene";
+const char* const StdLightScript = "home:bin/stdlight.tcl";
 
 void
 ResetTime()
@@ -127,8 +128,13 @@ void
 zNodeList::CreateDefaultEntry()
 {
     this->CreateEntry("default");
+    if (!zFileServer2::Instance()->FileExists(StdLightScript))
+    {
+        z_printf("zNodeList: no standard light script '%s'; the scene has no standard light!\n", StdLightScript);
+        return;
+    }
     zString result;
-    this->refScriptServer->RunScript("home:bin/stdlight.tcl", result);
+    this->refScriptServer->RunScript(StdLightScript, result);
 }
 
 //------------------------------------------------------------------------------
