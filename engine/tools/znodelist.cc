@@ -2,6 +2,7 @@
 //  znodelist.cc
 //------------------------------------------------------------------------------
 #include "engine/tools/znodelist.h"
+#include "engine/anim2/zskinanimator.h"
 #include "engine/character/zcharacter2.h"
 #include "engine/character/zcharacter3set.h"
 #include "engine/kernel/zfileserver2.h"
@@ -115,6 +116,7 @@ zNodeList::Clear()
     this->numAttached = 0;
     this->jointIndices.clear();
     this->attachedNodes.clear();
+    this->attachedAnimators.clear();
 
     if (!this->refUsrScene.isvalid())
     {
@@ -198,7 +200,7 @@ zNodeList::LoadObject(const zString& path)
 
 //------------------------------------------------------------------------------
 void
-zNodeList::LoadObjectAtJoint(const zString& path, int jointIndex)
+zNodeList::LoadObjectAtJoint(const zString& path, int jointIndex, zSkinAnimator* animator)
 {
     zString name = path.ExtractFileName();
     name.StripExtension();
@@ -218,6 +220,7 @@ zNodeList::LoadObjectAtJoint(const zString& path, int jointIndex)
     this->numAttached++;
     this->jointIndices.push_back(jointIndex);
     this->attachedNodes.emplace_back(node);
+    this->attachedAnimators.emplace_back(animator);
     ResetTime();
 }
 
@@ -241,23 +244,26 @@ zNodeList::Trigger(double time, int frameId)
     }
     if (this->numAttached > 0)
     {
-        zCharacter2* character = this->FindCharacter();
-        if (character)
+        zCharacter2* first = this->FindCharacter();
+        for (size_t j = 0; j < this->jointIndices.size(); j++)
         {
-            const zCharSkeleton& skeleton = character->GetSkeleton();
-            for (size_t j = 0; j < this->jointIndices.size(); j++)
+            zSkinAnimator* animator = this->attachedAnimators[j].get_unsafe();
+            zCharacter2* character = animator ? this->FindCharacterOf(animator) : first;
+            if (0 == character)
             {
-                int jointIndex = this->jointIndices[j];
-                // an index outside this character's skeleton is skipped
-                if ((jointIndex < 0) || (jointIndex >= skeleton.GetNumJoints()))
-                {
-                    continue;
-                }
-                zTransformNode* node = this->attachedNodes[j].get_unsafe();
-                if (node && node->HasTransform())
-                {
-                    node->SetTransform(skeleton.GetJointAt(jointIndex).GetMatrix());
-                }
+                continue;
+            }
+            // an index outside this character's skeleton is skipped
+            const zCharSkeleton& skeleton = character->GetSkeleton();
+            int jointIndex = this->jointIndices[j];
+            if ((jointIndex < 0) || (jointIndex >= skeleton.GetNumJoints()))
+            {
+                continue;
+            }
+            zTransformNode* node = this->attachedNodes[j].get_unsafe();
+            if (node && node->HasTransform())
+            {
+                node->SetTransform(skeleton.GetJointAt(jointIndex).GetMatrix());
             }
         }
     }
@@ -292,6 +298,26 @@ zNodeList::FindObjectVariable(const char* name) const
         {
             z_assert2(zVariable::Object == var->GetType(), "Object == this->type");
             return var->GetObj();
+        }
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+zCharacter2*
+zNodeList::FindCharacterOf(zSkinAnimator* animator) const
+{
+    zVariable::Handle h = zVariableServer::Instance()->GetVariableHandleByName("charPointer");
+    for (unsigned int i = 0; i < this->numElements; i++)
+    {
+        zVariable* var = this->renderContexts[i]->GetVariable(h);
+        if (var && (zVariable::Object == var->GetType()))
+        {
+            zCharacter2* c = (zCharacter2*)var->GetObj();
+            if (c && (c->GetSkinAnimator() == animator))
+            {
+                return c;
+            }
         }
     }
     return 0;

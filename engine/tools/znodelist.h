@@ -24,6 +24,7 @@ class zScriptServer;
 class zSceneNode;
 class zTransformNode;
 class zCharacter2;
+class zSkinAnimator;
 
 class zNodeList
 {
@@ -47,8 +48,9 @@ public:
     void CreateEntry(const zString& name);
     /// an entry "<file>.<index>" with the object script loaded into it
     void LoadObject(const zString& path);
-    /// as LoadObject, and the entry follows that joint of the loaded character
-    void LoadObjectAtJoint(const zString& path, int jointIndex);
+    /// as LoadObject, and the entry follows that joint of the character of
+    /// the skin animator (null: of the first loaded character)
+    void LoadObjectAtJoint(const zString& path, int jointIndex, zSkinAnimator* animator = 0);
     /// per frame: time, frame id and the global variables into every context;
     /// attached entries onto their joints
     void Trigger(double time, int frameId);
@@ -59,6 +61,8 @@ public:
     zRenderContext* GetRenderContextAt(unsigned int index) const;
     /// the character of the first context with "charPointer", or null
     zCharacter2* FindCharacter() const;
+    /// the character of the first context whose character the animator drives, or null
+    zCharacter2* FindCharacterOf(zSkinAnimator* animator) const;
     int GetNumAttached() const { return this->numAttached; }
 
 private:
@@ -78,4 +82,6 @@ private:
     int numAttached;
     std::vector<int> jointIndices;
     std::vector<zRef<zTransformNode>> attachedNodes;
+    /// the animator whose character each attached entry follows (empty: the first character)
+    std::vector<zRef<zSkinAnimator>> attachedAnimators;
 };
