@@ -531,6 +531,8 @@ zGuiFileDialog::OpenQuestion(int messageId, int okId, int cancelId)
     box->SetOkText(this->texts[okId].Get());
     box->SetCancelText(this->texts[cancelId].Get());
     box->SetType(zGuiMessageBox::OkCancel);
+    // the stock box brush is smaller than two buttons: the box grows to its text
+    box->SetAutoSize(true);
     box->SetFlags(box->GetFlags() & ~TitleBar);
     box->SetModal(true);
     box->OnShow();
