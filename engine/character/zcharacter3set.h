@@ -74,6 +74,12 @@ public:
     /// prints a message and leaves none; marks the variation changed
     void SetVariation(const char* name);
     int GetVariationIndex() const { return this->variationIndex; }
+    /// chooses a variation by index (-1 none) and marks it changed
+    void SetVariationIndex(int index)
+    {
+        this->variationIndex = index;
+        this->variationDirty = true;
+    }
     bool IsVariationDirty() const { return this->variationDirty; }
     void SetVariationDirty(bool b) { this->variationDirty = b; }
     /// the chosen variation's joint scales onto the character (all 1 without
