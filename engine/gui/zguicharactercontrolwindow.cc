@@ -586,6 +586,10 @@ zGuiCharacterControlWindow::OnClipSlider(int index)
     z_assert_as(s, "0 != slider");
     const float value = s->GetValue();
     s->SetRightText(WeightText(value).Get());
+    if (zGuiTextLabel* right = s->GetRightLabel())
+    {
+        right->SetText(WeightText(value).Get());
+    }
     if (index >= (int)this->activeClips.size())
     {
         return;
@@ -633,6 +637,9 @@ zGuiCharacterControlWindow::UpdateClipSliders()
                 s->OnShow();
                 s->SetShown(true);
             }
+            // the labels at once, also while the page is not the one shown
+            s->GetLeftLabel()->SetText(animator->GetClipAt(c).name.Get());
+            s->GetRightLabel()->SetText(WeightText(s->GetValue()).Get());
         }
         else if (s->IsShown())
         {
