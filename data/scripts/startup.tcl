@@ -27,8 +27,24 @@ proc OnGraphicsStartup {} {
 proc OnGraphicsShutdown {} {
 }
 
-# Runs once when the input server opens.
+# The stock mappings, for use between beginmap and endmap: a wheel click
+# towards the user ("-zbtn") holds "ScrollUp" for that frame, which moves a
+# system GUI text view's lines up; a click away ("+zbtn") holds "ScrollDown".
+proc MapStockInput {input} {
+    $input.map "relmouse0:-zbtn.down" ScrollUp
+    $input.map "relmouse0:+zbtn.down" ScrollDown
+}
+
+# Runs once when the input server opens. A map batch replaces every
+# mapping, so a script that maps more calls MapStockInput in its own batch.
 proc OnMapInput {} {
+    set input /sys/servers/input
+    if {![exists $input]} {
+        return
+    }
+    $input.beginmap
+    MapStockInput $input
+    $input.endmap
 }
 
 # Run when the system GUI server opens and closes: a user and a system skin
