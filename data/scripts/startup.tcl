@@ -49,7 +49,8 @@ proc OnMapInput {} {
 
 # Run when the system GUI server opens and closes: a user and a system skin
 # of the stock atlas (scripts/make_gui_skin.py), each with the interface
-# click of the banks, set before any window is made.
+# click of the banks, set before any window is made; then the dock, shown
+# with the system GUI ("togglesystemgui", which no stock key calls).
 proc OnGuiServerOpen {} {
     set gui /sys/servers/gui
     source home:data/scripts/guiskin.tcl
@@ -64,6 +65,8 @@ proc OnGuiServerOpen {} {
     }
     $gui.setskin /sys/share/rsrc/skins/user
     $gui.setsystemskin /sys/share/rsrc/skins/system
+    # the dock of the developer tools, in the system root window
+    /sys/servers/gui.newwindow zguidockwindow true
 }
 
 proc OnGuiServerClose {} {

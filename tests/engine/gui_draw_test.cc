@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/gui/zguitextview.h"
 #include "engine/gui/zguiwidget.h"
 #include "engine/gui/zguiwindow.h"
+#include "engine/kernel/ztimeserver.h"
 #include "engine/util/zeditline.h"
 #include "support/ddsfile.h"
 #include "support/devicefixture.h"
@@ -451,6 +453,44 @@ TEST_P(GuiStockSkin, ATextViewWithItsSliderAndATextEntryWithItsCursor)
         }
     EXPECT_GT(cursor, 20);
     EXPECT_EQ(0, changedLeft);
+}
+
+// The stock start-up script ends with the dock in the system root window,
+// eleven 31.5-pixel buttons on the bottom edge; toggled on, it is drawn there.
+TEST_P(GuiStockSkin, TheStartupScriptPutsTheDockOnTheBottomEdge)
+{
+    zRoot* systemRoot = this->ks->Lookup("/res/gui/SystemRootWindow");
+    ASSERT_NE(nullptr, systemRoot);
+    zGuiWindow* dock = 0;
+    for (zRoot* c = systemRoot->GetHead(); c; c = c->GetSucc())
+        if (0 == strcmp("zguidockwindow", c->GetClass()->GetName()))
+            dock = (zGuiWindow*)c;
+    ASSERT_NE(nullptr, dock);
+    EXPECT_TRUE(dock->IsShown());
+    const zGuiRect r = dock->GetRect();
+    EXPECT_NEAR(0.330811f, r.left, 1e-6f);
+    EXPECT_NEAR(0.669189f, r.right, 1e-6f);
+    EXPECT_NEAR(0.958984f, r.top, 1e-6f);
+    EXPECT_FLOAT_EQ(1.0f, r.bottom);
+
+    this->gui->ToggleSystemGui();
+    ASSERT_EQ((zGuiWindow*)systemRoot, this->gui->GetRootWindowPointer());
+    // the first frame starts the fade-in, a second one after it has ended
+    zTimeServer* time = zTimeServer::Instance();
+    time->StopTime();
+    this->gui->Trigger();
+    this->Frame([] {});
+    time->SetTime(time->GetTime() + 1.0);
+    this->gui->Trigger();
+    std::vector<unsigned char> px = this->Frame([] {});
+    ASSERT_FALSE(px.empty());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        this->gfx->SaveScreenshot((std::string(keep) + "/gui_dock.png").c_str(), zTexture2::PNG);
+    const int w = this->displayWidth, h = this->displayHeight;
+    const int x0 = (int)(r.left * w) + 1, x1 = (int)(r.right * w) - 1, y0 = (int)(r.top * h) + 1;
+    EXPECT_GT(this->Other(px, x0, y0, x1, h, Black), (x1 - x0) * (h - y0) / 2) << "the buttons";
+    EXPECT_EQ(0, this->Other(px, 0, 0, w, y0 - 4, Black)) << "nothing above the bar";
+    EXPECT_EQ(0, this->Other(px, 0, y0, x0 - 3, h, Black)) << "nothing left of the bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, GuiStockSkin, ::testing::Values(Size{ 1024, 768 }),
