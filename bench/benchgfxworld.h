@@ -11,6 +11,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "framework/graphics/level.h"
+#include "framework/graphics/lightentity.h"
 #include "framework/graphics/server.h"
 #include "platform/window/window.h"
 
@@ -67,6 +68,25 @@ struct GfxWorld
         delete this->ks;
     }
 };
+
+/// a directional sun pitched down by `pitch` radians, attached to the level
+inline Ptr<Graphics::LightEntity>
+AttachSun(Graphics::Level* level, const vector4& diffuse, float pitch, float height, float range)
+{
+    Ptr<Graphics::LightEntity> sun = Graphics::LightEntity::Create();
+    zLight desc;
+    desc.SetType(zLight::Directional);
+    desc.SetDiffuse(diffuse);
+    desc.SetAmbient(vector4(0.3f, 0.3f, 0.3f, 1));
+    desc.SetRange(range);
+    sun->SetLight(desc);
+    matrix44 at;
+    at.rotate_x(pitch);
+    at.set_translation(vector3(0, height, 0));
+    sun->SetTransform(at);
+    level->AttachEntity(sun.get());
+    return sun;
+}
 
 /// the world opened (its Open), or the benchmark skipped with the reason and the world closed
 template <class WORLD>

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "bench/benchgfxworld.h"
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
@@ -132,18 +133,7 @@ BM_MapRender32x32(benchmark::State& state)
     cam.rotate_x(-0.95f);
     cam.set_translation(vector3(0.0f, 220.0f, 200.0f));
     level->GetCamera()->SetTransform(cam);
-    Ptr<Graphics::LightEntity> sun = Graphics::LightEntity::Create();
-    zLight desc;
-    desc.SetType(zLight::Directional);
-    desc.SetDiffuse(vector4(1, 1, 1, 1));
-    desc.SetAmbient(vector4(0.3f, 0.3f, 0.3f, 1));
-    desc.SetRange(2000.0f);
-    sun->SetLight(desc);
-    matrix44 sunAt;
-    sunAt.rotate_x(-1.2f);
-    sunAt.set_translation(vector3(0, 200, 0));
-    sun->SetTransform(sunAt);
-    level->AttachEntity(sun.get());
+    Ptr<Graphics::LightEntity> sun = Bench::AttachSun(level.get(), vector4(1, 1, 1, 1), -1.2f, 200.0f, 2000.0f);
 
     Ptr<Managers::HvMapRenderManager> render = Managers::HvMapRenderManager::Create();
     render->OnActivate();

@@ -10,6 +10,7 @@
 //  (HALVANE_KEEP_SHOTS=<folder> saves the last frame as hvunitbench.png)
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include "bench/benchgfxworld.h"
 #include "bench/benchmapworld.h"
 #include <cstdlib>
 #include <filesystem>
@@ -71,18 +72,7 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
         Ptr<Graphics::Level> level = Graphics::Level::Create();
         level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(300, 40, 300)), 3).get());
         graphics->SetLevel(level.get());
-        Ptr<Graphics::LightEntity> sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 1, 1));
-        desc.SetAmbient(vector4(0.3f, 0.3f, 0.3f, 1));
-        desc.SetRange(2000.0f);
-        sun->SetLight(desc);
-        matrix44 sunAt;
-        sunAt.rotate_x(-1.2f);
-        sunAt.set_translation(vector3(0, 200, 0));
-        sun->SetTransform(sunAt);
-        level->AttachEntity(sun.get());
+        Ptr<Graphics::LightEntity> sun = Bench::AttachSun(level.get(), vector4(1, 1, 1, 1), -1.2f, 200.0f, 2000.0f);
 
         Ptr<Game::GameTimeSource> gameTime = Game::GameTimeSource::Create();
         Ptr<Game::SystemTimeSource> systemTime = Game::SystemTimeSource::Create();

@@ -16,7 +16,8 @@ function(halvane_layer_tests name)
   endif()
   find_package(GTest REQUIRED)
   # testenv.cc: a binary run by hand starts as CTest starts it
-  add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc)
+  add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc
+                 ${CMAKE_SOURCE_DIR}/tests/support/programrun.cc)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # gtest and the standard headers dominate a test file's compile time
   target_precompile_headers(${name}_tests PRIVATE

@@ -28,6 +28,23 @@ TimeServerTime()
 {
     return zTimeServer::HasInstance() ? zTimeServer::Instance()->GetTime() : 0.0;
 }
+
+/// Calls `f` on every enabled child, head first; true when any call was.
+template <class F>
+bool
+EachEnabledChild(zGuiWidget* parent, F f)
+{
+    bool handled = false;
+    for (zRoot* c = parent->GetHead(); c; c = c->GetSucc())
+    {
+        zGuiWidget* w = static_cast<zGuiWidget*>(c);
+        if (w->IsEnabled())
+        {
+            handled |= f(w);
+        }
+    }
+    return handled;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -99,14 +116,7 @@ zGuiWidget::OnMouseMoved(const vector2& mousePos)
     {
         return false;
     }
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            w->OnMouseMoved(mousePos);
-        }
-    }
+    EachEnabledChild(this, [&](zGuiWidget* w) { return w->OnMouseMoved(mousePos); });
     return true;
 }
 
@@ -155,14 +165,7 @@ zGuiWidget::OnButtonUp(const vector2& mousePos)
         return false;
     }
     this->PutEvent(zGuiEvent::ButtonUp);
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            w->OnButtonUp(mousePos);
-        }
-    }
+    EachEnabledChild(this, [&](zGuiWidget* w) { return w->OnButtonUp(mousePos); });
     return false;
 }
 
@@ -174,16 +177,7 @@ zGuiWidget::OnRButtonDown(const vector2& mousePos)
         return false;
     }
     this->PutEvent(zGuiEvent::RButtonDown);
-    bool handled = false;
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            handled |= w->OnRButtonDown(mousePos);
-        }
-    }
-    return handled;
+    return EachEnabledChild(this, [&](zGuiWidget* w) { return w->OnRButtonDown(mousePos); });
 }
 
 bool
@@ -194,14 +188,7 @@ zGuiWidget::OnRButtonUp(const vector2& mousePos)
         return false;
     }
     this->PutEvent(zGuiEvent::RButtonUp);
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            w->OnRButtonUp(mousePos);
-        }
-    }
+    EachEnabledChild(this, [&](zGuiWidget* w) { return w->OnRButtonUp(mousePos); });
     return false;
 }
 
@@ -222,14 +209,10 @@ zGuiWidget::OnChar(unsigned char chr)
         return;
     }
     this->PutEvent(zGuiEvent::Char);
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            w->OnChar(chr);
-        }
-    }
+    EachEnabledChild(this, [&](zGuiWidget* w) {
+        w->OnChar(chr);
+        return false;
+    });
 }
 
 bool
@@ -240,16 +223,7 @@ zGuiWidget::OnKeyDown(int key)
         return false;
     }
     this->PutEvent(zGuiEvent::KeyDown);
-    bool handled = false;
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            handled |= w->OnKeyDown(key);
-        }
-    }
-    return handled;
+    return EachEnabledChild(this, [&](zGuiWidget* w) { return w->OnKeyDown(key); });
 }
 
 void
@@ -260,14 +234,10 @@ zGuiWidget::OnKeyUp(int key)
         return;
     }
     this->PutEvent(zGuiEvent::KeyUp);
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(c);
-        if (w->IsEnabled())
-        {
-            w->OnKeyUp(key);
-        }
-    }
+    EachEnabledChild(this, [&](zGuiWidget* w) {
+        w->OnKeyUp(key);
+        return false;
+    });
 }
 
 //------------------------------------------------------------------------------

@@ -22,11 +22,8 @@ const float TwoPi = 6.2831855f;
 const float HalfPi = 1.5707964f;
 /// how far from a ring's great circle a grab point may lie, in radians
 const float RingTolerance = 0.2f;
-const vector4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 const vector4 SilhouetteGrey(0.5f, 0.5f, 0.5f, 1.0f);
 const vector4 OuterRingBlue(0.5f, 0.5f, 1.0f, 1.0f);
-const vector4 AxisColors[3] = { vector4(1.0f, 0.0f, 0.0f, 1.0f), vector4(0.0f, 1.0f, 0.0f, 1.0f),
-                                vector4(0.0f, 0.0f, 1.0f, 1.0f) };
 
 vector3
 Normalized(vector3 v)
@@ -260,11 +257,11 @@ RotationFeature::Render()
         }
         bool hovered = !hoverFound && this->PickHandle(h, ray, u);
         hoverFound = hoverFound || hovered;
-        this->DrawCircle(start, axis, step, (h == this->dragHandle || hovered) ? Yellow : AxisColors[h - 1]);
+        this->DrawCircle(start, axis, step, AxisColor(h, h == this->dragHandle || hovered));
     }
 
     bool hovered = !hoverFound && this->PickHandle(Center, ray, u);
     this->DrawCircle(ortho * this->GetOuterRingRadius(), w, TwoPi / CircleSegments,
-                     (Center == this->dragHandle || hovered) ? Yellow : OuterRingBlue);
+                     (Center == this->dragHandle || hovered) ? HighlightColor() : OuterRingBlue);
 }
 } // namespace LevelEditor

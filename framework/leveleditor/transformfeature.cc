@@ -64,6 +64,40 @@ TransformFeature::Decompose(const matrix44& m, vector3& position, vector3& axisS
     }
 }
 
+const vector4&
+TransformFeature::HighlightColor()
+{
+    static const vector4 yellow(1.0f, 1.0f, 0.0f, 1.0f);
+    return yellow;
+}
+
+const vector4&
+TransformFeature::AxisColor(int h, bool highlighted)
+{
+    static const vector4 colors[3] = { vector4(1.0f, 0.0f, 0.0f, 1.0f), vector4(0.0f, 1.0f, 0.0f, 1.0f),
+                                       vector4(0.0f, 0.0f, 1.0f, 1.0f) };
+    return highlighted ? HighlightColor() : colors[h - 1];
+}
+
+matrix44
+TransformFeature::AxisRotation(int h)
+{
+    matrix44 m;
+    if (YAxis == h)
+        m.rotate_z(1.5707964f);
+    else if (ZAxis == h)
+        m.rotate_y(-1.5707964f);
+    return m;
+}
+
+bool
+TransformFeature::AxisHighlighted(int h, bool hovered, bool planeMode) const
+{
+    bool grabbed = (h == this->dragHandle) && !planeMode;
+    bool spansPlane = (h != this->dragHandle) && (Center != this->dragHandle) && planeMode && this->isInDragMode;
+    return grabbed || spansPlane || hovered;
+}
+
 void
 TransformFeature::SetView(EditorView* v)
 {

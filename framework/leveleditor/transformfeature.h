@@ -61,6 +61,14 @@ protected:
     /// splits m into its translation, the lengths of its first three rows and
     /// those rows normalised (a row of length 0 keeps the identity's row)
     static void Decompose(const matrix44& m, vector3& position, vector3& axisScale, matrix44& orientation);
+    /// the colour of axis handle h (1 to 3): yellow when highlighted, else red, green or blue
+    static const vector4& AxisColor(int h, bool highlighted);
+    /// yellow, the colour of whatever is hovered or dragged
+    static const vector4& HighlightColor();
+    /// turns the +x model onto the axis of handle h
+    static matrix44 AxisRotation(int h);
+    /// whether axis handle h lights up: hovered, grabbed, or spanning the dragged plane in plane mode
+    bool AxisHighlighted(int h, bool hovered, bool planeMode) const;
 
     bool isInDragMode;
     matrix44 initialMatrix;

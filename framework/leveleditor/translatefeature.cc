@@ -22,28 +22,13 @@ const float ArrowHead[] = {
     0.0f, -0.2f, -0.2f,  0.0f, -0.2f, 0.2f,  0.0f, 0.2f, 0.2f,
 };
 const float Shaft[] = { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
-const vector4 Yellow(1.0f, 1.0f, 0.0f, 1.0f);
 const vector4 BoxGrey(0.5f, 0.5f, 0.5f, 0.5f);
-const vector4 AxisColors[3] = { vector4(1.0f, 0.0f, 0.0f, 1.0f), vector4(0.0f, 1.0f, 0.0f, 1.0f),
-                                vector4(0.0f, 0.0f, 1.0f, 1.0f) };
 
 /// unit vector of an axis handle
 vector3
 AxisVector(int h)
 {
     return vector3(1 == h ? 1.0f : 0.0f, 2 == h ? 1.0f : 0.0f, 3 == h ? 1.0f : 0.0f);
-}
-
-/// turns the +x model onto the axis of the handle
-matrix44
-AxisRotation(int h)
-{
-    matrix44 m;
-    if (2 == h)
-        m.rotate_z(1.5707964f);
-    else if (3 == h)
-        m.rotate_y(-1.5707964f);
-    return m;
 }
 } // namespace
 
@@ -240,15 +225,13 @@ TranslateFeature::Render()
     matrix44 box;
     box.scale(vector3(this->handleSize, this->handleSize, this->handleSize));
     box.set_translation(this->center);
-    this->view->DrawShape(EditorView::Box, box, (Center == this->dragHandle || hovered) ? Yellow : BoxGrey);
+    this->view->DrawShape(EditorView::Box, box, (Center == this->dragHandle || hovered) ? HighlightColor() : BoxGrey);
 
     for (int h = XAxis; h <= ZAxis; h++)
     {
         hovered = !hoverFound && this->PickHandle(h, ray);
         hoverFound = hoverFound || hovered;
-        bool grabbed = (h == this->dragHandle) && !this->planeMode;
-        bool spansPlane = (h != this->dragHandle) && (Center != this->dragHandle) && this->planeMode && this->isInDragMode;
-        const vector4& color = (grabbed || spansPlane || hovered) ? Yellow : AxisColors[h - 1];
+        const vector4& color = AxisColor(h, this->AxisHighlighted(h, hovered, this->planeMode));
 
         matrix44 head = AxisRotation(h);
         head.scale(vector3(this->handleSize, this->handleSize, this->handleSize));

@@ -7,6 +7,7 @@
 #include "engine/util/zvariant.h"
 #include "foundation/core/debug.h"
 #include "framework/ui/checkbutton.h"
+#include "framework/ui/itemlist.h"
 #include "framework/ui/label.h"
 #include "framework/ui/textutil.h"
 
@@ -90,37 +91,19 @@ DropDownList::OnDestroy()
 Element*
 DropDownList::GetItem(int itemIndex) const
 {
-    if (itemIndex < 0 || itemIndex >= this->GetNumItems())
-    {
-        return 0;
-    }
-    return this->childElements[itemIndex + this->firstListItem].get();
+    return ItemList::Item(this->childElements, this->firstListItem, itemIndex);
 }
 
 int
 DropDownList::GetItemIndex(Element* element) const
 {
-    for (IndexT i = this->firstListItem; i < this->childElements.Size(); i++)
-    {
-        if (this->childElements[i].get_unsafe() == element)
-        {
-            return i - this->firstListItem;
-        }
-    }
-    return -1;
+    return ItemList::IndexOf(this->childElements, this->firstListItem, element);
 }
 
 int
 DropDownList::GetItemIndexAt(const vector2& p)
 {
-    for (IndexT i = this->firstListItem; i < this->childElements.Size(); i++)
-    {
-        if (this->childElements[i]->Inside(p))
-        {
-            return i - this->firstListItem;
-        }
-    }
-    return -1;
+    return ItemList::IndexAt(this->childElements, this->firstListItem, p);
 }
 
 //------------------------------------------------------------------------------
@@ -133,10 +116,7 @@ DropDownList::AddItem(Element* element)
         return;
     }
     Ptr<Element> keep = element;
-    if (element->GetParent() != this)
-    {
-        element->Reparent(this, false);
-    }
+    ItemList::Adopt(this, element);
     element->SetAbsolutePlacement(true);
     this->childElements.Append(element);
     element->SetVisible(this->dropped);
@@ -157,10 +137,7 @@ DropDownList::InsertItem(Element* element, int itemIndex)
         return;
     }
     Ptr<Element> keep = element;
-    if (element->GetParent() != this)
-    {
-        element->Reparent(this, false);
-    }
+    ItemList::Adopt(this, element);
     this->childElements.Insert(itemIndex + this->firstListItem, element);
     element->SetVisible(this->dropped || 0 == itemIndex);
     this->MarkLayoutDirty(itemIndex);
@@ -200,14 +177,7 @@ DropDownList::RemoveItem(int itemIndex)
 void
 DropDownList::RemoveItemByName(const zString& name)
 {
-    for (int i = 0; i < this->GetNumItems(); i++)
-    {
-        if (this->GetItem(i)->GetName() == name)
-        {
-            this->RemoveItem(i);
-            return;
-        }
-    }
+    ItemList::RemoveByName(*this, name);
 }
 
 void
@@ -235,11 +205,7 @@ DropDownList::SetItems(const Util::Array<Ptr<Element>>& elements)
 void
 DropDownList::AppendItems(const Util::Array<Ptr<Element>>& elements)
 {
-    z_assert(elements.Size() > 0);
-    for (IndexT i = this->firstListItem; i < elements.Size(); i++)
-    {
-        this->AddItem(elements[i].get());
-    }
+    ItemList::Append(*this, elements, this->firstListItem);
 }
 
 //------------------------------------------------------------------------------

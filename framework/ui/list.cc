@@ -8,6 +8,7 @@
 #include "foundation/core/debug.h"
 #include "framework/ui/button.h"
 #include "framework/ui/icon.h"
+#include "framework/ui/itemlist.h"
 #include "framework/ui/label.h"
 #include "framework/ui/slider.h"
 #include "framework/ui/textutil.h"
@@ -136,10 +137,7 @@ List::AddItem(Element* element)
         return;
     }
     Ptr<Element> keep = element;
-    if (element->GetParent() != this)
-    {
-        element->Reparent(this, false);
-    }
+    ItemList::Adopt(this, element);
     element->SetAbsolutePlacement(true);
     element->SetClipRect(this->GetScreenRect());
     this->childElements.Append(element);
@@ -157,10 +155,7 @@ List::InsertItem(Element* element, int itemIndex)
         return;
     }
     Ptr<Element> keep = element;
-    if (element->GetParent() != this)
-    {
-        element->Reparent(this, false);
-    }
+    ItemList::Adopt(this, element);
     this->childElements.Insert(itemIndex + this->firstListItem, element);
     element->SetClipRect(this->GetScreenRect());
     this->itemPositions.Append(vector2(0.0f, 0.0f));
@@ -208,14 +203,7 @@ List::RemoveItem(int itemIndex)
 void
 List::RemoveItemByName(const zString& name)
 {
-    for (int i = 0; i < this->GetNumItems(); i++)
-    {
-        if (this->GetItem(i)->GetName() == name)
-        {
-            this->RemoveItem(i);
-            return;
-        }
-    }
+    ItemList::RemoveByName(*this, name);
 }
 
 void
@@ -249,47 +237,25 @@ List::SetItems(const Util::Array<Ptr<Element>>& elements)
 void
 List::AppendItems(const Util::Array<Ptr<Element>>& elements)
 {
-    z_assert(elements.Size() > 0);
-    for (IndexT i = this->firstListItem; i < elements.Size(); i++)
-    {
-        this->AddItem(elements[i].get());
-    }
+    ItemList::Append(*this, elements, this->firstListItem);
 }
 
 Element*
 List::GetItem(int itemIndex) const
 {
-    if (itemIndex < 0 || itemIndex >= this->GetNumItems())
-    {
-        return 0;
-    }
-    return this->childElements[itemIndex + this->firstListItem].get();
+    return ItemList::Item(this->childElements, this->firstListItem, itemIndex);
 }
 
 int
 List::GetItemIndex(Element* element) const
 {
-    for (IndexT i = this->firstListItem; i < this->childElements.Size(); i++)
-    {
-        if (this->childElements[i].get_unsafe() == element)
-        {
-            return i - this->firstListItem;
-        }
-    }
-    return -1;
+    return ItemList::IndexOf(this->childElements, this->firstListItem, element);
 }
 
 int
 List::GetItemIndexAt(const vector2& p)
 {
-    for (IndexT i = this->firstListItem; i < this->childElements.Size(); i++)
-    {
-        if (this->childElements[i]->Inside(p))
-        {
-            return i - this->firstListItem;
-        }
-    }
-    return -1;
+    return ItemList::IndexAt(this->childElements, this->firstListItem, p);
 }
 
 int

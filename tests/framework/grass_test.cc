@@ -28,7 +28,7 @@
 #include "framework/grass/grassplantmesh.h"
 #include "framework/grass/grassrenderer.h"
 #include "printcapture.h"
-#include "support/devicefixture.h"
+#include "support/graphicsworld.h"
 
 namespace
 {
@@ -304,7 +304,7 @@ TEST(GrassLayerValue, ChannelAndLibraryFromTheAttribute)
 //------------------------------------------------------------------------------
 // With a GL device: the stock render path, a level with a sun and the
 // grass renderer over a ground resource.
-class GrassWorld : public TestSupport::DeviceFixture
+class GrassWorld : public TestSupport::GraphicsWorldFixture
 {
 protected:
     void SetUp() override
@@ -315,29 +315,10 @@ protected:
         if (this->IsSkipped())
             return;
         this->fs->SetAssign("gfxlib", "export:gfxlib");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->graphics->Open());
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(400, 5000, 400)), 4).get());
-        this->graphics->SetLevel(this->level.get());
-        this->sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 0.9f, 1));
-        desc.SetAmbient(vector4(0.35f, 0.35f, 0.4f, 1));
-        desc.SetRange(5000.0f);
-        this->sun->SetLight(desc);
-        matrix44 m;
-        m.rotate_x(-1.0f);
-        m.rotate_y(0.6f);
-        m.set_translation(vector3(0, 300, 0));
-        this->sun->SetTransform(m);
-        this->level->AttachEntity(this->sun.get());
+        this->OpenGraphicsWorld(bbox3(vector3(0, 0, 0), vector3(400, 5000, 400)), 4);
+        if (this->HasFatalFailure())
+            return;
+        this->AddSun(vector4(1, 1, 0.9f, 1), vector4(0.35f, 0.35f, 0.4f, 1), 5000.0f, -1.0f, 300.0f, 0.6f);
         this->renderer = GrassRenderer::Create();
         ASSERT_TRUE(this->renderer->IsValid());
     }
@@ -354,14 +335,8 @@ protected:
             for (auto& e : this->ground)
                 this->level->RemoveEntity(e.get());
             this->ground.clear();
-            this->level->RemoveEntity(this->sun.get());
-            this->sun = 0;
-            this->graphics->SetLevel(0);
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
         }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::GraphicsWorldFixture::TearDown();
     }
     /// a ground entity in the level, handed to the grass
     void AddGround(const char* resource)
@@ -420,9 +395,6 @@ protected:
             EXPECT_TRUE(std::abs(q.x - c.x) <= 4 && std::abs(q.y - c.y) <= 4) << q.x << " " << q.y;
         }
     }
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
-    Ptr<Graphics::LightEntity> sun;
     Ptr<GrassRenderer> renderer;
     std::vector<Ptr<Graphics::Entity>> ground;
 };

@@ -37,7 +37,7 @@
 #include "framework/graphics/server.h"
 #include "framework/managers/worldservices.h"
 #include "framework/trees/treeappserver.h"
-#include "support/devicefixture.h"
+#include "support/graphicsworld.h"
 #include "support/recordinggfxserver.h"
 #include "support/treeforest.h"
 #include "support/scriptfixture.h"
@@ -1039,7 +1039,7 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
 //------------------------------------------------------------------------------
 // A forest of the three stock kinds drawn through the stock render path:
 // the near trees as meshes, the far ones as lit billboards in one draw.
-class TreeForest : public TestSupport::DeviceFixture
+class TreeForest : public TestSupport::GraphicsWorldFixture
 {
 protected:
     void SetUp() override
@@ -1050,17 +1050,10 @@ protected:
         if (this->IsSkipped())
             return;
         this->fs->SetAssign("gfxlib", "export:gfxlib");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->graphics->Open());
-        this->level = Graphics::Level::Create();
         this->box = bbox3(vector3(0, 0, 0), vector3(400, 5000, 400));
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(this->box, 4).get());
-        this->graphics->SetLevel(this->level.get());
+        this->OpenGraphicsWorld(this->box, 4);
+        if (this->HasFatalFailure())
+            return;
         matrix44 cam;
         cam.rotate_x(-0.25f);
         cam.set_translation(vector3(0, 14, 150));
@@ -1075,33 +1068,9 @@ protected:
             this->trees->Close();
             this->trees = 0;
         }
-        if (this->graphics.isvalid())
-        {
-            if (this->sun.isvalid())
-                this->level->RemoveEntity(this->sun.get());
-            this->sun = 0;
-            this->graphics->SetLevel(0);
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
-        }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::GraphicsWorldFixture::TearDown();
     }
-    void AddSun()
-    {
-        this->sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 0.9f, 1));
-        desc.SetAmbient(vector4(0.3f, 0.3f, 0.3f, 1));
-        desc.SetRange(5000.0f);
-        this->sun->SetLight(desc);
-        matrix44 m;
-        m.rotate_x(-1.0f);
-        m.set_translation(vector3(0, 300, 0));
-        this->sun->SetTransform(m);
-        this->level->AttachEntity(this->sun.get());
-    }
+    void AddSun() { GraphicsWorldFixture::AddSun(vector4(1, 1, 0.9f, 1), vector4(0.3f, 0.3f, 0.3f, 1), 5000.0f, -1.0f, 300.0f); }
     /// one frame; the number of leaf-green pixels in it
     int Frame(const char* shot = 0)
     {
@@ -1120,9 +1089,6 @@ protected:
         }
         return green;
     }
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
-    Ptr<Graphics::LightEntity> sun;
     Ptr<Vavezi2::TreeAppServer> trees;
     bbox3 box;
 };

@@ -20,65 +20,24 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 #include "game/gamekernel/hvmapmodel.h"
 #include "game/gamekernel/hvsession.h"
 #include "platform/window/window.h"
-
-extern char** environ;
+#include "tests/support/programrun.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-std::string
-ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string
-Run(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r"))
-    {
-        char buf[256];
-        while (fgets(buf, sizeof(buf), f))
-        {
-            out += buf;
-        }
-        pclose(f);
-    }
-    while (!out.empty() && ('\n' == out.back() || ' ' == out.back()))
-    {
-        out.pop_back();
-    }
-    return out;
-}
-
-void
-Sleep(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
-}
+using TestSupport::ReadWholeFile;
+const auto& Run = TestSupport::RunCommand;
+const auto& Sleep = TestSupport::SleepSeconds;
 
 /// window points: the middle of the window is the tile the camera centres;
 /// one row further (tile + width) lies down and right of it, one column
@@ -100,114 +59,23 @@ const Point MenuFace = { 498, 392 };
 /// the task bar's end-of-turn button
 const Point EndOfTurn = { 511, 731 };
 
-/// the program with fresh data, state and runtime folders
-class Program
+/// the game program with fresh folders, played through its window
+class Program : public TestSupport::ProgramRun
 {
 public:
-    explicit Program(const char* tag)
+    explicit Program(const char* tag) : ProgramRun(tag), tag(tag)
     {
-        std::string tmpl = std::string("/tmp/halvane_") + tag + "_XXXXXX";
-        this->root = mkdtemp(tmpl.data());
-        for (const char* d : { "home", "data", "state", "runtime" })
-        {
-            fs::create_directories(this->root / d);
-        }
-        fs::permissions(this->root / "runtime", fs::perms::owner_all);
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
         {
             this->shots = keep;
         }
-        this->tag = tag;
     }
-    ~Program()
-    {
-        if (this->pid > 0 && !this->Ended())
-        {
-            kill(this->pid, SIGKILL);
-            waitpid(this->pid, &this->status, 0);
-        }
-        fs::remove_all(this->root);
-    }
-    bool Start(std::vector<std::string> args)
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; e++)
-        {
-            const std::string s(*e);
-            const std::string key = s.substr(0, s.find('='));
-            if (key != "HOME" && key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" &&
-                key != "ASAN_OPTIONS")
-            {
-                env.push_back(s);
-            }
-        }
-        for (const char* d : { "HOME=home", "XDG_DATA_HOME=data", "XDG_STATE_HOME=state", "XDG_RUNTIME_DIR=runtime" })
-        {
-            const std::string s(d);
-            env.push_back(s.substr(0, s.find('=') + 1) + (this->root / s.substr(s.find('=') + 1)).string());
-        }
-        // SDL's system libraries leak by design: the child's leak check is off
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp;
-        for (std::string& e : env)
-        {
-            envp.push_back(e.data());
-        }
-        envp.push_back(0);
-        args.insert(args.begin(), std::string(getenv("HALVANE_BUILD_DIR")) + "/apps/halvane/halvane");
-        std::vector<char*> argv;
-        for (std::string& a : args)
-        {
-            argv.push_back(a.data());
-        }
-        argv.push_back(0);
-        const fs::path out = this->root / "out.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const bool ok = 0 == posix_spawn(&this->pid, argv[0], &actions, 0, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return ok;
-    }
-    bool Ended()
-    {
-        this->ended = this->ended || (this->pid == waitpid(this->pid, &this->status, WNOHANG));
-        return this->ended;
-    }
+    bool Start(const std::vector<std::string>& args) { return this->StartGame(args); }
     /// waits for the window; false when none came
     bool WaitForWindow()
     {
-        for (int i = 0; i < 1800 && !this->Ended() && this->window.empty(); i++)
-        {
-            Sleep(0.1);
-            this->window = Run("xdotool search --name '^Halvane - ' 2>/dev/null | head -n 1");
-        }
+        this->window = ProgramRun::WaitForWindow("^Halvane - ", 180.0);
         return !this->window.empty();
-    }
-    /// waits until the output holds the text n times (counted from the
-    /// start); false when the program ended or three minutes passed
-    bool WaitForOutput(const std::string& text, int n = 1)
-    {
-        for (int i = 0; i < 1800 && !this->Ended(); i++)
-        {
-            if (this->Count(text) >= n)
-            {
-                return true;
-            }
-            Sleep(0.1);
-        }
-        return this->Count(text) >= n;
-    }
-    int Count(const std::string& text) const
-    {
-        const std::string out = this->Output();
-        int n = 0;
-        for (size_t at = out.find(text); std::string::npos != at; at = out.find(text, at + 1))
-        {
-            n++;
-        }
-        return n;
     }
     /// a left click at a point of the window, Control held on request
     void Click(Point p, bool control = false, double after = 1.5)
@@ -292,34 +160,15 @@ public:
             Run("import -window root '" + this->shots + "/" + this->tag + "_" + step + ".png'");
         }
     }
-    int Close()
-    {
-        Sleep(0.5);
-        const std::string close =
-            "python3 '" + std::string(getenv("HALVANE_SOURCE_DIR")) + "/scripts/close_window.py' " + this->window;
-        if (0 != system(close.c_str()))
-        {
-            return -1;
-        }
-        for (int i = 0; i < 1200 && !this->Ended(); i++)
-        {
-            Sleep(0.1);
-        }
-        return this->Ended() && WIFEXITED(this->status) ? WEXITSTATUS(this->status) : -1;
-    }
-    std::string Output() const { return ReadFile(this->root / "out.txt"); }
+    int Close() { return ProgramRun::Close(this->window); }
     std::string Kept(const char* profile) const
     {
-        return ReadFile(this->root / "data/Halvane/profiles" / profile / "continue.hvs");
+        return ReadWholeFile(this->root / "data/Halvane/profiles" / profile / "continue.hvs");
     }
 
-    fs::path root;
     std::string window;
     std::string shots;
     std::string tag;
-    pid_t pid = 0;
-    int status = 0;
-    bool ended = false;
 };
 
 bool
@@ -370,7 +219,7 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     Program m("hotseat");
     const fs::path maps = m.root / "data/Halvane/Editor/export/cust_maps";
     fs::create_directories(maps);
-    const std::string stock = ReadFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/maps/02_crossroads_1.xml");
+    const std::string stock = ReadWholeFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/maps/02_crossroads_1.xml");
     ASSERT_FALSE(stock.empty());
     std::ofstream(maps / "duel.xml") << std::regex_replace(stock, std::regex("Unit=\"[^\"]*\""), "Unit=\"23A1-34C1-54A2\"");
     ASSERT_TRUE(m.Start({ "-novideo", "-map", "duel" }));

@@ -26,12 +26,12 @@
 #include "game/managers/hvfactorymanager.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/managers/render/hvmaprendermanager.h"
-#include "support/devicefixture.h"
+#include "support/graphicsworld.h"
 #include "support/testpaths.h"
 
 namespace
 {
-class HvLevelRender : public TestSupport::DeviceFixture
+class HvLevelRender : public TestSupport::GraphicsWorldFixture
 {
 protected:
     void SetUp() override
@@ -52,33 +52,15 @@ protected:
         this->fs->SetAssign("gfxlib", (data + "/gfxlib").c_str());
         this->fs->SetAssign("customizingTex", this->Path("custom").c_str());
         this->fs->SetAssign("fallbackTex", "textures:");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->graphics->Open());
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(300, 40, 300)), 2).get());
-        this->graphics->SetLevel(this->level.get());
+        this->OpenGraphicsWorld(bbox3(vector3(0, 0, 0), vector3(300, 40, 300)), 2);
+        if (this->HasFatalFailure())
+            return;
         // straight down on the map, its rows running down the picture
         matrix44 cam;
         cam.rotate_x(-1.5707963f);
         cam.set_translation(vector3(0, 95, 0));
         this->level->GetCamera()->SetTransform(cam);
-        this->sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 1, 1));
-        desc.SetAmbient(vector4(0.3f, 0.3f, 0.3f, 1));
-        desc.SetRange(1000.0f);
-        this->sun->SetLight(desc);
-        matrix44 m;
-        m.rotate_x(-1.2f);
-        m.set_translation(vector3(0, 80, 0));
-        this->sun->SetTransform(m);
-        this->level->AttachEntity(this->sun.get());
+        this->AddSun(vector4(1, 1, 1, 1), vector4(0.3f, 0.3f, 0.3f, 1), 1000.0f, -1.2f, 80.0f);
 
         this->clock = Game::GameTimeSource::Create();
         this->db = Db2::DbServer::Create();
@@ -117,14 +99,7 @@ protected:
             this->db = 0;
             this->clock = 0;
         }
-        if (this->graphics.isvalid())
-        {
-            this->sun = 0;
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
-        }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::GraphicsWorldFixture::TearDown();
     }
     /// one frame of the match: tiles, grid, then the picture (RGBA)
     std::vector<unsigned char> Frame()
@@ -167,9 +142,6 @@ protected:
         return hits / double(px.size() / 4);
     }
 
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
-    Ptr<Graphics::LightEntity> sun;
     Ptr<Game::GameTimeSource> clock;
     Ptr<Db2::DbServer> db;
     Ptr<Game::Server> server;

@@ -23,7 +23,7 @@
 #include "game/managers/render/hvmaprendermanager.h"
 #include <fstream>
 #include <iterator>
-#include "support/devicefixture.h"
+#include "support/graphicsworld.h"
 #include "support/testpaths.h"
 
 namespace
@@ -50,7 +50,7 @@ TileZ2(const std::string& shader, const std::vector<std::pair<std::string, std::
 }
 } // namespace
 
-class HvMapRender : public TestSupport::DeviceFixture
+class HvMapRender : public TestSupport::GraphicsWorldFixture
 {
 protected:
     void SetUp() override
@@ -62,39 +62,20 @@ protected:
         {
             return;
         }
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
         const std::vector<std::pair<std::string, std::string>> white = { { "DiffMap0", "textures:system/white.dds" } };
         this->Write("gfxlib/terrain/grass.z2", TileZ2("static", white));
         this->Write("gfxlib/terrain/water.z2", TileZ2("static", white));
         this->Write("gfxlib/terrain/t_highlight.z2", TileZ2("alpha", white));
         this->fs->SetAssign("gfxlib", this->Path("gfxlib").c_str());
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->graphics->Open());
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(300, 20, 300)), 2).get());
-        this->graphics->SetLevel(this->level.get());
+        this->OpenGraphicsWorld(bbox3(vector3(0, 0, 0), vector3(300, 20, 300)), 2);
+        if (this->HasFatalFailure())
+            return;
         // from above, looking down on x -16..16
         matrix44 cam;
         cam.rotate_x(-1.5707963f);
         cam.set_translation(vector3(0, 40, 0));
         this->level->GetCamera()->SetTransform(cam);
-        Ptr<Graphics::LightEntity> sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 1, 1));
-        desc.SetAmbient(vector4(0, 0, 0, 1));
-        desc.SetRange(1000.0f);
-        sun->SetLight(desc);
-        matrix44 m;
-        m.rotate_x(-1.5707963f);
-        m.set_translation(vector3(0, 50, 0));
-        sun->SetTransform(m);
-        this->level->AttachEntity(sun.get());
-        this->sun = sun;
+        this->AddSun(vector4(1, 1, 1, 1), vector4(0, 0, 0, 1), 1000.0f, -1.5707963f, 50.0f);
         this->manager = Managers::HvMapRenderManager::Create();
         this->manager->OnActivate();
     }
@@ -109,14 +90,7 @@ protected:
             this->manager = 0;
         }
         this->tiles.clear();
-        if (this->graphics.isvalid())
-        {
-            this->sun = 0;
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
-        }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::GraphicsWorldFixture::TearDown();
     }
     /// a frame: the manager's begin of frame, then rendering; the pixel at (x, y)
     TestSupport::RGB Frame(int x, int y)
@@ -142,9 +116,6 @@ protected:
     int width = 128;
     int height = 64;
 
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
-    Ptr<Graphics::LightEntity> sun;
     Ptr<Managers::HvMapRenderManager> manager;
     std::vector<Ptr<HvGfxTile>> tiles;
 };

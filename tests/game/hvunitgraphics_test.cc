@@ -43,7 +43,7 @@
 #include "game/properties/hventity/hvgraphicsproperty.h"
 #include "game/properties/hvoverheadproperty.h"
 #include "game/tools/hvstategfxutil.h"
-#include "support/devicefixture.h"
+#include "support/graphicsworld.h"
 #include "support/testpaths.h"
 
 using Properties::HealthBarGraphicsProperty;
@@ -95,7 +95,7 @@ std::string TakeLog()
     return s;
 }
 
-class HvUnitGfx : public TestSupport::DeviceFixture
+class HvUnitGfx : public TestSupport::GraphicsWorldFixture
 {
 protected:
     void SetUp() override
@@ -110,28 +110,10 @@ protected:
         this->fs->SetAssign("gfxlib", (data + "/gfxlib").c_str());
         this->fs->SetAssign("customizingTex", this->Path("custom").c_str());
         this->fs->SetAssign("fallbackTex", "textures:");
-        this->ks->New("zvariableserver", "/sys/servers/variable");
-        this->ks->New("zshadowserver2", "/sys/servers/shadow");
-        this->ks->New("zsceneserver", "/sys/servers/scene");
-        this->graphics = Graphics::Server::Create();
-        this->graphics->SetDisplayMode(this->gfx->GetDisplayMode());
-        this->graphics->SetRenderPath("renderpath:dx9hdr_renderpath.xml");
-        ASSERT_TRUE(this->graphics->Open());
-        this->level = Graphics::Level::Create();
-        this->level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(200, 40, 200)), 2).get());
-        this->graphics->SetLevel(this->level.get());
-        this->sun = Graphics::LightEntity::Create();
-        zLight desc;
-        desc.SetType(zLight::Directional);
-        desc.SetDiffuse(vector4(1, 1, 1, 1));
-        desc.SetAmbient(vector4(0.4f, 0.4f, 0.4f, 1));
-        desc.SetRange(1000.0f);
-        this->sun->SetLight(desc);
-        matrix44 m;
-        m.rotate_x(-1.2f);
-        m.set_translation(vector3(0, 80, 0));
-        this->sun->SetTransform(m);
-        this->level->AttachEntity(this->sun.get());
+        this->OpenGraphicsWorld(bbox3(vector3(0, 0, 0), vector3(200, 40, 200)), 2);
+        if (this->HasFatalFailure())
+            return;
+        this->AddSun(vector4(1, 1, 1, 1), vector4(0.4f, 0.4f, 0.4f, 1), 1000.0f, -1.2f, 80.0f);
         this->clock = Game::GameTimeSource::Create();
         this->input = Input2::InputServer::Create();
         this->input->Open();
@@ -152,13 +134,8 @@ protected:
             this->input->Close();
             this->input = 0;
             this->clock = 0;
-            this->sun = 0;
-            this->graphics->SetLevel(0);
-            this->level = 0;
-            this->graphics->Close();
-            this->graphics = 0;
         }
-        TestSupport::DeviceFixture::TearDown();
+        TestSupport::GraphicsWorldFixture::TearDown();
     }
 
     /// a unit (or a building) of the category on its own table, not yet attached
@@ -280,9 +257,6 @@ protected:
                    : -1.0f;
     }
 
-    Ptr<Graphics::Server> graphics;
-    Ptr<Graphics::Level> level;
-    Ptr<Graphics::LightEntity> sun;
     Ptr<Game::GameTimeSource> clock;
     Ptr<Input2::InputServer> input;
     Ptr<UI::Server> ui;

@@ -1,0 +1,243 @@
+//------------------------------------------------------------------------------
+//  programrun.cc
+//------------------------------------------------------------------------------
+#include "tests/support/programrun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace TestSupport
+{
+namespace fs = std::filesystem;
+
+const char* const GameWindowTitle = "^Halvane - 0\\.1\\.\\.2010-03-30-12\\.12\\.01-Release$";
+
+std::string
+ReadWholeFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string
+RunCommand(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* f = popen(cmd.c_str(), "r"))
+    {
+        char buf[256];
+        while (fgets(buf, sizeof(buf), f))
+        {
+            out += buf;
+        }
+        pclose(f);
+    }
+    while (!out.empty() && ('\n' == out.back() || ' ' == out.back()))
+    {
+        out.pop_back();
+    }
+    return out;
+}
+
+bool
+HaveTool(const char* name)
+{
+    return 0 == system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str());
+}
+
+void
+SleepSeconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+}
+
+//------------------------------------------------------------------------------
+ProgramRun::ProgramRun(const char* tag)
+{
+    std::string tmpl = std::string("/tmp/halvane_") + tag + "_XXXXXX";
+    if (mkdtemp(tmpl.data()))
+    {
+        this->root = tmpl;
+        for (const char* d : { "home", "data", "state", "runtime" })
+        {
+            fs::create_directories(this->root / d);
+        }
+        fs::permissions(this->root / "runtime", fs::perms::owner_all);
+    }
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (this->pid > 0 && !this->Ended())
+    {
+        kill(this->pid, SIGKILL);
+        waitpid(this->pid, &this->status, 0);
+    }
+    if (!this->root.empty())
+    {
+        std::error_code ec;
+        fs::remove_all(this->root, ec);
+    }
+}
+
+bool
+ProgramRun::Start(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnv)
+{
+    if (this->root.empty())
+    {
+        return false;
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++)
+    {
+        const std::string s(*e);
+        const std::string key = s.substr(0, s.find('='));
+        if (key != "HOME" && key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" &&
+            key != "ASAN_OPTIONS")
+        {
+            env.push_back(s);
+        }
+    }
+    env.push_back("HOME=" + (this->root / "home").string());
+    env.push_back("XDG_DATA_HOME=" + (this->root / "data").string());
+    env.push_back("XDG_STATE_HOME=" + (this->root / "state").string());
+    env.push_back("XDG_RUNTIME_DIR=" + (this->root / "runtime").string());
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+    {
+        envp.push_back(e.data());
+    }
+    envp.push_back(0);
+    std::vector<std::string> all = { program };
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+    {
+        argv.push_back(a.data());
+    }
+    argv.push_back(0);
+    const fs::path out = this->root / "out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const bool ok = 0 == posix_spawn(&this->pid, program.c_str(), &actions, 0, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
+}
+
+bool
+ProgramRun::StartGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv)
+{
+    const char* build = getenv("HALVANE_BUILD_DIR");
+    return build && this->Start(std::string(build) + "/apps/halvane/halvane", args, extraEnv);
+}
+
+bool
+ProgramRun::Ended()
+{
+    this->ended = this->ended || (this->pid > 0 && this->pid == waitpid(this->pid, &this->status, WNOHANG));
+    return this->ended;
+}
+
+bool
+ProgramRun::WaitForEnd(double seconds)
+{
+    for (double t = 0.0; t < seconds && !this->Ended(); t += 0.1)
+    {
+        SleepSeconds(0.1);
+    }
+    if (!this->Ended() && this->pid > 0)
+    {
+        kill(this->pid, SIGKILL);
+        waitpid(this->pid, &this->status, 0);
+        this->pid = 0;
+        return false;
+    }
+    return this->ended;
+}
+
+std::string
+ProgramRun::WaitForWindow(const std::string& titlePattern, double seconds, const fs::path& file)
+{
+    std::string window;
+    for (double t = 0.0; t < seconds && !this->Ended() && (window.empty() || (!file.empty() && !fs::exists(file)));
+         t += 0.1)
+    {
+        SleepSeconds(0.1);
+        if (window.empty())
+        {
+            window = RunCommand("xdotool search --name '" + titlePattern + "' 2>/dev/null | head -n 1");
+        }
+    }
+    return (!file.empty() && !fs::exists(file)) ? std::string() : window;
+}
+
+int
+ProgramRun::Close(const std::string& window)
+{
+    SleepSeconds(0.5);
+    const char* source = getenv("HALVANE_SOURCE_DIR");
+    const std::string close = "python3 '" + std::string(source ? source : ".") + "/scripts/close_window.py' " + window;
+    if (0 != system(close.c_str()))
+    {
+        return -1;
+    }
+    this->WaitForEnd(120.0);
+    return this->ExitStatus();
+}
+
+int
+ProgramRun::Count(const std::string& text) const
+{
+    const std::string out = this->Output();
+    int n = 0;
+    for (size_t at = out.find(text); std::string::npos != at; at = out.find(text, at + 1))
+    {
+        n++;
+    }
+    return n;
+}
+
+bool
+ProgramRun::WaitForOutput(const std::string& text, int n, double seconds)
+{
+    for (double t = 0.0; t < seconds && !this->Ended(); t += 0.1)
+    {
+        if (this->Count(text) >= n)
+        {
+            return true;
+        }
+        SleepSeconds(0.1);
+    }
+    return this->Count(text) >= n;
+}
+
+std::string
+ProgramRun::Output() const
+{
+    return ReadWholeFile(this->root / "out.txt");
+}
+
+int
+ProgramRun::ExitStatus() const
+{
+    return this->ended && WIFEXITED(this->status) ? WEXITSTATUS(this->status) : -1;
+}
+} // namespace TestSupport

@@ -1,0 +1,61 @@
+#pragma once
+//------------------------------------------------------------------------------
+/**
+    A program of the build started as a user starts it, under the test's
+    display, with private home, data, state and runtime folders below a
+    fresh folder in /tmp (removed with the run), its standard output and
+    error in one file, and the child's leak check off (SDL's system
+    libraries leak by design). The destructor kills what still runs.
+*/
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace TestSupport
+{
+/// the whole file, empty when it cannot be read
+std::string ReadWholeFile(const std::filesystem::path& p);
+/// the output of a shell command line, trailing blanks and newlines cut
+std::string RunCommand(const std::string& cmd);
+/// whether the shell finds the tool
+bool HaveTool(const char* name);
+void SleepSeconds(double seconds);
+
+class ProgramRun
+{
+public:
+    /// makes /tmp/halvane_<tag>_XXXXXX with home, data, state and runtime
+    explicit ProgramRun(const char* tag);
+    ~ProgramRun();
+    /// starts the program (a path) with the arguments; false when it could not be started
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnv = {});
+    /// the game program of the build folder
+    bool StartGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+    bool Ended();
+    /// waits up to the time for the program to end; killed after it; true when it ended itself
+    bool WaitForEnd(double seconds);
+    /// the first window whose title matches the pattern (xdotool's), once the
+    /// file exists where one is given; empty when none came in the time
+    std::string WaitForWindow(const std::string& titlePattern, double seconds,
+                              const std::filesystem::path& file = {});
+    /// closes the window as a window manager's close button does; the exit
+    /// status, -1 when the program did not end
+    int Close(const std::string& window);
+    /// whether the output holds the text n times, waiting up to the time while the program runs
+    bool WaitForOutput(const std::string& text, int n = 1, double seconds = 180.0);
+    int Count(const std::string& text) const;
+    std::string Output() const;
+    /// the exit status, -1 while running or after a signal
+    int ExitStatus() const;
+
+    std::filesystem::path root;
+    pid_t pid = 0;
+    int status = 0;
+    bool ended = false;
+};
+
+/// the game program's window title, as xdotool matches it
+extern const char* const GameWindowTitle;
+} // namespace TestSupport
