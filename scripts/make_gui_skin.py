@@ -8,7 +8,9 @@ data/textures/system/gui.dds   512x512 A8R8G8B8 atlas holding every brush
                                cursor, list background and selection, tab
                                buttons, the message box background, the
                                drag box, "pink", "sliderbg", the colour
-                               hexagon "colorhex" and the 33 dock buttons;
+                               hexagon "colorhex", the 33 dock buttons,
+                               the tooltip's box "tooltip" and the GUI
+                               mouse cursor "mousecursor";
 data/scripts/guiskin.tcl       the procedure AddStockBrushes {skin}, which
                                adds those brushes to a skin whose texture
                                prefix is "textures:system/" and postfix
@@ -183,6 +185,22 @@ def colour_hexagon(w=170, h=141):
     return img
 
 
+def mouse_cursor(n=32):
+    """an arrow whose tip is the top-left pixel: white, outlined in black"""
+    img = blank(n, n)
+    fill_polygon(img, [(0, 0), (0, 23), (6, 18), (10, 27), (14, 25), (10, 17), (17, 17)], GLYPH)
+    inside = [[p != CLEAR for p in row] for row in img]
+    for y in range(n):
+        for x in range(n):
+            if not inside[y][x]:
+                continue
+            edge = any(not (0 <= x + dx < n and 0 <= y + dy < n) or not inside[y + dy][x + dx]
+                       for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            if edge or x == 0 or y == 0:
+                img[y][x] = (0, 0, 0, 255)
+    return img
+
+
 def build():
     atlas = Atlas(ATLAS)
 
@@ -241,6 +259,10 @@ def build():
         for state, img in states(32, 32).items():
             label(img, letters)
             atlas.put("%s_%s" % (base, state), img)
+
+    # the tooltip's box and the GUI-drawn mouse cursor
+    atlas.put("tooltip", bevel(64, 16, (205, 250, 255, 255), (60, 60, 60, 255), (60, 60, 60, 255)))
+    atlas.put("mousecursor", mouse_cursor())
     return atlas
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the stock textures under data/textures/system/:
 
-white.dds   8x8 opaque white (A8R8G8B8), the fallback for texture files
-            that are missing or unreadable;
+white.dds   4x4 opaque white (A8R8G8B8, uncompressed), the fallback for
+            texture files that are missing or unreadable and for skies;
 clear.dds   8x8 fully transparent black (A8R8G8B8), the text texture of
             GUI shapes that show no text;
 cursor.dds  32x32 A8R8G8B8 arrow, white with a black outline and a
@@ -135,7 +135,7 @@ def shade(rows, fn):
     return out
 
 
-def frame(size, width, rim, fill):
+def rim_square(size, width, rim, fill):
     """a square frame: rim (b, g, r, a) near the edge, fill inside"""
     rows = []
     for y in range(size):
@@ -188,8 +188,8 @@ def terrain_textures():
         t["road_" + d] = shade(grass, road)
         planks = speckled((150, 110, 70), 0.3, 18)
         t["bridge_" + d] = shade(planks, lambda x, y, c, d=d: mix(c, (60, 40, 25), 0.6) if ((x if d == "horizontal" else y) % 8 == 0) else c)
-    t["grid"] = frame(64, 2, (255, 255, 255, 255), (0, 0, 0, 0))
-    t["highlight"] = frame(64, 4, (255, 255, 255, 255), (255, 255, 255, 150))
+    t["grid"] = rim_square(64, 2, (255, 255, 255, 255), (0, 0, 0, 0))
+    t["highlight"] = rim_square(64, 4, (255, 255, 255, 255), (255, 255, 255, 150))
     t["cursor"] = brackets()
     return t
 
@@ -199,7 +199,7 @@ OWNER_RGB = {"neutral": (200, 200, 200), "blue": (40, 90, 255), "red": (240, 40,
 
 def building_textures():
     t = {}
-    t["b_ground"] = frame(64, 6, (60, 60, 60, 200), (110, 110, 105, 170))
+    t["b_ground"] = rim_square(64, 6, (60, 60, 60, 200), (110, 110, 105, 170))
     for owner, (r, g, b) in OWNER_RGB.items():
         for name in ("b_city_emissive", "b_base_emissive", "b_headquarter_emissive"):
             t["%s_%s" % (name, owner)] = [[(b, g, r, 255)] * 8 for _ in range(8)]
@@ -232,9 +232,9 @@ def main():
     write_set("buildings", building_textures())
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "textures", "system")
     os.makedirs(out, exist_ok=True)
-    white = [[(255, 255, 255, 255)] * 8 for _ in range(8)]
+    white = [[(255, 255, 255, 255)] * 4 for _ in range(4)]
     with open(os.path.join(out, "white.dds"), "wb") as f:
-        f.write(dds_a8r8g8b8(8, 8, white))
+        f.write(dds_a8r8g8b8(4, 4, white))
     with open(os.path.join(out, "clear.dds"), "wb") as f:
         f.write(dds_a8r8g8b8(8, 8, [[(0, 0, 0, 0)] * 8 for _ in range(8)]))
     with open(os.path.join(out, "cursor.dds"), "wb") as f:

@@ -14,7 +14,8 @@ are linked into OUT/data. Without fragments the sequencer's test level
 
 A fragment has the keys of world.json: "types" are added; "static" and
 "game" list tables whose rows are appended to the bundled table of that
-name, or that are added whole when the bundled world has no such table;
+name (an empty one takes the fragment's "columns"), or that are added
+whole when the bundled world has no such table;
 "blueprints" are appended; "onlyLevels" keeps just these rows of
 "_Template_Levels" and the start level's, so that a match of the game program, which plays on a
 random level of that table, plays on a test level; "about" is ignored.
@@ -41,7 +42,11 @@ def merge(world, fragment):
         tables = {t["table"]: t for t in world[section]}
         for t in fragment.get(section, []):
             if t["table"] in tables:
-                tables[t["table"]]["rows"].extend(t["rows"])
+                into = tables[t["table"]]
+                # an empty bundled table takes the fragment's columns
+                if "columns" in t and not into["rows"]:
+                    into["columns"] = t["columns"]
+                into["rows"].extend(t["rows"])
             else:
                 world[section].append(t)
     world["blueprints"].extend(fragment.get("blueprints", []))

@@ -80,4 +80,6 @@ proc AddStockBrushes {skin} {
     $skin.addbrush quit_n gui 0 306 32 32 1 1 1 1
     $skin.addbrush quit_p gui 33 306 32 32 1 1 1 1
     $skin.addbrush quit_h gui 66 306 32 32 1 1 1 1
+    $skin.addbrush tooltip gui 99 306 64 16 1 1 1 1
+    $skin.addbrush mousecursor gui 164 306 32 32 1 1 1 1
 }

@@ -65,6 +65,12 @@ proc OnGuiServerOpen {} {
     }
     $gui.setskin /sys/share/rsrc/skins/user
     $gui.setsystemskin /sys/share/rsrc/skins/system
+    # the tooltip, the GUI-drawn mouse cursor and the drag box (the brushes
+    # "tooltip", "mousecursor" and "dragbox" of the stock skin)
+    set root [$gui.getrootpath]
+    new zguitooltip $root/Tooltip
+    new zguimousecursor $root/GuiMouseCursor
+    $gui.setdragbox [new zguidragbox $root/DragBox]
     # the dock of the developer tools, in the system root window
     /sys/servers/gui.newwindow zguidockwindow true
 }

@@ -47,6 +47,7 @@ TexturePoolBytes()
 zD3D9Texture::zD3D9Texture() :
     glTexture(0),
     glRenderTarget(0),
+    depthSource(0),
     lockedFace(-1),
     lockedLevel(-1),
     lockWrites(false)
@@ -284,6 +285,40 @@ zD3D9Texture::CreateEmptyTexture()
 }
 
 //------------------------------------------------------------------------------
+unsigned
+zD3D9Texture::GetDeviceTexture() const
+{
+    if (this->depthSource)
+    {
+        const zD3D9Texture* source = static_cast<const zD3D9Texture*>(this->depthSource);
+        return zD3D9Server::HasDevice() ? Device().GetRenderTargetDepthTexture(source->glRenderTarget) : 0;
+    }
+    return this->glTexture;
+}
+
+/**
+    The texture stays the render target's view for as long as it is
+    loaded; it holds no pixels of its own.
+*/
+bool
+zD3D9Texture::SetDepthSource(zTexture2* renderTarget)
+{
+    if (this->IsLoaded() || 0 == renderTarget || !renderTarget->IsRenderTarget())
+    {
+        return false;
+    }
+    renderTarget->AddRef();
+    this->depthSource = renderTarget;
+    this->texType = TEXTURE_2D;
+    this->width = renderTarget->GetWidth();
+    this->height = renderTarget->GetHeight();
+    this->depth = 1;
+    this->numMipLevels = 1;
+    this->SetState(Valid);
+    return true;
+}
+
+//------------------------------------------------------------------------------
 bool
 zD3D9Texture::CreateRenderTarget()
 {
@@ -352,6 +387,12 @@ zD3D9Texture::UnloadResource()
     }
     this->glRenderTarget = 0;
     this->glTexture = 0;
+    if (this->depthSource)
+    {
+        zTexture2* source = this->depthSource;
+        this->depthSource = 0;
+        source->Release();
+    }
     this->plainSurface.clear();
     this->plainSurface.shrink_to_fit();
     this->lockBuffer.clear();

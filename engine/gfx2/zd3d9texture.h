@@ -51,7 +51,8 @@ public:
 
     /// the GL texture shaders bind, 0 when none
     unsigned GetGLTexture() const { return this->glTexture; }
-    unsigned GetDeviceTexture() const override { return this->glTexture; }
+    unsigned GetDeviceTexture() const override;
+    bool SetDepthSource(zTexture2* renderTarget) override;
     bool IsCube() const { return TEXTURE_CUBE == this->GetType(); }
     /// the frame buffer of a render target, 0 otherwise
     unsigned GetGLRenderTarget() const { return this->glRenderTarget; }
@@ -72,6 +73,8 @@ private:
 
     unsigned glTexture;
     unsigned glRenderTarget;
+    /// the render target whose depth this texture shows (counted), or null
+    zTexture2* depthSource;
     std::vector<unsigned char> plainSurface;
     /// the locked level: its copy, which face and level, whether to upload
     std::vector<unsigned char> lockBuffer;

@@ -136,7 +136,8 @@ zRpRenderTarget::zRpRenderTarget() :
     width(0),
     height(0),
     msaa(false),
-    texture(0)
+    texture(0),
+    depthTexture(0)
 {
 }
 
@@ -147,10 +148,14 @@ zRpRenderTarget::zRpRenderTarget(const zRpRenderTarget& rhs) :
     width(rhs.width),
     height(rhs.height),
     msaa(rhs.msaa),
-    texture(rhs.texture)
+    texture(rhs.texture),
+    depthTextureName(rhs.depthTextureName),
+    depthTexture(rhs.depthTexture)
 {
     if (this->texture)
         this->texture->AddRef();
+    if (this->depthTexture)
+        this->depthTexture->AddRef();
 }
 
 zRpRenderTarget&
@@ -160,8 +165,14 @@ zRpRenderTarget::operator=(const zRpRenderTarget& rhs)
     {
         if (rhs.texture)
             rhs.texture->AddRef();
+        if (rhs.depthTexture)
+            rhs.depthTexture->AddRef();
         if (this->texture)
             this->texture->Release();
+        if (this->depthTexture)
+            this->depthTexture->Release();
+        this->depthTextureName = rhs.depthTextureName;
+        this->depthTexture = rhs.depthTexture;
         this->name = rhs.name;
         this->format = rhs.format;
         this->relSize = rhs.relSize;
@@ -175,6 +186,8 @@ zRpRenderTarget::operator=(const zRpRenderTarget& rhs)
 
 zRpRenderTarget::~zRpRenderTarget()
 {
+    if (this->depthTexture)
+        this->depthTexture->Release();
     if (this->texture)
         this->texture->Release();
 }
@@ -210,6 +223,21 @@ zRpRenderTarget::Validate()
     {
         z_error("zRpRenderTarget: could not create render target '%s' (%d x %d, %s)!", this->name.Get(), w, h,
                 zTexture2::FormatToString(this->format));
+    }
+    if (this->depthTextureName.IsValid() && 0 == this->depthTexture)
+    {
+        zTexture2* depth = gfx->NewTexture(this->depthTextureName);
+        if (depth && (depth->IsLoaded() || depth->SetDepthSource(this->texture)))
+        {
+            this->depthTexture = depth;
+        }
+        else
+        {
+            z_printf("zRpRenderTarget: the depth of '%s' cannot be read as texture '%s'\n", this->name.Get(),
+                     this->depthTextureName.Get());
+            if (depth)
+                depth->Release();
+        }
     }
 }
 

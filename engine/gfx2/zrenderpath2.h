@@ -96,12 +96,16 @@ public:
     int GetHeight() const { return this->height; }
     void SetMsaa(bool b) { this->msaa = b; }
     bool GetMsaa() const { return this->msaa; }
+    /// the name of a texture that shows the target's depth buffer (empty: none)
+    void SetDepthTextureName(const zString& n) { this->depthTextureName = n; }
+    const zString& GetDepthTextureName() const { return this->depthTextureName; }
     /// the size the texture gets: width and height when both are above 0,
     /// else the display mode's times relSize
     void ComputeSize(int displayWidth, int displayHeight, int* w, int* h) const;
-    /// creates the texture unless present
+    /// creates the texture (and its depth texture) unless present
     void Validate();
     zTexture2* GetTexture() const { return this->texture; }
+    zTexture2* GetDepthTexture() const { return this->depthTexture; }
 
 private:
     zString name;
@@ -111,6 +115,8 @@ private:
     int height;
     bool msaa;
     zTexture2* texture;
+    zString depthTextureName;
+    zTexture2* depthTexture;
 };
 
 //------------------------------------------------------------------------------

@@ -254,6 +254,8 @@ zRpXmlParser::ParseRenderTarget(TiXmlElement* elm)
     if (HasAttr(elm, "height"))
         rt.SetHeight(GetIntAttr(elm, "height", 0));
     rt.SetMsaa(GetBoolAttr(elm, "msaa", false));
+    if (const char* depth = elm->Attribute("depthTexture"))
+        rt.SetDepthTextureName(depth);
     this->renderPath->AddRenderTarget(rt);
 }
 

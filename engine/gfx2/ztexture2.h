@@ -92,6 +92,9 @@ public:
     virtual void ResolveMultiSample();
     /// the device's texture object (a GL texture name), 0 while there is none
     virtual unsigned GetDeviceTexture() const { return 0; }
+    /// makes this texture show the depth buffer of a render target (its
+    /// red channel: 0 near, 1 far); false where the device cannot
+    virtual bool SetDepthSource(zTexture2* renderTarget) { return false; }
 
     /// exact names of the format table; an unknown name is fatal
     static Format StringToFormat(const char* str);

@@ -628,8 +628,12 @@ zGuiServer::ShowToolTip(const char* text, const vector4& color)
     zRoot* found = this->refGui.isvalid() ? this->refGui.get()->Find("Tooltip") : 0;
     if (found)
     {
-        this->refToolTip = static_cast<zGuiToolTip*>(found);
-        HideWidget(this->refToolTip.get());
+        // an object of another class under that name is no tooltip
+        if (zGuiToolTip* tip = dynamic_cast<zGuiToolTip*>(found))
+        {
+            this->refToolTip = tip;
+            HideWidget(tip);
+        }
     }
 }
 
@@ -653,7 +657,7 @@ zGuiServer::GetMouseCursor()
 {
     if (!this->refMouseCursor.isvalid() && this->refGui.isvalid())
     {
-        this->refMouseCursor = static_cast<zGuiWidget*>(this->refGui.get()->Find("GuiMouseCursor"));
+        this->refMouseCursor = dynamic_cast<zGuiWidget*>(this->refGui.get()->Find("GuiMouseCursor"));
     }
     zGuiWidget* cursor = this->refMouseCursor.get_unsafe();
     if (cursor && !cursor->IsShown())

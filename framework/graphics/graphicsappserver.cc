@@ -14,6 +14,7 @@
 #include "framework/graphics/visibilityserver.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/focusmanager.h"
+#include "framework/posteffects/posteffectsserver.h"
 #include "framework/properties/cameraproperty.h"
 
 namespace Graphics
@@ -45,9 +46,61 @@ public:
     void SetVisible(bool visible) override { this->entity->SetVisible(visible); }
     Entity* GetEntity() const { return this->entity.get(); }
 
+    void SetPostEffectLight(const vector4& color, const vector4& ambient, const vector4& backColor, float backFactor,
+                            float shadowIntensity) override
+    {
+        LightEntity* l = dynamic_cast<LightEntity*>(this->entity.get());
+        if (!l)
+        {
+            return;
+        }
+        zLight light = l->GetLight();
+        light.SetDiffuse(color);
+        light.SetSpecular(color);
+        light.SetAmbient(ambient);
+        light.SetBackLightColor(backColor);
+        light.SetBackLightFactor(backFactor);
+        light.SetShadowIntensity(shadowIntensity);
+        l->SetLight(light);
+    }
+
+    /// the entity keeps the textures it was given alive while it shows them
+    void SetSkyParams(zTexture2* diffMap0, zTexture2* diffMap1, float intensity0, float intensity1, float intensity2) override
+    {
+        zShaderParams& params = this->entity->GetRenderContext().GetShaderOverrides();
+        zTexture2* maps[2] = { diffMap0, diffMap1 };
+        const zShaderState::Param names[2] = { zShaderState::DiffMap0, zShaderState::DiffMap1 };
+        for (int i = 0; i < 2; i++)
+        {
+            if (maps[i] && maps[i] != this->skyMaps[i])
+            {
+                maps[i]->AddRef();
+                if (this->skyMaps[i])
+                {
+                    this->skyMaps[i]->Release();
+                }
+                this->skyMaps[i] = maps[i];
+            }
+            if (maps[i])
+            {
+                params.SetArg(names[i], zShaderArg(maps[i]));
+            }
+        }
+        params.SetArg(zShaderState::Intensity0, zShaderArg(intensity0));
+        params.SetArg(zShaderState::Intensity1, zShaderArg(intensity1));
+        params.SetArg(zShaderState::Intensity2, zShaderArg(intensity2));
+    }
+
 protected:
     ~WorldGfxEntity() override
     {
+        for (zTexture2* t : this->skyMaps)
+        {
+            if (t)
+            {
+                t->Release();
+            }
+        }
         if (!this->owner || !this->entity->IsActive())
         {
             return;
@@ -67,6 +120,7 @@ protected:
 private:
     Ptr<Entity> entity;
     bool owner;
+    zTexture2* skyMaps[2] = { 0, 0 };
 };
 
 /// a light description from a light node's type and shader parameters
@@ -405,5 +459,99 @@ void
 GraphicsAppServer::WorldGraphics::EndAttachVisibilityClusters()
 {
     VisibilityServer::Instance()->EndAttachClusters();
+}
+
+//------------------------------------------------------------------------------
+void
+GraphicsAppServer::WorldGraphics::OpenPostEffects()
+{
+    if (PostEffects::PostEffectsServer::HasInstance())
+    {
+        return;
+    }
+    Ptr<PostEffects::PostEffectsServer> server = PostEffects::PostEffectsServer::Create();
+    server->Open();
+    this->postEffects = server.get();
+}
+
+void
+GraphicsAppServer::WorldGraphics::ClosePostEffects()
+{
+    if (!this->postEffects.isvalid())
+    {
+        return;
+    }
+    PostEffects::PostEffectsServer* server = static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get());
+    if (server->IsOpen())
+    {
+        server->Close();
+    }
+    this->postEffects = 0;
+}
+
+void
+GraphicsAppServer::WorldGraphics::UpdatePostEffects()
+{
+    if (this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->OnFrame();
+    }
+}
+
+void
+GraphicsAppServer::WorldGraphics::SetPostEffectsGlobalLight(GfxEntity* light)
+{
+    if (this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->SetGlobalLightEntity(light);
+    }
+}
+
+void
+GraphicsAppServer::WorldGraphics::SetPostEffectsSky(const Util::Array<Ptr<GfxEntity>>& sky)
+{
+    if (this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->SetSkyEntities(sky);
+    }
+}
+
+void
+GraphicsAppServer::WorldGraphics::SetPostEffectsPosition(const vector3& position)
+{
+    if (this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->SetPointOfInterest(position);
+    }
+}
+
+Ptr<Managers::WorldServices::PostEffect>
+GraphicsAppServer::WorldGraphics::CreatePostEffect()
+{
+    if (this->postEffects.isvalid())
+    {
+        return Ptr<PostEffect>(PostEffects::PostEffectsEntity::Create());
+    }
+    return WorldServices::CreatePostEffect();
+}
+
+void
+GraphicsAppServer::WorldGraphics::AttachPostEffect(PostEffect* effect)
+{
+    PostEffects::PostEffectsEntity* e = dynamic_cast<PostEffects::PostEffectsEntity*>(effect);
+    if (e && !e->IsAttached() && this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->AttachEntity(e);
+    }
+}
+
+void
+GraphicsAppServer::WorldGraphics::RemovePostEffect(PostEffect* effect)
+{
+    PostEffects::PostEffectsEntity* e = dynamic_cast<PostEffects::PostEffectsEntity*>(effect);
+    if (e && e->IsAttached() && this->postEffects.isvalid())
+    {
+        static_cast<PostEffects::PostEffectsServer*>(this->postEffects.get())->RemoveEntity(e);
+    }
 }
 } // namespace Graphics

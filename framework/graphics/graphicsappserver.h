@@ -16,6 +16,9 @@
         Attach/RemoveGraphicsEntity  into and out of the current level
         GetRootCellLights       the light entities of the root cell
         AttachVisibility...     the level's visibility boxes and clusters
+        ...PostEffect(s)...     the post-effects server (PostEffects::
+                                PostEffectsServer) with its regions, global
+                                light, sky and point of interest
 
     Until the camera property exists, the level camera stands at the
     camera-focus entity's position and looks at the world's origin.
@@ -60,6 +63,21 @@ public:
         void AttachVisibilityCluster(const Util::Array<matrix44>& boxes,
                                      const Util::Array<Ptr<GfxEntity>>& entities) override;
         void EndAttachVisibilityClusters() override;
+
+        /// the post-effects server, made and opened here
+        void OpenPostEffects() override;
+        void ClosePostEffects() override;
+        void UpdatePostEffects() override;
+        void SetPostEffectsGlobalLight(GfxEntity* light) override;
+        void SetPostEffectsSky(const Util::Array<Ptr<GfxEntity>>& sky) override;
+        void SetPostEffectsPosition(const vector3& position) override;
+        /// a region the server can hold while it is open
+        Ptr<PostEffect> CreatePostEffect() override;
+        void AttachPostEffect(PostEffect* effect) override;
+        void RemovePostEffect(PostEffect* effect) override;
+
+    private:
+        Ptr<Foundation::RefCounted> postEffects;
     };
 
     /// places the level camera at the camera-focus entity, looking at the

@@ -291,6 +291,18 @@ WorldServices::PostEffect::SetTransform(const matrix44& m)
     this->invTransform.invert_simple();
 }
 
+bool
+WorldServices::PostEffect::IsInside(const vector3& point) const
+{
+    vector3 local;
+    this->invTransform.Mult(point, local);
+    if (Box != this->shapeType)
+    {
+        return local.len() <= 1.0f;
+    }
+    return local.x >= -0.5f && local.x <= 0.5f && local.y >= -0.5f && local.y <= 0.5f && local.z >= -0.5f && local.z <= 0.5f;
+}
+
 Util::Array<unsigned int>
 WorldServices::GetEntitiesInSphere(const vector3& centre, float radius)
 {

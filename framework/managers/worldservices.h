@@ -28,7 +28,7 @@
     flags, fade time, transform (kept with its inverse) and the parameter
     set the post-effects server blends by the camera's position. Until
     that server exists, CreatePostEffect gives a plain record that loads
-    no sky texture.
+    no sky texture; the server's own is PostEffects::PostEffectsEntity.
 
     @class Managers::WorldServices::ProgressWindow
     The loading display: text line, progress value and maximum; Render
@@ -42,6 +42,9 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector4.h"
 #include "engine/util/zstring.h"
+#include "framework/posteffects/parameterset.h"
+
+class zTexture2;
 
 namespace Managers
 {
@@ -60,6 +63,15 @@ public:
         zString resource;
         /// a light's type (0 point, 1 directional, 2 spot); -1: no light
         int lightType = -1;
+        /// a light entity takes the post effects' global-light values:
+        /// colour (diffuse and specular), ambient, back colour and factor,
+        /// shadow intensity
+        virtual void SetPostEffectLight(const vector4& color, const vector4& ambient, const vector4& backColor,
+                                        float backFactor, float shadowIntensity) {}
+        /// a sky entity's shader parameters: "DiffMap0", "DiffMap1",
+        /// "Intensity0", "Intensity1", "Intensity2"
+        virtual void SetSkyParams(zTexture2* diffMap0, zTexture2* diffMap1, float intensity0, float intensity1,
+                                  float intensity2) {}
 
     protected:
         matrix44 transform;
@@ -92,46 +104,19 @@ public:
             /// a sphere of scale 10000 around the position
             BigSphere = 2,
         };
-        struct Fog
-        {
-            float nearDist = 0.0f;
-            float farDist = 0.0f;
-            float height = 400.0f;
-            float intensity = 1.0f;
-            vector4 color;
-        };
-        struct Params
-        {
-            float saturation = 1.0f;
-            vector4 balance = vector4(1.0f, 1.0f, 1.0f, 1.0f);
-            float bloomScale = 0.0f;
-            vector4 bloomColor = vector4(1.0f, 1.0f, 1.0f, 1.0f);
-            float brightPassThreshold = 0.0f;
-            float skyBloomScale = 1.0f;
-            float skyBloomFade = 1.0f;
-            float skyBrightPassThreshold = 0.0f;
-            float focusDistance = 0.0f;
-            float focusLength = 0.0f;
-            float skyContrast = 1.0f;
-            float skyBrightness = 0.0f;
-            vector4 lightColor;
-            vector4 lightOppositeColor;
-            vector4 lightAmbient;
-            float backLightFactor = 0.0f;
-            float lightShadowIntensity = 0.0f;
-            /// radians
-            float fogConeAngle = 0.0f;
-            Fog fog;
-            Fog primFog;
-        };
+        /// the values the post-effects server blends (a set of its own)
+        using Params = PostEffects::ParameterSet;
 
         /// stores the matrix and its affine inverse
         void SetTransform(const matrix44& m);
         const matrix44& GetTransform() const { return this->transform; }
         const matrix44& GetInvTransform() const { return this->invTransform; }
         /// releases the current sky texture and loads the named one
-        virtual void SetSkyTexture(const zString& name) { this->skyTexture = name; }
-        const zString& GetSkyTexture() const { return this->skyTexture; }
+        virtual void SetSkyTexture(const zString& name) { this->params.skyTextureName = name; }
+        const zString& GetSkyTexture() const { return this->params.skyTextureName; }
+        /// whether the point lies in the region (sphere and big sphere: local
+        /// length at most 1; box: each local coordinate within -0.5..0.5)
+        bool IsInside(const vector3& point) const;
 
         bool isDefault = false;
         int shapeType = Sphere;
@@ -143,7 +128,6 @@ public:
     protected:
         matrix44 transform;
         matrix44 invTransform;
-        zString skyTexture;
     };
 
     class ProgressWindow : public Foundation::RefCounted

@@ -172,16 +172,16 @@ AmbienceBubbleProperty::OnActivate()
 {
     Game::Property::OnActivate();
     Game::Entity* entity = this->GetEntity();
+    const zString& shape = entity->GetString(Attr::PEShapeType);
+    const int shapeType = StringToShapeType(shape);
+    if (shapeType < 0)
+    {
+        z_printf("PostEffect::Entity::StringToShapeType(): invalid shape type '%s'! (the bubble is left out)\n", shape.Get());
+        return;
+    }
     WorldServices* services = WorldServices::Instance();
     this->postEffect = services->CreatePostEffect();
     this->postEffect->isDefault = entity->GetBool(Attr::PEDefaultEntity);
-    const zString& shape = entity->GetString(Attr::PEShapeType);
-    int shapeType = StringToShapeType(shape);
-    if (shapeType < 0)
-    {
-        z_printf("PostEffect::Entity::StringToShapeType(): invalid shape type '%s'! (a sphere is used)\n", shape.Get());
-        shapeType = WorldServices::PostEffect::Sphere;
-    }
     this->postEffect->shapeType = shapeType;
     this->postEffect->fadeTime = entity->GetFloat(Attr::PEFadeTime);
     this->Place(entity->GetTransform());

@@ -10,7 +10,7 @@
     and EnableAmbienceBubble switches it ("AmbienceBubbleEnabled" is
     written in either pool). "PEShapeType" is "Sphere", "Box" or
     "BigSphere" (a sphere of scale 10000 around the position, whatever the
-    rotation); another text is reported and gives a sphere. The sky
+    rotation); another text is reported and the bubble is left out. The sky
     texture is "SkyTexture" with its extension replaced by ".dds"; it is
     loaded again only when that name changes.
 */

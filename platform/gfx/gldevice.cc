@@ -262,9 +262,9 @@ GLDevice::Close()
     this->SetRenderTarget(0, 0, 0);
     for (auto& fd : this->targetDepth)
     {
-        GLuint fb = fd.first, rb = fd.second;
+        GLuint fb = fd.first, dt = fd.second;
         glDeleteFramebuffers(1, &fb);
-        glDeleteRenderbuffers(1, &rb);
+        glDeleteTextures(1, &dt);
     }
     this->targetDepth.clear();
     if (this->vertexArray)
@@ -949,24 +949,32 @@ unsigned
 GLDevice::CreateRenderTarget(unsigned colorTexture, int w, int h)
 {
     DriverAllocations driver;
-    GLuint fb = 0, rb = 0;
+    GLuint fb = 0, dt = 0;
     glGenFramebuffers(1, &fb);
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    // the depth-stencil buffer is a texture, so a later pass can read the depth
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &dt);
+    glBindTexture(GL_TEXTURE_2D, dt);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, dt, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, this->target);
     if (GL_FRAMEBUFFER_COMPLETE != status || this->CheckErrors("GLDevice::CreateRenderTarget()"))
     {
         glDeleteFramebuffers(1, &fb);
-        glDeleteRenderbuffers(1, &rb);
+        glDeleteTextures(1, &dt);
         return 0;
     }
-    this->targetDepth.push_back({ fb, rb });
+    this->targetDepth.push_back({ fb, dt });
     return fb;
 }
 
@@ -986,13 +994,27 @@ GLDevice::DeleteRenderTarget(unsigned fbo)
     {
         if (this->targetDepth[i].first == fbo)
         {
-            GLuint fb = fbo, rb = this->targetDepth[i].second;
+            GLuint fb = fbo, dt = this->targetDepth[i].second;
             glDeleteFramebuffers(1, &fb);
-            glDeleteRenderbuffers(1, &rb);
+            glDeleteTextures(1, &dt);
             this->targetDepth.erase(this->targetDepth.begin() + (long)i);
             return;
         }
     }
+}
+
+//------------------------------------------------------------------------------
+unsigned
+GLDevice::GetRenderTargetDepthTexture(unsigned fbo) const
+{
+    for (const auto& fd : this->targetDepth)
+    {
+        if (fd.first == fbo)
+        {
+            return fd.second;
+        }
+    }
+    return 0;
 }
 
 //------------------------------------------------------------------------------

@@ -197,9 +197,12 @@ public:
     int GetMaxTextureSize() const { return this->maxTextureSize; }
 
     /// a frame buffer rendering into level 0 of a 2D texture, with a
-    /// depth-stencil buffer of its own; 0 when incomplete
+    /// depth-stencil texture of its own; 0 when incomplete
     unsigned CreateRenderTarget(unsigned colorTexture, int width, int height);
     void DeleteRenderTarget(unsigned target);
+    /// the depth-stencil texture of a render target (its depth reads as
+    /// red, 0 near to 1 far); 0 for none
+    unsigned GetRenderTargetDepthTexture(unsigned target) const;
     /// 0 for the back buffer; the viewport, scissor and read-back follow it
     void SetRenderTarget(unsigned target, int width, int height);
     unsigned GetRenderTarget() const { return this->target; }
@@ -256,6 +259,7 @@ private:
     int targetWidth;
     int targetHeight;
     /// render-target frame buffer to its depth-stencil buffer
+    /// frame buffer and its depth-stencil texture
     std::vector<std::pair<unsigned, unsigned>> targetDepth;
     unsigned program;
     /// the user clip planes, zero where off

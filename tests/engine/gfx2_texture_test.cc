@@ -148,7 +148,7 @@ TEST_F(Textures, BadFilesFallBackToWhiteWithAMessage)
         EXPECT_EQ(zResource::Valid, t->GetState()) << row.file;
         EXPECT_NE(std::string::npos, out.find(row.message)) << row.file << ": " << out;
         // the white fallback, under the texture's own name
-        EXPECT_EQ(8, t->GetWidth()) << row.file;
+        EXPECT_EQ(4, t->GetWidth()) << row.file;
         EXPECT_EQ(zTexture2::A8R8G8B8, t->GetFormat()) << row.file;
         zTexture2::LockInfo info;
         ASSERT_TRUE(t->Lock(zTexture2::ReadOnly, 0, info));

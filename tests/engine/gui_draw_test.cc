@@ -24,6 +24,7 @@
 #include "engine/gui/zguitextview.h"
 #include "engine/gui/zguiwidget.h"
 #include "engine/gui/zguiwindow.h"
+#include "engine/input/zinputserver.h"
 #include "engine/kernel/ztimeserver.h"
 #include "engine/util/zeditline.h"
 #include "support/ddsfile.h"
@@ -265,7 +266,7 @@ TEST_P(GuiStockSkin, TheStartupScriptGivesTwoSkinsOfTheStockAtlas)
     // every brush the system GUI asks a skin for
     std::vector<std::string> names = { "window", "titlebar", "bgmessagebox", "textcursor", "list_background",
                                        "list_selection", "sliderhori_bg", "slidervert_bg", "sliderbg", "dragbox",
-                                       "pink", "colorhex" };
+                                       "pink", "colorhex", "tooltip", "mousecursor" };
     const char* const threes[] = { "close", "size", "button", "textentry", "tabbutton", "arrowleft", "arrowright",
                                    "arrowup", "arrowdown", "sliderknobhori", "sliderknobvert", "console",
                                    "texbrowser", "gfxbrowser", "hardpoint", "contrwindow", "dbgwindow", "syswindow",
@@ -491,6 +492,56 @@ TEST_P(GuiStockSkin, TheStartupScriptPutsTheDockOnTheBottomEdge)
     EXPECT_GT(this->Other(px, x0, y0, x1, h, Black), (x1 - x0) * (h - y0) / 2) << "the buttons";
     EXPECT_EQ(0, this->Other(px, 0, 0, w, y0 - 4, Black)) << "nothing above the bar";
     EXPECT_EQ(0, this->Other(px, 0, y0, x0 - 3, h, Black)) << "nothing left of the bar";
+TEST_P(GuiStockSkin, TheGuiCursorAndATooltipOfTheStartupScriptAreDrawnOverTheGui)
+{
+    ASSERT_NE(nullptr, this->ks->Lookup("/res/gui/Tooltip"));
+    ASSERT_NE(nullptr, this->ks->Lookup("/res/gui/GuiMouseCursor"));
+    ASSERT_NE(nullptr, this->gui->GetDragBox());
+    EXPECT_STREQ("DragBox", this->gui->GetDragBox()->GetName());
+
+    // the mouse in the middle, the GUI drawing the cursor
+    zInputServer* input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
+    zInputEvent* e = input->NewEvent();
+    e->SetType(Z_INPUT_MOUSE_MOVE);
+    e->SetDeviceId(Z_INPUT_DEV_MOUSE);
+    e->SetRelPos(0.5f, 0.5f);
+    input->PutEvent(e);
+    this->gui->Trigger();
+    input->FlushEvents();
+    this->gfx->SetCursorVisibility(zGfxServer2::Gui);
+    zTimeServer::Instance()->StopTime();
+    zTimeServer::Instance()->SetTime(10.0);
+
+    const int w = this->displayWidth, h = this->displayHeight;
+    std::vector<unsigned char> px = this->Frame([] {});
+    ASSERT_FALSE(px.empty());
+    // the arrow's white inside right of and below its tip at the mouse; nothing left of it
+    TestSupport::RGB inside = this->At(px, w / 2 + 3, h / 2 + 12);
+    EXPECT_GT(inside[0], 200);
+    EXPECT_GT(inside[2], 200);
+    EXPECT_EQ(0, this->Other(px, 0, 0, w / 2 - 2, h, Black)) << "left of the cursor";
+
+    // a tooltip asked for every frame: its pale box below the cursor once faded in, black text on it
+    for (double t : { 10.0, 10.1, 10.2, 10.5 })
+    {
+        zTimeServer::Instance()->SetTime(t);
+        this->gui->ShowToolTip("Tooltip text", vector4(0, 0, 0, 1));
+        px = this->Frame([] {});
+    }
+    ASSERT_FALSE(px.empty());
+    const zGuiRect tip = static_cast<zGuiWidget*>(this->ks->Lookup("/res/gui/Tooltip"))->GetRect();
+    EXPECT_NEAR(0.5f + 31.5f / 768.0f, tip.top, 1e-5);
+    int pale = 0, dark = 0, all = 0;
+    for (int y = (int)(tip.top * h) + 2; y < (int)(tip.bottom * h) - 2; y++)
+        for (int x = (int)(tip.left * w) + 34; x < (int)(tip.right * w) - 2; x++, all++)
+        {
+            TestSupport::RGB p = this->At(px, x, y);
+            pale += (p[0] > 240 && p[1] > 235 && p[2] > 190 && p[2] < 220) ? 1 : 0;
+            dark += (p[0] < 100 && p[1] < 100 && p[2] < 100) ? 1 : 0;
+        }
+    ASSERT_GT(all, 100);
+    EXPECT_GT(pale, all / 2);
+    EXPECT_GT(dark, 20) << "the text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, GuiStockSkin, ::testing::Values(Size{ 1024, 768 }),

@@ -17,6 +17,7 @@
 #include "engine/gfx2/ztexture2.h"
 #include "engine/gui/zguibrush.h"
 #include "engine/gui/zguievent.h"
+#include "engine/gui/zguidragbox.h"
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguiwindow.h"
@@ -88,17 +89,39 @@ public:
     zGuiWidget* unregisterOnEvent = 0;
 };
 
-class RecDragBox : public RecWindow
+/// a drag box that writes down the mouse input the server hands it
+class RecDragBox : public zGuiDragBox
 {
+public:
+    bool OnMouseMoved(const vector2& p) override { return this->Note("move " + Pos(p)); }
+    bool OnButtonDown(const vector2& p) override { return this->Note("down " + Pos(p)); }
+    bool OnButtonUp(const vector2& p) override { return this->Note("up " + Pos(p)); }
+    bool OnRButtonDown(const vector2& p) override { return this->Note("rdown " + Pos(p)); }
+    bool OnRButtonUp(const vector2& p) override { return this->Note("rup " + Pos(p)); }
+    bool Note(const std::string& what)
+    {
+        Calls.push_back(std::string(this->GetName()) + " " + what);
+        return true;
+    }
 };
+
+template <class T, const char* Super>
+bool
+InitClassUnder(zClass* cl, zKernelServer* ks)
+{
+    cl->SetInstanceSize((int)sizeof(T));
+    ks->AddClass(Super, cl);
+    return true;
+}
+
+const char WindowClass[] = "zguiwindow";
+const char DragBoxClass[] = "zguidragbox";
 
 template <class T>
 bool
 InitClass(zClass* cl, zKernelServer* ks)
 {
-    cl->SetInstanceSize((int)sizeof(T));
-    ks->AddClass("zguiwindow", cl);
-    return true;
+    return InitClassUnder<T, WindowClass>(cl, ks);
 }
 
 template <class T>
@@ -118,7 +141,7 @@ protected:
         TestSupport::ScriptFixture::SetUp();
         this->gfx = TestSupport::RecordingGfxServer::Install(this->ks);
         this->ks->AddModule("zrecwindow", InitClass<RecWindow>, CreateObject<RecWindow>);
-        this->ks->AddModule("zguidragbox", InitClass<RecDragBox>, CreateObject<RecDragBox>);
+        this->ks->AddModule("zrecdragbox", InitClassUnder<RecDragBox, DragBoxClass>, CreateObject<RecDragBox>);
         this->input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
         // the start-up scripts' procedures: one window under the system root window
         this->Tcl("proc OnGuiServerOpen {} { /sys/servers/gui.newwindow zrecwindow true }");
@@ -239,7 +262,7 @@ TEST_F(GuiServer, OpenLeavesTheUserRootWindowAndTheScriptsWindowsUnderTheSystemO
 
     // windows count on from 0, whatever their class; the last one is in front
     zGuiWindow* a = this->gui->NewWindow("zrecwindow", true);
-    zGuiWindow* b = this->gui->NewWindow("zguidragbox", false);
+    zGuiWindow* b = this->gui->NewWindow("zguiwindow", false);
     EXPECT_STREQ("window1", a->GetName());
     EXPECT_STREQ("window2", b->GetName());
     EXPECT_EQ(b, user->GetTail());
@@ -291,7 +314,7 @@ TEST_F(GuiServer, TriggerHandsTheFramesInputToTheRootWindowAndTheDragBox)
     RecWindow* win = (RecWindow*)this->gui->NewWindow("zrecwindow", true);
     win->left = 0.0f;
     win->right = 0.5f;
-    RecDragBox* box = (RecDragBox*)this->ks->New("zguidragbox", "/res/gui/box");
+    RecDragBox* box = (RecDragBox*)this->ks->New("zrecdragbox", "/res/gui/box");
     this->gui->SetDragBox(box);
     ASSERT_EQ(box, this->gui->GetDragBox());
     Calls.clear();

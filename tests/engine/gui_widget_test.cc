@@ -24,10 +24,6 @@ public:
     bool OnKeyDown(int key) override { return Z_KEY_ESCAPE == key; }
 };
 
-class RecTip : public zGuiToolTip
-{
-};
-
 class GuiWidget : public TestSupport::GuiFixture
 {
 protected:
@@ -182,8 +178,7 @@ TEST_F(GuiWidget, TooltipAfterTheDelayAndBlinkingUntilItsTimeout)
     zGuiWidget* a = this->New<zGuiWidget>("zguiwidget", w, "a");
     a->SetRect(zGuiRect(0.1f, 0.1f, 0.2f, 0.2f));
     a->SetTooltip("help");
-    this->AddWidgetClass<RecTip>("zrectip");
-    this->ks->New("zrectip", "/res/gui/Tooltip");
+    this->ks->New("zguitooltip", "/res/gui/Tooltip");
 
     // the wait starts at the first frame inside; the first request only finds the tooltip
     this->SetTime(1.0);

@@ -5,7 +5,8 @@
     server, a stopped time server and a settable GUI time, and a widget
     class "zrecwidget" that notes the events it receives as a listener
     ("<widget> <type>", one line each). A skin "test" is current, with the
-    brushes a client window asks for cut from one 256 x 256 texture.
+    brushes a client window, the tooltip, the GUI cursor and the drag box
+    ask for cut from one 256 x 256 texture.
 */
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ protected:
         {
             this->Brush(n, 0, 64, 32, 16);
         }
+        // the boxes of the tooltip, the GUI cursor and the drag box
+        this->Brush("tooltip", 0, 128, 64, 16);
+        this->Brush("mousecursor", 64, 128, 32, 32);
+        this->Brush("dragbox", 96, 128, 16, 16);
         RecWidget::log = &this->events;
         this->listener = (RecWidget*)this->ks->New("zrecwidget", "/res/gui/listener");
         this->gui->RegisterEventListener(this->listener);

@@ -680,13 +680,17 @@ TEST_F(Bubbles, ShapeTypesAndSkyTextureNames)
     {
         EXPECT_STREQ(s.out, Properties::AmbienceBubbleProperty::SkyTextureName(s.in).Get()) << s.in;
     }
-    // a shape text from data that is none is reported, and the bubble is a sphere
+    // a shape text from data that is none is reported, and the bubble is left out
     FrameworkTest::PrintCapture print;
     Game::Entity* e = this->Make();
     e->SetString(Attr::PEShapeType, "sphere");
     e->OnActivate();
-    EXPECT_EQ(WorldServices::PostEffect::Sphere, this->Effect()->shapeType);
+    EXPECT_EQ(nullptr, this->Effect());
+    EXPECT_TRUE(this->services.effects.empty());
     EXPECT_NE(std::string::npos, print.Text().find("invalid shape type 'sphere'")) << print.Text();
+    e->SendSync(Ptr<Message::AttributesUpdated>(Message::AttributesUpdated::Create()));
+    e->OnDeactivate();
+    EXPECT_TRUE(this->services.effects.empty());
 }
 
 TEST_F(Bubbles, ABigSphereKeepsItsScaleAndTakesOnlyTheTranslation)

@@ -132,16 +132,7 @@ SmallMap::Text() const
 void
 HvCommandFixture::SetUp()
 {
-    TestSupport::KernelFixture::SetUp();
-    namespace fs = std::filesystem;
-    const std::string source = TestSupport::SourceDir() + "/data";
-    fs::create_directories(this->Path("export/db"));
-    for (const char* f : { "static.db4", "game.db4" })
-    {
-        fs::copy_file(source + "/db/" + f, this->Path(std::string("export/db/") + f));
-    }
-    this->fs->SetAssign("export", this->Path("export").c_str());
-    this->fs->SetAssign("data", (source + "/data").c_str());
+    HvMatchWorldFixture::SetUp();
     Log.clear();
     this->session.commands.clear();
     this->session.type = "Freeplay";
@@ -165,45 +156,20 @@ HvCommandFixture::Start(const SmallMap& m)
 {
     this->gameTime = Game::GameTimeSource::Create();
     this->systemTime = Game::SystemTimeSource::Create();
-    this->dbServer = Db2::DbServer::Create();
-    if (!this->dbServer->OpenStaticDatabase("export:db/static.db4") ||
-        !this->dbServer->OpenGameDatabase("export:db/game.db4"))
+    if (!this->OpenWorld())
     {
         return false;
     }
-    this->server = Game::Server::Create();
-    this->server->Open();
-    this->server->SetWorldHooks(&this->hooks);
-    this->categories = Managers::CategoryManager::Create();
-    this->factory = Managers::HvFactoryManager::Create();
-    this->entities = Managers::EntityManager::Create();
-    this->server->AttachManager(this->categories);
-    this->server->AttachManager(this->factory);
-    this->server->AttachManager(this->entities);
-    this->categories->LoadInstances("Map");
-    this->factory->SetCurrentLevelName("Map");
     this->input = Managers::HvInputManager::Create();
     this->cameraEntity = Game::Entity::Create();
     this->camera = Camera::Create();
     this->cameraEntity->GetDispatcher()->AttachPort(this->camera.get_unsafe());
     this->input->SetActiveCamera(this->cameraEntity.get_unsafe());
     this->cmd = Managers::HvCommandManager::Create();
-    this->map = Managers::HvMapManager::Create();
-    Util::SRand(1);
-    zStream stream;
-    if (!stream.OpenString(zString(m.Text().c_str())) || !this->map->ReadMap(stream))
+    if (!this->ReadMapText(m.Text(), 1) || !this->BuildMap())
     {
         return false;
     }
-    stream.Close(true);
-    this->map->SetUpPlayers();
-    if (!this->map->BuildLevel())
-    {
-        return false;
-    }
-    this->map->CreateGridTiles();
-    this->map->CreateCursor();
-    this->map->ResetGrid();
     Util::Array<HvTerrainCosts> costs;
     HvTerrainCosts grass;
     grass.name = "Grass";
@@ -241,23 +207,7 @@ HvCommandFixture::Start(const SmallMap& m)
 void
 HvCommandFixture::TearDown()
 {
-    if (this->server.isvalid())
-    {
-        this->entities->RemoveAllEntities();
-        this->map->ClearMap();
-        this->map = 0;
-        this->cmd = 0;
-        this->cameraEntity->GetDispatcher()->RemovePort(this->camera.get_unsafe());
-        this->cameraEntity = 0;
-        this->input = 0;
-        this->server->Close();
-        this->server = 0;
-        this->entities = 0;
-        this->factory = 0;
-        this->categories = 0;
-        this->dbServer->CloseAllDatabases();
-        this->dbServer = 0;
-    }
+    this->CloseWorld();
     this->systemTime = 0;
     this->gameTime = 0;
     Managers::HvCommandManager::SetClock(0);
@@ -265,7 +215,19 @@ HvCommandFixture::TearDown()
     Properties::HvMoveProperty::SetClock(0);
     Properties::HvAttackProperty::SetClocks(0);
     Properties::HvLoadProperty::SetClock(0);
-    TestSupport::KernelFixture::TearDown();
+    HvMatchWorldFixture::TearDown();
+}
+
+void
+HvCommandFixture::ReleaseMatchManagers()
+{
+    this->cmd = 0;
+    if (this->cameraEntity.isvalid())
+    {
+        this->cameraEntity->GetDispatcher()->RemovePort(this->camera.get_unsafe());
+        this->cameraEntity = 0;
+    }
+    this->input = 0;
 }
 
 void

@@ -47,7 +47,7 @@
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
-#include "support/kernelfixture.h"
+#include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
 namespace HvCommandTest
@@ -271,7 +271,7 @@ struct SmallMap
     std::string Text() const;
 };
 
-class HvCommandFixture : public TestSupport::KernelFixture
+class HvCommandFixture : public HvMatchWorldFixture
 {
 public:
     void SetUp() override;
@@ -297,16 +297,12 @@ public:
     App app;
     Ptr<Game::GameTimeSource> gameTime;
     Ptr<Game::SystemTimeSource> systemTime;
-    Ptr<Db2::DbServer> dbServer;
-    Ptr<Game::Server> server;
-    Ptr<Managers::CategoryManager> categories;
-    Ptr<Managers::HvFactoryManager> factory;
-    Ptr<Managers::EntityManager> entities;
-    Ptr<Managers::HvMapManager> map;
     Ptr<Managers::HvInputManager> input;
     Ptr<Managers::HvCommandManager> cmd;
     Ptr<Game::Entity> cameraEntity;
     Ptr<Camera> camera;
-    Managers::WorldManagerHooks hooks;
+
+protected:
+    void ReleaseMatchManagers() override;
 };
 } // namespace HvCommandTest

@@ -31,7 +31,7 @@
 #include "game/services/hvmatchservices.h"
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
-#include "support/kernelfixture.h"
+#include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
 using Managers::HvCommandManager;
@@ -216,22 +216,14 @@ L(const std::string& key)
     return "LOCALIZE: '" + key + "'";
 }
 
-class HvInfoTextTest : public TestSupport::KernelFixture
+class HvInfoTextTest : public HvMatchWorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::KernelFixture::SetUp();
+        HvMatchWorldFixture::SetUp();
         this->capture = new Recorder;
         IO::Console::Instance()->AttachHandler(this->capture);
-        const std::string source = TestSupport::SourceDir() + "/data";
-        fs::create_directories(this->Path("export/db"));
-        for (const char* f : { "static.db4", "game.db4" })
-        {
-            fs::copy_file(source + "/db/" + f, this->Path(std::string("export/db/") + f));
-        }
-        this->fs->SetAssign("export", this->Path("export").c_str());
-        this->fs->SetAssign("data", (source + "/data").c_str());
         this->locale = Locale::LocaleServer::Create();
         this->locale->SetUnlocalizedLogPath(this->Path("unlocalizedtext.log").c_str());
         this->locale->Open();
@@ -240,38 +232,10 @@ protected:
     /// the servers and managers of a match on the map; false when it does not build
     bool Start(const SmallMap& m)
     {
-        this->dbServer = Db2::DbServer::Create();
-        if (!this->dbServer->OpenStaticDatabase("export:db/static.db4") ||
-            !this->dbServer->OpenGameDatabase("export:db/game.db4"))
+        if (!this->OpenWorld() || !this->ReadMapText(m.Text()) || !this->BuildMap())
         {
             return false;
         }
-        this->server = Game::Server::Create();
-        this->server->Open();
-        this->server->SetWorldHooks(&this->hooks);
-        this->categories = Managers::CategoryManager::Create();
-        this->factory = Managers::HvFactoryManager::Create();
-        this->entities = Managers::EntityManager::Create();
-        this->server->AttachManager(this->categories);
-        this->server->AttachManager(this->factory);
-        this->server->AttachManager(this->entities);
-        this->categories->LoadInstances("Map");
-        this->factory->SetCurrentLevelName("Map");
-        this->map = HvMapManager::Create();
-        zStream stream;
-        if (!stream.OpenString(zString(m.Text().c_str())) || !this->map->ReadMap(stream))
-        {
-            return false;
-        }
-        stream.Close(true);
-        this->map->SetUpPlayers();
-        if (!this->map->BuildLevel())
-        {
-            return false;
-        }
-        this->map->CreateGridTiles();
-        this->map->CreateCursor();
-        this->map->ResetGrid();
         Util::Array<HvTerrainCosts> costs;
         costs.Append(Costs("Grass", 2, 0, 1, 1, 1));
         costs.Append(Costs("Road", 0, 0, 1, 0, 1));
@@ -310,26 +274,11 @@ protected:
     {
         this->command = 0;
         this->session = 0;
-        if (this->server.isvalid())
-        {
-            this->entities->RemoveAllEntities();
-            if (this->map.isvalid())
-            {
-                this->map->ClearMap();
-                this->map = 0;
-            }
-            this->server->Close();
-            this->server = 0;
-            this->entities = 0;
-            this->factory = 0;
-            this->categories = 0;
-            this->dbServer->CloseAllDatabases();
-            this->dbServer = 0;
-        }
+        this->CloseWorld();
         this->locale = 0;
         IO::Console::Instance()->RemoveHandler(this->capture);
         this->capture = 0;
-        TestSupport::KernelFixture::TearDown();
+        HvMatchWorldFixture::TearDown();
     }
 
     Game::HvUnit* Unit(int i) const { return this->map->GetTile(i)->unit.get_unsafe(); }
@@ -375,15 +324,8 @@ protected:
     FakeSounds sounds;
     FakeWindows windows;
     Ptr<Locale::LocaleServer> locale;
-    Ptr<Db2::DbServer> dbServer;
-    Ptr<Game::Server> server;
-    Ptr<Managers::CategoryManager> categories;
-    Ptr<Managers::HvFactoryManager> factory;
-    Ptr<Managers::EntityManager> entities;
-    Ptr<HvMapManager> map;
     Ptr<HvSessionManager> session;
     Ptr<HvCommandManager> command;
-    Managers::WorldManagerHooks hooks;
     /// attacker letter + target letter to the table's damage; 0 elsewhere
     std::map<std::string, int> damage;
     /// the match's unit type rows (eighteen columns)

@@ -33,7 +33,7 @@
 #include "game/services/hvshellservices.h"
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
-#include "support/kernelfixture.h"
+#include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
 using Managers::HvMapManager;
@@ -170,47 +170,21 @@ Position(Game::Entity* e)
     return e->GetMatrix44(Attr::Transform).pos_component();
 }
 
-class HvLevelTest : public TestSupport::KernelFixture
+class HvLevelTest : public HvMatchWorldFixture
 {
 protected:
     void SetUp() override
     {
-        TestSupport::KernelFixture::SetUp();
+        HvMatchWorldFixture::SetUp();
         this->capture = new Recorder;
         IO::Console::Instance()->AttachHandler(this->capture);
-        const std::string source = TestSupport::SourceDir() + "/data";
-        fs::create_directories(this->Path("export/db"));
-        for (const char* f : { "static.db4", "game.db4" })
-        {
-            fs::copy_file(source + "/db/" + f, this->Path(std::string("export/db/") + f));
-        }
-        this->fs->SetAssign("export", this->Path("export").c_str());
-        this->fs->SetAssign("data", (source + "/data").c_str());
     }
     /// the servers and managers of a match, the map read from the text
     void Start(const std::string& mapText)
     {
-        this->dbServer = Db2::DbServer::Create();
-        ASSERT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4"));
-        ASSERT_TRUE(this->dbServer->OpenGameDatabase("export:db/game.db4"));
-        this->server = Game::Server::Create();
-        this->server->Open();
-        this->server->SetWorldHooks(&this->hooks);
-        this->categories = Managers::CategoryManager::Create();
-        this->factory = Managers::HvFactoryManager::Create();
-        this->entities = Managers::EntityManager::Create();
-        this->server->AttachManager(this->categories);
-        this->server->AttachManager(this->factory);
-        this->server->AttachManager(this->entities);
-        this->categories->LoadInstances("Map");
-        this->factory->SetCurrentLevelName("Map");
-        this->map = HvMapManager::Create();
+        ASSERT_TRUE(this->OpenWorld());
         // the manager seeds the generator from the clock; tests choose the seed
-        Util::SRand(this->seed);
-        zStream stream;
-        ASSERT_TRUE(stream.OpenString(zString(mapText.c_str())));
-        ASSERT_TRUE(this->map->ReadMap(stream)) << this->capture->Text();
-        stream.Close(true);
+        ASSERT_TRUE(this->ReadMapText(mapText, this->seed)) << this->capture->Text();
     }
     /// what the map manager's start does for the level
     bool Build()
@@ -220,15 +194,7 @@ protected:
             ADD_FAILURE() << "no map was read";
             return false;
         }
-        this->map->SetUpPlayers();
-        if (!this->map->BuildLevel())
-        {
-            return false;
-        }
-        this->map->CreateGridTiles();
-        this->map->CreateCursor();
-        this->map->ResetGrid();
-        return true;
+        return HvMatchWorldFixture::BuildMap();
     }
     void StartStock(const char* name)
     {
@@ -236,25 +202,10 @@ protected:
     }
     void TearDown() override
     {
-        if (this->server.isvalid())
-        {
-            this->entities->RemoveAllEntities();
-            if (this->map.isvalid())
-            {
-                this->map->ClearMap();
-                this->map = 0;
-            }
-            this->server->Close();
-            this->server = 0;
-            this->entities = 0;
-            this->factory = 0;
-            this->categories = 0;
-            this->dbServer->CloseAllDatabases();
-            this->dbServer = 0;
-        }
+        this->CloseWorld();
         IO::Console::Instance()->RemoveHandler(this->capture);
         this->capture = 0;
-        TestSupport::KernelFixture::TearDown();
+        HvMatchWorldFixture::TearDown();
     }
     /// live entities per category
     std::map<std::string, int> Census() const
@@ -291,13 +242,6 @@ protected:
     FakeMatch match;
     FakeCommand command;
     FakeShell shell;
-    Ptr<Db2::DbServer> dbServer;
-    Ptr<Game::Server> server;
-    Ptr<Managers::CategoryManager> categories;
-    Ptr<Managers::HvFactoryManager> factory;
-    Ptr<Managers::EntityManager> entities;
-    Ptr<HvMapManager> map;
-    Managers::WorldManagerHooks hooks;
     uint32_t seed = 1;
 };
 } // namespace

@@ -39,7 +39,7 @@
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
 #include "game/services/hvturnservices.h"
-#include "support/kernelfixture.h"
+#include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
 namespace HvTurnsTest
@@ -80,22 +80,15 @@ public:
     std::string text;
 };
 
-class LiveMapFixture : public TestSupport::KernelFixture
+class LiveMapFixture : public HvMatchWorldFixture
 {
 public:
     void SetUp() override
     {
-        TestSupport::KernelFixture::SetUp();
+        HvMatchWorldFixture::SetUp();
         this->console = new Recorder;
         IO::Console::Instance()->AttachHandler(this->console);
         const std::string source = TestSupport::SourceDir() + "/data";
-        std::filesystem::create_directories(this->Path("export/db"));
-        for (const char* f : { "static.db4", "game.db4" })
-        {
-            std::filesystem::copy_file(source + "/db/" + f, this->Path(std::string("export/db/") + f));
-        }
-        this->fs->SetAssign("export", this->Path("export").c_str());
-        this->fs->SetAssign("data", (source + "/data").c_str());
         this->locale = Locale::LocaleServer::Create();
         this->locale->Open();
         this->locale->AddLocaleTable((source + "/data/tables/locale.xml").c_str(), "TextEn");
@@ -107,37 +100,15 @@ public:
         this->locale = 0;
         IO::Console::Instance()->RemoveHandler(this->console);
         this->console = 0;
-        TestSupport::KernelFixture::TearDown();
+        HvMatchWorldFixture::TearDown();
     }
 
     /// the servers and managers of a match and the level of the section
     void StartMap(const MapSection& section)
     {
-        this->dbServer = Db2::DbServer::Create();
-        ASSERT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4"));
-        ASSERT_TRUE(this->dbServer->OpenGameDatabase("export:db/game.db4"));
-        this->server = Game::Server::Create();
-        this->server->Open();
-        this->server->SetWorldHooks(&this->hooks);
-        this->categories = Managers::CategoryManager::Create();
-        this->factory = Managers::HvFactoryManager::Create();
-        this->entities = Managers::EntityManager::Create();
-        this->server->AttachManager(this->categories);
-        this->server->AttachManager(this->factory);
-        this->server->AttachManager(this->entities);
-        this->categories->LoadInstances("Map");
-        this->factory->SetCurrentLevelName("Map");
-        this->map = Managers::HvMapManager::Create();
-        Util::SRand(1);
-        zStream stream;
-        ASSERT_TRUE(stream.OpenString(zString(section.Text().c_str())));
-        ASSERT_TRUE(this->map->ReadMap(stream)) << this->console->text;
-        stream.Close(true);
-        this->map->SetUpPlayers();
-        ASSERT_TRUE(this->map->BuildLevel()) << this->console->text;
-        this->map->CreateGridTiles();
-        this->map->CreateCursor();
-        this->map->ResetGrid();
+        ASSERT_TRUE(this->OpenWorld());
+        ASSERT_TRUE(this->ReadMapText(section.Text(), 1)) << this->console->text;
+        ASSERT_TRUE(this->BuildMap()) << this->console->text;
         Util::Array<HvTerrainCosts> costs;
         for (const char* name : { "Grass", "Road", "Forest", "Hills", "City", "Base", "Headquarters", "Water" })
         {
@@ -151,26 +122,7 @@ public:
         }
         this->map->SetTerrainCosts(costs);
     }
-    void StopMap()
-    {
-        if (!this->server.isvalid())
-        {
-            return;
-        }
-        this->entities->RemoveAllEntities();
-        if (this->map.isvalid())
-        {
-            this->map->ClearMap();
-            this->map = 0;
-        }
-        this->server->Close();
-        this->server = 0;
-        this->entities = 0;
-        this->factory = 0;
-        this->categories = 0;
-        this->dbServer->CloseAllDatabases();
-        this->dbServer = 0;
-    }
+    void StopMap() { this->CloseWorld(); }
 
     Game::HvUnit* Unit(int tile) const { return this->map->GetUnitOnTile(tile); }
     Game::HvBuilding* Building(int tile) const
@@ -193,13 +145,6 @@ public:
 
     Ptr<Recorder> console;
     Ptr<Locale::LocaleServer> locale;
-    Ptr<Db2::DbServer> dbServer;
-    Ptr<Game::Server> server;
-    Ptr<Managers::CategoryManager> categories;
-    Ptr<Managers::HvFactoryManager> factory;
-    Ptr<Managers::EntityManager> entities;
-    Ptr<Managers::HvMapManager> map;
-    Managers::WorldManagerHooks hooks;
 };
 
 //------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 //  timesource.cc
 //------------------------------------------------------------------------------
 #include "framework/game/time/timesource.h"
+#include "framework/posteffects/posteffectsserver.h"
 #include "framework/vfx/vfxserver.h"
 #include "framework/db2/reader.h"
 #include "framework/db2/writer.h"
@@ -152,6 +153,10 @@ SystemTimeSource::UpdateTime(double ft)
     if (VFX::VfxServer::HasInstance())
     {
         VFX::VfxServer::Instance()->SetTime(this->GetTime());
+    }
+    if (PostEffects::PostEffectsServer::HasInstance())
+    {
+        PostEffects::PostEffectsServer::Instance()->SetTime(this->GetTime());
     }
     this->NotifyListeners();
 }
