@@ -492,6 +492,8 @@ TEST_P(GuiStockSkin, TheStartupScriptPutsTheDockOnTheBottomEdge)
     EXPECT_GT(this->Other(px, x0, y0, x1, h, Black), (x1 - x0) * (h - y0) / 2) << "the buttons";
     EXPECT_EQ(0, this->Other(px, 0, 0, w, y0 - 4, Black)) << "nothing above the bar";
     EXPECT_EQ(0, this->Other(px, 0, y0, x0 - 3, h, Black)) << "nothing left of the bar";
+}
+
 TEST_P(GuiStockSkin, TheGuiCursorAndATooltipOfTheStartupScriptAreDrawnOverTheGui)
 {
     ASSERT_NE(nullptr, this->ks->Lookup("/res/gui/Tooltip"));
