@@ -97,6 +97,10 @@ def main():
     export = os.path.join(out, "export")
     if not os.path.lexists(export):
         os.symlink("data", export)
+    # "home:bin/" holds the viewer tools' standard light
+    bin_dir = os.path.join(out, "bin")
+    if not os.path.lexists(bin_dir):
+        os.symlink(os.path.join(ROOT, "bin"), bin_dir)
     with open(os.path.join(DATA, "db", "src", "world.json"), encoding="utf-8") as f:
         world = json.load(f)
     for path in fragments:

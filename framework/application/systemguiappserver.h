@@ -10,8 +10,15 @@
     input frame) the GUI server hands the frame's input to its widgets.
     While open, the window event handler, the UI server and the mouse
     query ask it whether the mouse is over the system GUI.
+
+    With the GUI it opens the viewer tools' node list (triggered each frame
+    with the time server's time; its objects join every level's scene) and
+    the modelling tool's live-edit server "/sys/servers/mayatoolkit",
+    reached through the remote link; both close with it.
 */
 #include "framework/application/appserver.h"
+
+class zNodeList;
 
 namespace Application
 {
@@ -32,5 +39,11 @@ public:
 
 protected:
     ~SystemGuiAppServer() override;
+
+private:
+    void OpenViewerTools();
+    void CloseViewerTools();
+
+    zNodeList* nodeList;
 };
 } // namespace Application

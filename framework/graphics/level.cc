@@ -14,6 +14,7 @@ FoundationImplementClass(Graphics::Level, Foundation::RefCounted);
 namespace
 {
 LevelRenderHook* RenderHook = 0;
+LevelRenderHook* ToolRenderHook = 0;
 
 double
 GameTime()
@@ -68,6 +69,12 @@ LevelRenderHook*
 Level::GetRenderHook()
 {
     return RenderHook;
+}
+
+void
+Level::SetToolRenderHook(LevelRenderHook* hook)
+{
+    ToolRenderHook = hook;
 }
 
 //------------------------------------------------------------------------------
@@ -201,14 +208,23 @@ void
 Level::Render()
 {
     LevelRenderHook* hook = RenderHook;
+    LevelRenderHook* toolHook = ToolRenderHook;
     if (hook)
     {
         hook->BeginLevelRender(this);
+    }
+    if (toolHook)
+    {
+        toolHook->BeginLevelRender(this);
     }
     this->curCamera->Render();
     if (hook)
     {
         hook->EndLevelRender(this);
+    }
+    if (toolHook)
+    {
+        toolHook->EndLevelRender(this);
     }
     zSceneServer* scene = zSceneServer::Instance();
     scene->EndScene();

@@ -39,6 +39,8 @@ public:
     /// installs the hook of every level's Render (not owned; null: none)
     static void SetRenderHook(LevelRenderHook* hook);
     static LevelRenderHook* GetRenderHook();
+    /// a second hook, of the developer tools, run after the first (null: none)
+    static void SetToolRenderHook(LevelRenderHook* hook);
 
     /// installs the cell tree; the default camera becomes current in it
     void SetRootCell(Cell* cell);

@@ -28,6 +28,15 @@
 #include "framework/sequencer/sequencermanager.h"
 #include "framework/util/cmdlineargs.h"
 #include "framework/util/gfxlevel.h"
+#include "framework/leveleditor/animpatheditor.h"
+#include "framework/sequencer/charactertrackbar.h"
+#include "framework/sequencer/tracksequencer.h"
+#include "framework/trees/treeinstance.h"
+#include "framework/trees/treeserver.h"
+#include "framework/attr/attrid.h"
+#include "framework/attr/attributetable.h"
+#include "framework/db2/valuetable.h"
+#include <strings.h>
 #include "platform/cnumber.h"
 #include <cstring>
 
@@ -38,6 +47,8 @@ FoundationImplementClass(Remote::DeleteEntity, Remote::CommandHandler)
 FoundationImplementClass(Remote::CutsceneControl, Remote::CommandHandler)
 FoundationImplementClass(Remote::LoadLevelCommand, Remote::CommandHandler)
 FoundationImplementClass(Remote::SetCamKeyRequest, Remote::CommandHandler)
+FoundationImplementClass(Remote::CreateEntity, Remote::CommandHandler)
+FoundationImplementClass(Remote::SequencerCommand, Remote::CommandHandler)
 FoundationImplementClass(Remote::CreateSequence, Remote::XmlCommandHandler)
 FoundationImplementClass(Remote::UpdatedSequenceData, Remote::XmlCommandHandler)
 
@@ -77,7 +88,21 @@ EntityById(const zString& id)
     {
         return 0;
     }
-    return Managers::EntityManager::Instance()->GetEntityByAttr(Attr::Attribute(Attr::_ID, id), true, false);
+    Managers::EntityManager* entities = Managers::EntityManager::Instance();
+    if (Game::Entity* e = entities->GetEntityByAttr(Attr::Attribute(Attr::_ID, id), true, false))
+    {
+        return e;
+    }
+    // an entity whose "_ID" column was added after its table was loaded
+    for (const Ptr<Game::Entity>& e : entities->GetEntities())
+    {
+        if (e.isvalid() && e->IsActive() && (Game::Entity::LivePool == e->GetEntityPool()) && e->HasAttr(Attr::_ID) &&
+            (e->GetString(Attr::_ID) == id))
+        {
+            return e.get();
+        }
+    }
+    return 0;
 }
 
 /// the current state's handler as a game state, or null
@@ -113,8 +138,35 @@ IsSafeName(const zString& name)
 bool
 IsValidMatrixText(const zString& text)
 {
+    return IsNumberList(text, 16);
+}
+
+bool
+ParseBoolText(const zString& text, bool& value)
+{
+    static const char* const yes[] = { "1", "true", "yes", "on" };
+    static const char* const no[] = { "0", "false", "no", "off" };
+    for (int i = 0; i < 4; i++)
+    {
+        if (0 == strcasecmp(text.Get(), yes[i]))
+        {
+            value = true;
+            return true;
+        }
+        if (0 == strcasecmp(text.Get(), no[i]))
+        {
+            value = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+IsNumberList(const zString& text, int count)
+{
     Util::Array<zString> tokens = text.Tokenize(", \t");
-    if (16 != tokens.Size())
+    if (count != tokens.Size())
     {
         return false;
     }
@@ -369,6 +421,411 @@ SetCamKeyRequest::HandleCommand(const Util::CmdLineArgs& args)
         return Missing("SetCamKeyRequest", "no level camera");
     }
     RemoteServer::Instance()->Send(Notify::SetCameraKey(camera->GetTransform()));
+    return true;
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+/// "attr" texts that only mean false; any other text is true
+bool
+AttrBool(const zString& text)
+{
+    bool v = true;
+    return ParseBoolText(text, v) ? v : true;
+}
+
+/// the attribute an "attr" argument gives; false (with a log line) when it
+/// cannot be used, true with an invalid id when it names no attribute or one
+/// of a kind the command skips
+bool
+ParseAttrArg(const zString& arg, Attr::Attribute& attr)
+{
+    Util::Array<zString> pieces = arg.Tokenize("#");
+    if (pieces.IsEmpty())
+    {
+        z_printf("Remote::CreateEntity: an empty 'attr'!\n");
+        return false;
+    }
+    const zString& name = pieces[0];
+    const zString value = (pieces.Size() > 1) ? pieces[1] : zString();
+    if (!Attr::AttrId::IsValidAttrName(name))
+    {
+        return true;
+    }
+    Attr::AttrId id(name);
+    switch (id.GetValueType())
+    {
+        case Attr::IntType: attr = Attr::Attribute(id, value.AsInt()); break;
+        case Attr::FloatType: attr = Attr::Attribute(id, value.AsFloat()); break;
+        case Attr::BoolType: attr = Attr::Attribute(id, AttrBool(value)); break;
+        case Attr::StringType: attr = Attr::Attribute(id, value); break;
+        case Attr::Vector3Type:
+        case Attr::Vector4Type:
+        case Attr::Matrix44Type:
+        {
+            const int count = (Attr::Vector3Type == id.GetValueType()) ? 3 : ((Attr::Vector4Type == id.GetValueType()) ? 4 : 16);
+            if (!IsNumberList(value, count))
+            {
+                z_printf("Remote::CreateEntity: the attribute '%s' needs %d numbers, not '%s'!\n", name.Get(), count,
+                         value.Get());
+                return false;
+            }
+            if (3 == count)
+                attr = Attr::Attribute(id, value.AsVector3());
+            else if (4 == count)
+                attr = Attr::Attribute(id, value.AsVector4());
+            else
+                attr = Attr::Attribute(id, value.AsMatrix44());
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+/// sets or replaces the attribute of the same id
+void
+SetAttr(Util::Array<Attr::Attribute>& attrs, const Attr::Attribute& a)
+{
+    for (Attr::Attribute& have : attrs)
+    {
+        if (have.GetAttrId() == a.GetAttrId())
+        {
+            have = a;
+            return;
+        }
+    }
+    attrs.Append(a);
+}
+
+/// resource names a peer sends stay in their folders
+bool
+SafeResource(const Attr::Attribute& a)
+{
+    if (((a.GetAttrId() == Attr::Graphics) || (a.GetAttrId() == Attr::Physics)) && !a.GetString().IsEmpty() &&
+        !IsSafeName(a.GetString()))
+    {
+        z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", a.GetString().Get());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+/**
+    Everything here comes from a peer: an unknown category or template, a
+    "Tree" template without "Graphics", an empty "attr", a vector or matrix
+    of the wrong count, or a resource name that could leave its folder is
+    a log line and "<error>". Only registered attributes are written.
+*/
+bool
+CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
+{
+    z_assert(args.GetCmdName() == "createentity");
+    if (!HasArgs(args, { "category", "template", "id" }))
+    {
+        return false;
+    }
+    const zString& category = args.GetString("category");
+    const zString& templ = args.GetString("template");
+    const zString& id = args.GetString("id");
+    if (category.IsEmpty() || id.IsEmpty())
+    {
+        return Missing("CreateEntity", "an empty 'category' or 'id'");
+    }
+    matrix44 transform;
+    if (args.HasArg("transform"))
+    {
+        if (!IsValidMatrixText(args.GetString("transform")))
+        {
+            z_printf("Remote::CreateEntity: 'transform' is not 16 numbers: '%s'!\n", args.GetString("transform").Get());
+            return false;
+        }
+        transform = args.GetMatrix44("transform");
+    }
+    Util::Array<Attr::Attribute> attrs;
+    for (int i = 0; i < args.GetNumArgs(); i++)
+    {
+        if (args.GetArgName(i) != "attr")
+        {
+            continue;
+        }
+        Attr::Attribute a;
+        if (!ParseAttrArg(args.GetStringAtIndex(i), a))
+        {
+            return false;
+        }
+        if (a.GetAttrId().IsValid())
+        {
+            if (!SafeResource(a))
+            {
+                return false;
+            }
+            SetAttr(attrs, a);
+        }
+    }
+    if (!Managers::CategoryManager::HasInstance() || !Managers::EntityManager::HasInstance())
+    {
+        return Missing("CreateEntity", "no world");
+    }
+    Managers::CategoryManager* categories = Managers::CategoryManager::Instance();
+
+    if (category == "_Environment")
+    {
+        if (!Managers::EnvEntityManager::HasInstance() || !categories->HasCategory(category))
+        {
+            return Missing("CreateEntity", "no environment objects in this world");
+        }
+        if (!IsSafeName(templ))
+        {
+            z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", templ.Get());
+            return false;
+        }
+        Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
+        if (!env->HasEnvEntity(id))
+        {
+            SetAttr(attrs, Attr::Attribute(Attr::Graphics, templ));
+            SetAttr(attrs, Attr::Attribute(Attr::Physics, templ));
+            SetAttr(attrs, Attr::Attribute(Attr::_ID, id));
+            SetAttr(attrs, Attr::Attribute(Attr::Transform, transform));
+            env->CreateEnvEntityFromAttrs(attrs);
+        }
+        env->SetEnvEntityTransform(id, transform);
+        return true;
+    }
+
+    if (category == "Tree")
+    {
+        if (!Vavezi2::TreeServer::HasInstance() || !categories->HasCategory(category))
+        {
+            return Missing("CreateEntity", "no trees in this world");
+        }
+        Vavezi2::TreeServer* trees = Vavezi2::TreeServer::Instance();
+        const Util::StringAtom treeId(id.Get());
+        Ptr<Vavezi2::TreeInstance> tree;
+        if (trees->HasTreeInstance(treeId))
+        {
+            tree = trees->GetTreeInstance(treeId);
+        }
+        else
+        {
+            Managers::CategoryManager::Entry t = categories->GetTemplate(category, templ);
+            if (!t.IsValid())
+            {
+                return true;
+            }
+            const zString graphics = t.Values()->HasColumn(Attr::Graphics) ? t.Values()->GetString(Attr::Graphics, t.GetRowIndex())
+                                                                          : zString();
+            if (graphics.IsEmpty() || !IsSafeName(graphics))
+            {
+                z_printf("Remote::CreateEntity: the tree template '%s' has no usable \"Graphics\" entry!\n", templ.Get());
+                return false;
+            }
+            tree = trees->CreateTreeInstance(Util::StringAtom(graphics.Get()), treeId, Util::StringAtom(""), transform);
+        }
+        if (tree.isvalid())
+        {
+            trees->MoveTreeInstance(treeId, transform);
+        }
+        return true;
+    }
+
+    Managers::EntityManager* entities = Managers::EntityManager::Instance();
+    Ptr<Game::Entity> entity = EntityById(id);
+    const bool existed = entity.isvalid();
+    if (!existed)
+    {
+        if (!Managers::FactoryManager::HasInstance() || !Managers::FactoryManager::Instance()->HasBluePrint(category) ||
+            !categories->HasCategory(category))
+        {
+            z_printf("Remote::CreateEntity: there is no category '%s'!\n", category.Get());
+            return false;
+        }
+        Managers::FactoryManager* factory = Managers::FactoryManager::Instance();
+        if (templ.IsValid())
+        {
+            if (!categories->GetTemplate(category, templ).IsValid())
+            {
+                z_printf("Remote::CreateEntity: the category '%s' has no template '%s'!\n", category.Get(), templ.Get());
+                return false;
+            }
+            entity = factory->CreateEntityByTemplate(category, templ, Game::Entity::LivePool);
+        }
+        else
+        {
+            entity = factory->CreateEntityByAttrs(category, attrs, Game::Entity::LivePool);
+        }
+        if (!entity.isvalid())
+        {
+            return Missing("CreateEntity", "the entity could not be made");
+        }
+    }
+    // registered attributes the row lacks get their column first
+    SetAttr(attrs, Attr::Attribute(Attr::_ID, id));
+    for (const Attr::Attribute& a : attrs)
+    {
+        if (!entity->HasAttr(a.GetAttrId()) && entity->GetAttrTable())
+        {
+            entity->GetAttrTable()->AddColumn(a.GetAttrId());
+        }
+        entity->SetAttr(a);
+    }
+    Ptr<Message::SetTransform> msg = Message::SetTransform::Create();
+    msg->SetMatrix(transform);
+    entity->SendSync(msg.get());
+    if (existed)
+    {
+        Ptr<Message::AttributesUpdated> updated = Message::AttributesUpdated::Create();
+        entity->SendSync(updated.get());
+    }
+    else
+    {
+        entities->AttachEntity(entity);
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+/// a bool argument; false (with a log line) when it is missing or none of the six words
+bool
+BoolArg(const Util::CmdLineArgs& args, const char* name, bool& value)
+{
+    if (!HasArgs(args, { name }))
+    {
+        return false;
+    }
+    if (!ParseBoolText(args.GetString(name), value))
+    {
+        z_printf("Remote::SequencerCommand: '%s' is not a bool: '%s'!\n", name, args.GetString(name).Get());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool
+SequencerCommand::HandleCommand(const Util::CmdLineArgs& args)
+{
+    z_assert(args.GetCmdName() == "sequencercommand");
+    if (!Managers::SequencerManager::HasInstance())
+    {
+        return Missing("SequencerCommand", "no sequencer manager");
+    }
+    Managers::SequencerManager* manager = Managers::SequencerManager::Instance();
+    if (Managers::SequencerManager::Editing != manager->GetEditMode())
+    {
+        return true;
+    }
+    if (!HasArgs(args, { "command" }))
+    {
+        return false;
+    }
+    const zString& command = args.GetString("command");
+    Sequencer::TrackSequencer* seq = manager->GetEditedSequencer().get();
+    bool flag = false;
+    if (command == "play")
+    {
+        if (!BoolArg(args, "repeat", flag))
+            return false;
+        seq->SetRepeat(flag);
+        seq->Play();
+    }
+    else if (command == "pause")
+    {
+        seq->Pause();
+    }
+    else if ((command == "stop") || (command == "quit"))
+    {
+        seq->Pause();
+        seq->Rewind();
+        seq->SetRepeatCounter(1);
+        if (command == "quit")
+        {
+            manager->DiscardEditedSequence();
+        }
+    }
+    else if (command == "goto")
+    {
+        if (!HasArgs(args, { "frame" }))
+            return false;
+        seq->SetPlaybackPosition((float)args.GetInt("frame"));
+    }
+    else if (command == "settrackbarselection")
+    {
+        if (!HasArgs(args, { "ids" }))
+            return false;
+        Util::Array<zString> pieces = args.GetString("ids").Tokenize(";");
+        Util::Array<zGuid> guids;
+        for (const zString& p : pieces)
+        {
+            zGuid g = zGuid::FromString(p);
+            if (!g.IsValid())
+            {
+                z_printf("Remote::SequencerCommand: '%s' is not a GUID!\n", p.Get());
+                return false;
+            }
+            guids.Append(g);
+        }
+        manager->SetTrackBarSelection(guids);
+    }
+    else if (command == "setcameramode")
+    {
+        if (!HasArgs(args, { "mode" }))
+            return false;
+        const zString& mode = args.GetString("mode");
+        if (mode == "Static")
+            manager->SetCameraMode(0);
+        else if (mode == "Local")
+            manager->SetCameraMode(1);
+        else
+        {
+            z_printf("Remote::SequencerCommand: Not a valid camera mode: '%s'!\n", mode.Get());
+            return false;
+        }
+    }
+    else if (command == "setcameratotrackbar")
+    {
+        manager->FocusCameraOnSelection();
+    }
+    else if (command == "adoptcameratransform")
+    {
+        manager->SendCameraKey(true);
+    }
+    else if (command == "insertkey")
+    {
+        if (!BoolArg(args, "keyAll", flag))
+            return false;
+        manager->SendTransformKeys(flag, false);
+    }
+    else if (command == "iskeyall")
+    {
+        if (!BoolArg(args, "isKeyAll", flag))
+            return false;
+        manager->SetKeyAllTrackBars(flag);
+    }
+    else if (command == "animpatheditorenabled")
+    {
+        if (!BoolArg(args, "animPathEditorEnabled", flag))
+            return false;
+        manager->GetAnimPathEditor()->SetEnabled(flag);
+    }
+    else if (command == "updateAnim")
+    {
+        if (!HasArgs(args, { "guid" }))
+            return false;
+        zGuid g = zGuid::FromString(args.GetString("guid"));
+        if (g.IsValid())
+        {
+            Ptr<Sequencer::TrackBar> bar = seq->FindTrackBar(g);
+            if (bar.isvalid() && bar->IsA(Sequencer::CharacterBaseTrackBar::RTTI))
+            {
+                static_cast<Sequencer::CharacterBaseTrackBar*>(bar.get())->ReloadAnimation();
+            }
+        }
+    }
     return true;
 }
 

@@ -14,6 +14,12 @@
     @class Remote::CutsceneControl    "cutscenecontrol id=I cmd=C [animName=A]"
     @class Remote::LoadLevelCommand   "loadlevelcommand level=L": a new game on an existing level
     @class Remote::SetCamKeyRequest   "setcamkeyrequest": the camera as "SetCameraKeyHandler"
+    @class Remote::CreateEntity       "createentity category=C template=T id=I [transform=M]
+                                      [attr=NAME#VALUE ...]": an environment object ("_Environment"),
+                                      a tree ("Tree") or an entity, made or moved by its "_ID"
+    @class Remote::SequencerCommand   "sequencercommand command=C ...": playback, selection, camera,
+                                      keying and the path editor of the edited sequence; only while
+                                      the sequencer manager is editing (else "<ok>" and nothing)
     @class Remote::CreateSequence     XML "createsequence": the "TrackEditor" child becomes
                                       the edited sequence
     @class Remote::UpdatedSequenceData XML "updatedsequencedata": the "UpdatedData" child is
@@ -38,6 +44,8 @@ RemoteDeclareCommand(DeleteEntity, CommandHandler, const Util::CmdLineArgs& args
 RemoteDeclareCommand(CutsceneControl, CommandHandler, const Util::CmdLineArgs& args)
 RemoteDeclareCommand(LoadLevelCommand, CommandHandler, const Util::CmdLineArgs& args)
 RemoteDeclareCommand(SetCamKeyRequest, CommandHandler, const Util::CmdLineArgs& args)
+RemoteDeclareCommand(CreateEntity, CommandHandler, const Util::CmdLineArgs& args)
+RemoteDeclareCommand(SequencerCommand, CommandHandler, const Util::CmdLineArgs& args)
 RemoteDeclareCommand(CreateSequence, XmlCommandHandler, zStream& stream)
 RemoteDeclareCommand(UpdatedSequenceData, XmlCommandHandler, zStream& stream)
 #undef RemoteDeclareCommand
@@ -47,6 +55,10 @@ RemoteDeclareCommand(UpdatedSequenceData, XmlCommandHandler, zStream& stream)
 bool IsSafeName(const zString& name);
 /// 16 numbers separated by comma, blank or tab
 bool IsValidMatrixText(const zString& text);
+/// exactly count numbers separated by comma, blank or tab
+bool IsNumberList(const zString& text, int count);
+/// "1", "true", "yes", "on" and "0", "false", "no", "off" in any letter case; false for other texts
+bool ParseBoolText(const zString& text, bool& value);
 } // namespace Remote
 
 FoundationRegisterClass(Remote::TogglePause)
@@ -56,5 +68,7 @@ FoundationRegisterClass(Remote::DeleteEntity)
 FoundationRegisterClass(Remote::CutsceneControl)
 FoundationRegisterClass(Remote::LoadLevelCommand)
 FoundationRegisterClass(Remote::SetCamKeyRequest)
+FoundationRegisterClass(Remote::CreateEntity)
+FoundationRegisterClass(Remote::SequencerCommand)
 FoundationRegisterClass(Remote::CreateSequence)
 FoundationRegisterClass(Remote::UpdatedSequenceData)

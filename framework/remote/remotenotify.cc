@@ -106,6 +106,18 @@ TransformKey(const zGuid& trackBar, const matrix44& m, float frame, bool staticV
 }
 
 zString
+TransformKeyValues(const zGuid& trackBar, const vector3& p, const vector3& r, float frame, bool staticValue)
+{
+    const float degrees = 57.295776f;
+    zString s;
+    s.Format("<TransformKey trackBarGUID=\"%s\" position=\"%f,%f,%f\" rotation=\"%f,%f,%f\" scale=\"%f,%f,%f\" "
+             "frame=\"%f\" staticValue=\"%s\"/> ",
+             XmlEscape(trackBar.AsString()).Get(), p.x, p.y, p.z, r.x * degrees, r.y * degrees, r.z * degrees, 1.0f, 1.0f,
+             1.0f, frame, staticValue ? "true" : "false");
+    return s;
+}
+
+zString
 SetTransformKeys(const zString& keys)
 {
     zString s("<Command handlerClassName=\"SetTransformKeyHandler\">");
@@ -141,6 +153,37 @@ SetCameraKey(const matrix44& m)
     s.Format("<Command handlerClassName=\"SetCameraKeyHandler\" position=\"%f,%f,%f\" rotation=\"%f,%f,%f\"/>", p.x, p.y,
              p.z, -a.x, -a.y, -a.z);
     return Wrap(s);
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+PostObserver Observer = 0;
+}
+
+void
+SetPostObserver(PostObserver observer)
+{
+    Observer = observer;
+}
+
+/**
+    Nothing opens the remote server on its own; a tool that sends while
+    it is not there loses the notification instead of stopping.
+*/
+bool
+Post(const zString& text)
+{
+    if (Observer)
+    {
+        Observer(text);
+    }
+    if (!RemoteServer::HasInstance())
+    {
+        return false;
+    }
+    RemoteServer::Instance()->Send(text);
+    return true;
 }
 } // namespace Notify
 } // namespace Remote

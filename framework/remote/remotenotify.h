@@ -28,6 +28,9 @@ zString TrackEdit(const zString& trackedit);
 zString CameraMode(bool isStatic);
 /// one "TransformKey" element (rotation in degrees; scale of the rows, or 1 for the editor camera)
 zString TransformKey(const zGuid& trackBar, const matrix44& m, float frame, bool staticValue, bool unitScale);
+/// one "TransformKey" element of a key's own values (rotation in radians, sent in degrees; scale 1)
+zString TransformKeyValues(const zGuid& trackBar, const vector3& position, const vector3& rotation, float frame,
+                           bool staticValue);
 /// "SetTransformKeyHandler" around TransformKey elements
 zString SetTransformKeys(const zString& keys);
 /// one "RemoveKey" element
@@ -36,5 +39,11 @@ zString RemoveKey(const zGuid& trackBar, float frame);
 zString RemoteAnimPath(const zString& keys);
 /// "SetCameraKeyHandler": position and negated angles in radians
 zString SetCameraKey(const matrix44& m);
+
+/// hands a notification to the remote server; without one nothing is sent
+/// (false). An observer, when set, sees every notification posted.
+bool Post(const zString& text);
+typedef void (*PostObserver)(const zString& text);
+void SetPostObserver(PostObserver observer);
 } // namespace Notify
 } // namespace Remote

@@ -15,6 +15,11 @@
 #include "framework/managers/worldmanagers.h"
 #include "framework/properties/cameraproperty.h"
 #include "framework/properties/inputproperty.h"
+#include "framework/input2/inputserver.h"
+#include "framework/input2/keyboard.h"
+#include "framework/input2/mouse.h"
+#include "framework/leveleditor/animpatheditor.h"
+#include "framework/leveleditor/placementutil.h"
 #include "framework/sequencer/tracksequencer.h"
 
 FoundationImplementClass(Managers::SequencerManager, Game::Manager)
@@ -46,12 +51,24 @@ SequencerManager::SequencerManager() :
     this->editedSequencer = Sequencer::TrackSequencer::Create();
     this->editedSequencer->SetType(Sequencer::TrackSequencer::EDITED);
     this->editedSequencer->SetName("(edited)");
+    this->keyboard = Input2::Keyboard::Create();
+    this->mouse = Input2::Mouse::Create();
+    this->placementUtil = LevelEditor::PlacementUtil::Create();
+    this->placementUtil->SetKeyboard(this->keyboard);
+    this->placementUtil->SetMouse(this->mouse);
+    this->animPathEditor = LevelEditor::AnimPathEditor::Create();
+    this->animPathEditor->SetKeyboard(this->keyboard);
+    this->animPathEditor->SetMouse(this->mouse);
 }
 
 SequencerManager::~SequencerManager()
 {
     z_assert(Singleton);
     Singleton = 0;
+    if (Input2::InputServer::HasInstance())
+    {
+        this->placementUtil->RemoveHandlers();
+    }
     if (this->editedSequencer.isvalid())
     {
         this->editedSequencer->Discard();
@@ -319,6 +336,10 @@ SequencerManager::LoadEditedSequence(zStream& stream)
 {
     this->editedSequencer->Discard();
     this->editedSequenceLoaded = this->editedSequencer->Load(stream);
+    if (this->editedSequenceLoaded)
+    {
+        this->animPathEditor->Setup(this->editedSequencer, this->trackBarSelectionList);
+    }
     return this->editedSequenceLoaded;
 }
 
@@ -327,6 +348,8 @@ SequencerManager::DiscardEditedSequence()
 {
     this->editedSequencer->Discard();
     this->editedSequenceLoaded = false;
+    // the paths of the discarded bars go with them
+    this->animPathEditor->Setup(this->editedSequencer, this->trackBarSelectionList);
 }
 
 bool

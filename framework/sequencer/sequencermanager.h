@@ -16,6 +16,15 @@
     has no such camera. It also owns the sequence open in the track editor
     (type EDITED), the editing-mode state the track bars read, the editor's
     bar selection, and the fonts "DebugText" (12) and "SeqGUIText" (24).
+
+    The editing mode (sequenceeditmode.cc) lets the track editor's user
+    work in the running game: Control+E enters and leaves it; keys become
+    playback and track-edit notifications, the mouse flies the cut-scene
+    camera, the placement utility moves the objects of the selected bars
+    and the animation-path editor their keys, and an overlay shows the
+    selection and the frame. No frame hook calls UpdateEditMode: a host
+    that wants the mode calls it once per frame after the managers' frame
+    hooks; otherwise the mode stays off.
 */
 #include "engine/util/zguid.h"
 #include "framework/game/manager.h"
@@ -24,7 +33,23 @@
 class zFont2;
 class zStream;
 namespace Game { class Entity; }
-namespace Sequencer { class TrackSequencer; }
+namespace Graphics { class Entity; }
+namespace Input2
+{
+class Keyboard;
+class Mouse;
+} // namespace Input2
+namespace LevelEditor
+{
+class AnimPathEditor;
+class EditorView;
+class PlacementUtil;
+} // namespace LevelEditor
+namespace Sequencer
+{
+class TrackBar;
+class TrackSequencer;
+} // namespace Sequencer
 
 namespace Managers
 {
@@ -40,6 +65,14 @@ public:
         Editing = 2,
         EditLeaving = 3,
     };
+    /// the placement drag of the selected bars' objects
+    enum TransformEditState
+    {
+        TransformIdle = 0,
+        TransformDragging = 1,
+        TransformFinished = 2,
+        TransformCancelled = 3,
+    };
 
     SequencerManager();
     static SequencerManager* Instance();
@@ -53,6 +86,15 @@ public:
     void OnBeginFrame() override;
     /// discards the edited and the in-game sequences
     void OnDeactivate() override;
+    /// the editing mode's overlay, gizmos and paths (only while editing)
+    void OnRenderDebug() override;
+
+    /// the graphics entity a bar drives, or null
+    virtual Graphics::Entity* GetTrackBarEntity(const Ptr<Sequencer::TrackBar>& bar);
+    /// the capture key, then the animation-path editor
+    virtual void UpdateEditorTools();
+    /// one step of the editing mode
+    virtual void UpdateEditMode();
 
     /// an in-game sequence; it waits in the inactive pool
     void AddSequencer(const Ptr<Sequencer::TrackSequencer>& s);
@@ -90,8 +132,32 @@ public:
     bool IsCutscenePlaying() const { return this->cutscenePlaying; }
     int GetEditMode() const { return this->editMode; }
     void SetEditMode(int m) { this->editMode = m; }
-    void SetTrackBarSelection(const Util::Array<zGuid>& guids) { this->trackBarSelectionList = guids; }
+    /// a new selection ends a placement drag and goes to the path editor
+    void SetTrackBarSelection(const Util::Array<zGuid>& guids);
+    const Util::Array<zGuid>& GetTrackBarSelection() const { return this->trackBarSelectionList; }
     bool IsTrackBarSelected(const zGuid& guid) const { return 0 != this->trackBarSelectionList.Find(guid); }
+    /// 0 "Static", 1 "Local"
+    void SetCameraMode(int mode);
+    int GetCameraMode() const { return this->cameraMode; }
+    /// "SetTransformKeyHandler" for the selected bars, or every bar in window
+    void SendTransformKeys(bool allInWindow, bool staticValue);
+    /// the level camera as a key of the first selected bar when it is a camera bar
+    void SendCameraKey(bool staticValue);
+    /// the cut-scene camera at a viewing distance from the first selected bar's object
+    void FocusCameraOnSelection();
+    void SetKeyAllTrackBars(bool b) { this->keyAllTrackBars = b; }
+    bool GetKeyAllTrackBars() const { return this->keyAllTrackBars; }
+    int GetTransformEditState() const { return this->transformEditState; }
+    const Ptr<LevelEditor::AnimPathEditor>& GetAnimPathEditor() const { return this->animPathEditor; }
+    const Ptr<LevelEditor::PlacementUtil>& GetPlacementUtil() const { return this->placementUtil; }
+    const Ptr<Input2::Keyboard>& GetKeyboard() const { return this->keyboard; }
+    const Ptr<Input2::Mouse>& GetMouse() const { return this->mouse; }
+    /// the view the editing tools pick and draw with; null: the default view
+    void SetEditorView(LevelEditor::EditorView* view);
+    /// the overlay's texts: the selection and keying lines, the frame, the animation position
+    void GetOverlayLines(zString& selection, zString& frame, zString& animation) const;
+    /// the entities put to sleep for the editing mode
+    const Util::Array<Ptr<Game::Entity>>& GetDisabledTriggers() const { return this->disabledTriggers; }
     /// loaded on first use once the render device is open; null before or when it does not load
     zFont2* GetDebugTextFont();
     zFont2* GetGuiTextFont();
@@ -108,6 +174,19 @@ private:
     void ReportCameraRefused(Sequencer::TrackSequencer* s);
     static zFont2* LoadFont(const char* name, int height);
     void CreateCutsceneCamera();
+    void SendPlaybackCommand(const char* text);
+    void SendScrubCommand(float x, float y);
+    void SendTrackEditCommand(const char* text);
+    void HandleEditorKeys();
+    void UpdateTransformEditing();
+    void UpdateEditorCamera();
+    void SetTransformEditState(int state) { this->transformEditState = state; }
+    void DisableTriggers();
+    void RestoreTriggers();
+    /// the entities of the selected bars, in bar order, with their bars
+    void SelectedEntities(Util::Array<Graphics::Entity*>& entities, Util::Array<Ptr<Sequencer::TrackBar>>& bars);
+    /// the first selected bar when it is a camera bar; false (found false) when the guid names none
+    Ptr<Sequencer::TrackBar> FirstSelectedCameraBar(bool& found) const;
 
     static SequencerManager* Singleton;
     int editMode;
@@ -126,6 +205,17 @@ private:
     bool noCameraReported;
     bool debugFontTried = false;
     bool guiFontTried = false;
+
+    Util::Array<Ptr<Game::Entity>> disabledTriggers;
+    int transformEditState = TransformIdle;
+    bool keyAllTrackBars = false;
+    int cameraMode = 0;
+    bool cameraModeChanged = false;
+    bool cameraFocusedOnSelection = false;
+    Ptr<Input2::Keyboard> keyboard;
+    Ptr<Input2::Mouse> mouse;
+    Ptr<LevelEditor::PlacementUtil> placementUtil;
+    Ptr<LevelEditor::AnimPathEditor> animPathEditor;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::SequencerManager)

@@ -232,7 +232,7 @@ TEST_F(Kernel, StandardTreeAndClassPackage)
     EXPECT_TRUE(cl->IsA("zroot"));
     EXPECT_FALSE(this->ks->FindClass("zroot")->IsA("ztimeserver"));
     // a class that is not linked in is simply absent
-    EXPECT_EQ(nullptr, this->ks->FindClass("zmayatoolkitserver"));
+    EXPECT_EQ(nullptr, this->ks->FindClass("znotlinkedclass"));
 
     // registering a name again keeps the first class
     initCalls = 0;

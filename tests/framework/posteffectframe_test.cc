@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "engine/gfx2/zfogserver.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/variable/zvariableserver.h"
@@ -133,6 +134,11 @@ protected:
             this->server->Render();
             this->centre = this->Pixel(this->displayWidth / 2, this->displayHeight / 2);
             this->corner = this->Pixel(2, 2);
+            this->row.clear();
+            for (int x = 0; x < this->displayWidth; x++)
+            {
+                this->row.push_back(this->Pixel(x, this->displayHeight / 2));
+            }
             this->server->EndRender();
         }
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
@@ -147,6 +153,8 @@ protected:
     Ptr<PostEffects::PostEffectsServer> effects;
     TestSupport::RGB centre{};
     TestSupport::RGB corner{};
+    /// the middle row of the last frame
+    std::vector<TestSupport::RGB> row;
 };
 
 TEST_F(PostEffectFrame, SaturationZeroTurnsTheFrameGrey)
@@ -189,4 +197,40 @@ TEST_F(PostEffectFrame, FogCoversWhatLiesBeyondItsNearDistance)
     this->Frame("posteffect_fog_near");
     EXPECT_GE(this->centre[1], 253);
     EXPECT_LE(this->centre[0], 2);
+}
+
+// The box in focus, the background far behind it: the box keeps its
+// pixels, and the background beside its edge takes some of its colour.
+TEST_F(PostEffectFrame, DepthOfFieldBlursTheBackgroundAndKeepsTheFocusSharp)
+{
+    if (this->IsSkipped())
+    {
+        return;
+    }
+    this->Look();
+    this->Frame("posteffect_sharp");
+    const std::vector<TestSupport::RGB> sharp = this->row;
+    // the box's left edge on the middle row: the first pixel that is not the background
+    int edge = 0;
+    while (edge < this->displayWidth && sharp[edge] == this->corner)
+    {
+        edge++;
+    }
+    ASSERT_GT(edge, 12) << "the box leaves background to its left, wider than the filter";
+    ASSERT_LT(edge, this->displayWidth / 2);
+
+    PostEffects::DepthOfFieldParams dof;
+    dof.focusDistance = 3.5f;
+    dof.focusLength = 1.0f;
+    dof.filterSize = 8.0f;
+    this->effects->SetDepthOfField(dof);
+    this->effects->SetComposeFlags(3);
+    this->Frame("posteffect_dof");
+    EXPECT_EQ(sharp[this->displayWidth / 2], this->row[this->displayWidth / 2]) << "the box in focus stays as it is";
+    EXPECT_GT(this->row[edge - 2][0], sharp[edge - 2][0] + 10) << "the box's red bleeds onto the blurred background";
+    EXPECT_EQ(this->corner, this->row[2]) << "far from the box the blurred background is the background";
+
+    this->effects->SetComposeFlags(1);
+    this->Frame("posteffect_sharp_again");
+    EXPECT_EQ(sharp, this->row);
 }

@@ -40,6 +40,7 @@
 #include "framework/managers/timemanager.h"
 #include "framework/managers/worldhooks.h"
 #include "framework/message/cameramessages.h"
+#include "framework/leveleditor/animpatheditor.h"
 #include "framework/remote/remotenotify.h"
 #include "framework/remote/remoteserver.h"
 #include "framework/sequencer/sequencermanager.h"
@@ -973,4 +974,159 @@ TEST_F(RemoteLink, OpenCloseAndRegistry)
     EXPECT_EQ(12804, fresh->GetPortNum());
     fresh = 0;
     this->remote = 0;
+}
+
+//------------------------------------------------------------------------------
+// "sequencercommand" drives the edited sequence, only while the sequencer
+// manager is editing; bad arguments are "<error>" and the link goes on.
+TEST_F(RemoteLink, SequencerCommandDrivesTheEditedSequence)
+{
+    RemoteToolClient c;
+    Connect(c);
+    ASSERT_EQ("<ok>", c.Ask(XmlCommand("createsequence", SequenceXml()), this->pump));
+    const Ptr<Sequencer::TrackSequencer>& seq = this->sequencer->GetEditedSequencer();
+    ASSERT_EQ(5.0f, seq->GetPlaybackPosition());
+
+    // not editing: "<ok>" and nothing, not even a missing "command"
+    for (const char* line : { "sequencercommand command=goto frame=12", "sequencercommand", "sequencercommand command=quit" })
+    {
+        EXPECT_EQ("<ok>", c.Ask(line, this->pump)) << line;
+    }
+    EXPECT_EQ(5.0f, seq->GetPlaybackPosition());
+    EXPECT_TRUE(this->sequencer->IsEditedSequenceLoaded());
+
+    this->sequencer->SetEditMode(Managers::SequencerManager::Editing);
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=goto frame=12", this->pump));
+    EXPECT_EQ(12.0f, seq->GetPlaybackPosition());
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=goto frame=x", this->pump));
+    EXPECT_EQ(0.0f, seq->GetPlaybackPosition());
+
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=play repeat=TRUE", this->pump));
+    EXPECT_EQ(Sequencer::TrackSequencer::PLAYING, seq->GetState());
+    EXPECT_TRUE(seq->GetRepeat());
+    seq->SetRepeatCounter(3);
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=goto frame=7", this->pump));
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=stop", this->pump));
+    EXPECT_EQ(Sequencer::TrackSequencer::PAUSED, seq->GetState());
+    EXPECT_EQ(0.0f, seq->GetPlaybackPosition());
+    EXPECT_EQ(1, seq->GetRepeatCounter());
+
+    // two GUIDs and a trailing ";"
+    EXPECT_EQ("<ok>", c.Ask(std::string("sequencercommand command=settrackbarselection ids=\"") + GuidB + ";" + GuidA + ";\"",
+                            this->pump));
+    ASSERT_EQ(2, this->sequencer->GetTrackBarSelection().Size());
+    EXPECT_TRUE(this->sequencer->GetTrackBarSelection()[0] == zGuid::FromString(GuidB));
+    EXPECT_TRUE(this->sequencer->IsTrackBarSelected(zGuid::FromString(GuidA)));
+
+    const std::string updateA = std::string("sequencercommand command=updateAnim guid=") + GuidA;
+    struct Case
+    {
+        std::string line;
+        const char* reply;
+    } cases[] = {
+        { "sequencercommand command=setcameramode mode=Local", "<ok>" },
+        { "sequencercommand command=setcameramode mode=static", "<error>" },
+        { "sequencercommand command=setcameramode", "<error>" },
+        { "sequencercommand", "<error>" },
+        { "sequencercommand command=play repeat=maybe", "<error>" },
+        { "sequencercommand command=play", "<error>" },
+        { "sequencercommand command=settrackbarselection ids=nonsense", "<error>" },
+        { "sequencercommand command=iskeyall isKeyAll=on", "<ok>" },
+        { "sequencercommand command=animpatheditorenabled animPathEditorEnabled=1", "<ok>" },
+        { "sequencercommand command=updateAnim guid=00000000-0000-0000-0000-000000000000", "<ok>" },
+        { updateA, "<ok>" },
+        { "sequencercommand command=dance", "<ok>" },
+        { "sequencercommand command=Pause", "<ok>" },
+    };
+    for (const Case& k : cases)
+    {
+        EXPECT_EQ(k.reply, c.Ask(k.line, this->pump)) << k.line;
+    }
+    // the selected bars move nothing: a key message without keys, then the reply
+    c.SendText("sequencercommand command=insertkey keyAll=false");
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TrackEditor><Command handlerClassName=\"SetTransformKeyHandler\">"
+              "</Command></TrackEditor>",
+              c.ReadText(this->pump));
+    EXPECT_EQ("<ok>", c.ReadText(this->pump));
+    EXPECT_EQ(1, this->sequencer->GetCameraMode());
+    EXPECT_TRUE(this->sequencer->GetKeyAllTrackBars());
+    EXPECT_TRUE(this->sequencer->GetAnimPathEditor()->IsEnabled());
+
+    EXPECT_EQ("<ok>", c.Ask("sequencercommand command=quit", this->pump));
+    EXPECT_FALSE(this->sequencer->IsEditedSequenceLoaded());
+    this->sequencer->SetEditMode(Managers::SequencerManager::EditOff);
+    EXPECT_TRUE(StillAnswering());
+}
+
+// "createentity" makes an entity of a category and finds it again by its
+// id; peers' faults are "<error>" and change nothing.
+TEST_F(RemoteLink, CreateEntityMakesAndUpdatesByItsId)
+{
+    RemoteToolClient c;
+    Connect(c);
+    auto byId = [this](const char* id) -> Game::Entity* {
+        for (const Ptr<Game::Entity>& e : this->entities->GetEntities())
+            if (e->IsActive() && e->HasAttr(Attr::_ID) && e->GetString(Attr::_ID) == id)
+                return e.get();
+        return 0;
+    };
+    // no template: the row comes from the "attr" values; the later value wins
+    EXPECT_EQ("<ok>", c.Ask("createentity category=Thing template=\"\" id=box1 attr=TestStringAttr#first "
+                            "attr=TestStringAttr#second attr=TestIntAttr#-12abc attr=NoSuchAttr#5 "
+                            "attr=TestVector3Attr#1,2,3",
+                            this->pump));
+    Game::Entity* e = byId("box1");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(zString("Thing"), e->GetCategory());
+    EXPECT_EQ(zString("second"), e->GetString(Attr::TestStringAttr));
+    EXPECT_EQ(-12, e->GetInt(Attr::TestIntAttr));
+    EXPECT_TRUE(e->GetVector3(Attr::TestVector3Attr).isequal(vector3(1, 2, 3), 0.0f));
+    const int before = (int)this->entities->GetEntities().Size();
+
+    // bools: only the false words are false, in any letter case
+    struct Bool
+    {
+        const char* text;
+        bool value;
+    } bools[] = { { "0", false }, { "false", false }, { "FALSE", false }, { "No", false }, { "off", false },
+                  { "1", true },  { "true", true },   { "anything", true } };
+    for (const Bool& b : bools)
+    {
+        // the same id again: the entity is updated, whatever the category says
+        std::string line = std::string("createentity category=RemoteCamera template=\"\" id=box1 attr=TestBoolAttr#") + b.text;
+        EXPECT_EQ("<ok>", c.Ask(line, this->pump)) << line;
+        EXPECT_EQ(b.value, byId("box1")->GetBool(Attr::TestBoolAttr)) << b.text;
+    }
+    EXPECT_EQ(before, (int)this->entities->GetEntities().Size());
+    EXPECT_EQ(zString("Thing"), byId("box1")->GetCategory());
+
+    // from a template of the category
+    EXPECT_EQ("<ok>", c.Ask("createentity category=RemoteCamera template=RemoteCamera id=cam2", this->pump));
+    ASSERT_TRUE(byId("cam2"));
+    EXPECT_EQ(zString("RemoteCamera"), byId("cam2")->GetCategory());
+    EXPECT_EQ(zString("RemoteCamera"), byId("cam2")->GetString(Attr::Id));
+
+    const char* hostile[] = {
+        "createentity category=Nope template=\"\" id=x1",
+        "createentity category=RemoteCamera template=Nope id=x2",
+        "createentity category=Thing template=\"\" id=x3 attr=#",
+        "createentity category=Thing template=\"\" id=x4 attr=\"\"",
+        "createentity category=Thing template=\"\" id=x5 attr=TestVector3Attr#1,2",
+        "createentity category=Thing template=\"\" id=x6 attr=TestVector4Attr#1,2,3,4,5",
+        "createentity category=Thing template=\"\" id=x7 attr=Transform#1,2,3",
+        "createentity category=Thing template=\"\" id=x8 transform=1,2,3",
+        "createentity category=Thing template=\"\" id=x9 attr=Graphics#../../etc/passwd",
+        "createentity category=Thing template=\"\" id=x10 attr=Graphics#/abs/box",
+        "createentity category=Thing template=\"\" id=x11 attr=Physics#home:box",
+        "createentity category=_Environment template=../box id=x12",
+        "createentity category=Tree template=oak id=x13",
+        "createentity category=Thing template=\"\"",
+        "createentity category=\"\" template=\"\" id=x14",
+    };
+    for (const char* line : hostile)
+    {
+        EXPECT_EQ("<error>", c.Ask(line, this->pump)) << line;
+    }
+    EXPECT_EQ(before + 1, (int)this->entities->GetEntities().Size());
+    EXPECT_TRUE(StillAnswering());
 }

@@ -13,6 +13,10 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiwindow.h"
 #include "engine/input/zinputserver.h"
+#include "engine/kernel/ztimeserver.h"
+#include "engine/mayatoolkit/zmayatoolkitserver.h"
+#include "engine/tools/znodelist.h"
+#include "engine/variable/zvariableserver.h"
 #include "engine/script/ztclserver.h"
 #include "support/kernel.h"
 #include "support/recordinggfxserver.h"
@@ -96,5 +100,41 @@ TEST(SystemGuiSlot, OpensTheServerAndTellsWhetherTheMouseIsOverIt)
     input->RemoveInputHandler(rec.get());
     input->Close();
     input = 0;
+    gui->Release();
+}
+
+TEST(SystemGuiSlot, OpensTheViewerToolsWithTheGuiAndTriggersThem)
+{
+    TestSupport::TestKernel ks;
+    TestSupport::RecordingGfxServer::Install(ks.get());
+    zTclServer* tcl = (zTclServer*)ks->New("ztclserver", "/sys/servers/script");
+    tcl->SetFailOnError(false);
+    zString result;
+    tcl->Run("proc OnGuiServerOpen {} {}; proc OnGuiServerClose {} {}", result);
+    zVariableServer* vs = (zVariableServer*)ks->New("zvariableserver", "/sys/servers/variable");
+    ks->New("zinputserver", "/sys/servers/input");
+    zGuiServer* gui = (zGuiServer*)ks->New("zguiserver", "/sys/servers/gui");
+
+    Ptr<Application::SystemGuiAppServer> slot = Application::SystemGuiAppServer::Create();
+    ASSERT_TRUE(slot->Open());
+    // the scratch scene with its standard light, and the live-edit server
+    ASSERT_TRUE(zNodeList::HasInstance());
+    zNodeList* list = zNodeList::Instance();
+    EXPECT_TRUE(list->IsOpen());
+    EXPECT_NE(nullptr, ks->Lookup("/usr/scene/default/stdlight/l"));
+    EXPECT_TRUE(zMayaToolkitServer::HasInstance());
+    EXPECT_EQ(zMayaToolkitServer::Instance(), ks->Lookup("/sys/servers/mayatoolkit"));
+
+    ks->GetTimeServer()->ResetTime();
+    slot->Trigger();
+    float t = list->GetRenderContextAt(0)->GetVariable(vs->GetVariableHandleByName("time"))->GetFloat();
+    EXPECT_LE(0.0f, t);
+    EXPECT_GT(0.4f, t);  // the time server's, not the initial 0.5
+
+    slot->Close();
+    EXPECT_FALSE(zNodeList::HasInstance());
+    EXPECT_FALSE(zMayaToolkitServer::HasInstance());
+    EXPECT_EQ(nullptr, ks->Lookup("/usr/scene"));
+    slot = 0;
     gui->Release();
 }

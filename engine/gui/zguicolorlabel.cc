@@ -1,0 +1,76 @@
+//------------------------------------------------------------------------------
+//  zguicolorlabel.cc
+//------------------------------------------------------------------------------
+#include "engine/gui/zguicolorlabel.h"
+
+#include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/ztexture2.h"
+#include "engine/gui/zguiserver.h"
+#include "engine/gui/zguiskin.h"
+#include "engine/kernel/zclasspackage.h"
+#include "foundation/core/debug.h"
+
+zImplementClass("zguicolorlabel", zGuiColorLabel, "zguiwidget", nullptr)
+
+zGuiColorLabel::zGuiColorLabel() :
+    color(1.0f, 1.0f, 1.0f, 1.0f)
+{
+}
+
+zGuiColorLabel::~zGuiColorLabel()
+{
+    if (this->refTexture.isvalid())
+    {
+        this->refTexture->Release();
+    }
+}
+
+void
+zGuiColorLabel::OnShow()
+{
+    zGuiWidget::OnShow();
+    zGuiSkin* skin = zGuiServer::Instance()->GetSkin();
+    zString name = "white";
+    if (skin)
+    {
+        name = skin->GetTexturePrefix() + name + skin->GetTexturePostfix();
+    }
+    if (this->refTexture.isvalid())
+    {
+        this->refTexture->Release();
+    }
+    zTexture2* tex = zGfxServer2::Instance()->NewTexture(name);
+    if (!tex->IsLoaded())
+    {
+        tex->SetFilename(name);
+        if (!tex->Load())
+        {
+            z_error("zGuiColorLabel: failed to load texture '%s'!\n", name.Get());
+        }
+    }
+    this->refTexture = tex;
+}
+
+void
+zGuiColorLabel::OnHide()
+{
+    if (this->refTexture.isvalid())
+    {
+        this->refTexture->Release();
+        this->refTexture.invalidate();
+    }
+    zGuiWidget::OnHide();
+}
+
+bool
+zGuiColorLabel::Render()
+{
+    if (!this->shown)
+    {
+        return false;
+    }
+    z_assert_as(this->refTexture.isvalid(), "this->refTexture.isvalid()");
+    zGuiServer::Instance()->DrawTexture(this->GetScreenSpaceRect(), zGuiRect(0.0f, 0.0f, 1.0f, 1.0f), this->color,
+                                        this->refTexture.get());
+    return true;
+}
