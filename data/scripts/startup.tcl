@@ -27,13 +27,30 @@ proc OnGraphicsStartup {} {
 proc OnGraphicsShutdown {} {
 }
 
-# Runs once when the input server opens.
+# The stock mappings, for use between beginmap and endmap: a wheel click
+# towards the user ("-zbtn") holds "ScrollUp" for that frame, which moves a
+# system GUI text view's lines up; a click away ("+zbtn") holds "ScrollDown".
+proc MapStockInput {input} {
+    $input.map "relmouse0:-zbtn.down" ScrollUp
+    $input.map "relmouse0:+zbtn.down" ScrollDown
+}
+
+# Runs once when the input server opens. A map batch replaces every
+# mapping, so a script that maps more calls MapStockInput in its own batch.
 proc OnMapInput {} {
+    set input /sys/servers/input
+    if {![exists $input]} {
+        return
+    }
+    $input.beginmap
+    MapStockInput $input
+    $input.endmap
 }
 
 # Run when the system GUI server opens and closes: a user and a system skin
 # of the stock atlas (scripts/make_gui_skin.py), each with the interface
-# click of the banks, set before any window is made.
+# click of the banks, set before any window is made; then the dock, shown
+# with the system GUI ("togglesystemgui", which no stock key calls).
 proc OnGuiServerOpen {} {
     set gui /sys/servers/gui
     source home:data/scripts/guiskin.tcl
@@ -54,6 +71,8 @@ proc OnGuiServerOpen {} {
     new zguitooltip $root/Tooltip
     new zguimousecursor $root/GuiMouseCursor
     $gui.setdragbox [new zguidragbox $root/DragBox]
+    # the dock of the developer tools, in the system root window
+    /sys/servers/gui.newwindow zguidockwindow true
 }
 
 proc OnGuiServerClose {} {

@@ -16,20 +16,30 @@ zImplementClass("zguimessagebox", zGuiMessageBox, "zguiclientwindow", nullptr)
 
 namespace
 {
+// the skin's text font: no skin command sets it
+const char* const TextFont = "GuiDefault";
+
 zGuiTextButton*
-NewButton(const char* name, const char* text, zGuiSkin* skin, const vector2& size)
+NewButton(zKernelServer* ks, const char* name, const char* text, const char* font, const vector2& size,
+          const vector4& color)
 {
-    zGuiTextButton* b = (zGuiTextButton*)zKernelServer::Instance()->New("zguitextbutton", name);
+    zGuiTextButton* b = (zGuiTextButton*)ks->New("zguitextbutton", name);
     b->SetText(text);
-    b->SetFont(skin->GetButtonFont().IsValid() ? skin->GetButtonFont().Get() : "GuiSmall");
+    b->SetFont(font);
     b->SetAlignment(zGuiTextLabel::Center);
     b->SetDefaultBrush("button_n");
     b->SetPressedBrush("button_p");
     b->SetHighlightBrush("button_h");
     b->SetMinSize(size);
     b->SetMaxSize(size);
-    b->SetColor(skin->GetButtonTextColor());
+    b->SetColor(color);
     return b;
+}
+
+float
+Max(float a, float b)
+{
+    return a > b ? a : b;
 }
 } // namespace
 
@@ -42,8 +52,6 @@ zGuiMessageBox::zGuiMessageBox() :
 {
 }
 
-zGuiMessageBox::~zGuiMessageBox() = default;
-
 //------------------------------------------------------------------------------
 void
 zGuiMessageBox::OnShow()
@@ -51,7 +59,7 @@ zGuiMessageBox::OnShow()
     zGuiServer* gui = zGuiServer::Instance();
     zGuiSkin* skin = gui->GetSkin();
     z_assert_as(skin, "skin");
-    this->SetFlags((this->GetFlags() | Movable) & ~(Resizable | Closeable));
+    this->flags = (unsigned short)((this->flags | Movable) & ~(Resizable | Closeable));
     if (!this->GetDefaultBrush())
     {
         this->SetDefaultBrush("bgmessagebox");
@@ -59,18 +67,19 @@ zGuiMessageBox::OnShow()
     zGuiClientWindow::OnShow();
 
     zKernelServer* ks = zKernelServer::Instance();
-    zGuiFormLayout* form = this->refFormLayout.get();
-    ks->PushCwd(form);
+    zGuiFormLayout* layout = this->refFormLayout.get();
+    ks->PushCwd(layout);
+
     zGuiTextLabel* label = (zGuiTextLabel*)ks->New("zguitextlabel", "TextLabel");
     z_assert_as(label, "textLabel");
-    label->SetText(this->message.Get());
-    label->SetFont("GuiDefault");
+    label->SetText(this->message.IsValid() ? this->message.Get() : "");
+    label->SetFont(TextFont);
     label->SetColor(skin->GetTextColor());
     label->SetClipping(false);
     label->SetAlignment(zGuiTextLabel::Center);
     label->SetWordBreak(true);
     label->SetVCenter(true);
-    form->AttachForm(label, zGuiFormLayout::Top, 0.0f);
+    layout->AttachForm(label, zGuiFormLayout::Top, 0.0f);
 
     zGuiButton* icon = 0;
     if (this->iconBrush.IsValid())
@@ -78,57 +87,61 @@ zGuiMessageBox::OnShow()
         icon = (zGuiButton*)ks->New("zguibutton", "iconbutton");
         z_assert_as(icon, "iconButton");
         icon->SetDisabledBrush(this->iconBrush.Get());
-        const vector2 s = gui->ComputeScreenSpaceBrushSize(this->iconBrush.Get());
-        icon->SetMinSize(s);
-        icon->SetMaxSize(s);
+        const vector2 iconSize = gui->ComputeScreenSpaceBrushSize(this->iconBrush.Get());
+        icon->SetMinSize(iconSize);
+        icon->SetMaxSize(iconSize);
         icon->Disable();
         icon->OnShow();
         this->refIconButton = icon;
-        form->AttachForm(icon, zGuiFormLayout::Left, -0.007f);
-        form->AttachForm(icon, zGuiFormLayout::Top, -0.01f);
-        form->AttachWidget(label, zGuiFormLayout::Left, icon, 0.0f);
+        layout->AttachForm(icon, zGuiFormLayout::Left, -0.007f);
+        layout->AttachForm(icon, zGuiFormLayout::Top, -0.01f);
+        layout->AttachWidget(label, zGuiFormLayout::Left, icon, 0.0f);
     }
     else
     {
-        form->AttachForm(label, zGuiFormLayout::Left, 0.0f);
+        layout->AttachForm(label, zGuiFormLayout::Left, 0.0f);
     }
 
     const vector2 s = gui->ComputeScreenSpaceBrushSize("button_n");
+    const zString& buttonFont = skin->GetButtonFont();
     if (Ok == this->messageBoxType || OkCancel == this->messageBoxType)
     {
-        zGuiTextButton* ok = NewButton("OkButton", this->okText.Get(), skin, s);
+        zGuiTextButton* ok = NewButton(ks, "OkButton", this->okText.IsValid() ? this->okText.Get() : "",
+                                       buttonFont.Get(), s, skin->GetButtonTextColor());
         z_assert_as(ok, "okButton");
         if (icon)
         {
-            form->AttachWidget(ok, zGuiFormLayout::Left, icon, 0.005f);
+            layout->AttachWidget(ok, zGuiFormLayout::Left, icon, 0.005f);
         }
         else if (Ok == this->messageBoxType)
         {
-            form->AttachPos(ok, zGuiFormLayout::HCenter, 0.5f);
+            layout->AttachPos(ok, zGuiFormLayout::HCenter, 0.5f);
         }
         else
         {
-            form->AttachForm(ok, zGuiFormLayout::Left, 0.005f);
+            layout->AttachForm(ok, zGuiFormLayout::Left, 0.005f);
         }
-        form->AttachForm(ok, zGuiFormLayout::Bottom, 0.005f);
+        layout->AttachForm(ok, zGuiFormLayout::Bottom, 0.005f);
         ok->OnShow();
         this->refOkButton = ok;
-        form->AttachForm(label, zGuiFormLayout::Right, 0.005f);
-        form->AttachWidget(label, zGuiFormLayout::Bottom, ok, 0.005f);
+        layout->AttachForm(label, zGuiFormLayout::Right, 0.005f);
+        layout->AttachWidget(label, zGuiFormLayout::Bottom, ok, 0.005f);
     }
     if (OkCancel == this->messageBoxType)
     {
-        zGuiTextButton* cancel = NewButton("CancelButton", this->cancelText.Get(), skin, s);
+        zGuiTextButton* cancel =
+            NewButton(ks, "CancelButton", this->cancelText.IsValid() ? this->cancelText.Get() : "",
+                      buttonFont.Get(), s, skin->GetButtonTextColor());
         z_assert_as(cancel, "cancelButton");
-        form->AttachForm(cancel, zGuiFormLayout::Right, 0.005f);
-        form->AttachForm(cancel, zGuiFormLayout::Bottom, 0.005f);
+        layout->AttachForm(cancel, zGuiFormLayout::Right, 0.005f);
+        layout->AttachForm(cancel, zGuiFormLayout::Bottom, 0.005f);
         cancel->OnShow();
         this->refCancelButton = cancel;
     }
     if (NoButtons == this->messageBoxType)
     {
-        form->AttachForm(label, zGuiFormLayout::Right, 0.005f);
-        form->AttachForm(label, zGuiFormLayout::Bottom, 0.005f);
+        layout->AttachForm(label, zGuiFormLayout::Right, 0.005f);
+        layout->AttachForm(label, zGuiFormLayout::Bottom, 0.005f);
     }
     label->OnShow();
     this->refTextLabel = label;
@@ -137,9 +150,9 @@ zGuiMessageBox::OnShow()
     vector2 size = gui->ComputeScreenSpaceBrushSize(this->GetDefaultBrush());
     if (this->autoSize)
     {
-        const vector2 t = label->GetTextExtent();
-        size.x = size.x > 1.2f * t.x ? size.x : 1.2f * t.x;
-        size.y = size.y > 1.2f * t.y ? size.y : 1.2f * t.y;
+        const vector2 extent = label->GetTextExtent();
+        size.x = Max(size.x, 1.2f * extent.x);
+        size.y = Max(size.y, 1.2f * extent.y);
     }
     this->SetMinSize(size);
     this->SetMaxSize(size);
@@ -176,16 +189,16 @@ zGuiMessageBox::OnHide()
 void
 zGuiMessageBox::OnEvent(const zGuiEvent& event)
 {
-    zGuiWidget* w = event.GetWidget();
-    if (w && zGuiEvent::ButtonUp == event.GetType())
+    if (zGuiEvent::ButtonUp == event.GetType() && event.GetWidget())
     {
-        if (w == this->refOkButton.get_unsafe())
+        zGuiWidget* w = event.GetWidget();
+        if (this->refOkButton.isvalid() && w == this->refOkButton.get_unsafe())
         {
             this->Close();
             this->OnOk();
             this->PutEvent(zGuiEvent::DialogOk);
         }
-        else if (w == this->refCancelButton.get_unsafe())
+        else if (this->refCancelButton.isvalid() && w == this->refCancelButton.get_unsafe())
         {
             this->Close();
             this->OnCancel();

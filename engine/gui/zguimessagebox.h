@@ -3,13 +3,13 @@
 /**
     @class zGuiMessageBox
 
-    A small client window with a message, an optional icon and "Ok" and
-    "Cancel" buttons (kernel class "zguimessagebox", under
-    "zguiclientwindow"). Releasing a button closes the box, runs OnOk or
-    OnCancel and raises "DialogOk" or "DialogCancel" from the box. It is
-    centred on the screen, of the size of its background brush
-    ("bgmessagebox" unless set), or larger to fit the text with autoSize.
-    The settings take effect at the next show.
+    A centred dialog with a message, an optional icon and "Ok" / "Cancel"
+    buttons (kernel class "zguimessagebox", under "zguiclientwindow"). A
+    released button closes the box, calls OnOk or OnCancel and raises
+    "DialogOk" or "DialogCancel" with the box as widget, once. The window is
+    the size of its background brush ("bgmessagebox" unless one was set),
+    or with autoSize at least 1.2 times the message. Text, captions, type,
+    icon and autoSize take effect at the next show.
 */
 #include "engine/gui/zguiclientwindow.h"
 
@@ -26,35 +26,35 @@ public:
     };
 
     zGuiMessageBox();
-
     void OnShow() override;
     void OnHide() override;
     void OnEvent(const zGuiEvent& event) override;
-    /// the Ok button was released; nothing here
+    /// hooks of the released buttons; nothing here
     virtual void OnOk() {}
-    /// the Cancel button was released; nothing here
     virtual void OnCancel() {}
 
     void SetText(const char* text) { this->message = text ? text : ""; }
     const char* GetText() const { return this->message.Get(); }
     void SetOkText(const char* text) { this->okText = text ? text : ""; }
     void SetCancelText(const char* text) { this->cancelText = text ? text : ""; }
-    void SetType(int t) { this->messageBoxType = t; }
+    void SetType(int type) { this->messageBoxType = type; }
     int GetType() const { return this->messageBoxType; }
-    /// empty: no icon
+    /// a brush name, or null or "" for no icon
     void SetIconBrush(const char* brush) { this->iconBrush = brush ? brush : ""; }
     void SetAutoSize(bool b) { this->autoSize = b; }
-
-    zGuiTextButton* GetOkButton() const { return this->refOkButton.get_unsafe(); }
-    zGuiTextButton* GetCancelButton() const { return this->refCancelButton.get_unsafe(); }
+    zGuiTextLabel* GetTextLabel() const { return this->refTextLabel.get_unsafe(); }
+    zGuiWidget* GetOkButton() const { return this->refOkButton.get_unsafe(); }
+    zGuiWidget* GetCancelButton() const { return this->refCancelButton.get_unsafe(); }
+    zGuiWidget* GetIconButton() const { return this->refIconButton.get_unsafe(); }
 
 protected:
-    ~zGuiMessageBox() override;
+    ~zGuiMessageBox() override = default;
 
+private:
     zRef<zGuiTextLabel> refTextLabel;
-    zRef<zGuiTextButton> refOkButton;
-    zRef<zGuiTextButton> refCancelButton;
-    zRef<zGuiButton> refIconButton;
+    zRef<zGuiWidget> refOkButton;
+    zRef<zGuiWidget> refCancelButton;
+    zRef<zGuiWidget> refIconButton;
     zString message;
     zString okText;
     zString cancelText;

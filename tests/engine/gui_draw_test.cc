@@ -7,6 +7,11 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +19,14 @@
 #include "engine/gui/zguibrush.h"
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
+#include "engine/gui/zguislider2.h"
+#include "engine/gui/zguitextentry.h"
+#include "engine/gui/zguitextview.h"
 #include "engine/gui/zguiwidget.h"
 #include "engine/gui/zguiwindow.h"
 #include "engine/input/zinputserver.h"
 #include "engine/kernel/ztimeserver.h"
+#include "engine/util/zeditline.h"
 #include "support/ddsfile.h"
 #include "support/devicefixture.h"
 #include <SDL.h>
@@ -301,6 +310,188 @@ TEST_P(GuiStockSkin, CursorVisibilityReachesTheWindow)
         this->Frame([] {});
         EXPECT_EQ(c.shown, SDL_ShowCursor(SDL_QUERY)) << (int)c.mode;
     }
+}
+
+// The widgets on the real device with the stock skin: a text view of 40
+// wrapped lines shows its slider at its right edge and lines of text; a
+// text entry holding "é" draws one glyph with its accent, and its cursor
+// right of it while editing. HALVANE_KEEP_SHOTS=<dir> keeps the frame.
+TEST_P(GuiStockSkin, ATextViewWithItsSliderAndATextEntryWithItsCursor)
+{
+    const int w = this->displayWidth, h = this->displayHeight;
+    this->ks->PushCwd(this->ks->Lookup("/res/gui"));
+    zGuiWindow* root = (zGuiWindow*)this->ks->New("zguiwindow", "ShotRoot");
+    this->ks->PopCwd();
+    this->gui->SetRootWindowPointer(root);
+    root->SetRect(zGuiRect(0, 0, 1, 1));
+    zGuiWindow* win = this->gui->NewWindow("zguiwindow", true);
+    ASSERT_NE(nullptr, win);
+    win->SetRect(zGuiRect(0, 0, 1, 1));
+
+    this->ks->PushCwd(win);
+    zGuiTextView* view = (zGuiTextView*)this->ks->New("zguitextview", "View");
+    zGuiTextEntry* entry = (zGuiTextEntry*)this->ks->New("zguitextentry", "Entry");
+    this->ks->PopCwd();
+    const zGuiRect viewRect(0.05f, 0.05f, 0.6f, 0.6f);
+    view->SetShown(false);
+    view->SetDefaultBrush("list_background");
+    view->SetFont("GuiSmall");
+    view->SetRect(viewRect);
+    view->Show();
+    // twenty sentences, each wrapped into two lines of the view's width
+    view->ApplyFont();
+    const float wrapWidth = this->gfx->GetTextExtent("Line 00: the quick brown fox jumps").x;
+    for (int i = 0; i < 20; i++)
+    {
+        char text[160];
+        snprintf(text, sizeof(text), "Line %02d: the quick brown fox jumps over the lazy dog", i);
+        zString wrapped;
+        zGuiTextView::WrapText(text, zGuiRect(0, 0, wrapWidth, 1), wrapped);
+        view->AppendText(wrapped.Get());
+    }
+    ASSERT_EQ(40, view->GetNumLines());
+    view->UpdateSlider();
+
+    const zGuiRect entryRect(0.05f, 0.7f, 0.3f, 0.75f);
+    entry->SetShown(false);
+    entry->SetFont("GuiDefault");
+    entry->SetColor(vector4(0, 0, 0, 1));
+    entry->SetDefaultBrush("textentry_n");
+    entry->SetPressedBrush("textentry_n");
+    entry->SetHighlightBrush("textentry_n");
+    entry->SetCursorBrush("textcursor");
+    entry->SetAlignment(zGuiTextLabel::Left);
+    entry->SetRect(entryRect);
+    entry->Show();
+
+    this->gui->Trigger();
+    this->gui->Trigger();
+    zGuiSlider2* slider = view->GetSlider();
+    ASSERT_NE(nullptr, slider);
+    ASSERT_TRUE(slider->IsShown());
+
+    auto frame = [&](const char* utf8, bool editing) {
+        entry->GetLineEditor()->SetContentUTF8(zString(utf8));
+        entry->SetActive(editing);
+        if (editing)
+            entry->GetLineEditor()->CursorEnd();
+        return this->Frame([] {});
+    };
+    std::vector<unsigned char> plain = frame("e", false);
+    std::vector<unsigned char> accent = frame("\xc3\xa9", false);
+    std::vector<unsigned char> px = frame("\xc3\xa9", true);
+    ASSERT_FALSE(px.empty());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        this->gfx->SaveScreenshot((std::string(keep) + "/gui_textview_entry.png").c_str(), zTexture2::PNG);
+
+    auto box = [&](const zGuiRect& r) {
+        return std::array<int, 4>{ (int)(r.left * w), (int)(r.top * h), (int)(r.right * w), (int)(r.bottom * h) };
+    };
+    // the slider: its own pixels along the view's right edge, unlike the list background left of it
+    const zGuiRect sr = slider->GetScreenSpaceRect();
+    EXPECT_GT(sr.left, viewRect.left + 0.4f);
+    EXPECT_NEAR(viewRect.right, sr.right, 0.01f);
+    EXPECT_NEAR(viewRect.top, sr.top, 0.03f);
+    EXPECT_NEAR(viewRect.bottom, sr.bottom, 0.03f);
+    const auto s = box(sr);
+    const TestSupport::RGB listBg = this->At(px, s[0] - 4, (s[1] + s[3]) / 2);
+    EXPECT_GT(this->Other(px, s[0] + 1, s[1] + 1, s[2] - 1, s[3] - 1, listBg), (s[2] - s[0]) * (s[3] - s[1]) / 4);
+    auto dark = [&](const std::vector<unsigned char>& f, int x, int y, int limit = 450) {
+        const TestSupport::RGB c = this->At(f, x, y);
+        return c[0] + c[1] + c[2] < limit;
+    };
+    // lines of dark text on the light list, separated by rows without text
+    const auto v = box(viewRect);
+    int textRows = 0, runs = 0;
+    bool inRun = false;
+    for (int y = v[1] + 2; y < v[3] - 2; y++)
+    {
+        int n = 0;
+        for (int x = v[0] + 16; x < s[0] - 4; x++)
+            n += dark(px, x, y, 300) ? 1 : 0;
+        textRows += n > 2 ? 1 : 0;
+        if (n > 2 && !inRun)
+            runs++;
+        inRun = n > 2;
+    }
+    EXPECT_GT(textRows, 40);
+    EXPECT_GE(runs, 20) << "separate lines of text";
+
+    // "é": the glyph of "e" with more dark pixels above it, not two glyphs
+    const auto e = box(entryRect);
+    const int ex0 = e[0] + 4, ey0 = e[1] + 4, ex1 = e[2] - 4, ey1 = e[3] - 4;
+    auto glyph = [&](const std::vector<unsigned char>& f, int& first, int& last, int& top) {
+        int count = 0;
+        first = ex1, last = ex0, top = ey1;
+        for (int x = ex0; x < ex1; x++)
+            for (int y = ey0; y < ey1; y++)
+                if (dark(f, x, y))
+                {
+                    count++;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                }
+        return count;
+    };
+    int f0, l0, t0, f1, l1, t1;
+    const int darkE = glyph(plain, f0, l0, t0);
+    const int darkAccent = glyph(accent, f1, l1, t1);
+    EXPECT_GT(darkE, 5);
+    EXPECT_GT(darkAccent, darkE) << "the accent";
+    EXPECT_LT(t1, t0 - 1) << "the accent above the e";
+    EXPECT_LT(l0 - f0, 16);
+    EXPECT_NEAR(l0 - f0, l1 - f1, 2) << "one glyph wide";
+    // the cursor: dark pixels right of the glyph while editing, the glyph unchanged
+    int cursor = 0, changedLeft = 0;
+    for (int y = ey0; y < ey1; y++)
+        for (int x = ex0; x < ex1; x++)
+        {
+            if (x > l1)
+                cursor += dark(px, x, y) ? 1 : 0;
+            else
+                changedLeft += (dark(px, x, y) != dark(accent, x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(cursor, 20);
+    EXPECT_EQ(0, changedLeft);
+}
+
+// The stock start-up script ends with the dock in the system root window,
+// eleven 31.5-pixel buttons on the bottom edge; toggled on, it is drawn there.
+TEST_P(GuiStockSkin, TheStartupScriptPutsTheDockOnTheBottomEdge)
+{
+    zRoot* systemRoot = this->ks->Lookup("/res/gui/SystemRootWindow");
+    ASSERT_NE(nullptr, systemRoot);
+    zGuiWindow* dock = 0;
+    for (zRoot* c = systemRoot->GetHead(); c; c = c->GetSucc())
+        if (0 == strcmp("zguidockwindow", c->GetClass()->GetName()))
+            dock = (zGuiWindow*)c;
+    ASSERT_NE(nullptr, dock);
+    EXPECT_TRUE(dock->IsShown());
+    const zGuiRect r = dock->GetRect();
+    EXPECT_NEAR(0.330811f, r.left, 1e-6f);
+    EXPECT_NEAR(0.669189f, r.right, 1e-6f);
+    EXPECT_NEAR(0.958984f, r.top, 1e-6f);
+    EXPECT_FLOAT_EQ(1.0f, r.bottom);
+
+    this->gui->ToggleSystemGui();
+    ASSERT_EQ((zGuiWindow*)systemRoot, this->gui->GetRootWindowPointer());
+    // the first frame starts the fade-in, a second one after it has ended
+    zTimeServer* time = zTimeServer::Instance();
+    time->StopTime();
+    this->gui->Trigger();
+    this->Frame([] {});
+    time->SetTime(time->GetTime() + 1.0);
+    this->gui->Trigger();
+    std::vector<unsigned char> px = this->Frame([] {});
+    ASSERT_FALSE(px.empty());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        this->gfx->SaveScreenshot((std::string(keep) + "/gui_dock.png").c_str(), zTexture2::PNG);
+    const int w = this->displayWidth, h = this->displayHeight;
+    const int x0 = (int)(r.left * w) + 1, x1 = (int)(r.right * w) - 1, y0 = (int)(r.top * h) + 1;
+    EXPECT_GT(this->Other(px, x0, y0, x1, h, Black), (x1 - x0) * (h - y0) / 2) << "the buttons";
+    EXPECT_EQ(0, this->Other(px, 0, 0, w, y0 - 4, Black)) << "nothing above the bar";
+    EXPECT_EQ(0, this->Other(px, 0, y0, x0 - 3, h, Black)) << "nothing left of the bar";
 }
 
 TEST_P(GuiStockSkin, TheGuiCursorAndATooltipOfTheStartupScriptAreDrawnOverTheGui)

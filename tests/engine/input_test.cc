@@ -442,6 +442,39 @@ TEST(DI8Server, DecodeAndErrorNames)
     EXPECT_FLOAT_EQ(0.125f, f.GetWeight());
 }
 
+// The stock start-up script maps the wheel to the states the system GUI's
+// text views scroll by: towards the user "ScrollUp", away "ScrollDown", for
+// the one frame of the click; a later batch that calls MapStockInput keeps them.
+TEST_F(Input, TheStockScriptMapsTheWheelToTheScrollStates)
+{
+    zString result;
+    ASSERT_TRUE(this->tcl->RunScript("home:data/scripts/startup.tcl", result)) << result.Get();
+    ASSERT_EQ("", this->Tcl("OnMapInput"));
+    const struct
+    {
+        int wheel;
+        bool up, down;
+    } frames[] = { { -1, true, false }, { 0, false, false }, { 1, false, true }, { 0, false, false } };
+    for (int pass = 0; pass < 2; pass++)
+    {
+        for (const auto& f : frames)
+        {
+            std::vector<SDL_Event> events;
+            if (f.wheel)
+            {
+                events.push_back(this->Wheel(f.wheel));
+            }
+            this->Frame(events);
+            EXPECT_EQ(f.up, this->input->GetButton("ScrollUp")) << pass << " wheel " << f.wheel;
+            EXPECT_EQ(f.down, this->input->GetButton("ScrollDown")) << pass << " wheel " << f.wheel;
+        }
+        // a script's own batch with the stock mappings and one of its own
+        this->Tcl("proc OnMapInput {} { set i /sys/servers/input; $i.beginmap; MapStockInput $i; "
+                  "$i.map keyb0:f12.down {script:incr ::count}; $i.endmap }");
+        ASSERT_EQ("", this->Tcl("OnMapInput"));
+    }
+}
+
 // Events that SDL's own queue delivers reach the server through the pump.
 TEST_F(Input, ThroughTheEventPump)
 {

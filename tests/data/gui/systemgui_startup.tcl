@@ -10,6 +10,7 @@ proc OnGuiServerOpen {} {
 proc OnMapInput {} {
     set input /sys/servers/input
     $input.beginmap
+    MapStockInput $input
     $input.map "keyb0:f12.down" "script:/sys/servers/gui.togglesystemgui"
     $input.endmap
 }
