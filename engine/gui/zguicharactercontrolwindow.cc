@@ -77,6 +77,28 @@ ListLook(zGuiTextView* v)
     v->SetSelectionEnabled(true);
 }
 
+/// a text view of the tab page (the current object) over the page, or over its upper part
+zGuiTextView*
+NewPageList(zGuiFormLayout* page, const char* name, bool upperPart)
+{
+    zGuiTextView* v = (zGuiTextView*)zKernelServer::Instance()->New("zguitextview", name);
+    z_assert_as(v, name);
+    ListLook(v);
+    page->AttachForm(v, zGuiFormLayout::Top, Border);
+    page->AttachForm(v, zGuiFormLayout::Left, Border);
+    page->AttachForm(v, zGuiFormLayout::Right, Border);
+    if (upperPart)
+    {
+        page->AttachPos(v, zGuiFormLayout::Bottom, 0.6f - Border);
+    }
+    else
+    {
+        page->AttachForm(v, zGuiFormLayout::Bottom, Border);
+    }
+    v->OnShow();
+    return v;
+}
+
 template<class T>
 void
 ReleaseRef(zRef<T>& r)
@@ -302,14 +324,7 @@ zGuiCharacterControlWindow::OnShow()
     // "Anim": the clips, the label and four weight sliders
     page = tabs->GetChildLayoutAt(1);
     ks->PushCwd(page);
-    zGuiTextView* anims = (zGuiTextView*)ks->New("zguitextview", "CharacterAnimations");
-    z_assert_as(anims, "animationsView");
-    ListLook(anims);
-    page->AttachForm(anims, zGuiFormLayout::Top, Border);
-    page->AttachForm(anims, zGuiFormLayout::Left, Border);
-    page->AttachForm(anims, zGuiFormLayout::Right, Border);
-    page->AttachPos(anims, zGuiFormLayout::Bottom, 0.6f - Border);
-    anims->OnShow();
+    zGuiTextView* anims = NewPageList(page, "CharacterAnimations", true);
     this->refAnimationsView = anims;
     zGuiTextLabel* label = (zGuiTextLabel*)ks->New("zguitextlabel", "ClipAnimsLabel");
     z_assert_as(label, "clipLabel");
@@ -353,14 +368,7 @@ zGuiCharacterControlWindow::OnShow()
     // "Skin": the skins and the skin lists
     page = tabs->GetChildLayoutAt(2);
     ks->PushCwd(page);
-    zGuiTextView* skins = (zGuiTextView*)ks->New("zguitextview", "CharacterSkins");
-    z_assert_as(skins, "skinsView");
-    ListLook(skins);
-    page->AttachForm(skins, zGuiFormLayout::Top, Border);
-    page->AttachForm(skins, zGuiFormLayout::Left, Border);
-    page->AttachForm(skins, zGuiFormLayout::Right, Border);
-    page->AttachPos(skins, zGuiFormLayout::Bottom, 0.6f - Border);
-    skins->OnShow();
+    zGuiTextView* skins = NewPageList(page, "CharacterSkins", true);
     this->refSkinsView = skins;
     zGuiDirLister* lists = (zGuiDirLister*)ks->New("zguidirlister", "SkinlistLister");
     z_assert_as(lists, "skinListLister");
@@ -380,15 +388,7 @@ zGuiCharacterControlWindow::OnShow()
     // "Var": the variations
     page = tabs->GetChildLayoutAt(3);
     ks->PushCwd(page);
-    zGuiTextView* vars = (zGuiTextView*)ks->New("zguitextview", "CharacterVariations");
-    z_assert_as(vars, "variationsView");
-    ListLook(vars);
-    for (zGuiFormLayout::Edge e : { zGuiFormLayout::Top, zGuiFormLayout::Bottom, zGuiFormLayout::Left,
-                                    zGuiFormLayout::Right })
-    {
-        page->AttachForm(vars, e, Border);
-    }
-    vars->OnShow();
+    zGuiTextView* vars = NewPageList(page, "CharacterVariations", false);
     this->refVariationsView = vars;
     ks->PopCwd();
 
