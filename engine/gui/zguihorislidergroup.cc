@@ -139,15 +139,15 @@ zGuiHoriSliderGroup::FormatValue(const char* format, int displayFormat, float va
         if (!star && !hasLength && !valueUsed && fits)
         {
             // the checked conversion alone, with its flags, width and precision
-            const std::string spec(start, p - start);
+            const std::string conversion(start, p - start);
             char buf[LabelBufferSize];
             if (Int == displayFormat)
             {
-                snprintf(buf, sizeof(buf), spec.c_str(), TruncateToInt(value));
+                snprintf(buf, sizeof(buf), conversion.c_str(), TruncateToInt(value));
             }
             else
             {
-                snprintf(buf, sizeof(buf), spec.c_str(), (double)value);
+                snprintf(buf, sizeof(buf), conversion.c_str(), (double)value);
             }
             out += buf;
             valueUsed = true;
