@@ -161,8 +161,8 @@ zNodeList::CreateEntry(const zString& name)
 }
 
 //------------------------------------------------------------------------------
-void
-zNodeList::LoadObject(const zString& path)
+unsigned int
+zNodeList::LoadIntoNewEntry(const zString& path)
 {
     zString name = path.ExtractFileName();
     name.StripExtension();
@@ -177,6 +177,14 @@ zNodeList::LoadObject(const zString& path)
     ks->SetCwd(node);
     ks->Load(path.Get());
     ks->PopCwd();
+    return index;
+}
+
+void
+zNodeList::LoadObject(const zString& path)
+{
+    const unsigned int index = this->LoadIntoNewEntry(path);
+    zTransformNode* node = this->refNodes[index].get();
 
     zRenderContext* ctx = this->renderContexts[index].get();
     zVariableServer* vs = zVariableServer::Instance();
@@ -202,19 +210,8 @@ zNodeList::LoadObject(const zString& path)
 void
 zNodeList::LoadObjectAtJoint(const zString& path, int jointIndex, zSkinAnimator* animator)
 {
-    zString name = path.ExtractFileName();
-    name.StripExtension();
-    zString entry;
-    entry.Format("%s.%d", name.Get() ? name.Get() : "", (int)this->numElements);
-    this->CreateEntry(entry);
-    unsigned int index = this->numElements - 1;
+    const unsigned int index = this->LoadIntoNewEntry(path);
     zTransformNode* node = this->refNodes[index].get();
-
-    zKernelServer* ks = zKernelServer::Instance();
-    ks->PushCwd(this->refUsrScene.get());
-    ks->SetCwd(node);
-    ks->Load(path.Get());
-    ks->PopCwd();
     node->RenderContextCreated(this->renderContexts[index].get());
 
     this->numAttached++;

@@ -66,6 +66,8 @@ public:
     int GetNumAttached() const { return this->numAttached; }
 
 private:
+    /// a new entry "<file>.<index>" with the object script loaded into it; its index
+    unsigned int LoadIntoNewEntry(const zString& path);
     /// the first context (lowest index) holding an object in the variable
     void* FindObjectVariable(const char* name) const;
 
