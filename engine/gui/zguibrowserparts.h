@@ -4,7 +4,7 @@
     @file zguibrowserparts.h
 
     What the graphics and the hardpoints browser windows build alike: their
-    text buttons, their category browser over "export:gfxlib", the time
+    text buttons (the file dialog's too), their category browser over "export:gfxlib", the time
     reset and the node list they load into.
 */
 #include "engine/gui/zguibutton.h"

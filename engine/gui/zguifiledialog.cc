@@ -2,6 +2,7 @@
 //  zguifiledialog.cc
 //------------------------------------------------------------------------------
 #include "engine/gui/zguifiledialog.h"
+#include "engine/gui/zguibrowserparts.h"
 
 #include <cstring>
 
@@ -66,23 +67,6 @@ zguifiledialog_cmds(zClass* cl)
 }
 
 const float Gap = 0.005f;
-
-zGuiTextButton*
-NewButton(const char* name, const char* text, const char* assertText, zGuiSkin* skin, const vector2& size)
-{
-    zGuiTextButton* b = (zGuiTextButton*)zKernelServer::Instance()->New("zguitextbutton", name);
-    z_assert_as(b, assertText);
-    b->SetText(text);
-    b->SetFont("GuiSmall");
-    b->SetAlignment(zGuiTextLabel::Center);
-    b->SetDefaultBrush("button_n");
-    b->SetPressedBrush("button_p");
-    b->SetHighlightBrush("button_h");
-    b->SetMinSize(size);
-    b->SetMaxSize(size);
-    b->SetColor(skin->GetButtonTextColor());
-    return b;
-}
 
 template <class T>
 void
@@ -239,13 +223,13 @@ zGuiFileDialog::OnShow()
     ks->PushCwd(form);
     const vector2 b = gui->ComputeScreenSpaceBrushSize("button_n");
 
-    zGuiTextButton* cancel = NewButton("CancelButton", this->texts[CancelText].Get(), "cancelButton", skin, b);
+    zGuiTextButton* cancel = zGuiBrowserParts::NewButton("CancelButton", this->texts[CancelText].Get(), "cancelButton", b);
     form->AttachForm(cancel, zGuiFormLayout::Right, Gap);
     form->AttachForm(cancel, zGuiFormLayout::Bottom, Gap);
     cancel->OnShow();
     this->refCancelButton = cancel;
 
-    zGuiTextButton* ok = NewButton("OkButton", this->texts[OkText].Get(), "okButton", skin, b);
+    zGuiTextButton* ok = zGuiBrowserParts::NewButton("OkButton", this->texts[OkText].Get(), "okButton", b);
     form->AttachForm(ok, zGuiFormLayout::Left, Gap);
     form->AttachForm(ok, zGuiFormLayout::Bottom, Gap);
     ok->OnShow();
@@ -254,7 +238,7 @@ zGuiFileDialog::OnShow()
     zGuiWidget* above = ok;
     if (this->saveMode)
     {
-        zGuiTextButton* del = NewButton("deletebutton", this->texts[DeleteText].Get(), "deleteButton", skin, b);
+        zGuiTextButton* del = zGuiBrowserParts::NewButton("deletebutton", this->texts[DeleteText].Get(), "deleteButton", b);
         form->AttachPos(del, zGuiFormLayout::HCenter, 0.5f);
         form->AttachForm(del, zGuiFormLayout::Bottom, Gap);
         del->OnShow();
