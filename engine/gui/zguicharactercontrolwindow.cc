@@ -68,6 +68,26 @@ ObjectVariable(zRenderContext* ctx, const char* name)
     return var->GetObj();
 }
 
+/// the first node-list entry whose render context holds "charPointer", -1 when none
+int
+FirstCharacterEntry()
+{
+    if (!zNodeList::HasInstance())
+    {
+        return -1;
+    }
+    zNodeList* list = zNodeList::Instance();
+    zVariable::Handle h = zVariableServer::Instance()->GetVariableHandleByName("charPointer");
+    for (unsigned int i = 0; i < list->GetNumElements(); i++)
+    {
+        if (list->GetRenderContextAt(i)->GetVariable(h))
+        {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
 /// a list view with the tool windows' brushes
 void
 ListLook(zGuiTextView* v)
@@ -223,15 +243,10 @@ zGuiCharacterControlWindow::BindCharacter3()
     {
         return;
     }
-    zNodeList* list = zNodeList::Instance();
-    zVariable::Handle h = zVariableServer::Instance()->GetVariableHandleByName("charPointer");
-    for (unsigned int i = 0; i < list->GetNumElements(); i++)
+    const int entry = FirstCharacterEntry();
+    if (entry >= 0)
     {
-        if (list->GetRenderContextAt(i)->GetVariable(h))
-        {
-            this->characterRenderContext = list->GetRenderContextAt(i);
-            break;
-        }
+        this->characterRenderContext = zNodeList::Instance()->GetRenderContextAt(unsigned(entry));
     }
     zRoot* scene = zKernelServer::Instance()->Lookup("/usr/scene");
     zRoot* a = FindNodeByClass(scene, this->character3SkinAnimatorClass);
@@ -246,24 +261,17 @@ void
 zGuiCharacterControlWindow::BindCharacter()
 {
     z_assert_as(!this->refSkinAnimator.isvalid(), "!this->refSkinAnimator.isvalid()");
-    if (!zNodeList::HasInstance())
+    const int entry = FirstCharacterEntry();
+    if (entry < 0)
     {
         return;
     }
     zNodeList* list = zNodeList::Instance();
-    zVariable::Handle h = zVariableServer::Instance()->GetVariableHandleByName("charPointer");
-    for (unsigned int i = 0; i < list->GetNumElements(); i++)
+    this->characterRenderContext = list->GetRenderContextAt(unsigned(entry));
+    zRoot* a = FindNodeByClass(list->GetNodeAt(unsigned(entry)), this->skinAnimatorClass);
+    if (a)
     {
-        if (list->GetRenderContextAt(i)->GetVariable(h))
-        {
-            this->characterRenderContext = list->GetRenderContextAt(i);
-            zRoot* a = FindNodeByClass(list->GetNodeAt(i), this->skinAnimatorClass);
-            if (a)
-            {
-                this->refSkinAnimator = (zSkinAnimator*)a;
-            }
-            return;
-        }
+        this->refSkinAnimator = (zSkinAnimator*)a;
     }
 }
 
