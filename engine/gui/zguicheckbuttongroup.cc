@@ -15,15 +15,8 @@ zImplementClass("zguicheckbuttongroup", zGuiCheckButtonGroup, "zguicheckbutton",
 bool
 zGuiCheckButtonGroup::Render()
 {
-    if (!this->shown)
-    {
-        return false;
-    }
-    for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
-    {
-        static_cast<zGuiWidget*>(c)->Render();
-    }
-    return true;
+    // the children only, not the check button's own face
+    return zGuiWidget::Render();
 }
 
 bool

@@ -70,14 +70,7 @@ ScaleFeature::PickHandle(int h, const line3& ray) const
     {
         return false;
     }
-    line3 segment(this->center, this->GetAxisEnd(h));
-    vector3 p, onSegment;
-    if (!line3_intersect(ray, segment, p, onSegment))
-    {
-        return false;
-    }
-    float t = segment.closestparam(p);
-    return segment.Distance(p) < this->handleSize && t > 0.0f && t < 1.0f;
+    return RayNearSegment(ray, line3(this->center, this->GetAxisEnd(h)), this->handleSize);
 }
 
 void

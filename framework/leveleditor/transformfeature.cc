@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/leveleditor/transformfeature.h"
 #include "framework/leveleditor/editorview.h"
+#include "engine/mathlib/line3closest.h"
 
 FoundationImplementClass(LevelEditor::TransformFeature, Foundation::RefCounted);
 
@@ -88,6 +89,18 @@ TransformFeature::AxisRotation(int h)
     else if (ZAxis == h)
         m.rotate_y(-1.5707964f);
     return m;
+}
+
+bool
+TransformFeature::RayNearSegment(const line3& ray, const line3& segment, float tolerance)
+{
+    vector3 p, onSegment;
+    if (!line3_intersect(ray, segment, p, onSegment))
+    {
+        return false;
+    }
+    float t = segment.closestparam(p);
+    return segment.Distance(p) < tolerance && t > 0.0f && t < 1.0f;
 }
 
 bool

@@ -14,6 +14,7 @@
     gizmo the outer view ring). Gizmos are drawn with the render device's
     debug shapes inside the game server's debug render.
 */
+#include "engine/mathlib/line3.h"
 #include "engine/mathlib/matrix44.h"
 #include "framework/foundation/refcounted.h"
 
@@ -67,6 +68,8 @@ protected:
     static const vector4& HighlightColor();
     /// turns the +x model onto the axis of handle h
     static matrix44 AxisRotation(int h);
+    /// whether the ray passes within the tolerance of the segment, strictly between its ends
+    static bool RayNearSegment(const line3& ray, const line3& segment, float tolerance);
     /// whether axis handle h lights up: hovered, grabbed, or spanning the dragged plane in plane mode
     bool AxisHighlighted(int h, bool hovered, bool planeMode) const;
 

@@ -85,15 +85,7 @@ TranslateFeature::PickHandle(int h, const line3& ray) const
     {
         return false;
     }
-    line3 segment = this->AxisSegment(h);
-    vector3 p, onSegment;
-    if (!line3_intersect(ray, segment, p, onSegment))
-    {
-        return false;
-    }
-    float t = segment.closestparam(p);
-    float d = segment.Distance(p);
-    return d < this->handleSize && t > 0.0f && t < 1.0f;
+    return RayNearSegment(ray, this->AxisSegment(h), this->handleSize);
 }
 
 bool
