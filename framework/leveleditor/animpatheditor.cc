@@ -288,7 +288,11 @@ AnimPathEditor::HandleInput()
             }
             else if (this->placementUtil->inputConsumed)
             {
-                this->editState = BeginDrag;
+                // a tool switch (W, E, R) consumes its key but drags nothing
+                if (this->placementUtil->IsDragging())
+                {
+                    this->editState = BeginDrag;
+                }
             }
             else
             {

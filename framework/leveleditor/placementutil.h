@@ -57,6 +57,8 @@ public:
     void ApplyDelta();
     /// places the current gizmo at the first current matrix
     void UpdateGizmoMatrix();
+    /// true when a gizmo is current and dragging (a mode key consumes input too)
+    bool IsDragging() const;
 
     /// the gizmo of the mode, empty in None
     const Ptr<TransformFeature>& GetCurrentFeature() const { return this->currentFeature; }
@@ -67,8 +69,6 @@ protected:
     ~PlacementUtil() override;
 
 private:
-    /// true when a gizmo is current and dragging
-    bool IsDragging() const;
     void UpdateMouse();
     void UpdateKeys();
     void SetFollowSurfaceFromKey();

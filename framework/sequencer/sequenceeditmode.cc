@@ -5,6 +5,7 @@
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/mathlib/transform44.h"
 #include "engine/misc/zcaptureserver.h"
 #include "framework/game/entity.h"
 #include "framework/graphics/cameraentity.h"
@@ -162,7 +163,7 @@ SequencerManager::UpdateEditMode()
             break;
         }
         case EditEntering:
-            if (this->cutscenePlaying)
+            if (this->cutscenePlaying || !Input2::InputServer::HasInstance())
             {
                 this->editMode = EditOff;
                 return;
@@ -384,7 +385,12 @@ SequencerManager::UpdateTransformEditing()
             }
             else if (this->placementUtil->inputConsumed)
             {
-                this->transformEditState = TransformDragging;
+                // W, E and R consume their key too, but only a gizmo drag moves
+                // anything: a tool switch sends no key
+                if (this->placementUtil->IsDragging())
+                {
+                    this->transformEditState = TransformDragging;
+                }
             }
             else
             {
@@ -527,9 +533,9 @@ SequencerManager::SendCameraKey(bool staticValue)
 }
 
 /**
-    The camera goes to a viewing distance from the object (its bounding
-    box's diagonal) on the +z side, looking at it along -z; the camera
-    control then keeps that distance.
+    The camera looks at the object from its bounding box's diagonal away,
+    slightly from above (the message the camera property expects: its
+    rotation and a transform one unit before the object).
 */
 void
 SequencerManager::FocusCameraOnSelection()
@@ -546,11 +552,23 @@ SequencerManager::FocusCameraOnSelection()
     const bbox3& box = e->GetBox();
     const float distance = (box.vmax - box.vmin).len();
     const vector3 centre = e->GetTransform().pos_component();
-    matrix44 t;
-    t.set_translation(centre + vector3(0.0f, 0.0f, distance));
+    // looking slightly down at the object from one unit away: the camera
+    // control orbits round the point ahead of the camera, at the viewer distance
+    vector3 rotation(-0.35f, 0.0f, 0.0f);
+    transform44 t;
+    t.seteuler(rotation);
+    vector3 dir = t.getmatrix().transform_coord(vector3(0.0f, 0.0f, -1.0f));
+    if (dir.y > 0.0f)
+    {
+        rotation.x = -rotation.x;
+        t.seteuler(rotation);
+        dir = t.getmatrix().transform_coord(vector3(0.0f, 0.0f, -1.0f));
+    }
+    matrix44 m = t.getmatrix();
+    m.set_translation(centre - dir);
     Ptr<Message::UpdateCameraTransform> place = Message::UpdateCameraTransform::Create();
-    place->SetRotation(vector3(0.0f, 0.0f, 0.0f));
-    place->SetCameraTransform(t);
+    place->SetRotation(rotation);
+    place->SetCameraTransform(m);
     this->cutsceneCamera->SendSync(place.get());
     Ptr<Message::SetMayaCameraViewerDistance> dist = Message::SetMayaCameraViewerDistance::Create();
     dist->SetViewerDistance(distance);
@@ -718,12 +736,16 @@ SequencerManager::OnRenderDebug()
     {
         return;
     }
-    this->placementUtil->Render();
-    this->animPathEditor->Render();
     if (!zGfxServer2::HasInstance())
     {
         return;
     }
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    // the tools are drawn over the scene: the gizmo stands inside the object
+    // it moves, and a path runs along the ground and through walls
+    gfx->Clear(zGfxServer2::DepthBuffer, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0);
+    this->placementUtil->Render();
+    this->animPathEditor->Render();
     zFont2* font = this->GetGuiTextFont();
     if (0 == font)
     {
@@ -731,7 +753,6 @@ SequencerManager::OnRenderDebug()
     }
     zString selection, frame, animation;
     this->GetOverlayLines(selection, frame, animation);
-    zGfxServer2* gfx = zGfxServer2::Instance();
     zFont2* previous = gfx->GetFont();
     gfx->SetFont(font);
     const vector4 orange(1.0f, 0.5f, 0.0f, 1.0f);

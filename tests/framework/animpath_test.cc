@@ -528,9 +528,9 @@ TEST_F(PathEditor, DeleteSendsOneRemovalPerPress)
     EXPECT_EQ(4u, Posted.size());
 }
 
-// W on selected keys passes once through the states and sends the keys
-// unchanged; a drag of the x arrow sends the old key, then the new one
-// with the bar's static value at the playback position.
+// W on selected keys only switches the tool and sends nothing; a drag of
+// the x arrow sends the old key, then the new one with the bar's static
+// value at the playback position.
 TEST_F(PathEditor, DragsSendTheKeysBeforeAndAfter)
 {
     this->view.Aim(vector3(0, 0, 0));
@@ -538,18 +538,11 @@ TEST_F(PathEditor, DragsSendTheKeysBeforeAndAfter)
     EXPECT_EQ("10000", this->Selection());
     Frame("-L +W");
     EXPECT_EQ(PlacementUtil::Translate, this->editor->GetPlacementUtil()->GetMode());
-    EXPECT_EQ(AnimPathEditor::BeginDrag, this->editor->GetEditState());
+    EXPECT_EQ(AnimPathEditor::Idle, this->editor->GetEditState());
     Frame("-W");
-    EXPECT_EQ(AnimPathEditor::Dragging, this->editor->GetEditState());
-    ASSERT_EQ(1u, Posted.size());
-    Frame("");
-    EXPECT_EQ(AnimPathEditor::Commit, this->editor->GetEditState());
     Frame("");
     EXPECT_EQ(AnimPathEditor::Idle, this->editor->GetEditState());
-    ASSERT_EQ(2u, Posted.size());
-    EXPECT_EQ(2, Count(Posted[1], "<TransformKey "));
-    EXPECT_EQ("0.000000,0.000000,0.000000", AttrOf(Posted[1], "position"));
-    Posted.clear();
+    EXPECT_TRUE(Posted.empty());
 
     // press on the x arrow, pull, release
     this->view.Aim(vector3(1.0f, 0, 0));

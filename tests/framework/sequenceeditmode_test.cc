@@ -282,9 +282,9 @@ TEST_F(EditMode, KeysBecomeRequestsForTheTrackEditor)
     }
 }
 
-// W with a selection counts as a drag; a drag of the x arrow moves the
-// object and ends in one key with "staticValue" "true"; S sends the key
-// with "false".
+// W with a selection only switches the tool (no key is sent: nothing
+// moved); a drag of the x arrow moves the object and ends in one key with
+// "staticValue" "true"; S sends the key with "false".
 TEST_F(EditMode, PlacementDragEndsInOneStaticKey)
 {
     Enter();
@@ -293,11 +293,12 @@ TEST_F(EditMode, PlacementDragEndsInOneStaticKey)
     ASSERT_TRUE(g);
     Frame("");
     Frame("+W");
-    EXPECT_EQ(SequencerManager::TransformDragging, this->manager->GetTransformEditState());
+    EXPECT_EQ(LevelEditor::PlacementUtil::Translate, this->manager->GetPlacementUtil()->GetMode());
+    EXPECT_EQ(SequencerManager::TransformIdle, this->manager->GetTransformEditState());
     Frame("-W");
     Frame("");
     EXPECT_EQ(SequencerManager::TransformIdle, this->manager->GetTransformEditState());
-    Requests();
+    EXPECT_EQ("", Requests());
 
     this->view.Aim(vector3(1.0f, 0, 0));
     Frame("+LeftButton");
