@@ -43,7 +43,8 @@ const Point GfxCharacters = { 140, 118 };
 const Point GfxFirstFile = { 300, 104 };
 const Point GfxLoad = { 576, 430 };
 const Point GfxClose = { 600, 85 };
-/// Character Control, in the top left corner: the "Anim" tab and its first clip
+/// Character Control, in the top left corner: its list, the "Anim" tab and its first clip
+const Point CharList = { 200, 200 };
 const Point CharAnim = { 93, 27 };
 const Point CharFirstClip = { 40, 47 };
 
@@ -244,10 +245,12 @@ TEST(HalvaneViewerTools, BubblesOfTheWorkFolderAndTheObjectTools)
     run.Shot("3_graphics_browser_loaded");
     run.Click(GfxClose);
     run.Key("F8");
-    ASSERT_TRUE(run.WaitForBright(CharFirstClip, 30.0)) << run.Output();
+    const bool shown = run.WaitForBright(CharList, 30.0);
+    run.Shot("4_character_control");
+    ASSERT_TRUE(shown) << run.Output();
     run.Click(CharAnim);
     run.Click(CharFirstClip);
-    run.Shot("4_character_control_clip");
+    run.Shot("5_character_control_clip");
     EXPECT_EQ(0, run.Count("not found")) << run.Output();
     EXPECT_EQ(0, run.Count("Invalid skin")) << run.Output();
     EXPECT_FALSE(run.Ended()) << run.Output();
