@@ -90,6 +90,13 @@ zGuiColorSliderGroup::NormalizeColor(const vector4& c)
     return vector4(c.x * k, c.y * k, c.z * k, c.w);
 }
 
+/// the swatch shows the hue alone: a fog colour's unused w of 0 would hide it
+static vector4
+Opaque(const vector4& c)
+{
+    return vector4(c.x, c.y, c.z, 1.0f);
+}
+
 void
 zGuiColorSliderGroup::SetColor(const vector4& c)
 {
@@ -112,7 +119,7 @@ zGuiColorSliderGroup::UpdateWidgets()
     }
     if (zGuiColorLabel* swatch = this->refColorLabel.get_unsafe())
     {
-        swatch->SetColor(this->color);
+        swatch->SetColor(Opaque(this->color));
     }
     if (this->refTextLabel.isvalid() && this->refIntensityLabel.isvalid())
     {
@@ -187,7 +194,7 @@ zGuiColorSliderGroup::OnShow()
 
     zGuiColorLabel* swatch = (zGuiColorLabel*)ks->New("zguicolorlabel", "ColorLabel");
     z_assert_as(swatch, "colorLabel");
-    swatch->SetColor(this->color);
+    swatch->SetColor(Opaque(this->color));
     swatch->SetMinSize(minSize);
     swatch->SetMaxSize(maxSize);
     this->AttachForm(swatch, Top, 0.0f);

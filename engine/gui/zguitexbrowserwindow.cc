@@ -9,6 +9,7 @@
 #include "engine/gui/zguibutton.h"
 #include "engine/gui/zguievent.h"
 #include "engine/gui/zguiserver.h"
+#include "engine/gui/zguiskin.h"
 #include "engine/gui/zguitextentry.h"
 #include "engine/gui/zguitextureview.h"
 #include "engine/gui/zguitextview.h"
@@ -284,6 +285,9 @@ zGuiTexBrowserWindow::OnShow()
     entry->SetDefaultBrush("textentry_n");
     entry->SetPressedBrush("textentry_p");
     entry->SetHighlightBrush("textentry_h");
+    // the skin's entry colours: the bundled light entry face would hide white text
+    entry->SetCursorBrush("textcursor");
+    entry->SetColor(gui->GetSkin()->GetEntryTextColor());
     vector2 entrySize = entry->GetTextExtent();
     entrySize.x *= 5.0f;
     entry->SetMinSize(entrySize);

@@ -62,6 +62,41 @@ SetVector(int handle, const vector4& v)
         zVariableServer::Instance()->SetVectorVariable(handle, f);
     }
 }
+
+/// true (and last := now) when there is no last value or now differs from it
+bool
+Changed(bool known, float& last, float now)
+{
+    if (known && last == now)
+    {
+        return false;
+    }
+    last = now;
+    return true;
+}
+
+bool
+Changed(bool known, vector4& last, const vector4& now)
+{
+    if (known && last == now)
+    {
+        return false;
+    }
+    last = now;
+    return true;
+}
+
+bool
+Changed(bool known, FogLayer& last, const FogLayer& now)
+{
+    if (known && last.nearDist == now.nearDist && last.farDist == now.farDist && last.height == now.height &&
+        last.intensity == now.intensity && last.color == now.color)
+    {
+        return false;
+    }
+    last = now;
+    return true;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -142,6 +177,7 @@ PostEffectsServer::Open()
     this->isBlending = false;
     this->blendEndTime = 0.0;
     this->resetBlend = true;
+    this->written = Written();
     this->isOpen = true;
 }
 
@@ -316,25 +352,52 @@ PostEffectsServer::ApplyEntity(PostEffectsEntity* entity)
     }
 }
 
+/**
+    A value goes out only when it differs from what this server wrote last:
+    a tool that writes the same variable or fog layer (Display
+    Adjustments) keeps its value until the look changes again.
+*/
 void
 PostEffectsServer::UpdateShaderVariables()
 {
     const ParameterSet& p = this->curParams;
-    SetFloat(this->variables[VarSaturation], p.saturation);
-    SetVector(this->variables[VarBalance], p.balance);
-    SetFloat(this->variables[VarBloomScale], p.bloomScale);
-    SetVector(this->variables[VarBloomColor], p.bloomColor);
-    SetFloat(this->variables[VarBrightPass], p.brightPassThreshold);
-    SetFloat(this->variables[VarSkyBloomScale], p.skyBloomScale);
-    SetFloat(this->variables[VarSkyBloomFade], p.skyBloomFade);
-    SetFloat(this->variables[VarSkyBrightPass], p.skyBrightPassThreshold);
+    Written& w = this->written;
+    const bool known = w.look;
+    w.look = true;
+    const int floatVars[6] = { VarSaturation,    VarBloomScale,   VarBrightPass,
+                               VarSkyBloomScale, VarSkyBloomFade, VarSkyBrightPass };
+    const float floats[6] = { p.saturation,    p.bloomScale,   p.brightPassThreshold,
+                              p.skyBloomScale, p.skyBloomFade, p.skyBrightPassThreshold };
+    for (int i = 0; i < 6; i++)
+    {
+        if (Changed(known, w.floats[i], floats[i]))
+        {
+            SetFloat(this->variables[floatVars[i]], floats[i]);
+        }
+    }
+    if (Changed(known, w.balance, p.balance))
+    {
+        SetVector(this->variables[VarBalance], p.balance);
+    }
+    if (Changed(known, w.bloomColor, p.bloomColor))
+    {
+        SetVector(this->variables[VarBloomColor], p.bloomColor);
+    }
 
     if (zFogServer::HasInstance())
     {
         zFogServer* fog = zFogServer::Instance();
         static_assert(sizeof(fog->primaryFog) == sizeof(p.primFog), "fog layers differ");
-        memcpy((void*)&fog->primaryFog, &p.primFog, sizeof(p.primFog));
-        memcpy((void*)&fog->secondaryFog, &p.fog, sizeof(p.fog));
+        const bool fogKnown = w.fogLook;
+        w.fogLook = true;
+        if (Changed(fogKnown, w.primFog, p.primFog))
+        {
+            memcpy((void*)&fog->primaryFog, &p.primFog, sizeof(p.primFog));
+        }
+        if (Changed(fogKnown, w.fog, p.fog))
+        {
+            memcpy((void*)&fog->secondaryFog, &p.fog, sizeof(p.fog));
+        }
         const float* r = p.lightTransform.m[2];
         float x = -r[0], z = -r[2];
         const float len = std::sqrt(x * x + z * z);
@@ -343,8 +406,14 @@ PostEffectsServer::UpdateShaderVariables()
             x /= len;
             z /= len;
         }
-        fog->direction = vector4(x, 0.0f, z, 0.0f);
-        fog->coneAngle = p.fogConeAngle;
+        if (Changed(fogKnown, w.fogDirection, vector4(x, 0.0f, z, 0.0f)))
+        {
+            fog->direction = w.fogDirection;
+        }
+        if (Changed(fogKnown, w.fogConeAngle, p.fogConeAngle))
+        {
+            fog->coneAngle = p.fogConeAngle;
+        }
         SetFloat(this->variables[VarFogEnabled], 1.0f);
     }
 
@@ -374,7 +443,12 @@ void
 PostEffectsServer::UpdateDepthOfField()
 {
     const DepthOfFieldParams& d = this->depthOfField;
-    SetVector(this->variables[VarDofDistances], vector4(d.focusDistance, d.focusLength, d.filterSize, 0.0f));
+    const vector4 dof(d.focusDistance, d.focusLength, d.filterSize, 0.0f);
+    if (Changed(this->written.depthOfField, this->written.dof, dof))
+    {
+        SetVector(this->variables[VarDofDistances], dof);
+    }
+    this->written.depthOfField = true;
     // the level camera's projection terms that turn a depth value into a distance
     Graphics::CameraEntity* camera = Graphics::Server::HasInstance() ? Graphics::Server::Instance()->GetCamera() : 0;
     if (camera)

@@ -11,7 +11,11 @@
     "Balance", "HdrBloomScale", "HdrBloomColor", "HdrBrightPassThreshold",
     "SkyHdrBloomScale", "SkyHdrBloomFade", "SkyHdrBrightPassThreshold", the
     fog server, the global light and the sky entities' shader parameters;
-    "DOFDistances" every frame. For our compose passes it also sets
+    "DOFDistances". Each of these (the fog layers, direction and cone each
+    as one value) is written only when the value computed for it differs
+    from the one this server wrote last (or after Open), so a value that a
+    developer tool wrote holds until the look or the depth of field
+    changes again. For our compose passes it also sets
     "PostFogEnabled" (1 once it has written the fog, 0 after Close) and
     "DepthParams" (the level camera's projection terms P22, P32, P23, P33). It also chooses the final compose pass of
     the render path's section "default" ("compose", "compose_gui",
@@ -98,6 +102,18 @@ private:
     void UpdateDepthOfField();
     void ReleaseWhiteTexture();
 
+    /// what UpdateShaderVariables and UpdateDepthOfField wrote last
+    struct Written
+    {
+        bool look = false;
+        bool fogLook = false;
+        bool depthOfField = false;
+        float floats[6] = {};
+        vector4 balance, bloomColor, fogDirection, dof;
+        FogLayer primFog, fog;
+        float fogConeAngle = 0.0f;
+    };
+
     static PostEffectsServer* Singleton;
     bool isOpen = false;
     bool resetBlend = false;
@@ -119,6 +135,7 @@ private:
     int sectionIndex = -1;
     int composePassIndex = -1;
     int composeFlags = 0;
+    Written written;
 };
 } // namespace PostEffects
 

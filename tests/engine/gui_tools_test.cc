@@ -354,6 +354,8 @@ TEST_F(GuiTools, TextureBrowserStepsThroughThePool)
     zGuiTexBrowserWindow* w = (zGuiTexBrowserWindow*)this->gui->NewWindow("zguitexbrowserwindow", true);
     EXPECT_EQ(1, w->GetCurrentIndex());
     EXPECT_EQ("Texture Browser (1 / " + std::to_string(count) + ")", std::string(w->GetTitle()));
+    // the position is typed in the skin's entry colour, not white on the light entry face
+    ExpectColor(this->gui->GetSkin()->GetEntryTextColor(), w->GetIndexEntry()->GetColor(), 0.0f, "entry text");
     w->ShowTexture(before + 1);
     EXPECT_EQ(big, w->GetCurrentTexture());
     EXPECT_EQ(big, w->GetTexView()->GetTexture());

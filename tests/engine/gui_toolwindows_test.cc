@@ -112,6 +112,13 @@ TEST_F(GuiToolWindows, DisplayAdjustmentsShowsFallbacksAndWritesNothingWhenOpene
     EXPECT_STREQ("1.00", this->Slider(w, "Saturate")->GetRightLabel()->GetText());
     EXPECT_STREQ("Saturate", this->Slider(w, "Saturate")->GetLeftLabel()->GetText());
     EXPECT_FLOAT_EQ(1000.0f, this->Slider(w, "SecFogFarSlider")->GetValue());
+    // a swatch shows the hue opaque (a fog colour's w is 0, the bloom fallback's too); the colour keeps its w
+    for (const char* n : { "HdrBloomColor", "PrimFogColor" })
+    {
+        zGuiColorSliderGroup* g = this->ColorSlider(w, n);
+        ExpectColor(vector4(g->GetColor().x, g->GetColor().y, g->GetColor().z, 1.0f), g->GetColorLabel()->GetColor(), 0.0f, n);
+        EXPECT_EQ(0.0f, g->GetColor().w) << n;
+    }
     // nine switches below the sliders, read from the servers
     zGuiCheckButton* particlesButton = (zGuiCheckButton*)w->GetChild(zGuiAdjustDisplayWindow::NumSliders + 8);
     ASSERT_TRUE(particlesButton);

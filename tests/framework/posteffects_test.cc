@@ -358,3 +358,83 @@ TEST_F(PostEffectServer, TheFirstFrameAfterOpeningDoesNotFadeAndABoxKeepsTheDefa
     EXPECT_NEAR(0.0f, dir.x, 1e-6f);
     EXPECT_NEAR(-1.0f, dir.z, 1e-6f);
 }
+
+// A developer tool (Display Adjustments) writes the same variables and fog
+// fields as the server: its write holds while the look stays, and goes
+// when the look changes (owner's change, blend to another bubble, reopening).
+TEST_F(PostEffectServer, AToolsWriteHoldsUntilTheLookChanges)
+{
+    this->Open();
+    Ptr<PostEffectsEntity> def = this->Attach(0, Scaled(vector3(10000, 10000, 10000)), true);
+    def->params.saturation = 0.5f;
+    def->params.primFog.nearDist = 30.0f;
+    def->params.fogConeAngle = 0.25f;
+    this->At(0.0);
+    zFogServer* fog = zFogServer::Instance();
+    ASSERT_FLOAT_EQ(0.5f, this->Float("Saturation"));
+    ASSERT_FLOAT_EQ(30.0f, fog->primaryFog.nearDist);
+
+    zVariableServer* vs = zVariableServer::Instance();
+    auto toolWrites = [&] {
+        vs->SetFloatVariable(vs->GetVariableHandleByName("Saturation"), 2.0f);
+        const float balance[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+        vs->SetVectorVariable(vs->GetVariableHandleByName("Balance"), balance);
+        const float dof[4] = { 5.0f, 6.0f, 7.0f, 0.0f };
+        vs->SetVectorVariable(vs->GetVariableHandleByName("DOFDistances"), dof);
+        fog->primaryFog.nearDist = 77.0f;
+        fog->secondaryFog.color = vector4(0, 1, 0, 0);
+        fog->coneAngle = 1.5f;
+    };
+    toolWrites();
+    this->At(1.0);
+    this->At(2.0);
+    EXPECT_FLOAT_EQ(2.0f, this->Float("Saturation"));
+    EXPECT_TRUE(this->Vector("Balance").isequal(vector4(1, 0, 0, 1), 0.0f));
+    EXPECT_TRUE(this->Vector("DOFDistances").isequal(vector4(5, 6, 7, 0), 0.0f));
+    EXPECT_FLOAT_EQ(77.0f, fog->primaryFog.nearDist);
+    EXPECT_TRUE(fog->secondaryFog.color.isequal(vector4(0, 1, 0, 0), 0.0f));
+    EXPECT_FLOAT_EQ(1.5f, fog->coneAngle);
+    EXPECT_EQ(3, this->light->lights) << "the light is not a tool's value: written every frame";
+
+    // the owner changes one value: that one goes out, the rest holds
+    def->params.saturation = 0.75f;
+    this->At(3.0);
+    EXPECT_FLOAT_EQ(0.75f, this->Float("Saturation"));
+    EXPECT_FLOAT_EQ(77.0f, fog->primaryFog.nearDist);
+    // so does a new depth of field
+    this->server->SetDepthOfField(PostEffects::DepthOfFieldParams{ 1.0f, 2.0f, 3.0f });
+    this->At(4.0);
+    EXPECT_TRUE(this->Vector("DOFDistances").isequal(vector4(1, 2, 3, 0), 0.0f));
+
+    // a blend to another bubble writes what it changes, every frame
+    Ptr<PostEffectsEntity> bubble = this->Attach(1);
+    bubble->fadeTime = 2.0f;
+    bubble->params = def->params;
+    bubble->params.saturation = 0.25f;
+    bubble->params.primFog.nearDist = 40.0f;
+    bubble->params.fogConeAngle = 0.5f;
+    this->At(5.0);
+    this->At(6.0);
+    EXPECT_NEAR(0.5f, this->Float("Saturation"), 1e-4f);
+    EXPECT_NEAR(35.0f, fog->primaryFog.nearDist, 1e-3f);
+    EXPECT_NEAR(0.375f, fog->coneAngle, 1e-5f);
+    EXPECT_TRUE(this->Vector("Balance").isequal(vector4(1, 0, 0, 1), 0.0f)) << "equal in both bubbles: the tool's value stays";
+    this->At(7.0);
+    EXPECT_FALSE(this->server->IsBlending());
+    EXPECT_FLOAT_EQ(0.25f, this->Float("Saturation"));
+    EXPECT_FLOAT_EQ(40.0f, fog->primaryFog.nearDist);
+    toolWrites();
+    this->At(8.0);
+    EXPECT_FLOAT_EQ(2.0f, this->Float("Saturation")) << "the reached bubble does not rewrite";
+
+    // a reopened server writes its whole look once
+    this->server->Close();
+    this->Open();
+    def = this->Attach(0, Scaled(vector3(10000, 10000, 10000)), true);
+    this->At(9.0);
+    EXPECT_FLOAT_EQ(1.0f, this->Float("Saturation"));
+    EXPECT_TRUE(this->Vector("Balance").isequal(vector4(1, 1, 1, 1), 0.0f));
+    EXPECT_TRUE(this->Vector("DOFDistances").isequal(vector4(1, 2, 3, 0), 0.0f));
+    EXPECT_FLOAT_EQ(100.0f, fog->primaryFog.nearDist);
+    EXPECT_FLOAT_EQ(0.0f, fog->coneAngle);
+}
