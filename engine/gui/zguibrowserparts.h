@@ -19,7 +19,7 @@ namespace zGuiBrowserParts
 {
 inline const float Border = 0.005f;
 
-/// a text button with the browsers' settings
+/// a text button with the browsers' settings: the brush's size, wider where its text needs it
 inline zGuiTextButton*
 NewButton(const char* name, const char* text, const char* assertText, const vector2& size)
 {
@@ -31,8 +31,15 @@ NewButton(const char* name, const char* text, const char* assertText, const vect
     b->SetDefaultBrush("button_n");
     b->SetPressedBrush("button_p");
     b->SetHighlightBrush("button_h");
-    b->SetMinSize(size);
-    b->SetMaxSize(size);
+    // a text wider than the brush widens the button, so that it shows whole
+    vector2 s = size;
+    const float textWidth = b->GetTextExtent().x + 4.0f * Border;
+    if (textWidth > s.x)
+    {
+        s.x = textWidth;
+    }
+    b->SetMinSize(s);
+    b->SetMaxSize(s);
     b->SetColor(zGuiServer::Instance()->GetSkin()->GetButtonTextColor());
     return b;
 }

@@ -109,7 +109,10 @@ public:
     void PlaySound(const char* name);
 
     // input state and tooltips
+    /// as computed at the start of the last Trigger
     bool IsMouseOverGui() const { return this->mouseOverGui; }
+    /// whether a shown window of the root lies under the point (0..1), or a modal window is open
+    bool IsOverGui(const vector2& p);
     const vector2& GetMousePos() const { return this->mousePos; }
     /// the tooltip for this frame
     void ShowToolTip(const char* text, const vector4& color);

@@ -210,6 +210,31 @@ zGuiServer::Close()
 }
 
 //------------------------------------------------------------------------------
+bool
+zGuiServer::IsOverGui(const vector2& p)
+{
+    zGuiWindow* root = this->refRootWindow.get_unsafe();
+    if (!root)
+    {
+        return false;
+    }
+    zGuiWindow* top = root->GetTopMostWindow();
+    if (top && top->IsModal())
+    {
+        return true;
+    }
+    for (zRoot* child = root->GetHead(); child; child = child->GetSucc())
+    {
+        zGuiWidget* w = static_cast<zGuiWidget*>(child);
+        if (w->IsShown() && w->Inside(p))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
 /**
     mouseOverGui is computed once, at the start: a left press starts a
     drag only when the mouse was outside the GUI then.
@@ -224,20 +249,7 @@ zGuiServer::Trigger()
         return;
     }
 
-    this->mouseOverGui = false;
-    zGuiWindow* top = root->GetTopMostWindow();
-    if (top && top->IsModal())
-    {
-        this->mouseOverGui = true;
-    }
-    for (zRoot* child = root->GetHead(); child; child = child->GetSucc())
-    {
-        zGuiWidget* w = static_cast<zGuiWidget*>(child);
-        if (w->IsShown() && w->Inside(this->mousePos))
-        {
-            this->mouseOverGui = true;
-        }
-    }
+    this->mouseOverGui = this->IsOverGui(this->mousePos);
 
     // windows whose close was requested go
     zRoot* next = 0;

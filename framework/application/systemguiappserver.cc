@@ -27,6 +27,7 @@ class UiLink : public UI::SystemGui
 {
 public:
     bool IsMouseOverGui() const override { return SystemGuiAppServer::IsMouseOverGui(); }
+    bool IsOverGui(const vector2& p) const override { return SystemGuiAppServer::IsPointOverGui(p); }
     void ShowToolTip(const char* text, const vector4& color) override
     {
         if (zGuiServer::HasInstance())
@@ -90,6 +91,12 @@ SystemGuiAppServer::IsMouseOverGui()
 }
 
 bool
+SystemGuiAppServer::IsPointOverGui(const vector2& p)
+{
+    return zGuiServer::HasInstance() && zGuiServer::Instance()->IsOpen() && zGuiServer::Instance()->IsOverGui(p);
+}
+
+bool
 SystemGuiAppServer::Open()
 {
     if (!zGuiServer::HasInstance())
@@ -103,6 +110,7 @@ SystemGuiAppServer::Open()
     gui->Open();
     this->OpenViewerTools();
     Input2::WindowEventHandler::SetMouseOverGuiQuery(&SystemGuiAppServer::IsMouseOverGui);
+    Input2::WindowEventHandler::SetPointOverGuiQuery(&SystemGuiAppServer::IsPointOverGui);
     UI::Server::SetSystemGui(&Link);
     return AppServer::Open();
 }
@@ -112,6 +120,7 @@ SystemGuiAppServer::Close()
 {
     UI::Server::SetSystemGui(0);
     Input2::WindowEventHandler::SetMouseOverGuiQuery(0);
+    Input2::WindowEventHandler::SetPointOverGuiQuery(0);
     if (zGuiServer::HasInstance() && zGuiServer::Instance()->IsOpen())
     {
         zGuiServer::Instance()->Close();

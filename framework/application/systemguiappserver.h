@@ -16,6 +16,7 @@
     the modelling tool's live-edit server "/sys/servers/mayatoolkit",
     reached through the remote link; both close with it.
 */
+#include "engine/mathlib/vector2.h"
 #include "framework/application/appserver.h"
 
 class zNodeList;
@@ -36,6 +37,8 @@ public:
 
     /// the mouse is over a widget of the open system GUI
     static bool IsMouseOverGui();
+    /// whether a system GUI widget lies under the point (0..1 of the screen)
+    static bool IsPointOverGui(const vector2& p);
 
 protected:
     ~SystemGuiAppServer() override;

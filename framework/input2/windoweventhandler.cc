@@ -7,6 +7,7 @@
 namespace Input2
 {
 WindowEventHandler::MouseOverGuiQuery WindowEventHandler::MouseOverGui = 0;
+WindowEventHandler::PointOverGuiQuery WindowEventHandler::PointOverGui = 0;
 
 WindowEventHandler::WindowEventHandler()
 {
@@ -60,6 +61,7 @@ void
 WindowEventHandler::OnEvent(const zWindowEvent& e)
 {
     const bool overGui = MouseOverGui ? MouseOverGui() : false;
+    const bool pointOverGui = PointOverGui ? PointOverGui(e.mouseRelPos) : overGui;
     InputServer* server = InputServer::Instance();
     InputEvent ev;
     MouseButton::Code button = MouseButton::InvalidMouseButton;
@@ -107,7 +109,7 @@ WindowEventHandler::OnEvent(const zWindowEvent& e)
         case zWindowEvent::ButtonDown:
         case zWindowEvent::ButtonUp:
         case zWindowEvent::DoubleClick:
-            if (overGui)
+            if (pointOverGui)
             {
                 return;
             }
@@ -124,7 +126,7 @@ WindowEventHandler::OnEvent(const zWindowEvent& e)
             break;
         case zWindowEvent::WheelUp:
         case zWindowEvent::WheelDown:
-            if (overGui)
+            if (pointOverGui)
             {
                 return;
             }

@@ -256,7 +256,25 @@ Server::HandleInput(const Input2::InputEvent& event)
         this->inputHandler->EndMouseCapture();
         swallowed = true;
     }
-    if (this->IsMouseOverGui() || (systemGui && systemGui->IsMouseOverGui()))
+    const bool mouseEvent = E::MouseMove == event.GetType() || E::RawMouseMove == event.GetType() ||
+                            E::MouseButtonDown == event.GetType() || E::MouseButtonUp == event.GetType() ||
+                            E::MouseButtonDoubleClick == event.GetType() ||
+                            E::MouseWheelForward == event.GetType() || E::MouseWheelBackward == event.GetType();
+    // the system GUI lies over this one: the mouse events over its widgets
+    // reach the windows below as events far outside, which end a hover
+    // and hit nothing
+    const bool overSystemGui =
+        systemGui && (mouseEvent ? systemGui->IsOverGui(event.GetNormMousePos()) : systemGui->IsMouseOverGui());
+    Input2::InputEvent outside;
+    const Input2::InputEvent* forWindows = &event;
+    if (overSystemGui && mouseEvent)
+    {
+        outside = event;
+        outside.SetNormMousePos(vector2(-10.0f, -10.0f));
+        outside.SetAbsMousePos(vector2(-100000.0f, -100000.0f));
+        forWindows = &outside;
+    }
+    if (this->IsMouseOverGui() || overSystemGui)
     {
         switch (event.GetType())
         {
@@ -280,14 +298,14 @@ Server::HandleInput(const Input2::InputEvent& event)
     if (this->focusElement.isvalid())
     {
         Ptr<Element> focus = this->focusElement;
-        handled = focus->HandleInput(event);
+        handled = focus->HandleInput(*forWindows);
     }
     if (!handled)
     {
         if (this->modalWindow.isvalid())
         {
             Ptr<Window> modal = this->modalWindow;
-            handled = modal->HandleInput(event);
+            handled = modal->HandleInput(*forWindows);
         }
         else
         {
@@ -295,7 +313,7 @@ Server::HandleInput(const Input2::InputEvent& event)
             Util::Array<Ptr<Window>> order = this->windows;
             for (IndexT i = order.Size() - 1; i >= 0; i--)
             {
-                if (order[i]->HandleInput(event))
+                if (order[i]->HandleInput(*forWindows))
                 {
                     handled = true;
                     break;

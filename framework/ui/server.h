@@ -46,6 +46,12 @@ public:
     virtual ~SystemGui() {}
     /// the mouse is over a system GUI widget
     virtual bool IsMouseOverGui() const = 0;
+    /// a system GUI widget lies under the point (0..1 of the screen)
+    virtual bool IsOverGui(const vector2& p) const
+    {
+        (void)p;
+        return this->IsMouseOverGui();
+    }
     /// the system GUI's tooltip with that text and colour
     virtual void ShowToolTip(const char* text, const vector4& color) = 0;
 };

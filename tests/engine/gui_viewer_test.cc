@@ -406,6 +406,35 @@ TEST_F(GuiViewerWindows, HardpointsBrowserWithoutJointsAttachesNothing)
     EXPECT_EQ(1u, this->list->GetNumElements());
 }
 
+
+// "Reset Time" is wider than the button brush: it widens its button
+// rather than being cut at both ends
+TEST_F(GuiViewerWindows, BrowserButtonsShowTheirWholeText)
+{
+    const struct
+    {
+        const char* cls;
+        std::vector<const char*> buttons;
+    } windows[] = {
+        { "zguigraphicsbrowserwindow", { "LoadButton", "addButton", "TimeButton" } },
+        { "zguihardpointsbrowserwindow", { "addButton", "TimeButton" } },
+    };
+    const vector2 brush = this->gui->ComputeScreenSpaceBrushSize("button_n");
+    for (const auto& c : windows)
+    {
+        zGuiWindow* w = this->Open<zGuiWindow>(c.cls);
+        w->SetRect(zGuiRect(0.0f, 0.0f, 0.9f, 0.5f));
+        this->Frame();
+        for (const char* name : c.buttons)
+        {
+            auto* b = (zGuiTextButton*)this->ks->Lookup((w->GetFullName() + "/Layout/" + name).Get());
+            ASSERT_NE(nullptr, b) << c.cls << " " << name;
+            const zGuiRect r = b->GetScreenSpaceRect();
+            EXPECT_GE(r.right - r.left, b->GetTextExtent().x) << c.cls << " " << name;
+            EXPECT_GE(r.right - r.left, brush.x - 1e-6f) << c.cls << " " << name;
+        }
+    }
+}
 namespace
 {
 // five groups of one joint each

@@ -77,8 +77,14 @@ TEST(SystemGuiSlot, OpensTheServerAndTellsWhetherTheMouseIsOverIt)
     weh->OnEvent(zWindowEvent(zWindowEvent::ButtonDown, 0, vector2(5, 5), vector2(0.5f, 0.5f)));
     EXPECT_EQ("9 ", Log);
 
-    // a window under the mouse: only moves pass
+    // a window under the mouse: only moves pass; a click there is dropped
+    // before the GUI's next frame has flagged it
     gui->NewWindow("zguiwindow", true);
+    EXPECT_FALSE(Application::SystemGuiAppServer::IsMouseOverGui());
+    EXPECT_TRUE(Application::SystemGuiAppServer::IsPointOverGui(vector2(0.5f, 0.5f)));
+    Log.clear();
+    weh->OnEvent(zWindowEvent(zWindowEvent::ButtonDown, 0, vector2(5, 5), vector2(0.5f, 0.5f)));
+    EXPECT_EQ("", Log);
     slot->Trigger();
     EXPECT_TRUE(Application::SystemGuiAppServer::IsMouseOverGui());
     Log.clear();

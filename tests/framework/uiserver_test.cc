@@ -68,6 +68,7 @@ public:
     bool HandleInput(const InputEvent& e) override
     {
         Log += this->tag + ":" + std::to_string((int)e.GetType()) + " ";
+        this->lastPos = e.GetNormMousePos();
         return UI::Window::HandleInput(e) || this->claims;
     }
     bool HandleEvent(UI::Event* e) override
@@ -87,8 +88,19 @@ public:
     std::string tag;
     bool claims = false;
     bool closeInFrame = false;
+    vector2 lastPos;
 };
 FoundationImplementClass(UiTest::RecWindow, UI::Window);
+
+/// a system GUI with widgets over x < 0.2 whose frame flag says otherwise
+class StripSystemGui : public UI::SystemGui
+{
+public:
+    bool IsMouseOverGui() const override { return this->flag; }
+    bool IsOverGui(const vector2& p) const override { return p.x < 0.2f; }
+    void ShowToolTip(const char*, const vector4&) override {}
+    bool flag = false;
+};
 
 /// an element that logs its key and focus calls
 class KeyElement : public UI::Element
@@ -381,6 +393,50 @@ TEST_F(UiServer, RoutingSwallowingAndCapture)
     this->Put(InputEvent::MouseButtonDown, 0.5f, 0.5f);
     this->Put(InputEvent::MouseButtonUp, 0.5f, 0.5f);
     EXPECT_EQ("game:9 game:10 ", Log);
+}
+
+// the system GUI lies over the UI: its widgets keep the mouse from the
+// windows below even when the mouse came there in this frame
+TEST_F(UiServer, MouseEventsOverTheSystemGuiMissTheWindowsBelow)
+{
+    StripSystemGui sys;
+    UI::Server::SetSystemGui(&sys);
+    Ptr<RecWindow> left = this->Open("gui/left", "left");
+    const struct
+    {
+        InputEvent::Type type;
+        float x;
+        bool flag;
+        bool seen;
+        const char* what;
+    } cases[] = {
+        { InputEvent::MouseMove, 0.3f, false, true, "a move beside the system GUI" },
+        { InputEvent::MouseMove, 0.1f, false, false, "a move onto it ends the window's hover" },
+        { InputEvent::MouseButtonDown, 0.1f, false, false, "a click on it, not yet flagged" },
+        { InputEvent::MouseButtonUp, 0.1f, false, false, "the release" },
+        { InputEvent::MouseWheelForward, 0.1f, false, false, "the wheel over it" },
+        { InputEvent::MouseButtonDown, 0.3f, true, true, "a click beside it while the old flag says over" },
+        { InputEvent::MouseButtonUp, 0.3f, true, true, "its release" },
+    };
+    for (const auto& c : cases)
+    {
+        sys.flag = c.flag;
+        Log.clear();
+        left->lastPos = vector2(0.5f, 0.5f);
+        this->Put(c.type, c.x, 0.5f);
+        if (c.seen)
+        {
+            EXPECT_FLOAT_EQ(c.x, left->lastPos.x) << c.what;
+        }
+        else
+        {
+            EXPECT_LT(left->lastPos.x, 0.0f) << c.what;
+            EXPECT_EQ(std::string::npos, Log.find("game:" + std::to_string((int)c.type) + " ")) << c.what << ": " << Log;
+        }
+    }
+    // the UI's own mouse position is where the last move really went
+    EXPECT_FLOAT_EQ(0.1f, this->ui->GetMousePosition().x);
+    UI::Server::SetSystemGui(0);
 }
 
 TEST_F(UiServer, FocusElementGetsInputFirstAndHoldsTheCapture)
