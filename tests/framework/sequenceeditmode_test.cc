@@ -15,6 +15,8 @@
 #include "framework/leveleditor/animpatheditor.h"
 #include "framework/leveleditor/placementutil.h"
 #include "framework/managers/entitymanager.h"
+#include "framework/message/cameramessages.h"
+#include "engine/mathlib/transform44.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/remote/remotenotify.h"
 #include "framework/sequencer/sequencermanager.h"
@@ -87,6 +89,45 @@ Requests()
     return s;
 }
 
+} // namespace
+
+namespace SeqEditTest
+{
+/// keeps the placement and the viewer distance its camera entity is sent
+class CameraLog : public Game::Property
+{
+    FoundationDeclareClass(CameraLog);
+public:
+    void SetupAcceptedMessages() override
+    {
+        this->RegisterMessage(Message::UpdateCameraTransform::Id);
+        this->RegisterMessage(Message::SetMayaCameraViewerDistance::Id);
+        Game::Property::SetupAcceptedMessages();
+    }
+    void HandleMessage(Message::Msg* msg) override
+    {
+        if (msg->CheckId(Message::UpdateCameraTransform::Id))
+        {
+            const Message::UpdateCameraTransform* m = static_cast<Message::UpdateCameraTransform*>(msg);
+            this->rotation = m->GetRotation();
+            this->transform = m->GetCameraTransform();
+            this->placed++;
+        }
+        else if (msg->CheckId(Message::SetMayaCameraViewerDistance::Id))
+        {
+            this->distance = static_cast<Message::SetMayaCameraViewerDistance*>(msg)->GetViewerDistance();
+        }
+    }
+    vector3 rotation;
+    matrix44 transform;
+    int placed = 0;
+    float distance = -1.0f;
+};
+FoundationImplementClass(SeqEditTest::CameraLog, Game::Property);
+} // namespace SeqEditTest
+
+namespace
+{
 class EditMode : public TestSupport::KernelFixture
 {
 protected:
@@ -267,6 +308,49 @@ TEST_F(EditMode, TriggersSleepWhileEditing)
     EXPECT_EQ(Entity::LivePool, trigger->GetEntityPool());
     EXPECT_EQ(Entity::SleepingPool, asleep->GetEntityPool());
     EXPECT_TRUE(this->manager->GetDisabledTriggers().IsEmpty());
+    entities->RemoveAllEntities();
+}
+
+// F (and "setcameratotrackbar") puts the cut-scene camera one unit before
+// the selected object, looking down at it, with the rotation that turns
+// the camera so, and the object's size as the viewer distance: the orbit
+// control then circles the object at that distance.
+TEST_F(EditMode, FocusLooksAtTheSelectedObject)
+{
+    Ptr<Game::GameTimeSource> time = Game::GameTimeSource::Create();
+    Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
+    Ptr<SeqEditTest::CameraLog> log = SeqEditTest::CameraLog::Create();
+    Ptr<Game::Entity> camera = Game::Entity::Create();
+    camera->SetCategory("SequencerCamera");
+    camera->SetEntityPool(Game::Entity::LivePool);
+    camera->AttachProperty(log);
+    entities->AttachEntity(camera);
+    this->manager->SetCutsceneCameraEntity(camera);
+    Graphics::Entity* g = this->manager->GetTrackBarEntity(this->manager->GetEditedSequencer()->FindTrackBar(zGuid::FromString(GuidG)));
+    ASSERT_TRUE(g);
+    bbox3 box;
+    box.vmin = vector3(-1, 0, -2);
+    box.vmax = vector3(1, 4, 2);
+    g->SetLocalBox(box);
+    matrix44 at;
+    at.set_translation(vector3(3, 0, -5));
+    g->SetTransform(at);
+    Enter();
+    Select({ GuidG });
+    Frame("+F");
+    ASSERT_EQ(1, log->placed);
+    const vector3 centre(3, 0, -5);
+    const matrix44& m = log->transform;
+    const vector3 eye = m.pos_component();
+    const vector3 forward = -m.z_component();
+    EXPECT_NEAR(1.0f, (eye - centre).len(), 1e-4f);
+    EXPECT_TRUE((eye + forward).isequal(centre, 1e-4f)) << "looks at the object";
+    EXPECT_LT(forward.y, -0.1f) << "from above";
+    transform44 t;
+    t.seteuler(log->rotation);
+    EXPECT_TRUE(t.getmatrix().z_component().isequal(m.z_component(), 1e-4f)) << "the rotation names the same turn";
+    EXPECT_NEAR(6.0f, log->distance, 1e-4f) << "the box's diagonal (2, 4, 4)";
+    Frame("-F");
     entities->RemoveAllEntities();
 }
 
