@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gfx2/zfont2.h"
+#include "engine/gfx2/zgfxserver2.h"
 #include "engine/gui/zguicolorlabel.h"
 #include "engine/gui/zguicolorpicker.h"
 #include "engine/gui/zguievent.h"
@@ -13,6 +15,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/resource/zresourceserver.h"
 #include "foundation/core/debug.h"
 
 zImplementClass("zguicoloradjust", zGuiColorAdjust, "zguiformlayout", nullptr)
@@ -77,6 +80,28 @@ zGuiColorAdjust::GetSliderGroup(int index) const
     return refs[index]->get_unsafe();
 }
 
+/// the widest of the texts in the slider groups' font, in screen units; 0 without that font
+static float
+WidestText(const char* const* texts, int n)
+{
+    zResource* font = zResourceServer::HasInstance() ? zResourceServer::Instance()->FindResource("GuiSmall", zResource::Font) : 0;
+    if (!font || !zGfxServer2::HasInstance())
+    {
+        return 0.0f;
+    }
+    zGfxServer2* gfx = zGfxServer2::Instance();
+    zRef<zFont2> previous;
+    previous = gfx->GetFont();
+    gfx->SetFont(static_cast<zFont2*>(font));
+    float w = 0.0f;
+    for (int i = 0; i < n; i++)
+    {
+        w = std::fmax(w, gfx->GetTextExtent(texts[i]).x);
+    }
+    gfx->SetFont(previous.get_unsafe());
+    return w;
+}
+
 //------------------------------------------------------------------------------
 void
 zGuiColorAdjust::OnShow()
@@ -93,6 +118,15 @@ zGuiColorAdjust::OnShow()
     const float by = 0.01f * sy;
     // fixed on the first show of the run, as the labels around it
     static const vector2 swatchSize(0.06f * sx, 0.292f * sy);
+    // the labels' shares of a slider group, widened where the texts need more: the
+    // window keeps its 256 pixels, which the shares leave too narrow for "Brightness"
+    // and "1.00" at 1024 pixels across
+    const float groupWidth = 0.37f * sx - 0.01f;
+    const char* const leftTexts[] = { "Brightness", "Red", "Green", "Blue", "Alpha" };
+    const char* const rightTexts[] = { "0.00", "1.00" };
+    // a text label insets its text by 0.005 on either side
+    const float leftShare = std::fmax(0.25f * g, (WidestText(leftTexts, 5) + 0.012f) / groupWidth);
+    const float rightShare = std::fmax(0.12f * g, (WidestText(rightTexts, 2) + 0.012f) / groupWidth);
 
     zGuiColorPicker* picker = (zGuiColorPicker*)ks->New("zguicolorpicker", "ColorPicker");
     z_assert_as(picker, "colorPicker");
@@ -114,8 +148,8 @@ zGuiColorAdjust::OnShow()
         s->SetValue(1.0f);
         s->SetKnobSize(0.1f);
         s->SetIncrement(0.01f);
-        s->SetLeftWidth(0.25f * g);
-        s->SetRightWidth(0.12f * g);
+        s->SetLeftWidth(leftShare);
+        s->SetRightWidth(rightShare);
         s->SetDisplayFormat(zGuiHoriSliderGroup::Float);
         return s;
     };

@@ -597,7 +597,9 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
 
     if (category == "Tree")
     {
-        if (!Vavezi2::TreeServer::HasInstance() || !categories->HasCategory(category))
+        // the tree server takes trees only while a level's trees are loaded
+        if (!Vavezi2::TreeServer::HasInstance() || !Vavezi2::TreeServer::Instance()->IsValid() ||
+            !Vavezi2::TreeServer::Instance()->IsLoaded() || !categories->HasCategory(category))
         {
             return Missing("CreateEntity", "no trees in this world");
         }

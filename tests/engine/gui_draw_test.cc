@@ -16,7 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/zguiadjustdisplaywindow.h"
 #include "engine/gui/zguibrush.h"
+#include "engine/gui/zguibutton.h"
+#include "engine/gui/zguicoloradjust.h"
+#include "engine/gui/zguicoloradjustwindow.h"
+#include "engine/gui/zguicolorlabel.h"
+#include "engine/gui/zguicolorpicker.h"
+#include "engine/gui/zguicolorslidergroup.h"
+#include "engine/gui/zguidockwindow.h"
+#include "engine/gui/zguiformlayout.h"
+#include "engine/gui/zguihorislidergroup.h"
+#include "engine/gui/zguilabel.h"
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
 #include "engine/gui/zguislider2.h"
@@ -544,6 +555,105 @@ TEST_P(GuiStockSkin, TheGuiCursorAndATooltipOfTheStartupScriptAreDrawnOverTheGui
     ASSERT_GT(all, 100);
     EXPECT_GT(pale, all / 2);
     EXPECT_GT(dark, 20) << "the text";
+}
+
+// The system GUI as a developer uses it, with the stock start-up script on
+// the real device: a click on the dock's display button opens "Display
+// Adjustments", a click on its balance swatch the colour window, whose
+// labels hold their texts; red picked on the hexagon fills the swatch red.
+TEST_P(GuiStockSkin, TheDockOpensDisplayAdjustmentsAndItsColourWindowPicksRed)
+{
+    zInputServer* input = (zInputServer*)this->ks->New("zinputserver", "/sys/servers/input");
+    zTimeServer* time = zTimeServer::Instance();
+    time->StopTime();
+    double now = 10.0;
+    // one frame, a second later (a window fades in over its drawn frames)
+    std::vector<unsigned char> px;
+    auto frame = [&] {
+        now += 1.0;
+        time->SetTime(now);
+        this->gui->Trigger();
+        input->FlushEvents();
+        px = this->Frame([] {});
+    };
+    auto mouse = [&](zInputType type, float x, float y) {
+        zInputEvent* e = input->NewEvent();
+        e->SetType(type);
+        e->SetDeviceId(Z_INPUT_DEV_MOUSE);
+        e->SetIndex(0);
+        e->SetRelPos(x, y);
+        input->PutEvent(e);
+    };
+    auto clickAt = [&](float x, float y) {
+        mouse(Z_INPUT_MOUSE_MOVE, x, y);
+        frame();
+        mouse(Z_INPUT_BUTTON_DOWN, x, y);
+        mouse(Z_INPUT_BUTTON_UP, x, y);
+        frame();
+    };
+    auto clickOn = [&](zGuiWidget* wd) {
+        const zGuiRect r = wd->GetScreenSpaceRect();
+        clickAt((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+    };
+
+    this->gui->ToggleSystemGui();
+    frame();
+    zGuiDockWindow* dock = (zGuiDockWindow*)this->gui->FindWindowByClass("zguidockwindow", 0);
+    ASSERT_NE(nullptr, dock);
+    zGuiButton* disp = 0;
+    for (int i = 0; i < zGuiDockWindow::NumButtons; i++)
+        if (0 == strcmp("disp", zGuiDockWindow::GetButtonDesc(i).brush))
+            disp = dock->GetButton(i);
+    ASSERT_NE(nullptr, disp);
+    clickOn(disp);
+    zGuiAdjustDisplayWindow* adjust = (zGuiAdjustDisplayWindow*)this->gui->FindWindowByClass("zguiadjustdisplaywindow", 0);
+    ASSERT_NE(nullptr, adjust);
+    EXPECT_STREQ("Display Adjustments", adjust->GetTitle());
+    frame();
+
+    zGuiColorSliderGroup* balance = (zGuiColorSliderGroup*)adjust->GetFormLayout()->Find("Balance");
+    ASSERT_NE(nullptr, balance);
+    clickOn(balance->GetColorLabel());
+    zGuiColorAdjustWindow* colorWindow = balance->GetColorAdjustWindow();
+    ASSERT_NE(nullptr, colorWindow);
+    frame();
+    zGuiColorAdjust* form = colorWindow->GetColorAdjust();
+    ASSERT_NE(nullptr, form);
+    for (int i = 0; i < 5; i++)
+    {
+        zGuiHoriSliderGroup* g = form->GetSliderGroup(i);
+        for (zGuiTextLabel* label : { g->GetLeftLabel(), g->GetRightLabel() })
+        {
+            const zGuiRect r = label->GetRect();
+            // inside the label's inset of 0.005 on either side
+            EXPECT_LE(label->GetTextExtent().x + 0.01f, r.right - r.left) << label->GetText();
+        }
+    }
+
+    const zGuiRect pr = form->GetPicker()->GetScreenSpaceRect();
+    clickAt(pr.left + 0.99f * (pr.right - pr.left), (pr.top + pr.bottom) / 2.0f);
+    const vector4& picked = form->GetColor();
+    EXPECT_NEAR(1.0f, picked.x, 1e-5f);
+    EXPECT_NEAR(0.0f, picked.y, 0.02f);
+    EXPECT_NEAR(0.0f, picked.z, 0.02f);
+    frame();
+    frame();
+    ASSERT_FALSE(px.empty());
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        this->gfx->SaveScreenshot((std::string(keep) + "/gui_coloradjust.png").c_str(), zTexture2::PNG);
+    const int w = this->displayWidth, h = this->displayHeight;
+    for (zGuiWidget* swatch : { (zGuiWidget*)form->GetActiveColor(), (zGuiWidget*)balance->GetColorLabel() })
+    {
+        const zGuiRect r = swatch->GetScreenSpaceRect();
+        const TestSupport::RGB c = this->At(px, (int)((r.left + r.right) / 2.0f * w), (int)((r.top + r.bottom) / 2.0f * h));
+        EXPECT_GT(c[0], 200) << swatch->GetName();
+        EXPECT_LT(c[1], 40) << swatch->GetName();
+        EXPECT_LT(c[2], 40) << swatch->GetName();
+    }
+    // the display window's title bar is drawn right of the colour window
+    const zGuiRect ar = adjust->GetScreenSpaceRect();
+    const int ax0 = (int)(ar.right * w) - 60, ay0 = (int)(ar.top * h) + 2;
+    EXPECT_GT(this->Other(px, ax0, ay0, ax0 + 40, ay0 + 8, Black), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, GuiStockSkin, ::testing::Values(Size{ 1024, 768 }),

@@ -14,6 +14,7 @@
 #include "framework/input2/mouse.h"
 #include "framework/leveleditor/animpatheditor.h"
 #include "framework/leveleditor/placementutil.h"
+#include "framework/managers/entitymanager.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/remote/remotenotify.h"
 #include "framework/sequencer/sequencermanager.h"
@@ -234,6 +235,39 @@ TEST_F(EditMode, NotEnteredDuringACutscene)
     EXPECT_EQ(0, this->debug->GetFlags() & 0x200);
     this->manager->RemoveCutscene(cut);
     cut->Discard();
+}
+
+// Entering puts the live triggers to sleep, only them; leaving wakes those
+// and leaves a trigger that slept before asleep.
+TEST_F(EditMode, TriggersSleepWhileEditing)
+{
+    using Game::Entity;
+    Ptr<Game::GameTimeSource> time = Game::GameTimeSource::Create();
+    Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
+    auto make = [&](const char* category, Entity::EntityPool pool) {
+        Ptr<Entity> e = Entity::Create();
+        e->SetCategory(category);
+        e->SetEntityPool(pool);
+        entities->AttachEntity(e);
+        return e;
+    };
+    Ptr<Entity> trigger = make("Trigger", Entity::LivePool);
+    Ptr<Entity> unit = make("Unit", Entity::LivePool);
+    Ptr<Entity> asleep = make("Trigger", Entity::SleepingPool);
+    Enter();
+    EXPECT_EQ(Entity::SleepingPool, trigger->GetEntityPool());
+    EXPECT_EQ(Entity::LivePool, unit->GetEntityPool());
+    ASSERT_EQ(1, this->manager->GetDisabledTriggers().Size());
+    EXPECT_EQ(trigger, this->manager->GetDisabledTriggers()[0]);
+
+    Frame("+Control +E");
+    Frame("-E");
+    Frame("-Control");
+    ASSERT_EQ(SequencerManager::EditOff, this->manager->GetEditMode());
+    EXPECT_EQ(Entity::LivePool, trigger->GetEntityPool());
+    EXPECT_EQ(Entity::SleepingPool, asleep->GetEntityPool());
+    EXPECT_TRUE(this->manager->GetDisabledTriggers().IsEmpty());
+    entities->RemoveAllEntities();
 }
 
 TEST_F(EditMode, KeysBecomeRequestsForTheTrackEditor)

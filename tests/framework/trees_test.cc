@@ -6,6 +6,7 @@
 //  device, so the billboard geometry is real.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,11 @@
 #include "framework/attr/attributes.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
 #include "framework/physics/filterset.h"
 #include "framework/physics/meshshape.h"
 #include "framework/physics/server.h"
+#include "framework/remote/remoteserver.h"
 #include "framework/trees/tree.h"
 #include "framework/trees/treebillboardrenderer.h"
 #include "framework/trees/treecluster.h"
@@ -39,6 +42,7 @@
 #include "framework/trees/treeappserver.h"
 #include "support/graphicsworld.h"
 #include "support/recordinggfxserver.h"
+#include "support/remotetoolclient.h"
 #include "support/treeforest.h"
 #include "support/scriptfixture.h"
 #include "support/testpaths.h"
@@ -1034,6 +1038,77 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
     game = 0;
     db->CloseAllDatabases();
     Managers::WorldServices::Set(0);
+}
+
+// "createentity" with the category "Tree" from a track editor over
+// loopback: a template's "Graphics" names the tree; the same id again moves
+// that tree; a template the category lacks makes nothing ("<ok>"), one
+// without "Graphics" is refused, and so is any tree while no level's trees
+// are loaded.
+TEST_F(TreeLevel, RemoteTreesComeFromTemplatesAndMoveByTheirId)
+{
+    std::filesystem::create_directories(this->Path("db"));
+    for (const char* f : { "static.db4", "game.db4" })
+        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
+    sqlite3* raw = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path("db/static.db4").c_str(), &raw));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw,
+                                      "UPDATE _Categories SET CategoryTemplateTable='_Template_Tree' WHERE CategoryName='Tree';"
+                                      "CREATE TABLE _Template_Tree (\"Id\" TEXT PRIMARY KEY, \"Graphics\" TEXT);"
+                                      "INSERT INTO _Template_Tree VALUES ('pine', 'trees/pine'), ('bare', '');",
+                                      0, 0, 0));
+    sqlite3_close(raw);
+    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
+    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
+    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
+    Ptr<Game::Server> game = Game::Server::Create();
+    game->Open();
+    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
+    Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
+    game->AttachManager(cats.get());
+    game->AttachManager(entities.get());
+    cats->LoadInstances("test");
+    Ptr<Remote::RemoteServer> remote = Remote::RemoteServer::Create();
+    remote->SetPortNum(0);
+    ASSERT_TRUE(remote->Open());
+    TestSupport::RemoteToolClient client;
+    ASSERT_TRUE(client.Handshake(remote->GetPortNum()));
+    const TestSupport::RemoteToolClient::Pump pump = [&]() { remote->Trigger(); };
+    // before a level's trees are loaded there is nowhere to put one
+    EXPECT_EQ("<error>", client.Ask("createentity category=Tree template=pine id=r0", pump));
+    this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(200, 5000, 200)));
+    const int before = this->trees->GetNumTreeInstances();
+
+    EXPECT_EQ("<ok>", client.Ask("createentity category=Tree template=pine id=r1 attr=Graphics#trees/oak "
+                                 "transform=\"1 0 0 0 0 1 0 0 0 0 1 0 5 0 7 1\"",
+                                 pump));
+    ASSERT_TRUE(this->trees->HasTreeInstance("r1"));
+    EXPECT_STREQ("trees/pine", this->trees->GetTreeInstance("r1")->GetTree()->GetResourceId().Value());
+    EXPECT_TRUE(vector3(5, 0, 7).isequal(this->trees->GetTreeInstance("r1")->GetTransform().pos_component(), 0.0f));
+    // the tree there is taken whatever the template says
+    EXPECT_EQ("<ok>", client.Ask("createentity category=Tree template=bare id=r1 "
+                                 "transform=\"1 0 0 0 0 1 0 0 0 0 1 0 9 0 3 1\"",
+                                 pump));
+    EXPECT_TRUE(vector3(9, 0, 3).isequal(this->trees->GetTreeInstance("r1")->GetTransform().pos_component(), 0.0f));
+    EXPECT_EQ(before + 1, this->trees->GetNumTreeInstances());
+
+    EXPECT_EQ("<ok>", client.Ask("createentity category=Tree template=oak id=r2", pump));
+    EXPECT_EQ("<error>", client.Ask("createentity category=Tree template=bare id=r3", pump));
+    EXPECT_FALSE(this->trees->HasTreeInstance("r2"));
+    EXPECT_FALSE(this->trees->HasTreeInstance("r3"));
+    EXPECT_EQ(before + 1, this->trees->GetNumTreeInstances());
+
+    remote->Close();
+    remote = 0;
+    this->trees->Unload();
+    cats->UnloadInstances();
+    game->RemoveManager(entities.get());
+    game->RemoveManager(cats.get());
+    entities = 0;
+    cats = 0;
+    game->Close();
+    game = 0;
+    db->CloseAllDatabases();
 }
 
 //------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "framework/properties/environmentproperties.h"
 #include "framework/properties/inputproperty.h"
 #include "framework/properties/mouseinputproperties.h"
+#include "framework/remote/remoteserver.h"
 #include "framework/sequencer/sequencermanager.h"
 #include "framework/input2/inputserver.h"
 #include "framework/input2/mouse.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include "printcapture.h"
 #include "support/kernelfixture.h"
+#include "support/remotetoolclient.h"
 
 using Managers::WorldServices;
 
@@ -330,6 +332,50 @@ TEST_F(WorldLoad, NewGameLoadsTheStartLevelWithItsProgressLayersAndEnvironment)
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera, Managers::FocusManager::Instance()->GetInputFocusEntity());
     EXPECT_STREQ("main_camera", camera->GetString(Attr::Name).Get());
+}
+
+// "createentity" from a track editor over loopback: "_Environment" with the
+// id of a level object moves that object and ignores the "attr" values; a
+// new id makes an object of the template, which a second line moves.
+TEST_F(WorldLoad, RemoteEnvironmentObjectsAreMovedByTheirId)
+{
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    Ptr<Remote::RemoteServer> remote = Remote::RemoteServer::Create();
+    remote->SetPortNum(0);
+    ASSERT_TRUE(remote->Open());
+    TestSupport::RemoteToolClient client;
+    ASSERT_TRUE(client.Handshake(remote->GetPortNum()));
+    const TestSupport::RemoteToolClient::Pump pump = [&]() { remote->Trigger(); };
+    Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
+    const zString ground("|Level|Environment|ground");
+    ASSERT_EQ(1, env->GetGraphicsEntities(ground).Size());
+    const int entries = env->GetGraphicsProperty()->GetEntries().Size();
+    const zString resource = env->GetGraphicsEntities(ground)[0]->resource;
+
+    EXPECT_EQ("<ok>", client.Ask("createentity category=_Environment template=environment/other "
+                                 "id=|Level|Environment|ground transform=\"1 0 0 0 0 1 0 0 0 0 1 0 4 5 6 1\" "
+                                 "attr=Graphics#environment/other",
+                                 pump));
+    ASSERT_EQ(1, env->GetGraphicsEntities(ground).Size());
+    const matrix44& moved = env->GetGraphicsEntities(ground)[0]->GetTransform();
+    EXPECT_TRUE(vector3(4, 5, 6).isequal(moved.pos_component(), 0.0f));
+    EXPECT_EQ(resource, env->GetGraphicsEntities(ground)[0]->resource) << "the object keeps what it is";
+    EXPECT_EQ(entries, env->GetGraphicsProperty()->GetEntries().Size());
+    EXPECT_FLOAT_EQ(6.0f, env->GetCollideProperty()->GetShapes(ground)[0]->GetTransform().m[3][2]);
+
+    const zString fence("|Level|Environment|fence");
+    EXPECT_EQ("<ok>", client.Ask("createentity category=_Environment template=environment/ground id=|Level|Environment|fence",
+                                 pump));
+    ASSERT_TRUE(env->HasEnvEntity(fence));
+    EXPECT_EQ(entries + 1, env->GetGraphicsProperty()->GetEntries().Size());
+    EXPECT_EQ("<ok>", client.Ask("createentity category=_Environment template=environment/ground "
+                                 "id=|Level|Environment|fence transform=\"1 0 0 0 0 1 0 0 0 0 1 0 -7 0 2 1\"",
+                                 pump));
+    EXPECT_EQ(entries + 1, env->GetGraphicsProperty()->GetEntries().Size());
+    ASSERT_EQ(1, env->GetGraphicsEntities(fence).Size());
+    EXPECT_TRUE(vector3(-7, 0, 2).isequal(env->GetGraphicsEntities(fence)[0]->GetTransform().pos_component(), 0.0f));
+    remote->Close();
 }
 
 TEST_F(WorldLoad, ProgressTextsOfFewEntitiesAndTheNavigationMapDefault)
