@@ -126,7 +126,8 @@ WindowEventHandler::OnEvent(const zWindowEvent& e)
             break;
         case zWindowEvent::WheelUp:
         case zWindowEvent::WheelDown:
-            if (pointOverGui)
+            // the wheel carries no point
+            if (overGui)
             {
                 return;
             }

@@ -5,9 +5,9 @@
 
     Turns the window handler's events into input events for the input
     server, translating the engine's 121 window key codes into framework
-    key codes. While the mouse is over a system-GUI widget, keys and
-    characters are dropped, and so are clicks and wheel turns over one
-    (asked at the event's point); moves still pass.
+    key codes. While the mouse is over a system-GUI widget, keys,
+    characters and wheel turns are dropped, and so are clicks over one
+    (asked at the click's point); moves still pass.
 */
 #include "engine/gfx2/zwindoweventhandler.h"
 #include "framework/input2/key.h"
@@ -34,8 +34,8 @@ public:
     /// asks whether the mouse is over the system GUI; null answers false
     typedef bool (*MouseOverGuiQuery)();
     static void SetMouseOverGuiQuery(MouseOverGuiQuery query) { MouseOverGui = query; }
-    /// asks whether the system GUI lies under a point (0..1), for clicks and
-    /// wheel turns: the mouse may have come there in the same frame
+    /// asks whether the system GUI lies under a point (0..1), for clicks:
+    /// the mouse may have come there in the same frame
     typedef bool (*PointOverGuiQuery)(const vector2& normPos);
     static void SetPointOverGuiQuery(PointOverGuiQuery query) { PointOverGui = query; }
 

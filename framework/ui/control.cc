@@ -65,7 +65,7 @@ Control::OnFrame()
         return;
     }
     if (!this->IsEnabled() || !this->tooltipEnabled || this->tooltipText.IsEmpty() ||
-        !this->Inside(server->GetMousePosition()))
+        server->IsMouseOverSystemGui() || !this->Inside(server->GetMousePosition()))
     {
         this->hovering = false;
     }

@@ -36,6 +36,7 @@ Server::Server() :
     tooltipFading(true),
     tooltipFadeTime(0.15),
     mousePosition(0.0f, 0.0f),
+    mouseOverSystemGui(false),
     mousePixelPosition(0.0f, 0.0f),
     inputEnabled(true)
 {
@@ -256,18 +257,24 @@ Server::HandleInput(const Input2::InputEvent& event)
         this->inputHandler->EndMouseCapture();
         swallowed = true;
     }
-    const bool mouseEvent = E::MouseMove == event.GetType() || E::RawMouseMove == event.GetType() ||
-                            E::MouseButtonDown == event.GetType() || E::MouseButtonUp == event.GetType() ||
-                            E::MouseButtonDoubleClick == event.GetType() ||
-                            E::MouseWheelForward == event.GetType() || E::MouseWheelBackward == event.GetType();
     // the system GUI lies over this one: the mouse events over its widgets
     // reach the windows below as events far outside, which end a hover
-    // and hit nothing
+    // and hit nothing. Moves and clicks carry their point; raw motion and
+    // the wheel go where the last of them was
+    const bool pointEvent = E::MouseMove == event.GetType() || E::MouseButtonDown == event.GetType() ||
+                            E::MouseButtonUp == event.GetType() || E::MouseButtonDoubleClick == event.GetType();
+    const bool mouseEvent = pointEvent || E::RawMouseMove == event.GetType() ||
+                            E::MouseWheelForward == event.GetType() || E::MouseWheelBackward == event.GetType();
+    if (pointEvent)
+    {
+        this->mouseOverSystemGui = systemGui && systemGui->IsOverGui(event.GetNormMousePos());
+    }
     const bool overSystemGui =
-        systemGui && (mouseEvent ? systemGui->IsOverGui(event.GetNormMousePos()) : systemGui->IsMouseOverGui());
+        systemGui && (mouseEvent ? this->mouseOverSystemGui : systemGui->IsMouseOverGui());
+    const bool hidden = overSystemGui && mouseEvent;
     Input2::InputEvent outside;
     const Input2::InputEvent* forWindows = &event;
-    if (overSystemGui && mouseEvent)
+    if (hidden && pointEvent)
     {
         outside = event;
         outside.SetNormMousePos(vector2(-10.0f, -10.0f));
@@ -294,8 +301,9 @@ Server::HandleInput(const Input2::InputEvent& event)
         default: break;
         }
     }
-    bool handled = false;
-    if (this->focusElement.isvalid())
+    // raw motion and the wheel over the system GUI are its own
+    bool handled = hidden && !pointEvent;
+    if (!handled && this->focusElement.isvalid())
     {
         Ptr<Element> focus = this->focusElement;
         handled = focus->HandleInput(*forWindows);

@@ -117,6 +117,8 @@ public:
     void SetFrameTime(double t) { this->frameTime = t; }
     double GetFrameTime() const { return this->frameTime; }
     const vector2& GetMousePosition() const { return this->mousePosition; }
+    /// the last mouse event lay over the system GUI, which hides this GUI's hover and tooltips
+    bool IsMouseOverSystemGui() const { return this->mouseOverSystemGui; }
     const vector2& GetMousePixelPosition() const { return this->mousePixelPosition; }
     const matrix44& GetGuiMatrix() const { return this->guiMatrix; }
     /// while false every input event passes through untouched
@@ -155,6 +157,7 @@ private:
     double tooltipFadeTime;
     Ptr<GuiInputHandler> inputHandler;
     vector2 mousePosition;
+    bool mouseOverSystemGui;
     vector2 mousePixelPosition;
     bool inputEnabled;
 };

@@ -414,7 +414,8 @@ TEST_F(UiServer, MouseEventsOverTheSystemGuiMissTheWindowsBelow)
         { InputEvent::MouseMove, 0.1f, false, false, "a move onto it ends the window's hover" },
         { InputEvent::MouseButtonDown, 0.1f, false, false, "a click on it, not yet flagged" },
         { InputEvent::MouseButtonUp, 0.1f, false, false, "the release" },
-        { InputEvent::MouseWheelForward, 0.1f, false, false, "the wheel over it" },
+        { InputEvent::MouseWheelForward, 0.1f, false, false, "the wheel where the mouse last was" },
+        { InputEvent::RawMouseMove, 0.0f, false, false, "raw motion there" },
         { InputEvent::MouseButtonDown, 0.3f, true, true, "a click beside it while the old flag says over" },
         { InputEvent::MouseButtonUp, 0.3f, true, true, "its release" },
     };
@@ -430,7 +431,9 @@ TEST_F(UiServer, MouseEventsOverTheSystemGuiMissTheWindowsBelow)
         }
         else
         {
-            EXPECT_LT(left->lastPos.x, 0.0f) << c.what;
+            // not at all, or far outside
+            const bool got = std::string::npos != Log.find("left:" + std::to_string((int)c.type) + " ");
+            EXPECT_TRUE(!got || left->lastPos.x < 0.0f) << c.what << ": " << Log;
             EXPECT_EQ(std::string::npos, Log.find("game:" + std::to_string((int)c.type) + " ")) << c.what << ": " << Log;
         }
     }

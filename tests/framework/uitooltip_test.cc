@@ -106,6 +106,42 @@ TEST_F(UiTooltips, RequestedEveryFrameHiddenWhenNobodyAsks)
     EXPECT_EQ(nullptr, this->ui->GetTooltip());
 }
 
+namespace
+{
+/// a system GUI whose widgets cover the left half of the screen
+class HalfSystemGui : public UI::SystemGui
+{
+public:
+    bool IsMouseOverGui() const override { return false; }
+    bool IsOverGui(const vector2& p) const override { return p.x < 0.5f; }
+    void ShowToolTip(const char*, const vector4&) override {}
+};
+} // namespace
+
+// the system GUI's dock over a control: the control shows no tooltip while
+// the mouse rests on the dock, and does once the mouse is on the control itself
+TEST_F(UiTooltips, NoneWhileTheSystemGuiLiesOverTheControl)
+{
+    HalfSystemGui sys;
+    UI::Server::SetSystemGui(&sys);
+    this->tips = UI::TooltipWindow::Create();
+    this->tips->Open("gui/tooltip");
+    this->ui->SetTooltipFading(false);
+    const vector2 underDock(0.45f, 0.5f);
+    const vector2 beside(0.55f, 0.5f);
+    ASSERT_TRUE(this->spot->Inside(underDock));
+    ASSERT_TRUE(this->spot->Inside(beside));
+    this->Move(underDock);
+    for (int i = 0; i < 4; i++)
+        this->Step(1.0 + 0.2 * i, 100.0 + 0.2 * i);
+    EXPECT_FALSE(this->ui->IsTooltipShown());
+    this->Move(beside);
+    for (int i = 0; i < 4; i++)
+        this->Step(2.0 + 0.2 * i, 101.0 + 0.2 * i);
+    EXPECT_TRUE(this->ui->IsTooltipShown());
+    UI::Server::SetSystemGui(0);
+}
+
 TEST_F(UiTooltips, FadesInOverEngineTime)
 {
     this->tips = UI::TooltipWindow::Create();
