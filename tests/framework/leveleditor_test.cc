@@ -578,7 +578,9 @@ TEST_F(Gizmo, RotationRingsAreDrawnOnTheCamerasSide)
                 minFacing = std::min(minFacing, (p % toEye) / radius);
             }
             if (i >= 1 && i <= 3)
+            {
                 EXPECT_GT(minFacing, -1e-3f) << i;   // nothing behind the sphere's outline
+            }
         }
         if (13.0f == eye.x)
         {

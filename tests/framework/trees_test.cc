@@ -772,6 +772,7 @@ protected:
     }
     void TearDown() override
     {
+        this->CloseWorld();
         if (this->trees->IsLoaded())
             this->trees->Unload();
         this->trees->Close();
@@ -779,6 +780,39 @@ protected:
         this->resources->Close();
         this->resources = 0;
         PhysicsTest::Fixture::TearDown();
+    }
+    /// the stock databases copied into "tst:db/"
+    void CopyStockDatabases()
+    {
+        std::filesystem::create_directories(this->Path("db"));
+        for (const char* f : { "static.db4", "game.db4" })
+            std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
+    }
+    /// the copied databases open, with a game server and its category manager
+    void OpenWorld()
+    {
+        this->db = Db2::DbServer::Create();
+        ASSERT_TRUE(this->db->OpenStaticDatabase("tst:db/static.db4"));
+        ASSERT_TRUE(this->db->OpenGameDatabase("tst:db/game.db4"));
+        this->game = Game::Server::Create();
+        this->game->Open();
+        this->cats = Managers::CategoryManager::Create();
+        this->game->AttachManager(this->cats.get());
+    }
+    /// what OpenWorld opened; TearDown calls it too, for a test that stopped early
+    void CloseWorld()
+    {
+        if (this->game.isvalid())
+        {
+            if (this->cats.isvalid())
+                this->game->RemoveManager(this->cats.get());
+            this->game->Close();
+        }
+        this->cats = 0;
+        this->game = 0;
+        if (this->db.isvalid())
+            this->db->CloseAllDatabases();
+        this->db = 0;
     }
     /// the height of the first hit straight down at x, z; -1 for none
     float HitHeight(float x, float z)
@@ -790,6 +824,9 @@ protected:
     }
     Ptr<Graphics::ResourceManager> resources;
     Ptr<Vavezi2::TreeServer> trees;
+    Ptr<Db2::DbServer> db;
+    Ptr<Game::Server> game;
+    Ptr<Managers::CategoryManager> cats;
 };
 
 TEST_F(TreeLevel, StockForestLoadsCollidesAndUnloads)
@@ -899,16 +936,8 @@ TEST_F(TreeLevel, StockForestLoadsCollidesAndUnloads)
 // saved before the trees existed loads without them.
 TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
 {
-    std::filesystem::create_directories(this->Path("db"));
-    for (const char* f : { "static.db4", "game.db4" })
-        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
-    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
-    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
-    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
-    Ptr<Game::Server> game = Game::Server::Create();
-    game->Open();
-    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
-    game->AttachManager(cats.get());
+    this->CopyStockDatabases();
+    ASSERT_NO_FATAL_FAILURE(this->OpenWorld());
 
     struct Case
     {
@@ -919,35 +948,31 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
     for (const Case& c : cases)
     {
         this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
-        cats->LoadInstances(c.level);
+        this->cats->LoadInstances(c.level);
         Ptr<Vavezi2::TreeLoader> loader = Vavezi2::TreeLoader::Create();
         EXPECT_TRUE(loader->Load(Util::Array<zString>()));
         EXPECT_EQ(c.trees, this->trees->GetNumTreeInstances()) << c.level;
         EXPECT_EQ(c.trees ? 3 : 0, this->trees->GetNumTrees()) << c.level;
         EXPECT_EQ(c.trees ? 1 : 0, this->level->GetNumShapes()) << c.level;
-        cats->UnloadInstances();
+        this->cats->UnloadInstances();
         this->trees->Unload();
     }
 
     // the table dropped, as in a game saved before the trees
-    db->GetGameDatabase()->DeleteTable("_Instance_Tree");
+    this->db->GetGameDatabase()->DeleteTable("_Instance_Tree");
     {
         FrameworkTest::PrintCapture capture;
         this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(64, 5000, 64)));
-        cats->LoadInstances("weather1");
+        this->cats->LoadInstances("weather1");
         EXPECT_NE(std::string::npos, capture.Text().find("has no table '_Instance_Tree'; it starts empty"))
             << capture.Text();
         Ptr<Vavezi2::TreeLoader> loader = Vavezi2::TreeLoader::Create();
         EXPECT_TRUE(loader->Load(Util::Array<zString>()));
         EXPECT_EQ(0, this->trees->GetNumTreeInstances());
-        cats->UnloadInstances();
+        this->cats->UnloadInstances();
         this->trees->Unload();
     }
-    game->RemoveManager(cats.get());
-    cats = 0;
-    game->Close();
-    game = 0;
-    db->CloseAllDatabases();
+    this->CloseWorld();
 }
 
 // The loader's progress follows the table's rows, loaded or not: every
@@ -955,11 +980,9 @@ TEST_F(TreeLevel, LoaderPlantsTheLevelsForestFromTheTreeCategory)
 // loads it when any of its ";"-separated names is active.
 TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
 {
-    std::filesystem::create_directories(this->Path("db"));
+    this->CopyStockDatabases();
     std::filesystem::create_directories(this->Path("user"));
     this->fs->SetAssign("user", this->Path("user").c_str());
-    for (const char* f : { "static.db4", "game.db4" })
-        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
     struct Progress : public Managers::WorldServices
     {
         struct Window : public ProgressWindow
@@ -980,13 +1003,7 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
     std::filesystem::create_directories(this->Path("gfxlib/gui"));
     { std::ofstream(this->Path("gfxlib/gui/progressbar.z2")) << "# layout\n"; }
 
-    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
-    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
-    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
-    Ptr<Game::Server> game = Game::Server::Create();
-    game->Open();
-    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
-    game->AttachManager(cats.get());
+    ASSERT_NO_FATAL_FAILURE(this->OpenWorld());
     Ptr<Loader::LoaderServer> loaderServer = Loader::LoaderServer::Create();
     ASSERT_TRUE(loaderServer->Open());
     this->fs->SetAssign("gfxlib", (TestSupport::SourceDir() + "/data/gfxlib").c_str());
@@ -1001,7 +1018,7 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
     for (const Case& c : cases)
     {
         this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(200, 5000, 200)));
-        cats->LoadInstances("test");
+        this->cats->LoadInstances("test");
         for (int i = 0; i < 120; i++)
         {
             Util::Array<Attr::Attribute> attrs;
@@ -1010,7 +1027,7 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
             attrs.Append(Attr::Attribute(Attr::Physics, "tree_pine"));
             attrs.Append(Attr::Attribute(Attr::Transform, At(-100.0f + (float)i, 0, (float)(i % 7))));
             attrs.Append(Attr::Attribute(Attr::_Layers, (i % 2) ? "x;b" : ""));
-            cats->CreateInstanceFromAttrs("Tree", attrs);
+            this->cats->CreateInstanceFromAttrs("Tree", attrs);
         }
         loaderServer->OpenProgressDisplay();
         loaderServer->SetMaxProgressValue(1000);
@@ -1027,16 +1044,12 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
         EXPECT_EQ(c.trees == 120, this->trees->HasTreeInstance("t1")) << c.active;
         EXPECT_NE(nullptr, this->trees->GetCollideShape()) << "finished once after the rows";
         loaderServer->CloseProgressDisplay();
-        cats->UnloadInstances();
+        this->cats->UnloadInstances();
         this->trees->Unload();
     }
     loaderServer->Close();
     loaderServer = 0;
-    game->RemoveManager(cats.get());
-    cats = 0;
-    game->Close();
-    game = 0;
-    db->CloseAllDatabases();
+    this->CloseWorld();
     Managers::WorldServices::Set(0);
 }
 
@@ -1047,9 +1060,7 @@ TEST_F(TreeLevel, LoaderProgressEveryFiftyRowsAndLayerFilter)
 // are loaded.
 TEST_F(TreeLevel, RemoteTreesComeFromTemplatesAndMoveByTheirId)
 {
-    std::filesystem::create_directories(this->Path("db"));
-    for (const char* f : { "static.db4", "game.db4" })
-        std::filesystem::copy_file(TestSupport::SourceDir() + "/data/db/" + f, this->Path(std::string("db/") + f));
+    this->CopyStockDatabases();
     sqlite3* raw = 0;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path("db/static.db4").c_str(), &raw));
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw,
@@ -1058,16 +1069,10 @@ TEST_F(TreeLevel, RemoteTreesComeFromTemplatesAndMoveByTheirId)
                                       "INSERT INTO _Template_Tree VALUES ('pine', 'trees/pine'), ('bare', '');",
                                       0, 0, 0));
     sqlite3_close(raw);
-    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
-    ASSERT_TRUE(db->OpenStaticDatabase("tst:db/static.db4"));
-    ASSERT_TRUE(db->OpenGameDatabase("tst:db/game.db4"));
-    Ptr<Game::Server> game = Game::Server::Create();
-    game->Open();
-    Ptr<Managers::CategoryManager> cats = Managers::CategoryManager::Create();
+    ASSERT_NO_FATAL_FAILURE(this->OpenWorld());
     Ptr<Managers::EntityManager> entities = Managers::EntityManager::Create();
-    game->AttachManager(cats.get());
-    game->AttachManager(entities.get());
-    cats->LoadInstances("test");
+    this->game->AttachManager(entities.get());
+    this->cats->LoadInstances("test");
     Ptr<Remote::RemoteServer> remote = Remote::RemoteServer::Create();
     remote->SetPortNum(0);
     ASSERT_TRUE(remote->Open());
@@ -1101,14 +1106,10 @@ TEST_F(TreeLevel, RemoteTreesComeFromTemplatesAndMoveByTheirId)
     remote->Close();
     remote = 0;
     this->trees->Unload();
-    cats->UnloadInstances();
-    game->RemoveManager(entities.get());
-    game->RemoveManager(cats.get());
+    this->cats->UnloadInstances();
+    this->game->RemoveManager(entities.get());
     entities = 0;
-    cats = 0;
-    game->Close();
-    game = 0;
-    db->CloseAllDatabases();
+    this->CloseWorld();
 }
 
 //------------------------------------------------------------------------------

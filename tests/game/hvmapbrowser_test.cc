@@ -172,7 +172,7 @@ TEST_F(HvMapBrowserTest, MessageBoxTextStaysUtf8)
     Ptr<UI::HvMessageBox> box = UI::HvMessageBox::Create();
     box->Open();
     ASSERT_TRUE(box->IsOpen());
-    const char* text = "W\xc3\xa4chter ist bereit";
+    const char* text = "W\xc3\xa4" "chter ist bereit";
     box->SetText(text, true);
     UI::Element* label = box->GetCanvas()->FindChildElement("text");
     ASSERT_TRUE(label && label->IsA(UI::TextLabel::RTTI));
