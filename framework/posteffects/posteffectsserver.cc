@@ -64,19 +64,9 @@ SetVector(int handle, const vector4& v)
 }
 
 /// true (and last := now) when there is no last value or now differs from it
+template <class T>
 bool
-Changed(bool known, float& last, float now)
-{
-    if (known && last == now)
-    {
-        return false;
-    }
-    last = now;
-    return true;
-}
-
-bool
-Changed(bool known, vector4& last, const vector4& now)
+Changed(bool known, T& last, const T& now)
 {
     if (known && last == now)
     {

@@ -1074,11 +1074,9 @@ TEST_F(TreeLevel, RemoteTreesComeFromTemplatesAndMoveByTheirId)
     this->game->AttachManager(entities.get());
     this->cats->LoadInstances("test");
     Ptr<Remote::RemoteServer> remote = Remote::RemoteServer::Create();
-    remote->SetPortNum(0);
-    ASSERT_TRUE(remote->Open());
     TestSupport::RemoteToolClient client;
-    ASSERT_TRUE(client.Handshake(remote->GetPortNum()));
-    const TestSupport::RemoteToolClient::Pump pump = [&]() { remote->Trigger(); };
+    TestSupport::RemoteToolClient::Pump pump;
+    ASSERT_TRUE(client.OpenAndHandshake(remote.get(), pump));
     // before a level's trees are loaded there is nowhere to put one
     EXPECT_EQ("<error>", client.Ask("createentity category=Tree template=pine id=r0", pump));
     this->trees->BeginLoad(bbox3(vector3(0, 0, 0), vector3(200, 5000, 200)));

@@ -342,11 +342,9 @@ TEST_F(WorldLoad, RemoteEnvironmentObjectsAreMovedByTheirId)
     this->Start();
     ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
     Ptr<Remote::RemoteServer> remote = Remote::RemoteServer::Create();
-    remote->SetPortNum(0);
-    ASSERT_TRUE(remote->Open());
     TestSupport::RemoteToolClient client;
-    ASSERT_TRUE(client.Handshake(remote->GetPortNum()));
-    const TestSupport::RemoteToolClient::Pump pump = [&]() { remote->Trigger(); };
+    TestSupport::RemoteToolClient::Pump pump;
+    ASSERT_TRUE(client.OpenAndHandshake(remote.get(), pump));
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
     const zString ground("|Level|Environment|ground");
     ASSERT_EQ(1, env->GetGraphicsEntities(ground).Size());

@@ -35,6 +35,19 @@ public:
     }
     /// connects and sends "~handshake"
     bool Handshake(uint16_t port) { return this->Connect(port) && this->SendText("~handshake"); }
+    /// opens a remote server on a free loopback port, shakes hands with it
+    /// and sets pump to step it
+    template <class Server>
+    bool OpenAndHandshake(Server* server, Pump& pump)
+    {
+        server->SetPortNum(0);
+        if (!server->Open())
+        {
+            return false;
+        }
+        pump = [server]() { server->Trigger(); };
+        return this->Handshake(server->GetPortNum());
+    }
     void Close()
     {
         if (Platform::InvalidSocket != this->s)
