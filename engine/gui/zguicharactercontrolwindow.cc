@@ -18,6 +18,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguitabbedlayout.h"
 #include "engine/gui/zguitextview.h"
+#include "engine/gui/zguitoollabel.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
@@ -334,15 +335,7 @@ zGuiCharacterControlWindow::OnShow()
     ks->PushCwd(page);
     zGuiTextView* anims = NewPageList(page, "CharacterAnimations", true);
     this->refAnimationsView = anims;
-    zGuiTextLabel* label = (zGuiTextLabel*)ks->New("zguitextlabel", "ClipAnimsLabel");
-    z_assert_as(label, "clipLabel");
-    label->SetText("Active clips");
-    label->SetFont("GuiSmall");
-    label->SetAlignment(zGuiTextLabel::Left);
-    label->SetColor(vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    const float h = label->GetTextExtent().y * 1.25f;
-    label->SetMinSize(vector2(0.0f, h));
-    label->SetMaxSize(vector2(1.0f, h));
+    zGuiTextLabel* label = zGuiToolLabel::New("ClipAnimsLabel", "clipLabel", "Active clips", zGuiTextLabel::Left);
     page->AttachWidget(label, zGuiFormLayout::Top, anims, Border);
     page->AttachForm(label, zGuiFormLayout::Left, Border);
     page->AttachForm(label, zGuiFormLayout::Right, Border);

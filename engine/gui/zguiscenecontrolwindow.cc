@@ -14,6 +14,7 @@
 #include "engine/gui/zguilabel.h"
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguiskin.h"
+#include "engine/gui/zguitoollabel.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/mathlib/matrix33.h"
@@ -218,15 +219,8 @@ zGuiSceneControlWindow::OnShow()
     def->OnShow();
     this->refDefButton = def;
 
-    zGuiTextLabel* label = (zGuiTextLabel*)ks->New("zguitextlabel", "ClipAnimsLabel");
-    z_assert_as(label, "titleLabel");
-    label->SetText(zAmbienceBubbleHandler::Instance()->GetCurrentBubblePath().ExtractFileName().Get());
-    label->SetFont("GuiSmall");
-    label->SetAlignment(zGuiTextLabel::Left);
-    label->SetColor(vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    const float h = label->GetTextExtent().y * 1.25f;
-    label->SetMinSize(vector2(0.0f, h));
-    label->SetMaxSize(vector2(1.0f, h));
+    const zString bubble = zAmbienceBubbleHandler::Instance()->GetCurrentBubblePath().ExtractFileName();
+    zGuiTextLabel* label = zGuiToolLabel::New("ClipAnimsLabel", "titleLabel", bubble.Get(), zGuiTextLabel::Left);
     form->AttachWidget(label, zGuiFormLayout::Top, list, Border);
     form->AttachWidget(label, zGuiFormLayout::Left, def, Border);
     form->AttachForm(label, zGuiFormLayout::Right, Border);

@@ -10,6 +10,7 @@
 #include "engine/gui/zguiserver.h"
 #include "engine/gui/zguitextentry.h"
 #include "engine/gui/zguitextview.h"
+#include "engine/gui/zguitoollabel.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zenv.h"
 #include "engine/kernel/zkernelserver.h"
@@ -35,15 +36,8 @@ zGuiWatcherWindow::OnShow()
     zGuiFormLayout* form = this->refFormLayout.get();
     ks->PushCwd(form);
 
-    zGuiTextLabel* label = (zGuiTextLabel*)ks->New("zguitextlabel", "TextLabel");
-    z_assert_as(label, "textLabel");
-    label->SetText("Pattern:");
-    label->SetFont("GuiSmall");
-    label->SetAlignment(zGuiTextLabel::Right);
-    label->SetColor(vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    const float h = label->GetTextExtent().y * 1.25f;
-    label->SetMinSize(vector2(0.0f, h));
-    label->SetMaxSize(vector2(1.0f, h));
+    zGuiTextLabel* label = zGuiToolLabel::New("TextLabel", "textLabel", "Pattern:", zGuiTextLabel::Right);
+    const float h = label->GetMinSize().y;
     form->AttachForm(label, zGuiFormLayout::Top, 0.005f);
     form->AttachForm(label, zGuiFormLayout::Left, 0.005f);
     form->AttachPos(label, zGuiFormLayout::Right, 0.25f);
