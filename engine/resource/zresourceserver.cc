@@ -58,8 +58,8 @@ zResourceServer::Instance()
 
 //------------------------------------------------------------------------------
 /**
-    Names of up to 128 characters are kept whole; a longer one is refused,
-    since cutting it could name another resource.
+    Names of up to 128 characters are kept whole; a longer one is cut to
+    its last 128 characters, where the file name sits.
 */
 zString
 zResourceServer::GetResourceId(const char* name)
@@ -71,12 +71,8 @@ zResourceServer::GetResourceId(const char* name)
         id.Format("unique%d", this->uniqueCounter++);
         return id;
     }
-    if (strlen(name) > MaxNameLength)
-    {
-        z_printf("zResourceServer::GetResourceId(): resource name longer than %d characters: '%s'\n", (int)MaxNameLength, name);
-        return id;
-    }
-    id = name;
+    size_t len = strlen(name);
+    id = (len > MaxNameLength) ? name + (len - MaxNameLength) : name;
     id.ReplaceChars("\\/:*?\"<>|.", '_');
     return id;
 }

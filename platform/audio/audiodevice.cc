@@ -208,6 +208,40 @@ DecodeWave(const void* data, size_t size, std::vector<float>& out, std::string& 
     {
         return DecodeVorbis(data, size, out, error);
     }
+    // Chunk lengths are checked against the file before SDL reads it, which
+    // would allocate whatever a chunk claims: a "data" chunk cut short keeps
+    // what it holds, any other chunk running past the end is refused.
+    std::string clipped;
+    const unsigned char* bytes = (const unsigned char*)data;
+    if (size >= 12 && 0 == memcmp(bytes, "RIFF", 4) && 0 == memcmp(bytes + 8, "WAVE", 4))
+    {
+        size_t at = 12;
+        while (at + 8 <= size)
+        {
+            uint32_t len = (uint32_t)bytes[at + 4] | ((uint32_t)bytes[at + 5] << 8) |
+                           ((uint32_t)bytes[at + 6] << 16) | ((uint32_t)bytes[at + 7] << 24);
+            size_t left = size - at - 8;
+            if (len > left)
+            {
+                if (0 != memcmp(bytes + at, "data", 4))
+                {
+                    error = "wave chunk '" + std::string((const char*)bytes + at, 4) + "' claims " +
+                            std::to_string(len) + " bytes, the file holds " + std::to_string(left);
+                    return false;
+                }
+                clipped.assign((const char*)bytes, size);
+                uint32_t riff = (uint32_t)size - 8;
+                for (int i = 0; i < 4; i++)
+                {
+                    clipped[at + 4 + i] = (char)(left >> (8 * i));
+                    clipped[4 + i] = (char)(riff >> (8 * i));
+                }
+                data = clipped.data();
+                break;
+            }
+            at += 8 + len + (len & 1);
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
     if (!rw)
     {

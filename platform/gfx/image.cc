@@ -351,6 +351,62 @@ DecodeDDS(const unsigned char* p, size_t size, int skipTopMips, Image* image, st
     return true;
 }
 
+// The fewest bytes a file of this kind can hold w x h pixels in, from the
+// best packing its format allows; a file shorter than that promises pixels
+// its data cannot hold, and is refused before anything is decoded.
+uint64_t
+MinimumImageBytes(const unsigned char* p, size_t size, int w, int h)
+{
+    uint64_t pixels = (uint64_t)w * (uint64_t)h;
+    auto starts = [&](const char* magic) {
+        size_t n = strlen(magic);
+        return size >= n && 0 == memcmp(p, magic, n);
+    };
+    if (starts("\x89PNG"))
+        return (uint64_t)h * (1 + ((uint64_t)w + 7) / 8) / 1032;  // deflate's best ratio over 1-bit rows
+    if (starts("\xff\xd8"))
+        return pixels / 1024;  // at least one bit for each 8x8 block's DC value
+    if (starts("GIF8"))
+        return pixels / 4096;  // one 12-bit code for at most 4096 pixels
+    if (starts("#?RADIANCE") || starts("#?RGBE"))
+        return pixels / 16;  // runs of 127 pixels, two bytes for each of four channels
+    if (starts("8BPS") || starts("\x53\x80\xf6\x34"))
+        return pixels / 64;  // packed runs of 128 pixels in two bytes
+    if (starts("P5") || starts("P6"))
+        return pixels;
+    if (starts("BM"))
+    {
+        if (size < 34)
+            return pixels;
+        uint32_t bpp = (uint32_t)p[28] | ((uint32_t)p[29] << 8);
+        uint32_t compression = U32(p + 30);
+        if (1 == compression || 2 == compression)
+            return pixels / 128;  // runs of 255 pixels in two bytes
+        return ((uint64_t)w * (bpp ? bpp : 1) + 31) / 32 * 4 * (uint64_t)h;
+    }
+    // TGA has no magic: its header says how the pixels are kept
+    if (size >= 18)
+    {
+        uint64_t header = 18 + (uint64_t)p[0];
+        if (p[1])
+            header += (uint64_t)(p[5] | (p[6] << 8)) * ((p[7] + 7) / 8);
+        uint64_t bytesPerPixel = (p[16] + 7) / 8;
+        if (0 == bytesPerPixel)
+            bytesPerPixel = 1;
+        switch (p[2])
+        {
+        case 1:
+        case 2:
+        case 3: return header + pixels * bytesPerPixel;
+        case 9:
+        case 10:
+        case 11: return header + (pixels + 127) / 128 * (1 + bytesPerPixel);
+        default: break;
+        }
+    }
+    return pixels / 4096;
+}
+
 bool
 DecodeStb(const unsigned char* p, size_t size, Image* image, std::string* error)
 {
@@ -367,6 +423,9 @@ DecodeStb(const unsigned char* p, size_t size, Image* image, std::string* error)
     if ((int64_t)w * h > MaxImagePixels)
         return Fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
                                std::to_string((int)MaxImagePixels) + " pixels");
+    if (size < MinimumImageBytes(p, size, w, h))
+        return Fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels holds only " +
+                               std::to_string(size) + " bytes");
     unsigned char* rgba = stbi_load_from_memory(p, (int)size, &w, &h, &comp, 4);
     if (!rgba)
     {

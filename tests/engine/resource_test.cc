@@ -84,13 +84,16 @@ TEST_F(Resources, NamesAndSharing)
     {
         EXPECT_STREQ(n.id, this->rs->GetResourceId(n.name).Get()) << n.name;
     }
-    // a name of 128 characters stays whole; a longer one is refused
+    // a name of 128 characters stays whole; a longer one keeps its last 128
     std::string n128(128, 'x');
     EXPECT_STREQ(n128.c_str(), this->rs->GetResourceId(n128.c_str()).Get());
-    std::string n200 = std::string(72, 'a') + n128;
-    EXPECT_TRUE(this->rs->GetResourceId(n200.c_str()).IsEmpty());
-    EXPECT_EQ(nullptr, this->New(n200.c_str(), zResource::Mesh));
-    EXPECT_EQ(nullptr, this->rs->FindResource(n200.c_str(), zResource::Mesh));
+    std::string n200 = std::string(71, 'a') + "." + n128;
+    EXPECT_STREQ(n128.c_str(), this->rs->GetResourceId(n200.c_str()).Get());
+    zTestResource* longName = this->New(n200.c_str(), zResource::Mesh);
+    ASSERT_NE(nullptr, longName);
+    EXPECT_EQ(longName, this->rs->FindResource(n200.c_str(), zResource::Mesh));
+    EXPECT_EQ(longName, this->rs->FindResource(n128.c_str(), zResource::Mesh));
+    longName->Release();
 
     zTestResource* a = this->New("textures:a.dds", zResource::Texture);
     zTestResource* b = this->New("textures:a.dds", zResource::Texture);

@@ -404,6 +404,19 @@ TEST_F(HvUnitGfx, UnitStatesAndCursorsAndTheirLifeInTheLevel)
         e->SendSync(marker);
         this->Remove(e);
     }
+
+    // an entity made without a graphics resource (a tool's empty template)
+    // gets no graphics, with or without states, and the level goes on
+    for (bool withStates : { false, true })
+    {
+        Ptr<HvGraphicsProperty> p = HvGraphicsProperty::Create();
+        Ptr<Game::Entity> e = withStates ? this->Make(false, "", 1, { Properties::StateProperty::Create(), p })
+                                         : this->Make(false, "", 1, { p });
+        this->Attach(e);
+        EXPECT_TRUE(p->GetGraphicsEntities().IsEmpty()) << withStates;
+        EXPECT_TRUE(p->GetStates().IsEmpty()) << withStates;
+        this->Remove(e);
+    }
 }
 
 TEST_F(HvUnitGfx, BlinkingStepsOnTheGameClock)

@@ -321,6 +321,57 @@ TEST(ImageFiles, ImagesBeyondThePixelBudgetAreRefused)
     EXPECT_TRUE(image.data.empty());
 }
 
+// A header that promises more pixels than the file's bytes can hold is
+// refused before decoding, while the tightest packing of a real file reads.
+TEST(ImageFiles, HeadersPromisingMorePixelsThanTheDataHoldAreRefused)
+{
+    auto tga = [](int type, int w, int h, size_t packets) {
+        std::string f(18, '\0');
+        f[2] = (char)type;
+        f[12] = (char)(w & 0xff), f[13] = (char)(w >> 8);
+        f[14] = (char)(h & 0xff), f[15] = (char)(h >> 8);
+        f[16] = 32;
+        f[17] = 0x08;
+        for (size_t i = 0; i < packets; i++)
+            f += std::string("\xff\x10\x20\x30\xff", 5);  // 128 pixels of one colour
+        return f;
+    };
+    auto withSize = [](std::string f, int w, int h) {
+        f[12] = (char)(w & 0xff), f[13] = (char)(w >> 8);
+        f[14] = (char)(h & 0xff), f[15] = (char)(h >> 8);
+        return f;
+    };
+    // a 256x256 run-length TGA in its fewest bytes
+    std::string packed = tga(10, 256, 256, 512);
+    Platform::Image image;
+    std::string error;
+    ASSERT_TRUE(Platform::DecodeImage(packed.data(), packed.size(), 0, &image, &error)) << error;
+    EXPECT_EQ(256, image.width);
+    EXPECT_EQ(0x30, image.data[2]);  // red, kept as A8R8G8B8 keeps it
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x06\0\0\0", 21);  // 8192 x 8192
+    png += std::string(4, '\0');
+    struct { const char* name; std::string bytes; } rows[] = {
+        { "23-byte run-length TGA of 8192x8192", withSize(tga(10, 1, 1, 1), 8192, 8192) },
+        { "raw TGA of 8192x8192", withSize(tga(2, 1, 1, 1), 8192, 8192) },
+        { "packed TGA one packet short", tga(10, 256, 256, 511).substr(0, 18 + 511 * 5 + 3) },
+        { "PNG header of 8192x8192", png },
+        { "BMP of 4096x4096 in 64 bytes",
+          std::string("BM\x40\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\0\x10\0\0\0\x10\0\0\x01\0\x20\0", 30) +
+              std::string(32, '\0') },
+    };
+    for (auto& row : rows)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Platform::Image refused;
+        EXPECT_FALSE(Platform::DecodeImage(row.bytes.data(), row.bytes.size(), 0, &refused, &error)) << row.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << row.name;
+        EXPECT_NE(std::string::npos, error.find("pixels holds only")) << row.name << ": " << error;
+        EXPECT_TRUE(refused.data.empty()) << row.name;
+    }
+}
+
 TEST(ImageFiles, WritersRoundTrip)
 {
     Platform::Image image;

@@ -158,8 +158,15 @@ HvGraphicsProperty::SetupGraphicsEntity()
     {
         return;
     }
+    const zString resourceName = this->GetGraphicsResource();
+    if (resourceName.IsEmpty())
+    {
+        z_printf("*** RESOURCE ERROR: HvGraphicsProperty: no graphics resource on an entity of category '%s'\n",
+                 e->GetCategory().Get());
+        return;
+    }
     Ptr<Graphics::HvGfxEntity> gfx = Graphics::HvGfxEntity::Create();
-    gfx->SetResourceName(this->GetGraphicsResource());
+    gfx->SetResourceName(resourceName);
     gfx->SetTransform(e->GetMatrix44(Attr::Transform));
     level->AttachEntity(gfx);
     this->graphicsEntities.Append(Ptr<Graphics::Entity>(gfx));
