@@ -230,7 +230,11 @@ zAbstractShaderNode::LoadTexture(int index)
         return true;
     }
     zTexture2* tex = zGfxServer2::Instance()->NewTexture(t.texName);
-    z_assert(tex);
+    if (0 == tex)
+    {
+        z_printf("zAbstractShaderNode: no texture resource for '%s'\n", t.texName.Get());
+        return false;
+    }
     zFileServer2* fs = zFileServer2::Instance();
     if (strstr(t.texName.Get(), "customizingTex:") && tex->IsLoaded())
     {

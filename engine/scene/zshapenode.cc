@@ -89,7 +89,11 @@ zShapeNode::LoadMesh()
     char rsrcName[512];
     snprintf(rsrcName, sizeof(rsrcName), "%s_%d", this->meshName.Get(), this->GetMeshUsage());
     zMesh2* m = zGfxServer2::Instance()->NewMesh(rsrcName);
-    z_assert(m);
+    if (0 == m)
+    {
+        z_printf("zShapeNode: no mesh resource for '%s'\n", rsrcName);
+        return false;
+    }
     if (!m->IsLoaded())
     {
         m->SetFilename(this->meshName);
