@@ -3,7 +3,7 @@
 /**
     @class zD3D9Font
 
-    The device font (kernel class "zd3d9font", the name of the design): a
+    The device font (kernel class "zd3d9font", the name scripts create): a
     FreeType face at the description's height times the render server's
     font scale (at least its minimum font height), with a glyph cache. The
     type face is found through fontconfig ("Arial" is Liberation Sans);

@@ -5,7 +5,7 @@
     @class zD3D9WindowHandler
 
     The render device at "/sys/servers/gfx" (kernel class "zd3d9server",
-    the name of the design) on OpenGL through the platform's GL device.
+    the name scripts create) on OpenGL through the platform's GL device.
     Creating it opens the window (minimised and hidden) and detects the
     feature set; OpenDisplay opens the device, shows the window and draws
     one black frame. Per frame: Trigger, BeginFrame (lost-device test and

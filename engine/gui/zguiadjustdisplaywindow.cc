@@ -555,9 +555,9 @@ zGuiAdjustDisplayWindow::OnEvent(const zGuiEvent& event)
     {
         for (int i = 0; i < NumSwitches; i++)
         {
-            if (w == this->refChildren[NumSliders + i].get_unsafe())
+            zGuiCheckButton* b = dynamic_cast<zGuiCheckButton*>(w);
+            if (b && w == this->refChildren[NumSliders + i].get_unsafe())
             {
-                zGuiCheckButton* b = (zGuiCheckButton*)w;
                 if (b->GetState() != this->knownSwitch[i])
                 {
                     this->ApplySwitch(i);

@@ -8,6 +8,12 @@
 #include "engine/gui/zguiskin.h"
 #include "foundation/core/debug.h"
 
+namespace
+{
+/// what a brush shows when its own texture does not load
+const char* const WhiteTexture = "textures:system/white.dds";
+} // namespace
+
 //------------------------------------------------------------------------------
 zGuiResource::~zGuiResource()
 {
@@ -64,21 +70,43 @@ zGuiResource::Load()
                                                 zTexture2::X8R8G8B8, 7, false);
         return true;
     }
-    z_assert(!this->texName.IsEmpty());
-    if (!this->refTexture.isvalid())
+    if (this->loadFailed)
     {
-        this->refTexture = gfx->NewTexture(this->texName);
+        return false;
     }
-    zTexture2* tex = this->refTexture.get();
-    if (tex->IsLoaded())
+    if (this->texName.IsValid())
     {
-        return true;
+        if (!this->refTexture.isvalid())
+        {
+            this->refTexture = gfx->NewTexture(this->texName);
+        }
+        zTexture2* tex = this->refTexture.get();
+        if (tex->IsLoaded())
+        {
+            return true;
+        }
+        tex->SetFilename(this->texName);
+        if (tex->Load())
+        {
+            return true;
+        }
+        tex->Release();
+        this->refTexture.invalidate();
     }
-    tex->SetFilename(this->texName);
-    if (!tex->Load())
+    // skins are data: the brush shows white rather than ending the program
+    z_printf("zGuiResource: could not load texture %s!\n", this->texName.Get());
+    zTexture2* white = gfx->NewTexture(WhiteTexture);
+    if (!white->IsLoaded())
     {
-        z_error("zGuiResource: could not load texture %s!", this->texName.Get());
+        white->SetFilename(WhiteTexture);
+        if (!white->Load())
+        {
+            white->Release();
+            this->loadFailed = true;
+            return false;
+        }
     }
+    this->refTexture = white;
     return true;
 }
 
@@ -93,9 +121,9 @@ zGuiResource::Unload()
 zTexture2*
 zGuiResource::GetTexture()
 {
-    if (!this->IsValid())
+    if (!this->IsValid() && !this->Load())
     {
-        this->Load();
+        return 0;
     }
     return this->refTexture.get_unsafe();
 }
@@ -156,6 +184,7 @@ void
 zGuiBrush::SetName(const char* n)
 {
     this->name = n ? n : "";
+    this->reported = false;
     if (this->IsLoaded())
     {
         this->Unload();
@@ -196,7 +225,13 @@ zGuiBrush::Load()
     }
     if (!found)
     {
-        z_error("zGuiBrush: could not resolve brush '%s'!", this->name.Get());
+        // a layout names the brush: the widget goes on without it
+        if (!this->reported)
+        {
+            z_printf("zGuiBrush: could not resolve brush '%s'!\n", this->name.Get());
+            this->reported = true;
+        }
+        return false;
     }
     this->refSkin = skin;
     this->guiResource = found;

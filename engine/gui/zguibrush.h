@@ -59,7 +59,8 @@ public:
     /// the texture is there and loaded
     bool IsValid() const;
     /// loads the texture (a render target when dynamic); a texture file that
-    /// does not load is fatal
+    /// does not load gets one message and the white texture in its place;
+    /// false when that fails too, and every later call answers false at once
     bool Load();
     void Unload();
     /// loads when needed; null when a dynamic brush got no render target
@@ -78,6 +79,8 @@ private:
     zRef<zTexture2> refTexture;
     bool isDynamic = false;
     bool used = false;
+    /// neither the texture nor the white one loaded
+    bool loadFailed = false;
 };
 
 class zGuiBrush
@@ -91,7 +94,8 @@ public:
     void SetName(const char* name);
     const zString& GetName() const { return this->name; }
     bool IsLoaded() const { return 0 != this->guiResource; }
-    /// resolves the name; false for an empty name; a name in neither skin is fatal
+    /// resolves the name; false for an empty name and for a name in neither
+    /// skin (said once per name set)
     bool Load();
     void Unload();
     /// the resolved resource, marked used; null for an empty name
@@ -105,4 +109,6 @@ private:
     zGuiResource* guiResource = 0;
     /// the skin's brush list generation the resource belongs to
     int generation = 0;
+    /// the name was reported as missing from both skins
+    bool reported = false;
 };

@@ -11,6 +11,16 @@
 
 zImplementClass("zguicheckbuttongroup", zGuiCheckButtonGroup, "zguicheckbutton", nullptr)
 
+namespace
+{
+/// a child that a layout put into the group need not be a check button
+zGuiCheckButton*
+AsCheckButton(zRoot* c)
+{
+    return dynamic_cast<zGuiCheckButton*>(c);
+}
+} // namespace
+
 //------------------------------------------------------------------------------
 bool
 zGuiCheckButtonGroup::Render()
@@ -61,7 +71,8 @@ zGuiCheckButtonGroup::OnButtonDown(const vector2&)
     bool hovered = false;
     for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
     {
-        hovered |= static_cast<zGuiCheckButton*>(c)->GetMouseOver();
+        zGuiCheckButton* b = AsCheckButton(c);
+        hovered |= b && b->GetMouseOver();
     }
     if (!hovered)
     {
@@ -69,7 +80,11 @@ zGuiCheckButtonGroup::OnButtonDown(const vector2&)
     }
     for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
     {
-        zGuiCheckButton* b = static_cast<zGuiCheckButton*>(c);
+        zGuiCheckButton* b = AsCheckButton(c);
+        if (!b)
+        {
+            continue;
+        }
         if (b->GetMouseOver())
         {
             b->SetState(true);
@@ -92,8 +107,12 @@ zGuiCheckButtonGroup::SetChecked(int index)
     int i = 0;
     for (zRoot* c = this->GetHead(); c; c = c->GetSucc(), i++)
     {
-        static_cast<zGuiCheckButton*>(c)->SetState(i == index);
-        found |= (i == index);
+        zGuiCheckButton* b = AsCheckButton(c);
+        if (b)
+        {
+            b->SetState(i == index);
+        }
+        found |= b && (i == index);
     }
     if (!found)
     {
@@ -107,7 +126,8 @@ zGuiCheckButtonGroup::GetChecked() const
     int i = 0;
     for (zRoot* c = this->GetHead(); c; c = c->GetSucc(), i++)
     {
-        if (static_cast<zGuiCheckButton*>(c)->GetState())
+        const zGuiCheckButton* b = AsCheckButton(c);
+        if (b && b->GetState())
         {
             return i;
         }
@@ -120,8 +140,8 @@ zGuiCheckButtonGroup::GetCheckedText() const
 {
     for (zRoot* c = this->GetHead(); c; c = c->GetSucc())
     {
-        zGuiCheckButton* b = static_cast<zGuiCheckButton*>(c);
-        if (b->GetState())
+        zGuiCheckButton* b = AsCheckButton(c);
+        if (b && b->GetState())
         {
             const char* t = b->GetText();
             return t ? t : "";
@@ -138,7 +158,7 @@ zGuiCheckButtonGroup::GetButton(int index) const
     {
         if (i == index)
         {
-            return static_cast<zGuiCheckButton*>(c);
+            return AsCheckButton(c);
         }
     }
     return 0;

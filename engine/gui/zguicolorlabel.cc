@@ -39,16 +39,23 @@ zGuiColorLabel::OnShow()
     {
         this->refTexture->Release();
     }
-    zTexture2* tex = zGfxServer2::Instance()->NewTexture(name);
-    if (!tex->IsLoaded())
+    // the skin's white, else the system one; a swatch without either stays empty
+    for (const char* file : { name.Get(), "textures:system/white.dds" })
     {
-        tex->SetFilename(name);
-        if (!tex->Load())
+        zTexture2* tex = zGfxServer2::Instance()->NewTexture(file);
+        if (!tex->IsLoaded())
         {
-            z_error("zGuiColorLabel: failed to load texture '%s'!\n", name.Get());
+            tex->SetFilename(file);
+            if (!tex->Load())
+            {
+                z_printf("zGuiColorLabel: failed to load texture '%s'!\n", file);
+                tex->Release();
+                continue;
+            }
         }
+        this->refTexture = tex;
+        return;
     }
-    this->refTexture = tex;
 }
 
 void
@@ -69,7 +76,10 @@ zGuiColorLabel::Render()
     {
         return false;
     }
-    z_assert_as(this->refTexture.isvalid(), "this->refTexture.isvalid()");
+    if (!this->refTexture.isvalid())
+    {
+        return true;
+    }
     zGuiServer::Instance()->DrawTexture(this->GetScreenSpaceRect(), zGuiRect(0.0f, 0.0f, 1.0f, 1.0f), this->color,
                                         this->refTexture.get());
     return true;

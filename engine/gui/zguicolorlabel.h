@@ -5,7 +5,8 @@
 
     A swatch that fills its rectangle with one colour (kernel class
     "zguicolorlabel", under "zguiwidget"), drawn with the current skin's
-    texture "white" (prefix, "white", postfix), held while shown.
+    texture "white" (prefix, "white", postfix), held while shown; when that
+    does not load, the system white texture, else nothing is drawn.
 */
 #include "engine/gui/zguiwidget.h"
 #include "engine/kernel/zref.h"

@@ -177,13 +177,7 @@ zGuiColorPicker::Render()
         return false;
     }
     zGuiResource* res = this->defaultBrush.GetGuiResource();
-    z_assert_as(res, "guiResource");
-    if (!res->IsValid())
-    {
-        const bool success = res->Load();
-        z_assert_as(success, "success");
-    }
-    zTexture2* tex = res->GetTexture();
+    zTexture2* tex = res ? res->GetTexture() : 0;
     if (tex)
     {
         zGuiServer::Instance()->DrawTexture(this->GetScreenSpaceRect(), res->GetUvRect(),

@@ -86,14 +86,11 @@ zGuiTextLabel::ValidateFont()
 {
     if (!this->refFont.isvalid())
     {
-        zResource* font = zResourceServer::Instance()->FindResource(this->fontName.Get(), zResource::Font);
-        if (!font)
-        {
-            z_error("zGuiTextLabel %s: Unknown font '%s'!", this->GetName(), this->fontName.Get());
-        }
-        this->refFont = static_cast<zFont2*>(font);
+        zString owner;
+        owner.Format("zGuiTextLabel %s", this->GetName());
+        this->refFont = zGuiServer::FindFont(this->fontName.Get(), owner.Get());
     }
-    return this->refFont.get();
+    return this->refFont.get_unsafe();
 }
 
 bool
@@ -117,7 +114,12 @@ zGuiTextLabel::RenderText(bool pressed)
     }
     zGuiServer* gui = zGuiServer::Instance();
     zGfxServer2* gfx = zGfxServer2::Instance();
-    gfx->SetFont(this->ValidateFont());
+    zFont2* font = this->ValidateFont();
+    if (!font)
+    {
+        return;
+    }
+    gfx->SetFont(font);
 
     uint32_t flags = zFont2::Center;
     if (Left == this->align)
@@ -170,6 +172,10 @@ vector2
 zGuiTextLabel::GetTextExtent()
 {
     zFont2* font = this->ValidateFont();
+    if (!font)
+    {
+        return vector2(0.0f, 0.0f);
+    }
     zGfxServer2* gfx = zGfxServer2::Instance();
     zRef<zFont2> previous;
     previous = gfx->GetFont();

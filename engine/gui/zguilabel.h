@@ -75,7 +75,7 @@ public:
 
 protected:
     ~zGuiTextLabel() override;
-    /// the font of fontName; fatal when there is none
+    /// the font of fontName, else "GuiDefault" with a message; null without either
     zFont2* ValidateFont();
 
     zString fontName;

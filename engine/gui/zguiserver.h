@@ -35,6 +35,7 @@ class zGuiWidget;
 class zGuiWindow;
 class matrix44;
 class vector3;
+class zFont2;
 class zInputServer;
 class zScriptServer;
 class zShader2;
@@ -105,6 +106,9 @@ public:
                        bool underline);
     void AddCustomFont(const char* fontName, const char* fontFile, const char* typeFace, int height, bool bold,
                        bool italic, bool underline);
+    /// the font resource named fontName; an unknown name gets the message
+    /// "<owner>: Unknown font '<name>'!" and the font "GuiDefault" (null without it)
+    static zFont2* FindFont(const char* fontName, const char* owner);
     /// a sound of the current skin; nothing when it has none of that name
     void PlaySound(const char* name);
 

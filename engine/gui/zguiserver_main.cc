@@ -586,6 +586,24 @@ zGuiServer::AddSystemFont(const char* fontName, const char* typeFace, int height
     DefineFont(fontName, desc);
 }
 
+zFont2*
+zGuiServer::FindFont(const char* fontName, const char* owner)
+{
+    if (!zResourceServer::HasInstance())
+    {
+        return 0;
+    }
+    zResourceServer* rs = zResourceServer::Instance();
+    zResource* font = fontName ? rs->FindResource(fontName, zResource::Font) : 0;
+    if (!font)
+    {
+        // a layout or a skin names the font: its text is still shown
+        z_printf("%s: Unknown font '%s'!\n", owner, fontName ? fontName : "");
+        font = rs->FindResource("GuiDefault", zResource::Font);
+    }
+    return static_cast<zFont2*>(font);
+}
+
 void
 zGuiServer::AddCustomFont(const char* fontName, const char* fontFile, const char* typeFace, int height, bool bold,
                           bool italic, bool underline)
@@ -765,7 +783,10 @@ zGuiServer::ComputeScreenSpaceBrushSize(const char* brushName)
 {
     zGuiBrush brush(brushName);
     zGuiResource* resource = brush.GetGuiResource();
-    z_assert_as(resource, "guiResource");
+    if (!resource)
+    {
+        return vector2(0.0f, 0.0f);
+    }
     const zGuiRect& uv = resource->GetUvRect();
     return vector2((uv.right - uv.left) * float(resource->GetTextureWidth()) / this->displaySize.x,
                    (uv.bottom - uv.top) * float(resource->GetTextureHeight()) / this->displaySize.y);

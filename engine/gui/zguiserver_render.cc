@@ -235,15 +235,15 @@ zGuiServer::DrawBrush(const zGuiRect& rect, zGuiBrush& brush)
         return;
     }
     zGuiResource* guiResource = brush.GetGuiResource();
-    z_assert(guiResource);
-    if (!guiResource->IsValid())
+    if (!guiResource)
     {
-        guiResource->Load();
+        // a name in neither skin, said when it was looked up
+        return;
     }
     zTexture2* texture = guiResource->GetTexture();
     if (!texture)
     {
-        // a dynamic brush whose render target was not made
+        // a dynamic brush whose render target was not made, or no texture at all
         return;
     }
     this->DrawTexture(rect, guiResource->GetUvRect(), guiResource->GetColor(), texture);

@@ -160,7 +160,12 @@ zGuiSkin::AddBrush(const char* name, const char* tex, const vector2& pos, const 
 {
     z_assert(name);
     z_assert(tex);
-    z_assert(!this->FindBrush(name));
+    if (zGuiResource* had = this->FindBrush(name))
+    {
+        // a skin script is data: the first entry of a name stays
+        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", name);
+        return had;
+    }
     zGuiResource* r = new zGuiResource;
     r->SetName(name);
     r->SetTextureName(this->texturePrefix + tex + this->texturePostfix);
@@ -174,7 +179,11 @@ zGuiResource*
 zGuiSkin::AddDynamicBrush(const char* name, int width, int height)
 {
     z_assert_as(name != 0, "name != 0");
-    z_assert(!this->FindBrush(name));
+    if (zGuiResource* had = this->FindBrush(name))
+    {
+        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", name);
+        return had;
+    }
     zGuiResource* r = new zGuiResource;
     r->SetName(name);
     r->SetDynamic(true);

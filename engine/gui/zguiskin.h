@@ -58,7 +58,8 @@ public:
 
     /// empties the brush list (see the class comment)
     void BeginBrushes();
-    /// a brush of the texture prefix + texture + postfix, rectangle (x, y, x + w, y + h)
+    /// a brush of the texture prefix + texture + postfix, rectangle (x, y, x + w, y + h);
+    /// a name the skin has already keeps its first brush, with a message
     zGuiResource* AddBrush(const char* name, const char* texture, const vector2& pos, const vector2& size,
                            const vector4& color);
     /// a brush with a render target of w x h texels of its own

@@ -192,7 +192,8 @@ zGuiTabbedLayout::OnEvent(const zGuiEvent& event)
         const int num = this->GetNumTabs();
         for (int i = 0; w && i < num; i++)
         {
-            if (this->tabs[i].refTabButton.get_unsafe() == (zGuiCheckButton*)w)
+            // compared as widgets: the sender may be any kind of widget
+            if (static_cast<zGuiWidget*>(this->tabs[i].refTabButton.get_unsafe()) == w)
             {
                 this->activeTab = i;
                 this->UpdateTabStates();

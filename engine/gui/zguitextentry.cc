@@ -340,7 +340,12 @@ zGuiTextEntry::Render()
     zGfxServer2* gfx = zGfxServer2::Instance();
     zGuiBrush& brush = this->active ? this->pressedBrush : (this->mouseOver ? this->highlightBrush : this->defaultBrush);
     gui->DrawBrush(this->GetScreenSpaceRect(), brush);
-    gfx->SetFont(this->ValidateFont());
+    zFont2* font = this->ValidateFont();
+    if (!font)
+    {
+        return true;
+    }
+    gfx->SetFont(font);
 
     uint32_t flags = zFont2::VCenter;
     flags |= (Left == this->align) ? zFont2::Left : ((Right == this->align) ? zFont2::Right : zFont2::Center);

@@ -220,10 +220,11 @@ zGuiTextView::ValidateFont()
     {
         return;
     }
-    zResource* font = zResourceServer::Instance()->FindResource(this->fontName.Get(), zResource::Font);
+    zString owner;
+    owner.Format("zGuiTextView %s", this->GetName());
+    zFont2* font = zGuiServer::FindFont(this->fontName.Get(), owner.Get());
     if (!font)
     {
-        z_error("zGuiTextView %s: Unknown font '%s'!", this->GetName(), this->fontName.Get());
         return;
     }
     this->refFont = static_cast<zFont2*>(font);

@@ -14,6 +14,8 @@ zCamControl::zCamControl() :
     freeLookMode(false),
     defEyePos(9.0f, 9.0f, 9.0f),
     defCenterOfInterest(0.0f, 0.0f, 0.0f),
+    defUpVec(0.0f, 1.0f, 0.0f),
+    upIsY(true),
     viewerDistance(0.0f),
     viewerCenter(0.0f, 0.0f, 0.0f),
     orbitButton(false),
@@ -31,6 +33,51 @@ zCamControl::zCamControl() :
 }
 
 //------------------------------------------------------------------------------
+/**
+    The shortest turn of (0, 1, 0) onto the up vector, for row vectors;
+    straight down turns half round the x axis.
+*/
+void
+zCamControl::SetDefaultUpVec(const vector3& v)
+{
+    vector3 up = v;
+    if (up.len() <= 1e-7f)
+    {
+        up = vector3(0.0f, 1.0f, 0.0f);
+    }
+    up.norm();
+    this->defUpVec = up;
+    this->upRotation.ident();
+    this->upIsY = up.isequal(vector3(0.0f, 1.0f, 0.0f), 1e-6f);
+    if (this->upIsY)
+    {
+        return;
+    }
+    const float c = up.y;
+    if (c < -0.9999999f)
+    {
+        this->upRotation.m[1][1] = -1.0f;
+        this->upRotation.m[2][2] = -1.0f;
+        return;
+    }
+    // axis k = y x up, normalised; sin = |y x up|
+    vector3 k(up.z, 0.0f, -up.x);
+    const float s = k.len();
+    k.norm();
+    const float t = 1.0f - c;
+    const float kk[3] = { k.x, k.y, k.z };
+    // the cross-product matrix of k, transposed for row vectors
+    const float cross[3][3] = { { 0.0f, k.z, -k.y }, { -k.z, 0.0f, k.x }, { k.y, -k.x, 0.0f } };
+    for (int i = 0; i < 3; i++)
+    {
+        for (int j = 0; j < 3; j++)
+        {
+            this->upRotation.m[i][j] = (i == j ? c : 0.0f) + s * cross[i][j] + t * kk[i] * kk[j];
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
 void
 zCamControl::Reset()
 {
@@ -40,6 +87,14 @@ zCamControl::Reset()
     if (dir.len() > 1e-7f)
     {
         dir.norm();
+    }
+    if (!this->upIsY)
+    {
+        // the eye's direction in the orbit's frame: turned back by the transpose
+        const matrix44& r = this->upRotation;
+        dir = vector3(dir.x * r.m[0][0] + dir.y * r.m[0][1] + dir.z * r.m[0][2],
+                      dir.x * r.m[1][0] + dir.y * r.m[1][1] + dir.z * r.m[1][2],
+                      dir.x * r.m[2][0] + dir.y * r.m[2][1] + dir.z * r.m[2][2]);
     }
     // theta from +y less a right angle is the elevation of the eye with
     // the sign rotate_x needs, above and below the centre alike
@@ -137,6 +192,10 @@ zCamControl::Update()
     this->viewMatrix.translate(vector3(0.0f, 0.0f, this->viewerDistance));
     this->viewMatrix.rotate_x(this->viewerAngles.theta);
     this->viewMatrix.rotate_y(this->viewerAngles.rho);
+    if (!this->upIsY)
+    {
+        this->viewMatrix *= this->upRotation;
+    }
     this->viewMatrix.translate(this->viewerCenter);
     return this->viewMatrix;
 }

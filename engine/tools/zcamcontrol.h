@@ -7,7 +7,8 @@
     zoom steps, a reset, a mode toggle and the frame's mouse movement it
     turns the camera around a centre, moves the centre across the view and
     changes the distance. In free-look mode the camera turns about its own
-    position. The owner sets the input before each Update and reads the
+    position. Orbiting keeps the default up vector up (the world's y axis
+    unless set otherwise). The owner sets the input before each Update and reads the
     camera matrix after it; Update consumes the reset and the requested
     distance, the owner clears the other inputs.
 */
@@ -29,6 +30,9 @@ public:
     const vector3& GetDefaultEyePos() const { return this->defEyePos; }
     void SetDefaultCenterOfInterest(const vector3& v) { this->defCenterOfInterest = v; }
     const vector3& GetDefaultCenterOfInterest() const { return this->defCenterOfInterest; }
+    /// the camera's up direction, taken at the next Reset; (0, 1, 0) for a null vector
+    void SetDefaultUpVec(const vector3& v);
+    const vector3& GetDefaultUpVec() const { return this->defUpVec; }
     void SetFreeLookMode(bool b) { this->freeLookMode = b; }
     bool GetFreeLookMode() const { return this->freeLookMode; }
 
@@ -67,6 +71,10 @@ private:
     bool freeLookMode;
     vector3 defEyePos;
     vector3 defCenterOfInterest;
+    vector3 defUpVec;
+    /// turns the y axis onto defUpVec; the orbit runs in the turned frame
+    matrix44 upRotation;
+    bool upIsY;
     polar2 viewerAngles;
     float viewerDistance;
     vector3 viewerCenter;

@@ -121,9 +121,9 @@ NavMapLoader::LoadNavMapBorder(const zString& navMapFile)
         }
     }
     zString dir = cut ? navMapFile.ExtractRange(0, (int)(cut - path) + 1) : zString();
-    zString file(cut ? cut + 1 : path);
-    const char* firstDot = strchr(file.Get(), '.');
-    zString base = firstDot ? file.ExtractRange(0, (int)(firstDot - file.Get())) : file;
+    // the name Map::Save gives the pieces: the file name without its extension
+    zString base(cut ? cut + 1 : path);
+    base.StripExtension();
     for (int k = 0;; k++)
     {
         zString mesh;

@@ -158,8 +158,8 @@ FocusManager::SetFocusEntity(Game::Entity* entity)
     this->SetCameraFocusEntity(entity);
 }
 
-/// the Part's check that both foci are one entity is dropped: a game may
-/// steer one entity while it watches through another
+/// the camera focus alone, without asking that both foci be one entity:
+/// a game may steer one entity while it watches through another
 Game::Entity*
 FocusManager::GetFocusEntity() const
 {

@@ -858,9 +858,10 @@ Map::Serialize() const
 //------------------------------------------------------------------------------
 /**
     Every file goes to a temporary name first; only when all of them are
-    written do they replace the old ones, so a failed Save changes nothing
-    on disk. Wall pieces of an earlier save beyond the new count are
-    deleted, or the level would load stale walls.
+    written do they replace the old ones, which step aside until the last
+    new file is in place, so a failed Save leaves the old files as they
+    were. Wall pieces of an earlier save beyond the new count go, or the
+    level would load stale walls.
 */
 bool
 Map::Save(const zString& filename)
@@ -924,20 +925,20 @@ Map::Save(const zString& filename)
         return discard();
     }
 
+    // the new files and the names they take, the pieces first
+    std::vector<std::pair<std::string, std::string>> moves;
     for (int m = 0; m < numPieces; m++)
     {
         zString piece;
         piece.Format("%s%s_%d.zvx2", dir.Get(), name.Get(), m);
-        if (!Platform::FileRename(fs->ManglePath(written[m]).Get(), fs->ManglePath(piece).Get()))
-        {
-            z_printf("Failed to save mesh file '%s'\n", piece.Get());
-            return discard();
-        }
+        moves.emplace_back(fs->ManglePath(written[m]).Get(), fs->ManglePath(piece).Get());
     }
-    if (!Platform::FileRename(fs->ManglePath(tmp).Get(), fs->ManglePath(filename).Get()))
+    moves.emplace_back(fs->ManglePath(tmp).Get(), fs->ManglePath(filename).Get());
+    // the old files that make way, pieces beyond the new count included
+    std::vector<std::string> olds;
+    for (const auto& mv : moves)
     {
-        z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
-        return discard();
+        olds.push_back(mv.second);
     }
     for (int m = numPieces;; m++)
     {
@@ -947,7 +948,56 @@ Map::Save(const zString& filename)
         {
             break;
         }
-        Platform::FileDelete(fs->ManglePath(stale).Get());
+        olds.push_back(fs->ManglePath(stale).Get());
+    }
+
+    // old files step aside, the new ones move in; any failure puts back
+    // what was there before
+    std::vector<std::string> asideOf;
+    std::vector<std::string> movedIn;
+    auto rollBack = [&]() {
+        for (const std::string& f : movedIn)
+        {
+            Platform::FileDelete(f.c_str());
+        }
+        for (const std::string& f : asideOf)
+        {
+            Platform::FileRename((f + ".old").c_str(), f.c_str());
+        }
+        return discard();
+    };
+    for (const std::string& f : olds)
+    {
+        if (!Platform::PathIsFile(f.c_str()))
+        {
+            continue;
+        }
+        if (!Platform::FileRename(f.c_str(), (f + ".old").c_str()))
+        {
+            z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+            return rollBack();
+        }
+        asideOf.push_back(f);
+    }
+    for (size_t i = 0; i < moves.size(); i++)
+    {
+        if (!Platform::FileRename(moves[i].first.c_str(), moves[i].second.c_str()))
+        {
+            if (i + 1 < moves.size())
+            {
+                z_printf("Failed to save mesh file '%s'\n", moves[i].second.c_str());
+            }
+            else
+            {
+                z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+            }
+            return rollBack();
+        }
+        movedIn.push_back(moves[i].second);
+    }
+    for (const std::string& f : asideOf)
+    {
+        Platform::FileDelete((f + ".old").c_str());
     }
     return true;
 }

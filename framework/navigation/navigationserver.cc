@@ -55,6 +55,7 @@ SegmentHitsTriangle(const vector3& start, const vector3& end, const vector3& c, 
 NavigationServer::NavigationServer() :
     isOpen(false),
     mapChangeTime(0.0),
+    mapChangeCount(0),
     totalRequests(0),
     stepsDone(0),
     maxStepsDone(0),
@@ -256,13 +257,22 @@ NavigationServer::UpdatePathTarget(Path3D* path, const vector3& target)
     path->Points().Append(target);
 }
 
+/**
+    A completed path may be walked right now: planning it again from its
+    old start would swap the points under its follower. It stays as it is;
+    the follower sees the count change and plans anew from where it stands.
+*/
 void
 NavigationServer::NotifyMapChanged()
 {
     for (const Ptr<PathFinder>& t : this->tasks)
     {
-        t->ResetMap(this->map);
+        if (!t->IsCompleted())
+        {
+            t->ResetMap(this->map);
+        }
     }
+    this->mapChangeCount++;
     this->mapChangeTime = Game::GameTimeSource::HasInstance() ? Game::GameTimeSource::Instance()->GetTime() : 0.0;
 }
 

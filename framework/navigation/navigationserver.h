@@ -60,10 +60,13 @@ public:
     /// drops the map, the way points and the buffer pool; queued searches wait
     void Close();
     bool IsOpen() const { return this->isOpen; }
-    /// the server holds m from now on and re-plans the queued tasks
+    /// the server holds m from now on and re-plans the searches still running
     void SetMap(Map* m);
     Map* GetMap() const { return this->map.get_unsafe(); }
     double GetMapChangeTime() const { return this->mapChangeTime; }
+    /// grows by one with every change of the map; a path completed before
+    /// a change is stale and its follower plans anew from where it stands
+    int GetMapChangeCount() const { return this->mapChangeCount; }
 
     /// runs the queued searches within the frame's budget
     void Trigger();
@@ -80,7 +83,8 @@ public:
     void RemovePath(Path3D* path);
     /// moves the target of a path that is still being searched
     void UpdatePathTarget(Path3D* path, const vector3& target);
-    /// re-plans every queued task on the current map and stamps the time
+    /// re-plans the tasks not yet completed on the current map, stamps the
+    /// time and counts the change; completed paths keep their points
     void NotifyMapChanged();
 
     void RegisterBlockade(Blockade* b);
@@ -129,6 +133,7 @@ private:
     Util::Array<Ptr<PathFinder>> tasks;
     Util::Array<Ptr<Blockade>> blockades;
     double mapChangeTime;
+    int mapChangeCount;
     int totalRequests;
     int stepsDone, maxStepsDone;
     int tasksTriggered, maxTasksTriggered;

@@ -116,6 +116,8 @@ ActorPhysicsProperty::ActorPhysicsProperty() :
     followDistance(4.0f),
     gotoIndex(0),
     gotoTime(0.0),
+    gotoMapChange(0),
+    gotoDirect(false),
     headingGain(-6.0f),
     positionGain(-25.0f),
     stuckTime(0.0),
@@ -528,6 +530,8 @@ ActorPhysicsProperty::HandleMoveGoto(const vector3& target, float distance, bool
         z_assert_as(!this->gotoPath.isvalid(), "!this->gotoPath.isvalid()");
         this->gotoPath = newPath;
         this->gotoIndex = 0;
+        this->gotoMapChange = nav ? nav->GetMapChangeCount() : 0;
+        this->gotoDirect = directPath || !nav;
     }
     this->gotoTime = Now();
     this->gotoArrivalDistance = (distance < 0.1f) ? 0.1f : distance;
@@ -610,13 +614,52 @@ ActorPhysicsProperty::AdvanceWayPoints(const vector3& pos)
     }
 }
 
+/**
+    The old path's points stay valid for whoever still reads them. The
+    actor stands until the new search completes; a path that is not found
+    keeps it standing until the next map change or order.
+*/
+void
+ActorPhysicsProperty::ReplanGotoPath(const vector3& pos)
+{
+    Navigation::NavigationServer* nav = Navigation::NavigationServer::Instance();
+    Ptr<Navigation::Path3D> newPath = nav->RequestPath(pos, this->gotoPath->GetTarget());
+    nav->RemovePath(this->gotoPath);
+    this->gotoPath = newPath;
+    this->gotoIndex = 0;
+    this->gotoMapChange = nav->GetMapChangeCount();
+    this->gotoTime = Now();
+    this->charPhysicsEntity->SetDesiredVelocity(vector3(0.0f, 0.0f, 0.0f), 1.0f);
+}
+
 void
 ActorPhysicsProperty::GotoStep()
 {
     z_assert_as(this->gotoPath.isvalid(), "this->gotoPath.isvalid()");
+    Navigation::NavigationServer* nav =
+        Navigation::NavigationServer::HasInstance() ? Navigation::NavigationServer::Instance() : 0;
+    const vector3 p = this->GetEntity()->GetTransform().pos_component();
+    if (nav && !this->gotoDirect && this->gotoPath->IsCompleted() &&
+        nav->GetMapChangeCount() != this->gotoMapChange)
+    {
+        this->ReplanGotoPath(p);
+        if (!this->gotoPath.isvalid())
+        {
+            return;
+        }
+    }
     // keeps the path alive while a stop drops it
     Ptr<Navigation::Path3D> path = this->gotoPath;
-    if (!path->IsCompleted() || !path->IsFound())
+    if (!path->IsCompleted())
+    {
+        // a running search is planned again on every change of the map
+        if (nav)
+        {
+            this->gotoMapChange = nav->GetMapChangeCount();
+        }
+        return;
+    }
+    if (!path->IsFound())
     {
         return;
     }
@@ -627,7 +670,6 @@ ActorPhysicsProperty::GotoStep()
         this->SendPathEndStop();
         return;
     }
-    const vector3 p = this->GetEntity()->GetTransform().pos_component();
     this->CheckStuck(p);
     for (;;)
     {

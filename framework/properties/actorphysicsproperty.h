@@ -14,7 +14,9 @@
 
     A goto re-plans unless the new target lies in the same direction and
     within 1/25 of the distance of the running path's target and the
-    navigation map has not changed since; way points are switched within
+    navigation map has not changed since. A map change under a completed
+    path plans it anew from where the actor stands, and the actor takes
+    the new path from its first point; way points are switched within
     0.2, the path ends within the arrival distance (at least 0.1) of its
     last point. An actor that has not moved for 0.5 s on a path steers
     without auto-evade for the next 0.5 s. A follow order re-plans toward
@@ -104,6 +106,8 @@ private:
     void Stop(bool keepFollowing);
     void HandleSetTransform(const matrix44& m);
     void GotoStep();
+    /// a new search from pos to the path's target after a map change
+    void ReplanGotoPath(const vector3& pos);
     void FollowStep();
     void AdvanceWayPoints(const vector3& pos);
     void CheckStuck(const vector3& pos);
@@ -120,6 +124,10 @@ private:
     Ptr<Navigation::Path3D> gotoPath;
     int gotoIndex;
     double gotoTime;
+    /// the navigation server's map change count the path was planned on
+    int gotoMapChange;
+    /// the path is a straight line that no map change concerns
+    bool gotoDirect;
     float headingGain;
     float positionGain;
     vector3 lastPosition;

@@ -2,7 +2,9 @@
 //  ambiencebubbleproperty.cc
 //------------------------------------------------------------------------------
 #include "framework/properties/ambiencebubbleproperty.h"
+#include <cstring>
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/kernel/zfileserver2.h"
 #include "framework/attr/attributes.h"
 #include "framework/game/entity.h"
 #include "framework/managers/categorymanager.h"
@@ -98,6 +100,37 @@ AmbienceBubbleProperty::SkyTextureName(const zString& name)
     zString result = dot ? name.ExtractRange(0, (int)(dot - s)) : name;
     result.Append(".dds");
     return result;
+}
+
+bool
+AmbienceBubbleProperty::IsSafeSkyTexture(const zString& name)
+{
+    const char* s = name.Get();
+    if (name.IsEmpty() || '/' == s[0] || strstr(s, "..") || strchr(s, '\\'))
+    {
+        return false;
+    }
+    const char* colon = strchr(s, ':');
+    if (!colon)
+    {
+        return true;
+    }
+    if (colon - s < 2 || !zFileServer2::HasInstance())
+    {
+        return false;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    zString tree = fs->ManglePath("export:");
+    if (tree.IsEmpty())
+    {
+        return false;
+    }
+    if ('/' != tree.Get()[tree.Length() - 1])
+    {
+        tree.Append("/");
+    }
+    const zString path = fs->ManglePath(name);
+    return 0 == strncmp(path.Get(), tree.Get(), (size_t)tree.Length());
 }
 
 void

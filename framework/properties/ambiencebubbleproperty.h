@@ -81,6 +81,10 @@ public:
     static int StringToShapeType(const zString& text);
     /// the name cut at its last "." with ".dds" appended; empty stays empty
     static zString SkyTextureName(const zString& name);
+    /// a sky texture name from outside (a sequence, the tool link) stays in the
+    /// data tree: no "..", no "\\", no leading "/", an assign only when it
+    /// leads into "export:"
+    static bool IsSafeSkyTexture(const zString& name);
     Managers::WorldServices::PostEffect* GetPostEffect() const { return this->postEffect.get_unsafe(); }
 
 private:

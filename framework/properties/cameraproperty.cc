@@ -190,7 +190,10 @@ VideoCameraProperty::OnActivate()
     CameraProperty::OnActivate();
     Game::Entity* e = this->GetEntity();
     this->camControl.SetDefaultEyePos(e->GetTransform().pos_component());
-    // the orbit control keeps the world's y axis up; "VideoCameraDefaultUpVec" is declared for the category
+    if (e->HasAttr(Attr::VideoCameraDefaultUpVec))
+    {
+        this->camControl.SetDefaultUpVec(e->GetVector3(Attr::VideoCameraDefaultUpVec));
+    }
     if (e->HasAttr(Attr::VideoCameraCenterOfInterest))
     {
         this->camControl.SetDefaultCenterOfInterest(e->GetVector3(Attr::VideoCameraCenterOfInterest));

@@ -202,7 +202,8 @@ PhysicsProperty::EnablePhysics()
 {
     z_assert(!this->IsEnabled());
     Game::Entity* entity = this->GetEntity();
-    if (!entity->HasAttr(Attr::Physics) || 0 == CurrentPhysicsLevel())
+    // an empty composite name is no physics, as a missing one
+    if (!entity->HasAttr(Attr::Physics) || entity->GetString(Attr::Physics).IsEmpty() || 0 == CurrentPhysicsLevel())
     {
         return;
     }

@@ -21,6 +21,7 @@
 #include "framework/managers/timemanager.h"
 #include "framework/message/cameramessages.h"
 #include "framework/message/entitymessages.h"
+#include "framework/properties/ambiencebubbleproperty.h"
 #include "framework/properties/cameraproperty.h"
 #include "framework/properties/inputproperty.h"
 #include "framework/remote/remotenotify.h"
@@ -503,8 +504,9 @@ SetAttr(Util::Array<Attr::Attribute>& attrs, const Attr::Attribute& a)
 bool
 SafeResource(const Attr::Attribute& a)
 {
-    if (((a.GetAttrId() == Attr::Graphics) || (a.GetAttrId() == Attr::Physics)) && !a.GetString().IsEmpty() &&
-        !IsSafeName(a.GetString()))
+    const bool sky = a.GetAttrId() == Attr::SkyTexture;
+    if (((a.GetAttrId() == Attr::Graphics) || (a.GetAttrId() == Attr::Physics) || sky) && !a.GetString().IsEmpty() &&
+        !(sky ? Properties::AmbienceBubbleProperty::IsSafeSkyTexture(a.GetString()) : IsSafeName(a.GetString())))
     {
         z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", a.GetString().Get());
         return false;

@@ -10,6 +10,7 @@
 #include "framework/message/entitymessages.h"
 #include "framework/message/movemessages.h"
 #include "framework/properties/ambiencebubbleproperty.h"
+#include "framework/sequencer/barmarker.h"
 #include "framework/sequencer/xmlattrparser.h"
 
 FoundationImplementClass(Sequencer::AmbienceBubbleTrackBar, Sequencer::TrackBar)
@@ -112,7 +113,14 @@ AmbienceBubbleTrackBar::ParseAttribute(zStream& stream, const zString& attrName)
     }
     if (attrName == "skyTexture")
     {
-        this->skyTexture = stream.GetString("value");
+        const zString sky = stream.GetString("value");
+        // a name from the sequence file stays in the data tree; the bubble then has no sky of its own
+        if (!sky.IsEmpty() && !Properties::AmbienceBubbleProperty::IsSafeSkyTexture(sky))
+        {
+            BarMarker::Report(*this, "the sky texture '%s' is refused", sky.Get());
+            return true;
+        }
+        this->skyTexture = sky;
     }
     return true;
 }

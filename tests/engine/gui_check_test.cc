@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/gui/zguibutton.h"
 #include "engine/gui/zguicheckbutton.h"
 #include "engine/gui/zguicheckbuttongroup.h"
 #include "engine/gui/zguicheckbuttongroup2.h"
@@ -363,4 +364,41 @@ TEST_F(GuiTabs, ChangingTheTabCountKeepsTheActiveTabAndTheLayoutValid)
     EXPECT_EQ(6, children);
     this->ClickOn(this->tabs->GetTabButtonAt(2));
     EXPECT_EQ(2, this->ShownPage());
+}
+
+TEST_F(GuiTabs, APlainButtonOnAPageIsNoTab)
+{
+    this->tabs->SetNumTabs(2);
+    this->tabs->SetActiveTab(1);
+    this->tabs->Show();
+    this->Frame();
+    zGuiButton* plain = this->New<zGuiButton>("zguibutton", this->tabs->GetChildLayoutAt(1), "plain");
+    plain->SetRect(zGuiRect(0.3f, 0.3f, 0.4f, 0.4f));
+    plain->Show();
+    this->Frame();
+    // its "Action" reaches the layout, which only asks whether it is a tab
+    this->tabs->OnEvent(zGuiEvent(plain, zGuiEvent::Action));
+    this->ClickOn(plain);
+    EXPECT_EQ(1, this->tabs->GetActiveTab());
+    EXPECT_EQ(1, this->ShownPage());
+    this->ClickOn(this->tabs->GetTabButtonAt(0));
+    EXPECT_EQ(0, this->ShownPage());
+}
+
+TEST_F(GuiCheck, APlainButtonInAGroupIsPassedOver)
+{
+    zGuiCheckButtonGroup* g = this->New<zGuiCheckButtonGroup>("zguicheckbuttongroup", this->window, "group");
+    zGuiCheckButton* first = this->Check(g, "b0", zGuiRect(0.1f, 0.1f, 0.18f, 0.15f));
+    zGuiButton* plain = this->New<zGuiButton>("zguibutton", g, "plain");
+    plain->SetRect(zGuiRect(0.2f, 0.1f, 0.28f, 0.15f));
+    zGuiCheckButton* last = this->Check(g, "b2", zGuiRect(0.3f, 0.1f, 0.38f, 0.15f));
+    EXPECT_EQ(nullptr, g->GetButton(1));
+    g->SetChecked(2);
+    EXPECT_EQ(2, g->GetChecked());
+    EXPECT_STREQ("b2", g->GetCheckedText());
+    this->ClickOn(plain);
+    this->ClickOn(first);
+    EXPECT_TRUE(first->GetState());
+    EXPECT_FALSE(last->GetState());
+    EXPECT_EQ(0, g->GetChecked());
 }

@@ -9,6 +9,7 @@
 #include "engine/gfx2/zfont2.h"
 #include "engine/gui/zguibutton.h"
 #include "engine/gui/zguiclientwindow.h"
+#include "engine/gui/zguicolorlabel.h"
 #include "engine/gui/zguiformlayout.h"
 #include "engine/gui/zguilabel.h"
 #include "engine/resource/zresourceserver.h"
@@ -443,12 +444,65 @@ TEST_F(GuiClient, ATextButtonShiftsItsTextWhilePressed)
     EXPECT_EQ("ok", this->TakeEvents(zGuiEvent::Action));
 }
 
-TEST_F(GuiClient, AnUnknownFontEndsTheProgramOnTheFirstDraw)
+TEST_F(GuiClient, AnUnknownFontIsSaidOnceAndTheDefaultFontShowsTheText)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     zGuiWindow* w = this->gui->NewWindow("zguiwindow", true);
     zGuiTextLabel* l = this->New<zGuiTextLabel>("zguitextlabel", w, "caption");
     l->SetText("text");
     l->SetFont("Nowhere");
-    EXPECT_DEATH(this->gui->Render(), "zGuiTextLabel caption: Unknown font 'Nowhere'!");
+    testing::internal::CaptureStdout();
+    this->gfx->texts.clear();
+    this->gui->Render();
+    this->gui->Render();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string said = "zGuiTextLabel caption: Unknown font 'Nowhere'!";
+    ASSERT_NE(std::string::npos, out.find(said)) << out;
+    EXPECT_EQ(std::string::npos, out.find(said, out.find(said) + 1)) << "said once";
+    int drawn = 0;
+    for (const auto& t : this->gfx->texts)
+    {
+        if (t.text == "text")
+        {
+            drawn++;
+            EXPECT_EQ("GuiDefault", t.font);
+        }
+    }
+    EXPECT_EQ(2, drawn);
+}
+
+TEST_F(GuiClient, AColourSwatchWithoutItsWhiteTextureIsSaidAndGoesOn)
+{
+    zGuiWindow* w = this->gui->NewWindow("zguiwindow", true);
+    zGuiColorLabel* swatch = this->New<zGuiColorLabel>("zguicolorlabel", w, "swatch");
+    swatch->SetRect(zGuiRect(0.1f, 0.1f, 0.2f, 0.2f));
+    // a new widget counts as shown: the show below loads the texture
+    swatch->Hide();
+    struct Case
+    {
+        const char* failFile;
+        bool failAll;
+        bool drawn;
+    };
+    // the skin's "white" missing: the system white; nothing loading: an empty swatch
+    for (const Case& c : { Case{ "white", false, true }, Case{ "", true, false } })
+    {
+        TestSupport::RecordingTexture::failFile = c.failFile;
+        TestSupport::RecordingTexture::failLoads = c.failAll;
+        testing::internal::CaptureStdout();
+        swatch->Show();
+        this->gfx->calls.clear();
+        this->gui->Render();
+        swatch->Hide();
+        const std::string out = testing::internal::GetCapturedStdout();
+        TestSupport::RecordingTexture::failFile.clear();
+        TestSupport::RecordingTexture::failLoads = false;
+        EXPECT_NE(std::string::npos, out.find("zGuiColorLabel: failed to load texture 'white'!")) << out;
+        EXPECT_EQ(!c.drawn, std::string::npos != out.find("failed to load texture 'textures:system/white.dds'")) << out;
+        bool white = false;
+        for (const std::string& call : this->gfx->calls)
+        {
+            white = white || std::string::npos != call.find("white_dds");
+        }
+        EXPECT_EQ(c.drawn, white) << c.failFile;
+    }
 }

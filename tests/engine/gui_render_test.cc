@@ -345,14 +345,21 @@ TEST_F(GuiRender, BrushSizesInScreenUnitsThroughTheScript)
     EXPECT_EQ("0.0615234375 0.08203125", this->Tcl("/sys/servers/gui.computescreenspacebrushsize b32"));
 }
 
-TEST_F(GuiRender, ABrushWhoseTextureIsMissingEndsTheRun)
+TEST_F(GuiRender, ABrushWhoseTextureDoesNotLoadShowsWhiteAfterOneMessage)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            this->Tcl("/sys/share/rsrc/skins/test.addbrush gone nosuchatlas.dds 0 0 8 8 1 1 1 1");
-            TestSupport::RecordingTexture::failLoads = true;
-            this->Tcl("/sys/servers/gui.computescreenspacebrushsize gone");
-        },
-        "zGuiResource: could not load texture nosuchatlas.dds!");
+    this->Tcl("/sys/share/rsrc/skins/test.addbrush gone nosuchatlas.dds 0 0 8 8 1 1 1 1");
+    TestSupport::RecordingTexture::failFile = "nosuchatlas.dds";
+    testing::internal::CaptureStdout();
+    const std::string first = this->Frame([this] { this->Brush("gone"); });
+    const std::string second = this->Frame([this] { this->Brush("gone"); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    TestSupport::RecordingTexture::failFile.clear();
+    const std::string said = "zGuiResource: could not load texture nosuchatlas.dds!";
+    ASSERT_NE(std::string::npos, out.find(said)) << out;
+    EXPECT_EQ(std::string::npos, out.find(said, out.find(said) + 1)) << "said once";
+    for (const std::string& calls : { first, second })
+    {
+        EXPECT_NE(std::string::npos, calls.find("white_dds")) << calls;
+        EXPECT_NE(std::string::npos, calls.find("DrawNS")) << calls;
+    }
 }

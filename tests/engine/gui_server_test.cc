@@ -587,23 +587,52 @@ TEST_F(GuiServer, ScriptMisuseEndsTheProgramWithItsText)
     EXPECT_DEATH(this->Tcl("/sys/servers/gui.newskin acc; /sys/servers/gui.newskin acc"),
                  "zGuiServer::NewSkin\\(\\): skin 'acc' already exists!");
     EXPECT_DEATH(this->Tcl("/sys/servers/gui.setrootwindow nosuch"), "zGuiServer: window 'nosuch' not found!");
-    EXPECT_DEATH(
-        {
-            zGuiSkin* s = this->gui->NewSkin("only");
-            this->gui->SetSkin(s);
-            this->gui->SetSystemSkin(s);
-            zGuiBrush b("nowhere");
-            b.GetGuiResource();
-        },
-        "zGuiBrush: could not resolve brush 'nowhere'!");
-    EXPECT_DEATH(
-        {
-            zGuiSkin* s = this->gui->NewSkin("files");
-            this->gui->SetSkin(s);
-            s->AddBrush("x", "missing.dds", vector2(0, 0), vector2(1, 1), vector4(1, 1, 1, 1));
-            TestSupport::RecordingTexture::failLoads = true;
-            zGuiBrush b("x");
-            b.GetGuiResource()->GetTexture();
-        },
-        "zGuiResource: could not load texture missing.dds!");
+}
+
+/// occurrences of what in text
+static int
+Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    {
+        n++;
+    }
+    return n;
+}
+
+TEST_F(GuiServer, ABrushMissingFromTheSkinsOrItsTextureIsSaidOnceAndTheProgramGoesOn)
+{
+    zGuiSkin* s = this->gui->NewSkin("only");
+    this->gui->SetSkin(s);
+    this->gui->SetSystemSkin(s);
+    s->AddBrush("x", "missing.dds", vector2(0, 0), vector2(1, 1), vector4(1, 1, 1, 1));
+    testing::internal::CaptureStdout();
+    // a second entry of a name keeps the first
+    zGuiResource* again = s->AddBrush("x", "other.dds", vector2(0, 0), vector2(2, 2), vector4(1, 1, 1, 1));
+    EXPECT_EQ(s->FindBrush("x"), again);
+    EXPECT_STREQ("missing.dds", again->GetTextureName().Get());
+    // a name in neither skin: no resource, nothing drawn, no size
+    zGuiBrush nowhere("nowhere");
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(nullptr, nowhere.GetGuiResource());
+        this->gui->DrawBrush(zGuiRect(0, 0, 1, 1), nowhere);
+    }
+    const vector2 size = this->gui->ComputeScreenSpaceBrushSize("nowhere");
+    EXPECT_EQ(0.0f, size.x);
+    EXPECT_EQ(0.0f, size.y);
+    // a texture that does not load, nor the white one in its place: no texture
+    TestSupport::RecordingTexture::failLoads = true;
+    zGuiBrush x("x");
+    ASSERT_NE(nullptr, x.GetGuiResource());
+    EXPECT_EQ(nullptr, x.GetGuiResource()->GetTexture());
+    EXPECT_EQ(nullptr, x.GetGuiResource()->GetTexture());
+    this->gui->DrawBrush(zGuiRect(0, 0, 1, 1), x);
+    TestSupport::RecordingTexture::failLoads = false;
+    const std::string out = testing::internal::GetCapturedStdout();
+    // once for the brush, once for the size's own look-up
+    EXPECT_EQ(2, Count(out, "zGuiBrush: could not resolve brush 'nowhere'!")) << out;
+    EXPECT_EQ(1, Count(out, "zGuiResource: could not load texture missing.dds!")) << out;
+    EXPECT_EQ(1, Count(out, "zGuiSkin: brush 'x' is defined twice; the first stays")) << out;
 }

@@ -124,3 +124,46 @@ TEST(CamControl, ResetAndModeToggle)
     vector3 expect = vector3(9, 9, 9) + xAxis * 1.0f;
     EXPECT_TRUE(c.GetViewMatrix().pos_component().isequal(expect, 1e-4f));
 }
+
+TEST(CamControl, TheDefaultUpVectorStaysUpWhileOrbiting)
+{
+    struct Case
+    {
+        vector3 up;
+        vector3 eye;
+    };
+    for (const Case& k : { Case{ vector3(0, 1, 0), vector3(0, 3, 8) }, Case{ vector3(0, 0, 1), vector3(8, 0, 3) },
+                           Case{ vector3(1, 0, 0), vector3(3, 8, 0) }, Case{ vector3(0, -2, 0), vector3(0, 3, 8) },
+                           Case{ vector3(1, 1, 0), vector3(0, 2, 8) } })
+    {
+        vector3 up = k.up;
+        up.norm();
+        const vector3 centre(1, 2, 3);
+        zCamControl c;
+        c.SetDefaultUpVec(k.up);
+        c.SetDefaultCenterOfInterest(centre);
+        c.SetDefaultEyePos(centre + k.eye);
+        c.Reset();
+        const matrix44& m = c.GetViewMatrix();
+        // at the default eye, looking at the centre, its y axis up and no roll
+        EXPECT_TRUE(m.pos_component().isequal(centre + k.eye, 1e-4f)) << k.up.x << k.up.y << k.up.z;
+        vector3 back = k.eye;
+        back.norm();
+        EXPECT_TRUE(m.z_component().isequal(back, 1e-5f)) << k.up.x << k.up.y << k.up.z;
+        EXPECT_GT(m.y_component() % up, 0.0f) << k.up.x << k.up.y << k.up.z;
+        EXPECT_NEAR(0.0f, m.x_component() % up, 1e-5f) << k.up.x << k.up.y << k.up.z;
+
+        // orbiting sideways keeps the eye's height along the up vector
+        const float height = (m.pos_component() - centre) % up;
+        c.SetOrbitButton(true);
+        c.SetMouseMovement(2.0f, 0.0f);
+        c.Update();
+        EXPECT_FALSE(c.GetViewMatrix().pos_component().isequal(centre + k.eye, 1e-2f));
+        EXPECT_NEAR(height, (c.GetViewMatrix().pos_component() - centre) % up, 1e-4f) << k.up.x << k.up.y << k.up.z;
+        EXPECT_NEAR(0.0f, c.GetViewMatrix().x_component() % up, 1e-5f);
+    }
+    // a null vector means the world's y axis
+    zCamControl c;
+    c.SetDefaultUpVec(vector3(0, 0, 0));
+    EXPECT_TRUE(c.GetDefaultUpVec().isequal(vector3(0, 1, 0), 0.0f));
+}

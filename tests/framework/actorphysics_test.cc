@@ -610,6 +610,92 @@ TEST_F(Actors, WalksAnLShapedCorridorToItsGoal)
     EXPECT_LT(Flat(Pos(a), rest), 0.01f);
 }
 
+TEST_F(Actors, AMapChangeMidWalkPlansAnewFromWhereTheActorStands)
+{
+    // the L-shaped corridor; half-way up its first leg the whole grid opens
+    this->nav->SetMap(GridMap(16, 13, [](int x, int z) { return x <= 2 || z >= 10; }));
+    Game::Entity* a = this->Walker(vector3(1, 0, 1));
+    Properties::ActorPhysicsProperty* phys = Phys(a);
+    Goto(a, vector3(13, 0, 11));
+    int frames = 0;
+    while (Pos(a).z < 5.0f && frames < 500)
+    {
+        this->Frame();
+        frames++;
+    }
+    ASSERT_TRUE(a->GetBool(Attr::Moving));
+    Ptr<Navigation::Path3D> old = phys->GetGotoPath();
+    ASSERT_TRUE(old.isvalid() && old->IsCompleted());
+    const Util::Array<vector3> oldPoints = old->GetPoints();
+    ASSERT_GT(phys->GetGotoIndex(), 0);
+
+    this->nav->SetMap(GridMap(16, 13, [](int, int) { return true; }));
+    // the path being walked keeps its points until the actor lets it go
+    EXPECT_EQ(oldPoints.Size(), old->GetPoints().Size());
+    const vector3 changedAt = Pos(a);
+    this->Frame();
+    Navigation::Path3D* fresh = phys->GetGotoPath();
+    ASSERT_NE(nullptr, fresh);
+    ASSERT_NE(old.get(), fresh);
+    ASSERT_TRUE(fresh->IsCompleted() && fresh->IsFound());
+    EXPECT_EQ(0, phys->GetGotoIndex());
+    // planned from where the actor stood, not from where it set off
+    EXPECT_LT(Flat(fresh->GetPoints()[0], changedAt), 2.0f);
+    EXPECT_GT(Flat(fresh->GetPoints()[0], vector3(1, 0, 1)), 3.0f);
+
+    bool leftTheCorridor = false;
+    while (a->GetBool(Attr::Moving) && frames < 1500)
+    {
+        this->Frame();
+        frames++;
+        leftTheCorridor = leftTheCorridor || (Pos(a).x > 3.5f && Pos(a).z < 9.0f);
+    }
+    EXPECT_TRUE(leftTheCorridor) << "took the short way the open grid offers";
+    EXPECT_LT(Flat(Pos(a), vector3(13, 0, 11)), 0.5f);
+}
+
+TEST_F(Actors, ABlockadeMidWalkHoldsTheActorUntilItOpens)
+{
+    this->nav->SetMap(GridMap(16, 5, [](int, int) { return true; }));
+    Game::Entity* a = this->Walker(vector3(1, 0, 2));
+    Properties::ActorPhysicsProperty* phys = Phys(a);
+    Goto(a, vector3(14, 0, 2));
+    int frames = 0;
+    while (Pos(a).x < 4.0f && frames < 500)
+    {
+        this->Frame();
+        frames++;
+    }
+    ASSERT_TRUE(a->GetBool(Attr::Moving));
+
+    // a wall across the whole grid at x = 8..9: no way to the goal
+    Ptr<Navigation::BoxBlockade> wall = Navigation::BoxBlockade::Create();
+    matrix44 box;
+    box.scale(vector3(2, 1, 10));
+    box.translate(vector3(8.5f, 0, 2));
+    wall->SetTransform(box);
+    this->nav->RegisterBlockade(wall);
+    wall->SetActive(true);
+    for (int i = 0; i < 150; i++)
+    {
+        this->Frame();
+    }
+    ASSERT_TRUE(phys->HasGotoPath());
+    EXPECT_FALSE(phys->GetGotoPath()->IsFound());
+    EXPECT_LT(Pos(a).x, 7.0f) << "stands before the wall";
+
+    // the wall goes: the actor plans again and walks on to the goal
+    wall->SetActive(false);
+    frames = 0;
+    while (a->GetBool(Attr::Moving) && frames < 1000)
+    {
+        this->Frame();
+        frames++;
+    }
+    EXPECT_LT(Flat(Pos(a), vector3(14, 0, 2)), 0.5f);
+    this->nav->UnregisterBlockade(wall);
+}
+
 TEST_F(Actors, FollowOrderKeepsFollowingAcrossItsReplans)
 {
     Game::Entity* a = this->Walker(vector3(2, 0, 2));

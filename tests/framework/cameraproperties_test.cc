@@ -381,6 +381,20 @@ TEST_F(Cams, VideoCameraOrbitsItsCentreAndTakesTransformsWithoutFocus)
     EXPECT_TRUE(m.z_component().isequal(vector3(0, 0, 1), 1e-4f)) << Pos(m.z_component());
 }
 
+TEST_F(Cams, VideoCameraKeepsItsDefaultUpVectorUp)
+{
+    Ptr<Game::Entity> video = this->Make({ &Attr::CameraFocus, &Attr::VideoCameraCenterOfInterest, &Attr::VideoCameraDefaultUpVec },
+                                         { Properties::VideoCameraProperty::Create() }, At(vector3(10, 0, 0)));
+    video->SetVector3(Attr::VideoCameraDefaultUpVec, vector3(0, 0, 1));
+    this->Attach(video);
+    this->focus->SetCameraFocusEntity(video);
+    this->Frame();
+    const matrix44& m = this->Camera()->GetTransform();
+    EXPECT_TRUE(m.pos_component().isequal(vector3(10, 0, 0), 1e-4f)) << Pos(m.pos_component());
+    EXPECT_TRUE(m.z_component().isequal(vector3(1, 0, 0), 1e-4f)) << Pos(m.z_component());
+    EXPECT_TRUE(m.y_component().isequal(vector3(0, 0, 1), 1e-4f)) << Pos(m.y_component());
+}
+
 TEST_F(Cams, SimpleCameraMovesAlongItsOwnAxesOnlyWithFocus)
 {
     Ptr<Game::Entity> e = this->Make({ &Attr::CameraFocus }, { Properties::SimpleCameraProperty::Create() });

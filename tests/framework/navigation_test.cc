@@ -3,6 +3,7 @@
 //  finder's slices and path shaping, blockades and the server's queue.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -428,10 +429,16 @@ TEST_F(Navigation, RequestsOnTheTriangleMapAndABoxBlockade)
     EXPECT_FLOAT_EQ(0.5f, m->GetNode(0).penalty);
     EXPECT_FLOAT_EQ(0.5f, m->GetNode(2).penalty);
     EXPECT_FLOAT_EQ(0.25f, m->GetNode(1).penalty);
-    // the queued path was planned again, its points replaced
+    // the completed path keeps its points for its follower; a request now
+    // finds no way past the closed node
     EXPECT_TRUE(p->IsCompleted());
-    EXPECT_FALSE(p->IsFound());
-    EXPECT_EQ((std::vector<std::string>{ "(0.9,0,0.05)" }), PointTexts(p));
+    EXPECT_EQ((std::vector<std::string>{ "(1,0,0)", "(0.9,0,0.05)" }), PointTexts(p));
+    Ptr<Path3D> blocked = this->server->RequestPath(vector3(0.1f, 0, 0.1f), vector3(0.9f, 0, 0.05f));
+    this->Frame();
+    EXPECT_TRUE(blocked->IsCompleted());
+    EXPECT_FALSE(blocked->IsFound());
+    EXPECT_EQ((std::vector<std::string>{ "(0.9,0,0.05)" }), PointTexts(blocked));
+    this->server->RemovePath(blocked);
 
     box->SetActive(false);
     this->Frame();
@@ -441,8 +448,10 @@ TEST_F(Navigation, RequestsOnTheTriangleMapAndABoxBlockade)
         EXPECT_TRUE(m->GetNode(i).border);
         EXPECT_FLOAT_EQ(0.25f, m->GetNode(i).penalty);
     }
-    EXPECT_TRUE(p->IsFound());
-    EXPECT_EQ((std::vector<std::string>{ "(1,0,0)", "(0.9,0,0.05)" }), PointTexts(p));
+    Ptr<Path3D> open = this->server->RequestPath(vector3(0.1f, 0, 0.1f), vector3(0.9f, 0, 0.05f));
+    EXPECT_TRUE(open->IsFound());
+    EXPECT_EQ((std::vector<std::string>{ "(1,0,0)", "(0.9,0,0.05)" }), PointTexts(open));
+    this->server->RemovePath(open);
     this->server->RemovePath(p);
     EXPECT_TRUE(this->server->GetTasks().IsEmpty());
     this->server->UnregisterBlockade(box);
@@ -558,13 +567,29 @@ TEST_F(Navigation, TargetUpdatesAndMapChangesReplan)
     EXPECT_EQ("(99,0,20)", PointTexts(p).back());
     std::vector<std::string> first = PointTexts(p);
 
-    // a new map plans the completed path again: its points are replaced
+    // a new map leaves a completed path as it is, for its follower may be
+    // walking it, and counts the change
+    const int changes = this->server->GetMapChangeCount();
     this->server->SetMap(WallMap());
-    while (!this->server->GetTasks()[0]->IsCompleted())
+    EXPECT_EQ(changes + 1, this->server->GetMapChangeCount());
+    EXPECT_TRUE(this->server->GetTasks()[0]->IsCompleted());
+    EXPECT_EQ(first, PointTexts(p));
+
+    // a search still running is planned again on the new map: without the
+    // wall it goes straight, not round by z = 99
+    Ptr<Path3D> running = this->server->RequestPath(vector3(0, 0, 0), vector3(99, 0, 0));
+    ASSERT_FALSE(running->IsCompleted());
+    this->server->SetMap(GridMap(100, 100));
+    while (!running->IsCompleted())
     {
         this->Frame();
     }
-    EXPECT_EQ(first, PointTexts(p));
+    ASSERT_TRUE(running->IsFound());
+    for (const vector3& w : running->GetPoints())
+    {
+        EXPECT_LT(w.z, 2.0f);
+    }
+    this->server->RemovePath(running);
 
     // a path without a task takes the new target as its next point
     Ptr<Path3D> loose = Path3D::Create();
@@ -755,6 +780,24 @@ TEST_F(Navigation, AFailedSaveWritesNothing)
     }
     EXPECT_EQ(1, files);
     std::filesystem::permissions(this->Path("ro/t.map"), std::filesystem::perms::owner_all);
+
+    // the last move fails (a folder holds the map's name) after the wall
+    // piece has moved in: the old piece comes back, nothing else stays
+    std::filesystem::create_directories(this->Path("half/t.map/keep"));
+    this->Write("half/t_0.zvx2", "old wall");
+    this->Write("half/t_1.zvx2", "old second wall");
+    print.Clear();
+    EXPECT_FALSE(m->Save("tst:half/t.map"));
+    EXPECT_NE(std::string::npos, print.Text().find("could not write 'tst:half/t.map'"));
+    EXPECT_EQ("old wall", this->Read("half/t_0.zvx2"));
+    EXPECT_EQ("old second wall", this->Read("half/t_1.zvx2"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(this->Path("half")))
+    {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{ "t.map", "t_0.zvx2", "t_1.zvx2" }), names);
 }
 
 //------------------------------------------------------------------------------

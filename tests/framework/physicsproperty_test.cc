@@ -161,21 +161,27 @@ TEST_F(PhysProps, PhysicsEntityMovesFirstAndPublishesItsSteps)
     EXPECT_EQ(nullptr, phys->GetPhysicsEntity());
 }
 
-TEST_F(PhysProps, NoPhysicsAttributeMeansNoPhysicsButTheTransformStillMoves)
+TEST_F(PhysProps, NoOrAnEmptyPhysicsAttributeMeansNoPhysicsButTheTransformStillMoves)
 {
-    Ptr<Properties::PhysicsProperty> phys = Properties::PhysicsProperty::Create();
-    Ptr<Listener> listener = Listener::Create();
-    Game::Entity* e = this->Make(0, "Pickable", { phys.get(), listener.get() });
-    e->OnActivate();
-    EXPECT_FALSE(phys->IsEnabled());
-    EXPECT_EQ(nullptr, PhysicsOf(e));
-    SetTransformTo(e, vector3(1, 2, 3));
-    EXPECT_EQ(1u, Log.size());
-    EXPECT_TRUE(e->GetTransform().pos_component().isequal(vector3(1, 2, 3), 0.0f));
-    Ptr<Message::ApplyImpulseAtPos> impulse = Message::ApplyImpulseAtPos::Create();
-    e->SendSync(impulse);
-    e->OnMoveAfter();
-    EXPECT_EQ(1u, Log.size());
+    // a missing column and an empty composite name are the same: no physics
+    for (const char* physics : { (const char*)0, "" })
+    {
+        Log.clear();
+        Ptr<Properties::PhysicsProperty> phys = Properties::PhysicsProperty::Create();
+        Ptr<Listener> listener = Listener::Create();
+        Game::Entity* e = this->Make(physics, "Pickable", { phys.get(), listener.get() });
+        e->OnActivate();
+        EXPECT_FALSE(phys->IsEnabled());
+        EXPECT_EQ(nullptr, PhysicsOf(e));
+        SetTransformTo(e, vector3(1, 2, 3));
+        EXPECT_EQ(1u, Log.size());
+        EXPECT_TRUE(e->GetTransform().pos_component().isequal(vector3(1, 2, 3), 0.0f));
+        Ptr<Message::ApplyImpulseAtPos> impulse = Message::ApplyImpulseAtPos::Create();
+        e->SendSync(impulse);
+        e->OnMoveAfter();
+        EXPECT_EQ(1u, Log.size());
+        e->OnDeactivate();
+    }
 }
 
 TEST_F(PhysProps, CollideCategoriesFromData)

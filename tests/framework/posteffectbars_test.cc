@@ -19,6 +19,7 @@
 #include "framework/properties/ambiencebubbleproperty.h"
 #include "framework/sequencer/ambiencebubbletrackbar.h"
 #include "framework/sequencer/depthoffieldtrackbar.h"
+#include "printcapture.h"
 #include "support/kernelfixture.h"
 
 namespace
@@ -244,6 +245,37 @@ TEST_F(AmbienceBar, TheBubbleTakesTheBarsValuesEveryFrame)
     this->entities->OnFrame();
     EXPECT_FALSE(keep->IsActive()) << "the entity manager carries the removal out";
     EXPECT_EQ(nullptr, prop->GetPostEffect());
+}
+
+TEST_F(AmbienceBar, ASkyTextureNameMustStayInTheDataTree)
+{
+    this->fs->SetAssign("export", this->Path("export").c_str());
+    this->fs->SetAssign("textures", "export:textures");
+    this->fs->SetAssign("user", this->Path("user").c_str());
+    struct Case
+    {
+        const char* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "sky/dusk.tga", true },         { "textures:sky/night.dds", true }, { "export:textures/a.dds", true },
+        { "../sky/dusk.tga", false },     { "sky/../../x.dds", false },       { "/etc/sky.dds", false },
+        { "user:sky.dds", false },        { "home:sky.dds", false },          { "nosuch:sky.dds", false },
+        { "sky\\dusk.tga", false },       { "c:sky.dds", false },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.taken, Properties::AmbienceBubbleProperty::IsSafeSkyTexture(c.name)) << c.name;
+        FrameworkTest::PrintCapture print;
+        Ptr<Sequencer::AmbienceBubbleTrackBar> bar = Sequencer::AmbienceBubbleTrackBar::Create();
+        ASSERT_TRUE(Parse(bar.get(), std::string("<Attribute name=\"skyTexture\" value=\"") + c.name + "\"/>"));
+        bar->OnStart();
+        Game::Entity* bubble = bar->GetBubble();
+        ASSERT_NE(nullptr, bubble);
+        EXPECT_STREQ(c.taken ? c.name : "", bubble->GetString(Attr::SkyTexture).Get()) << c.name;
+        EXPECT_EQ(!c.taken, std::string::npos != print.Text().find("is refused")) << c.name;
+        bar->OnAbort();
+    }
 }
 
 TEST_F(AmbienceBar, AReloadedBarNoLongerWritesWhatTheEditorRemoved)

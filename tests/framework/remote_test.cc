@@ -21,6 +21,7 @@
 #include "framework/application/app.h"
 #include "framework/application/gamestatehandler.h"
 #include "framework/attr/attributes.h"
+#include "framework/properties/ambiencebubbleproperty.h"
 #include "framework/db2/database.h"
 #include "framework/db2/dbfactory.h"
 #include "framework/db2/dbserver.h"
@@ -1106,6 +1107,11 @@ TEST_F(RemoteLink, CreateEntityMakesAndUpdatesByItsId)
     EXPECT_EQ(zString("RemoteCamera"), byId("cam2")->GetCategory());
     EXPECT_EQ(zString("RemoteCamera"), byId("cam2")->GetString(Attr::Id));
 
+    // a sky texture in the data tree is taken
+    EXPECT_EQ("<ok>", c.Ask("createentity category=Thing template=\"\" id=sky1 attr=SkyTexture#sky/dusk.tga", this->pump));
+    ASSERT_TRUE(byId("sky1"));
+    EXPECT_EQ(zString("sky/dusk.tga"), byId("sky1")->GetString(Attr::SkyTexture));
+
     const char* hostile[] = {
         "createentity category=Nope template=\"\" id=x1",
         "createentity category=RemoteCamera template=Nope id=x2",
@@ -1118,6 +1124,9 @@ TEST_F(RemoteLink, CreateEntityMakesAndUpdatesByItsId)
         "createentity category=Thing template=\"\" id=x9 attr=Graphics#../../etc/passwd",
         "createentity category=Thing template=\"\" id=x10 attr=Graphics#/abs/box",
         "createentity category=Thing template=\"\" id=x11 attr=Physics#home:box",
+        "createentity category=Thing template=\"\" id=x15 attr=SkyTexture#../../sky.dds",
+        "createentity category=Thing template=\"\" id=x16 attr=SkyTexture#user:sky.dds",
+        "createentity category=Thing template=\"\" id=x17 attr=SkyTexture#/tmp/sky.dds",
         "createentity category=_Environment template=../box id=x12",
         "createentity category=Tree template=oak id=x13",
         "createentity category=Thing template=\"\"",
@@ -1127,6 +1136,6 @@ TEST_F(RemoteLink, CreateEntityMakesAndUpdatesByItsId)
     {
         EXPECT_EQ("<error>", c.Ask(line, this->pump)) << line;
     }
-    EXPECT_EQ(before + 1, (int)this->entities->GetEntities().Size());
+    EXPECT_EQ(before + 2, (int)this->entities->GetEntities().Size());
     EXPECT_TRUE(StillAnswering());
 }

@@ -18,6 +18,7 @@
 #include "framework/game/server.h"
 #include "framework/loader/entityloaders.h"
 #include "framework/loader/levelloader.h"
+#include "framework/navigation/map.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
@@ -415,6 +416,35 @@ TEST_F(WorldLoad, NavigationMapAndItsBorderMeshes)
     ASSERT_EQ(2u, this->services.borders.size());
     EXPECT_EQ("export:navigation/harbour_0.zvx2 NavMapBorder 5", this->services.borders[0]);
     EXPECT_EQ("export:navigation/harbour_1.zvx2 NavMapBorder 5", this->services.borders[1]);
+}
+
+TEST_F(WorldLoad, WallsSavedWithAMapAreFoundUnderTheirNameWhateverItsDots)
+{
+    this->Start();
+    // a triangle: three border edges, one wall piece
+    Util::Array<vector3> pos;
+    pos.Append(vector3(0, 0, 0));
+    pos.Append(vector3(1, 0, 0));
+    pos.Append(vector3(0, 0, 1));
+    Util::Array<Util::Array<int>> nb;
+    for (int i = 0; i < 3; i++)
+    {
+        Util::Array<int> n;
+        n.Append((i + 1) % 3);
+        n.Append((i + 2) % 3);
+        nb.Append(n);
+    }
+    for (const char* name : { "a.b", "plain", "v1.2.final" })
+    {
+        Ptr<Navigation::Map> m = Navigation::Map::Create();
+        ASSERT_TRUE(m->SetGraph(pos, nb));
+        const std::string map = std::string("export:navigation/") + name + ".map";
+        ASSERT_TRUE(m->Save(map.c_str())) << name;
+        this->services.borders.clear();
+        Loader::NavMapLoader::LoadNavMap("harbour", map.c_str());
+        ASSERT_EQ(1u, this->services.borders.size()) << name;
+        EXPECT_EQ(std::string("export:navigation/") + name + "_0.zvx2 NavMapBorder 5", this->services.borders[0]);
+    }
 }
 
 TEST_F(WorldLoad, LayerChangesAreSavedWithTheLevelAndLoadTheirEntities)

@@ -69,8 +69,14 @@ protected:
 class RecordingTexture : public RecordingResource<zTexture2>
 {
 public:
+    /// when set, only the texture of this file name fails to load
+    static inline std::string failFile;
     bool LoadResource() override
     {
+        if (!failFile.empty() && failFile == this->GetFilename().Get())
+        {
+            return false;
+        }
         if (!RecordingResource<zTexture2>::LoadResource())
         {
             return false;
