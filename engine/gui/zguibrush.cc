@@ -80,31 +80,38 @@ zGuiResource::Load()
         {
             this->refTexture = gfx->NewTexture(this->texName);
         }
-        zTexture2* tex = this->refTexture.get();
-        if (tex->IsLoaded())
+        zTexture2* tex = this->refTexture.get_unsafe();
+        if (tex && tex->IsLoaded())
         {
             return true;
         }
-        tex->SetFilename(this->texName);
-        if (tex->Load())
+        if (tex)
         {
-            return true;
+            tex->SetFilename(this->texName);
+            if (tex->Load())
+            {
+                return true;
+            }
+            tex->Release();
+            this->refTexture.invalidate();
         }
-        tex->Release();
-        this->refTexture.invalidate();
     }
     // skins are data: the brush shows white rather than ending the program
     z_printf("zGuiResource: could not load texture %s!\n", this->texName.Get());
     zTexture2* white = gfx->NewTexture(WhiteTexture);
-    if (!white->IsLoaded())
+    if (white && !white->IsLoaded())
     {
         white->SetFilename(WhiteTexture);
         if (!white->Load())
         {
             white->Release();
-            this->loadFailed = true;
-            return false;
+            white = 0;
         }
+    }
+    if (0 == white)
+    {
+        this->loadFailed = true;
+        return false;
     }
     this->refTexture = white;
     return true;
