@@ -52,6 +52,14 @@ public:
     /// the localised mode text of the settings' client types; computer
     /// players get their locale names in the settings
     static zString GetGameModeText();
+    /// a program path other than empty and "NONE"
+    static bool HasProgram(const zString& program);
+    /// the name of a computer seat: an opponent program's file name (ANSI,
+    /// without "-", ":" and ".exe", at most MaxPlayerNameChars), else the
+    /// locale text of the key
+    static zString ComputerName(int clientType, const zString& program, const char* localeKey);
+    /// most characters of a player name
+    static const int MaxPlayerNameChars = 13;
     /// the start question for a map: the mode text is made first, so the
     /// names shown are those the match starts with, in their seats
     static zString StartQuestion(const zString& mapName);
