@@ -568,9 +568,9 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
         m.Click({ 421, 452 });
     }
     ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("Custom ki client 2 started.")) << m.Output();
     ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
     ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(m.WaitForOutput("Custom ki client 2 started.")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
     Sleep(3.0);
 

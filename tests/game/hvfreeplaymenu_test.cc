@@ -174,6 +174,30 @@ TEST_F(HvFreePlayScreenTest, StartAsksWithTheSettingsOkStartsCancelRestoresTheMo
     EXPECT_TRUE(started);
 }
 
+// A profile folder that cannot be written starts no match: the player is
+// told in plain words and stays on the free-play screen. (The folder is a
+// file here, which not even root can write into.)
+TEST_F(HvFreePlayScreenTest, AProfileFolderThatCannotBeWrittenStartsNoMatch)
+{
+    this->WriteUser("Halvane/profiles/Anna", "not a folder\n");
+    HvFreePlayMenu* screen = this->OpenScreen();
+    ASSERT_TRUE(screen);
+    Send(screen, "StartGame");
+    ASSERT_TRUE(screen->IsStartQuestionPending());
+    this->host.Take();
+    this->Answer(1);
+    this->Frame();
+    this->Frame();
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_EQ(S(this->host.GetLocaleText("profileNotWritable")), this->BoxText());
+    bool started = false;
+    for (const std::string& line : this->host.Take())
+    {
+        started = started || line.find("freeplay match") == 0 || line.find("enter Game") == 0;
+    }
+    EXPECT_FALSE(started);
+}
+
 TEST_F(HvFreePlayScreenTest, NetworkTabAndModesWriteTheClientTypes)
 {
     HvFreePlayMenu* screen = this->OpenScreen();

@@ -665,6 +665,14 @@ HvFreePlayMenu::OnListSelection(Event*)
 void
 HvFreePlayMenu::OnStartAnswer(int answer)
 {
+    if (Ok == answer && !HvFreePlaySetup::CanWriteProfileFolder())
+    {
+        // a match keeps its world and its saves there: the player stays here
+        MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+                          "' cannot be written; the match is not started.");
+        Notify("profileNotWritable");
+        return;
+    }
     if (Ok == answer)
     {
         if (Managers::HvGuiManager::HasInstance())

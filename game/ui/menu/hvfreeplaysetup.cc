@@ -456,6 +456,28 @@ HvFreePlaySetup::ProfileFolder()
     return IsSafeProfile(profile) ? zString("user:Halvane/profiles/") + profile : zString();
 }
 
+bool
+HvFreePlaySetup::CanWriteProfileFolder()
+{
+    const zString folder = ProfileFolder();
+    if (folder.IsEmpty())
+    {
+        return false;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString probe = folder + "/.write_check";
+    fs->MakePath(folder);
+    zFile* file = fs->NewFileObject();
+    const bool ok = file->Open(probe, "wb");
+    if (ok)
+    {
+        file->Close();
+        fs->DeleteFile(probe);
+    }
+    delete file;
+    return ok;
+}
+
 Util::Array<zString>
 HvFreePlaySetup::ScanSetFolders(const char* subFolder)
 {

@@ -93,6 +93,8 @@ public:
 
     /// "user:Halvane/profiles/<profile>"
     static zString ProfileFolder();
+    /// a file can be made (and is removed again) in the profile folder
+    static bool CanWriteProfileFolder();
     /// full paths of the sub-folders of a folder below the profile folder
     static Util::Array<zString> ScanSetFolders(const char* subFolder);
     /// full paths of the programs in the profile's "/export/ai/": regular
