@@ -582,7 +582,10 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     m.Click(EndOfTurn, false, 1.0);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    // the program's move comes back over the link, then the person's turn
+    ASSERT_TRUE(m.WaitForOutput("Session received.")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    Sleep(3.0);
     m.Shot("6_answered");
     ASSERT_EQ(0, m.Close()) << m.Output();
 
