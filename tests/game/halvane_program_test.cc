@@ -125,7 +125,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     fs::create_directories(empty);
     std::ofstream(run.root / "file") << "not a folder\n";
     const std::string envBase = "HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
-                                (run.root / "state").string() + "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+                                (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
     const struct
     {
         const char* what;
