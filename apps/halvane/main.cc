@@ -11,7 +11,9 @@
 //
 //  The arguments are joined into one command-line text (arguments with
 //  blanks in double quotes) and split again as the game splits its
-//  command line. The exit code is 0, also when the start-up checks fail.
+//  command line. The exit code is 0, or 1 when the start-up failed (no
+//  display, no data tree, a profile folder that cannot be written); the
+//  reason goes to stderr.
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
 #include "game/application/hvcmdline.h"
@@ -24,6 +26,7 @@ main(int argc, char** argv)
     Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
     coreServer->Open();
     Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    int exitCode = 0;
     {
         const zString raw = HvCmdLine::Join(argc, argv);
         const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
@@ -40,10 +43,14 @@ main(int argc, char** argv)
             app.Run();
             app.Close();
         }
+        else
+        {
+            exitCode = 1;
+        }
     }
     Foundation::Factory::Destroy();
     ioServer = 0;
     coreServer->Close();
     coreServer = 0;
-    return 0;
+    return exitCode;
 }

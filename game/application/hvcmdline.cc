@@ -217,5 +217,35 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
             o.matchFileName = entries[i];
         }
     }
+
+    // every other entry: one line, as the framework's program says it
+    for (int i = 1; i < n; i++)
+    {
+        const zString& e = entries[i];
+        if (e == "-language" || e == "-profile" || e == "-logname")
+        {
+            i++;
+        }
+        else if (e == "-map")
+        {
+            // a quoted name that the split cut at its blanks
+            if (i + 1 < n && entries[i + 1].Length() > 0 && '\'' == entries[i + 1][0])
+            {
+                i++;
+                while (i + 1 < n && !EndsWith(entries[i], "'"))
+                {
+                    i++;
+                }
+            }
+            else
+            {
+                i++;
+            }
+        }
+        else if (e != "-novideo" && !EndsWith(e, ".hvs"))
+        {
+            o.messages.Append(zString("unknown option '") + e + "' ignored");
+        }
+    }
     return o;
 }

@@ -10,7 +10,11 @@
 //    with the rules played at once) must show;
 //  - a match against the built-in computer opponent started from the
 //    menus (new profile, free play, a map, start): the person moves a unit,
-//    ends the turn with the task bar's button, and the computer answers.
+//    ends the turn with the task bar's button, and the computer answers;
+//  - a unit boarding its transporter in the hot-seat match, the transporter
+//    driving on and unloading it;
+//  - a free-play match against the sample opponent program chosen in
+//    "Settings" before the mode is clicked.
 //
 //  The camera centres the unit to play and a unit that has moved, so every
 //  click lands a tile or two from the middle of the 1024 x 768 window.
@@ -26,6 +30,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "game/gamekernel/hvclientsetup.h"
 #include "game/gamekernel/hvmapmodel.h"
 #include "game/gamekernel/hvsession.h"
 #include "platform/window/window.h"
@@ -54,6 +59,8 @@ const Point PreviousColumn = { 431, 449 };
 /// the action menu opens over the unit in the middle
 const Point MenuAttack = { 511, 363 };
 const Point MenuWait = { 512, 404 };
+const Point MenuLoad = { 473, 363 };
+const Point MenuUnload = { 473, 404 };
 /// a point of the wait button's face: the menu is open
 const Point MenuFace = { 498, 392 };
 /// the task bar's end-of-turn button
@@ -339,6 +346,85 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
 }
 
 //------------------------------------------------------------------------------
+// Boarding in the hot-seat match: player 1's guardian on 23 boards the
+// hopper on 24 through the action menu's load button, the hopper drives to
+// 25 and unloads the guardian onto 26 through the unload button.
+TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("boarding");
+    const fs::path maps = m.root / "data/Halvane/Editor/export/cust_maps";
+    fs::create_directories(maps);
+    const std::string stock = ReadWholeFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/maps/02_crossroads_1.xml");
+    ASSERT_FALSE(stock.empty());
+    std::ofstream(maps / "ferry.xml") << std::regex_replace(stock, std::regex("Unit=\"[^\"]*\""), "Unit=\"23A1-24D1-54A2\"");
+    ASSERT_TRUE(m.Start({ "-novideo", "-map", "ferry" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
+
+    // the guardian, then the hopper next to it: the guardian goes to the
+    // hopper's tile (Control: at once), and the action menu over that tile
+    // offers loading; the camera stays
+    const Point over = { NextColumn.x - Middle.x, NextColumn.y - Middle.y };
+    m.Click(Middle);
+    m.Shot("1_selected");
+    m.Click(NextColumn, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, true, 60.0)) << m.Output();
+    m.Shot("2_load_menu");
+    m.Click({ MenuLoad.x + over.x, MenuLoad.y + over.y });
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 1)) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, false, 30.0));
+    m.Shot("3_boarded");
+
+    // the hopper one column on (the camera follows it), where its menu
+    // offers unloading onto the free neighbours; the next column is one
+    m.Click(NextColumn);
+    m.Shot("4_hopper_selected");
+    m.Click({ NextColumn.x + over.x, NextColumn.y + over.y }, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0)) << m.Output();
+    m.Shot("5_unload_menu");
+    m.Click(MenuUnload);
+    m.Shot("6_unload_tiles");
+    m.Click(NextColumn, false, 1.0);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 3)) << m.Output();
+    Sleep(2.0);
+    m.Shot("7_unloaded");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    const std::string text = m.Kept("editor");
+    ASSERT_FALSE(text.empty()) << m.Output();
+    HvSession session;
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text;
+    const std::string moves = Moves(session);
+    EXPECT_EQ(0u, moves.find("1/1: 3 23>24 1 24>25 4 25>26")) << moves;
+    // played by the rules: the guardian stands on 26, the hopper on 25, empty
+    HvMapModel model;
+    model.SetThreatsEnabled(false);
+    ASSERT_EQ(0, model.Init(session));
+    const HvGameMove& move = session.GetTurns()[0].GetMove(0);
+    for (int c = 0; c < move.GetNumCommands(); c++)
+    {
+        EXPECT_EQ(0, model.Execute(move.GetCommand(c), 1)) << moves;
+        if (0 == c)
+        {
+            ASSERT_NE(nullptr, model.tiles[24].unit);
+            EXPECT_NE(nullptr, model.tiles[24].unit->loadedUnit) << "the hopper carries the guardian";
+            EXPECT_EQ(nullptr, model.tiles[23].unit);
+        }
+    }
+    ASSERT_NE(nullptr, model.tiles[26].unit);
+    EXPECT_STREQ("A", model.tiles[26].unit->unitLetter.Get());
+    ASSERT_NE(nullptr, model.tiles[25].unit);
+    EXPECT_STREQ("D", model.tiles[25].unit->unitLetter.Get());
+    EXPECT_EQ(nullptr, model.tiles[25].unit->loadedUnit);
+}
+
+//------------------------------------------------------------------------------
 // From the start screen through a new profile and free play into a match
 // against the built-in computer opponent on "river_duel": the person's
 // guardian on 7 steps to 6 and waits, the turn ends with the task bar's
@@ -422,4 +508,95 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     const std::string moves = Moves(session);
     EXPECT_EQ(0u, moves.find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << moves;
     EXPECT_EQ(2, session.GetNumTurns()) << moves;
+}
+
+//------------------------------------------------------------------------------
+// The sample opponent program chosen in "Settings" plays: from the start
+// screen through a new profile into free play, the program chosen for the
+// computer in the extended options, the mode clicked afterwards (which
+// once put the built-in computer back), start; the program is started,
+// answers the person's turn and is the second player by its name.
+TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("program");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
+    {
+        Sleep(0.5);
+    }
+    Sleep(3.0);
+    const fs::path profile = m.root / "data/Halvane/profiles/Tester";
+    for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
+    {
+        m.Click({ 435, 536 });
+        m.Type("Tester");
+        m.Key("Return");
+        for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
+        {
+            Sleep(0.5);
+        }
+    }
+    ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
+    ASSERT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
+    Sleep(2.0);
+    m.Click({ 640, 271 }, false, 4.0);
+    // free play, "river_duel"
+    m.Click({ 512, 383 }, false, 4.0);
+    m.Click({ 606, 353 }, false, 2.0);
+    m.Shot("1_free_play");
+    // "Settings": the second player's program list, its second entry, choose, OK
+    m.Click({ 840, 410 }, false, 2.0);
+    m.Shot("2_settings");
+    m.Click({ 320, 402 }, false, 1.5);
+    m.Shot("3_program_list");
+    m.Click({ 660, 203 }, false, 1.0);
+    m.Click({ 678, 415 }, false, 1.0);
+    m.Shot("4_program_chosen");
+    m.Click({ 512, 635 }, false, 2.0);
+    // the mode, clicked after the choice
+    m.Click({ 737, 269 }, false, 1.0);
+    m.Click({ 839, 562 }, false, 3.0);
+    m.Shot("5_question");
+    m.Click({ 421, 452 });
+    if (!m.WaitForOutput("World: level") && !m.Ended())
+    {
+        m.Click({ 421, 452 });
+    }
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(m.WaitForOutput("Custom ki client 2 started.")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    Sleep(3.0);
+
+    // the person's guardian one column back, waits; the turn goes to the program
+    m.Click(Middle);
+    m.Click(PreviousColumn, true, 1.0);
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    m.Click(EndOfTurn, false, 1.0);
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
+    // the program's move comes back over the link, then the person's turn
+    ASSERT_TRUE(m.WaitForOutput("Session received.")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    Sleep(3.0);
+    m.Shot("6_answered");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    const std::string text = m.Kept("Tester");
+    ASSERT_FALSE(text.empty()) << m.Output();
+    HvSession session;
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text;
+    ASSERT_EQ(2, session.GetClientSetups().Size());
+    const HvClientSetup& second = session.GetClientSetups()[1];
+    EXPECT_EQ(HvClientSetup::ExternalProgram, second.GetClientType()) << text.substr(0, 600);
+    EXPECT_STREQ("hvopponent", second.GetPlayerName().Get());
+    EXPECT_NE(std::string::npos, std::string(second.GetExternalProgram().Get()).find("hvopponent"));
+    EXPECT_EQ(0u, Moves(session).find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << Moves(session);
 }

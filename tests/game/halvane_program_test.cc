@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
@@ -106,4 +107,53 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
     const std::string out = run.Output();
     EXPECT_NE(std::string::npos, out.find("refused: SessionType 'Freeplay' is not a remote match")) << out;
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
+}
+
+// A start that cannot go on ends with status 1 and says why on stderr, not
+// only on stdout: no display, a HALVANE_HOME without a data tree, a data
+// folder that cannot be made (its parent is a file, which root cannot
+// write into either).
+TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
+{
+    const char* build = getenv("HALVANE_BUILD_DIR");
+    if (!build)
+    {
+        GTEST_SKIP() << "needs the build folder";
+    }
+    ProgramRun run("failed");
+    const fs::path empty = run.root / "empty";
+    fs::create_directories(empty);
+    std::ofstream(run.root / "file") << "not a folder\n";
+    const std::string envBase = "HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
+                                (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                                "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    const struct
+    {
+        const char* what;
+        std::string env;
+        const char* said;
+        bool needsDisplay;
+    } cases[] = {
+        { "no display", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_DATA_HOME='" + (run.root / "data").string() + "' ",
+          "Cannot initialize OpenGL 3.3!", false },
+        { "an empty HALVANE_HOME",
+          "HALVANE_HOME='" + empty.string() + "' XDG_DATA_HOME='" + (run.root / "data").string() + "' ",
+          "there is no data tree in it", false },
+        { "a data folder that cannot be made", "XDG_DATA_HOME='" + (run.root / "file/data").string() + "' ",
+          "file/data", true },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.needsDisplay && !Platform::DisplayAvailable())
+        {
+            continue;
+        }
+        const fs::path out = run.root / "out.txt";
+        const fs::path err = run.root / "err.txt";
+        const std::string status = RunCommand("env " + c.env + envBase + "timeout 300 '" + build + "/apps/halvane/halvane' -novideo >'" +
+                                              out.string() + "' 2>'" + err.string() + "'; echo $?");
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << c.what << ": " << ReadWholeFile(out) << said;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << c.what << ": " << said;
+    }
 }

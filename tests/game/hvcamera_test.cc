@@ -515,6 +515,41 @@ TEST_F(HvCameraProperty, ReleasingOneKeyOfAPairStopsAndAZoomKeyStepsOncePerPress
     EXPECT_FLOAT_EQ(55.0f, C().GetDistance());
 }
 
+// Keys pressed and released within one frame still act: a zoom key steps
+// once, a pan key pans for that one frame only.
+TEST_F(HvCameraProperty, KeysTappedWithinOneFrameAct)
+{
+    using namespace Input2::Key;
+    this->Step();
+    const struct
+    {
+        Code key;
+        float distance;
+    } zooms[] = { { Prior, 40.0f }, { Prior, 35.0f }, { Next, 40.0f } };
+    for (const auto& z : zooms)
+    {
+        this->Key(Input2::InputEvent::KeyDown, z.key);
+        this->Key(Input2::InputEvent::KeyUp, z.key);
+        this->Step();
+        this->Step();
+        EXPECT_FLOAT_EQ(z.distance, C().GetDistance()) << z.key;
+    }
+
+    for (Code key : { D_Key, Left })
+    {
+        const vector3 before = C().GetCentre();
+        this->Key(Input2::InputEvent::KeyDown, key);
+        this->Key(Input2::InputEvent::KeyUp, key);
+        this->Step();
+        const vector3 tapped = C().GetCentre();
+        EXPECT_NE(before, tapped) << key;
+        this->Step();
+        this->Step();
+        EXPECT_EQ(tapped, C().GetCentre()) << key;
+        EXPECT_FALSE(C().moveRight || C().moveLeft) << key;
+    }
+}
+
 TEST_F(HvCameraProperty, CameraMessages)
 {
     Ptr<Message::HvCameraValues> values = Message::HvCameraValues::Create();

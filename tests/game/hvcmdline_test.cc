@@ -160,3 +160,30 @@ TEST(HvStartOptions, MatchFilesAndNoVideo)
     EXPECT_TRUE(ParseRaw(".hvs").matchFileAtStart);
     EXPECT_FALSE(ParseRaw("x.hvsx").matchFileAtStart);
 }
+
+// Every entry that is neither an option, its value nor a match file gets
+// one line; a quoted map name cut at its blanks is the option's value.
+TEST(HvStartOptions, UnknownOptionsGetOneLineEach)
+{
+    const struct
+    {
+        const char* raw;
+        const char* lines;
+    } cases[] = {
+        { "-novideo -language en -profile Anna -logname x first.hvs", "" },
+        { "-map 'two words.xml' -novideo", "" },
+        { "-map duel -fullscreen", "unknown option '-fullscreen' ignored|" },
+        { "-w 800 -language", "unknown option '-w' ignored|unknown option '800' ignored|" },
+        { "--help", "unknown option '--help' ignored|" },
+    };
+    for (const auto& c : cases)
+    {
+        std::string lines;
+        const HvStartOptions o = ParseRaw(c.raw);
+        for (int i = 0; i < o.messages.Size(); i++)
+        {
+            lines += std::string(o.messages[i].Get()) + "|";
+        }
+        EXPECT_EQ(c.lines, lines) << c.raw;
+    }
+}

@@ -190,14 +190,15 @@ HvCommandFixture::Start(const SmallMap& m)
     costs.Append(water);
     this->map->SetTerrainCosts(costs);
 
-    // damage 5 of everything against everything; "A" and "B" may enter "D"
+    // damage 5 of everything against everything; the carrier "D" (a row, as
+    // in the stock table) takes "A" and "B"
     HvDamageTable damage;
     HvCargoTable cargo;
     for (const char* letter : { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K" })
     {
         damage.ParseRow(zString(letter) + ":5:5:5:5:5:5:5:5:5:5:5");
-        const bool infantry = 0 == strcmp(letter, "A") || 0 == strcmp(letter, "B");
-        cargo.ParseRow(zString(letter) + (infantry ? ":0:0:0:1:0:0:0:0:0:0:0" : ":0:0:0:0:0:0:0:0:0:0:0"));
+        const bool carrier = 0 == strcmp(letter, "D");
+        cargo.ParseRow(zString(letter) + (carrier ? ":1:1:0:0:0:0:0:0:0:0:0" : ":0:0:0:0:0:0:0:0:0:0:0"));
     }
     this->cmd->SetRuleTables(damage, cargo, HvOccupyMoveAttackTable());
     Log.clear();

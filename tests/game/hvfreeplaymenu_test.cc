@@ -174,6 +174,30 @@ TEST_F(HvFreePlayScreenTest, StartAsksWithTheSettingsOkStartsCancelRestoresTheMo
     EXPECT_TRUE(started);
 }
 
+// A profile folder that cannot be written starts no match: the player is
+// told in plain words and stays on the free-play screen. (The folder is a
+// file here, which not even root can write into.)
+TEST_F(HvFreePlayScreenTest, AProfileFolderThatCannotBeWrittenStartsNoMatch)
+{
+    this->WriteUser("Halvane/profiles/Anna", "not a folder\n");
+    HvFreePlayMenu* screen = this->OpenScreen();
+    ASSERT_TRUE(screen);
+    Send(screen, "StartGame");
+    ASSERT_TRUE(screen->IsStartQuestionPending());
+    this->host.Take();
+    this->Answer(1);
+    this->Frame();
+    this->Frame();
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_EQ(S(this->host.GetLocaleText("profileNotWritable")), this->BoxText());
+    bool started = false;
+    for (const std::string& line : this->host.Take())
+    {
+        started = started || line.find("freeplay match") == 0 || line.find("enter Game") == 0;
+    }
+    EXPECT_FALSE(started);
+}
+
 TEST_F(HvFreePlayScreenTest, NetworkTabAndModesWriteTheClientTypes)
 {
     HvFreePlayMenu* screen = this->OpenScreen();
@@ -185,7 +209,7 @@ TEST_F(HvFreePlayScreenTest, NetworkTabAndModesWriteTheClientTypes)
         const char* name1;
         const char* name2;
     };
-    const Case cases[] = { { 0, 1, 1, "Anna", "Computer" }, { 2, 3, 3, "Computer 1", "Computer 2" },
+    const Case cases[] = { { 0, 1, 1, "Anna", "Player 2" }, { 2, 3, 3, "Computer 1", "Computer 2" },
                            { 1, 1, 3, "Anna", "Computer" } };
     for (const Case& c : cases)
     {
@@ -207,7 +231,7 @@ TEST_F(HvFreePlayScreenTest, NetworkTabAndModesWriteTheClientTypes)
     EXPECT_FALSE(this->Child<UI::Element>(screen, "Continue")->GetOwnVisible());
     EXPECT_FALSE(this->Child<UI::Element>(screen, "TextLabel2")->GetOwnVisible());
     EXPECT_NE(std::string::npos, this->BoxText().find("new network game"));
-    EXPECT_EQ("Computer", S(this->free->GetPlayer2Name()));
+    EXPECT_EQ("Player 2", S(this->free->GetPlayer2Name()));
 
     Send(screen, "Player2", this->Child<UI::Element>(screen, "Player2"));
     EXPECT_FALSE(screen->IsMultiplayerTab());
@@ -342,7 +366,80 @@ TEST_F(HvFreePlayScreenTest, ExtendedOptionsStoreProgramsSetsNamesAndTheStarter)
     EXPECT_TRUE(this->free->GetComputerStarts());
     // the start question shows the seats the match starts with
     Send(screen, "StartGame");
-    EXPECT_NE(std::string::npos, this->BoxText().find("Player 1: Computer\nPlayer 2: AnnaLena"));
+    EXPECT_NE(std::string::npos, this->BoxText().find("Player 1: hvopponent\nPlayer 2: AnnaLena"));
+}
+
+// The opponent program chosen in the extended options plays whether the map
+// and the mode are clicked before or after it, and the start question and
+// the match name it; a mode with the built-in computer names "Computer".
+TEST_F(HvFreePlayScreenTest, TheChosenOpponentProgramPlaysAndIsNamed)
+{
+    this->WriteUser("Halvane/profiles/Anna/export/ai/hvopponent", "#!/bin/sh\n", true);
+    const std::string program = "user:Halvane/profiles/Anna/export/ai/hvopponent";
+    for (const bool optionsFirst : { true, false })
+    {
+        SCOPED_TRACE(optionsFirst ? "options, then map and mode" : "map and mode, then options");
+        HvFreePlayMenu* screen = this->OpenScreen();
+        ASSERT_TRUE(screen);
+        UI::CheckButtonGroup* modes = this->Child<UI::CheckButtonGroup>(screen, "CheckButtonGroup");
+        auto choose = [&]() {
+            HvExtOptions* options = this->OpenOptions(screen);
+            ASSERT_TRUE(options);
+            Send(options, "KIChoiceTwo");
+            UI::List* list = this->Child<UI::List>(options, "SelectionList");
+            ASSERT_EQ(2, list->GetNumItems());
+            Send(options, "Select", list->GetItem(1));
+            Send(options, "ExitChoice");
+            Send(options, "Back");
+            this->Frame();
+        };
+        auto mapAndMode = [&]() {
+            this->Child<UI::List>(screen, "MapList")->SelectItem(1);
+            this->Frame();
+            Send(screen, "Select", modes->GetCheckButtons()[1].get_unsafe());
+        };
+        if (optionsFirst)
+        {
+            choose();
+            mapAndMode();
+        }
+        else
+        {
+            mapAndMode();
+            choose();
+        }
+        EXPECT_EQ(1, screen->GetSelectedIndex());
+        EXPECT_EQ(4, this->free->GetPlayer2Type());
+        EXPECT_EQ(program, S(this->free->GetPlayer2Setup().GetExternalProgram()));
+        Send(screen, "StartGame");
+        const std::string map = S(screen->GetMapEntries()[1].mapName);
+        EXPECT_EQ("Start the match with these settings?\n\nGame mode: Player against computer\nMap: " + map +
+                      "\n\nPlayer 1: Anna\nPlayer 2: hvopponent",
+                  this->BoxText());
+        this->host.Take();
+        this->Answer(1);
+        this->Frame();
+        this->Frame();
+        bool started = false;
+        for (const std::string& line : this->host.Take())
+        {
+            started = started || line.find("freeplay match Anna/1 hvopponent/4 ") == 0;
+        }
+        EXPECT_TRUE(started);
+        EXPECT_EQ(program, S(this->free->GetPlayer2Setup().GetExternalProgram()));
+    }
+
+    // computer against computer: the program's seat by its name, the other "Computer 1"
+    HvFreePlayMenu* screen = this->OpenScreen();
+    ASSERT_TRUE(screen);
+    this->free->SetPlayer2Program(program.c_str());
+    UI::CheckButtonGroup* modes = this->Child<UI::CheckButtonGroup>(screen, "CheckButtonGroup");
+    modes->SetCheckedIndex(2);
+    Send(screen, "Select", modes->GetCheckButtons()[2].get_unsafe());
+    EXPECT_EQ(3, this->free->GetPlayer1Type());
+    EXPECT_EQ(4, this->free->GetPlayer2Type());
+    Send(screen, "StartGame");
+    EXPECT_NE(std::string::npos, this->BoxText().find("Player 1: Computer 1\nPlayer 2: hvopponent")) << this->BoxText();
 }
 
 TEST_F(HvFreePlayScreenTest, AComputerInTheFirstSeatKeepsItsSeat)

@@ -625,6 +625,7 @@ TEST_F(HvInputFixture, ClicksAreDroppedWhileThePlayerMayNotAct)
         { "last events open", [](HvInputFixture* f) { f->gui->ShowLastEvents(); }, true },
         { "computer thinking", [](HvInputFixture* f) { f->session->thinking = true; }, true },
         { "nothing under the mouse", [](HvInputFixture* f) { MousePoint = vector3(0.0f, 0.0f, 0.0f); }, true },
+        { "camera gliding", [](HvInputFixture* f) { f->input->cameraMoving = true; }, true },
     };
     for (const Case& c : cases)
     {
@@ -642,6 +643,7 @@ TEST_F(HvInputFixture, ClicksAreDroppedWhileThePlayerMayNotAct)
         this->input->waitingForRemote = false;
         this->gui->nextPlayerShown = false;
         this->session->thinking = false;
+        this->input->cameraMoving = false;
         if (this->gui->GetSlot(HvGuiManager::LastEvents))
         {
             this->gui->GetSlot(HvGuiManager::LastEvents)->Close();

@@ -558,7 +558,8 @@ TEST_F(HvMenuScreens, OptionsOpenWithTheApplicationsSettings)
     ASSERT_TRUE(options->IsOpen());
     EXPECT_EQ(2, this->gui->GetCurrentScreenId());
 
-    // the requested width checks its button; width and height are the running size
+    // a running size outside the list: the requested width checks its
+    // button; width and height are the running size
     EXPECT_EQ("0010", Checked(options));
     EXPECT_EQ(1600, options->GetWidth());
     EXPECT_EQ(900, options->GetHeight());
@@ -714,10 +715,11 @@ TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
     EXPECT_FALSE(options->IsRestartPending());
     EXPECT_EQ("size 1280x1024, state Exit", TakeLog());
 
-    // the requested width checks Display2 while the display runs at another size: no restart for the size
-    this->app->requestedWidth = 1024;
-    this->app->runningWidth = 1280;
-    this->app->runningHeight = 1024;
+    // the display runs at a listed size other than the requested one: its
+    // button is checked, and Ok asks no restart for the size
+    this->app->requestedWidth = 1280;
+    this->app->runningWidth = 1024;
+    this->app->runningHeight = 768;
     this->app->fullscreen = false;
     options->Open();
     EXPECT_EQ("0100", Checked(options));

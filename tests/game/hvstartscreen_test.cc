@@ -113,7 +113,9 @@ TEST_F(HvStartScreen, ANewProfileLosesItsBlanksAndStandsSelectedInRowZero)
     this->PutProfiles({ "Bert" });
     UI::HvMainMenu* m = this->Open();
     EXPECT_EQ("Bert", Caption(m, 0));
-    EXPECT_FALSE(Child(m, "startProf")->IsEnabled());
+    // a row with a profile can be started at once, deleted only once selected
+    EXPECT_TRUE(Child(m, "startProf")->IsEnabled());
+    EXPECT_FALSE(Child(m, "delProf")->IsEnabled());
     EXPECT_EQ(1, this->gameClock->GetPauseCounter());
 
     this->Type(m, "  Anna  ");
@@ -132,7 +134,8 @@ TEST_F(HvStartScreen, ANewProfileLosesItsBlanksAndStandsSelectedInRowZero)
     EXPECT_TRUE(m->GetRow(0).nameButton->IsPressed());
     EXPECT_FALSE(m->GetRow(1).nameButton->IsPressed());
     EXPECT_TRUE(Child(m, "startProf")->IsEnabled() && Child(m, "delProf")->IsEnabled());
-    EXPECT_FALSE(Child(m, "startProf1")->IsEnabled());
+    EXPECT_TRUE(Child(m, "startProf1")->IsEnabled());
+    EXPECT_FALSE(Child(m, "delProf1")->IsEnabled());
     EXPECT_FALSE(Entry(m)->IsVisible());
     EXPECT_TRUE(Child(m, "newProfile")->IsVisible());
     EXPECT_TRUE(Child(m, "exit")->IsEnabled());
@@ -259,6 +262,30 @@ TEST_F(HvStartScreen, SevenProfilesScrollByOneNameWithinTheList)
     Send(m, "StartProfile");
     EXPECT_STREQ(names[4].Get(), this->profiles->GetProfileName().Get());
     EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+}
+
+// A row's start button can be used before its row is selected and starts
+// that row's profile, whichever row was selected; delete still needs the
+// row selected.
+TEST_F(HvStartScreen, ARowsStartButtonStartsItsProfileAtOnce)
+{
+    this->PutProfiles({ "Anna", "Bert", "Cleo" });
+    UI::HvMainMenu* m = this->Open();
+    for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
+    {
+        EXPECT_EQ(i < 3, m->GetRow(i).startButton->IsEnabled()) << i;
+        EXPECT_FALSE(m->GetRow(i).deleteButton->IsEnabled()) << i;
+    }
+    Send(m, "Select", m->GetRow(0).nameButton.get_unsafe());
+    EXPECT_TRUE(m->GetRow(2).startButton->IsEnabled());
+    EXPECT_FALSE(m->GetRow(2).deleteButton->IsEnabled());
+
+    const std::string name = Caption(m, 2);
+    Send(m, "StartProfile", m->GetRow(2).startButton.get_unsafe());
+    EXPECT_FALSE(this->MessageBoxOpen()) << this->BoxText();
+    EXPECT_EQ(name, this->profiles->GetProfileName().Get());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(2, m->GetSelectedIndex());
 }
 
 TEST_F(HvStartScreen, WithoutProfilesNothingCanBeStartedOrDeleted)

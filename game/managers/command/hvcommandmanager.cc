@@ -1304,7 +1304,8 @@ HvCommandManager::ClickOnUnitTile(Game::HvUnit* selected, Game::HvUnit* u, bool 
     const int t = this->toTile;
     if (reachable && u)
     {
-        if (0 != this->cargoTable.GetCargo(selected->GetString(Game::HvUnit::UnitId), u->GetString(Game::HvUnit::UnitId)))
+        // rows of the cargo table are carriers
+        if (0 != this->cargoTable.GetCargo(u->GetString(Game::HvUnit::UnitId), selected->GetString(Game::HvUnit::UnitId)))
         {
             this->EnterTransporter(u);
         }

@@ -140,9 +140,10 @@ HvInputManager::OnFrame()
         return;
     }
 
-    // nothing under the mouse (no hit, a window or the system GUI): no tile
+    // nothing under the mouse (no hit, a window or the system GUI): no tile;
+    // while the camera glides the view under the mouse is not the one clicked at
     const bool onMap = !(0.0f == position.x && 0.0f == position.y && 0.0f == position.z);
-    const int tile = (onMap && HvMapServices::HasInstance())
+    const int tile = (onMap && !this->cameraMoving && HvMapServices::HasInstance())
         ? HvMapServices::Instance()->PositionToTileIndex(position.x, position.y, position.z)
         : -1;
     if (ButtonDown(Input2::MouseButton::LeftButton))

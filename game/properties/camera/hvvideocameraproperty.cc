@@ -21,12 +21,18 @@ FoundationImplementClass(Properties::HvVideoCameraProperty, Properties::CameraPr
 
 namespace
 {
-/// a pair's flag: set when the key went down, cleared when it went up
-void KeyFlag(const Input2::Keyboard* keyboard, Input2::Key::Code key, bool& flag)
+/// a pair's flag: set when the key went down, cleared when it went up; a key
+/// tapped within one frame sets it for this frame and marks it in taps, so
+/// that the next frame clears it
+void KeyFlag(const Input2::Keyboard* keyboard, Input2::Key::Code key, bool& flag, Util::Array<bool*>& taps)
 {
     if (keyboard->KeyWentDown(key))
     {
         flag = true;
+        if (keyboard->KeyWentUp(key))
+        {
+            taps.Append(&flag);
+        }
     }
     else if (keyboard->KeyWentUp(key))
     {
@@ -189,8 +195,10 @@ HvVideoCameraProperty::GatherInput()
         return;
     }
     using namespace Input2::Key;
-    // one zoom step per press, in the frame the key goes down
-    if (keyboard->KeyWentDown(Prior) || keyboard->KeyWentDown(Next))
+    // one zoom step per press, in the frame the key goes down (a tap within
+    // one frame still zooms)
+    const bool zoomKeyDown = keyboard->KeyWentDown(Prior) || keyboard->KeyWentDown(Next);
+    if (zoomKeyDown)
     {
         c.zoomIn = keyboard->KeyWentDown(Prior);
         c.zoomOut = keyboard->KeyWentDown(Next);
@@ -198,19 +206,28 @@ HvVideoCameraProperty::GatherInput()
     }
     if (keyboard->KeyWentUp(Prior) || keyboard->KeyWentUp(Next))
     {
-        c.zoomIn = mouse.isvalid() && mouse->WheelForward();
-        c.zoomOut = mouse.isvalid() && mouse->WheelBackward();
+        if (!zoomKeyDown)
+        {
+            c.zoomIn = mouse.isvalid() && mouse->WheelForward();
+            c.zoomOut = mouse.isvalid() && mouse->WheelBackward();
+        }
         input->ReleaseKeyboardCapture(Ptr<Input2::InputHandler>(keyboard));
     }
+    // the pans of last frame's taps end now
+    for (int i = 0; i < this->tappedKeys.Size(); i++)
+    {
+        *this->tappedKeys[i] = false;
+    }
+    this->tappedKeys.Clear();
     // releasing one key of a pair stops the pan even while its twin is held
-    KeyFlag(keyboard.get_unsafe(), A_Key, c.moveLeft);
-    KeyFlag(keyboard.get_unsafe(), W_Key, c.moveForward);
-    KeyFlag(keyboard.get_unsafe(), S_Key, c.moveBack);
-    KeyFlag(keyboard.get_unsafe(), D_Key, c.moveRight);
-    KeyFlag(keyboard.get_unsafe(), Left, c.moveLeft);
-    KeyFlag(keyboard.get_unsafe(), Up, c.moveForward);
-    KeyFlag(keyboard.get_unsafe(), Down, c.moveBack);
-    KeyFlag(keyboard.get_unsafe(), Right, c.moveRight);
+    KeyFlag(keyboard.get_unsafe(), A_Key, c.moveLeft, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), W_Key, c.moveForward, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), S_Key, c.moveBack, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), D_Key, c.moveRight, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), Left, c.moveLeft, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), Up, c.moveForward, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), Down, c.moveBack, this->tappedKeys);
+    KeyFlag(keyboard.get_unsafe(), Right, c.moveRight, this->tappedKeys);
 }
 
 void

@@ -15,6 +15,7 @@
     and gives the entity both foci.
 */
 #include "framework/properties/cameraproperty.h"
+#include "foundation/util/array.h"
 #include "game/properties/camera/hvcameracontroller.h"
 
 namespace Properties
@@ -46,6 +47,8 @@ private:
     void GatherInput();
 
     HvCameraController controller;
+    /// pan flags of keys tapped within the last frame, cleared in the next
+    Util::Array<bool*> tappedKeys;
 };
 } // namespace Properties
 FoundationRegisterClass(Properties::HvVideoCameraProperty);

@@ -10,6 +10,7 @@
 #include "framework/ui/list.h"
 #include "framework/ui/textlabel.h"
 #include "game/application/hvsettings.h"
+#include "game/gamekernel/hvclientsetup.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/campaign/hvmetahost.h"
 #include "game/managers/gui/hvguimanager.h"
@@ -58,6 +59,13 @@ zString
 ProfileName()
 {
     return MetaHost()->GetProfileName();
+}
+
+/// a computer seat keeps the opponent program chosen in the extended options
+int
+ComputerType(const zString& program)
+{
+    return HvFreePlaySetup::HasProgram(program) ? HvClientSetup::ExternalProgram : HvClientSetup::Computer;
 }
 
 } // namespace
@@ -352,15 +360,15 @@ HvFreePlayMenu::ApplySelectedMode()
             break;
         case 1:
             free->SetPlayer1Type(1);
-            free->SetPlayer2Type(3);
+            free->SetPlayer2Type(ComputerType(free->GetPlayer2Program()));
             free->SetPlayer1Name(ProfileName());
-            free->SetPlayer2Name(ToAnsi(Text("KI")));
+            free->SetPlayer2Name(HvFreePlaySetup::ComputerName(free->GetPlayer2Type(), free->GetPlayer2Program(), "KI"));
             break;
         case 2:
-            free->SetPlayer1Type(3);
-            free->SetPlayer2Type(3);
-            free->SetPlayer1Name(ToAnsi(Text("ki1")));
-            free->SetPlayer2Name(ToAnsi(Text("ki2")));
+            free->SetPlayer1Type(ComputerType(free->GetPlayer1Program()));
+            free->SetPlayer2Type(ComputerType(free->GetPlayer2Program()));
+            free->SetPlayer1Name(HvFreePlaySetup::ComputerName(free->GetPlayer1Type(), free->GetPlayer1Program(), "ki1"));
+            free->SetPlayer2Name(HvFreePlaySetup::ComputerName(free->GetPlayer2Type(), free->GetPlayer2Program(), "ki2"));
             break;
         default:
             // no mode checked: the settings stay
@@ -657,6 +665,14 @@ HvFreePlayMenu::OnListSelection(Event*)
 void
 HvFreePlayMenu::OnStartAnswer(int answer)
 {
+    if (Ok == answer && !HvFreePlaySetup::CanWriteProfileFolder())
+    {
+        // a match keeps its world and its saves there: the player stays here
+        MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+                          "' cannot be written; the match is not started.");
+        Notify("profileNotWritable");
+        return;
+    }
     if (Ok == answer)
     {
         if (Managers::HvGuiManager::HasInstance())

@@ -167,19 +167,46 @@ HvFreePlaySetup::GetGameModeText()
     {
         if (1 == t1)
         {
-            free->SetPlayer2Name(ToAnsi(Text("KI")));
+            free->SetPlayer2Name(ComputerName(t2, free->GetPlayer2Program(), "KI"));
         }
         else
         {
-            free->SetPlayer1Name(ToAnsi(Text("KI")));
+            free->SetPlayer1Name(ComputerName(t1, free->GetPlayer1Program(), "KI"));
         }
     }
     else if (key == "KIagainstKI")
     {
-        free->SetPlayer1Name(ToAnsi(Text("ki1")));
-        free->SetPlayer2Name(ToAnsi(Text("ki2")));
+        free->SetPlayer1Name(ComputerName(t1, free->GetPlayer1Program(), "ki1"));
+        free->SetPlayer2Name(ComputerName(t2, free->GetPlayer2Program(), "ki2"));
     }
     return Text(key.Get());
+}
+
+bool
+HvFreePlaySetup::HasProgram(const zString& program)
+{
+    return program.IsValid() && program != "NONE";
+}
+
+zString
+HvFreePlaySetup::ComputerName(int clientType, const zString& program, const char* localeKey)
+{
+    if (HvClientSetup::ExternalProgram != clientType || !HasProgram(program))
+    {
+        return ToAnsi(Text(localeKey));
+    }
+    // the program's file name, as a player name may hold it
+    zString name = CleanPlayerName(program.ExtractFileName());
+    const int exe = name.FindStringIndex(".exe", 0);
+    if (exe > 0)
+    {
+        name.TerminateAtIndex(exe);
+    }
+    if (name.Length() > MaxPlayerNameChars)
+    {
+        name.TerminateAtIndex(MaxPlayerNameChars);
+    }
+    return name.IsValid() ? name : ToAnsi(Text(localeKey));
 }
 
 zString
@@ -427,6 +454,28 @@ HvFreePlaySetup::ProfileFolder()
 {
     const zString profile = MetaHost()->GetProfileName();
     return IsSafeProfile(profile) ? zString("user:Halvane/profiles/") + profile : zString();
+}
+
+bool
+HvFreePlaySetup::CanWriteProfileFolder()
+{
+    const zString folder = ProfileFolder();
+    if (folder.IsEmpty())
+    {
+        return false;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString probe = folder + "/.write_check";
+    fs->MakePath(folder);
+    zFile* file = fs->NewFileObject();
+    const bool ok = file->Open(probe, "wb");
+    if (ok)
+    {
+        file->Close();
+        fs->DeleteFile(probe);
+    }
+    delete file;
+    return ok;
 }
 
 Util::Array<zString>

@@ -52,6 +52,14 @@ public:
     /// the localised mode text of the settings' client types; computer
     /// players get their locale names in the settings
     static zString GetGameModeText();
+    /// a program path other than empty and "NONE"
+    static bool HasProgram(const zString& program);
+    /// the name of a computer seat: an opponent program's file name (ANSI,
+    /// without "-", ":" and ".exe", at most MaxPlayerNameChars), else the
+    /// locale text of the key
+    static zString ComputerName(int clientType, const zString& program, const char* localeKey);
+    /// most characters of a player name
+    static const int MaxPlayerNameChars = 13;
     /// the start question for a map: the mode text is made first, so the
     /// names shown are those the match starts with, in their seats
     static zString StartQuestion(const zString& mapName);
@@ -85,6 +93,8 @@ public:
 
     /// "user:Halvane/profiles/<profile>"
     static zString ProfileFolder();
+    /// a file can be made (and is removed again) in the profile folder
+    static bool CanWriteProfileFolder();
     /// full paths of the sub-folders of a folder below the profile folder
     static Util::Array<zString> ScanSetFolders(const char* subFolder);
     /// full paths of the programs in the profile's "/export/ai/": regular

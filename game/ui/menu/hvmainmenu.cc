@@ -194,6 +194,8 @@ HvMainMenu::ShowProfileNames()
         {
             row.nameButton->SetEnabled(false);
         }
+        // a row's start button starts its profile at once
+        row.startButton->SetEnabled(row.profileName.IsValid());
     }
 }
 
@@ -238,7 +240,7 @@ HvMainMenu::ScrollUp()
 void
 HvMainMenu::MarkRow(ProfileRow& row, bool selected)
 {
-    row.startButton->SetEnabled(selected);
+    row.startButton->SetEnabled(selected || row.profileName.IsValid());
     row.deleteButton->SetEnabled(selected);
     row.nameButton->SetPressed(selected);
     row.nameButton->SetDirty();
@@ -397,8 +399,22 @@ HvMainMenu::OnNewProfile(Event*)
 }
 
 void
-HvMainMenu::OnStartProfile(Event*)
+HvMainMenu::OnStartProfile(Event* e)
 {
+    // a row's own start button selects that row first
+    for (int i = 0; i < this->profileRows.Size(); i++)
+    {
+        ProfileRow& row = this->profileRows[i];
+        if (row.profileName.IsValid() && e && e->GetSender() == row.startButton.get_unsafe())
+        {
+            for (int k = 0; k < this->profileRows.Size(); k++)
+            {
+                MarkRow(this->profileRows[k], k == i);
+            }
+            this->selectedRow = row.nameButton;
+            this->selectedIndex = i;
+        }
+    }
     if (!this->selectedRow.isvalid())
     {
         Notify("any_selected_profile");

@@ -171,16 +171,6 @@ HvOptions::SetupControls()
         (*buttons[i])->SetEnabled(offered[i]);
     }
 
-    // the requested width checks its button
-    zString message;
-    const int checked = HvOptionsRules::ButtonOfWidth(App() ? App()->GetRequestedDisplayWidth() : 1024, message);
-    if (!message.IsEmpty())
-    {
-        z_printf("HvOptions: %s\n", message.Get());
-    }
-    (*buttons[checked])->SetChecked(true);
-    group->ApplyCheck(buttons[checked]->get_unsafe());
-
     // the running size, which a restart question compares with
     bool runningFullscreen = false;
     this->width = 1024;
@@ -189,6 +179,27 @@ HvOptions::SetupControls()
     {
         App()->GetRunningDisplayMode(this->width, this->height, runningFullscreen);
     }
+
+    // the running size checks its button; a size of none of them, the requested width
+    zString message;
+    int checked = -1;
+    for (int i = 0; i < resolutions.Size(); i++)
+    {
+        if (resolutions[i].width == this->width && resolutions[i].height == this->height)
+        {
+            checked = i;
+        }
+    }
+    if (checked < 0)
+    {
+        checked = HvOptionsRules::ButtonOfWidth(App() ? App()->GetRequestedDisplayWidth() : 1024, message);
+    }
+    if (!message.IsEmpty())
+    {
+        z_printf("HvOptions: %s\n", message.Get());
+    }
+    (*buttons[checked])->SetChecked(true);
+    group->ApplyCheck(buttons[checked]->get_unsafe());
 
     this->toggleShadows = this->Find<CheckButton>("ShadowToggle");
     z_assert_as(this->toggleShadows.isvalid(), "this->toggleShadows");
