@@ -139,5 +139,5 @@ BM_SceneGridUnitsLights(benchmark::State& state)
     gfx->Release();
     delete ks;
 }
-BENCHMARK(BM_SceneGridUnitsLights)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_SceneGridUnitsLights)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(5.0);
 } // namespace

@@ -1,7 +1,9 @@
 //------------------------------------------------------------------------------
 //  The head-up windows of a match at 1024 x 768: the minimap's drawing into
-//  its pictures (in memory, and with the upload into its textures), and a
-//  UI frame with the task bar, the round counter and the minimap open.
+//  its pictures (in memory, and with the upload into its textures), a
+//  UI frame with the task bar, the round counter and the minimap open, and
+//  an idle frame of the GUI layers laid over an empty world by the render
+//  path (nothing changed: per-frame CPU time and draw calls of the layers).
 //  Run as: HALVANE_NO_MESSAGEBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/halvane_bench --benchmark_filter=Hud
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
@@ -175,3 +177,49 @@ BM_HudFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
+
+/// an idle frame with the head-up windows open: nothing changed, so the
+/// layers' targets are only laid over the frame; draw calls per frame
+void
+BM_GuiLayersIdleFrame(benchmark::State& state)
+{
+    if (!Platform::DisplayAvailable())
+    {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    HudScene s;
+    if (!s.Open())
+    {
+        state.SkipWithError("the head-up windows did not open");
+        s.Close();
+        return;
+    }
+    double t = 0.0;
+    long drawCalls = 0;
+    auto frame = [&]() {
+        t += 1.0 / 60.0;
+        s.ui->SetTime(t);
+        s.gfx->GetDevice().ResetStats();
+        s.ui->Render();
+        matrix44 viewer;
+        if (s.scene->BeginScene(viewer))
+        {
+            s.scene->EndScene();
+            s.scene->RenderScene();
+            s.scene->PresentScene();
+        }
+        drawCalls += s.gfx->GetDevice().GetNumDrawCalls();
+    };
+    frame();
+    frame();
+    drawCalls = 0;
+    for (auto _ : state)
+    {
+        frame();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls_per_frame"] = state.iterations() ? double(drawCalls) / double(state.iterations()) : 0.0;
+    s.Close();
+}
+BENCHMARK(BM_GuiLayersIdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);

@@ -241,5 +241,5 @@ BM_MapRender32x32(benchmark::State& state)
     std::filesystem::remove_all(lib);
 }
 // with the 120 units, and the map alone
-BENCHMARK(BM_MapRender32x32)->Arg(120)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_MapRender32x32)->Arg(120)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0);
 } // namespace

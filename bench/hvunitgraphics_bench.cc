@@ -166,5 +166,5 @@ BM_UnitGraphicsGreatPlains(benchmark::State& state)
     gfx->Release();
     delete ks;
 }
-BENCHMARK(BM_UnitGraphicsGreatPlains)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_UnitGraphicsGreatPlains)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0);
 } // namespace

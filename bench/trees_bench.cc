@@ -116,7 +116,7 @@ BM_TreeForestFrame(benchmark::State& state)
     state.counters["mesh_trees"] = meshTrees;
     world.Close();
 }
-BENCHMARK(BM_TreeForestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_TreeForestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0);
 
 /// the fill alone: every tree of the forest as a billboard, once per iteration
 void

@@ -19,6 +19,7 @@
 #include "framework/graphics/resourcemanager.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/graphics/visibilityserver.h"
+#include "platform/timing/clock.h"
 
 namespace Graphics
 {
@@ -304,21 +305,23 @@ Server::GetStatsText() const
 void
 Server::RenderStats()
 {
-    // the rate over at least half a second of the system clock
-    if (this->statsStart < 0.0 || this->time < this->statsStart)
+    // the rate over at least half a second of the wall clock: the frame
+    // time the time sources hand on is clamped to a quarter second
+    const double now = double(Platform::PerformanceCounter()) / double(Platform::PerformanceFrequency());
+    if (this->statsStart < 0.0 || now < this->statsStart)
     {
-        this->statsStart = this->time;
+        this->statsStart = now;
         this->statsFrames = 0;
     }
     else
     {
         this->statsFrames++;
-        double span = this->time - this->statsStart;
+        double span = now - this->statsStart;
         if (span >= 0.5)
         {
             this->statsFps = this->statsFrames / span;
             this->statsFrameMs = 1000.0 * span / this->statsFrames;
-            this->statsStart = this->time;
+            this->statsStart = now;
             this->statsFrames = 0;
         }
     }

@@ -3,8 +3,10 @@
 //------------------------------------------------------------------------------
 #include "framework/ui/guilayer.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/gfx2/zrenderpath2.h"
 #include "engine/gfx2/ztexture2.h"
 #include "foundation/core/debug.h"
+#include "engine/scene/zsceneserver.h"
 #include "framework/graphics/guioffscreenrenderer.h"
 #include "framework/ui/window.h"
 
@@ -15,7 +17,9 @@ FoundationImplementClass(UI::GuiLayer, Foundation::RefCounted);
 //------------------------------------------------------------------------------
 GuiLayer::GuiLayer() :
     index(-1),
-    dirty(true)
+    dirty(true),
+    drawnEmpty(false),
+    composed(true)
 {
 }
 
@@ -25,6 +29,8 @@ GuiLayer::~GuiLayer()
     z_assert(this->windows.Size() == 0);
     if (this->renderer.isvalid())
     {
+        // the pass as the render path gave it, for a layer made later
+        this->SetComposed(true);
         if (this->renderer->IsOpen())
         {
             this->renderer->Close();
@@ -111,9 +117,46 @@ GuiLayer::Update()
         i++;
     }
     bool lost = this->renderer.isvalid() && this->renderer->IsOpen() && this->renderer->IsRenderTargetDirty();
+    if (this->windows.IsEmpty())
+    {
+        // an empty layer draws nothing over the frame: clear it once
+        if (!this->drawnEmpty || lost)
+        {
+            this->Draw();
+        }
+        this->SetComposed(false);
+        return;
+    }
+    this->SetComposed(true);
     if (this->dirty || lost || this->id == "Back")
     {
         this->Draw();
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+GuiLayer::SetComposed(bool b)
+{
+    // set every frame: the render path may be new, or another layer object
+    // of the same renderer may have switched the pass
+    this->composed = b;
+    if (!this->renderer.isvalid() || !zSceneServer::HasInstance())
+    {
+        return;
+    }
+    zSceneServer* scene = zSceneServer::Instance();
+    zRenderPath2* path = scene->GetRenderPath();
+    int section = path ? path->FindSectionIndex(scene->GetRenderSection()) : -1;
+    if (-1 == section)
+    {
+        return;
+    }
+    zRpSection& sec = path->GetSection(section);
+    int pass = sec.FindPassIndex(this->renderer->GetName());
+    if (-1 != pass)
+    {
+        sec.GetPass(pass).SetEnabled(b);
     }
 }
 
@@ -131,5 +174,6 @@ GuiLayer::Draw()
         this->windows[i]->SetDirty(false);
     }
     this->dirty = false;
+    this->drawnEmpty = this->windows.IsEmpty();
 }
 } // namespace UI

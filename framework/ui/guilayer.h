@@ -9,7 +9,9 @@
     section "guiOffscreen" (pass "gui3d" cleared to transparent black). A
     layer draws when a window changed, when its target lost its contents,
     and always for "Back"; the render path lays the targets ("GuiLayer1" to
-    "GuiLayer3") over the frame.
+    "GuiLayer3") over the frame. A layer without windows is drawn empty
+    once; after that it neither draws nor has its target laid over the
+    frame (the render path's pass named as its renderer is switched off).
 */
 #include "engine/util/zstring.h"
 #include "foundation/core/ptr.h"
@@ -47,16 +49,24 @@ public:
     void Draw();
     const Util::Array<Ptr<Window>>& GetWindows() const { return this->windows; }
     bool IsDirty() const { return this->dirty; }
+    /// whether the render path lays the target over the frame
+    bool IsComposed() const { return this->composed; }
     Graphics::GuiOffscreenRenderer* GetRenderer() const { return this->renderer.get_unsafe(); }
 
 protected:
     ~GuiLayer() override;
 
 private:
+    /// switches the render path's pass that lays the target over the frame
+    void SetComposed(bool b);
+
     Ptr<Graphics::GuiOffscreenRenderer> renderer;
     zString id;
     int index;
     Util::Array<Ptr<Window>> windows;
     bool dirty;
+    /// the target holds the empty layer
+    bool drawnEmpty;
+    bool composed;
 };
 } // namespace UI

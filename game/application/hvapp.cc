@@ -339,7 +339,7 @@ HvApp::SetupFromProfile()
 
 //------------------------------------------------------------------------------
 /**
-    The game's options replace the framework's entirely.
+    The game's options replace the framework's, but for "-d3dstats".
 */
 void
 HvApp::SetupFromCmdLineArgs()
@@ -359,6 +359,8 @@ HvApp::SetupFromCmdLineArgs()
         z_printf("%s\n", this->options.messages[i].Get());
     }
     HvSettings::Instance()->language = this->options.language;
+    // the framework's performance overlay: frame rate, frame time, draw calls
+    this->SetD3DStats(this->cmdLineArgs.HasArg("-d3dstats"));
     if (this->options.mapOption)
     {
         this->displayMode.SetType(zDisplayMode2::Windowed);

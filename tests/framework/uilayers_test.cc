@@ -132,6 +132,40 @@ TEST_F(UiLayers, FrontLayerCoversTheBackOneOverTheWorld)
     front->Close();
 }
 
+// an empty layer is cleared once and no longer laid over the frame; a
+// window opened in it again shows, and so does a lost target's redraw
+TEST_F(UiLayers, AnEmptyLayerIsNotLaidOverTheFrame)
+{
+    const TestSupport::RGB sky{ 114, 140, 178 }, red{ 255, 0, 0 };
+    this->Frame();
+    for (const char* id : { "Back", "Default", "Front" })
+        EXPECT_FALSE(this->ui->GetLayer(id)->IsComposed()) << id;
+    EXPECT_EQ(sky, this->Pixel(40, 60));
+
+    Ptr<UI::Window> back = this->OpenWindow("gui/backlabel", "Back");
+    this->Frame();
+    this->Frame();
+    EXPECT_TRUE(this->ui->GetLayer("Back")->IsComposed());
+    EXPECT_FALSE(this->ui->GetLayer("Front")->IsComposed());
+    EXPECT_EQ(red, this->Pixel(40, 60));
+
+    // closed: the label's pixels are gone from the target and the frame
+    back->Close();
+    this->Frame();
+    EXPECT_FALSE(this->ui->GetLayer("Back")->IsComposed());
+    EXPECT_EQ(sky, this->Pixel(40, 60));
+    back = this->OpenWindow("gui/backlabel", "Back");
+    this->Frame();
+    EXPECT_EQ(red, this->Pixel(40, 60));
+    back->Close();
+    this->Frame();
+    // the layer is laid over again once it has a window: nothing stale shows
+    Ptr<UI::Window> front = this->OpenWindow("gui/frontlabel", "Front");
+    this->Frame();
+    EXPECT_EQ(sky, this->Pixel(40, 60));
+    front->Close();
+}
+
 TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
 {
     Ptr<UI::Window> w = this->OpenWindow("gui/everytype", "Default");

@@ -5,8 +5,10 @@
 //  ends the program with status 0 and writes the shared profile.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
@@ -23,6 +25,27 @@ CanRunProgram()
 {
     return Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") && getenv("HALVANE_SOURCE_DIR") &&
            TestSupport::HaveTool("xdotool") && TestSupport::HaveTool("python3");
+}
+/// pixels of the window's rectangle that are the overlay's pure yellow
+int
+YellowPixels(const std::string& window, int x, int y, int w, int h)
+{
+    std::istringstream txt(RunCommand("import -window " + window + " -crop " + std::to_string(w) + "x" +
+                                      std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+                                      " -depth 8 txt:- 2>/dev/null"));
+    int n = 0;
+    for (std::string line; std::getline(txt, line);)
+    {
+        const size_t hash = line.find('#');
+        if (std::string::npos == hash || line.size() < hash + 7)
+        {
+            continue;
+        }
+        const long c = strtol(line.substr(hash + 1, 6).c_str(), 0, 16);
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        n += (r > 200 && g > 200 && b < 60) ? 1 : 0;
+    }
+    return n;
 }
 } // namespace
 
@@ -156,4 +179,32 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
         EXPECT_EQ("1", status) << c.what << ": " << ReadWholeFile(out) << said;
         EXPECT_NE(std::string::npos, said.find(c.said)) << c.what << ": " << said;
     }
+}
+
+// "-d3dstats" shows the frame rate, frame time and draw calls in yellow at
+// the top right of the map
+TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("stats");
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'", "-d3dstats" }));
+    const std::string window =
+        run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, run.root / "data/Halvane/profiles/editor/game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    int corner = 0;
+    for (double t = 0.0; t < 120.0 && !run.Ended() && corner < 40; t += 0.5)
+    {
+        corner = YellowPixels(window, 624, 0, 400, 24);
+        if (corner < 40)
+        {
+            TestSupport::SleepSeconds(0.5);
+        }
+    }
+    EXPECT_GE(corner, 40) << "no overlay text at the top right";
+    // the text stays in its corner: the left half of that strip has none
+    EXPECT_EQ(0, YellowPixels(window, 0, 0, 400, 24));
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
 }

@@ -289,6 +289,27 @@ TEST_F(HvAppFixture, MapOptionForcesAWindow)
     EXPECT_TRUE(this->app->IsDisplayModeChange(800, 600, false));
 }
 
+// of the framework's switches only the performance overlay's reaches the game
+TEST_F(HvAppFixture, OnlyTheStatsSwitchOfTheFrameworkIsRead)
+{
+    struct Case { std::vector<const char*> argv; bool stats; };
+    const Case cases[] = {
+        { { "invalid", "-d3dstats" }, true },
+        { { "invalid", "-profile", "p", "-d3dstats", "-novideo" }, true },
+        { { "invalid", "-lowtex", "-miptest", "-fullscreen" }, false },
+        { { "invalid" }, false },
+    };
+    for (const Case& c : cases)
+    {
+        this->NewApp();
+        this->app->SetD3DStats(!c.stats);
+        this->app->SetCmdLineArgs(zCmdLineArgs((int)c.argv.size(), c.argv.data()));
+        this->app->SetupFromCmdLineArgs();
+        EXPECT_EQ(c.stats, this->app->GetD3DStats()) << c.argv.size() << " entries";
+        EXPECT_FALSE(this->app->GetLowTextures());
+    }
+}
+
 TEST_F(HvAppFixture, MoviesThenTheMainScreen)
 {
     RecordingVideo video;

@@ -116,7 +116,9 @@ protected:
         {
             if (this->graphics->BeginRender())
             {
+                this->gfx->GetDevice().ResetStats();
                 this->graphics->Render();
+                this->drawCalls = this->gfx->GetDevice().GetNumDrawCalls();
                 if (1 == pass)
                 {
                     this->gfx->GetDevice().ReadPixels(0, 0, 320, 320, px.data());
@@ -130,6 +132,25 @@ protected:
         }
         return px;
     }
+    /// the map file read and its level built as a match builds it
+    void BuildMap(const char* file)
+    {
+        std::ifstream in(TestSupport::SourceDir() + "/data/maps/" + file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        zStream stream;
+        ASSERT_TRUE(stream.OpenString(zString(text.c_str())));
+        ASSERT_TRUE(this->map->ReadMap(stream));
+        stream.Close(true);
+        this->map->SetUpPlayers();
+        ASSERT_TRUE(this->map->BuildLevel());
+        // the game server starts the entities after its managers: units get their states
+        this->entities->StartEntities();
+        this->map->CreateGridTiles();
+        this->map->CreateCursor();
+        this->map->ResetGrid();
+    }
+    /// draw calls of the world in the last frame
+    int drawCalls = 0;
     /// the share of pixels for which the test holds
     template <class TEST>
     static double Share(const std::vector<unsigned char>& px, TEST test)
@@ -152,6 +173,9 @@ protected:
     Ptr<Managers::HvMapManager> map;
     Managers::WorldManagerHooks hooks;
 };
+/// the world's draw calls of one frame of the 32 x 32 map seen whole: 1,271
+/// measured, with some room; more means a new call per tile or per unit part
+const int MaxLargeMapDrawCalls = 1400;
 } // namespace
 
 TEST_F(HvLevelRender, StockMapShowsTerrainUnitsInTheirColoursAndTheGrid)
@@ -235,4 +259,22 @@ TEST_F(HvLevelRender, SelectedUnitsMoveRangeAndTileAreDrawnOverTheGround)
         still += (cleared[i + 2] > before[i + 2] + 25) ? 1 : 0;
     }
     EXPECT_LT(still, 320 * 320 / 200);
+}
+
+// the 32 x 32 stock map with all its units in view: tiles, units, bars and
+// grid are drawn in a bounded number of calls, whatever the unit count
+TEST_F(HvLevelRender, TheWholeLargeMapDrawsInABoundedNumberOfCalls)
+{
+    this->BuildMap("05_great_plains_1.xml");
+    if (this->HasFatalFailure())
+        return;
+    matrix44 cam;
+    cam.rotate_x(-1.5707963f);
+    cam.set_translation(vector3(0, 300, 0));
+    this->level->GetCamera()->SetTransform(cam);
+    auto green = [](int r, int g, int b) { return g > 70 && g > r + 20 && g > b + 20; };
+    const std::vector<unsigned char> shown = this->Frame();
+    EXPECT_GT(Share(shown, green), 0.2) << "the map is in view";
+    EXPECT_GT(this->drawCalls, 0);
+    EXPECT_LE(this->drawCalls, MaxLargeMapDrawCalls) << this->map->GetNumTiles() << " tiles";
 }
