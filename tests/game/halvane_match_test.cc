@@ -461,7 +461,11 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     EXPECT_GE(m.Contrast({ 766, 722 }, 90, 20), 4.5) << "the computer's name and money";
     m.Hover(PreviousColumn);
     m.Shot("7_info");
-    EXPECT_GE(m.Contrast({ 785, 95 }, 110, 100), 4.5) << "the info window's lines";
+    // the first three lines' texts, each on its own
+    for (int y : { 100, 126, 152 })
+    {
+        EXPECT_GE(m.Contrast({ 787, y }, 100, 15), 4.5) << "the info window's line at " << y;
+    }
     m.Click(EndOfTurn, false, 1.0);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     m.Shot("8_computer");
