@@ -10,19 +10,24 @@ EXPORT_DIR/video/vantel_logo.wmv            the publisher's sign: "VANTEL"
     and "HALVANE" fade in over a red sunrise, with two chords.
 
 The file names are the ones the game plays; the content is an AVI of
-uncompressed 24-bit pictures and 16-bit PCM sound (320 x 180 at 8 frames
-a second, 4 seconds each), which the movie player reads by its content,
-so no encoder is needed to make them. The names and pictures are our own.
+PNG pictures and 16-bit PCM sound (8 frames a second, 4 seconds each),
+which the movie player reads by its content, so no encoder is needed to
+make them. The game shows a movie at its own size, so the pictures have
+the game window's size, 1024 x 768: drawn at a quarter of it and grown
+four times, in blocks, like the pixel font. The names and pictures are
+our own.
 """
 import math
 import os
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pixelfont  # noqa: E402
 
-W, H, FPS, SECONDS, RATE = 320, 180, 8, 4, 22050
+# drawn at W x H, stored at ZOOM times that
+W, H, ZOOM, FPS, SECONDS, RATE = 256, 192, 4, 8, 4, 22050
 
 
 def chunk(fourcc, data):
@@ -35,14 +40,15 @@ def riff_list(kind, fourcc, payload):
 
 
 def avi(frames, samples):
-    """frames: list of W*H*3 bytes (bottom-up BGR rows); samples: 16-bit mono"""
-    frame_bytes = W * H * 3
+    """frames: list of PNG files of OW x OH; samples: 16-bit mono"""
+    ow, oh = W * ZOOM, H * ZOOM
+    frame_bytes = max(len(f) for f in frames)
     per_frame = RATE // FPS
     avih = struct.pack("<IIIIIIIIII16x", 1000000 // FPS, frame_bytes * FPS + RATE * 2, 0, 0x10,
-                       len(frames), 0, 2, frame_bytes, W, H)
-    strh_v = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"DIB ", 0, 0, 0, 0, 1, FPS, 0,
-                         len(frames), frame_bytes, 0xFFFFFFFF, 0, 0, 0, W, H)
-    strf_v = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, frame_bytes, 0, 0, 0, 0)
+                       len(frames), 0, 2, frame_bytes, ow, oh)
+    strh_v = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"vids", b"MPNG", 0, 0, 0, 0, 1, FPS, 0,
+                         len(frames), frame_bytes, 0xFFFFFFFF, 0, 0, 0, ow, oh)
+    strf_v = struct.pack("<Iii HH4sIiiII".replace(" ", ""), 40, ow, oh, 1, 24, b"MPNG", ow * oh * 3, 0, 0, 0, 0)
     strh_a = struct.pack("<4s4sIHHIIIIIIIIhhhh", b"auds", b"\0\0\0\0", 0, 0, 0, 0, 1, RATE, 0,
                          len(samples), per_frame * 2, 0xFFFFFFFF, 2, 0, 0, 0, 0)
     strf_a = struct.pack("<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)
@@ -52,7 +58,7 @@ def avi(frames, samples):
     movi, index, offset = [], [], 4
     for i, f in enumerate(frames):
         pcm = b"".join(struct.pack("<h", s) for s in samples[i * per_frame:(i + 1) * per_frame])
-        for fourcc, data in ((b"00db", f), (b"01wb", pcm)):
+        for fourcc, data in ((b"00dc", f), (b"01wb", pcm)):
             c = chunk(fourcc, data)
             index.append(struct.pack("<4sIII", fourcc, 0x10, offset, len(data)))
             movi.append(c)
@@ -61,11 +67,20 @@ def avi(frames, samples):
     return riff_list(b"RIFF", b"AVI ", hdrl + body)
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
 def frame_bytes(px):
+    """px: rows of (b, g, r, a) at W x H; a PNG of it grown ZOOM times"""
     rows = []
-    for y in range(H - 1, -1, -1):
-        rows.append(bytes(c for p in px[y] for c in p[:3]))
-    return b"".join(rows)
+    for y in range(H):
+        # each picture pixel ZOOM times as RGB, the row ZOOM times
+        row = b"\0" + b"".join(bytes((p[2], p[1], p[0])) * ZOOM for p in px[y])
+        rows.append(row * ZOOM)
+    header = struct.pack(">IIBBBBB", W * ZOOM, H * ZOOM, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + png_chunk(b"IEND", b""))
 
 
 def text(px, word, scale, y, colour):

@@ -297,11 +297,11 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("tb_end_of_turn_highlight", "END"), ("tb_next_unit", ">>"), ("tb_overview", "OV"),
            ("tb_menu", "M"), ("tb_grid", "#"), ("tb_info", "I"), ("tb_minimap", "MM"),
            ("tb_camera_left", "<"), ("tb_camera_right", ">"), ("tb_camera_default", "0"),
-           ("tb_update", "UP"), ("tb_hide", "-"), ("btn_close", "X"), ("btn_minus", "-"),
+           ("tb_update", "⤓"), ("tb_hide", "-"), ("btn_close", "✕"), ("btn_minus", "-"),
            ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
            ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
-           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "X"),
-           ("btn_scroll_up", "UP"), ("btn_scroll_down", "DN"), ("btn_start_profile", "GO")]
+           ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "✕"),
+           ("btn_scroll_up", "▲"), ("btn_scroll_down", "▼"), ("btn_start_profile", "▶")]
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
 # the minimap's view of the camera at its six zoom steps: the half widths
 # (near and far edge) and the depth of the trapezoid, in mask pixels
@@ -333,9 +333,12 @@ def centred_text(px, text, colour, scale=None):
     if not text:
         return
     if scale is None:
-        scale = max(1, min((w - 6) // max(1, pixelfont.text_width(text, 1)), (h - 6) // 7))
+        scale = max(1, min((w - 6) // max(1, pixelfont.text_width(text, 1)),
+                           (h - 6) // pixelfont.text_height(text, 1)))
     tw = pixelfont.text_width(text, scale)
-    pixelfont.draw_text(px, w, h, text, (w - tw) // 2, (h - 7 * scale) // 2, scale, colour)
+    th = pixelfont.text_height(text, scale)
+    # the capitals' top: accents stand above it
+    pixelfont.draw_text(px, w, h, text, (w - tw) // 2, (h - th) // 2 + th - 7 * scale, scale, colour)
 
 
 def bgra(c, a=255):

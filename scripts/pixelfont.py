@@ -29,15 +29,33 @@ GLYPHS = {
     "'": "..#....#...#" + "." * 23,
     "<": "...#...#...#...#.....#.....#.....#.", ">": ".#.....#.....#.....#...#...#...#...",
     "#": ".#.#..#.#.#####.#.#.#####.#.#..#.#.",
+    # symbols that read the same in every language: start, delete,
+    # up, down, fetch
+    "▶": "#....##...###..####.###..##...#....", "✕": "#...###.##.###...#...###.##.###...#",
+    "▲": "." * 10 + "..#...###.#####" + "." * 10, "▼": "." * 10 + "#####.###...#.." + "." * 10,
+    "⤓": "..#....#..#.#.#.###...#..#...######",
 }
-# umlauts: two dots, a gap, and five rows of the letter
-for u, base, rows in (("Ä", "A", (0, 1, 3, 4, 6)), ("Ö", "O", (0, 1, 3, 5, 6)), ("Ü", "U", (0, 2, 4, 5, 6))):
-    GLYPHS[u] = ".#.#." + "....." + "".join(GLYPHS[base][r * 5:r * 5 + 5] for r in rows)
+# umlauts: the capital letter at full height with two dots and a gap
+# above it, in the two rows over the text's top (ACCENT_ROWS)
+ACCENT_ROWS = 2
+for u, base in (("Ä", "A"), ("Ö", "O"), ("Ü", "U")):
+    GLYPHS[u] = ".#.#." + "....." + GLYPHS[base]
 
 
 def glyph(ch):
+    """rows of the character from ACCENT_ROWS above the text's top"""
     g = GLYPHS.get(ch.upper(), GLYPHS["?"])
-    return [[g[r * 5 + c] == "#" for c in range(5)] for r in range(7)]
+    g = "." * (5 * (ACCENT_ROWS + 7) - len(g)) + g
+    return [[g[r * 5 + c] == "#" for c in range(5)] for r in range(ACCENT_ROWS + 7)]
+
+
+def has_accents(text):
+    return any(len(GLYPHS.get(ch.upper(), "")) > 35 for ch in text)
+
+
+def text_height(text, scale):
+    """rows the text covers, accents included"""
+    return (7 + (ACCENT_ROWS if has_accents(text) else 0)) * scale
 
 
 def text_width(text, scale):
@@ -45,16 +63,17 @@ def text_width(text, scale):
 
 
 def draw_text(pixels, width, height, text, x0, y0, scale, colour):
-    """pixels: rows of lists of (b, g, r, a); draws from the top left"""
+    """pixels: rows of lists of (b, g, r, a); draws from the top left of
+    the capitals (accents above y0)"""
     for i, ch in enumerate(text):
         g = glyph(ch)
-        for r in range(7):
+        for r in range(ACCENT_ROWS + 7):
             for c in range(5):
                 if not g[r][c]:
                     continue
                 for dy in range(scale):
                     for dx in range(scale):
                         x = x0 + (i * 6 + c) * scale + dx
-                        y = y0 + r * scale + dy
+                        y = y0 + (r - ACCENT_ROWS) * scale + dy
                         if 0 <= x < width and 0 <= y < height:
                             pixels[y][x] = colour

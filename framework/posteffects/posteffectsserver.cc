@@ -186,6 +186,20 @@ PostEffectsServer::Close()
     this->globalLightEntity = 0;
     this->skyEntities.Clear();
     this->ReleaseWhiteTexture();
+    // the look goes back to neutral, so the next opening (a later match)
+    // does not start from this one's colours
+    this->curParams = ParameterSet();
+    const ParameterSet& n = this->curParams;
+    const int floatVars[6] = { VarSaturation,    VarBloomScale,   VarBrightPass,
+                               VarSkyBloomScale, VarSkyBloomFade, VarSkyBrightPass };
+    const float floats[6] = { n.saturation,    n.bloomScale,   n.brightPassThreshold,
+                              n.skyBloomScale, n.skyBloomFade, n.skyBrightPassThreshold };
+    for (int i = 0; i < 6; i++)
+    {
+        SetFloat(this->variables[floatVars[i]], floats[i]);
+    }
+    SetVector(this->variables[VarBalance], n.balance);
+    SetVector(this->variables[VarBloomColor], n.bloomColor);
     SetFloat(this->variables[VarFogEnabled], 0.0f);
     this->isOpen = false;
 }

@@ -360,7 +360,8 @@ HvTaskBar::UpdateCurrentPlayer()
     const int current = HvSessionServices::HasInstance() ? HvSessionServices::Instance()->GetCurrentPlayer() : 1;
     const bool blue = 1 == current;
     const vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
-    const vector4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+    // the waiting player's name stays readable on the dark bar
+    const vector4 grey(0.75f, 0.75f, 0.75f, 1.0f);
     if (this->bluePlayerButton.isvalid())
     {
         this->bluePlayerButton->SetEnabled(blue);

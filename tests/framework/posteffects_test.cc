@@ -438,3 +438,39 @@ TEST_F(PostEffectServer, AToolsWriteHoldsUntilTheLookChanges)
     EXPECT_FLOAT_EQ(100.0f, fog->primaryFog.nearDist);
     EXPECT_FLOAT_EQ(0.0f, fog->coneAngle);
 }
+
+// A match ends in a dark sepia bubble: closing the server writes the neutral
+// look, so the next match's level, before any of its regions applies (or
+// with none at all), is not drawn in the last match's colours.
+TEST_F(PostEffectServer, ClosingLeavesTheNeutralLookForTheNextMatch)
+{
+    this->Open();
+    Ptr<PostEffectsEntity> sepia = this->Attach(1);
+    sepia->fadeTime = 0.0f;
+    sepia->params.saturation = 0.2f;
+    sepia->params.balance = vector4(1.0f, 0.8f, 0.5f, 1.0f);
+    sepia->params.bloomScale = 0.3f;
+    sepia->params.bloomColor = vector4(0.6f, 0.5f, 0.4f, 1.0f);
+    this->At(1.0);
+    ASSERT_FLOAT_EQ(0.2f, this->Float("Saturation"));
+    ASSERT_TRUE(this->Vector("Balance").isequal(vector4(1.0f, 0.8f, 0.5f, 1.0f), 0.0f));
+    sepia = 0;
+
+    this->server->Close();
+    const PostEffects::ParameterSet neutral;
+    const char* const floats[] = { "Saturation", "HdrBloomScale", "HdrBrightPassThreshold", "SkyHdrBloomScale",
+                                   "SkyHdrBloomFade", "SkyHdrBrightPassThreshold" };
+    for (const char* name : floats)
+    {
+        EXPECT_FLOAT_EQ(1.0f, this->Float(name)) << name;
+    }
+    EXPECT_TRUE(this->Vector("Balance").isequal(neutral.balance, 0.0f));
+    EXPECT_TRUE(this->Vector("HdrBloomColor").isequal(neutral.bloomColor, 0.0f));
+    EXPECT_FLOAT_EQ(neutral.saturation, this->server->GetCurParams().saturation);
+
+    // the next match: no region holds the point of interest yet
+    this->Open();
+    this->At(2.0);
+    EXPECT_FLOAT_EQ(1.0f, this->Float("Saturation"));
+    EXPECT_TRUE(this->Vector("Balance").isequal(neutral.balance, 0.0f));
+}

@@ -24,9 +24,11 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,6 +86,12 @@ public:
         this->window = ProgramRun::WaitForWindow("^Halvane - ", 180.0);
         return !this->window.empty();
     }
+    /// the pointer over a point of the window
+    void Hover(Point p)
+    {
+        Run("xdotool mousemove --window " + this->window + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+        Sleep(2.0);
+    }
     /// a left click at a point of the window, Control held on request
     void Click(Point p, bool control = false, double after = 1.5)
     {
@@ -109,6 +117,48 @@ public:
                                     std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
         const size_t hash = txt.find('#');
         return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
+    }
+    /// the contrast ratio (1 to 21) of the brightest pixel of a window
+    /// rectangle to the rectangle's most common colour, its background;
+    /// -1 when it cannot be read
+    double Contrast(Point topLeft, int w, int h)
+    {
+        const std::string txt = Run("import -window " + this->window + " -crop " + std::to_string(w) + "x" +
+                                    std::to_string(h) + "+" + std::to_string(topLeft.x) + "+" +
+                                    std::to_string(topLeft.y) + " -depth 8 txt:- 2>/dev/null");
+        std::map<int, int> counts;
+        for (size_t at = txt.find('#'); std::string::npos != at; at = txt.find('#', at + 1))
+        {
+            if (at + 7 <= txt.size() && (0 == at || ' ' == txt[at - 1]))
+            {
+                counts[int(strtol(txt.substr(at + 1, 6).c_str(), 0, 16))]++;
+            }
+        }
+        if (counts.empty())
+        {
+            return -1.0;
+        }
+        auto luminance = [](int c) {
+            double sum = 0.0;
+            const double weights[3] = { 0.2126, 0.7152, 0.0722 };
+            for (int i = 0; i < 3; i++)
+            {
+                const double v = ((c >> (16 - 8 * i)) & 255) / 255.0;
+                sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+            }
+            return sum;
+        };
+        int background = counts.begin()->first;
+        double brightest = 0.0;
+        for (const auto& c : counts)
+        {
+            if (c.second > counts[background])
+            {
+                background = c.first;
+            }
+            brightest = std::max(brightest, luminance(c.first));
+        }
+        return (brightest + 0.05) / (luminance(background) + 0.05);
     }
     /// a window's button face (dark slate blue) at the point, not the map
     /// or the load screen
@@ -490,6 +540,18 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     m.Click(MenuWait);
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     m.Shot("7_moved");
+    // readable texts: the task bar's names and money (the computer's name
+    // waits in grey) and the info window's lines about the unit under the
+    // pointer stand out from their dark backgrounds
+    EXPECT_GE(m.Contrast({ 160, 722 }, 90, 20), 4.5) << "player 1's name and money";
+    EXPECT_GE(m.Contrast({ 766, 722 }, 90, 20), 4.5) << "the computer's name and money";
+    m.Hover(PreviousColumn);
+    m.Shot("7_info");
+    // the first three lines' texts, each on its own
+    for (int y : { 100, 126, 152 })
+    {
+        EXPECT_GE(m.Contrast({ 787, y }, 100, 15), 4.5) << "the info window's line at " << y;
+    }
     m.Click(EndOfTurn, false, 1.0);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     m.Shot("8_computer");

@@ -381,7 +381,7 @@ TEST_F(HvCommunicationTest, APendingDropLoadsIntoTheFreePlaySetUp)
 TEST_F(HvCommunicationTest, MatchTextsAreAdoptedOnlyWhenTheyRead)
 {
     EXPECT_TRUE(this->manager->ReadMatchText(this->Drop("m.txt", "x"), true).IsEmpty());
-    EXPECT_EQ("Wrong file type!", this->TakeMessage());
+    EXPECT_EQ("wrongMatchFileType", this->TakeMessage());
     EXPECT_TRUE(this->manager->ReadMatchText(this->Path("in/missing.hvs").c_str(), true).IsEmpty());
 
     HvSession match = RemoteMatch();

@@ -317,7 +317,7 @@ TEST_F(HvFreePlayScreenTest, ExtendedOptionsStoreProgramsSetsNamesAndTheStarter)
     Send(options, "KIChoiceTwo");
     UI::List* list = this->Child<UI::List>(options, "SelectionList");
     ASSERT_EQ(2, list->GetNumItems());
-    EXPECT_EQ("Built-in computer", S(options->GetChoiceText(list->GetItem(0))));
+    EXPECT_EQ("Built-in AI", S(options->GetChoiceText(list->GetItem(0))));
     EXPECT_EQ("hvopponent", S(options->GetChoiceText(list->GetItem(1))));
     Send(options, "Select", list->GetItem(1));
     Send(options, "ExitChoice");

@@ -367,12 +367,12 @@ TEST_F(HvHud, TaskBarShowsNamesMoneyAndWhoseTurnItIs)
     // player 2's turn: red lit, blue greyed
     EXPECT_TRUE(Child<UI::Button>(bar, "redPlayer")->GetOwnEnabled());
     EXPECT_FALSE(Child<UI::Button>(bar, "bluePlayer")->GetOwnEnabled());
-    EXPECT_FLOAT_EQ(0.5f, Child<UI::TextLabel>(bar, "blueTxt")->GetColor().x);
+    EXPECT_FLOAT_EQ(0.75f, Child<UI::TextLabel>(bar, "blueTxt")->GetColor().x);
     EXPECT_FLOAT_EQ(1.0f, Child<UI::TextLabel>(bar, "redTxt")->GetColor().x);
     this->session->current = 1;
     bar->UpdateCurrentPlayer();
     EXPECT_TRUE(Child<UI::Button>(bar, "bluePlayer")->GetOwnEnabled());
-    EXPECT_FLOAT_EQ(0.5f, Child<UI::TextLabel>(bar, "redTxt")->GetColor().x);
+    EXPECT_FLOAT_EQ(0.75f, Child<UI::TextLabel>(bar, "redTxt")->GetColor().x);
 
     // docked at the bottom centre, highlight hidden until every unit has acted
     EXPECT_NEAR(0.5f, bar->GetPosition().x, 0.01f);

@@ -915,6 +915,27 @@ TEST_F(HvInfoWindows, TheProductionStripStandsByScreenHalf)
     EXPECT_FALSE(strip->IsVisible());
 }
 
+// The build menu of a base opens over the middle of the screen; the info
+// window's strip of the same units goes away so that it covers no entry.
+TEST_F(HvInfoWindows, TheBuildMenuHidesTheProductionStrip)
+{
+    UI::HvInfoWindow* w = this->OpenInfo();
+    Util::Array<zString> icons;
+    icons.Append("textures:gui/icon_tank_1c_small.dds");
+    this->gui->SetProduceIcons(icons);
+    UI::HvInfoWndIcons* strip = w->GetIconsWindow();
+    ASSERT_TRUE(strip && strip->IsVisible());
+    Util::Array<Game::HvBuilding::ProductionEntry> list;
+    Game::HvBuilding::ProductionEntry e;
+    e.buildCosts = 100;
+    e.unitLetter = "A";
+    e.unitName = "Guardian";
+    list.Append(e);
+    this->gui->ShowBuildMenu(list);
+    ASSERT_TRUE(UI::HvBuildMenu::HasInstance() && UI::HvBuildMenu::Instance()->IsOpen());
+    EXPECT_FALSE(strip->IsVisible());
+}
+
 //------------------------------------------------------------------------------
 //  extra info window
 //------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
+#include "framework/locale/localeserver.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -97,6 +98,10 @@ protected:
         this->fs->SetAssign("user", this->dir.string().c_str());
         this->log = new LogRecorder;
         IO::Console::Instance()->AttachHandler(this->log);
+        // the player reads German: messages are the locale's texts
+        this->locale = Locale::LocaleServer::Create();
+        this->locale->Open();
+        this->locale->AddLocaleTable((src + "/data/data/tables/locale.xml").c_str(), "TextDe");
         this->manager = HvSessionManager::Create();
         this->manager->SetHost(&this->host);
     }
@@ -104,6 +109,8 @@ protected:
     {
         this->manager->SetHost(0);
         this->manager = 0;
+        this->locale->Close();
+        this->locale = 0;
         delete this->slots;
         IO::Console::Instance()->RemoveHandler(this->log);
         this->log = 0;
@@ -167,6 +174,7 @@ protected:
 
     FakeHost host;
     Ptr<HvSessionManager> manager;
+    Ptr<Locale::LocaleServer> locale;
     Ptr<LogRecorder> log;
     Net::HvTcpSlots* slots = 0;
     bool endSent = false;
@@ -425,7 +433,8 @@ TEST_F(HvSessionManagerTest, ProgramsRunOnlyFromTheLocalFolder)
         }
         EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
         ASSERT_EQ(1u, this->host.messages.size());
-        EXPECT_NE(std::string::npos, this->host.messages[0].find("not in the local program folder"));
+        EXPECT_NE(std::string::npos, this->host.messages[0].find("nicht im lokalen Programmordner"))
+            << this->host.messages[0];
         EXPECT_EQ(nullptr, this->slots->GetServer(2));
     }
 }
@@ -459,7 +468,7 @@ TEST_F(HvSessionManagerTest, ProgramGetsOneArgumentAndIsWaitedForBoundedly)
     EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
     EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
     ASSERT_FALSE(this->host.messages.empty());
-    EXPECT_NE(std::string::npos, this->host.messages.back().find("did not connect"));
+    EXPECT_EQ("Das Gegnerprogramm von Spieler 2 hat sich nicht verbunden.", this->host.messages.back());
     ASSERT_TRUE(this->slots->GetServer(2));
     EXPECT_EQ(base + 1, this->slots->GetServer(2)->GetPort());
     for (int i = 0; i < 200 && !std::filesystem::exists(argsFile); i++)

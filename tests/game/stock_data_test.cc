@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 #include "engine/util/zstream.h"
+#include "engine/video/zdshowserver.h"
 #include "engine/xml/zxmlspreadsheet.h"
 #include "game/gamekernel/hvmap.h"
 #include "game/managers/render/hvlivemap.h"
+#include "game/ui/menu/hvfreeplaysetup.h"
 #include "platform/video/moviedecoder.h"
 #include "support/coreserver.h"
 #include "support/testpaths.h"
@@ -215,6 +217,28 @@ ReadKernelMap(const std::string& path, KernelMap& m)
 const char* const kUnitNames[11] = { "Guardian", "Trooper", "Patrol", "Hopper", "Terrain Tank", "Brute Tank",
                                      "Raptor", "Dropship", "Stormraiser", "Atomizer", "Launcher" };
 } // namespace
+
+//------------------------------------------------------------------------------
+// The texts that the extended options show as choice captions are whole in
+// both languages: a caption shows at most MaxCaptionChars characters.
+TEST(StockLocale, ChoiceCaptionsAreNotCut)
+{
+    Book locale = ReadBook(Root() + "data/data/tables/locale.xml", true);
+    ASSERT_TRUE(locale.error.empty()) << locale.error;
+    int found = 0;
+    for (const std::vector<std::string>& row : locale.rows)
+    {
+        if (row.size() == 3 && (row[0] == "default_ki1" || row[0] == "default_ki2" || row[0] == "default"))
+        {
+            found++;
+            for (int column : { 1, 2 })
+            {
+                EXPECT_EQ(row[column], Str(UI::HvFreePlaySetup::ChoiceCaption(Z(row[column])))) << row[0];
+            }
+        }
+    }
+    EXPECT_EQ(3, found);
+}
 
 //------------------------------------------------------------------------------
 // The locale table holds exactly the keys that the code asks for and the
@@ -1020,7 +1044,8 @@ TEST(StockSounds, CueTableHasEveryCue)
 }
 
 // The two intro movies under the names the game plays, readable pictures
-// and sound.
+// and sound. The game shows them at their own size, so they have the size
+// of its 1024 x 768 window and fill it to the corners.
 TEST(StockMovies, IntroMoviesPlay)
 {
     for (const char* name : { "logo_ostrel_hd_ready.wmv", "vantel_logo.wmv" })
@@ -1039,6 +1064,20 @@ TEST(StockMovies, IntroMoviesPlay)
         }
         EXPECT_GE(frames, 10);
         EXPECT_NE(first, frame) << "the picture changes";
+        const int w = movie.GetWidth(), h = movie.GetHeight();
+        const zDShowServer::Placement p = zDShowServer::ComputePlacement(w, h, 0, 0, 1024, 768, false);
+        EXPECT_EQ(0, p.x);
+        EXPECT_EQ(0, p.y);
+        EXPECT_EQ(1024, p.width);
+        EXPECT_EQ(768, p.height);
+        // the last picture (BGRA, top row first) is drawn up to its four corners
+        ASSERT_EQ(size_t(w) * h * 4, frame.size());
+        for (const auto& c : { std::make_pair(0, 0), std::make_pair(w - 1, 0), std::make_pair(0, h - 1),
+                               std::make_pair(w - 1, h - 1) })
+        {
+            const unsigned char* px = &frame[(size_t(c.second) * w + c.first) * 4];
+            EXPECT_GT(px[0] + px[1] + px[2], 24) << c.first << "," << c.second << " is black";
+        }
         std::vector<float> sound;
         EXPECT_TRUE(movie.DecodeSound(sound, error)) << error;
         EXPECT_FALSE(sound.empty());

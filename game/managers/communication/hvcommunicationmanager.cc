@@ -559,7 +559,7 @@ HvCommunicationManager::ReadMatchText(const zString& path, bool keep)
         z_printf("HvCommunicationManager: '%s': Wrong file type!\n", path.Get());
         if (Gui())
         {
-            Gui()->ShowMessageBox("Wrong file type!", false);
+            Gui()->ShowMessageBox(LocaleText("wrongMatchFileType"), false);
         }
         return zString();
     }

@@ -62,6 +62,9 @@ HvGuiManager::ShowBuildMenu(const Util::Array<Game::HvBuilding::ProductionEntry>
     {
         return;
     }
+    // the info window's production strip shows the same units and would
+    // cover the menu's entries
+    this->HideInfoIcons();
     if (!menu->IsOpen())
     {
         menu->Open();

@@ -60,6 +60,13 @@ HvSessionHost::ShowMessageBox(const zString& localeKey)
     }
 }
 
+zString
+HvSessionHost::LocaleTextArgs(const char* key, std::initializer_list<Locale::Arg> args)
+{
+    return Locale::LocaleServer::HasInstance() ? Locale::LocaleServer::Instance()->GetLocaleTextArgs(key, args)
+                                               : zString(key);
+}
+
 void
 HvSessionHost::ShowMessageText(const zString& text)
 {

@@ -15,8 +15,14 @@
     the GUI manager and the map manager are used when they exist. The game installs its
     own host; tests install fakes.
 */
+#include <initializer_list>
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
+
+namespace Locale
+{
+class Arg;
+}
 
 class HvCommand;
 class HvCargoTable;
@@ -42,6 +48,9 @@ public:
     virtual void ShowMessageBox(const zString& localeKey);
     /// message box with a text as it stands, OK only
     virtual void ShowMessageText(const zString& text);
+    /// the locale text of the key with its arguments, for ShowMessageText;
+    /// the key itself without a locale server
+    static zString LocaleTextArgs(const char* key, std::initializer_list<Locale::Arg> args);
     virtual void ShowComputerThinking(bool show);
     virtual bool IsComputerThinkingShown();
     /// open the next-player window for the player's name

@@ -11,6 +11,7 @@
 #include "engine/tools/zapplauncher.h"
 #include "foundation/core/debug.h"
 #include "foundation/util/guid.h"
+#include "framework/locale/localeserver.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
@@ -566,20 +567,17 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
 {
     int player = client->GetPlayer();
     zString program = this->ResolveProgram(client->GetExternalProgram());
-    zString message;
     if (program.IsEmpty())
     {
         z_printf("Can't start custom ki client %d\n", player);
-        message.Format("The opponent program '%s' is not in the local program folder; it is not started.",
-                       FilePart(client->GetExternalProgram()).Get());
-        this->host->ShowMessageText(message);
+        this->host->ShowMessageText(
+            HvSessionHost::LocaleTextArgs("programNotInFolder{0:s}", { FilePart(client->GetExternalProgram()) }));
         return false;
     }
     if (!Net::HvTcpSlots::HasInstance() || !Net::HvTcpSlots::Instance()->OpenTcpServer(player, this->localAddress))
     {
         z_printf("Can't start custom ki client %d\n", player);
-        message.Format("No server for the opponent program of player %d could be opened.", player);
-        this->host->ShowMessageText(message);
+        this->host->ShowMessageText(HvSessionHost::LocaleTextArgs("programNoServer{0:i}", { player }));
         return false;
     }
     Net::HvTcpSlots* slots = Net::HvTcpSlots::Instance();
@@ -592,8 +590,7 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
     if (!launcher.Launch(0))
     {
         z_printf("Can't start custom ki client %d\n", player);
-        message.Format("The opponent program '%s' could not be started.", FilePart(program).Get());
-        this->host->ShowMessageText(message);
+        this->host->ShowMessageText(HvSessionHost::LocaleTextArgs("programNotStarted{0:s}", { FilePart(program) }));
         return false;
     }
     z_printf("Custom ki client %d started.\n", player);

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------------
 #include <cstring>
 #include "foundation/core/debug.h"
+#include "framework/locale/localeserver.h"
 #include "game/clients/hvgameclient.h"
 #include "game/gamekernel/hvtextfield.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -166,10 +167,10 @@ HvSessionManager::UpdateTurnState()
                 }
                 else if (NowSeconds() - this->handOverStart > this->connectTimeout)
                 {
-                    zString text;
-                    text.Format("The opponent program of player %d did not connect.", this->currentPlayer);
-                    z_printf("HvSessionManager: %s The match is held.\n", text.Get());
-                    this->host->ShowMessageText(text);
+                    z_printf("HvSessionManager: the opponent program of player %d did not connect. The match is held.\n",
+                             this->currentPlayer);
+                    this->host->ShowMessageText(
+                        HvSessionHost::LocaleTextArgs("programNotConnected{0:i}", { this->currentPlayer }));
                     this->handOverStart = -1.0;
                     this->HoldTurnMachine();
                 }
