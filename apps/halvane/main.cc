@@ -11,7 +11,8 @@
 //
 //  The arguments are joined into one command-line text (arguments with
 //  blanks in double quotes) and split again as the game splits its
-//  command line. The exit code is 0, also when the start-up checks fail.
+//  command line. The exit code is 0, also when the start-up checks fail;
+//  it is 1 when the "-map" map cannot be read (its reason is logged).
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
 #include "game/application/hvcmdline.h"
@@ -24,6 +25,7 @@ main(int argc, char** argv)
     Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
     coreServer->Open();
     Ptr<IO::IoServer> ioServer = IO::IoServer::Create();
+    int status = 0;
     {
         const zString raw = HvCmdLine::Join(argc, argv);
         const Util::Array<zString> entries = HvCmdLine::Split(raw.Get());
@@ -40,10 +42,11 @@ main(int argc, char** argv)
             app.Run();
             app.Close();
         }
+        status = app.GetExitStatus();
     }
     Foundation::Factory::Destroy();
     ioServer = 0;
     coreServer->Close();
     coreServer = 0;
-    return 0;
+    return status;
 }
