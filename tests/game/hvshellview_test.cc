@@ -3,8 +3,9 @@
 //  (no stand-ins), driven through its windows under the test's display with
 //  private data, state and runtime folders: the in-game options write the
 //  profile file at once, the in-game menu's restart starts the free-play
-//  map and the campaign chapter again, chapter 10 ends at its round limit
-//  and the won chapter shows its evaluation, then its score screen.
+//  map and the campaign chapter again and refuses saving while a
+//  reinforcement arrives, chapter 10 ends at its round limit and the won
+//  chapter shows its evaluation, then its score screen.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <regex>
@@ -60,7 +61,7 @@ TEST(HvShellView, FreePlayOptionsWriteTheProfileAtOnceAndRestartStartsTheMapAgai
     EXPECT_NE(std::string::npos, text.find("restarted: 'river_duel' in phase 3, a new session\n")) << text;
 }
 
-TEST(HvShellView, ChapterTenRestartsEndsAtItsRoundLimitAndShowsItsEvaluation)
+TEST(HvShellView, ChapterTenRestartsRefusesSavingWhileReinforcedEndsAtItsLimitAndShowsItsEvaluation)
 {
     if (!CanRun())
     {
@@ -70,6 +71,12 @@ TEST(HvShellView, ChapterTenRestartsEndsAtItsRoundLimitAndShowsItsEvaluation)
     EXPECT_NE(std::string::npos, text.find("chapter starts: yes\n")) << text;
     EXPECT_NE(std::string::npos, text.find("playing Chapter10 in phase 4\n")) << text;
     EXPECT_NE(std::string::npos, text.find("restarted: Chapter10 in phase 4, a new session\n")) << text;
+    // saving waits while a reinforcement is being brought in, though the
+    // turn could be ended
+    EXPECT_NE(std::string::npos,
+              text.find("menu while the reinforcement arrives: save disabled, end of turn enabled\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("menu once it has arrived: save enabled, end of turn enabled\n")) << text;
     // the campaign table gives chapter 10 a limit of 12 rounds
     EXPECT_NE(std::string::npos, text.find("player 1 at round 11 of 12 ends the turn\n")) << text;
     EXPECT_NE(std::string::npos, text.find("the match ends: player 1 wins after 12 rounds\n")) << text;

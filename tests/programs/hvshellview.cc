@@ -14,7 +14,8 @@
 //    "RestartMap" is confirmed and the match starts again;
 //  - with "-chapter N": chapter N is started, its briefing closed, the
 //    in-game menu's "RestartMap" confirmed (the chapter starts again);
-//    then player 1 has played one round less than the chapter's limit and
+//    then a reinforcement arrives (the menu refuses saving meanwhile) and
+//    player 1 has played one round less than the chapter's limit and
 //    ends the turn: once the computer has answered, the chapter's limit
 //    ends the match; the winner's message is confirmed, the evaluation
 //    pages are clicked through, and the score screen shows.
@@ -27,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include "engine/kernel/zfileserver2.h"
+#include "framework/ui/canvas.h"
 #include "framework/ui/event.h"
 #include "game/application/hvapp.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
@@ -90,6 +92,12 @@ public:
     {
         UI::HvWindow* w = Gui() ? Gui()->GetSlot(slot) : 0;
         return (w && w->IsOpen()) ? w : 0;
+    }
+    /// whether the in-game menu's "Save" button is enabled
+    static const char* SaveEnabled(UI::Window* menu)
+    {
+        UI::Element* e = menu->GetCanvas() ? menu->GetCanvas()->FindChildElement("Save") : 0;
+        return !e ? "missing" : (e->IsEnabled() ? "enabled" : "disabled");
     }
     /// the "MusicVolume" attribute of the profile's file as it is on disk
     static std::string MusicVolumeOnDisk()
@@ -271,10 +279,52 @@ public:
                 break;
             case 6:
                 if (4 == this->GetGamePhase() && this->Held() && 0 == commands->GetState() &&
-                    1 == Managers::HvSessionManager::Instance()->GetCurrentPlayer())
+                    1 == Managers::HvSessionManager::Instance()->GetCurrentPlayer() && Gui()->IsEndOfTurnEnabled())
                 {
                     printf("restarted: %s in phase %d, %s session\n", campaign->GetCurrentChapterId().Get(),
                            this->GetGamePhase(), SessionId() != this->session ? "a new" : "the same");
+                    // a reinforcement arrives as the chapter's trigger brings it
+                    Util::Array<HvReinforcement> units;
+                    HvReinforcement r;
+                    r.unitType = "A";
+                    r.tile = 0;
+                    r.owner = 1;
+                    units.Append(r);
+                    commands->SetCampaignBusy(true);
+                    commands->PlaceReinforcements(units);
+                    Gui()->ToggleIngameMenu();
+                    this->Next();
+                }
+                break;
+            case 7:
+                if (UI::HvWindow* menu = OpenSlot(HvGuiManager::IngameMenu))
+                {
+                    printf("menu while the reinforcement arrives: save %s, end of turn %s\n", SaveEnabled(menu),
+                           Gui()->IsEndOfTurnEnabled() ? "enabled" : "disabled");
+                    Send(menu, "ContinueGame");
+                    this->Next();
+                }
+                break;
+            case 8:
+                if (!commands->IsBringingReinforcement() && !OpenSlot(HvGuiManager::IngameMenu) &&
+                    Gui()->IsEndOfTurnEnabled() && this->Held())
+                {
+                    Gui()->ToggleIngameMenu();
+                    this->Next();
+                }
+                break;
+            case 9:
+                if (UI::HvWindow* menu = OpenSlot(HvGuiManager::IngameMenu))
+                {
+                    printf("menu once it has arrived: save %s, end of turn %s\n", SaveEnabled(menu),
+                           Gui()->IsEndOfTurnEnabled() ? "enabled" : "disabled");
+                    Send(menu, "ContinueGame");
+                    this->Next();
+                }
+                break;
+            case 10:
+                if (!OpenSlot(HvGuiManager::IngameMenu) && 0 == commands->GetState() && this->Held())
+                {
                     const int limit = campaign->GetMaxRounds(campaign->GetCurrentChapterId());
                     commands->GetPlayerState(1)->SetTurnsCompleted(limit - 1);
                     printf("player 1 at round %d of %d ends the turn\n", limit - 1, limit);
@@ -282,7 +332,7 @@ public:
                     this->Next();
                 }
                 break;
-            case 7:
+            case 11:
                 if (15 == commands->GetState())
                 {
                     printf("the match ends: player %d wins after %d rounds\n", commands->GetMatchPlayer(),
@@ -290,14 +340,14 @@ public:
                     this->Next();
                 }
                 break;
-            case 8:
+            case 12:
                 if (UI::HvWindow* box = OpenSlot(HvGuiManager::MessageBox); box && this->Held())
                 {
                     Send(box, "Ok");
                     this->Next();
                 }
                 break;
-            case 9:
+            case 13:
                 if (UI::HvWindow* b = OpenSlot(HvGuiManager::Briefing); b && Gui()->IsDebriefingShown() && this->Held())
                 {
                     UI::HvBriefing* briefing = static_cast<UI::HvBriefing*>(b);
@@ -308,7 +358,7 @@ public:
                     this->Next();
                 }
                 break;
-            case 10:
+            case 14:
                 // a click on the background per page until the evaluation closes
                 if (UI::HvWindow* b = OpenSlot(HvGuiManager::Briefing); b && Gui()->IsDebriefingShown())
                 {
@@ -323,7 +373,7 @@ public:
                     this->Next();
                 }
                 break;
-            case 11:
+            case 15:
                 if (OpenSlot(HvGuiManager::StatisticsMenu) && this->Held())
                 {
                     printf("score screen open, command state %d\n", commands->GetState());
