@@ -70,6 +70,9 @@ public:
     void SetupStateHandlers() override;
     /// with "-map" there is no "MainScreen": asking for it ends the program
     void DoStateTransition() override;
+    /// the program's exit status: 0, or 1 when the start map was refused
+    int GetExitStatus() const { return this->exitStatus; }
+    void SetExitStatus(int status) { this->exitStatus = status; }
 
     /// the raw command-line text the entries were split from
     void SetCommandLine(const zString& text) { this->commandLine = text; }
@@ -157,6 +160,7 @@ private:
     int gamePhase;
     int nextGamePhase;
     int mainScreenWindow;
+    int exitStatus = 0;
     float musicVolume;
     float effectVolume;
     Ptr<UI::Console> console;

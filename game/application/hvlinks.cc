@@ -412,13 +412,10 @@ HvSessionLink::SetProfileName(const zString& name)
     }
 }
 
-void
+bool
 HvSessionLink::StartMatch()
 {
-    if (Session())
-    {
-        Session()->StartMatch();
-    }
+    return !Session() || Session()->StartMatch();
 }
 
 void

@@ -9,6 +9,7 @@
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
+#include "game/services/hvvfxeffects.h"
 #include "framework/attr/attributes.h"
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
@@ -347,6 +348,7 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         gui->CloseGuiBackground();
     }
+    this->effects.reset(new HvVfxEffects());
     this->mapRenderManager = AttachNew("Managers::HvMapRenderManager");
     this->mapManager = AttachNew("Managers::HvMapManager");
     if (app->GetStartMapName().IsValid())
@@ -368,12 +370,18 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         this->SetSetupMode(NewGame);
     }
+    bool started = true;
     if (HvSessionShellServices::HasInstance())
     {
         HvSessionShellServices* session = HvSessionShellServices::Instance();
         Loader::UserProfile* profile = Loader::UserProfile::GetCurrent();
         session->SetProfileName(profile ? profile->GetName() : zString());
-        session->StartMatch();
+        started = session->StartMatch();
+    }
+    if (!started)
+    {
+        this->LeaveRefusedMatch(prevState);
+        return;
     }
     GameStateHandler::OnStateEnter(prevState);
     if (Managers::TimeManager::HasInstance())
@@ -408,6 +416,8 @@ HvGameStateHandler::OnStateLeave(const zString& nextState)
     }
     StopMusic("gameMusic");
     StopMusic("ambience");
+    // before the effects server closes
+    this->effects.reset();
     GameStateHandler::OnStateLeave(nextState);
     HvApp* app = HvApp::Instance();
     app->CloseTcpServers();
@@ -532,6 +542,52 @@ HvGameStateHandler::SetLevel(const zString& name)
     const zString& level = ids[Util::Rand() % ids.Size()];
     this->SetLevelName(level);
     return level;
+}
+
+//------------------------------------------------------------------------------
+/**
+    A match whose map did not read gets no level: the world stays empty
+    (so that leaving the state undoes only what entering did) and the
+    menus come back, or a start-map run ends with status 1.
+*/
+void
+HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
+{
+    HvApp* app = HvApp::Instance();
+    DropManager(this->mapRenderManager);
+    DropManager(this->mapManager);
+    this->SetSetupMode(EmptyWorld);
+    GameStateHandler::OnStateEnter(prevState);
+    app->SetGamePhase(0);
+    if (app->FindStateHandlerByName("MainScreen"))
+    {
+        z_printf("HvGameStateHandler: the match's map did not read; back to the menus\n");
+        app->SetMainScreenWindow(4 == app->GetNextGamePhase() ? 4 : 8);
+        this->refusedNextState = "MainScreen";
+    }
+    else
+    {
+        z_printf("HvGameStateHandler: the start map '%s' did not read; the program ends\n",
+                 app->GetStartMapName().Get());
+        app->SetExitStatus(1);
+        this->refusedNextState = "Exit";
+    }
+}
+
+/**
+    The state entered for a refused match is left at its first frame (a
+    state requested while entering would be forgotten).
+*/
+zString
+HvGameStateHandler::OnFrame()
+{
+    if (this->refusedNextState.IsValid())
+    {
+        const zString next = this->refusedNextState;
+        this->refusedNextState.Clear();
+        return next;
+    }
+    return GameStateHandler::OnFrame();
 }
 
 //------------------------------------------------------------------------------

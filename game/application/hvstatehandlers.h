@@ -13,7 +13,8 @@
     application names, and starts the menu music.
 
     @class Application::HvGameStateHandler
-    The match: entering creates the map render and map managers, starts
+    The match: entering creates the map render and map managers and the
+    live map's effect service (HvVfxEffects), starts
     the command line's start map as a hot-seat match, sets the match up
     through the session manager, builds the world and opens the match's
     opening window; leaving tears all of it down again.
@@ -23,12 +24,15 @@
     server. The default drives the application's servers; tests put a
     recording one in its place.
 */
+#include <memory>
 #include "framework/application/gamestatehandler.h"
 
 namespace Game
 {
 class Manager;
 }
+
+class HvVfxEffects;
 
 namespace Application
 {
@@ -102,6 +106,8 @@ public:
     HvGameStateHandler();
     void OnStateEnter(const zString& prevState) override;
     void OnStateLeave(const zString& nextState) override;
+    /// the state after a refused match, else the game's frame
+    zString OnFrame() override;
     /// creates the log and input managers
     void OnLoadBefore() override;
     void OnLoadAfter() override;
@@ -112,6 +118,8 @@ public:
     zString SetLevel(const zString& name);
     /// the command line's start map as a hot-seat match of two local players
     void StartEditorMap();
+    /// the session refused the match: no level; back to the menus, or exit status 1
+    void LeaveRefusedMatch(const zString& prevState);
 
     Game::Manager* GetMapManager() const { return this->mapManager.get_unsafe(); }
     Game::Manager* GetMapRenderManager() const { return this->mapRenderManager.get_unsafe(); }
@@ -124,6 +132,10 @@ private:
     Ptr<Game::Manager> inputManager;
     Ptr<Game::Manager> mapManager;
     Ptr<Game::Manager> mapRenderManager;
+    /// the effects the map entities and the command manager start
+    std::unique_ptr<HvVfxEffects> effects;
+    /// where a refused match goes at the next frame; empty otherwise
+    zString refusedNextState;
 };
 } // namespace Application
 FoundationRegisterClass(Application::HvVideoStateHandler);

@@ -2,6 +2,8 @@
 //  hvmap.cc
 //------------------------------------------------------------------------------
 #include "game/gamekernel/hvmap.h"
+#include <cstdarg>
+#include <cstdio>
 #include "engine/util/zstream.h"
 #include "game/gamekernel/hvtextfield.h"
 #include "game/gamekernel/hvxmltext.h"
@@ -77,19 +79,26 @@ HvMap::~HvMap()
 namespace
 {
 /// one type table: three header rows (text only), then at least one
-/// parsed data row
+/// parsed data row; a failure's reason goes to error
 template<class ROW> int
 ReadTypeTable(zStream& stream, const char* root, const char* table,
-              Util::Array<ROW>& headers, Util::Array<ROW>& rows, int sectionCode)
+              Util::Array<ROW>& headers, Util::Array<ROW>& rows, int sectionCode, zString& error)
 {
     headers.Clear();
     rows.Clear();
     stream.SetToNode(root);
-    if (!stream.HasNode("Data_Tables") || !stream.HasNode(zString("Data_Tables/") + zString(table)))
+    if (!stream.HasNode("Data_Tables"))
     {
+        error = "'Data_Tables' attribute not found in map!";
+        return HvMap::MissingTable;
+    }
+    if (!stream.HasNode(zString("Data_Tables/") + zString(table)))
+    {
+        error.Format("'%s' attribute not found in map!", table);
         return HvMap::MissingTable;
     }
     stream.SetToNode(zString("Data_Tables/") + zString(table));
+    error.Format("'%s' holds fewer than four rows!", table);
     if (!stream.SetToFirstChild("Row"))
     {
         return -1;
@@ -98,6 +107,7 @@ ReadTypeTable(zStream& stream, const char* root, const char* table,
     {
         if (!stream.HasAttr("Value"))
         {
+            error.Format("row %d of '%s' has no 'Value'!", i + 1, table);
             return HvMap::MissingTable;
         }
         ROW header;
@@ -112,17 +122,21 @@ ReadTypeTable(zStream& stream, const char* root, const char* table,
     {
         if (!stream.HasAttr("Value"))
         {
+            error.Format("row %d of '%s' has no 'Value'!", headers.Size() + rows.Size() + 1, table);
             return HvMap::MissingTable;
         }
         ROW row;
         int code = row.Parse(stream.GetString("Value"));
         if (0 != code)
         {
+            error.Format("row %d of '%s' does not read (code 0x%x)!", headers.Size() + rows.Size() + 1, table,
+                         code | sectionCode);
             return code | sectionCode;
         }
         rows.Append(row);
     }
     while (stream.SetToNextChild(""));
+    error.Clear();
     return 0;
 }
 
@@ -168,6 +182,7 @@ const int NumMapAttrs = sizeof(MapAttrs) / sizeof(MapAttrs[0]);
 int
 HvMap::Read(const zString& text, bool inSession)
 {
+    this->readError.Clear();
     zStream stream;
     stream.SetFatalErrors(false);
     int code = this->ReadElement(stream, text, inSession);
@@ -175,6 +190,21 @@ HvMap::Read(const zString& text, bool inSession)
     {
         stream.Close();
     }
+    if (0 != code && this->readError.IsEmpty())
+    {
+        this->readError.Format("the map does not read (code 0x%x)!", code);
+    }
+    return code;
+}
+
+//------------------------------------------------------------------------------
+int
+HvMap::Fail(int code, const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    this->readError.FormatWithArgs(fmt, args);
+    va_end(args);
     return code;
 }
 
@@ -184,27 +214,30 @@ HvMap::ReadElement(zStream& stream, const zString& text, bool inSession)
 {
     if (!stream.OpenString(text))
     {
-        return NotAMap;
+        return this->Fail(NotAMap, "the map is no XML document!");
     }
     const char* root = inSession ? "/Session/MapProtocol" : "/MapProtocol";
     if (!stream.HasNode(root))
     {
-        return NotAMap;
+        return this->Fail(NotAMap, "'MapProtocol' element not found in map!");
     }
     stream.SetToNode(root);
     if (!stream.HasAttr("version"))
     {
-        return MissingVersion;
+        return this->Fail(MissingVersion, "'version' attribute not found in map!");
     }
     HvXml::ScanHex(stream.GetString("version"), this->version);
 
     int code = this->ReadPlayers(stream);
     if (0 != code) return code;
-    code = ReadTypeTable(stream, root, "TableTerrain", this->terrainHeaderRows, this->terrainTypes, 0x700000);
+    code = ReadTypeTable(stream, root, "TableTerrain", this->terrainHeaderRows, this->terrainTypes, 0x700000,
+                         this->readError);
     if (0 != code) return code;
-    code = ReadTypeTable(stream, root, "TableBuildings", this->buildingHeaderRows, this->buildingTypes, 0x800000);
+    code = ReadTypeTable(stream, root, "TableBuildings", this->buildingHeaderRows, this->buildingTypes, 0x800000,
+                         this->readError);
     if (0 != code) return code;
-    code = ReadTypeTable(stream, root, "TableUnit", this->unitHeaderRows, this->unitTypes, 0x900000);
+    code = ReadTypeTable(stream, root, "TableUnit", this->unitHeaderRows, this->unitTypes, 0x900000,
+                         this->readError);
     if (0 != code) return code;
 
     stream.SetToNode(root);
@@ -222,7 +255,7 @@ HvMap::ReadPlayers(zStream& stream)
     this->players.Clear();
     if (!stream.HasNode("List_of_players"))
     {
-        return MissingPlayers;
+        return this->Fail(MissingPlayers, "'List_of_players' attribute not found in map!");
     }
     stream.SetToNode("List_of_players");
     if (!stream.SetToFirstChild("Player"))
@@ -233,13 +266,15 @@ HvMap::ReadPlayers(zStream& stream)
     {
         if (!stream.HasAttr("data"))
         {
-            return MissingPlayers;
+            return this->Fail(MissingPlayers, "'data' attribute not found in entry %d of 'List_of_players'!",
+                              this->players.Size() + 1);
         }
         HvMapPlayer entry;
-        int code = entry.Parse(stream.GetString("data"));
+        const zString data = stream.GetString("data");
+        int code = entry.Parse(data);
         if (0 != code)
         {
-            return code | 0x600000;
+            return this->Fail(code | 0x600000, "'Player' entry '%s' does not read!", data.Get());
         }
         this->players.Append(entry);
     }
@@ -253,14 +288,14 @@ HvMap::ReadMapElement(zStream& stream)
 {
     if (!stream.HasNode("Map"))
     {
-        return MissingMapElement;
+        return this->Fail(MissingMapElement, "'Map' attribute not found in map!");
     }
     stream.SetToNode("Map");
     for (int i = 0; i < NumMapAttrs; i++)
     {
         if (!stream.HasAttr(MapAttrs[i]))
         {
-            return MissingMapElement;
+            return this->Fail(MissingMapElement, "'%s' attribute not found in map!", MapAttrs[i]);
         }
     }
     this->mapDescription = stream.GetString("MapDescription");
@@ -269,17 +304,17 @@ HvMap::ReadMapElement(zStream& stream)
     Util::Array<zString> size = this->mapSize.Tokenize(" ");
     if (2 != size.Size())
     {
-        return 0x500000;
+        return this->Fail(0x500000, "'MapSize' '%s' is not two numbers!", this->mapSize.Get());
     }
     this->width = HvText::ReadDecimal(size[0].Get());
     if (this->width < 0 || this->width > 32)
     {
-        return 0x700000;
+        return this->Fail(0x700000, "'MapSize' width %d is outside 0 to 32!", this->width);
     }
     this->height = HvText::ReadDecimal(size[1].Get());
     if (this->height < 0 || this->height > 32)
     {
-        return 0x700000;
+        return this->Fail(0x700000, "'MapSize' height %d is outside 0 to 32!", this->height);
     }
     this->defaultTerrain = stream.GetString("DefaultTerrain");
     this->hasHQ1 = stream.GetString("HasHQ1");

@@ -59,6 +59,8 @@ public:
 
     /// read one MapProtocol element: the root, or the child of "Session"
     int Read(const zString& text, bool inSession);
+    /// why the last Read failed ("'version' attribute not found in map!"); empty after a good one
+    const zString& GetReadError() const { return this->readError; }
     /// the MapProtocol element text
     zString Write() const;
 
@@ -95,7 +97,12 @@ public:
     zString basis;
 
 private:
+    /// the code, with its reason kept in readError
+    int Fail(int code, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
     int ReadElement(zStream& stream, const zString& text, bool inSession);
     int ReadPlayers(zStream& stream);
     int ReadMapElement(zStream& stream);
+
+    zString readError;
 };

@@ -31,8 +31,9 @@ class HvSessionShellServices : public HvServiceSlot<HvSessionShellServices>
 public:
     /// the profile whose folder the match belongs to
     virtual void SetProfileName(const zString& name) = 0;
-    /// sets up the match prepared by the last Start...Match call
-    virtual void StartMatch() = 0;
+    /// sets up the match prepared by the last Start...Match call; false
+    /// when it is refused (its map did not read)
+    virtual bool StartMatch() = 0;
     /// a hot-seat match of two local players on the map file and level
     virtual void StartEditorMatch(const zString& mapPath, const zString& levelName) = 0;
     /// deletes the player clients

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include "platform/window/window.h"
@@ -207,4 +208,44 @@ TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
     // the text stays in its corner: the left half of that strip has none
     EXPECT_EQ(0, YellowPixels(window, 0, 0, 400, 24));
     EXPECT_EQ(0, run.Close(window)) << run.Output();
+}
+
+// A "-map" map that does not read ends the program with status 1 and its
+// reason in the log, and no level is built for it.
+TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    const std::string good = ReadWholeFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/cust_maps/river_duel.xml");
+    ASSERT_NE(std::string::npos, good.find("<MapProtocol version=\"01\">"));
+    struct Case
+    {
+        const char* tag;
+        std::string map;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "noversion", std::regex_replace(good, std::regex("<MapProtocol version=\"01\">"), "<MapProtocol>"),
+          "'version' attribute not found in map!" },
+        { "nomap", std::regex_replace(good, std::regex("<Map [^>]*/>"), ""), "'Map' attribute not found in map!" },
+    };
+    for (const Case& c : cases)
+    {
+        ProgramRun run(c.tag);
+        // the editor's own map folder takes the place of the stock one
+        const fs::path folder = run.root / "data/Halvane/Editor/export/cust_maps";
+        fs::create_directories(folder);
+        std::ofstream(folder / "broken.xml") << c.map;
+        ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'broken'" }));
+        const bool ended = run.WaitForEnd(180.0);
+        const std::string out = run.Output();
+        ASSERT_TRUE(ended) << c.tag << ": " << out;
+        EXPECT_EQ(1, run.ExitStatus()) << c.tag << ": " << out;
+        EXPECT_NE(std::string::npos, out.find(std::string("broken.xml': ") + c.reason)) << c.tag << ": " << out;
+        EXPECT_NE(std::string::npos, out.find("the start map 'broken' did not read; the program ends")) << out;
+        // no match was played on it, so none was kept
+        EXPECT_FALSE(fs::exists(run.root / "data/Halvane/profiles/editor/continue.hvs")) << c.tag;
+    }
 }

@@ -90,7 +90,11 @@ public:
     void ResumeTurnMachine() override { Add("resume"); }
     // what the application asks
     void SetProfileName(const zString& n) override { Add(std::string("profile(") + n.Get() + ")"); }
-    void StartMatch() override { Add("start"); }
+    bool StartMatch() override
+    {
+        Add("start");
+        return true;
+    }
     void StartEditorMatch(const zString& p, const zString& level) override
     {
         Add(std::string("editor(") + p.Get() + "," + level.Get() + ")");

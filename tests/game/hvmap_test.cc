@@ -158,6 +158,44 @@ TEST(HvMap, ReadErrorCodes)
     EXPECT_EQ((unsigned)HvMap::MissingMapElement, (unsigned)map.Read(Z(noMap), false));
 }
 
+TEST(HvMap, ReadErrorsNameTheirReason)
+{
+    const std::string good = MapText().Get();
+    auto without = [&](const std::string& part) {
+        std::string t = good;
+        return t.erase(t.find(part), part.size());
+    };
+    MapText badUnit;
+    badUnit.units += "<Row Value=\"a\"/>";
+    MapText wide;
+    wide.mapSize = "40 2";
+    const struct
+    {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        { "no xml", "the map is no XML document!" },
+        { "<Session/>", "'MapProtocol' element not found in map!" },
+        { without(" version=\"01\""), "'version' attribute not found in map!" },
+        { "<MapProtocol version=\"01\"/>", "'List_of_players' attribute not found in map!" },
+        { "<MapProtocol version=\"01\"><List_of_players/></MapProtocol>", "'Data_Tables' attribute not found in map!" },
+        { without("<TableUnit>" + MapText().units + "</TableUnit>"), "'TableUnit' attribute not found in map!" },
+        { badUnit.Get(), "row 5 of 'TableUnit' does not read (code 0x9b0000)!" },
+        { good.substr(0, good.find("<Map ")) + "</MapProtocol>", "'Map' attribute not found in map!" },
+        { without(" Basis=\"0*A\""), "'Basis' attribute not found in map!" },
+        { wide.Get(), "'MapSize' width 40 is outside 0 to 32!" },
+    };
+    HvMap map;
+    for (const auto& c : cases)
+    {
+        EXPECT_NE(0, map.Read(Z(c.text), false)) << c.text;
+        EXPECT_EQ(std::string(c.reason), Str(map.GetReadError())) << c.text;
+    }
+    // a good read after a bad one leaves no reason behind
+    ASSERT_EQ(0, map.Read(Z(good), false));
+    EXPECT_TRUE(map.GetReadError().IsEmpty());
+}
+
 TEST(HvMap, StopKeepsEarlierSections)
 {
     MapText t;

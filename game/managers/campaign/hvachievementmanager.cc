@@ -387,4 +387,40 @@ HvAchievementManager::GetRunningMapName(bool campaign) const
     }
     return HvFreeplayManager::HasInstance() ? HvFreeplayManager::Instance()->GetCurrentMap() : zString();
 }
+
+void
+HvAchievementManager::RestartChapter()
+{
+    if (Campaign() && !Campaign()->RestartChapter())
+    {
+        z_printf("HvAchievementManager: the chapter '%s' does not restart\n", CurrentChapterId().Get());
+    }
+}
+
+void
+HvAchievementManager::RestartFreeplayMap()
+{
+    if (!HvFreeplayManager::HasInstance())
+    {
+        return;
+    }
+    HvFreeplayManager* freeplay = HvFreeplayManager::Instance();
+    const zString map = freeplay->GetCurrentMap();
+    if (!freeplay->StartMap(map, false, false))
+    {
+        z_printf("HvAchievementManager: the map '%s' does not restart\n", map.Get());
+    }
+}
+
+zString
+HvAchievementManager::GetCurrentChapter() const
+{
+    return CurrentChapterId();
+}
+
+int
+HvAchievementManager::GetChapterRoundLimit(const zString& chapter) const
+{
+    return Campaign() ? Campaign()->GetMaxRounds(chapter) : 0;
+}
 } // namespace Managers

@@ -15,7 +15,8 @@
 
     It also answers what the map entities ask of the shell (HvShellServices):
     the statistics record, the session manager's turn number and building
-    table, the current profile and the running chapter or map.
+    table, the current profile, the running chapter or map with its round
+    limit, and restarting the chapter or the free-play map.
 
     @class HvMapStatistics
     The match counters and the scores computed from them.
@@ -119,6 +120,14 @@ public:
     zString GetCurrentProfileName() const override;
     zString GetChapterDialogueMusic() const override;
     zString GetRunningMapName(bool campaign) const override;
+    /// the campaign manager's RestartChapter
+    void RestartChapter() override;
+    /// the free-play manager starts its current map again
+    void RestartFreeplayMap() override;
+    /// the campaign manager's currentChapterId
+    zString GetCurrentChapter() const override;
+    /// the campaign table's MaxRounds of that chapter; 0 for none
+    int GetChapterRoundLimit(const zString& chapter) const override;
     /// a won campaign chapter: scored and evaluated as EvaluateMatch does
     void TakeChapterResult(int winner) override { this->EvaluateMatch(winner); }
 

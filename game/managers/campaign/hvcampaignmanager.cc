@@ -341,6 +341,11 @@ HvCampaignManager::PrepareChapterMatch(int index)
     const zString level = host->SetLevel(index < 2 ? zString("weather1") : zString());
     const zString ruleSetFolder = zString(SetFolder) + set + "/";
     host->StartCampaignMatch(copy, chapter.NamePlayerOne, chapter.NamePlayerTwo, ruleSetFolder, level);
+    if (!host->IsMatchMapLoaded())
+    {
+        z_printf("Chapter %d does not start: its map '%s' does not read\n", index + 1, copy.Get());
+        return false;
+    }
     host->EnterGameState(true, zString(), zString());
     return true;
 }

@@ -490,6 +490,7 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
                 const zString level = host->SetLevel(zString());
                 host->StartFreeplayMatch(this->player1Setup, this->player2Setup, path, this->ruleSetFolder,
                                          sessionType, level);
+                started = host->IsMatchMapLoaded();
             }
         }
     }

@@ -133,6 +133,12 @@ HvMetaHost::StartFreeplayMatch(const HvClientSetup& first, const HvClientSetup& 
     }
 }
 
+bool
+HvMetaHost::IsMatchMapLoaded()
+{
+    return !Session() || Session()->IsMapLoaded();
+}
+
 void
 HvMetaHost::ClearSetupsAndTurns()
 {

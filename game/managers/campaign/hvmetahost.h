@@ -43,6 +43,8 @@ public:
     virtual void StartFreeplayMatch(const HvClientSetup& first, const HvClientSetup& second, const zString& mapPath,
                                     const zString& ruleSetFolder, const zString& sessionType,
                                     const zString& levelName);
+    /// false when the last Start...Match left no map (it did not read)
+    virtual bool IsMatchMapLoaded();
     virtual void ClearSetupsAndTurns();
     virtual void LoadRuleSet(const zString& folder);
     /// hands a match file to the session manager; false when it cannot be read

@@ -1869,6 +1869,15 @@ HvCommandManager::CanStrikeBack(Game::HvUnit* defender, int attackerTile)
     return this->combat.CanStrikeBack(defender, attackerTile);
 }
 
+void
+HvCommandManager::ClearSelectedUnitMoving()
+{
+    if (this->selectedEntity)
+    {
+        this->selectedEntity->SetMoving(false);
+    }
+}
+
 Game::HvUnit*
 HvCommandManager::GetSelectedUnit()
 {

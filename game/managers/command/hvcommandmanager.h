@@ -260,6 +260,10 @@ public:
     bool IsExecutingMove() const override { return 6 == this->state && 0 != this->selectedEntity; }
     Game::HvUnit* GetNextReadyUnit() override { return this->NextReadyUnit(); }
     bool IsCampaignMessageShown() const override { return this->campaignBusy; }
+    /// from the campaign's block of input until the camera has visited the new units
+    bool IsBringingReinforcement() const override { return this->campaignBusy || this->cameraPathActive; }
+    /// the selected unit is no longer marked as moving
+    void ClearSelectedUnitMoving() override;
     HvPlayerState* GetPlayerState(int player) override;
     void SetUnitDestroying(bool on) override { this->unitDestroying = on; }
     void LoadOrUnloadSelected(bool unload) override { this->LoadOrUnload(unload); }
@@ -281,6 +285,8 @@ public:
 
     // --- read by tests and windows
     int GetState() const { return this->state; }
+    /// the loser while a match's end waits (state 14), then the winner
+    int GetMatchPlayer() const { return this->matchPlayer; }
     void SetState(int s) { this->state = s; }
     Game::HvEntity* GetSelectedEntity() const { return this->selectedEntity; }
     Game::HvUnit* GetInspectedUnit() const { return this->inspectedUnit; }

@@ -620,6 +620,11 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path)
         return MapFileNotReadable;
     }
     const int code = map.Read(text, false);
-    return (0 == code) ? 0 : (code | MapNotRead);
+    if (0 != code)
+    {
+        z_printf("HvCommunicationManager: map '%s': %s\n", path.Get(), map.GetReadError().Get());
+        return code | MapNotRead;
+    }
+    return 0;
 }
 } // namespace Managers

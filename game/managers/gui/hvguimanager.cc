@@ -101,6 +101,7 @@ HvGuiManager::HvGuiManager() :
     nextPlayerShown(false),
     saveQuestionOpen(false),
     dialoguePause(false),
+    debriefingShown(false),
     dialoguePauseCountdown(-1),
     minimapWasIn(true),
     infoWindowWasIn(true),
@@ -362,6 +363,7 @@ HvGuiManager::Reset()
     this->waitRemoteShown = false;
     this->nextPlayerShown = false;
     this->saveQuestionOpen = false;
+    this->debriefingShown = false;
     this->showHealthBars = true;
     this->lastSelectedUnit = 0;
 

@@ -142,6 +142,10 @@ public:
     void CreateMissionStatement();
     void ShowMissionStatement(const zString& text);
     void ShowChapterEvaluation(bool won);
+    /// a campaign match's end: the chapter evaluation in the briefing
+    /// window; the debriefing flag stays set until the briefing closes
+    void ShowDebriefing(bool won) override;
+    bool IsDebriefingShown() const override { return this->debriefingShown; }
     bool AreDialogueOverlaysIdle() const;
     void ResetAttackOverlays();
     void ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender);
@@ -218,6 +222,7 @@ public:
     bool nextPlayerShown;
     bool saveQuestionOpen;
     bool dialoguePause;
+    bool debriefingShown;
     int dialoguePauseCountdown;
     bool minimapWasIn;
     bool infoWindowWasIn;

@@ -264,6 +264,7 @@ HvGuiManager::CloseBriefing()
         this->slots[Briefing]->RequestClose();
     }
     this->dialoguePause = false;
+    this->debriefingShown = false;
     this->slots[Briefing] = 0;
     if (HvAppServices::HasInstance())
     {
@@ -313,6 +314,17 @@ HvGuiManager::ShowChapterEvaluation(bool won)
     {
         face->ShowEvaluation(won);
     }
+}
+
+/**
+    Without a briefing window that opens nothing waits for its close.
+*/
+void
+HvGuiManager::ShowDebriefing(bool won)
+{
+    this->ShowChapterEvaluation(won);
+    const UI::HvWindow* briefing = this->slots[Briefing].get_unsafe();
+    this->debriefingShown = briefing && briefing->IsOpen();
 }
 
 bool

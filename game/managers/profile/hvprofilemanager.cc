@@ -581,6 +581,26 @@ HvProfileManager::OnSave()
     profile->WriteProgress();
 }
 
+/**
+    Closing writes "profile.xml"; the profile opens again at once, so a
+    setting confirmed in the options survives a program that never closes.
+*/
+void
+HvProfileManager::WriteProfileValues()
+{
+    Game::HvUserProfile* profile = this->GetCurrentProfile();
+    if (0 == profile || !profile->IsOpen())
+    {
+        return;
+    }
+    profile->WriteProgress();
+    profile->Close();
+    if (!profile->Open())
+    {
+        z_printf("HvProfileManager: the profile '%s' does not open again\n", profile->GetName().Get());
+    }
+}
+
 void
 HvProfileManager::CloseAllProfiles()
 {

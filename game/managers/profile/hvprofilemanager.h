@@ -52,6 +52,8 @@ public:
     bool CreateSessionDatabase(const zString& fileName) override;
     /// the current profile's progress; without one the player is asked to choose one
     void OnSave() override;
+    /// the current profile's progress and volumes, written to its file at once
+    void WriteProfileValues() override;
     void CloseAllProfiles() override;
 
     int GetCurrentProfileIndex() const { return this->currentProfileIndex; }

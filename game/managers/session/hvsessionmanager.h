@@ -114,6 +114,8 @@ public:
     void AddTurn(int number);
     /// the map "path.xml"; false (with "errorLoadingMap") when it does not read
     bool LoadMap(const zString& mapPath);
+    /// the last set-up's map was read; false after one that did not read
+    bool IsMapLoaded() const { return this->mapLoaded; }
     /// the rule-set folder's damage table and customised type figures
     void LoadRuleSet(const zString& folder);
     /// occupation points of the building type of that letter, or -1
