@@ -78,7 +78,11 @@ HvSessionManager::HvSessionManager() :
     externalClientCount(0),
     mapLoaded(false),
     connectTimeout(60.0),
-    handOverStart(-1.0)
+    handOverStart(-1.0),
+    moveTimeout(300.0),
+    moveStart(-1.0),
+    handedOverLength(0),
+    answerReader(HvAnswerReader::Create())
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -89,6 +93,7 @@ HvSessionManager::HvSessionManager() :
 HvSessionManager::~HvSessionManager()
 {
     z_assert(Singleton);
+    this->answerReader->Cancel();
     this->DeleteClients();
     delete this->ownHost;
     Singleton = 0;
@@ -127,6 +132,8 @@ HvSessionManager::Reset()
     this->localCommands.Clear();
     this->externalClientCount = 0;
     this->handOverStart = -1.0;
+    this->moveStart = -1.0;
+    this->answerReader->Cancel();
     this->replyRefused = false;
 }
 
