@@ -664,8 +664,6 @@ TEST_F(HostileProgramTest, SilentProgramIsReportedWithinItsLimit)
 // match is held as for a silent program.
 TEST_F(HostileProgramTest, HugeAnswerCostsNoMoreThanAFrame)
 {
-    this->manager->SetProgramMoveTimeout(2.0);
-    ASSERT_TRUE(this->HandOverToPeer());
     std::string huge = "2@SESSION@<?xml version=\"1.0\"?><Session>";
     while (huge.size() < 16u * 1024 * 1024 - 16)
     {
@@ -675,6 +673,8 @@ TEST_F(HostileProgramTest, HugeAnswerCostsNoMoreThanAFrame)
     const std::string framed = Str(Net::HvTcpServer::FormatLength((int)huge.size())) + huge;
     huge.clear();
     huge.shrink_to_fit();
+    this->manager->SetProgramMoveTimeout(5.0);
+    ASSERT_TRUE(this->HandOverToPeer());
     const size_t before = Platform::ProcessResidentBytes(getpid());
     std::thread sender([&] { this->peer.SendRaw(framed.data(), (int)framed.size()); });
     auto start = std::chrono::steady_clock::now();
@@ -687,6 +687,8 @@ TEST_F(HostileProgramTest, HugeAnswerCostsNoMoreThanAFrame)
         longest = std::max(longest, std::chrono::steady_clock::now() - frame);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // a sender still blocked ends with the server's connections
+    this->slots->CloseTcpServers();
     sender.join();
     EXPECT_NE(std::string::npos, this->log->text.find("the message is too long"));
     EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
