@@ -70,13 +70,46 @@ zInputServer* Self(void* o) { return (zInputServer*)o; }
 void n_startlogging(void* o, zCmd*) { Self(o)->StartLogging(); }
 void n_stoplogging(void* o, zCmd*) { Self(o)->StopLogging(); }
 void n_islogging(void* o, zCmd* cmd) { cmd->Out()->SetB(Self(o)->IsLogging()); }
-void n_beginmap(void* o, zCmd*) { Self(o)->BeginMap(); }
-void n_endmap(void* o, zCmd*) { Self(o)->EndMap(); }
+// a script's batch out of order is refused, not asserted
+void
+n_beginmap(void* o, zCmd* cmd)
+{
+    if (Self(o)->IsInMapBatch())
+    {
+        cmd->Fail("a map batch is open already");
+        return;
+    }
+    Self(o)->BeginMap();
+}
+void
+n_endmap(void* o, zCmd* cmd)
+{
+    if (!Self(o)->IsInMapBatch())
+    {
+        cmd->Fail("no map batch is open");
+        return;
+    }
+    Self(o)->EndMap();
+}
 void
 n_map(void* o, zCmd* cmd)
 {
     const char* ie = cmd->In()->GetS();
     const char* is = cmd->In()->GetS();
+    if (!Self(o)->IsInMapBatch() || (strlen(ie ? ie : "") + strlen(is ? is : "") >= 511))
+    {
+        cmd->Fail(Self(o)->IsInMapBatch() ? "mapping too long" : "no map batch is open");
+        cmd->Out()->SetB(false);
+        return;
+    }
+    // a "script:" mapping runs its text in the master interpreter later, so
+    // data and remote peers, which have no host rights, cannot make one
+    if (cmd->IsRestricted() && is && (0 == strncmp(is, "script:", 7)))
+    {
+        cmd->Fail("script mappings cannot come from object scripts or remote peers");
+        cmd->Out()->SetB(false);
+        return;
+    }
     cmd->Out()->SetB(Self(o)->Map(ie ? ie : "", is ? is : ""));
 }
 void n_getslider(void* o, zCmd* cmd) { const char* s = cmd->In()->GetS(); cmd->Out()->SetF(Self(o)->GetSlider(s ? s : "")); }

@@ -150,6 +150,8 @@ public:
     void GetMousePos(float& x, float& y) const;
 
     void BeginMap();
+    /// whether a map batch (BeginMap) is open
+    bool IsInMapBatch() const { return this->inBeginMap; }
     /// maps an event text to a state name or "script:<command>"; false when the event names nothing
     bool Map(const char* ieStr, const char* isStr);
     /// deletes the mappings that the batch did not declare again

@@ -35,7 +35,11 @@ public:
     void Fail(const char* text) { this->errorText = text; this->failed = true; }
     bool HasFailed() const { return this->failed; }
     const char* GetError() const { return this->errorText.Get(); }
-    void ClearError() { this->failed = false; this->errorText.Clear(); }
+    void ClearError() { this->failed = false; this->errorText.Clear(); this->restricted = false; }
+    /// marks an invocation that data (an object script) or a remote peer
+    /// made: it may hand no script text on to be run with the host's rights
+    void SetRestricted() { this->restricted = true; }
+    bool IsRestricted() const { return this->restricted; }
 
 private:
     friend class zCmdProto;
@@ -44,6 +48,7 @@ private:
     int outArgIndex;
     int inArgIndex;
     bool failed = false;
+    bool restricted = false;
     zString errorText;
     zArg args[MaxArgs];
 };

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zclasspackage.h"
+#include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/ztimeserver.h"
 #include "foundation/core/coreserver.h"
@@ -452,6 +453,19 @@ zKernelServer::IsSystemObject(const zRoot* obj) const
         }
     }
     return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+zKernelServer::ChangesObject(zRoot* obj, zCmdProto* proto) const
+{
+    const char* name = proto->GetName();
+    if ((0 == strcmp(name, "setname")) || (0 == strcmp(name, "sort")))
+    {
+        return true;
+    }
+    zClass* envClass = this->FindClass("zenv");
+    return envClass && obj->IsA(envClass) && (0 == proto->GetNumOutArgs());
 }
 
 //------------------------------------------------------------------------------

@@ -61,6 +61,10 @@ public:
     bool ResolvePath(const char* path, zString& absPath) const;
     /// the root, "/sys" and everything below it, by identity, not by name
     bool IsSystemObject(const zRoot* obj) const;
+    /// whether a command renames, reorders or sets an object: the tree's
+    /// own commands and the value setters of environment objects (assigns
+    /// and variables)
+    bool ChangesObject(zRoot* obj, zCmdProto* proto) const;
     /// number of ancestors of an object
     static int GetDepth(const zRoot* obj);
     /// loads an object script through the persist server

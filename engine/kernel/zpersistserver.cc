@@ -324,8 +324,11 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     bool failOnError = loader->GetFailOnError();
     loader->SetFailOnError(false);
     ks->PushCwd(obj);
+    zRef<zRoot> outerScope(this->loadScope.get_unsafe());
+    this->loadScope = obj;
     zString result;
     bool ok = loader->RunObjectScript(fileName, result);
+    this->loadScope = outerScope.get_unsafe();
     ks->PopCwd();
     loader->SetFailOnError(failOnError);
     if (!ok)
@@ -377,3 +380,60 @@ zpersistserver_cmds(zClass* cl)
 } // namespace
 
 zImplementClass("zpersistserver", zPersistServer, "zroot", zpersistserver_cmds)
+
+//------------------------------------------------------------------------------
+namespace
+{
+bool
+Inside(const zRoot* obj, const zRoot* scope)
+{
+    for (const zRoot* r = obj; r; r = r->GetParent())
+    {
+        if (r == scope)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::MayCreate(const char* path, zString& absPath) const
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    if (!ks->ResolvePath(path, absPath))
+    {
+        return false;
+    }
+    const zRoot* scope = this->loadScope.get_unsafe();
+    if (0 == scope)
+    {
+        return true;
+    }
+    int missing = 0;
+    const zRoot* parent = ks->LookupExisting(absPath.Get(), missing);
+    return parent && Inside(parent, scope);
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::MayDelete(const zRoot* obj) const
+{
+    const zRoot* scope = this->loadScope.get_unsafe();
+    return (0 == scope) || ((obj != scope) && Inside(obj, scope));
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::MayRun(zRoot* obj, zCmdProto* proto) const
+{
+    const zRoot* scope = this->loadScope.get_unsafe();
+    if ((0 == scope) || Inside(obj, scope))
+    {
+        return true;
+    }
+    zKernelServer* ks = zKernelServer::Instance();
+    return !(ks->IsSystemObject(obj) && ks->ChangesObject(obj, proto));
+}

@@ -11,9 +11,11 @@
 */
 #include <cstdint>
 #include "engine/kernel/zautoref.h"
+#include "engine/kernel/zref.h"
 #include "engine/kernel/zroot.h"
 #include "foundation/util/array.h"
 
+class zCmdProto;
 class zFile;
 class zScriptServer;
 
@@ -57,6 +59,19 @@ public:
     */
     zRoot* LoadObject(const char* fileName, const char* objName);
 
+    // An object script is data: while one is loaded it creates and deletes
+    // objects only inside the object it builds and changes no system
+    // object outside it. Each check passes when no object script runs.
+
+    /// the object the object script being loaded builds, or null
+    zRoot* GetLoadScope() const { return this->loadScope.get_unsafe(); }
+    /// whether it may create at the path; absPath gets the resolved path
+    bool MayCreate(const char* path, zString& absPath) const;
+    /// whether it may delete the object (only below the object it builds)
+    bool MayDelete(const zRoot* obj) const;
+    /// whether it may run the command on the object
+    bool MayRun(zRoot* obj, zCmdProto* proto) const;
+
 protected:
     virtual ~zPersistServer();
 
@@ -73,4 +88,5 @@ private:
     int saveMode;
     zRoot* cloneTarget;
     zRoot* origCwd;
+    zRef<zRoot> loadScope;
 };

@@ -501,7 +501,7 @@ zRemoteServer::RunInWorker(ClientContext* c, Tcl_Interp* interp, const char* tex
             result = "zRemoteServer: no process for this peer's interpreter could be started!";
             return false;
         }
-        // the frame's time limit starts again when it is ready
+        // the text's time limit starts again when it is ready
         Tcl_Time before;
         Tcl_GetTime(&before);
         uint8_t kind = 0;
@@ -692,7 +692,10 @@ zRemoteServer::Trigger()
             {
                 ks->PushCwd(this->GetClientCwd(clientId));
                 zString result;
-                this->RunSafe(this->GetClientContext(clientId), text.Get(), deadline, result);
+                // a text whose process must start first gets that time on
+                // top of its own limit; the frame's budget stays as it is
+                long textDeadline[2] = { deadline[0], deadline[1] };
+                this->RunSafe(this->GetClientContext(clientId), text.Get(), textDeadline, result);
                 this->ipcServer->Send(clientId, zIpcPacket(result.Get()));
                 this->SetClientCwd(clientId, ks->GetCwd());
                 ks->PopCwd();

@@ -7,6 +7,7 @@
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "foundation/memory/memory.h"
 #include <cstring>
 
@@ -220,7 +221,13 @@ zBinScriptServer::ReadBlock()
         {
             return BlockFailed;
         }
-        zRoot* o = ks->NewNoFail(className.Get(), objName.Get());
+        zString absPath;
+        if (!ks->GetPersistServer()->MayCreate(objName.Get(), absPath))
+        {
+            z_printf("zBinScriptServer::ReadBlock(): object '%s' cannot be created by object scripts\n", objName.Get());
+            return BlockFailed;
+        }
+        zRoot* o = ks->NewNoFail(className.Get(), absPath.Get());
         if (0 == o)
         {
             return BlockFailed;
@@ -264,11 +271,23 @@ zBinScriptServer::ReadBlock()
         z_printf("zBinScriptServer::ReadBlock(): command '%s' is not available to object scripts\n", proto->GetName());
         return BlockFailed;
     }
+    if (!ks->GetPersistServer()->MayRun(obj, proto))
+    {
+        z_printf("zBinScriptServer::ReadBlock(): object '%s' cannot be changed by object scripts\n",
+                 obj->GetFullName().Get());
+        return BlockFailed;
+    }
     zCmd* cmd = proto->NewCmd();
+    cmd->SetRestricted();
     bool ok = this->GetInArgs(cmd, argEnd);
     if (ok)
     {
         obj->Dispatch(cmd);
+        if (cmd->HasFailed())
+        {
+            z_printf("zBinScriptServer::ReadBlock(): object '%s', command '%s': %s\n", obj->GetFullName().Get(),
+                     proto->GetName(), cmd->GetError());
+        }
     }
     else
     {

@@ -7,6 +7,7 @@
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/zutil.h"
 #include "foundation/memory/memory.h"
 #include <tcl.h>
@@ -255,24 +256,6 @@ AutoLoad(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int& code)
 
 //------------------------------------------------------------------------------
 /**
-    Whether a command renames, reorders or sets a system object: the
-    tree's own commands and the value setters of environment objects
-    (assigns and variables), which the program relies on.
-*/
-bool
-ChangesSystemObject(zRoot* obj, zCmdProto* proto)
-{
-    const char* name = proto->GetName();
-    if ((0 == strcmp(name, "setname")) || (0 == strcmp(name, "sort")))
-    {
-        return true;
-    }
-    zClass* envClass = Kernel()->FindClass("zenv");
-    return envClass && obj->IsA(envClass) && (0 == proto->GetNumOutArgs());
-}
-
-//------------------------------------------------------------------------------
-/**
     The object-command bridge, called by Tcl for every word that names no
     Tcl command: "path.command args...". For a remote peer, commands with
     host access are refused and Tcl's library is not loaded.
@@ -349,13 +332,23 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
-    if (remote && ks->IsSystemObject(obj) && ChangesSystemObject(obj, proto))
+    if (remote && ks->IsSystemObject(obj) && ks->ChangesObject(obj, proto))
     {
         snprintf(msg, sizeof(msg), "Object '%s' cannot be changed over the remote link", obj->GetFullName().Get());
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
+    if ((ObjectScript == access) && !ks->GetPersistServer()->MayRun(obj, proto))
+    {
+        snprintf(msg, sizeof(msg), "Object '%s' cannot be changed by object scripts", obj->GetFullName().Get());
+        z_printf("*** %s\n", msg);
+        return SetError(interp, msg);
+    }
     zCmd* cmd = proto->NewCmd();
+    if (LocalAccess != access)
+    {
+        cmd->SetRestricted();
+    }
     if (!zTclServer::GetInArgs(interp, cmd, objc - 2, objv + 2))
     {
         snprintf(msg, sizeof(msg), "Broken input args, object '%s', command '%s'", obj->GetFullName().Get(), cmdName);
@@ -446,6 +439,44 @@ tclcmd_ObjectScriptSource(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
         return TCL_ERROR;
     }
     return zTclServer::EvalFile(interp, fileName);
+}
+
+// an object script creates and deletes only inside the object it builds
+int
+tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (3 != objc)
+    {
+        return tclcmd_New(data, interp, objc, objv);
+    }
+    const char* path = Tcl_GetString(objv[2]);
+    zString absPath;
+    if (!Kernel()->GetPersistServer()->MayCreate(path, absPath))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be created by object scripts.", path));
+        return TCL_ERROR;
+    }
+    Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
+    Tcl_IncrRefCount(args[2]);
+    int code = tclcmd_New(data, interp, 3, args);
+    Tcl_DecrRefCount(args[2]);
+    return code;
+}
+
+int
+tclcmd_ObjectScriptDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    if (2 == objc)
+    {
+        const char* path = Tcl_GetString(objv[1]);
+        zRoot* o = Kernel()->Lookup(path);
+        if (o && !Kernel()->GetPersistServer()->MayDelete(o))
+        {
+            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be deleted by object scripts.", path));
+            return TCL_ERROR;
+        }
+    }
+    return tclcmd_Delete(data, interp, objc, objv);
 }
 
 // the deepest object a remote peer may create, counted from the root
@@ -1491,10 +1522,12 @@ zTclServer::GetObjectScriptInterp()
     {
         return 0;
     }
-    for (const char* cmd : { "new", "delete", "sel", "psel", "dir", "exists", "puts" })
+    for (const char* cmd : { "sel", "psel", "dir", "exists", "puts" })
     {
         Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);
     }
+    Tcl_CreateObjCommand(child, "new", tclcmd_ObjectScriptNew, this, 0);
+    Tcl_CreateObjCommand(child, "delete", tclcmd_ObjectScriptDelete, this, 0);
     Tcl_CreateObjCommand(child, "unknown", tclcmd_ObjectScriptUnknown, this, 0);
     Tcl_CreateObjCommand(child, "source", tclcmd_ObjectScriptSource, this, 0);
     this->objectInterp = child;

@@ -31,6 +31,9 @@ const char* const HostName = "127.0.0.1";
 // an editor may stay idle as long as it likes; only one that never
 // handshakes is dropped (after the IPC server's admission time)
 const double NoTimeout = 1.0e9;
+// but when all seats are taken, a new editor takes the seat of the one
+// that has sent no text for longest, once that is this many seconds ago
+const double IdleSeatTime = 60.0;
 
 // the commands, attached in this order; classes the factory does not know
 // (yet) are left out
@@ -249,8 +252,8 @@ RemoteServer::Open()
     }
     this->ipcServer->SetMaxClients(MaxConnections);
     this->ipcServer->SetClientTimeout(NoTimeout);
-    // a seat is never given away: the ninth connection is refused
-    this->ipcServer->SetIdleSeatTime(NoTimeout);
+    // one user's idle connections cannot hold every seat for ever
+    this->ipcServer->SetIdleSeatTime(IdleSeatTime);
     this->isOpen = true;
 
     Foundation::Factory* factory = Foundation::Factory::Instance();

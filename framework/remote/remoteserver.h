@@ -107,7 +107,8 @@ class RemoteServer : public Foundation::RefCounted
 {
     FoundationDeclareClass(RemoteServer);
 public:
-    /// connections at once
+    /// connections at once; when all are taken, a new one takes the seat
+    /// of the one idle longest (no text for a minute), else it is refused
     enum { MaxConnections = 8 };
     /// the longest text a packet carries with its zero byte
     enum { MaxTextLength = 65532 };

@@ -4,6 +4,7 @@
 #include "game/gamekernel/hvsession.h"
 #include "engine/util/zstream.h"
 #include "game/gamekernel/hvsessionshell.h"
+#include <cstring>
 #include "game/gamekernel/hvtextfield.h"
 #include "game/gamekernel/hvxmltext.h"
 
@@ -263,12 +264,58 @@ HvSession::Write() const
     included, ends in an error code; the parts read before keep their new
     content.
 */
+bool
+HvSession::FitsBounds(const zString& text)
+{
+    if (text.Length() > MaxTextLength)
+    {
+        return false;
+    }
+    // each element opens with '<' followed by its name
+    int elements = 0;
+    const char* end = text.Get() + text.Length();
+    for (const char* p = text.Get(); p < end; p++)
+    {
+        p = (const char*)memchr(p, '<', (size_t)(end - p));
+        if (0 == p)
+        {
+            break;
+        }
+        if ((p + 1 < end) && ('/' != p[1]) && ('?' != p[1]) && (++elements > MaxElements))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 int
 HvSession::Read(const zString& text)
 {
+    if (!FitsBounds(text))
+    {
+        return TooLarge;
+    }
     zStream stream;
     stream.SetFatalErrors(false);
-    int code = this->ReadDocument(stream, text);
+    int code = this->ReadDocument(stream, text, shell);
+    if (stream.IsOpen())
+    {
+        stream.Close();
+    }
+    return code;
+}
+
+int
+HvSession::ReadDetached(const zString& text)
+{
+    if (!FitsBounds(text))
+    {
+        return TooLarge;
+    }
+    zStream stream;
+    stream.SetFatalErrors(false);
+    int code = this->ReadDocument(stream, text, 0);
     if (stream.IsOpen())
     {
         stream.Close();
@@ -278,7 +325,7 @@ HvSession::Read(const zString& text)
 
 //------------------------------------------------------------------------------
 int
-HvSession::ReadDocument(zStream& stream, const zString& text)
+HvSession::ReadDocument(zStream& stream, const zString& text, HvSessionShell* readShell)
 {
     stream.SetUTF8Conversion(true);
     if (!stream.OpenString(text) || !stream.HasNode("/Session"))
@@ -296,12 +343,12 @@ HvSession::ReadDocument(zStream& stream, const zString& text)
     {
         return 0x50000000 | 0x70000000;
     }
-    if (shell) shell->ReadMapStatistics(this->mapStatistics);
+    if (readShell) readShell->ReadMapStatistics(this->mapStatistics);
     if (!this->ReadValueRow(stream, "FreeplaySettings", this->freeplaySettings))
     {
         return 0x60000000 | 0x70000000;
     }
-    if (shell) shell->ReadFreeplaySettings(this->freeplaySettings);
+    if (readShell) readShell->ReadFreeplaySettings(this->freeplaySettings);
 
     code = this->ReadClientSetups(stream);
     if (0 != code) return code;

@@ -39,13 +39,24 @@ public:
         NotASession = 0xa0000000,       // empty, not XML, or no "Session" root
         MissingHeader = 0xa1000000,     // no SessionHeader or one of its attributes
         MissingTurnList = 0xa2000000,   // no GameTurnList
+        TooLarge = 0xa3000000,          // beyond MaxTextLength or MaxElements
     };
+    /// the largest match text read, and the most elements it may hold: far
+    /// above any match the game writes, far below what would stall a read
+    static const int MaxTextLength = 8 * 1024 * 1024;
+    static const int MaxElements = 20000;
+
+    /// whether a text fits the bounds above: a cheap look before any parse
+    static bool FitsBounds(const zString& text);
 
     HvSession();
     virtual ~HvSession();
 
     /// fill the session from a session document; 0 or an error code
     int Read(const zString& text);
+    /// the same without handing the rows to the game shell (a text that is
+    /// only looked at, and a read on another thread than the main one)
+    int ReadDetached(const zString& text);
     /// the whole session document
     zString Write() const;
 
@@ -112,7 +123,7 @@ public:
     const Util::Array<int>& GetImportanceData() const { return this->importanceData; }
 
 private:
-    int ReadDocument(zStream& stream, const zString& text);
+    int ReadDocument(zStream& stream, const zString& text, HvSessionShell* readShell);
     int ReadHeader(zStream& stream);
     int ReadRuleTables(zStream& stream);
     bool ReadValueRow(zStream& stream, const char* element, zString& value);

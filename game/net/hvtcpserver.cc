@@ -95,6 +95,7 @@ HvStdTcpServer::HvListenerThread::DoWork()
 HvStdTcpServer::HvStdTcpServer() :
     host("self"),
     port(0),
+    maxPayload(HvTcpServer::MaxMessageLength),
     isOpen(false),
     listenSocket(-1)
 {
@@ -298,7 +299,7 @@ HvStdTcpServer::Recv()
         const char* why = 0;
         // a bounded inbox: a peer cannot make the game hold more than one
         // largest message and a header ahead
-        while ((int)conn->inbox.size() < HvTcpServer::MaxMessageLength + 2 * ReadBlock)
+        while ((int)conn->inbox.size() < this->maxPayload + 2 * ReadBlock)
         {
             int n = Platform::SocketRecv(conn->socket, buf, sizeof(buf));
             if (n > 0)
@@ -346,6 +347,14 @@ HvStdTcpServer::GetNumConnections() const
 HvTcpServer::HvTcpServer() :
     stallTimeout(30.0)
 {
+}
+
+void
+HvTcpServer::SetMaxPayload(int length)
+{
+    this->connectionLock.Enter();
+    this->maxPayload = (length > 0 && length < MaxMessageLength) ? length : MaxMessageLength;
+    this->connectionLock.Leave();
 }
 
 zString
@@ -464,7 +473,7 @@ HvTcpServer::ReceiveMessage(zString& out, int index)
                 }
                 length = length * 10 + (c - '0');
             }
-            if (!why && length > MaxMessageLength)
+            if (!why && length > this->maxPayload)
             {
                 why = "the message is too long";
             }

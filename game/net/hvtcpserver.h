@@ -24,7 +24,7 @@
     (Update, Recv), so the frame never waits for them. ReceiveMessage
     returns one message at a time: a header split over reads waits for its
     rest, two messages in one read are two messages, and a header that is
-    not 8 digits, a length above MaxMessageLength or a peer silent in the
+    not 8 digits, a length above the largest payload or a peer silent in the
     middle of a message for the stall timeout drop the connection with a
     log line.
 */
@@ -93,6 +93,8 @@ protected:
 
     zString host;
     int port;
+    /// the largest payload taken now; the inbox holds no more than it
+    int maxPayload;
     Util::Array<zString> allowedPeers;
     bool isOpen;
     int listenSocket;
@@ -128,6 +130,11 @@ public:
 
     /// seconds a peer may stay silent in the middle of a message
     void SetStallTimeout(double seconds) { this->stallTimeout = seconds; }
+    /// the largest payload taken from now on (at most MaxMessageLength);
+    /// a header that announces more drops the connection before its text
+    /// is read
+    void SetMaxPayload(int length);
+    int GetMaxPayload() const { return this->maxPayload; }
 
 private:
     double stallTimeout;

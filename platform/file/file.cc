@@ -42,22 +42,25 @@ FileOpen(const char* path, int access, int pattern)
         case FileReadWriteAccess: flags = O_RDWR | O_CREAT; break;
         default: return 0;
     }
+    // without waiting: a named pipe would block the open until a peer came
     int fd;
     do
     {
-        fd = open(path, flags | O_CLOEXEC, 0644);
+        fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
     {
         return 0;
     }
-    // a folder opens read-only on POSIX; it is no file
+    // only regular files: a folder opens read-only on POSIX, and a pipe or
+    // device never ends or waits for a peer
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         close(fd);
         return 0;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     posix_fadvise(fd, 0, 0, pattern == FileRandom ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
     if (FileAppendAccess == access)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -524,4 +525,46 @@ TEST(DI8ServerJoystick, UnusedJoystickIsNotRead)
     ks->Lookup("/sys/servers/input")->Release();
     SDL_JoystickDetachVirtual(index);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// A layout is data: the mappings it makes bind keys to states, but a
+// "script:" mapping from it (or from a remote peer) is refused, so a key
+// press never runs its text in the program's own interpreter. A batch it
+// leaves open or never opened does not stop the server.
+TEST_F(Input, DataMakesNoScriptMappings)
+{
+    const std::string marker = this->Path("marker");
+    this->Write("layout.n2", "# $parser:ztclserver$ $class:zroot$\n"
+                             "set i /sys/servers/input\n"
+                             "$i.beginmap\n"
+                             "$i.map keyb0:a.down LayoutA\n"
+                             "$i.map keyb0:space.down {script:exec touch {" + marker + "}}\n"
+                             "$i.endmap\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, this->ks->Load("tst:layout.n2"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("script mappings cannot come from object scripts")) << out;
+    EXPECT_EQ(nullptr, this->input->FindMapping(("keyb0:space.down_script:exec touch {" + marker + "}").c_str()));
+
+    // the batch the layout left open is refused a second begin, not asserted
+    this->Write("again.n2", "# $parser:ztclserver$ $class:zroot$\n/sys/servers/input.beginmap\n");
+    EXPECT_EQ(nullptr, this->ks->Load("tst:again.n2"));
+    ASSERT_TRUE(this->input->IsInMapBatch());
+    this->input->EndMap();
+    this->Write("stray.n2", "# $parser:ztclserver$ $class:zroot$\n/sys/servers/input.map keyb0:b.down B\n");
+    EXPECT_EQ(nullptr, this->ks->Load("tst:stray.n2"));
+
+    // state mappings from data work; pressing space runs nothing
+    this->Write("states.n2", "# $parser:ztclserver$ $class:zroot$\n"
+                             "/sys/servers/input.beginmap\n/sys/servers/input.map keyb0:a.down LayoutA\n"
+                             "/sys/servers/input.endmap\n");
+    ASSERT_NE(nullptr, this->ks->Load("tst:states.n2"));
+    this->Frame({ this->Key(true, SDLK_a), this->Key(true, SDLK_SPACE) });
+    EXPECT_TRUE(this->input->GetButton("LayoutA"));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    // the program's own scripts still map script commands
+    this->Tcl("set i /sys/servers/input; $i.beginmap; $i.map keyb0:space.down {script:incr ::count}; $i.endmap");
+    this->Frame({ this->Key(false, SDLK_SPACE), this->Key(true, SDLK_SPACE) });
+    EXPECT_EQ("1", this->Tcl("set ::count"));
 }

@@ -1,6 +1,7 @@
 // The remote command server: script text from real IPC clients on
 // 127.0.0.1, run in the safe interpreter against the object tree.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -740,4 +741,66 @@ TEST_F(RemoteServer, BindsLoopbackUnlessAskedOtherwise)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(this->remote->IsOpen());
     Platform::SocketClose(blocker);
+}
+
+// Starting a peer's process gives that text its own time, but not the
+// frame: texts of new clients queued together are spread over frames, so
+// no frame holds the loop much longer than its time limit and one start.
+TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
+{
+    testing::internal::CaptureStdout();
+    // what the first text of a new client costs in one frame
+    auto longestFrame = [&](const std::function<bool()>& done) {
+        std::chrono::steady_clock::duration longest{};
+        PollUntil(
+            [&] {
+                auto start = std::chrono::steady_clock::now();
+                this->remote->Trigger();
+                longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            },
+            done);
+        return longest;
+    };
+    std::chrono::steady_clock::duration start{};
+    for (int i = 0; i < 2; i++)
+    {
+        Client c;
+        Connect(c);
+        c.SendText("expr 1");
+        std::string answer;
+        start = std::max(start, longestFrame([&] {
+            if (Platform::SocketSelect(c.s, false, 0) > 0)
+            {
+                answer = c.ReadText();
+                return true;
+            }
+            return false;
+        }));
+        EXPECT_EQ("1", answer);
+    }
+    const int limitMs = std::max(5, (int)(std::chrono::duration_cast<std::chrono::milliseconds>(start).count() / 2));
+    this->remote->SetTimeLimit(limitMs);
+
+    Client clients[6];
+    for (Client& c : clients)
+    {
+        Connect(c);
+        c.SendText("expr 2");
+    }
+    int answered = 0;
+    auto longest = longestFrame([&] {
+        for (Client& c : clients)
+        {
+            if (Platform::SocketSelect(c.s, false, 0) > 0)
+            {
+                c.ReadText();
+                answered++;
+            }
+        }
+        return 6 == answered;
+    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(6, answered);
+    EXPECT_LT(longest, std::chrono::milliseconds(limitMs) + start * 5 / 2)
+        << "one start costs " << std::chrono::duration_cast<std::chrono::milliseconds>(start).count() << " ms";
 }

@@ -340,3 +340,64 @@ TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
     EXPECT_EQ("1", this->Tcl("source tst:outside.tcl"));
     EXPECT_EQ("1", this->Tcl("set outside"));
 }
+
+// An object script builds its own object: it creates and deletes only
+// below it and changes no system object, in both formats. The servers,
+// the assigns and the program's objects come through as they were.
+TEST_F(Persist, ObjectScriptsStayInsideTheirOwnObject)
+{
+    zTestObj* keep = this->NewObj("/keep");
+    keep->i = 7;
+    const std::string user = this->fs->GetAssign("user").Get();
+    const std::string elsewhere = this->Path("elsewhere/");
+    const std::string tcl = "# $parser:ztclserver$ $class:ztestobj$\n";
+    const std::string bin = std::string("0BOZ") + Str("$parser:zbinscriptserver$ $class:ztestobj$");
+    struct
+    {
+        const char* name;
+        std::string body;
+        const char* message;  // printed when refused; null when the script loads
+    } table[] = {
+        { "own", tcl + "new ztestobj a\nnew ztestobj a/b\ndelete a/b\nsel a\n.setint 5\nsel ..\n", 0 },
+        { "delserver", tcl + "delete /sys/servers/file2\n", "cannot be deleted by object scripts" },
+        { "delother", tcl + "delete /keep\n", "cannot be deleted by object scripts" },
+        { "delself", tcl + "delete .\n", "cannot be deleted by object scripts" },
+        { "newsys", tcl + "new zenv /sys/share/assigns/evil\n", "cannot be created by object scripts" },
+        { "newdots", tcl + "new ztestobj ../escape\n", "cannot be created by object scripts" },
+        { "assign", tcl + "/sys/share/assigns/user.sets {" + elsewhere + "}\n", "cannot be changed by object scripts" },
+        { "assignsel", tcl + "sel /sys/share/assigns/user\n.sets {" + elsewhere + "}\n",
+          "cannot be changed by object scripts" },
+        { "rename", tcl + "/sys/servers/file2.setname x\n", "cannot be changed by object scripts" },
+        { "binassign", bin + Code("_sel") + Str("/sys/share/assigns/user") +
+                           Code("SETS") + Int(2 + elsewhere.size()).substr(0, 2) + Str(elsewhere),
+          "cannot be changed by object scripts" },
+        { "binnewsys", bin + Code("_new") + Str("zenv") + Str("/sys/share/evil"), "cannot be created by object scripts" },
+    };
+    for (auto& t : table)
+    {
+        std::string file = std::string(t.name) + ".n2";
+        this->Write(file, t.body);
+        testing::internal::CaptureStdout();
+        zRoot* o = this->ks->Load(("tst:" + file).c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0 == t.message, nullptr != o) << t.name << ": " << out;
+        if (t.message)
+        {
+            EXPECT_NE(std::string::npos, out.find(t.message)) << t.name << ": " << out;
+        }
+        EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd()) << t.name;
+    }
+    EXPECT_EQ(5, ((zTestObj*)this->ks->Lookup("/own/a"))->i);
+    EXPECT_EQ(nullptr, this->ks->Lookup("/own/a/b"));
+    EXPECT_EQ(keep, this->ks->Lookup("/keep"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/escape"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/assigns/evil"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/evil"));
+    EXPECT_EQ(user, this->fs->GetAssign("user").Get());
+    // the file server survives and serves the next file
+    ASSERT_EQ(this->ks->Lookup("/sys/servers/file2"), this->ks->GetFileServer());
+    EXPECT_TRUE(this->fs->FileExists("tst:own.n2"));
+    // the program's own scripts keep their rights over the tree
+    EXPECT_EQ("", this->Tcl("delete /keep"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/keep"));
+}

@@ -841,6 +841,26 @@ TEST_F(RemoteLink, HostilePeersAreRefused)
         EXPECT_EQ("<none>", ninth.Ask("Foo", this->pump));
         EXPECT_TRUE(ninth.closed);
         EXPECT_EQ("<unknown>", eight.front()->Ask("Foo", this->pump));
+
+        // once they idle, a new connection takes the seat of the one idle
+        // longest: one user's idle connections cannot hold every seat
+        this->remote->GetIpcServer()->SetIdleSeatTime(0.3);
+        for (size_t i = 1; i < eight.size(); i++)
+        {
+            EXPECT_EQ("<unknown>", eight[i]->Ask("Foo", this->pump)) << i;
+        }
+        std::string answer = "<none>";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (("<unknown>" != answer) && (std::chrono::steady_clock::now() < end))
+        {
+            RemoteToolClient tenth;
+            ASSERT_TRUE(tenth.Connect(this->port));
+            tenth.SendText("~handshake");
+            answer = tenth.Ask("Foo", this->pump);
+        }
+        EXPECT_EQ("<unknown>", answer);
+        EXPECT_TRUE(eight.front()->ClosedByPeer(this->pump)) << "the front one sent its last text first";
+        this->remote->GetIpcServer()->SetIdleSeatTime(60.0);
     }
     EXPECT_TRUE(StillAnswering());
 

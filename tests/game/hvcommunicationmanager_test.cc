@@ -6,14 +6,21 @@
 //------------------------------------------------------------------------------
 #include "tests/game/hvguifixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvprogressservices.h"
+#include "platform/system/worker.h"
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 #include "tests/game/hvsessionfixture.h"
@@ -213,6 +220,58 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
     this->manager->DroppedFile(this->Drop("good.hvs", good));
     EXPECT_EQ("message_droppedFile", this->TakeMessage());
     EXPECT_TRUE(this->manager->dropPending);
+}
+
+// A named pipe is refused at once (never waited on), and a well-formed
+// match text of 16 MB is refused before it is parsed: a few seconds and a
+// bounded amount of memory at most, where a parse took a minute and 1.5 GB.
+TEST_F(HvCommunicationTest, PipesAndHugeMatchFilesAreRefusedAtOnce)
+{
+    fs::create_directories(this->dir / "in");
+    const std::string pipe = this->Path("in/x.hvs");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    std::string huge = "<?xml version=\"1.0\"?><Session>";
+    while (huge.size() < 16u * 1024 * 1024)
+    {
+        huge += "<a/>";
+    }
+    huge += "</Session>";
+    const zString big = this->Drop("big.hvs", huge);
+    huge.clear();
+    huge.shrink_to_fit();
+
+    const size_t before = Platform::ProcessResidentBytes(getpid());
+    for (const zString& path : { zString(pipe.c_str()), big })
+    {
+        std::atomic<bool> done{ false };
+        zString why;
+        auto start = std::chrono::steady_clock::now();
+        std::thread check([&] {
+            why = HvCommunicationManager::CheckMatchFile(path);
+            done = true;
+        });
+        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!done)
+        {
+            // a reader stuck on the pipe: give it a writer so the test ends
+            int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+            {
+                close(fd);
+            }
+        }
+        check.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << path.Get();
+        EXPECT_TRUE(why.IsValid()) << path.Get();
+        this->manager->DroppedFile(path);
+        EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage()) << path.Get();
+        EXPECT_FALSE(this->manager->dropPending);
+    }
+    EXPECT_EQ("far larger than any match", std::string(HvCommunicationManager::CheckMatchFile(big).Get()));
+    EXPECT_LT(Platform::ProcessResidentBytes(getpid()), before + (300u << 20));
 }
 
 TEST_F(HvCommunicationTest, AnAcceptedDropIsCopiedAndLeadsToTheMainMenu)

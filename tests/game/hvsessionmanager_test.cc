@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +22,11 @@
 #include "game/clients/hvgameclient.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/net/hvclient.h"
+#include "game/net/hvtcpserver.h"
 #include "game/net/hvtcpslots.h"
 #include "platform/system/process.h"
+#include "platform/system/worker.h"
 #include "support/kernelfixture.h"
 #include "tests/game/hvbundledmatch.h"
 
@@ -522,3 +527,181 @@ TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
     EXPECT_EQ(0, running);
 }
 } // namespace
+
+//------------------------------------------------------------------------------
+//  A hostile opponent program: the test plays the program's end of the
+//  link itself, on 127.0.0.1, after an idle stand-in has been started.
+namespace
+{
+class HostileProgramTest : public HvSessionManagerTest
+{
+protected:
+    /// starts the local player against the program and plays the local
+    /// player's move; true once the program end holds the match text
+    bool HandOverToPeer()
+    {
+        this->Write("idle.sh", "#!/bin/sh\nexit 0\n");
+        this->InstallProgram("idle", (this->dir / "idle.sh").string());
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(51000 + (int)(getpid() % 1000) * 2);
+        this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram, "idle");
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        {
+            this->LocalPlayerEndsMove();
+            this->Frame();
+            Net::HvTcpServer* server = this->slots->GetServer(2);
+            if (!this->peer.IsConnected() && server)
+            {
+                this->peer.Connect("127.0.0.1", server->GetPort());
+            }
+            zString message;
+            if (this->peer.IsConnected() && this->peer.Receive(message, 5))
+            {
+                std::string text = Str(message);
+                if (0 == text.rfind("@SESSION@", 0))
+                {
+                    this->handedOver = text.substr(9);
+                    return HvSessionManager::ReceiveMove == this->manager->GetTurnState();
+                }
+            }
+        }
+        return false;
+    }
+    /// the program's answer: the match handed over, changed, and a move of
+    /// the given player appended
+    std::string Answer(const std::function<void(HvSession&)>& change, int player = 2, int turnOffset = 0)
+    {
+        HvSession s;
+        EXPECT_EQ(0, s.Read(Z(this->handedOver)));
+        HvGameMove move;
+        move.SetVersion(1);
+        move.SetPlayer(player);
+        move.SetTurnNumber(s.GetLastMove(-1).GetTurnNumber() + turnOffset);
+        HvCommand end;
+        end.SetType(HvCommand::EndMove);
+        move.AddCommand(end);
+        change(s);
+        s.AddMove(move);
+        return "2@SESSION@" + Str(s.Write());
+    }
+    /// frames until the log holds the text or the state leaves ReceiveMove
+    bool FramesUntilLogged(const std::string& text, int ms = 10000)
+    {
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms))
+        {
+            this->Frame();
+            if (std::string::npos != this->log->text.find(text))
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    Net::HvClient peer;
+    std::string handedOver;
+};
+} // namespace
+
+// The answer supplies the program's move only: answers that rewrite the
+// match are dropped, and of an answer that renames the players only the
+// move is taken.
+TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
+{
+    ASSERT_TRUE(this->HandOverToPeer());
+    const HvGameMove ownMove = this->manager->GetSession().GetLastMove(1);
+    ASSERT_GE(ownMove.GetTurnNumber(), 0);
+    struct
+    {
+        const char* why;
+        std::string answer;
+    } refused[] = {
+        { "rewrites an earlier move", this->Answer([](HvSession& s) { s.GetTurns()[0].GetMove(0).SetVersion(2); }) },
+        { "is another match", this->Answer([](HvSession& s) { s.SetSessionId("0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8"); }) },
+        { "adds a move of another player", this->Answer([](HvSession&) {}, 1) },
+        { "adds a move of a wrong turn", this->Answer([](HvSession&) {}, 2, 5) },
+    };
+    for (auto& r : refused)
+    {
+        ASSERT_TRUE(this->peer.Send(Z(r.answer)));
+        EXPECT_TRUE(this->FramesUntilLogged(r.why)) << r.why;
+        EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState()) << r.why;
+        EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber()) << r.why;
+    }
+    // renamed players and another map name: only the move is taken
+    const zString mapName = this->manager->GetSession().GetMapName();
+    ASSERT_TRUE(this->peer.Send(Z(this->Answer([](HvSession& s) {
+        s.GetClientSetups()[0].SetName("Mallory");
+        s.GetClientSetups()[1].SetName("Mallory");
+        s.SetMapName("elsewhere");
+    }))));
+    EXPECT_TRUE(this->FramesUntilLogged("Session received."));
+    const HvSession& match = this->manager->GetSession();
+    EXPECT_EQ(ownMove, this->manager->GetSession().GetLastMove(1));
+    HvGameMove theirs = this->manager->GetSession().GetLastMove(2);
+    ASSERT_EQ(1, theirs.GetNumCommands());
+    EXPECT_EQ(HvCommand::EndMove, theirs.GetCommand(0).GetType());
+    EXPECT_EQ("Ann", Str(match.GetClientSetups()[0].GetPlayerName()));
+    EXPECT_EQ("Bob", Str(match.GetClientSetups()[1].GetPlayerName()));
+    EXPECT_EQ(Str(mapName), Str(match.GetMapName()));
+}
+
+// A program that takes the match and never answers holds the match after
+// its move's time limit, and the player is told.
+TEST_F(HostileProgramTest, SilentProgramIsReportedWithinItsLimit)
+{
+    this->manager->SetProgramMoveTimeout(0.3);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(this->HandOverToPeer());
+    while (HvSessionManager::Held != this->manager->GetTurnState() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    {
+        this->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ASSERT_FALSE(this->host.messages.empty());
+    EXPECT_EQ("The opponent program of player 2 did not answer in time.", this->host.messages.back());
+}
+
+// A well-formed answer of 16 MB is refused by its length before its text
+// is taken in: each frame stays short and the memory bounded, and the
+// match is held as for a silent program.
+TEST_F(HostileProgramTest, HugeAnswerCostsNoMoreThanAFrame)
+{
+    std::string huge = "2@SESSION@<?xml version=\"1.0\"?><Session>";
+    while (huge.size() < 16u * 1024 * 1024 - 16)
+    {
+        huge += "<a/>";
+    }
+    huge += "</Session>";
+    const std::string framed = Str(Net::HvTcpServer::FormatLength((int)huge.size())) + huge;
+    huge.clear();
+    huge.shrink_to_fit();
+    this->manager->SetProgramMoveTimeout(5.0);
+    ASSERT_TRUE(this->HandOverToPeer());
+    const size_t before = Platform::ProcessResidentBytes(getpid());
+    std::thread sender([&] { this->peer.SendRaw(framed.data(), (int)framed.size()); });
+    auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
+    while (HvSessionManager::Held != this->manager->GetTurnState() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+    {
+        auto frame = std::chrono::steady_clock::now();
+        this->Frame();
+        longest = std::max(longest, std::chrono::steady_clock::now() - frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // a sender still blocked ends with the server's connections
+    this->slots->CloseTcpServers();
+    sender.join();
+    EXPECT_NE(std::string::npos, this->log->text.find("the message is too long"));
+    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    EXPECT_LT(Platform::ProcessResidentBytes(getpid()), before + (64u << 20));
+    EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber());
+}

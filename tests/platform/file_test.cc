@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "platform/file/file.h"
 
@@ -71,6 +72,16 @@ TEST(PlatformFile, AccessModesCreateTruncateAndAppend)
 
     // a folder is not a file
     EXPECT_EQ(nullptr, FileOpen(t.path.c_str(), FileReadAccess, FileSequential));
+
+    // nor a named pipe or a device: refused at once, in every mode, where
+    // an open of a pipe would wait for a peer for ever
+    std::string pipe = t / "x.hvs";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    for (int mode : { FileReadAccess, FileWriteAccess, FileAppendAccess, FileReadWriteAccess })
+    {
+        EXPECT_EQ(nullptr, FileOpen(pipe.c_str(), mode, FileSequential)) << mode;
+        EXPECT_EQ(nullptr, FileOpen("/dev/zero", mode, FileSequential)) << mode;
+    }
 }
 
 TEST(PlatformFile, AttributesDeleteAndTimes)

@@ -113,11 +113,7 @@ IsRuleSetFolder(const zString& folder)
 int
 ReadDetached(HvSession& session, const zString& text)
 {
-    HvSessionShell* shell = HvSession::GetShell();
-    HvSession::SetShell(0);
-    const int code = session.Read(text);
-    HvSession::SetShell(shell);
-    return code;
+    return session.ReadDetached(text);
 }
 } // namespace
 
@@ -183,6 +179,10 @@ HvCommunicationManager::CheckMatchText(const zString& text)
     if ((int)HvSession::MissingHeader == code)
     {
         return "no complete 'SessionHeader'";
+    }
+    if ((int)HvSession::TooLarge == code)
+    {
+        return "far larger than any match";
     }
     if (0 != code)
     {

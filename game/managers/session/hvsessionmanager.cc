@@ -79,7 +79,11 @@ HvSessionManager::HvSessionManager() :
     externalClientCount(0),
     mapLoaded(false),
     connectTimeout(60.0),
-    handOverStart(-1.0)
+    handOverStart(-1.0),
+    moveTimeout(300.0),
+    moveStart(-1.0),
+    handedOverLength(0),
+    answerReader(HvAnswerReader::Create())
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -90,6 +94,7 @@ HvSessionManager::HvSessionManager() :
 HvSessionManager::~HvSessionManager()
 {
     z_assert(Singleton);
+    this->answerReader->Cancel();
     this->DeleteClients();
     delete this->ownHost;
     Singleton = 0;
@@ -128,6 +133,8 @@ HvSessionManager::Reset()
     this->localCommands.Clear();
     this->externalClientCount = 0;
     this->handOverStart = -1.0;
+    this->moveStart = -1.0;
+    this->answerReader->Cancel();
     this->replyRefused = false;
 }
 

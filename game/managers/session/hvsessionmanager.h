@@ -32,6 +32,7 @@
 #include "framework/game/manager.h"
 #include "game/gamekernel/hvcommand.h"
 #include "game/gamekernel/hvsession.h"
+#include "game/managers/session/hvanswerreader.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvturnservices.h"
 
@@ -191,6 +192,10 @@ public:
     const zString& GetRuleSetFolder() const { return this->ruleSetFolder; }
     /// seconds a started program has to connect before the machine is held
     void SetProgramConnectTimeout(double seconds) { this->connectTimeout = seconds; }
+    /// seconds a program has for its move before the machine is held
+    void SetProgramMoveTimeout(double seconds) { this->moveTimeout = seconds; }
+    /// the most a program's answer may exceed the match handed to it by
+    static const int MaxAnswerGrowth = 256 * 1024;
 
     // what the command manager's turns and replay ask (HvTurnServices)
     int GetLastMoveTurn() override { return this->session.GetLastMove(-1).GetTurnNumber(); }
@@ -250,6 +255,16 @@ private:
     double connectTimeout;
     /// when the hand-over to the current program began; <0 when not waiting
     double handOverStart;
+
+    /// the program's answer: read aside, and only its new moves taken
+    bool ReceiveProgramAnswer(int player);
+    bool TakeProgramMoves(HvSession& received, int player);
+    double moveTimeout;
+    /// when the current program got the match; <0 when not waiting for it
+    double moveStart;
+    /// length of the match text handed to the current program
+    int handedOverLength;
+    Ptr<HvAnswerReader> answerReader;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::HvSessionManager);

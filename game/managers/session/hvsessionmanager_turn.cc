@@ -163,6 +163,8 @@ HvSessionManager::UpdateTurnState()
                 if (this->SendToProgram(this->currentPlayer, message))
                 {
                     this->handOverStart = -1.0;
+                    this->moveStart = NowSeconds();
+                    this->handedOverLength = message.Length();
                     this->turnState = ReceiveMove;
                 }
                 else if (NowSeconds() - this->handOverStart > this->connectTimeout)
@@ -210,11 +212,24 @@ HvSessionManager::UpdateTurnState()
         case ReceiveMove:
             if (this->ReceiveSession(this->currentPlayer))
             {
+                this->moveStart = -1.0;
                 this->turnState = PlayMove;
             }
             else if (!computer)
             {
                 this->turnState = LocalInput;
+            }
+            else if ((this->moveStart >= 0.0) && (NowSeconds() - this->moveStart > this->moveTimeout))
+            {
+                // a program that never answers (or lost its link) holds
+                // the match, as one that never connects does
+                zString text;
+                text.Format("The opponent program of player %d did not answer in time.", this->currentPlayer);
+                z_printf("HvSessionManager: %s The match is held.\n", text.Get());
+                this->host->ShowMessageText(text);
+                this->moveStart = -1.0;
+                this->answerReader->Cancel();
+                this->HoldTurnMachine();
             }
             break;
 
@@ -375,32 +390,20 @@ HvSessionManager::ReceiveSession(int player)
     {
         return false;
     }
-    bool external = Client::HvGameClient::ExternalProgram == client->GetClientType();
-    zString reply;
-    if (external)
+    if (Client::HvGameClient::ExternalProgram == client->GetClientType())
     {
-        if (!this->ReceiveFromProgram(reply, player))
-        {
-            return false;
-        }
+        return this->ReceiveProgramAnswer(player);
     }
-    else
+    if (this->replyBuffer.IsEmpty() || this->replyRefused)
     {
-        if (this->replyBuffer.IsEmpty() || this->replyRefused)
-        {
-            return false;
-        }
-        reply = this->replyBuffer;
+        return false;
     }
     zString number, keyword, text;
-    if (!SplitReply(reply, number, keyword, text) || HvText::ReadDecimal(number.Get()) != player ||
+    if (!SplitReply(this->replyBuffer, number, keyword, text) || HvText::ReadDecimal(number.Get()) != player ||
         !(keyword == "SESSION"))
     {
-        if (!external)
-        {
-            this->replyRefused = true;
-            z_printf("HvSessionManager: the reply of player %d is no match of that player\n", player);
-        }
+        this->replyRefused = true;
+        z_printf("HvSessionManager: the reply of player %d is no match of that player\n", player);
         return false;
     }
     HvSession received;
@@ -408,22 +411,147 @@ HvSessionManager::ReceiveSession(int player)
     if (0 != result)
     {
         z_printf("HvSessionManager: the match of player %d did not read (code 0x%x)\n", player, result);
-        this->replyRefused = !external;
+        this->replyRefused = true;
         return false;
     }
     this->session = received;
     zString line;
-    if (external)
-    {
-        z_printf("Session received.\n");
-        line.Format("END TURN %d", this->session.GetNumTurns());
-    }
-    else
-    {
-        line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
-        this->replyBuffer.Clear();
-    }
+    line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
+    this->replyBuffer.Clear();
     this->host->Print(line);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    An opponent program's answer is outside input. Its size is looked at
+    before anything else (at most the match it was handed plus a move's
+    worth), it is read on the answer reader's thread while the frames go
+    on, and only the new moves of the player whose turn it is are taken;
+    every refused answer is dropped and the machine waits for the next.
+*/
+bool
+HvSessionManager::ReceiveProgramAnswer(int player)
+{
+    if (this->answerReader->IsBusy())
+    {
+        if (!this->answerReader->IsDone())
+        {
+            return false;
+        }
+        HvSession received;
+        int result = this->answerReader->Finish(received);
+        if (0 != result)
+        {
+            z_printf("HvSessionManager: the match of player %d did not read (code 0x%x)\n", player, result);
+            return false;
+        }
+        if (!this->TakeProgramMoves(received, player))
+        {
+            return false;
+        }
+        z_printf("Session received.\n");
+        zString line;
+        line.Format("END TURN %d", this->session.GetNumTurns());
+        this->host->Print(line);
+        return true;
+    }
+    zString reply;
+    if (!this->ReceiveFromProgram(reply, player))
+    {
+        return false;
+    }
+    zString number, keyword, text;
+    if (!SplitReply(reply, number, keyword, text) || HvText::ReadDecimal(number.Get()) != player ||
+        !(keyword == "SESSION"))
+    {
+        return false;
+    }
+    if ((text.Length() > this->handedOverLength + MaxAnswerGrowth) || !HvSession::FitsBounds(text))
+    {
+        z_printf("HvSessionManager: the answer of player %d is far larger than its match (%d bytes); it is dropped\n",
+                 player, text.Length());
+        return false;
+    }
+    this->answerReader->Begin(text);
+    return false;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Takes the moves a program's answer adds to the running match. The
+    answer must be this match, hold every move of it unchanged, and add at
+    least one move, each of the player whose turn it is and of the newest
+    move's turn or the next, as a dropped remote match's move. Nothing
+    else of the answer is taken.
+*/
+bool
+HvSessionManager::TakeProgramMoves(HvSession& received, int player)
+{
+    const char* why = 0;
+    Util::Array<HvGameMove> added;
+    const Util::Array<HvGameTurn>& ours = this->session.GetTurns();
+    const Util::Array<HvGameTurn>& theirs = received.GetTurns();
+    if (!(received.GetSessionId() == this->session.GetSessionId()))
+    {
+        why = "is another match";
+    }
+    for (int t = 0; !why && t < theirs.Size(); t++)
+    {
+        const int known = (t < ours.Size()) ? ours[t].GetNumMoves() : 0;
+        if ((t < ours.Size()) && (theirs[t].GetNumMoves() < known))
+        {
+            why = "leaves out moves of the match";
+        }
+        for (int m = 0; !why && m < theirs[t].GetNumMoves(); m++)
+        {
+            if (m < known)
+            {
+                if (theirs[t].GetMove(m) != ours[t].GetMove(m))
+                {
+                    why = "rewrites an earlier move";
+                }
+            }
+            else
+            {
+                added.Append(theirs[t].GetMove(m));
+            }
+        }
+    }
+    if (!why && theirs.Size() < ours.Size())
+    {
+        for (int t = theirs.Size(); !why && t < ours.Size(); t++)
+        {
+            why = (ours[t].GetNumMoves() > 0) ? "leaves out moves of the match" : 0;
+        }
+    }
+    if (!why && added.IsEmpty())
+    {
+        why = "adds no move";
+    }
+    int lastTurn = this->session.GetLastMove(-1).GetTurnNumber();
+    for (int i = 0; !why && i < added.Size(); i++)
+    {
+        const int turn = added[i].GetTurnNumber();
+        if (added[i].GetPlayer() != player)
+        {
+            why = "adds a move of another player";
+        }
+        else if ((lastTurn >= 0) && (turn != lastTurn) && (turn != lastTurn + 1))
+        {
+            why = "adds a move of a wrong turn";
+        }
+        lastTurn = turn;
+    }
+    if (why)
+    {
+        z_printf("HvSessionManager: the answer of player %d %s; it is dropped\n", player, why);
+        return false;
+    }
+    for (int i = 0; i < added.Size(); i++)
+    {
+        this->session.AddMove(added[i]);
+    }
     return true;
 }
 
@@ -635,6 +763,13 @@ HvSessionManager::SendToProgram(int player, const zString& text)
         return false;
     }
     server->Update();
-    return server->Send(text, 0);
+    if (!server->Send(text, 0))
+    {
+        return false;
+    }
+    // the answer is this match and a move: a much longer one is refused at
+    // its header, before its text is taken in
+    server->SetMaxPayload(text.Length() + MaxAnswerGrowth);
+    return true;
 }
 } // namespace Managers

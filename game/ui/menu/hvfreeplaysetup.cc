@@ -281,8 +281,12 @@ HvFreePlaySetup::ReadSessionSummary(const zString& xml, HvMatchSummary& summary,
     zStream stream;
     stream.SetFatalErrors(false);
     stream.SetUTF8Conversion(true);
-    bool ok = stream.OpenString(xml);
+    bool ok = HvSession::FitsBounds(xml);
     if (!ok)
+    {
+        error = "the saved game is far larger than any match";
+    }
+    else if (!(ok = stream.OpenString(xml)))
     {
         error = "the saved game is no XML document";
     }

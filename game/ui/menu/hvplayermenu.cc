@@ -206,7 +206,7 @@ HvPlayerMenu::ReadSummary(const zString& text)
     zStream stream;
     stream.SetFatalErrors(false);
     stream.SetUTF8Conversion(true);
-    if (!stream.OpenString(text))
+    if (!HvSession::FitsBounds(text) || !stream.OpenString(text))
     {
         return s;
     }
