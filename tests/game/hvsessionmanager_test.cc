@@ -15,6 +15,8 @@
 #include <vector>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
+#include "framework/loader/userprofile.h"
+#include "game/managers/campaign/hvmetahost.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -405,6 +407,90 @@ TEST_F(HvSessionManagerTest, UnreadableMapStopsTheMatch)
     // a good map afterwards starts
     this->manager->StartEditorMatch("export:maps/01_best_behavior_1", "edit");
     EXPECT_TRUE(this->manager->StartMatch());
+}
+
+//------------------------------------------------------------------------------
+// A match file read the way Continue, Resume, a received match and a file
+// on the command line read it: the match starts as a loaded match with
+// its own Session_ID, turns and a request to replay them, in a run where
+// no map was read before; the profile's continue file is rewritten. A file
+// that does not read starts nothing and leaves the continue file alone.
+TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
+{
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer);
+    for (int frame = 0; frame < 20000 && this->manager->GetTurnNumber() < 3; frame++)
+    {
+        this->LocalPlayerEndsMove();
+        this->Frame();
+    }
+    ASSERT_GE(this->manager->GetTurnNumber(), 3);
+    const std::string saved = Str(this->manager->GetSession().Write());
+    const std::string id = Str(this->manager->GetSession().GetSessionId());
+    this->Write("saved.hvs", saved);
+
+    // the program starts again: a fresh session manager, no map read yet
+    this->manager->SetHost(0);
+    this->manager = 0;
+    this->manager = HvSessionManager::Create();
+    this->manager->SetHost(&this->host);
+    this->host.profile = "Anna Lee";
+    const std::string kept = "Halvane/profiles/Anna Lee/continue.hvs";
+    ASSERT_TRUE(MetaHost()->ReadMatchFile("tst:saved.hvs"));
+    EXPECT_EQ(saved, this->Read(kept));
+    EXPECT_TRUE(this->manager->IsShowLastEventsRequested());
+    ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+    EXPECT_TRUE(this->manager->IsRunning());
+    EXPECT_TRUE(this->manager->IsLoadedSetUpDone());
+    EXPECT_EQ(id, Str(this->manager->GetSession().GetSessionId()));
+    EXPECT_EQ(saved, Str(this->manager->GetSession().Write()));
+    EXPECT_EQ(2, this->manager->GetNumClients());
+
+    // files that do not read as a match
+    this->Write("empty.hvs", "");
+    this->Write("cut.hvs", saved.substr(0, saved.size() / 2));
+    this->Write("map.hvs", "<MapProtocol version=\"01\"/>");
+    const char* const bad[] = { "tst:missing.hvs", "tst:empty.hvs", "tst:cut.hvs", "tst:map.hvs" };
+    for (const char* path : bad)
+    {
+        SCOPED_TRACE(path);
+        this->manager->SetHost(0);
+        this->manager = 0;
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+        this->log->text.clear();
+        EXPECT_FALSE(MetaHost()->ReadMatchFile(path));
+        EXPECT_NE(std::string::npos, this->log->text.find("could not be read; nothing is started")) << this->log->text;
+        EXPECT_FALSE(this->manager->IsShowLastEventsRequested());
+        EXPECT_FALSE(this->manager->StartMatch());
+        EXPECT_FALSE(this->manager->IsRunning());
+        EXPECT_EQ(saved, this->Read(kept));
+    }
+}
+
+// The program's own session host answers with the current profile: an
+// opponent program in "Anna Lee"'s "export/ai/" is found, and the adopted
+// match is kept in her folder.
+TEST_F(HvSessionManagerTest, TheProgramsHostKnowsTheProfile)
+{
+    Ptr<Loader::UserProfile> profile = Loader::UserProfile::Create();
+    ASSERT_TRUE(profile->SetName("Anna Lee"));
+    Loader::UserProfile::SetCurrent(profile);
+    this->manager->SetHost(0);
+    EXPECT_EQ("Anna Lee", Str(this->manager->GetHost()->GetProfileName()));
+    const std::filesystem::path folder = this->dir / "Halvane/profiles/Anna Lee/export/ai";
+    std::filesystem::create_directories(folder);
+    this->Write("Halvane/profiles/Anna Lee/export/ai/prog", "#!/bin/sh\n");
+    EXPECT_NE("", Str(this->manager->ResolveProgram("C:\\elsewhere\\prog")));
+    EXPECT_EQ("", Str(this->manager->ResolveProgram("other")));
+
+    HvSession match;
+    ASSERT_TRUE(BundledMatch::MakeSession(match, "01_best_behavior_1.xml", 1, 3));
+    match.SetSessionId("ABCD-1234");
+    EXPECT_TRUE(this->manager->LoadMatchText(match.Write()));
+    EXPECT_NE(std::string::npos, this->Read("Halvane/profiles/Anna Lee/continue.hvs").find("ABCD-1234"));
+    // no move recorded: nothing to replay
+    EXPECT_FALSE(this->manager->IsShowLastEventsRequested());
+    Loader::UserProfile::SetCurrent(0);
 }
 
 //------------------------------------------------------------------------------
