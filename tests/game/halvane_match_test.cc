@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -226,10 +227,10 @@ NthLine(const std::string& out, const std::string& head, int n)
     return out.substr(from, out.find('\n', from) - from);
 }
 
-/// from the start screen into free play on "river_duel" against the
-/// computer: a new profile of that name, or the first one shown
+/// from the start screen into free play with "river_duel" chosen: a new
+/// profile of that name, or the first one shown; or only to the profile's start
 bool
-StartFreePlay(Program& m, const char* newProfile)
+StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
 {
     for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
     {
@@ -255,8 +256,17 @@ StartFreePlay(Program& m, const char* newProfile)
         }
         Sleep(2.0);
     }
+    else
+    {
+        // the first row's name selects it
+        m.Click({ 434, 271 });
+    }
     m.Click({ 640, 271 }, false, 4.0);
     m.Shot("player_screen");
+    if (!toFreePlay)
+    {
+        return true;
+    }
     m.Click({ 512, 383 }, false, 4.0);
     m.Click({ 606, 353 }, false, 2.0);
     m.Shot("free_play");
@@ -560,9 +570,13 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
     ASSERT_TRUE(StartFreePlay(m, 0)) << m.Output();
-    m.Click({ 839, 434 }, false, 3.0);
+    m.Click({ 839, 498 }, false, 3.0);
     m.Shot("continue_question");
     m.Click({ 421, 452 });
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    // the mission statement; the replay follows its OK
+    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
     ASSERT_TRUE(m.WaitForOutput("MATCH replayed: ")) << m.Output();
     m.Shot("replayed");
     EXPECT_EQ(atSave, NthLine(m.Output(), "MATCH replayed: ", 1));
@@ -574,4 +588,38 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_EQ(0, kept.Read(zString(m.Kept(name).c_str())));
     EXPECT_EQ(id, kept.GetSessionId().Get());
     EXPECT_EQ(0u, Moves(kept).find(Moves(savedMatch))) << Moves(kept);
+
+    // the same turns received as a remote match file named on the command
+    // line: offered, loaded for her profile, replayed; the match kept on
+    // closing is copied under the received file's name
+    HvSession remote = savedMatch;
+    remote.SetSessionType("Remote");
+    remote.SetSessionId("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
+    const fs::path received = m.root / "turn_from_bob.hvs";
+    std::ofstream(received) << remote.Write().Get();
+    Program r("received");
+    for (const char* folder : { "home", "data", "state" })
+    {
+        fs::copy(m.root / folder, r.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(r.Start({ "-novideo", received.string() }));
+    ASSERT_TRUE(r.WaitForWindow()) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile")) << r.Output();
+    Sleep(3.0);
+    r.Shot("offered");
+    r.Click({ 421, 452 }, false, 3.0);
+    ASSERT_TRUE(StartFreePlay(r, 0, false)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("World: level")) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(r.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(r.WaitForOutput("MATCH replayed: ")) << r.Output();
+    r.Shot("replayed");
+    const std::string replayed = NthLine(r.Output(), "MATCH replayed: ", 1);
+    EXPECT_EQ(atSave.substr(id.size()), replayed.substr(replayed.find(' '))) << replayed;
+    EXPECT_EQ(0u, replayed.find("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10 ")) << replayed;
+    Sleep(3.0);
+    ASSERT_EQ(0, r.Close()) << r.Output();
+    const std::string keptRemote = r.Kept(name);
+    EXPECT_NE(std::string::npos, keptRemote.find("SessionType=\"Remote\"")) << keptRemote.substr(0, 400);
+    EXPECT_EQ(keptRemote, ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
 }

@@ -158,13 +158,46 @@ protected:
                                           "proj:export/data/tables/db/set0/", "Freeplay", "level1");
         ASSERT_TRUE(this->manager->StartMatch());
     }
-    void InstallProgram(const std::string& name, const std::string& from)
+    void InstallProgram(const std::string& name, const std::string& from, const std::string& profile = "tester")
     {
-        std::filesystem::path folder = this->dir / "Halvane/profiles/tester/export/ai";
+        std::filesystem::path folder = this->dir / "Halvane/profiles" / profile / "export/ai";
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(from, folder / name, std::filesystem::copy_options::overwrite_existing);
         chmod((folder / name).c_str(), 0755);
-        this->host.profile = "tester";
+        this->host.profile = profile;
+    }
+    /// the built-in computer against the sample program over TCP until the
+    /// turn; the program's moves end with the end-of-move command and the
+    /// program is reaped when the match is left
+    void PlayTheSampleProgram(int turns)
+    {
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
+                            "export:ai/hvopponent");
+        auto start = std::chrono::steady_clock::now();
+        while (this->manager->GetTurnNumber() < turns &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
+               HvSessionManager::Held != this->manager->GetTurnState())
+        {
+            this->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GE(this->manager->GetTurnNumber(), turns) << this->log->text;
+        EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+        EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
+        HvGameMove last = this->manager->GetSession().GetLastMove(2);
+        ASSERT_GT(last.GetNumCommands(), 0);
+        EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
+        int running = 1;
+        for (int i = 0; i < 500 && running > 0; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            running = Platform::ReapChildren();
+        }
+        EXPECT_EQ(0, running);
     }
 
     FakeHost host;
@@ -568,34 +601,26 @@ TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
         GTEST_SKIP() << "the sample program is not built";
     }
     this->InstallProgram("hvopponent", program);
-    this->slots = new Net::HvTcpSlots;
-    this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
-    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
-                        "export:ai/hvopponent");
-    auto start = std::chrono::steady_clock::now();
-    while (this->manager->GetTurnNumber() < 4 &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
-           HvSessionManager::Held != this->manager->GetTurnState())
+    this->PlayTheSampleProgram(4);
+}
+
+// The program's own host in a new profile named with a blank: the sample
+// program copied into that profile's "export/ai/" and chosen for player 2
+// starts and plays two turns.
+TEST_F(HvSessionManagerTest, TheSampleProgramOfANewProfilePlaysWithTheProgramsHost)
+{
+    std::string program = TestSupport::SourceDir() + "/data/ai/hvopponent";
+    if (!std::filesystem::exists(program))
     {
-        this->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GTEST_SKIP() << "the sample program is not built";
     }
-    EXPECT_GE(this->manager->GetTurnNumber(), 4);
-    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
-    EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
-    // each of the program's moves ended with the end-of-move command
-    HvGameMove last = this->manager->GetSession().GetLastMove(2);
-    ASSERT_GT(last.GetNumCommands(), 0);
-    EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
-    // leaving the match ends the program, which is reaped
-    this->slots->CloseTcpServers();
-    this->manager->DeleteClients();
-    int running = 1;
-    for (int i = 0; i < 500 && running > 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        running = Platform::ReapChildren();
-    }
-    EXPECT_EQ(0, running);
+    Ptr<Loader::UserProfile> profile = Loader::UserProfile::Create();
+    ASSERT_TRUE(profile->SetName("Anna Lee"));
+    Loader::UserProfile::SetCurrent(profile);
+    this->InstallProgram("hvopponent", program, "Anna Lee");
+    this->manager->SetHost(0);
+    this->PlayTheSampleProgram(3);
+    EXPECT_EQ(std::string::npos, this->log->text.find("not in the local program folder"));
+    Loader::UserProfile::SetCurrent(0);
 }
 } // namespace
