@@ -436,6 +436,10 @@ TEST_F(HvSessionManagerTest, UnreadableMapStopsTheMatch)
         EXPECT_EQ("errorLoadingMap", this->host.messages[0]);
         EXPECT_FALSE(this->manager->StartMatch());
         EXPECT_FALSE(this->manager->IsRunning());
+        // leaving the match that did not start keeps what was kept before
+        this->Write("kept.hvs", "the kept match");
+        EXPECT_FALSE(this->manager->SaveMatch("tst:kept.hvs"));
+        EXPECT_EQ("the kept match", this->Read("kept.hvs"));
     }
     // a good map afterwards starts
     this->manager->StartEditorMatch("export:maps/01_best_behavior_1", "edit");

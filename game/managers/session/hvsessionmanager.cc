@@ -608,6 +608,12 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
 bool
 HvSessionManager::SaveMatch(const zString& path)
 {
+    // a start that failed left no match: what a file holds stays there
+    if (0 == this->turnState && !this->running)
+    {
+        z_printf("HvSessionManager: no match was started, '%s' is not written\n", path.Get());
+        return false;
+    }
     for (int i = 0; i < this->clients.Size(); i++)
     {
         if (this->clients[i]->GetPlayer() == this->currentPlayer)

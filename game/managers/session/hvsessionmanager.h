@@ -132,8 +132,8 @@ public:
     Client::HvGameClient* GetClient(int index) const { return this->clients[index]; }
 
     // saving
-    /// the current player's closed move, or the record, into the file
-    /// false when the file could not be written
+    /// the current player's closed move, or the record, into the file;
+    /// false when it could not be written or no match was started
     bool SaveMatch(const zString& path);
     /// a loaded match text becomes the record and the continue file; a
     /// text that does not read changes neither (false)
