@@ -25,6 +25,7 @@
 #include "platform/system/process.h"
 #include "support/kernelfixture.h"
 #include "tests/game/hvbundledmatch.h"
+#include "tests/game/hvsessionfixture.h"
 
 using Managers::HvSessionManager;
 using BundledMatch::Str;
@@ -454,7 +455,11 @@ TEST_F(HvSessionManagerTest, UnreadableMapStopsTheMatch)
 // that does not read starts nothing and leaves the continue file alone.
 TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
 {
-    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer);
+    // played on a generated map copy, which is gone when the match comes back
+    this->Write("maps/river_duel_cust.xml", HvTest::ReadFile("data/maps/01_best_behavior_1.xml"));
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer, "NONE",
+                        "tst:maps/river_duel_cust");
+    EXPECT_EQ("river_duel_cust", Str(this->manager->GetSession().GetMapName()));
     for (int frame = 0; frame < 20000 && this->manager->GetTurnNumber() < 3; frame++)
     {
         this->LocalPlayerEndsMove();
@@ -466,6 +471,7 @@ TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
     this->Write("saved.hvs", saved);
 
     // the program starts again: a fresh session manager, no map read yet
+    std::filesystem::remove(this->dir / "maps/river_duel_cust.xml");
     this->manager->SetHost(0);
     this->manager = 0;
     this->manager = HvSessionManager::Create();
