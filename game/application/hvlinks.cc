@@ -454,10 +454,18 @@ HvSessionLink::Reset()
 
 zString HvSessionLink::GetLocalAddress() const { return Session() ? Session()->GetLocalAddress() : zString(); }
 zString HvSessionLink::GetSessionId() const { return Session() ? Session()->GetSession().GetSessionId() : zString(); }
-zString HvSessionLink::GetReceivedMatchName() const { return zString(); }
+zString HvSessionLink::GetReceivedMatchName() const { return Session() ? Session()->GetReceivedMatchName() : zString(); }
 bool HvSessionLink::SaveMatch(const zString& path) { return Session() && Session()->SaveMatch(path); }
-bool HvSessionLink::IsShowLastEventsRequested() const { return false; }
-void HvSessionLink::ClearShowLastEvents() {}
+bool HvSessionLink::IsShowLastEventsRequested() const { return Session() && Session()->IsShowLastEventsRequested(); }
+
+void
+HvSessionLink::ClearShowLastEvents()
+{
+    if (Session())
+    {
+        Session()->ClearShowLastEvents();
+    }
+}
 
 void
 HvSessionLink::SetCurrentPlayer(int player)

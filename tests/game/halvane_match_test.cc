@@ -14,7 +14,11 @@
 //  - a unit boarding its transporter in the hot-seat match, the transporter
 //    driving on and unloading it;
 //  - a free-play match against the sample opponent program chosen in
-//    "Settings" before the mode is clicked.
+//    "Settings" before the mode is clicked;
+//  - the match against the computer for a profile named with a blank, saved
+//    with F6 in its second turn, the program closed and started again, and
+//    continued from the free-play screen: the replayed match has the saved
+//    Session_ID, round, money and units.
 //
 //  The camera centres the unit to play and a unit that has moved, so every
 //  click lands a tile or two from the middle of the 1024 x 768 window.
@@ -28,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -261,6 +266,68 @@ Moves(HvSession& session)
         }
     }
     return s;
+}
+/// the n-th (1-based) console line that begins with the text, without it; empty when there is none
+std::string
+NthLine(const std::string& out, const std::string& head, int n)
+{
+    size_t at = 0;
+    for (int i = 0; i < n; i++)
+    {
+        at = out.find(head, i ? at + 1 : 0);
+        if (std::string::npos == at)
+        {
+            return std::string();
+        }
+    }
+    const size_t from = at + head.size();
+    return out.substr(from, out.find('\n', from) - from);
+}
+
+/// from the start screen into free play with "river_duel" chosen: a new
+/// profile of that name, or the first one shown; or only to the profile's start
+bool
+StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
+{
+    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
+    {
+        Sleep(0.5);
+    }
+    Sleep(3.0);
+    if (newProfile)
+    {
+        const fs::path profile = m.root / "data/Halvane/profiles" / newProfile;
+        for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
+        {
+            m.Click({ 435, 536 });
+            m.Type(newProfile);
+            m.Key("Return");
+            for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
+            {
+                Sleep(0.5);
+            }
+        }
+        if (!fs::is_directory(profile))
+        {
+            return false;
+        }
+        Sleep(2.0);
+    }
+    else
+    {
+        // the first row's name selects it
+        m.Click({ 434, 271 });
+    }
+    m.Click({ 640, 271 }, false, 4.0);
+    m.Shot("player_screen");
+    if (!toFreePlay)
+    {
+        return true;
+    }
+    m.Click({ 512, 383 }, false, 4.0);
+    m.Click({ 606, 353 }, false, 2.0);
+    m.Shot("free_play");
+    return true;
 }
 } // namespace
 
@@ -661,4 +728,137 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     EXPECT_STREQ("hvopponent", second.GetPlayerName().Get());
     EXPECT_NE(std::string::npos, std::string(second.GetExternalProgram().Get()).find("hvopponent"));
     EXPECT_EQ(0u, Moves(session).find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << Moves(session);
+}
+
+//------------------------------------------------------------------------------
+// "Anna Lee" plays river_duel against the computer: turn 1 her guardian
+// steps back and the turn ends, turn 2 it steps back again and F6 saves
+// (which ends her move). The program is closed and started again; the
+// free-play screen's Continue replays the saved turns. Where the replay
+// stops, the match must stand exactly where the first run stood after the
+// same move: Session_ID, round, player, money and units.
+TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    const char* const name = "Anna Lee";
+    std::string saved;
+    std::string atSave;
+    Program first("saved");
+    {
+        Program& m = first;
+        ASSERT_TRUE(m.Start({ "-novideo" }));
+        ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+        ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
+        m.Click({ 839, 562 }, false, 3.0);
+        m.Click({ 421, 452 });
+        if (!m.WaitForOutput("World: level") && !m.Ended())
+        {
+            m.Click({ 421, 452 });
+        }
+        ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+        ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
+        ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+        ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+        Sleep(3.0);
+
+        // turn 1: the guardian one column back, waits; the turn ends
+        m.Click(Middle);
+        m.Click(PreviousColumn, true, 1.0);
+        ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+        m.Click(MenuWait);
+        ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+        m.Click(EndOfTurn, false, 1.0);
+        ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+        ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+        Sleep(3.0);
+        m.Shot("turn2");
+
+        // turn 2: one column further back, waits; F6 and the question's OK
+        m.Click(Middle);
+        m.Click(PreviousColumn, true, 1.0);
+        ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+        m.Click(MenuWait);
+        ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 4)) << m.Output();
+        m.Key("F6");
+        Sleep(1.5);
+        m.Shot("save_question");
+        m.Click({ 421, 452 });
+        ASSERT_TRUE(m.WaitForOutput("MATCH turn over:", 3)) << m.Output();
+        ASSERT_TRUE(m.WaitForOutput("END TURN 2 player 2")) << m.Output();
+        atSave = NthLine(m.Output(), "MATCH turn over: ", 3);
+        ASSERT_EQ(0, m.Close()) << m.Output();
+        saved = ReadWholeFile(m.root / "data/Halvane/profiles" / name / "save/river_duel.hvs");
+    }
+    ASSERT_FALSE(saved.empty());
+    HvSession savedMatch;
+    ASSERT_EQ(0, savedMatch.Read(zString(saved.c_str()))) << saved.substr(0, 400);
+    const std::string id = savedMatch.GetSessionId().Get();
+    EXPECT_EQ(0u, atSave.find(id + " round 2 player 2; money ")) << atSave;
+    EXPECT_EQ(2, savedMatch.GetNumTurns()) << Moves(savedMatch);
+
+    // started again on the same folders: the free-play screen's Continue
+    Program m("continued");
+    for (const char* folder : { "home", "data", "state" })
+    {
+        fs::copy(first.root / folder, m.root / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, 0)) << m.Output();
+    m.Click({ 839, 498 }, false, 3.0);
+    m.Shot("continue_question");
+    m.Click({ 421, 452 });
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    // the mission statement; the replay follows its OK
+    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(m.WaitForOutput("MATCH replayed: ")) << m.Output();
+    m.Shot("replayed");
+    EXPECT_EQ(atSave, NthLine(m.Output(), "MATCH replayed: ", 1));
+    EXPECT_EQ(std::string::npos, m.Output().find("no map could be read")) << m.Output();
+    // and play goes on: the computer's turn 2, then hers
+    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY")) << m.Output();
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    HvSession kept;
+    ASSERT_EQ(0, kept.Read(zString(m.Kept(name).c_str())));
+    EXPECT_EQ(id, kept.GetSessionId().Get());
+    EXPECT_EQ(0u, Moves(kept).find(Moves(savedMatch))) << Moves(kept);
+
+    // the same turns received as a remote match file named on the command
+    // line: offered, loaded for her profile, replayed; the match kept on
+    // closing is copied under the received file's name
+    HvSession remote = savedMatch;
+    remote.SetSessionType("Remote");
+    remote.SetSessionId("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
+    const fs::path received = m.root / "turn_from_bob.hvs";
+    std::ofstream(received) << remote.Write().Get();
+    Program r("received");
+    for (const char* folder : { "home", "data", "state" })
+    {
+        fs::copy(m.root / folder, r.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(r.Start({ "-novideo", received.string() }));
+    ASSERT_TRUE(r.WaitForWindow()) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile")) << r.Output();
+    Sleep(3.0);
+    r.Shot("offered");
+    r.Click({ 421, 452 }, false, 3.0);
+    ASSERT_TRUE(StartFreePlay(r, 0, false)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("World: level")) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(r.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(r.WaitForOutput("MATCH replayed: ")) << r.Output();
+    r.Shot("replayed");
+    const std::string replayed = NthLine(r.Output(), "MATCH replayed: ", 1);
+    EXPECT_EQ(atSave.substr(id.size()), replayed.substr(replayed.find(' '))) << replayed;
+    EXPECT_EQ(0u, replayed.find("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10 ")) << replayed;
+    Sleep(3.0);
+    ASSERT_EQ(0, r.Close()) << r.Output();
+    const std::string keptRemote = r.Kept(name);
+    EXPECT_NE(std::string::npos, keptRemote.find("SessionType=\"Remote\"")) << keptRemote.substr(0, 400);
+    EXPECT_EQ(keptRemote, ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
 }

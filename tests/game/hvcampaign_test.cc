@@ -9,6 +9,7 @@
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/ui/menu/hvcampaignmenu.h"
 #include "tests/game/hvmetafixture.h"
 #include "tests/game/hvsessionfixture.h"
 
@@ -204,6 +205,51 @@ TEST_F(HvCampaignTest, ChapterStartsOnItsCopyInTheUserFolder)
     std::filesystem::remove(this->Path("user/Halvane/export/maps/m1_withKI.xml"));
     ASSERT_TRUE(this->campaign->ContinueChapter("user:c.hvs", 1, false));
     EXPECT_EQ(5u, this->UnitRows("user/Halvane/export/maps/m1_withKI.xml").size());
+}
+
+// A chapter saved under the name the campaign screen resumes from comes
+// back through the session manager as a loaded match: its Session_ID and
+// turns, the replay asked for, the chapter's world database named alike.
+TEST_F(HvCampaignTest, AChapterSaveResumesAsALoadedMatch)
+{
+    this->Load({ ChapterRow(), ChapterRow() });
+    Ptr<HvFreeplayManager> free = HvFreeplayManager::Create();
+    Ptr<HvSessionManager> session = HvSessionManager::Create();
+    this->host.passToSession = true;
+    this->host.readMatchFiles = true;
+    ASSERT_TRUE(this->campaign->StartChapter(2));
+    ASSERT_TRUE(session->StartMatch());
+    // the scratch map's letters and keys are the test tables'
+    HvTest::FillRuleTables(session->GetSession());
+    session->GetSession().AddMove(HvTest::MakeMove(1, 1, 0));
+    const zString path = UI::HvCampaignMenu::ChapterSavePath(2);
+    EXPECT_EQ("user:Halvane/profiles/Anna/save/" + S(this->campaign->GetChapterSaveName()) + ".hvs", S(path));
+    ASSERT_TRUE(session->SaveMatch(path));
+    const std::string saved = S(session->GetSession().Write());
+    const zString id = session->GetSession().GetSessionId();
+
+    // started again: a fresh session manager, the campaign screen's Resume
+    session = 0;
+    session = HvSessionManager::Create();
+    this->host.Take();
+    ASSERT_TRUE(this->campaign->ContinueChapter(path, 2, false));
+    EXPECT_EQ(0u, this->host.Take().back().find("enter Game save Chapter2.db4 level "));
+    EXPECT_TRUE(session->IsShowLastEventsRequested());
+    EXPECT_EQ(saved, S(session->GetSession().Write()));
+    ASSERT_TRUE(session->StartMatch());
+    EXPECT_EQ(S(id), S(session->GetSession().GetSessionId()));
+
+    // a chapter save that does not read starts nothing
+    this->Write("user/Halvane/profiles/Anna/save/Chapter1.hvs", "<Session>");
+    session = 0;
+    session = HvSessionManager::Create();
+    this->host.Take();
+    EXPECT_FALSE(this->campaign->ContinueChapter(UI::HvCampaignMenu::ChapterSavePath(1), 1, false));
+    for (const std::string& line : this->host.Take())
+    {
+        EXPECT_EQ(std::string::npos, line.find("enter Game")) << line;
+    }
+    EXPECT_FALSE(session->StartMatch());
 }
 
 // What the chapter needs and cannot find is refused with a message naming

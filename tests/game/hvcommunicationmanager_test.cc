@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "game/application/hvlinks.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -433,6 +434,11 @@ TEST_F(HvCommunicationTest, APendingDropLoadsIntoTheFreePlaySetUp)
     EXPECT_EQ("Anna,Computer", this->freeplay.names);
     EXPECT_EQ("plains " + copy, this->freeplay.continued);
     EXPECT_TRUE(fs::exists(this->dir / "user/Halvane/profiles/Anna/save" / (std::string(Id) + ".db4")));
+    // the program's session link names the received file for the remote copy
+    {
+        Application::HvSessionLink link;
+        EXPECT_EQ("m", HvTest::Str(link.GetReceivedMatchName()));
+    }
     EXPECT_FALSE(this->manager->IsDropPending());
     EXPECT_TRUE(this->manager->GetDroppedPath().IsEmpty());
 }

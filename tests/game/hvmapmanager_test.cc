@@ -15,8 +15,11 @@
 #include "foundation/io/consolehandler.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/loader/userprofile.h"
 #include "game/entities/hvbuilding.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/ui/menu/hvcampaignmenu.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
@@ -102,8 +105,10 @@ public:
         this->open = true;
     }
     bool IsLastEventsOpen() const override { return this->open; }
+    void ShowOkMessageBox(const zString& text) override { this->messages.push_back(text.Get()); }
 
     bool open = false;
+    std::vector<std::string> messages;
     std::vector<std::string> log;
 };
 
@@ -174,6 +179,13 @@ protected:
         return s;
     }
     std::string Content() const { return this->map->GetMapContent().Get(); }
+    /// a match is being played: the default map is read
+    void ReadMap()
+    {
+        this->map->OnLoad();
+        ASSERT_TRUE(this->map->IsMapLoaded());
+        this->Take();
+    }
     fs::path User(const std::string& rel) const { return fs::path(this->Path("user")) / rel; }
 
     Ptr<Recorder> recorder;
@@ -292,10 +304,11 @@ TEST_F(HvMapManagerTest, AMissingMapFileIsAMessage)
 }
 
 //------------------------------------------------------------------------------
-TEST_F(HvMapManagerTest, ContinueFilesThenTheSaveFileNamedAfterTheMap)
+TEST_F(HvMapManagerTest, ContinueFilesThenTheSaveFileNamedAfterTheMapOrChapter)
 {
     FakeMatch match;
     FakeCommand command;
+    this->ReadMap();
     const fs::path profile = this->User("Halvane/profiles/default");
     fs::create_directories(profile);
     MakeDatabase(profile / "game.db4", 5);
@@ -323,11 +336,43 @@ TEST_F(HvMapManagerTest, ContinueFilesThenTheSaveFileNamedAfterTheMap)
     EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/02_crossroads_1.hvs" }, match.log);
     EXPECT_TRUE(fs::exists(profile / "save/02_crossroads_1.hvs"));
 
-    // in a campaign the campaign's map names it
+    // in a campaign the chapter names it, as the campaign screen and its
+    // Resume look for it
     match.gameMode = HvMatchServices::Campaign;
     match.log.clear();
+    Ptr<Managers::HvCampaignManager> campaign = Managers::HvCampaignManager::Create();
+    campaign->SetCurrentChapter(3);
     this->map->OnSave();
-    EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/01_best_behavior_1.hvs" }, match.log);
+    EXPECT_EQ(std::vector<std::string>{ "save user:Halvane/profiles/default/save/Chapter3.hvs" }, match.log);
+    Ptr<Loader::UserProfile> current = Loader::UserProfile::Create();
+    current->SetName("default");
+    Loader::UserProfile::SetCurrent(current);
+    EXPECT_STREQ("user:Halvane/profiles/default/save/Chapter3.hvs", UI::HvCampaignMenu::ChapterSavePath(3).Get());
+    Loader::UserProfile::SetCurrent(0);
+}
+
+// A match that never got its map (a mistyped map name, a start that
+// failed) writes nothing when it is left: what was kept stays.
+TEST_F(HvMapManagerTest, AFailedStartKeepsTheStoredFiles)
+{
+    FakeMatch match;
+    FakeCommand command;
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile / "save");
+    std::ofstream(profile / "continue.hvs") << "the kept match";
+    std::ofstream(profile / "save/02_crossroads_1.hvs") << "the saved match";
+    this->map->MapInfo().path = "proj:export/maps/nosuchmap.xml";
+    this->map->OnLoad();
+    ASSERT_FALSE(this->map->IsMapLoaded());
+    this->map->OnStart();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    this->map->OnSave();
+    EXPECT_TRUE(match.log.empty());
+    EXPECT_FALSE(this->map->GetContinueSave());
+    EXPECT_EQ("the kept match", this->Read("user/Halvane/profiles/default/continue.hvs"));
+    EXPECT_EQ("the saved match", this->Read("user/Halvane/profiles/default/save/02_crossroads_1.hvs"));
+    EXPECT_FALSE(fs::exists(profile / "continue.db4"));
 }
 
 // The game's own database is open in exclusive locking mode while a match
@@ -337,6 +382,7 @@ TEST_F(HvMapManagerTest, ContinueCopyOfALockedGameDatabase)
 {
     FakeMatch match;
     FakeCommand command;
+    this->ReadMap();
     const fs::path profile = this->User("Halvane/profiles/default");
     fs::create_directories(profile);
     MakeDatabase(profile / "game.db4", 5);
@@ -375,6 +421,7 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
 {
     FakeMatch match;
     FakeCommand command;
+    this->ReadMap();
     match.sessionType = "Remote";
     const fs::path sessions = this->User("Halvane/multiplayer_sessions");
 
@@ -406,35 +453,57 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
     EXPECT_FALSE(fs::exists(sessions / "S2.hvs"));
 }
 
-// Session ids, profile and map names become file names: anything but
-// letters, digits, "_" and "-" is refused with a message and nothing is
-// written anywhere.
-TEST_F(HvMapManagerTest, HostileNamesWriteNothing)
+// Profile names follow the profile manager's rule (letters, digits,
+// blanks, "-" and "_"); session ids, received file names and map names
+// become one file name. A name outside those is refused with a message to
+// the player and nothing is written anywhere.
+TEST_F(HvMapManagerTest, NamesOutsideTheRulesWriteNothingAndSaySo)
 {
     FakeMatch match;
     FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
     match.sessionType = "Remote";
-    const char* hostile[] = { "../../evil", "a/b", "..", "", "x y", "C:\\x", "name.hvs", "\xc3\xa9" };
+    const char* hostile[] = { "../../evil", "a/b", "..", "", "C:\\x", "a\\b" };
     for (const char* name : hostile)
     {
         SCOPED_TRACE(name);
         // the session id of a remote copy
         match.profile = "default";
+        match.userProfile = "default";
         match.sessionId = name;
+        gui.messages.clear();
         this->map->SetContinueSave(true);
         this->map->OnSave();
         EXPECT_NE(std::string::npos, this->Take().find("W:The remote match was not copied"));
-        // the profile of the continue files
+        ASSERT_EQ(1u, gui.messages.size());
+        // the profile of the continue files and of a save
+        match.profile = name;
+        match.userProfile = name;
+        match.log.clear();
+        this->map->SetContinueSave(true);
+        this->map->OnSave();
+        this->map->OnSave();
+        EXPECT_TRUE(match.log.empty());
+        EXPECT_NE(std::string::npos, this->Take().find("W:The match was not"));
+        EXPECT_EQ(3u, gui.messages.size());
+        // the map of a save file
+        match.userProfile = "default";
+        match.freeplayMap = name;
+        this->map->OnSave();
+        EXPECT_TRUE(match.log.empty());
+        EXPECT_NE(std::string::npos, this->Take().find("W:The match was not saved"));
+        EXPECT_EQ(4u, gui.messages.size());
+    }
+    // profile names the profile manager refuses
+    for (const char* name : { "name.hvs", "\xc3\xa9", "x:y" })
+    {
+        SCOPED_TRACE(name);
         match.profile = name;
         match.log.clear();
         this->map->SetContinueSave(true);
         this->map->OnSave();
         EXPECT_TRUE(match.log.empty());
-        // the map of a save file
-        match.freeplayMap = name;
-        this->map->OnSave();
-        EXPECT_TRUE(match.log.empty());
-        EXPECT_NE(std::string::npos, this->Take().find("W:The match was not saved"));
     }
     // only the continue files of "default" exist in the whole tree
     std::vector<std::string> files;
@@ -447,6 +516,28 @@ TEST_F(HvMapManagerTest, HostileNamesWriteNothing)
     }
     std::sort(files.begin(), files.end());
     EXPECT_EQ((std::vector<std::string>{ "user/Halvane/profiles/default/continue.hvs" }), files);
+}
+
+// A profile with a blank saves like any other: continue files, the save
+// named after the map and the remote copy named after the received file.
+TEST_F(HvMapManagerTest, AProfileWithABlankSaves)
+{
+    FakeMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
+    match.profile = "Anna Lee";
+    match.userProfile = "Anna Lee";
+    match.sessionType = "Remote";
+    match.received = "turn from bob";
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    this->map->OnSave();
+    const fs::path profile = this->User("Halvane/profiles/Anna Lee");
+    EXPECT_TRUE(fs::exists(profile / "continue.hvs"));
+    EXPECT_TRUE(fs::exists(profile / "save/02_crossroads_1.hvs"));
+    EXPECT_TRUE(fs::exists(this->User("Halvane/multiplayer_sessions/turn from bob.hvs")));
+    EXPECT_TRUE(gui.messages.empty());
 }
 
 //------------------------------------------------------------------------------

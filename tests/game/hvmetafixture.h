@@ -120,6 +120,10 @@ public:
     bool ReadMatchFile(const zString& path) override
     {
         this->Log("read match " + S(path));
+        if (this->readMatchFiles)
+        {
+            return HvMetaHost::ReadMatchFile(path);
+        }
         return this->matchReadable;
     }
     zString GetSessionType() override { return this->sessionType.c_str(); }
@@ -198,6 +202,8 @@ public:
     int phase = 4;
     bool english = true;
     bool passToSession = false;
+    /// match files are read by the session manager, not only logged
+    bool readMatchFiles = false;
     bool matchReadable = true;
     bool loadedSetUp = false;
     bool replaying = false;

@@ -17,7 +17,9 @@
 #include <vector>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
+#include "framework/loader/userprofile.h"
 #include "framework/locale/localeserver.h"
+#include "game/managers/campaign/hvmetahost.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -29,6 +31,7 @@
 #include "platform/system/worker.h"
 #include "support/kernelfixture.h"
 #include "tests/game/hvbundledmatch.h"
+#include "tests/game/hvsessionfixture.h"
 
 using Managers::HvSessionManager;
 using BundledMatch::Str;
@@ -168,13 +171,46 @@ protected:
                                           "proj:export/data/tables/db/set0/", "Freeplay", "level1");
         ASSERT_TRUE(this->manager->StartMatch());
     }
-    void InstallProgram(const std::string& name, const std::string& from)
+    void InstallProgram(const std::string& name, const std::string& from, const std::string& profile = "tester")
     {
-        std::filesystem::path folder = this->dir / "Halvane/profiles/tester/export/ai";
+        std::filesystem::path folder = this->dir / "Halvane/profiles" / profile / "export/ai";
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(from, folder / name, std::filesystem::copy_options::overwrite_existing);
         chmod((folder / name).c_str(), 0755);
-        this->host.profile = "tester";
+        this->host.profile = profile;
+    }
+    /// the built-in computer against the sample program over TCP until the
+    /// turn; the program's moves end with the end-of-move command and the
+    /// program is reaped when the match is left
+    void PlayTheSampleProgram(int turns)
+    {
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
+                            "export:ai/hvopponent");
+        auto start = std::chrono::steady_clock::now();
+        while (this->manager->GetTurnNumber() < turns &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
+               HvSessionManager::Held != this->manager->GetTurnState())
+        {
+            this->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GE(this->manager->GetTurnNumber(), turns) << this->log->text;
+        EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+        EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
+        HvGameMove last = this->manager->GetSession().GetLastMove(2);
+        ASSERT_GT(last.GetNumCommands(), 0);
+        EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
+        int running = 1;
+        for (int i = 0; i < 500 && running > 0; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            running = Platform::ReapChildren();
+        }
+        EXPECT_EQ(0, running);
     }
 
     FakeHost host;
@@ -414,10 +450,103 @@ TEST_F(HvSessionManagerTest, UnreadableMapStopsTheMatch)
         EXPECT_EQ("errorLoadingMap", this->host.messages[0]);
         EXPECT_FALSE(this->manager->StartMatch());
         EXPECT_FALSE(this->manager->IsRunning());
+        // leaving the match that did not start keeps what was kept before
+        this->Write("kept.hvs", "the kept match");
+        EXPECT_FALSE(this->manager->SaveMatch("tst:kept.hvs"));
+        EXPECT_EQ("the kept match", this->Read("kept.hvs"));
     }
     // a good map afterwards starts
     this->manager->StartEditorMatch("export:maps/01_best_behavior_1", "edit");
     EXPECT_TRUE(this->manager->StartMatch());
+}
+
+//------------------------------------------------------------------------------
+// A match file read the way Continue, Resume, a received match and a file
+// on the command line read it: the match starts as a loaded match with
+// its own Session_ID, turns and a request to replay them, in a run where
+// no map was read before; the profile's continue file is rewritten. A file
+// that does not read starts nothing and leaves the continue file alone.
+TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
+{
+    // played on a generated map copy, which is gone when the match comes back
+    this->Write("maps/river_duel_cust.xml", HvTest::ReadFile("data/maps/01_best_behavior_1.xml"));
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer, "NONE",
+                        "tst:maps/river_duel_cust");
+    EXPECT_EQ("river_duel_cust", Str(this->manager->GetSession().GetMapName()));
+    for (int frame = 0; frame < 20000 && this->manager->GetTurnNumber() < 3; frame++)
+    {
+        this->LocalPlayerEndsMove();
+        this->Frame();
+    }
+    ASSERT_GE(this->manager->GetTurnNumber(), 3);
+    const std::string saved = Str(this->manager->GetSession().Write());
+    const std::string id = Str(this->manager->GetSession().GetSessionId());
+    this->Write("saved.hvs", saved);
+
+    // the program starts again: a fresh session manager, no map read yet
+    std::filesystem::remove(this->dir / "maps/river_duel_cust.xml");
+    this->manager->SetHost(0);
+    this->manager = 0;
+    this->manager = HvSessionManager::Create();
+    this->manager->SetHost(&this->host);
+    this->host.profile = "Anna Lee";
+    const std::string kept = "Halvane/profiles/Anna Lee/continue.hvs";
+    ASSERT_TRUE(MetaHost()->ReadMatchFile("tst:saved.hvs"));
+    EXPECT_EQ(saved, this->Read(kept));
+    EXPECT_TRUE(this->manager->IsShowLastEventsRequested());
+    ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+    EXPECT_TRUE(this->manager->IsRunning());
+    EXPECT_TRUE(this->manager->IsLoadedSetUpDone());
+    EXPECT_EQ(id, Str(this->manager->GetSession().GetSessionId()));
+    EXPECT_EQ(saved, Str(this->manager->GetSession().Write()));
+    EXPECT_EQ(2, this->manager->GetNumClients());
+
+    // files that do not read as a match
+    this->Write("empty.hvs", "");
+    this->Write("cut.hvs", saved.substr(0, saved.size() / 2));
+    this->Write("map.hvs", "<MapProtocol version=\"01\"/>");
+    const char* const bad[] = { "tst:missing.hvs", "tst:empty.hvs", "tst:cut.hvs", "tst:map.hvs" };
+    for (const char* path : bad)
+    {
+        SCOPED_TRACE(path);
+        this->manager->SetHost(0);
+        this->manager = 0;
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+        this->log->text.clear();
+        EXPECT_FALSE(MetaHost()->ReadMatchFile(path));
+        EXPECT_NE(std::string::npos, this->log->text.find("could not be read; nothing is started")) << this->log->text;
+        EXPECT_FALSE(this->manager->IsShowLastEventsRequested());
+        EXPECT_FALSE(this->manager->StartMatch());
+        EXPECT_FALSE(this->manager->IsRunning());
+        EXPECT_EQ(saved, this->Read(kept));
+    }
+}
+
+// The program's own session host answers with the current profile: an
+// opponent program in "Anna Lee"'s "export/ai/" is found, and the adopted
+// match is kept in her folder.
+TEST_F(HvSessionManagerTest, TheProgramsHostKnowsTheProfile)
+{
+    Ptr<Loader::UserProfile> profile = Loader::UserProfile::Create();
+    ASSERT_TRUE(profile->SetName("Anna Lee"));
+    Loader::UserProfile::SetCurrent(profile);
+    this->manager->SetHost(0);
+    EXPECT_EQ("Anna Lee", Str(this->manager->GetHost()->GetProfileName()));
+    const std::filesystem::path folder = this->dir / "Halvane/profiles/Anna Lee/export/ai";
+    std::filesystem::create_directories(folder);
+    this->Write("Halvane/profiles/Anna Lee/export/ai/prog", "#!/bin/sh\n");
+    EXPECT_NE("", Str(this->manager->ResolveProgram("C:\\elsewhere\\prog")));
+    EXPECT_EQ("", Str(this->manager->ResolveProgram("other")));
+
+    HvSession match;
+    ASSERT_TRUE(BundledMatch::MakeSession(match, "01_best_behavior_1.xml", 1, 3));
+    match.SetSessionId("ABCD-1234");
+    EXPECT_TRUE(this->manager->LoadMatchText(match.Write()));
+    EXPECT_NE(std::string::npos, this->Read("Halvane/profiles/Anna Lee/continue.hvs").find("ABCD-1234"));
+    // no move recorded: nothing to replay
+    EXPECT_FALSE(this->manager->IsShowLastEventsRequested());
+    Loader::UserProfile::SetCurrent(0);
 }
 
 //------------------------------------------------------------------------------
@@ -496,35 +625,27 @@ TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
         GTEST_SKIP() << "the sample program is not built";
     }
     this->InstallProgram("hvopponent", program);
-    this->slots = new Net::HvTcpSlots;
-    this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
-    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
-                        "export:ai/hvopponent");
-    auto start = std::chrono::steady_clock::now();
-    while (this->manager->GetTurnNumber() < 4 &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
-           HvSessionManager::Held != this->manager->GetTurnState())
+    this->PlayTheSampleProgram(4);
+}
+
+// The program's own host in a new profile named with a blank: the sample
+// program copied into that profile's "export/ai/" and chosen for player 2
+// starts and plays two turns.
+TEST_F(HvSessionManagerTest, TheSampleProgramOfANewProfilePlaysWithTheProgramsHost)
+{
+    std::string program = TestSupport::SourceDir() + "/data/ai/hvopponent";
+    if (!std::filesystem::exists(program))
     {
-        this->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GTEST_SKIP() << "the sample program is not built";
     }
-    EXPECT_GE(this->manager->GetTurnNumber(), 4);
-    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
-    EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
-    // each of the program's moves ended with the end-of-move command
-    HvGameMove last = this->manager->GetSession().GetLastMove(2);
-    ASSERT_GT(last.GetNumCommands(), 0);
-    EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
-    // leaving the match ends the program, which is reaped
-    this->slots->CloseTcpServers();
-    this->manager->DeleteClients();
-    int running = 1;
-    for (int i = 0; i < 500 && running > 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        running = Platform::ReapChildren();
-    }
-    EXPECT_EQ(0, running);
+    Ptr<Loader::UserProfile> profile = Loader::UserProfile::Create();
+    ASSERT_TRUE(profile->SetName("Anna Lee"));
+    Loader::UserProfile::SetCurrent(profile);
+    this->InstallProgram("hvopponent", program, "Anna Lee");
+    this->manager->SetHost(0);
+    this->PlayTheSampleProgram(3);
+    EXPECT_EQ(std::string::npos, this->log->text.find("not in the local program folder"));
+    Loader::UserProfile::SetCurrent(0);
 }
 } // namespace
 

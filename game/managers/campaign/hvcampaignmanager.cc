@@ -243,7 +243,7 @@ HvCampaignManager::ContinueChapter(const zString& matchFile, int number, bool fr
     }
     else
     {
-        save = this->currentChapterId + ".db4";
+        save = this->GetChapterSaveName() + ".db4";
     }
     host->EnterGameState(false, save, host->GetMatchLevelName());
     return true;
@@ -520,6 +520,14 @@ HvCampaignManager::GetCurrentMapName() const
 {
     const HvChapter* c = this->Find(this->currentChapterId);
     return c ? c->MapName : zString();
+}
+
+zString
+HvCampaignManager::GetChapterSaveName() const
+{
+    zString name;
+    name.Format("Chapter%d", this->currentChapter);
+    return name;
 }
 
 zString

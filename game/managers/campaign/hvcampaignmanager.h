@@ -118,6 +118,9 @@ public:
     void SetCurrentChapterId(const zString& id) { this->currentChapterId = id; }
     /// the MapName of the chapter being played; empty before the first start
     zString GetCurrentMapName() const;
+    /// "Chapter<k>" of the current chapter: the name of its save in the
+    /// profile's "save/" folder (".hvs" and ".db4")
+    zString GetChapterSaveName() const;
     int GetChapterCount() const override { return this->chapterCount; }
     int GetCurrentChapter() const override { return this->currentChapter; }
     void SetCurrentChapter(int c) { this->currentChapter = c < 1 ? 1 : c; }

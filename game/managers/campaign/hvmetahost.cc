@@ -177,14 +177,20 @@ HvMetaHost::ReadMatchFile(const zString& path)
         file->Close();
     }
     delete file;
+    if (ok && Session())
+    {
+        ok = Session()->LoadMatchText(text);
+    }
     if (!ok)
     {
-        z_printf("The match file '%s' could not be read.\n", path.Get());
+        zString message;
+        message.Format("The match file '%s' could not be read; nothing is started.", path.Get());
+        z_printf("%s\n", message.Get());
+        if (Gui())
+        {
+            Gui()->ShowMessageBox(message, false);
+        }
         return false;
-    }
-    if (Session())
-    {
-        Session()->AdoptMatchText(text);
     }
     return true;
 }

@@ -70,6 +70,19 @@ Extension(const zString& path)
     return dot ? zString(dot + 1) : zString();
 }
 
+/// the file name without folder and extension
+zString
+MatchName(const zString& path)
+{
+    zString name = FilePart(path);
+    const char* dot = strrchr(name.Get(), '.');
+    if (dot)
+    {
+        name.TerminateAtIndex((int)(dot - name.Get()));
+    }
+    return name;
+}
+
 /// one folder name of a rule or texture set: letters, digits and "_"
 bool
 IsSetName(const zString& s)
@@ -281,9 +294,9 @@ HvCommunicationManager::DroppedFile(const zString& path)
         const zString id = this->ReadReceivedMatch(path);
         if (id.IsValid() && id == session->GetSession().GetSessionId())
         {
-            if (this->IsNextTurn(id))
+            if (this->IsNextTurn(id) && session->AcceptRemoteMatch(this->receivedMatch.Write()))
             {
-                session->AcceptRemoteMatch(this->receivedMatch.Write());
+                session->SetReceivedMatchName(MatchName(path));
             }
             else if (Gui())
             {
@@ -509,6 +522,7 @@ HvCommunicationManager::LoadDroppedMatch()
     if (HvSessionManager::HasInstance())
     {
         HvSessionManager::Instance()->ClearSetupsAndTurns();
+        HvSessionManager::Instance()->SetReceivedMatchName(MatchName(this->droppedPath));
     }
     if (HvProfileServices::HasInstance())
     {
@@ -570,11 +584,7 @@ HvCommunicationManager::ReadMatchText(const zString& path, bool keep)
     }
     if (!keep && HvSessionManager::HasInstance())
     {
-        HvSessionManager* session = HvSessionManager::Instance();
-        if (session->AdoptMatchText(text))
-        {
-            session->SetLoadedMatch(true);
-        }
+        HvSessionManager::Instance()->LoadMatchText(text);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "framework/managers/envquerymanager.h"
 #include "framework/managers/timemanager.h"
 #include "framework/managers/worldmanagers.h"
+#include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/messages/hvmessages.h"
 #include "game/services/hvappservices.h"
@@ -360,7 +361,11 @@ HvInputManager::SaveGame()
         HvMapServices::Instance()->SetContinueSave(false);
     }
     const bool campaign = HvAppServices::HasInstance() && 4 == HvAppServices::Instance()->GetGamePhase();
-    const zString name = HvShellServices::HasInstance() ? HvShellServices::Instance()->GetRunningMapName(campaign) : zString();
+    zString name = HvShellServices::HasInstance() ? HvShellServices::Instance()->GetRunningMapName(campaign) : zString();
+    if (campaign && HvCampaignManager::HasInstance())
+    {
+        name = HvCampaignManager::Instance()->GetChapterSaveName();
+    }
     if (SaveGameManager::HasInstance() && !name.IsEmpty())
     {
         SaveGameManager::Instance()->SaveGame(name + ".db4");

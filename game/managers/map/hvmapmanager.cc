@@ -15,6 +15,7 @@
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/loader/userprofile.h"
 #include "framework/physics/level.h"
 #include "framework/physics/shape.h"
 #include "framework/message/entitymessages.h"
@@ -23,6 +24,7 @@
 #include "game/entities/hvunit.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/render/hvmaprendermanager.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
@@ -78,6 +80,17 @@ IsSafeName(const zString& name)
         }
     }
     return true;
+}
+
+/// a save that is not written is told to the player, not only logged
+void
+SaveRefused(const zString& text)
+{
+    z_warning("%s\n", text.Get());
+    if (Interface())
+    {
+        Interface()->ShowOkMessageBox(text);
+    }
 }
 
 /// the part of a path after its last slash
@@ -540,13 +553,23 @@ HvMapManager::DeleteGeneratedMaps(const zString& sessionType)
 }
 
 //------------------------------------------------------------------------------
+/**
+    A match that never got its map (a start that failed) writes nothing, so
+    the files of the match kept before stay as they were. A campaign's
+    save is named after its chapter ("Chapter<k>"), the name the campaign
+    screen continues from; a free-play save after its map.
+*/
 void
 HvMapManager::OnSave()
 {
     Game::Manager::OnSave();
     HvMatchServices* match = Match();
-    if (!match)
+    if (!match || !this->IsMapLoaded())
     {
+        if (match && this->continueSave)
+        {
+            z_printf("HvMapManager::OnSave(): no map was played, the kept match stays as it was\n");
+        }
         this->continueSave = false;
         return;
     }
@@ -557,21 +580,32 @@ HvMapManager::OnSave()
         this->SaveContinue(match->GetProfileName(), match->GetSessionType());
         return;
     }
-    const zString mapName = freePlay ? match->GetFreeplayMapName() : match->GetCampaignMapName();
-    const zString profile = match->GetUserProfileName();
-    if (!IsSafeName(profile) || !IsSafeName(mapName))
+    zString saveName = freePlay ? match->GetFreeplayMapName() : match->GetCampaignMapName();
+    if (!freePlay && HvCampaignManager::HasInstance())
     {
-        z_warning("The match was not saved: the profile name '%s' or the map name '%s' holds characters other "
-                  "than letters, digits, '_' and '-'.\n",
-                  profile.Get(), mapName.Get());
+        saveName = HvCampaignManager::Instance()->GetChapterSaveName();
+    }
+    const zString profile = match->GetUserProfileName();
+    zString text;
+    if (!Game::HvUserProfile::IsValidProfileName(profile))
+    {
+        text.Format("The match was not saved: '%s' is not a profile name.", profile.Get());
+        SaveRefused(text);
+        return;
+    }
+    if (!Loader::UserProfile::IsValidName(saveName))
+    {
+        text.Format("The match was not saved: '%s' cannot name a file.", saveName.Get());
+        SaveRefused(text);
         return;
     }
     zString path;
-    path.Format("user:Halvane/profiles/%s/save/%s.hvs", profile.Get(), mapName.Get());
+    path.Format("user:Halvane/profiles/%s/save/%s.hvs", profile.Get(), saveName.Get());
     zFileServer2::Instance()->MakePath(FolderPart(path));
     if (!match->SaveMatch(path))
     {
-        z_warning("The match could not be saved to '%s'.\n", path.Get());
+        text.Format("The match could not be saved to '%s'.", path.Get());
+        SaveRefused(text);
     }
 }
 
@@ -580,11 +614,11 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
 {
     HvMatchServices* match = Match();
     HvCommandServices* command = Command();
-    if (!IsSafeName(profile))
+    zString text;
+    if (!Game::HvUserProfile::IsValidProfileName(profile))
     {
-        z_warning("The match was not saved: the profile name '%s' holds characters other than letters, digits, "
-                  "'_' and '-'.\n",
-                  profile.Get());
+        text.Format("The match was not kept: '%s' is not a profile name.", profile.Get());
+        SaveRefused(text);
         return;
     }
     const bool remote = (sessionType == "Remote");
@@ -601,7 +635,8 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     continuePath.Append("continue.hvs");
     if (!match->SaveMatch(continuePath))
     {
-        z_warning("The match could not be saved to '%s'.\n", continuePath.Get());
+        text.Format("The match could not be saved to '%s'.", continuePath.Get());
+        SaveRefused(text);
         return;
     }
     zString gameDb = folder;
@@ -625,11 +660,10 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     {
         name = match->GetSessionId();
     }
-    if (!IsSafeName(name))
+    if (!Loader::UserProfile::IsValidName(name))
     {
-        z_warning("The remote match was not copied: its name '%s' holds characters other than letters, digits, "
-                  "'_' and '-'.\n",
-                  name.Get());
+        text.Format("The remote match was not copied: '%s' cannot name a file.", name.Get());
+        SaveRefused(text);
         return;
     }
     zString copy;
@@ -637,7 +671,8 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     fs->MakePath(FolderPart(copy));
     if (!Db2::DbServer::SafeCopyFile(continuePath, copy))
     {
-        z_warning("The remote match could not be copied to '%s'.\n", copy.Get());
+        text.Format("The remote match could not be copied to '%s'.", copy.Get());
+        SaveRefused(text);
     }
 }
 
@@ -757,5 +792,23 @@ HvMapManager::RefreshMinimap()
     {
         gui->RefreshMinimap();
     }
+}
+
+zString
+HvMapManager::DescribeLiveMap() const
+{
+    zString text;
+    text.Format("money %d %d; units", this->players[0]->GetMoney(), this->players[1]->GetMoney());
+    const Util::Array<HvMapTile*>& tiles = this->GetMapTiles();
+    for (IndexT i = 0; i < tiles.Size(); i++)
+    {
+        if (tiles[i]->unitName != "-1" && tiles[i]->unitName.IsValid())
+        {
+            zString unit;
+            unit.Format(" %d:%s@%d", tiles[i]->unitOwner, tiles[i]->unitName.Get(), (int)i);
+            text.Append(unit);
+        }
+    }
+    return text;
 }
 } // namespace Managers

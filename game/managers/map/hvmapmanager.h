@@ -162,6 +162,8 @@ public:
     void ClearMoveMark(int index);
     /// colour 2 or 6
     bool IsAttackMarked(int index) const;
+    /// the players' money and every unit ("owner:letter@tile"), one line
+    zString DescribeLiveMap() const;
 
 protected:
     ~HvMapManager() override;

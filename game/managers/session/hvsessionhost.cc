@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/session/hvsessionhost.h"
 #include "foundation/core/debug.h"
+#include "framework/loader/userprofile.h"
 #include "framework/locale/localeserver.h"
 #include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
@@ -41,6 +42,13 @@ MovePlayed(bool played)
     }
 }
 } // namespace
+
+zString
+HvSessionHost::GetProfileName()
+{
+    Loader::UserProfile* profile = Loader::UserProfile::GetCurrent();
+    return profile ? profile->GetName() : zString();
+}
 
 bool
 HvSessionHost::IsGamePaused()
@@ -216,6 +224,16 @@ HvSessionHost::SaveContinueMatch()
         Managers::HvMapManager::Instance()->SetContinueSave(true);
         Managers::HvMapManager::Instance()->OnSave();
     }
+}
+
+zString
+HvSessionHost::DescribeLiveMap()
+{
+    if (Managers::HvMapManager::HasInstance() && Managers::HvMapManager::Instance()->IsMapLoaded())
+    {
+        return Managers::HvMapManager::Instance()->DescribeLiveMap();
+    }
+    return zString();
 }
 
 int

@@ -39,7 +39,7 @@ public:
     /// the game server is paused
     virtual bool IsGamePaused();
     /// the current profile's name, empty while none is chosen
-    virtual zString GetProfileName() { return zString(); }
+    virtual zString GetProfileName();
     /// a line on the game's console
     virtual void Print(const zString& text);
 
@@ -81,6 +81,8 @@ public:
     virtual zString GetPlayerName(int player);
     /// save the running remote match as the profile's continue file
     virtual void SaveContinueMatch();
+    /// the live map's money and units in one line; empty without a map
+    virtual zString DescribeLiveMap();
 
     // free-play manager
     /// client type chosen at this computer for slot 0 or 1 of a remote match

@@ -16,6 +16,7 @@
 #include "game/clients/hvgameclient.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/session/hvruletablefiles.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/net/hvtcpslots.h"
 #include "platform/net/socket.h"
@@ -67,6 +68,7 @@ HvSessionManager::HvSessionManager() :
     replyRefused(false),
     running(false),
     loadedMatch(false),
+    showLastEvents(false),
     remoteMoveReceived(false),
     thinkingWindowOpened(false),
     turnState(0),
@@ -120,6 +122,8 @@ HvSessionManager::Reset()
     this->ruleSetFolder.Clear();
     this->running = false;
     this->loadedMatch = false;
+    this->showLastEvents = false;
+    this->receivedMatchName.Clear();
     this->remoteMoveReceived = false;
     this->thinkingWindowOpened = false;
     this->turnState = 0;
@@ -556,7 +560,7 @@ HvSessionManager::ResolveProgram(const zString& setupPath)
     {
         folder = "proj:export/ai/";
     }
-    else if (IsSafeName(profile))
+    else if (Game::HvUserProfile::IsValidProfileName(profile))
     {
         folder = zString("user:Halvane/profiles/") + profile + "/export/ai/";
     }
@@ -608,6 +612,12 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
 bool
 HvSessionManager::SaveMatch(const zString& path)
 {
+    // a start that failed left no match: what a file holds stays there
+    if (0 == this->turnState && !this->running)
+    {
+        z_printf("HvSessionManager: no match was started, '%s' is not written\n", path.Get());
+        return false;
+    }
     for (int i = 0; i < this->clients.Size(); i++)
     {
         if (this->clients[i]->GetPlayer() == this->currentPlayer)
@@ -623,6 +633,10 @@ HvSessionManager::SaveMatch(const zString& path)
     return WriteMatchFile(this->session.Write(), path);
 }
 
+/**
+    The continue file gets the record's own text: the clients still held
+    belong to the match played before, not to this one.
+*/
 bool
 HvSessionManager::AdoptMatchText(const zString& text)
 {
@@ -635,12 +649,30 @@ HvSessionManager::AdoptMatchText(const zString& text)
     }
     this->session = read;
     zString profile = this->host->GetProfileName();
-    if (!IsSafeName(profile))
+    if (!Game::HvUserProfile::IsValidProfileName(profile))
     {
         z_printf("HvSessionManager: no profile to keep the continue file in\n");
         return true;
     }
-    this->SaveMatch(zString("user:Halvane/profiles/") + profile + "/continue.hvs");
+    const zString path = zString("user:Halvane/profiles/") + profile + "/continue.hvs";
+    if (!WriteMatchFile(this->session.Write(), path))
+    {
+        zString message;
+        message.Format("The match could not be kept in '%s'.", path.Get());
+        this->host->ShowMessageText(message);
+    }
+    return true;
+}
+
+bool
+HvSessionManager::LoadMatchText(const zString& text)
+{
+    if (!this->AdoptMatchText(text))
+    {
+        return false;
+    }
+    this->loadedMatch = true;
+    this->showLastEvents = this->session.GetLastMove(-1).GetTurnNumber() > 0;
     return true;
 }
 

@@ -135,12 +135,24 @@ public:
     Client::HvGameClient* GetClient(int index) const { return this->clients[index]; }
 
     // saving
-    /// the current player's closed move, or the record, into the file
-    /// false when the file could not be written
+    /// the current player's closed move, or the record, into the file;
+    /// false when it could not be written or no match was started
     bool SaveMatch(const zString& path);
     /// a loaded match text becomes the record and the continue file; a
     /// text that does not read changes neither (false)
     bool AdoptMatchText(const zString& text);
+    /// a match read from a file: adopted, then started as a loaded match
+    /// whose recorded turns are replayed; false (nothing changed) when the
+    /// text does not read
+    bool LoadMatchText(const zString& text);
+    /// the replay of a loaded match's turns is asked for (after the
+    /// last-events window)
+    bool IsShowLastEventsRequested() const { return this->showLastEvents; }
+    void ClearShowLastEvents() { this->showLastEvents = false; }
+    /// the received match file the match came from, without folder and
+    /// extension; empty when it did not come from one
+    const zString& GetReceivedMatchName() const { return this->receivedMatchName; }
+    void SetReceivedMatchName(const zString& name) { this->receivedMatchName = name; }
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
@@ -223,6 +235,8 @@ private:
     int GetCurrentType() const;
     void CloseThinkingWindow();
     void EndOfTurn();
+    /// the match's id, round, player and live map on the console
+    void PrintLiveMap(const char* when);
     zString PlayerName(int player);
 
     HvSessionHost* host;
@@ -238,6 +252,8 @@ private:
     Util::Array<HvCommand> replayCommands;
     bool running;
     bool loadedMatch;
+    bool showLastEvents;
+    zString receivedMatchName;
     bool remoteMoveReceived;
     bool thinkingWindowOpened;
     int turnState;

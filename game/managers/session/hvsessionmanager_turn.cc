@@ -323,6 +323,7 @@ HvSessionManager::EndOfTurn()
     }
     this->remoteMoveReceived = false;
     this->session.SetCurrentPlayer(this->currentPlayer);
+    this->PrintLiveMap("turn over");
     if (this->session.GetSessionType() == "Remote")
     {
         this->host->SaveContinueMatch();
@@ -662,6 +663,7 @@ HvSessionManager::ResumeAfterReplay()
         this->AddTurn(this->turnNumber);
         this->host->SetRoundCounter(this->turnNumber);
     }
+    this->PrintLiveMap("replayed");
     int type = this->GetCurrentType();
     if (Client::HvGameClient::LocalPlayer == type)
     {
@@ -689,6 +691,23 @@ HvSessionManager::ResumeAfterReplay()
     else
     {
         this->CloseThinkingWindow();
+    }
+}
+
+/**
+    One line on the console of where the match stands, so that a match
+    played on and the same match replayed from its file can be compared.
+*/
+void
+HvSessionManager::PrintLiveMap(const char* when)
+{
+    const zString map = this->host->DescribeLiveMap();
+    if (map.IsValid())
+    {
+        zString line;
+        line.Format("MATCH %s: %s round %d player %d; %s", when, this->session.GetSessionId().Get(),
+                    this->session.GetNumTurns(), this->currentPlayer, map.Get());
+        this->host->Print(line);
     }
 }
 

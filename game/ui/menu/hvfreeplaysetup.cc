@@ -10,6 +10,7 @@
 #include "game/gamekernel/hvclientsetup.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/campaign/hvmetahost.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "platform/file/file.h"
 #include "game/ui/menu/hvmenuutil.h"
@@ -89,7 +90,7 @@ ReadFile(const zString& path, zString& text)
 bool
 IsSafeProfile(const zString& name)
 {
-    return name.IsValid() && !name.ContainsCharFromSet("/\\:") && name.FindStringIndex("..", 0) < 0;
+    return Game::HvUserProfile::IsValidProfileName(name);
 }
 } // namespace
 
