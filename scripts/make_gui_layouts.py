@@ -23,8 +23,17 @@ Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
 priority), mesh=, grow=left|center (a quad that grows from nothing to its
 full width over the first second of its layout's animation time, from its
 left edge or its centre), and for buttons pressed= and disabled= (r,g,b,a:
-the diffuse of the pressed, or checked, and of the disabled look; the
-normal diffuse by default). Lines starting with # are comments.
+the diffuse of the pressed, or checked, and of the disabled look; by
+default the normal diffuse when pressed, a check mark over it when checked,
+and the normal diffuse darkened and faded when disabled). A TiledLabel's
+diffuse= and texture= go to its nine tiles. Lines starting with # are
+comments.
+
+Render priorities: without pri= an element is drawn one priority above
+every earlier quad of its layout that it overlaps, and not below its
+parent, so what the table lists later lies in front. A pri= equal to that
+of an earlier quad it overlaps is an error: equal priorities have no fixed
+drawing order.
 
 Layouts are plain node commands only, so they load in the restricted
 interpreter the kernel runs object scripts in.
@@ -37,6 +46,7 @@ import sys
 QUAD = "meshes:guiquad.z3d2"
 WHITE = "textures:system/white.dds"
 CLEAR = "textures:system/clear.dds"
+CHECK = "textures:gui/check_mark.dds"
 
 TYPES = ["Canvas", "Button", "CheckButton", "CheckButtonGroup", "Label", "Icon", "TextButton",
          "TextLabel", "Frame", "List", "DropDownList", "TextView", "DynamicLabel", "GridFrame",
@@ -57,6 +67,7 @@ TEXT_BUTTON = dict(TEXT, osGuiEvent="")
 del TEXT_BUTTON["osGuiColor"]
 for s in STATES:
     TEXT_BUTTON["osGuiColor" + s] = (1.0, 1.0, 1.0, 1.0)
+TEXT_BUTTON["osGuiColorDisabled"] = (0.55, 0.55, 0.55, 1.0)
 
 # required attributes and their defaults, by type
 ATTRS = {
@@ -96,9 +107,6 @@ PARTS = {
                         ("Label", "HighlightLabel", 0, 0, 0.9, 0.1), ("Label", "ListRect", 0, 0, 0.9, 0.9),
                         ("DirectoryFrame", "template", 0, 0.4, 0.9, 0.1)],
     "DirectoryFrame": [("TextLabel", "name", 0.05, 0, 0.9, 1), ("CheckButton", "OpenClose", -0.45, 0, 0.1, 1)],
-    "TiledLabel": [("Label", "tile%d" % i, [-0.45, 0.45, -0.45, 0.45, 0, 0, -0.45, 0.45, 0][i],
-                    [0.45, 0.45, -0.45, -0.45, 0.45, -0.45, 0, 0, 0][i], 0.1 if i < 8 else 0.8,
-                    0.1 if i < 8 else 0.8) for i in range(9)],
 }
 # which part types count as the required ones (what a control finds by type)
 REQUIRED_PART_TYPES = {
@@ -228,6 +236,55 @@ def parse(text):
     return layouts
 
 
+def tiles(e):
+    """The nine tiles of a tiled label in the order it reads them: the
+    corners top-left, bottom-left, top-right, bottom-right, then the left,
+    top, centre, bottom and right pieces. Square corners a third of the
+    shorter side, so the frame is three corners high or wide at least; the
+    tiles take the line's look."""
+    c = min(e.w, e.h) / 3.0
+    hx, hy, iw, ih = (e.w - c) / 2, (e.h - c) / 2, e.w - 2 * c, e.h - 2 * c
+    look = {k: v for k, v in e.opts.items() if k in ("texture", "diffuse")}
+    places = [(-hx, hy, c, c), (-hx, -hy, c, c), (hx, hy, c, c), (hx, -hy, c, c),
+              (-hx, 0, c, ih), (0, hy, iw, c), (0, 0, iw, ih), (0, -hy, iw, c), (hx, 0, c, ih)]
+    return [Element("Label", "tile%d" % i, x, y, w, h, dict(look), e.line) for i, (x, y, w, h) in enumerate(places)]
+
+
+def draws(e):
+    """The element has quads of its own."""
+    return e.type in QUAD_TYPES or e.type in ("Button", "CheckButton", "TextButton", "TextLabel", "DirectoryFrame")
+
+
+def layer(e, x=0.0, y=0.0, floor=0, drawn=None):
+    """Gives every element its render priority (e.pri): one above every
+    earlier quad of the layout that it overlaps, and not below its parent's,
+    so backgrounds stay behind what the table lists after them; pri= sets it."""
+    if drawn is None:
+        drawn = []
+    x, y = x + e.x, y + e.y
+    rect = (x - e.w / 2, y - e.h / 2, x + e.w / 2, y + e.h / 2)
+    # quads that only touch do not overlap
+    eps = 1e-5
+    under = [top for (r, top) in drawn
+             if r[0] + eps < rect[2] and rect[0] + eps < r[2] and r[1] + eps < rect[3] and rect[1] + eps < r[3]]
+    if "pri" in e.opts:
+        try:
+            e.pri = int(e.opts["pri"])
+        except ValueError:
+            raise TableError("line %d: pri= wants a whole number" % e.line)
+        if draws(e) and e.pri in under:
+            # equal priorities are drawn in no fixed order
+            raise TableError("line %d: pri=%d is the priority of an earlier element it overlaps" % (e.line, e.pri))
+    else:
+        e.pri = max([floor] + [top + 1 for top in under])
+    if draws(e):
+        drawn.append((rect, e.pri))
+    if not -127 <= e.pri <= 127:
+        raise TableError("line %d: render priority %d is outside -127..127" % (e.line, e.pri))
+    for c in e.children:
+        layer(c, x, y, e.pri, drawn)
+
+
 def complete(e):
     """Adds the parts a composite control needs and the table left out."""
     need = REQUIRED_PART_TYPES.get(e.type, [])
@@ -239,11 +296,23 @@ def complete(e):
             (e.type == "TiledLabel" and sum(1 for c in e.children if c.type == "Label") != 9):
         if e.type == "TiledLabel" and any(c.type == "Label" for c in e.children):
             raise TableError("line %d: a TiledLabel has exactly nine Label children" % e.line)
-        made = [Element(t, nm, px, py, pw, ph, {}, e.line) for (t, nm, px, py, pw, ph) in PARTS[e.type]]
+        if e.type == "TiledLabel":
+            made = tiles(e)
+        else:
+            made = [Element(t, nm, px, py, pw, ph, {}, e.line) for (t, nm, px, py, pw, ph) in PARTS[e.type]]
         # the parts first: controls take the first child of each type
         e.children = [m for m in made if m.name not in have_names] + e.children
     for c in e.children:
         complete(c)
+
+
+def disabled_look(diffuse, line):
+    """The normal look darkened and faded, for buttons the table gives no disabled= look."""
+    try:
+        r, g, b, a = (float(c) for c in diffuse.split(","))
+    except ValueError:
+        raise TableError("line %d: diffuse wants r,g,b,a" % line)
+    return ",".join(fmt(v) for v in (r * 0.4, g * 0.4, b * 0.4, a * 0.55))
 
 
 class Writer:
@@ -264,9 +333,12 @@ class Writer:
         if len(diffuse) != 4:
             raise TableError("diffuse wants r,g,b,a")
         self.emit(depth + 1, ".setvector \"MatDiffuse\" %s" % " ".join(fmt(float(c)) for c in diffuse))
-        # no text and no shadow until a text renderer binds its texture;
+        # parameters a node leaves unset keep another node's values: not lit, not transformed
+        self.emit(depth + 1, ".setvector \"MatEmissive\" 0 0 0 0")
+        self.emit(depth + 1, ".setmatrix \"TextureTransform0\" 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1")
+        # no text (or the overlay) and no shadow until a text renderer binds its texture;
         # the background fully shown (a text control may hide it)
-        self.emit(depth + 1, ".settexture \"DiffMap1\" %s" % quote(CLEAR))
+        self.emit(depth + 1, ".settexture \"DiffMap1\" %s" % quote(opts.get("overlay", CLEAR)))
         self.emit(depth + 1, ".setvector \"MatSpecular\" 0 0 0 0")
         self.emit(depth + 1, ".setfloat \"MatTransparency\" 1")
         self.emit(depth + 1, ".setmesh %s" % quote(opts.get("mesh", QUAD)))
@@ -305,7 +377,7 @@ class Writer:
                 if key.startswith("osGuiAlpha"):
                     default = 1.0
             attrs[key] = typed(key, default, v, e.line)
-        pri = int(shape_opts.get("pri", "0"))
+        pri = e.pri
         if e.type in QUAD_TYPES:
             self.quad(depth, e.name, e.w, e.h, shape_opts, pri)
             self.emit(depth + 1, ".setposition %s %s 0" % (fmt(e.x), fmt(e.y)))
@@ -332,6 +404,11 @@ class Writer:
                 look = dict(shape_opts)
                 if s.lower() in shape_opts:
                     look["diffuse"] = shape_opts[s.lower()]
+                elif s == "Disabled":
+                    look["diffuse"] = disabled_look(shape_opts.get("diffuse", "1,1,1,1"), e.line)
+                if s == "Pressed" and e.type == "CheckButton" and "pressed" not in shape_opts:
+                    # a checked check button shows a check mark over its picture
+                    look["overlay"] = CHECK
                 self.quad(depth + 2, "background", e.w, e.h, look, pri)
                 self.emit(depth + 2, "sel ..")
                 self.emit(depth + 1, "sel ..")
@@ -359,6 +436,7 @@ class Writer:
 
 def write_layout(name, root, outdir):
     complete(root)
+    layer(root)
     w = Writer()
     w.emit(0, "# $parser:ztclserver$ $class:ztransformnode$")
     w.emit(0, "# made by scripts/make_gui_layouts.py: edit the table")

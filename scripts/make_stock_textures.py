@@ -33,7 +33,8 @@ gui/        unit pictures per owner ("icon_<name>.dds", "icon_<name>_<owner>
             "...c_small.dds"), building and terrain pictures, the tab and
             info-row icons ("icon_info_<tab>.dds", "icon_infownd_<key>.dds"),
             the minimap's building icons ("mm_<kind>_<colour>.dds"),
-            "icon_empty.dds", and the buttons of the in-game windows;
+            "icon_empty.dds", the check mark of checked check buttons
+            "check_mark.dds", and the buttons of the in-game windows;
 set0/       copies of the terrain and building textures (the stock set)
 characters/ the speakers, "none", "silhouette", "think0" to "think2" and
             the next-player portraits ("<name>1.dds");
@@ -413,6 +414,26 @@ def labelled(text, w=256, h=64):
     return px
 
 
+def check_mark(size=32):
+    """A green tick with a dark rim on a clear ground, premultiplied by
+    alpha: the GUI lays it over a checked check button's picture."""
+    def dist(px, py, ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
+        return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
+    k = size / 32.0
+    px = canvas(size, size, (0, 0, 0, 0))
+    for y in range(size):
+        for x in range(size):
+            d = min(dist(x + 0.5, y + 0.5, 6 * k, 16 * k, 13 * k, 24 * k),
+                    dist(x + 0.5, y + 0.5, 13 * k, 24 * k, 26 * k, 7 * k))
+            if d < 2.2 * k:
+                px[y][x] = (90, 225, 70, 255)
+            elif d < 3.6 * k:
+                px[y][x] = (10, 30, 10, 255)
+    return px
+
+
 def view_mask(near, far, depth):
     """A trapezoid opening upwards from the centre of the mask, fully
     visible inside, shaded over its last three pixels, 0 outside."""
@@ -454,6 +475,7 @@ def game_pictures():
     for key, word in INFO_ROWS:
         dds("gui/icon_infownd_%s.dds" % key, icon(word, (80, 70, 50), 32))
     dds("gui/icon_empty.dds", canvas(32, 32, (0, 0, 0, 0)))
+    dds("gui/check_mark.dds", check_mark())
     for kind, letter in (("city", "C"), ("base", "F"), ("headquarter", "H")):
         for colour, owner in (("neutral", 0), ("blue", 1), ("red", 2)):
             dds("gui/mm_%s_%s.dds" % (kind, colour), icon(letter, OWNER[owner], 16, (0, 0, 0)))

@@ -758,6 +758,17 @@ Element::CollectTargetNodes(Util::Array<zSceneNode*>& out) const
 
 //------------------------------------------------------------------------------
 void
+Element::CollectTextureTargets(Util::Array<zSceneNode*>& out) const
+{
+    if (this->gfxNode.isvalid() && this->gfxNode->IsA(this->abstractShaderNodeClass))
+    {
+        out.Append(this->gfxNode.get_unsafe());
+    }
+    this->CollectTargetNodes(out);
+}
+
+//------------------------------------------------------------------------------
+void
 Element::ApplyClipRect()
 {
     Util::Array<zSceneNode*> targets;
@@ -825,7 +836,7 @@ Element::SetTextureTransform(const matrix44& m, int transformIndex)
         return;
     }
     Util::Array<zSceneNode*> targets;
-    this->CollectTargetNodes(targets);
+    this->CollectTextureTargets(targets);
     for (IndexT i = 0; i < targets.Size(); i++)
     {
         if (targets[i]->IsA(this->abstractShaderNodeClass))
@@ -844,7 +855,7 @@ Element::GetTextureTransform(int transformIndex) const
 {
     zShaderState::Param param = TextureTransformParam(transformIndex);
     Util::Array<zSceneNode*> targets;
-    this->CollectTargetNodes(targets);
+    this->CollectTextureTargets(targets);
     for (IndexT i = 0; i < targets.Size(); i++)
     {
         if (targets[i]->IsA(this->abstractShaderNodeClass))

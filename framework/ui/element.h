@@ -182,6 +182,9 @@ protected:
     ~Element() override;
     /// for every child transform node its first child node, when it has one
     void CollectTargetNodes(Util::Array<zSceneNode*>& out) const;
+    /// the nodes the texture transforms go to: the target nodes, after the
+    /// element's own node when that is the quad (a label of one shape)
+    void CollectTextureTargets(Util::Array<zSceneNode*>& out) const;
     /// the clip rectangle into the target shape nodes
     void ApplyClipRect();
 

@@ -193,7 +193,7 @@ ProgressBar::ApplyTextureTransform(const matrix44& m)
         return;
     }
     Util::Array<zSceneNode*> targets;
-    this->CollectTargetNodes(targets);
+    this->CollectTextureTargets(targets);
     for (IndexT i = 0; i < targets.Size(); i++)
     {
         if (targets[i]->IsA(this->abstractShaderNodeClass))

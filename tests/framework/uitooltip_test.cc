@@ -320,9 +320,10 @@ TEST_F(UiControls, TextButtonsInTheirFourStatesAndATooltipDrawn)
     EXPECT_EQ(UI::Button::Disabled, off->GetVisualState());
     EXPECT_TRUE(this->ui->IsTooltipShown());
 
-    // each button's background in its own colour, beside its text (160 x
+    // each button's background in its own colour, the disabled one darkened
+    // and faded over the panel, beside its text (160 x
     // 120: the buttons at x 4..59 and 100..155, y 26..45 and 66..85), and
-    // the tooltip's white background over the hovered one
+    // the tooltip's background over the hovered one, in its layout's blue
     const struct
     {
         int x, y;
@@ -330,8 +331,8 @@ TEST_F(UiControls, TextButtonsInTheirFourStatesAndATooltipDrawn)
         const char* what;
     } cases[] = {
         { 5, 28, { 153, 0, 0 }, "normal" },      { 102, 28, { 0, 153, 0 }, "pressed" },
-        { 6, 83, { 0, 0, 153 }, "hovered" },     { 153, 83, { 153, 153, 0 }, "disabled" },
-        { 35, 75, { 255, 255, 255 }, "tooltip" }, { 80, 10, { 26, 26, 26 }, "panel" },
+        { 6, 83, { 0, 0, 153 }, "hovered" },     { 153, 83, { 46, 46, 11 }, "disabled" },
+        { 35, 75, { 51, 51, 153 }, "tooltip" }, { 80, 10, { 26, 26, 26 }, "panel" },
     };
     if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
     {

@@ -1,0 +1,358 @@
+// What the player sees of the controls, read back by pixels: the GUI
+// shader's emissive colour and texture transform, a tooltip's frame, the
+// checked and the disabled looks, and the stock screens drawing what they
+// list later in front of what they list first.
+#include <cstdlib>
+#include <vector>
+#include "engine/scene/zshapenode.h"
+#include "framework/ui/button.h"
+#include "framework/ui/checkbutton.h"
+#include "framework/ui/checkbuttongroup.h"
+#include "framework/ui/label.h"
+#include "framework/ui/progressbar.h"
+#include "framework/ui/textlabel.h"
+#include "framework/ui/tiledlabel.h"
+#include "framework/ui/textbutton.h"
+#include "framework/ui/tooltip.h"
+#include "support/ddsfile.h"
+#include "uicontrolfixture.h"
+
+using namespace UiControlTest;
+
+namespace
+{
+const int W = 160, H = 120;
+
+/// 8 x 8, opaque, red in its left half and blue in its right half
+std::string
+Halves()
+{
+    std::string dds = TestSupport::MakeDDS(TestSupport::DDS_A8R8G8B8, 8, 8, 1, false, 0).substr(0, 128);
+    for (int y = 0; y < 8; y++)
+    {
+        for (int x = 0; x < 8; x++)
+        {
+            const bool left = x < 4;
+            dds += (char)(left ? 0 : 255);
+            dds += (char)0;
+            dds += (char)(left ? 255 : 0);
+            dds += (char)255;
+        }
+    }
+    return dds;
+}
+
+bool
+Near(const TestSupport::RGB& a, const TestSupport::RGB& b, int tolerance)
+{
+    for (int i = 0; i < 3; i++)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    return true;
+}
+
+int
+Distance(const TestSupport::RGB& a, const TestSupport::RGB& b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+} // namespace
+
+class UiLooks : public UiControls
+{
+protected:
+    /// one UI frame at GUI time t, drawn and presented
+    void Draw(double t)
+    {
+        this->ui->UpdateTooltip();
+        this->Frame(t);
+        matrix44 viewer;
+        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
+        ASSERT_TRUE(this->scene->BeginScene(viewer));
+        this->scene->EndScene();
+        this->scene->RenderScene();
+        this->scene->PresentScene();
+    }
+    /// the whole display, rows from the top
+    std::vector<TestSupport::RGB> Shot()
+    {
+        std::vector<unsigned char> px(W * H * 4);
+        this->gfx->GetDevice().ReadPixels(0, 0, W, H, px.data());
+        std::vector<TestSupport::RGB> out(W * H);
+        for (int i = 0; i < W * H; i++)
+            out[i] = { px[i * 4], px[i * 4 + 1], px[i * 4 + 2] };
+        return out;
+    }
+};
+
+TEST_F(UiLooks, ShaderDrawsEmissiveColourAndTextureTransform)
+{
+    this->Write("halves.dds", Halves());
+    Ptr<LogWindow> w = this->Open("shaderparams", this->Generated("shaderparams"));
+    UI::Canvas* c = w->GetCanvas();
+    UI::Label* glow = (UI::Label*)c->FindChildElement("glow");
+    UI::Label* tiled = (UI::Label*)c->FindChildElement("tiled");
+    UI::ProgressBar* bar = (UI::ProgressBar*)c->FindChildElement("bar");
+    ASSERT_TRUE(glow && tiled && bar);
+    glow->SetEmissiveColor(vector4(0.6f, 0.0f, 0.0f, 1.0f));
+    matrix44 twice;
+    twice.scale(vector3(2.0f, 1.0f, 1.0f));
+    tiled->SetTextureTransform(twice, 0);
+    bar->SetProgress(0.5f);
+    this->Draw(0.1);
+    this->Draw(0.2);
+
+    const TestSupport::RGB red = { 255, 0, 0 }, blue = { 0, 0, 255 };
+    const struct
+    {
+        int x, y;
+        TestSupport::RGB want;
+        const char* what;
+    } cases[] = {
+        // grey 0.2 plus a red emissive 0.6
+        { 40, 30, { 204, 51, 51 }, "lit label" },
+        // the texture twice across the label: red, blue, red, blue
+        { 96, 30, red, "tile 1, left" },
+        { 112, 30, blue, "tile 1, right" },
+        { 128, 30, red, "tile 2, left" },
+        { 144, 30, blue, "tile 2, right" },
+        // a half-full bar shows the texture's left half, cut, not squeezed
+        { 24, 90, red, "bar start" },
+        { 72, 90, red, "bar end" },
+    };
+    for (const auto& k : cases)
+    {
+        TestSupport::RGB got = this->Pixel(k.x, k.y);
+        EXPECT_TRUE(Near(k.want, got, 12)) << k.what << ": " << got[0] << "," << got[1] << "," << got[2];
+    }
+    // beyond the half-full bar nothing of it is drawn
+    TestSupport::RGB past = this->Pixel(112, 90);
+    EXPECT_FALSE(Near(red, past, 60) || Near(blue, past, 60));
+
+    // the blink pulse reaches the pixels too: at the middle of the period
+    // the label is lit white
+    glow->SetEmissiveColor(vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    glow->SetBlinking(true);
+    this->Draw(1.0);
+    this->Draw(1.3);
+    EXPECT_TRUE(Near({ 255, 255, 255 }, this->Pixel(40, 30), 12));
+    w->Close();
+}
+
+TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
+{
+    this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
+    Ptr<LogWindow> w = this->Open("textbuttons", this->Generated("textbuttons"));
+    UI::TextButton* hover = (UI::TextButton*)w->GetCanvas()->FindChildElement("hover");
+    hover->SetTooltipDelay(0.5);
+    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
+    tips->Open("gui/tooltip");
+    this->ui->SetTooltipFading(false);
+    const vector2 at = hover->GetScreenPosition();
+    const int mx = (int)(at.x * W), my = (int)(at.y * H);
+    // the layout's blue, 0.2 0.2 0.6
+    const TestSupport::RGB blue = { 51, 51, 153 };
+
+    // the frame fitted to a text, then stretched to two lines of text
+    const struct
+    {
+        const char* text;
+        bool twoLines;
+    } texts[] = { { "A tooltip", false }, { "Two lines", true } };
+    int lastHeight = 0;
+    double t = 1.0;
+    for (const auto& tt : texts)
+    {
+        const char* text = tt.text;
+        hover->SetTooltipText(text);
+        // the hovered button before its tooltip's delay ran out, then with it
+        this->Move(vector2(0.02f, 0.02f));
+        for (int i = 0; i < 2; i++, t += 0.1)
+            this->Draw(t);
+        this->Move(at);
+        for (int i = 0; i < 2; i++, t += 0.1)
+            this->Draw(t);
+        ASSERT_FALSE(this->ui->IsTooltipShown());
+        std::vector<TestSupport::RGB> before = this->Shot();
+        for (int i = 0; i < 6; i++, t += 0.2)
+            this->Draw(t);
+        ASSERT_TRUE(this->ui->IsTooltipShown()) << text;
+        if (tt.twoLines)
+        {
+            // more than the layout's height, as a second line of text needs
+            rectangle r = tips->GetTooltip()->GetTextLabel()->GetScreenRect();
+            const float h = r.vmax.y - r.vmin.y;
+            r.vmin.y -= h * 0.6f;
+            r.vmax.y += h * 0.6f;
+            tips->GetTooltip()->GetBackground()->ResizeToRect(r);
+            this->Draw(t);
+        }
+        std::vector<TestSupport::RGB> after = this->Shot();
+        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        {
+            for (int k = 0; k < 2; k++)
+            {
+                const std::vector<TestSupport::RGB>& img = k ? after : before;
+                std::string path = std::string(keep) + "/tooltip_" + std::to_string(lastHeight) + (k ? "_on" : "_off") + ".ppm";
+                if (FILE* f = fopen(path.c_str(), "wb"))
+                {
+                    fprintf(f, "P6\n%d %d\n255\n", W, H);
+                    for (const TestSupport::RGB& p : img)
+                        for (int i = 0; i < 3; i++)
+                            fputc(p[i], f);
+                    fclose(f);
+                }
+            }
+        }
+
+        // the frame: the blue pixels' box, around the pointer
+        int x0 = W, y0 = H, x1 = -1, y1 = -1;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (Near(blue, after[y * W + x], 8))
+                {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        ASSERT_LE(x0, x1) << text << ": no pixel of the layout's colour";
+        EXPECT_TRUE(x0 <= mx && mx <= x1 && y0 <= my && my <= y1) << text;
+        EXPECT_GT(x1 - x0, 10) << text;
+        // its rim is the layout's blue all round, corners included
+        for (int x = x0; x <= x1; x++)
+        {
+            EXPECT_TRUE(Near(blue, after[y0 * W + x], 8)) << text << " top rim at " << x;
+            EXPECT_TRUE(Near(blue, after[y1 * W + x], 8)) << text << " bottom rim at " << x;
+        }
+        for (int y = y0; y <= y1; y++)
+        {
+            EXPECT_TRUE(Near(blue, after[y * W + x0], 8)) << text << " left rim at " << y;
+            EXPECT_TRUE(Near(blue, after[y * W + x1], 8)) << text << " right rim at " << y;
+        }
+        // outside the frame (and the pixels its edges cover in part) the
+        // tooltip changed nothing
+        int changedOutside = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if ((x < x0 - 1 || x > x1 + 1 || y < y0 - 1 || y > y1 + 1) &&
+                    Distance(before[y * W + x], after[y * W + x]) > 12)
+                    changedOutside++;
+        EXPECT_EQ(0, changedOutside) << text;
+        EXPECT_GT(y1 - y0, lastHeight) << text;
+        lastHeight = y1 - y0;
+    }
+    tips->Close();
+    tips = 0;
+    w->Close();
+}
+
+TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)
+{
+    Ptr<LogWindow> w = this->Open("looks", this->Generated("looks"));
+    UI::Canvas* c = w->GetCanvas();
+    UI::CheckButton* on = (UI::CheckButton*)c->FindElementByPath("group/on");
+    UI::CheckButton* off = (UI::CheckButton*)c->FindElementByPath("group/off");
+    UI::Button* disabled = (UI::Button*)c->FindChildElement("disabled");
+    ASSERT_TRUE(on && off && disabled);
+    disabled->SetEnabled(false);
+    this->Draw(0.1);
+    this->Draw(0.2);
+    ASSERT_TRUE(on->IsChecked());
+    ASSERT_FALSE(off->IsChecked());
+
+    // the look of every button: 0.6 0.5 0.4
+    const TestSupport::RGB look = { 153, 128, 102 };
+    // unchecked: the plain picture; checked: a mark in the middle, the
+    // picture round it
+    EXPECT_TRUE(Near(look, this->Pixel(60, 40), 6));
+    EXPECT_TRUE(Near(look, this->Pixel(47, 27), 6));
+    EXPECT_TRUE(Near(look, this->Pixel(7, 27), 6));
+    EXPECT_GT(Distance(this->Pixel(20, 40), this->Pixel(60, 40)), 60);
+    // checking the other one moves the mark
+    on->GetGroup()->SetCheckedButton(off);
+    this->Draw(0.3);
+    EXPECT_TRUE(Near(look, this->Pixel(20, 40), 6));
+    EXPECT_GT(Distance(this->Pixel(60, 40), this->Pixel(20, 40)), 60);
+
+    // the enabled button lies in front of the dark veil listed before it,
+    // in its own colour; the disabled one looks different
+    EXPECT_TRUE(Near(look, this->Pixel(100, 90), 6));
+    EXPECT_GT(Distance(look, this->Pixel(140, 90)), 90);
+    disabled->SetEnabled(true);
+    this->Draw(0.4);
+    EXPECT_TRUE(Near(look, this->Pixel(140, 90), 6));
+    w->Close();
+}
+
+namespace
+{
+/// the quad an element draws itself (its own shape node, or that of its
+/// "normal" state), or null
+zSceneNode*
+OwnQuad(UI::Element* e)
+{
+    zRoot* n = e->GetGfxNode();
+    if (n && n->GetClass()->IsA("zshapenode"))
+        return (zSceneNode*)n;
+    zRoot* normal = n ? n->Find("normal") : 0;
+    zRoot* q = normal ? normal->GetHead() : 0;
+    return (q && q->GetClass()->IsA("zshapenode")) ? (zSceneNode*)q : 0;
+}
+
+struct Drawn
+{
+    rectangle rect;
+    int pri;
+    std::string name;
+};
+
+void
+CollectDrawn(UI::Element* e, std::vector<Drawn>& out)
+{
+    if (zSceneNode* q = OwnQuad(e))
+        out.push_back({ e->GetScreenRect(), q->GetRenderPri(), e->GetName().Get() });
+    for (IndexT i = 0; i < e->GetNumChildElements(); i++)
+        CollectDrawn(e->GetChildElement(i), out);
+}
+} // namespace
+
+TEST_F(UiLooks, StockScreensDrawLaterElementsInFrontOfEarlierOnes)
+{
+    const char* src = getenv("HALVANE_SOURCE_DIR");
+    this->fs->SetAssign("gfxlib", (std::string(src ? src : ".") + "/data/gfxlib/").c_str());
+    for (const char* layout : { "gui/startscreen", "gui/playerscreen", "gui/options", "gui/achievement",
+                                "gui/campaignscreen", "gui/freeplayscreen", "gui/ingamemenu", "gui/ingameoptions",
+                                "gui/credits", "gui/statistics" })
+    {
+        Ptr<LogWindow> w = LogWindow::Create();
+        w->SetResourceName(layout);
+        w->SetAdaptToAspect(false);
+        w->Open();
+        std::vector<Drawn> drawn;
+        CollectDrawn(w->GetCanvas(), drawn);
+        EXPECT_GT(drawn.size(), 3u) << layout;
+        // two quads that overlap never share a priority (which would leave
+        // their order to chance); a background or panel (a quarter of the
+        // screen or more) lies behind everything listed after it
+        const float eps = 1e-4f;
+        for (size_t j = 0; j < drawn.size(); j++)
+        {
+            for (size_t i = 0; i < j; i++)
+            {
+                const rectangle& a = drawn[i].rect;
+                const rectangle& b = drawn[j].rect;
+                if (!(a.vmin.x + eps < b.vmax.x && b.vmin.x + eps < a.vmax.x && a.vmin.y + eps < b.vmax.y &&
+                      b.vmin.y + eps < a.vmax.y))
+                    continue;
+                EXPECT_NE(drawn[i].pri, drawn[j].pri) << layout << ": " << drawn[j].name << ", " << drawn[i].name;
+                if ((a.vmax.x - a.vmin.x) * (a.vmax.y - a.vmin.y) >= 0.25f)
+                {
+                    EXPECT_LT(drawn[i].pri, drawn[j].pri)
+                        << layout << ": " << drawn[j].name << " behind " << drawn[i].name;
+                }
+            }
+        }
+        w->Close();
+    }
+}
