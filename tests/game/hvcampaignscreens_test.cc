@@ -431,6 +431,30 @@ TEST_F(HvCampaignScreens, CampaignSelectionStepsThroughOpenChaptersAndStartsOrCo
     EXPECT_EQ("play ok_button", TakeLog());
 }
 
+// A profile folder that cannot be written starts and resumes no chapter:
+// the player is told and stays on the campaign screen. (The folder is a
+// file here, which not even root can write into.)
+TEST_F(HvCampaignScreens, AProfileFolderThatCannotBeWrittenStartsNoChapter)
+{
+    this->Write("user/Halvane/profiles/Anna", "not a folder\n");
+    this->campaign->SetLastChapter(3);
+    this->campaign->SetCurrentChapter(2);
+    this->gui->OpenWindow(4);
+    UI::HvCampaignMenu* screen = dynamic_cast<UI::HvCampaignMenu*>(this->Screen(4));
+    ASSERT_TRUE(screen);
+    Send(screen, "Up");
+    this->host.Take();
+    for (const char* event : { "StartGame", "Continue" })
+    {
+        Send(screen, event);
+        EXPECT_TRUE(screen->IsOpen()) << event;
+        EXPECT_EQ(2, this->campaign->GetCurrentChapter()) << event;
+        const std::vector<std::string> lines = this->host.Take();
+        ASSERT_FALSE(lines.empty()) << event;
+        EXPECT_NE(std::string::npos, lines[0].find("cannot be written; the chapter is not started")) << lines[0];
+    }
+}
+
 TEST_F(HvCampaignScreens, CampaignScreenClosingRestoresPictureAndCircleSizes)
 {
     this->Write("proj/export/maps/01_first.jpg", "picture");

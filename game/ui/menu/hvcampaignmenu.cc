@@ -15,6 +15,7 @@
 #include "game/managers/campaign/hvmetahost.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/ui/hvhudparts.h"
+#include "game/ui/menu/hvfreeplaysetup.h"
 #include "game/ui/menu/hvmenuscores.h"
 
 FoundationImplementClass(UI::HvCampaignMenu, UI::HvMenuWindow);
@@ -281,6 +282,21 @@ HvCampaignMenu::OnFrame()
     }
 }
 
+/// a chapter keeps its world and its saves in the profile folder: when that
+/// cannot be written the player is told and stays on the campaign screen
+bool
+HvCampaignMenu::ProfileWritable()
+{
+    if (HvFreePlaySetup::CanWriteProfileFolder())
+    {
+        return true;
+    }
+    MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+                      "' cannot be written; the chapter is not started.");
+    Notify("profileNotWritable");
+    return false;
+}
+
 bool
 HvCampaignMenu::ChapterInRange() const
 {
@@ -291,7 +307,7 @@ HvCampaignMenu::ChapterInRange() const
 void
 HvCampaignMenu::OnContinue(Event*)
 {
-    if (!this->ChapterInRange())
+    if (!this->ChapterInRange() || !ProfileWritable())
     {
         return;
     }
@@ -310,7 +326,7 @@ HvCampaignMenu::OnContinue(Event*)
 void
 HvCampaignMenu::OnStart(Event*)
 {
-    if (!this->ChapterInRange())
+    if (!this->ChapterInRange() || !ProfileWritable())
     {
         return;
     }

@@ -61,6 +61,8 @@ private:
     /// "Up" and "Down": through the open chapters, wrapping at both ends
     void OnStep(Event* e);
     bool ChapterInRange() const;
+    /// false, with a message, when the profile folder cannot be written
+    static bool ProfileWritable();
 
     Util::Array<Ptr<TextLabel>> circles;
     Ptr<Label> mapPicture;
