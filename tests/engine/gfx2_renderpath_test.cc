@@ -354,15 +354,17 @@ TEST_F(RenderPath, MissingOrRootlessFilesDoNotOpen)
     EXPECT_FALSE(broken.OpenXml());
 }
 
-// a shader file name longer than the resource server takes stops with the
-// shader's message, not an assertion
-TEST_F(RenderPath, OverlongShaderFileNameStopsWithItsMessage)
+// a shader file name longer than a resource name is taken like any other:
+// the resource keeps the name's end, and a file that is not there falls
+// back as a missing one does
+TEST_F(RenderPath, OverlongShaderFileNameIsTakenLikeAnyOther)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string name = "shaders:" + std::string(150, 'a') + ".fx";
     this->Write("long.xml", "<RenderPath name='long' shaderPath='home:data/shaders'><Shaders><Shader name='s' file='" +
                                 name + "'/></Shaders></RenderPath>");
-    EXPECT_DEATH(this->Open("tst:long.xml"), "zRpShader: could not load shader file '" + name + "'!");
+    this->Open("tst:long.xml");
+    ASSERT_FALSE(this->HasFatalFailure());
+    EXPECT_EQ(0, this->rp->FindShaderIndex("s"));
 }
 
 // data errors stop the reader before it needs the device
