@@ -329,6 +329,46 @@ StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
     m.Shot("free_play");
     return true;
 }
+
+/// the start question's OK (again when the first click was lost), the
+/// level, the mission statement closed; true once the first turn is ready
+bool
+AcceptTheStartAndTheMission(Program& m, const char* afterMission = 0)
+{
+    m.Click({ 421, 452 });
+    if (!m.WaitForOutput("World: level") && !m.Ended())
+    {
+        m.Click({ 421, 452 });
+    }
+    if (!m.WaitForOutput("World: level") || !m.WaitForPanel({ 530, 478 }, true, 120.0))
+    {
+        return false;
+    }
+    m.Shot("mission");
+    if (!m.CloseMessageBox({ 511, 472 }, { 530, 478 }) || (afterMission && !m.WaitForOutput(afterMission)) ||
+        !m.WaitForOutput("\nREADY"))
+    {
+        return false;
+    }
+    Sleep(3.0);
+    return true;
+}
+
+/// the guardian in the middle one column back (Control: placed at once)
+/// and its action menu's wait; true once the command was computed
+bool
+GuardianStepsBackAndWaits(Program& m, int computed)
+{
+    m.Click(Middle);
+    m.Shot("selected");
+    m.Click(PreviousColumn, true, 1.0);
+    if (!m.WaitForPanel(MenuFace, true, 60.0))
+    {
+        return false;
+    }
+    m.Click(MenuWait);
+    return m.WaitForOutput("COMPUTE COMMAND", computed);
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -576,6 +616,11 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     }
     ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
     // the shipped sample opponent stands in the new profile's program folder
+    // (copied there after the folder is made)
+    for (int i = 0; i < 40 && !fs::exists(profile / "export/ai/hvopponent"); i++)
+    {
+        Sleep(0.5);
+    }
     EXPECT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
     Sleep(2.0);
     m.Click({ 640, 271 }, false, 4.0);
@@ -586,26 +631,11 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     m.Click({ 606, 353 }, false, 2.0);
     m.Click({ 839, 562 }, false, 3.0);
     m.Shot("4_question");
-    m.Click({ 421, 452 });
-    if (!m.WaitForOutput("World: level") && !m.Ended())
-    {
-        m.Click({ 421, 452 });
-    }
-    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
     // the match waits for the mission statement's OK before its first turn
-    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
-    m.Shot("5_mission");
-    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
-    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
-    Sleep(3.0);
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
-    // the guardian one column back (Control: placed at once), waits
-    m.Click(Middle);
-    m.Shot("6_selected");
-    m.Click(PreviousColumn, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
-    m.Click(MenuWait);
-    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    // the guardian one column back, waits
+    ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
     m.Shot("7_moved");
     // readable texts: the task bar's names and money (the computer's name
     // waits in grey) and the info window's lines about the unit under the
@@ -654,30 +684,9 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     Program m("program");
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
-    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
-    {
-        Sleep(0.5);
-    }
-    Sleep(3.0);
-    const fs::path profile = m.root / "data/Halvane/profiles/Tester";
-    for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
-    {
-        m.Click({ 435, 536 });
-        m.Type("Tester");
-        m.Key("Return");
-        for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
-        {
-            Sleep(0.5);
-        }
-    }
-    ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
-    ASSERT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
-    Sleep(2.0);
-    m.Click({ 640, 271 }, false, 4.0);
     // free play, "river_duel"
-    m.Click({ 512, 383 }, false, 4.0);
-    m.Click({ 606, 353 }, false, 2.0);
-    m.Shot("1_free_play");
+    ASSERT_TRUE(StartFreePlay(m, "Tester")) << m.Output();
+    ASSERT_TRUE(fs::exists(m.root / "data/Halvane/profiles/Tester/export/ai/hvopponent"));
     // "Settings": the second player's program list, its second entry, choose, OK
     m.Click({ 840, 410 }, false, 2.0);
     m.Shot("2_settings");
@@ -691,24 +700,10 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     m.Click({ 737, 269 }, false, 1.0);
     m.Click({ 839, 562 }, false, 3.0);
     m.Shot("5_question");
-    m.Click({ 421, 452 });
-    if (!m.WaitForOutput("World: level") && !m.Ended())
-    {
-        m.Click({ 421, 452 });
-    }
-    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-    ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
-    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
-    ASSERT_TRUE(m.WaitForOutput("Custom ki client 2 started.")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
-    Sleep(3.0);
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m, "Custom ki client 2 started.")) << m.Output();
 
     // the person's guardian one column back, waits; the turn goes to the program
-    m.Click(Middle);
-    m.Click(PreviousColumn, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
-    m.Click(MenuWait);
-    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
     m.Click(EndOfTurn, false, 1.0);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     // the program's move comes back over the link, then the person's turn
@@ -753,23 +748,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(m.WaitForWindow()) << m.Output();
         ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
         m.Click({ 839, 562 }, false, 3.0);
-        m.Click({ 421, 452 });
-        if (!m.WaitForOutput("World: level") && !m.Ended())
-        {
-            m.Click({ 421, 452 });
-        }
-        ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-        ASSERT_TRUE(m.WaitForPanel({ 530, 478 }, true, 120.0));
-        ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 }));
-        ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
-        Sleep(3.0);
+        ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
         // turn 1: the guardian one column back, waits; the turn ends
-        m.Click(Middle);
-        m.Click(PreviousColumn, true, 1.0);
-        ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
-        m.Click(MenuWait);
-        ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+        ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
         m.Click(EndOfTurn, false, 1.0);
         ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
         ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
