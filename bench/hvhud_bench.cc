@@ -133,21 +133,33 @@ public:
     Ptr<Managers::HvGuiManager> gui;
 };
 
+/// opens the scene of the head-up windows; false, with the benchmark
+/// skipped, without a display or when the windows did not open
+bool
+OpenHudScene(benchmark::State& state, HudScene& s)
+{
+    if (!Platform::DisplayAvailable())
+    {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return false;
+    }
+    if (!s.Open())
+    {
+        state.SkipWithError("the head-up windows did not open");
+        s.Close();
+        return false;
+    }
+    return true;
+}
+
 /// one frame of the head-up windows: the minimap's frame work (its view
 /// area redrawn and uploaded, as when the camera moved) and the UI drawing
 void
 BM_HudFrame(benchmark::State& state)
 {
-    if (!Platform::DisplayAvailable())
-    {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     HudScene s;
-    if (!s.Open())
+    if (!OpenHudScene(state, s))
     {
-        state.SkipWithError("the head-up windows did not open");
-        s.Close();
         return;
     }
     UI::HvMinimap* minimap = UI::HvMinimap::Instance();
@@ -183,16 +195,9 @@ BENCHMARK(BM_HudFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void
 BM_GuiLayersIdleFrame(benchmark::State& state)
 {
-    if (!Platform::DisplayAvailable())
-    {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     HudScene s;
-    if (!s.Open())
+    if (!OpenHudScene(state, s))
     {
-        state.SkipWithError("the head-up windows did not open");
-        s.Close();
         return;
     }
     double t = 0.0;

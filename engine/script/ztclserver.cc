@@ -442,6 +442,17 @@ tclcmd_ObjectScriptSource(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
 }
 
 // an object script creates and deletes only inside the object it builds
+// "new" of the class in objv[1] at a path already resolved and checked
+int
+NewAtPath(ClientData data, Tcl_Interp* interp, Tcl_Obj* const objv[], const zString& absPath)
+{
+    Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
+    Tcl_IncrRefCount(args[2]);
+    int code = tclcmd_New(data, interp, 3, args);
+    Tcl_DecrRefCount(args[2]);
+    return code;
+}
+
 int
 tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
@@ -456,11 +467,7 @@ tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be created by object scripts.", path));
         return TCL_ERROR;
     }
-    Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
-    Tcl_IncrRefCount(args[2]);
-    int code = tclcmd_New(data, interp, 3, args);
-    Tcl_DecrRefCount(args[2]);
-    return code;
+    return NewAtPath(data, interp, objv, absPath);
 }
 
 int
@@ -519,11 +526,7 @@ tclcmd_RemoteNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const o
                 return TCL_ERROR;
             }
         }
-        Tcl_Obj* args[3] = { objv[0], objv[1], Tcl_NewStringObj(absPath.Get(), absPath.Length()) };
-        Tcl_IncrRefCount(args[2]);
-        int code = tclcmd_New(data, interp, 3, args);
-        Tcl_DecrRefCount(args[2]);
-        return code;
+        return NewAtPath(data, interp, objv, absPath);
     }
     return tclcmd_New(data, interp, objc, objv);
 }
