@@ -6,6 +6,9 @@ function(halvane_layer name)
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/layer_anchor.cc ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+  # the standard headers are most of what a layer file compiles
+  target_precompile_headers(${name} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/layer_pch.h>")
 endfunction()
 
 # One GoogleTest binary per layer, registered with CTest and labelled by layer.
@@ -15,13 +18,24 @@ function(halvane_layer_tests name)
     return()
   endif()
   find_package(GTest REQUIRED)
-  # testenv.cc: a binary run by hand starts as CTest starts it
-  add_executable(${name}_tests ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc
-                 ${CMAKE_SOURCE_DIR}/tests/support/programrun.cc)
+  # testenv.cc (a binary run by hand starts as CTest starts it) and the
+  # program runner, compiled once for every test binary
+  if(NOT TARGET halvane_test_support)
+    add_library(halvane_test_support OBJECT ${CMAKE_SOURCE_DIR}/tests/support/testenv.cc
+                ${CMAKE_SOURCE_DIR}/tests/support/programrun.cc)
+    target_include_directories(halvane_test_support PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
+    target_link_libraries(halvane_test_support PRIVATE GTest::gtest)
+  endif()
+  add_executable(${name}_tests ${srcs} $<TARGET_OBJECTS:halvane_test_support>)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # gtest and the standard headers dominate a test file's compile time
   target_precompile_headers(${name}_tests PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/tests/support/testpch.h>")
+  # and the code every test file compiles again (the layer's headers, their
+  # inline functions and templates): test files are compiled in batches
+  set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # a batch is one file to g++: its test files count as headers there
+  target_compile_options(${name}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Whole-archive so that classes registering themselves from static
   # initialisers are linked in even when no test names them.
   target_link_libraries(${name}_tests PRIVATE

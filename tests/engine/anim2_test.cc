@@ -12,6 +12,10 @@
 #include "engine/mathlib/vector2.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace anim2_test
+{
+
 namespace
 {
 // Two groups: a three-curve clip (translation linear, rotation quat, a
@@ -460,3 +464,5 @@ TEST(AnimKeyArray, ProducesNothingFromTooFewOrZeroLengthKeys)
     }
 }
 } // namespace
+
+}  // namespace anim2_test

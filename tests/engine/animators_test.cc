@@ -13,6 +13,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "support/nodecmdsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace animators_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -239,3 +243,5 @@ TEST_F(Animators, TransformCurveAnimatorWithoutUsableAnimationLeavesTheNode)
     // a failed file leaves no resource behind
     EXPECT_EQ(nullptr, zResourceServer::Instance()->FindResource("tst:bad.zanim2", zResource::Animation));
 }
+
+}  // namespace animators_test

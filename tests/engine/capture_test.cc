@@ -7,6 +7,10 @@
 #include "support/devicefixture.h"
 #include <filesystem>
 
+// kept to this file: the test files are compiled in batches
+namespace capture_test
+{
+
 namespace
 {
 class Capture : public TestSupport::DeviceFixture
@@ -121,3 +125,5 @@ TEST_F(Capture, BadFormatNamesAreFatal)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(this->Run("/sys/servers/capture.setcapturefileformat gif"), "invalid string 'gif'");
 }
+
+}  // namespace capture_test

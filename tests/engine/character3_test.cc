@@ -15,6 +15,10 @@
 #include "support/nodecmdsfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace character3_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -331,3 +335,5 @@ TEST_F(Character3, SkinAnimatorSavesItsVariations)
     };
     this->RunTable("zcharacter3skinanimator", cases, sizeof(cases) / sizeof(cases[0]));
 }
+
+}  // namespace character3_test

@@ -13,6 +13,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "support/nodecmdsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace character_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -441,3 +445,5 @@ TEST_F(Characters, SkinAnimatorMakesOneCharacterPerContextOnlyOnALoadedAnimation
     broken->Animate(plain, &three);
     (void)b;
 }
+
+}  // namespace character_test

@@ -5,6 +5,10 @@
 #include "engine/util/zringbuffer.h"
 #include "platform/codepage.h"
 
+// kept to this file: the test files are compiled in batches
+namespace editline_test
+{
+
 namespace
 {
 /// types a text byte by byte; the bytes that went in become '+', refused ones '-'
@@ -225,3 +229,5 @@ TEST(RingBuffer, KeepsTheNewest)
     zRingBuffer<int> none;
     EXPECT_DEATH(none.SetCapacity(0), "c > 0");
 }
+
+}  // namespace editline_test

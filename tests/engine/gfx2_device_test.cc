@@ -10,6 +10,10 @@
 #include <SDL.h>
 #include <array>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_device_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -348,3 +352,5 @@ TEST(DevicePrimitives, PrimitiveCounts)
     EXPECT_EQ(7, zD3D9Server::PrimitiveCount(G::PointList, 7));
     EXPECT_EQ(3, zD3D9Server::PrimitiveCount(G::TriangleFan, 5));
 }
+
+}  // namespace gfx2_device_test

@@ -10,6 +10,10 @@
 #include <array>
 #include <map>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_effect_test
+{
+
 namespace
 {
 //------------------------------------------------------------------------------
@@ -516,3 +520,5 @@ TEST_F(Effect, EffectBegunAgainWhileBegunRestoresEachLevel)
     stencil->Release();
     frame->Release();
 }
+
+}  // namespace gfx2_effect_test

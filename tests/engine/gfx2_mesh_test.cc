@@ -8,6 +8,10 @@
 #include "support/devicefixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_mesh_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -400,3 +404,5 @@ TEST_F(Fog, DefaultsAndArithmetic)
     this->fog->SetDirFogParams();
     EXPECT_EQ(vector4(-9, -9, -9, -9), this->shader->dirFog);
 }
+
+}  // namespace gfx2_mesh_test

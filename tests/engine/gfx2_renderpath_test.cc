@@ -11,6 +11,10 @@
 #include <array>
 #include <functional>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_renderpath_test
+{
+
 namespace
 {
 //------------------------------------------------------------------------------
@@ -565,3 +569,5 @@ TEST_F(RenderPath, StockPathLightsATexturedFloor)
     tex->Destroy();
 }
 } // namespace
+
+}  // namespace gfx2_renderpath_test

@@ -3,6 +3,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_resources_test
+{
+
 namespace
 {
 class RenderResources : public TestSupport::KernelFixture
@@ -146,3 +150,5 @@ TEST_F(RenderResources, MouseCursorCopiesShareTheTexture)
     this->gfx->SetMouseCursor(zMouseCursor());
     EXPECT_EQ(1, tex->GetRefCount());
 }
+
+}  // namespace gfx2_resources_test

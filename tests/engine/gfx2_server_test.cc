@@ -3,6 +3,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_server_test
+{
+
 namespace
 {
 class GfxServer : public TestSupport::ScriptFixture
@@ -225,3 +229,5 @@ TEST_F(GfxServer, ScriptCommands)
     EXPECT_FALSE(this->gfx->IsDisplayOpen());
     EXPECT_EQ("", this->Tcl("/sys/servers/gfx.savescreenshot shot.png"));
 }
+
+}  // namespace gfx2_server_test

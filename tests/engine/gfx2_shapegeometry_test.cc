@@ -3,6 +3,10 @@
 #include "engine/gfx2/zshapegeometry.h"
 #include <cmath>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_shapegeometry_test
+{
+
 namespace
 {
 struct Mesh
@@ -159,3 +163,5 @@ TEST(ShapeGeometry, TeapotStandsUpRightWithItsHandleAndSpout)
     EXPECT_LT(t.N(left)[0], -0.5f);
     EXPECT_GT(t.N(front)[2], 0.9f);
 }
+
+}  // namespace gfx2_shapegeometry_test

@@ -4,6 +4,10 @@
 #include "support/devicefixture.h"
 #include <cstdint>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_shapes_test
+{
+
 namespace
 {
 class Shapes : public TestSupport::DeviceFixture
@@ -206,3 +210,5 @@ TEST_F(Shapes, LinesAndTextInARenderTarget)
     this->End();
     rt->Release();
 }
+
+}  // namespace gfx2_shapes_test

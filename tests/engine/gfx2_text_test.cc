@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_text_test
+{
+
 namespace
 {
 const int Width = 256;
@@ -356,3 +360,5 @@ TEST_F(Text, LongImmediateTextIsCut)
     // 'i' and the glyphs of the default font; the 'W' past the cut never
     EXPECT_EQ(1, f->GetNumRasterized());
 }
+
+}  // namespace gfx2_text_test

@@ -11,6 +11,10 @@
 #include "support/ddsfile.h"
 #include "support/devicefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gfx2_texture_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -362,3 +366,5 @@ TEST_F(Textures, CustomCursorShowsItsTexture)
     this->gfx->SetCursorVisibility(zGfxServer2::System);
     this->Frame();
 }
+
+}  // namespace gfx2_texture_test

@@ -15,6 +15,10 @@
 #include "engine/gui/zguitabbedlayout.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_check_test
+{
+
 namespace
 {
 class GuiCheck : public TestSupport::GuiFixture
@@ -402,3 +406,5 @@ TEST_F(GuiCheck, APlainButtonInAGroupIsPassedOver)
     EXPECT_FALSE(last->GetState());
     EXPECT_EQ(0, g->GetChecked());
 }
+
+}  // namespace gui_check_test

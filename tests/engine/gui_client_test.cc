@@ -15,6 +15,10 @@
 #include "engine/resource/zresourceserver.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_client_test
+{
+
 namespace
 {
 class GuiClient : public TestSupport::GuiFixture
@@ -506,3 +510,5 @@ TEST_F(GuiClient, AColourSwatchWithoutItsWhiteTextureIsSaidAndGoesOn)
         EXPECT_EQ(c.drawn, white) << c.failFile;
     }
 }
+
+}  // namespace gui_client_test

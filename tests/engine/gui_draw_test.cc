@@ -42,6 +42,10 @@
 #include "support/devicefixture.h"
 #include <SDL.h>
 
+// kept to this file: the test files are compiled in batches
+namespace gui_draw_test
+{
+
 namespace
 {
 class DrawWindow : public zGuiWindow
@@ -665,3 +669,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GuiDraw, ::testing::Values(Size{ 1024, 768 }, Si
                          [](const ::testing::TestParamInfo<Size>& i) {
                              return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
+
+}  // namespace gui_draw_test

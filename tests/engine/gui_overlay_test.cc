@@ -14,6 +14,10 @@
 #include "engine/gui/zguitooltip.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_overlay_test
+{
+
 namespace
 {
 class GuiOverlay : public TestSupport::GuiFixture
@@ -283,3 +287,5 @@ TEST_F(GuiOverlay, TheDragBoxPutsItsEventsInOrderAndDrawsWhileActive)
     EXPECT_EQ("", this->Joined());
     EXPECT_FALSE(box->StopDragging());
 }
+
+}  // namespace gui_overlay_test

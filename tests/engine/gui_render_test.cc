@@ -21,6 +21,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_render_test
+{
+
 namespace
 {
 /// a window whose drawing is the test's
@@ -363,3 +367,5 @@ TEST_F(GuiRender, ABrushWhoseTextureDoesNotLoadShowsWhiteAfterOneMessage)
         EXPECT_NE(std::string::npos, calls.find("DrawNS")) << calls;
     }
 }
+
+}  // namespace gui_render_test

@@ -25,6 +25,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_server_test
+{
+
 namespace
 {
 /// what the recording widgets were told, one line each
@@ -636,3 +640,5 @@ TEST_F(GuiServer, ABrushMissingFromTheSkinsOrItsTextureIsSaidOnceAndTheProgramGo
     EXPECT_EQ(1, Count(out, "zGuiResource: could not load texture missing.dds!")) << out;
     EXPECT_EQ(1, Count(out, "zGuiSkin: brush 'x' is defined twice; the first stays")) << out;
 }
+
+}  // namespace gui_server_test

@@ -22,6 +22,10 @@
 #include "engine/util/zeditline.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_shell_test
+{
+
 namespace
 {
 const float CharW = 8.0f / 1024.0f;
@@ -504,3 +508,5 @@ TEST_F(GuiShell, DockOpensKnownClassesOnly)
         EXPECT_EQ(before, after) << cls;
     }
 }
+
+}  // namespace gui_shell_test

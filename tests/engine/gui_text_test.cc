@@ -14,6 +14,10 @@
 #include "engine/util/zeditline.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_text_test
+{
+
 namespace
 {
 const float CharW = 8.0f / 1024.0f;
@@ -491,3 +495,5 @@ TEST_F(GuiText, TextEntryDrawsConvertedTextPasswordAndScrollsToTheCursor)
     EXPECT_EQ(0, e->GetVisibleFirst());
     EXPECT_EQ(3, e->GetVisibleLast());
 }
+
+}  // namespace gui_text_test

@@ -22,6 +22,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "guitoolsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_toolwindows_test
+{
+
 using TestSupport::ExpectColor;
 using TestSupport::GuiTools;
 using TestSupport::SizedTexture;
@@ -237,3 +241,5 @@ TEST_F(GuiToolWindows, SystemInformationListsTheVisibleTabEachFrame)
     EXPECT_EQ(sys, Lines(w->GetView(0)));
     w->Close();
 }
+
+}  // namespace gui_toolwindows_test

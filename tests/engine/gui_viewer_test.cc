@@ -32,6 +32,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_viewer_test
+{
+
 namespace
 {
 // two joints; group 1 puts "top" at (0, 1, 0), group 2 at (5, 1, 0)
@@ -555,3 +559,5 @@ TEST_F(GuiViewerWindows, CharacterControlReopensOnceForAnAnimatorItCannotBind)
     EXPECT_TRUE(bound->HasCharacter());
     EXPECT_FALSE(bound->HasCharacter3());
 }
+
+}  // namespace gui_viewer_test

@@ -10,6 +10,10 @@
 #include "engine/gui/zguitooltip.h"
 #include "guifixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace gui_widget_test
+{
+
 namespace
 {
 /// takes a press inside itself
@@ -332,3 +336,5 @@ TEST_F(GuiWidget, FadeInAndOutFollowTheTimeServerAndCloseRunsOnce)
     zGuiWindow* plain = this->gui->NewWindow("zguiwindow", true);
     EXPECT_FLOAT_EQ(1.0f, this->Alpha(plain));
 }
+
+}  // namespace gui_widget_test

@@ -11,6 +11,10 @@
 #include "platform/window/window.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace input_test
+{
+
 namespace
 {
 // The device server on a window of SDL's dummy video driver; events are
@@ -568,3 +572,5 @@ TEST_F(Input, DataMakesNoScriptMappings)
     this->Frame({ this->Key(false, SDLK_SPACE), this->Key(true, SDLK_SPACE) });
     EXPECT_EQ("1", this->Tcl("set ::count"));
 }
+
+}  // namespace input_test

@@ -22,6 +22,10 @@
 #include "engine/util/zstring.h"
 #include "ipc_support.h"
 
+// kept to this file: the test files are compiled in batches
+namespace ipc_test
+{
+
 using namespace IpcTest;
 
 namespace
@@ -949,3 +953,5 @@ TEST(IpcServerSetup, ShutdownWithoutClientsIsQuick)
     EXPECT_NE(std::string::npos, out.find("zIpcServer: shutting down listener thread.\n"));
     EXPECT_TRUE(PortIsFree(port));
 }
+
+}  // namespace ipc_test

@@ -11,6 +11,10 @@
 #include "engine/kernel/zref.h"
 #include "engine/kernel/zrefcounted.h"
 
+// kept to this file: the test files are compiled in batches
+namespace kernel_test
+{
+
 namespace
 {
 // A class of the tests' own, with one command that calls a command of the
@@ -729,3 +733,5 @@ TEST(KernelLists, HashListAndRefCounted)
     EXPECT_EQ(0, c->Release());
     EXPECT_TRUE(dead);
 }
+
+}  // namespace kernel_test

@@ -3,6 +3,10 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector2.h"
 
+// kept to this file: the test files are compiled in batches
+namespace mathlib_test
+{
+
 namespace {
 
 const float kTol = 1e-5f;
@@ -373,3 +377,5 @@ TEST(MathMatrix, RawLayoutIsSixteenFloatsByRow)
     EXPECT_EQ(9.0f, f[14]);
     EXPECT_EQ(1.0f, f[15]);
 }
+
+}  // namespace mathlib_test

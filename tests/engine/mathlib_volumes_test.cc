@@ -7,6 +7,10 @@
 #include "engine/mathlib/sphere.h"
 #include "engine/mathlib/transform44.h"
 
+// kept to this file: the test files are compiled in batches
+namespace mathlib_volumes_test
+{
+
 namespace {
 
 const float kTol = 1e-5f;
@@ -315,3 +319,5 @@ TEST(MathTransform, LockedRecordKeepsItsMatrix)
     EXPECT_TRUE(Near(vector3(9, 9, 9), t.getmatrix().pos_component()));
     EXPECT_EQ(1.0f, t.getmatrix().m[0][0]);
 }
+
+}  // namespace mathlib_volumes_test

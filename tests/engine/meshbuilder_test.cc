@@ -5,6 +5,10 @@
 #include "engine/tools/zmeshbuilder.h"
 #include "engine/tools/zmeshbundle.h"
 
+// kept to this file: the test files are compiled in batches
+namespace meshbuilder_test
+{
+
 namespace
 {
 typedef zMeshBuilder::Vertex Vertex;
@@ -519,3 +523,5 @@ TEST(MeshBundle, StartsANewMeshBefore65532Vertices)
     EXPECT_EQ(65532, bundle.GetMeshAt(0)->GetNumVertices());
     EXPECT_EQ(6, bundle.GetMeshAt(1)->GetNumVertices());
 }
+
+}  // namespace meshbuilder_test

@@ -14,6 +14,10 @@
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace meshfiles_test
+{
+
 namespace
 {
 /// little-endian file bytes
@@ -655,3 +659,5 @@ TEST_F(MeshFiles, ConverterRoundTripsAndRefuses)
     EXPECT_EQ(2, run("--bogus a b"));
     EXPECT_EQ(2, run("only-one"));
 }
+
+}  // namespace meshfiles_test

@@ -11,6 +11,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "support/scenefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace particle_scene_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -132,3 +136,5 @@ TEST_F(ParticleScene, AFountainIsDrawnInTheParticlePhase)
     this->Frame(1.1f);
     EXPECT_EQ(0, this->Orange(0, 120));
 }
+
+}  // namespace particle_scene_test

@@ -18,6 +18,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace particle_test
+{
+
 namespace
 {
 typedef zParticle2Emitter E;
@@ -637,3 +641,5 @@ TEST_F(ParticleDrawing, AFountainRisesAndFallsUnderGravity)
     }
     this->EndFrame();
 }
+
+}  // namespace particle_test

@@ -11,6 +11,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace particlenode_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -275,3 +279,5 @@ TEST_F(ParticleNodesOnDevice, AMeshWithoutPackedNormalsOrNoMeshEmitsNothing)
     EXPECT_NE(std::string::npos, first) << out;
     EXPECT_EQ(std::string::npos, out.find(refusal, first + 1)) << out;
 }
+
+}  // namespace particlenode_test

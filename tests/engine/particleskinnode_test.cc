@@ -16,6 +16,10 @@
 #include "support/nodecmdsfixture.h"
 #include "support/particlefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace particleskinnode_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -323,3 +327,5 @@ TEST_F(ParticleSkinNodes, AWrongSkinLayoutOrNoSkeletonEmitsNothing)
     EXPECT_EQ(0, still->GetEmitter(&this->ctx)->GetNumLive());
     EXPECT_EQ(0, fan->GetEmitter(&this->ctx)->GetNumLive());
 }
+
+}  // namespace particleskinnode_test

@@ -16,6 +16,10 @@
 #include "ipc_support.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace remoteserver_test
+{
+
 using namespace IpcTest;
 
 namespace
@@ -804,3 +808,5 @@ TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
     EXPECT_LT(longest, std::chrono::milliseconds(limitMs) + start * 5 / 2)
         << "one start costs " << std::chrono::duration_cast<std::chrono::milliseconds>(start).count() << " ms";
 }
+
+}  // namespace remoteserver_test

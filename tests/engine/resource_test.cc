@@ -4,6 +4,10 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace resource_test
+{
+
 namespace
 {
 // A resource that loads unless told to fail and counts its calls.
@@ -201,3 +205,5 @@ TEST(ResourcesDeathTest, Misuse)
         },
         "this->GetState\\(\\) == Unloaded");
 }
+
+}  // namespace resource_test

@@ -17,6 +17,10 @@
 #include "support/scenefixture.h"
 #include "support/shadowmeshes.h"
 
+// kept to this file: the test files are compiled in batches
+namespace scene_render_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -359,3 +363,5 @@ TEST_F(SceneRender, ShadowOnAGroundPlane)
     shadowServer->Release();
     ASSERT_TRUE(this->scene->Open());
 }
+
+}  // namespace scene_render_test

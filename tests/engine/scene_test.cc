@@ -5,6 +5,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace scene_test
+{
+
 namespace
 {
 // an animator that moves its node along x each time it runs
@@ -303,3 +307,5 @@ TEST_F(Scene, ResourcesAndHints)
     zRenderContext ctx;
     EXPECT_EQ(&n->RenderLight(this->scene, &ctx, matrix44()), &n->RenderLight(this->scene, &ctx, matrix44()));
 }
+
+}  // namespace scene_test

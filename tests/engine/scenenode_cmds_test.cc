@@ -5,6 +5,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/nodecmdsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace scenenode_cmds_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -334,3 +338,5 @@ TEST_F(NodeCmds, SwingAngleRoundsThroughDegrees)
     EXPECT_EQ("30.0", this->Tcl(".setswingangle 30; .getswingangle").substr(0, 4));
     EXPECT_EQ("5.0", this->Tcl(".getswingtime"));
 }
+
+}  // namespace scenenode_cmds_test

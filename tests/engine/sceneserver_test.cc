@@ -18,6 +18,10 @@
 #include "support/shadowmeshes.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace sceneserver_test
+{
+
 namespace
 {
 // a shader that logs what the shadow server and the nodes give it
@@ -831,3 +835,5 @@ TEST_F(SceneServerTest, OpeningWithoutARenderPathIsFatal)
         EXPECT_DEATH(this->scene->Open(), "zSceneServer could not open render path file '.*'!") << file;
     }
 }
+
+}  // namespace sceneserver_test

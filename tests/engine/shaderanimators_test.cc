@@ -10,6 +10,10 @@
 #include "engine/variable/zvariableserver.h"
 #include "support/nodecmdsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace shaderanimators_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -134,3 +138,5 @@ TEST_F(ShaderAnimators, UvAnimatorMovesItsLayersOnly)
         EXPECT_EQ(vector2(1, 1), this->node->GetUvScale(layer));
     }
 }
+
+}  // namespace shaderanimators_test

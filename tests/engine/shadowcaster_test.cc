@@ -11,6 +11,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/shadowmeshes.h"
 
+// kept to this file: the test files are compiled in batches
+namespace shadowcaster_test
+{
+
 namespace
 {
 typedef zMeshBuilder::Vertex Vertex;
@@ -273,3 +277,5 @@ TEST_F(ShadowCasters, SetupHandsTheVolumeToTheRenderServer)
     EXPECT_FALSE(indices.isvalid());
     gfx->Release();
 }
+
+}  // namespace shadowcaster_test

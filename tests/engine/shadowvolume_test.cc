@@ -19,6 +19,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/shadowmeshes.h"
 
+// kept to this file: the test files are compiled in batches
+namespace shadowvolume_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -277,3 +281,5 @@ TEST_F(ShadowVolumes, ShadowsSwitchedOffOrAnUnsupportedLampDrawNoVolume)
     EXPECT_TRUE(Lit(this->At(spot)));
     this->EndFrame();
 }
+
+}  // namespace shadowvolume_test

@@ -7,6 +7,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace shapenode_test
+{
+
 namespace
 {
 // a shader that counts how often a parameter block reaches it
@@ -250,3 +254,5 @@ TEST_F(ShapeNodes, ParametersReachTheShaderOncePerRunOrPerInstance)
     this->gfx->SetShader(0);
     shader->Release();
 }
+
+}  // namespace shapenode_test

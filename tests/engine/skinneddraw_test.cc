@@ -26,6 +26,10 @@
 #include "support/scenefixture.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace skinneddraw_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -407,3 +411,5 @@ TEST_F(SkinnedScene, ShadowOnTheGroundFollowsTheBend)
     shadowServer->Close();
     shadowServer->Release();
 }
+
+}  // namespace skinneddraw_test

@@ -22,6 +22,10 @@
 #include "support/shadowmeshes.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace skinnedshadow_test
+{
+
 namespace
 {
 using TestSupport::AddTri;
@@ -372,3 +376,5 @@ TEST_F(SkinnedShadows, NodeCastsTheAnimatedSkeletonWithinTheShadowDistance)
     node->Release();
     shadow->Release();
 }
+
+}  // namespace skinnedshadow_test

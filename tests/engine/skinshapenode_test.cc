@@ -18,6 +18,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace skinshapenode_test
+{
+
 namespace
 {
 using TestSupport::SaveCase;
@@ -254,3 +258,5 @@ TEST_F(SkinShapes, CategoryTexturesFollowTheCharacterSet)
     blue->Release();
     shader->Release();
 }
+
+}  // namespace skinshapenode_test

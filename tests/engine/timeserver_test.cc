@@ -5,6 +5,10 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/ztimeserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace timeserver_test
+{
+
 namespace
 {
 class TimeServer : public ::testing::Test
@@ -134,3 +138,5 @@ TEST(TimeServerSingleton, SecondServerIsRefused)
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("there may be only one"));
     EXPECT_NE(nullptr, zTimeServer::Instance());
 }
+
+}  // namespace timeserver_test

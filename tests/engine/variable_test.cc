@@ -7,6 +7,10 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/variable/zvariableserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace variable_test
+{
+
 namespace
 {
 class Variables : public ::testing::Test
@@ -189,3 +193,5 @@ TEST(VariablesDeathTest, FatalTexts)
         "Float == this->type");
     EXPECT_DEATH({ zVariable v; zVariable w; w.Copy(v); }, "Void != rhs.type");
 }
+
+}  // namespace variable_test

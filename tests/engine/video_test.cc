@@ -13,6 +13,10 @@
 #include "support/scriptfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace video_test
+{
+
 namespace
 {
 typedef std::array<int, 3> RGB;
@@ -231,3 +235,5 @@ TEST_F(VideoServer, ScriptCommands)
     EXPECT_EQ("false", this->Tcl("/sys/servers/video.playfile tst:nothere.webm"));
 }
 } // namespace
+
+}  // namespace video_test

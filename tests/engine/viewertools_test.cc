@@ -25,6 +25,10 @@
 #include "ipc_support.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace viewertools_test
+{
+
 namespace
 {
 // two joints ("root", "top" one up), two one-frame groups
@@ -591,3 +595,5 @@ TEST_F(LiveEdit, ThePlugInReachesItThroughTheRemoteLink)
     EXPECT_EQ("", answer) << out;
     EXPECT_EQ(vector4(0, 0, 1, 1), this->nested->GetVector(zShaderState::MatDiffuse)) << out;
 }
+
+}  // namespace viewertools_test

@@ -9,6 +9,10 @@
 #include "support/kernelfixture.h"
 #include "support/zpkwriter.h"
 
+// kept to this file: the test files are compiled in batches
+namespace xmlfiles_test
+{
+
 namespace
 {
 const char* const Workbook =
@@ -159,3 +163,5 @@ TEST(XmlText, ParserStopsAtTheEndOfTheText)
         }
     }
 }
+
+}  // namespace xmlfiles_test

@@ -7,6 +7,10 @@
 #include "platform/system/process.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zapplauncher_test
+{
+
 namespace
 {
 struct TempDir
@@ -111,3 +115,5 @@ TEST(AppLauncherDeathTest, WaitNeedsAnExecutable)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH({ zAppLauncher l; l.LaunchWait(); }, "IsEmpty");
 }
+
+}  // namespace zapplauncher_test

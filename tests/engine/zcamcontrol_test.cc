@@ -2,6 +2,10 @@
 #include <cmath>
 #include "engine/tools/zcamcontrol.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zcamcontrol_test
+{
+
 namespace
 {
 float
@@ -167,3 +171,5 @@ TEST(CamControl, TheDefaultUpVectorStaysUpWhileOrbiting)
     c.SetDefaultUpVec(vector3(0, 0, 0));
     EXPECT_TRUE(c.GetDefaultUpVec().isequal(vector3(0, 1, 0), 0.0f));
 }
+
+}  // namespace zcamcontrol_test

@@ -9,6 +9,10 @@
 #include "engine/misc/zconserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zconserver_test
+{
+
 namespace
 {
 // the render server: a fixed display mode, DrawText calls recorded
@@ -378,3 +382,5 @@ TEST(LineBuffer, RingKeepsTheNewest255Lines)
     EXPECT_EQ(b.GetNextIndex(head), b.GetHeadIndex());
     EXPECT_EQ(79u, strlen(b.GetLine(head)));
 }
+
+}  // namespace zconserver_test

@@ -9,6 +9,10 @@
 #include "foundation/io/uri.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zfileserver_test
+{
+
 namespace
 {
 using FileServer = TestSupport::KernelFixture;
@@ -297,3 +301,5 @@ TEST_F(FileServer, AssignsAgreeWithTheFoundation)
     }
     EXPECT_TRUE(this->fs->FileExists("data:tables/cargo.xml"));
 }
+
+}  // namespace zfileserver_test

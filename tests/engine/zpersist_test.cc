@@ -4,6 +4,10 @@
 #include "engine/kernel/ztimeserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zpersist_test
+{
+
 namespace
 {
 using TestSupport::zTestObj;
@@ -401,3 +405,5 @@ TEST_F(Persist, ObjectScriptsStayInsideTheirOwnObject)
     EXPECT_EQ("", this->Tcl("delete /keep"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/keep"));
 }
+
+}  // namespace zpersist_test

@@ -3,6 +3,10 @@
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/util/zquadtree.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zquadtree_test
+{
+
 namespace
 {
 bbox3
@@ -233,3 +237,5 @@ TEST(QuadTreeDeathTest, RefusesBadDepthsAndUnremovedElements)
         },
         "IsLinked");
 }
+
+}  // namespace zquadtree_test

@@ -8,6 +8,10 @@
 #include "platform/window/window.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zshell_test
+{
+
 namespace
 {
 std::string
@@ -149,3 +153,5 @@ TEST_F(ZShell, RunsAScriptOfItsFolderAndTheReadmeExamples)
         EXPECT_EQ(0u, png.find("\x89PNG")) << this->output;
     }
 }
+
+}  // namespace zshell_test

@@ -14,6 +14,10 @@
 #include "engine/util/zstartupchecker.h"
 #include "platform/system/instance.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zstartupchecker_test
+{
+
 namespace
 {
 const char* const Message = "Cannot start 'Checker' because it is already\nrunning in another desktop session!";
@@ -252,3 +256,5 @@ TEST_F(StartupChecker, DeviceProbesPassOnAWorkingMachine)
     // a second round after the first closed everything
     EXPECT_TRUE(c.CheckDirect3D("Checker", "Cannot initialize Direct3D!"));
 }
+
+}  // namespace zstartupchecker_test

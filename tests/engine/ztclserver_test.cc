@@ -2,6 +2,10 @@
 #include "engine/kernel/zenv.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace ztclserver_test
+{
+
 namespace
 {
 using TestSupport::zTestObj;
@@ -144,3 +148,5 @@ TEST_F(TclServer, DeathOnErrorWhenFailOnErrorIsSet)
     zString result;
     EXPECT_DEATH(this->tcl->Run("error kaputt", result), "\\*\\*\\* Tcl error 'kaputt'");
 }
+
+}  // namespace ztclserver_test

@@ -5,6 +5,10 @@
 #include "support/scriptfixture.h"
 #include "support/zpkwriter.h"
 
+// kept to this file: the test files are compiled in batches
+namespace zzpkfileserver_test
+{
+
 namespace
 {
 using TestSupport::ZpkWriter;
@@ -208,3 +212,5 @@ TEST_F(Zpk, ScriptsAndObjectScriptsInsideAnArchive)
     EXPECT_EQ(42, o->i);
     EXPECT_STREQ("from the archive", o->s.Get());
 }
+
+}  // namespace zzpkfileserver_test

@@ -11,6 +11,10 @@
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace animtable_test
+{
+
 namespace
 {
 using TestSupport::MakeTable;
@@ -214,3 +218,5 @@ TEST_F(AnimTableTest, AMissingCategoryStops)
     c.Clip("idle", 1, 1.0f);
     EXPECT_DEATH(this->table->Lookup(&c, "boat", "idle", 0.0f), "category 'boat' not found in anims.xml");
 }
+
+}  // namespace animtable_test

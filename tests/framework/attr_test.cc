@@ -11,6 +11,10 @@
 #include "foundation/util/blob.h"
 #include "support/decimalcomma.h"
 
+// kept to this file: the test files are compiled in batches
+namespace attr_test
+{
+
 namespace
 {
 const Attr::AttributeDefinition TstLevelCount("TstLevelCount", Attr::ReadWrite, 7);
@@ -182,3 +186,5 @@ TEST(AttrContainer, SortedByIdAndReplacedInPlace)
     c.Clear();
     EXPECT_FALSE(c.HasAttr(Attr::Graphics));
 }
+
+}  // namespace attr_test

@@ -11,6 +11,10 @@
 #include "framework/attr/attributetable.h"
 #include "foundation/util/blob.h"
 
+// kept to this file: the test files are compiled in batches
+namespace attributetable_test
+{
+
 using Attr::AttributeTable;
 
 namespace
@@ -340,3 +344,5 @@ TEST_F(LoadXmlTableTest, RefusesBrokenWorkbooksWithoutTouchingTheTable)
         EXPECT_STREQ("kept", t->GetString(0, 0).Get());
     }
 }
+
+}  // namespace attributetable_test

@@ -29,6 +29,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace charentity_test
+{
+
 namespace
 {
 using Graphics::CharEntity;
@@ -791,3 +795,5 @@ TEST_F(GfxBuilders, StatesTakeTheirBodiesOrOneEntityEach)
     ASSERT_EQ(1, none.Size());
     EXPECT_EQ("chars/hero| ", Names(none["default"]));
 }
+
+}  // namespace charentity_test

@@ -7,6 +7,10 @@
 #include <vector>
 #include "framework/util/cmdlineargs.h"
 
+// kept to this file: the test files are compiled in batches
+namespace cmdlineargs_test
+{
+
 using Util::CmdLineArgs;
 
 namespace
@@ -106,3 +110,5 @@ TEST(CmdLineArgsDeathTest, ProgramErrorsStayFatal)
     EXPECT_DEATH(a.GetVector3("v"), "tokens.Size\\(\\) == 3");
     EXPECT_DEATH(a.GetBool("b"), "Invalid string value for bool!");
 }
+
+}  // namespace cmdlineargs_test

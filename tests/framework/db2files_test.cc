@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cstring>
 
+// kept to this file: the test files are compiled in batches
+namespace db2files_test
+{
+
 using namespace Db2Test;
 using Db2::Column;
 
@@ -214,3 +218,5 @@ TEST_F(Db2Fixture, BusyFileFailsAfterBoundedRetries)
     ds = 0;
     db->Close();
 }
+
+}  // namespace db2files_test

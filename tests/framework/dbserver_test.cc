@@ -17,6 +17,10 @@
 #include "framework/loader/userprofile.h"
 #include "tests/framework/gamedbfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace dbserver_test
+{
+
 namespace
 {
 const Attr::AttributeDefinition SrvKey("TstSrvKey", Attr::ReadOnly, "");
@@ -350,3 +354,5 @@ TEST_F(DbServerTest, TimeSourcesAndTheirRows)
     EXPECT_FALSE(game->IsPaused());
     EXPECT_DEATH(Game::GameTimeSource::Create(), "0 == Singleton");
 }
+
+}  // namespace dbserver_test

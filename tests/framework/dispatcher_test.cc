@@ -89,6 +89,10 @@ bool Receiver::nextAcceptsB = false;
 FoundationImplementClass(DispatchTest::Receiver, Message::Port);
 } // namespace DispatchTest
 
+// kept to this file: the test files are compiled in batches
+namespace dispatcher_test
+{
+
 using namespace DispatchTest;
 
 class DispatcherTest : public ::testing::Test
@@ -215,3 +219,5 @@ TEST_F(DispatcherTest, MisuseIsFatal)
     EXPECT_DEATH(d->RemovePort(q), "this->HasPort\\(port\\)");
     d->RemovePort(p);
 }
+
+}  // namespace dispatcher_test

@@ -6,6 +6,10 @@
 #include "entitytestprops.h"
 #include "framework/attr/attributes.h"
 
+// kept to this file: the test files are compiled in batches
+namespace entity_test
+{
+
 using namespace EntityTest;
 using Game::Entity;
 
@@ -227,3 +231,5 @@ TEST(Entity, AttributesLiveInTheRowAndTransientRowsAreNotStored)
     EXPECT_EQ(-1, e->GetAttrTableRowIndex());
     EXPECT_EQ(nullptr, t->GetRowUserData(row));
 }
+
+}  // namespace entity_test

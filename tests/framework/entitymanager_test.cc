@@ -10,6 +10,10 @@
 #include "framework/managers/entitymanager.h"
 #include "printcapture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace entitymanager_test
+{
+
 using namespace EntityTest;
 using Game::Entity;
 using Managers::EntityManager;
@@ -273,3 +277,5 @@ TEST_F(EntityManagerTest, RemovingASleepingEntityOnlyTellsSo)
     EXPECT_TRUE(e->IsActive());
     EXPECT_EQ("", TakeLog());
 }
+
+}  // namespace entitymanager_test

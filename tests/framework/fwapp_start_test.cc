@@ -19,6 +19,10 @@
 
 extern char** environ;
 
+// kept to this file: the test files are compiled in batches
+namespace fwapp_start_test
+{
+
 namespace
 {
 struct ProgramRun
@@ -115,3 +119,5 @@ TEST(FrameworkProgramStart, WithoutADisplayTheCheckEndsItWithStatusOne)
     EXPECT_NE(std::string::npos, r.output.find("Cannot initialize OpenGL 3.3!")) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("*** ERROR ***")) << r.output;
 }
+
+}  // namespace fwapp_start_test

@@ -26,6 +26,10 @@
 
 extern char** environ;
 
+// kept to this file: the test files are compiled in batches
+namespace fwapp_test
+{
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -364,3 +368,5 @@ TEST_F(FwAppTest, SecondCopyAndUnknownOptionsSayWhatTheyDo)
     EXPECT_EQ(std::string::npos, log.find(Loaded)) << log;
     EXPECT_EQ(0, first->Stop());
 }
+
+}  // namespace fwapp_test

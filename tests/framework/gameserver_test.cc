@@ -62,6 +62,10 @@ public:
 };
 } // namespace GameServerTest
 
+// kept to this file: the test files are compiled in batches
+namespace gameserver_test
+{
+
 using namespace GameServerTest;
 
 class GameServerFixture : public ::testing::Test
@@ -173,3 +177,5 @@ TEST_F(GameServerFixture, MisuseIsFatal)
     server->Start();
     EXPECT_DEATH(server->Close(), "!this->isStarted");
 }
+
+}  // namespace gameserver_test

@@ -20,6 +20,10 @@
 #include "framework/properties/offscreenrenderproperty.h"
 #include "support/devicefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace graphicsframe_test
+{
+
 namespace
 {
 const char* const BoxZ2 =
@@ -336,3 +340,5 @@ TEST_F(GraphicsFrame, OffscreenRenderPropertyRendersTheLevelFromItsEntityAtItsIn
     e->OnDeactivate();
     EXPECT_EQ(nullptr, prop->GetRenderer());
 }
+
+}  // namespace graphicsframe_test

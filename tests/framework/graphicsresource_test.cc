@@ -12,6 +12,10 @@
 #include "support/testsceneserver.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace graphicsresource_test
+{
+
 namespace
 {
 /// an object script: a transform node with a "model" child holding one shape
@@ -390,3 +394,5 @@ TEST_F(GraphicsResources, TheBundledLibraryLoadsWithoutPlaceholders)
     }
 }
 } // namespace
+
+}  // namespace graphicsresource_test

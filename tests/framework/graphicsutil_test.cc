@@ -27,6 +27,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace graphicsutil_test
+{
+
 namespace
 {
 /// a mesh held in memory: vertex i is (i, 10 i, 100 i)
@@ -468,3 +472,5 @@ TEST(PhysicEntityBox, BoxesOfStaticShapesAndStates)
     EXPECT_NE(std::string::npos, out.find("StateObject: Initial state 'molten' not found in state object 'crate'")) << out;
     EXPECT_TRUE(none.vmin.isequal(vector3(0, 0, 0), 0.0f) && none.vmax.isequal(vector3(0, 0, 0), 0.0f));
 }
+
+}  // namespace graphicsutil_test

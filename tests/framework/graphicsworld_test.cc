@@ -19,6 +19,10 @@
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace graphicsworld_test
+{
+
 namespace
 {
 /// records the frame steps and the attached render contexts
@@ -752,3 +756,5 @@ TEST_F(GraphicsWorld, WorldServicesBuildTheLevelAndItsEnvironmentLights)
     services.SetGraphicsLevel(0, 0);
     EXPECT_EQ(nullptr, this->server->GetLevel());
 }
+
+}  // namespace graphicsworld_test

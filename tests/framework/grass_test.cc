@@ -30,6 +30,10 @@
 #include "printcapture.h"
 #include "support/graphicsworld.h"
 
+// kept to this file: the test files are compiled in batches
+namespace grass_test
+{
+
 namespace
 {
 using namespace Vegetation;
@@ -566,3 +570,5 @@ TEST_F(GrassWorld, SlopedFieldShowsGrass)
     EXPECT_GT(this->ActivePatches(), 40);
 }
 } // namespace
+
+}  // namespace grass_test

@@ -14,6 +14,10 @@
 #include "framework/ui/window.h"
 #include "support/scenefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace guioffscreen_test
+{
+
 namespace
 {
 typedef std::array<int, 4> RGBA;
@@ -331,3 +335,5 @@ TEST_F(GuiOffscreen, MissingLayoutIsAFault)
     EXPECT_DEATH(this->OpenWindow("gui/nosuchwindow"), "graphics resource doesn't exist 'gfxlib:gui/nosuchwindow.z2'");
 }
 } // namespace
+
+}  // namespace guioffscreen_test

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include "framework/input2/key.h"
 
+// kept to this file: the test files are compiled in batches
+namespace key_test
+{
+
 using namespace Input2;
 
 TEST(KeyNames, RoundTripEveryCode)
@@ -66,3 +70,5 @@ TEST(KeyNamesDeathTest, BadNamesCodesAndGroupsAreFatal)
     EXPECT_DEATH(Key::ToString((Key::Code)148), "Invalid Keycode. Can't convert to string.");
     EXPECT_DEATH(Key::CollectKeys((Key::Group)6), "Invalid Key Group. Can't collect the keys.");
 }
+
+}  // namespace key_test

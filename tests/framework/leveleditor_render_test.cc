@@ -13,6 +13,10 @@
 #include "framework/leveleditor/translatefeature.h"
 #include "support/devicefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace leveleditor_render_test
+{
+
 using namespace LevelEditor;
 using TestSupport::RGB;
 
@@ -179,3 +183,5 @@ TEST_F(GizmoRender, RotationRingsAndOuterRing)
     EXPECT_TRUE(this->Near(side * g->GetOuterRingRadius(), Yellow));
     this->End();
 }
+
+}  // namespace leveleditor_render_test

@@ -16,6 +16,10 @@
 #include "printcapture.h"
 #include "support/kernel.h"
 
+// kept to this file: the test files are compiled in batches
+namespace locale_test
+{
+
 namespace
 {
 struct Row
@@ -333,3 +337,5 @@ TEST_F(LocaleServerTest, TablesOfAFolderAndTheFactory)
     EXPECT_EQ("B", this->Text("b"));
     EXPECT_TRUE(Foundation::Factory::Instance()->ClassExists("Locale::LocaleServer"));
 }
+
+}  // namespace locale_test

@@ -15,6 +15,10 @@
 #include "framework/managers/timemanager.h"
 #include "tests/framework/gamedbfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace managers_test
+{
+
 namespace
 {
 const Attr::AttributeDefinition MgrScore("TstMgrScore", Attr::ReadWrite, 0);
@@ -197,3 +201,5 @@ TEST_F(ManagersTest, GlobalsHoldExactlyOneRow)
     EXPECT_EQ(1, gm->GetAttr(MgrScore).GetInt());
     gm->OnDeactivate();
 }
+
+}  // namespace managers_test

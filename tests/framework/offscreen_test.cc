@@ -10,6 +10,10 @@
 #include "framework/graphics/resourcemanager.h"
 #include "support/scenefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace offscreen_test
+{
+
 namespace
 {
 using TestSupport::RGB;
@@ -227,3 +231,5 @@ TEST_F(Offscreen, AnUnknownSectionStopsTheProgram)
     r->Close();
 }
 } // namespace
+
+}  // namespace offscreen_test

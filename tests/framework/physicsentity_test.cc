@@ -17,6 +17,10 @@
 #include "framework/physics/shape.h"
 #include "framework/physics/stateentity.h"
 
+// kept to this file: the test files are compiled in batches
+namespace physicsentity_test
+{
+
 using namespace Physics;
 
 namespace
@@ -392,3 +396,5 @@ TEST_F(PhysicsEntities, RagdollBodiesDriveTheCharactersJoints)
         },
         "Ragdoll::Bind\\(\\): invalid joint name 'tail'!");
 }
+
+}  // namespace physicsentity_test

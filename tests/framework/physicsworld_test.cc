@@ -18,6 +18,10 @@
 #include "framework/physics/rigidbody.h"
 #include "framework/physics/shape.h"
 
+// kept to this file: the test files are compiled in batches
+namespace physicsworld_test
+{
+
 using namespace Physics;
 
 namespace
@@ -387,3 +391,5 @@ TEST_F(PhysicsWorld, CollideMeshesLoadSmallGroupsAndRefuseBadFiles)
     this->level->RemoveShape(ground.get());
     cache->Close();
 }
+
+}  // namespace physicsworld_test

@@ -22,6 +22,10 @@
 #include "printcapture.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace posteffectbars_test
+{
+
 namespace
 {
 /// reads a "TrackBar" element into the bar as a sequence file would
@@ -296,3 +300,5 @@ TEST_F(AmbienceBar, AReloadedBarNoLongerWritesWhatTheEditorRemoved)
     bar->OnAbort();
     EXPECT_EQ(nullptr, bar->GetBubble());
 }
+
+}  // namespace posteffectbars_test

@@ -17,6 +17,10 @@
 #include "framework/posteffects/posteffectsserver.h"
 #include "support/devicefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace posteffectframe_test
+{
+
 namespace
 {
 const char* const BoxZ2 =
@@ -234,3 +238,5 @@ TEST_F(PostEffectFrame, DepthOfFieldBlursTheBackgroundAndKeepsTheFocusSharp)
     this->Frame("posteffect_sharp_again");
     EXPECT_EQ(sharp, this->row);
 }
+
+}  // namespace posteffectframe_test

@@ -15,6 +15,10 @@
 #include "framework/posteffects/posteffectsserver.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace posteffects_test
+{
+
 namespace
 {
 using PostEffects::ParameterSet;
@@ -474,3 +478,5 @@ TEST_F(PostEffectServer, ClosingLeavesTheNeutralLookForTheNextMatch)
     EXPECT_FLOAT_EQ(1.0f, this->Float("Saturation"));
     EXPECT_TRUE(this->Vector("Balance").isequal(neutral.balance, 0.0f));
 }
+
+}  // namespace posteffects_test

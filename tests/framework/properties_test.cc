@@ -262,6 +262,10 @@ protected:
 };
 } // namespace PropTest
 
+// kept to this file: the test files are compiled in batches
+namespace properties_test
+{
+
 using namespace PropTest;
 
 TEST_F(Props, SetTransformBecomesOneUpdateForEveryProperty)
@@ -579,3 +583,5 @@ TEST_F(Props, WorldWithoutGraphicsLevelGetsNoGraphics)
     }
     Util::GfxLevel::Set(this->level);
 }
+
+}  // namespace properties_test

@@ -16,6 +16,10 @@
 #include "printcapture.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace scripttable_test
+{
+
 namespace
 {
 const Attr::AttributeDefinition StoryBlock("TstStoryBlock", Attr::ReadOnly, zGuid());
@@ -144,3 +148,5 @@ TEST_F(ScriptTableTest, MissingTablesAndBlocks)
     this->manager->OnActivate();
     EXPECT_FALSE(this->manager->HasTable("Script"));
 }
+
+}  // namespace scripttable_test

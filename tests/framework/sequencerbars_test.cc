@@ -46,6 +46,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace sequencerbars_test
+{
+
 namespace
 {
 using Sequencer::TrackSequencer;
@@ -773,3 +777,5 @@ TEST_F(SeqBars, AShakeBarShakesTheCutsceneCameraUntilItEnds)
     cam->OnRender();
     EXPECT_TRUE(this->level->GetCamera()->GetTransform().isequal(still, 0.0f));
 }
+
+}  // namespace sequencerbars_test

@@ -34,6 +34,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace sequencerworld_test
+{
+
 namespace
 {
 using Sequencer::TrackSequencer;
@@ -489,3 +493,5 @@ TEST_F(SeqWorld, ARefusedSequenceNamePlaysNothing)
     this->Frame();
     EXPECT_TRUE(this->mgr->GetCutscenePool().IsEmpty());
 }
+
+}  // namespace sequencerworld_test

@@ -11,6 +11,10 @@
 #include "framework/locale/localeserver.h"
 #include "textfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace textoffscreen_test
+{
+
 namespace
 {
 using Util::TextUtil;
@@ -288,3 +292,5 @@ TEST_F(TextTarget, LocalisedTextsAreLookedUpEachRender)
     std::filesystem::remove_all(dir);
 }
 } // namespace
+
+}  // namespace textoffscreen_test

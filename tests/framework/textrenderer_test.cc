@@ -13,6 +13,10 @@
 #include "printcapture.h"
 #include "textfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace textrenderer_test
+{
+
 namespace
 {
 class TextRendering : public FrameworkTest::TextFixture
@@ -255,3 +259,5 @@ TEST_F(TextRendering, PagesHoldEveryLineThatFits)
     EXPECT_DEATH(this->tr->SplitIntoPages("a"), "TextRect to small");
 }
 } // namespace
+
+}  // namespace textrenderer_test

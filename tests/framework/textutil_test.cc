@@ -6,6 +6,10 @@
 #include "printcapture.h"
 #include "textfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace textutil_test
+{
+
 namespace
 {
 using Util::TextUtil;
@@ -327,3 +331,5 @@ TEST(TextStacks, PushPopAndRemove)
     EXPECT_DEATH(TextUtil::Word().SetNumSpaces(-1), "i >= 0");
 }
 } // namespace
+
+}  // namespace textutil_test

@@ -48,6 +48,10 @@
 #include "support/testpaths.h"
 #include "support/testsceneserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace trees_test
+{
+
 namespace
 {
 typedef zVertexComponents V;
@@ -1199,3 +1203,5 @@ TEST_F(TreeForest, ThousandTreesShowNearMeshesAndFarBillboards)
     EXPECT_FALSE(server->IsLoaded());
     EXPECT_EQ(0, this->Frame());
 }
+
+}  // namespace trees_test

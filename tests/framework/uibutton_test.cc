@@ -11,6 +11,10 @@
 #include "framework/ui/textbutton.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uibutton_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -324,3 +328,5 @@ TEST_F(UiControls, TabsSelectOnPressAndReportInOrder)
     EXPECT_DEATH(tabs->Select(2), "i >= 0 && i < this->tabs.Size\\(\\)");
     w->Close();
 }
+
+}  // namespace uibutton_test

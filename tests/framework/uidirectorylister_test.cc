@@ -14,6 +14,10 @@
 #include "support/zpkwriter.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uidirectorylister_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -196,3 +200,5 @@ TEST_F(UiLister, FoldersOnDiskAndInAnArchive)
     EXPECT_EQ(3, maps->GetChildFrames()[1]->GetRow());
     EXPECT_EQ(5, l->GetFrame(3)->GetRow());
 }
+
+}  // namespace uidirectorylister_test

@@ -5,6 +5,10 @@
 #include "printcapture.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uilabel_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -165,3 +169,5 @@ TEST_F(UiControls, LabelCloneTakesTextureAndBlinking)
     EXPECT_DEATH(label->CopyFrom(other.get()), "target->IsA\\(UI::Label::RTTI\\)");
     w->Close();
 }
+
+}  // namespace uilabel_test

@@ -19,6 +19,10 @@
 #include "framework/ui/window.h"
 #include "support/scenefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uilayers_test
+{
+
 namespace
 {
 class UiLayers : public TestSupport::SceneFixture
@@ -306,3 +310,5 @@ TEST_F(UiLayers, TextLabelDrawsItsTextOverItsShadow)
     w->Close();
 }
 } // namespace
+
+}  // namespace uilayers_test

@@ -11,6 +11,10 @@
 #include "framework/ui/textview.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uilist_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -521,3 +525,5 @@ TEST_F(UiControls, ListScrolledByTheWheelDrawn)
     }
     w->Close();
 }
+
+}  // namespace uilist_test

@@ -17,6 +17,10 @@
 #include "support/ddsfile.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uilook_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -356,3 +360,5 @@ TEST_F(UiLooks, StockScreensDrawLaterElementsInFrontOfEarlierOnes)
         w->Close();
     }
 }
+
+}  // namespace uilook_test

@@ -15,6 +15,10 @@
 #include "framework/util/gfxlevel.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uioverhead_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -274,3 +278,5 @@ TEST_F(UiOverhead, RenderPrioritiesKeepTheirBand)
     EXPECT_EQ(2.0f, copy->worldOffset.y);
     EXPECT_EQ(0.0, copy->GetDuration());
 }
+
+}  // namespace uioverhead_test

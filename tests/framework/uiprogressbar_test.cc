@@ -4,6 +4,10 @@
 #include "framework/ui/textlabel.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uiprogressbar_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -125,3 +129,5 @@ TEST_F(UiControls, ProgressBarShrinksTowardsItsAnchor)
     std::string bad = BarLayout("Sideways", "Left", "Top");
     EXPECT_DEATH(this->Open("badbar", bad), "Can't convert ProgressBar Direction String to valid direction");
 }
+
+}  // namespace uiprogressbar_test

@@ -119,6 +119,10 @@ public:
 FoundationImplementClass(UiTest::KeyElement, UI::Element);
 } // namespace UiTest
 
+// kept to this file: the test files are compiled in batches
+namespace uiserver_test
+{
+
 using namespace UiTest;
 
 class UiServer : public TestSupport::ScriptFixture
@@ -681,3 +685,5 @@ TEST_F(UiServer, AdaptToAspect)
     left->Close();
     high->Close();
 }
+
+}  // namespace uiserver_test

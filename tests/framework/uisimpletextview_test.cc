@@ -7,6 +7,10 @@
 #include "framework/ui/textlabel.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uisimpletextview_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -113,3 +117,5 @@ TEST_F(UiSimpleTextView, LongTextsBreakIntoLines)
         joined += std::string(i ? " " : "") + this->view->GetLineText(i).Get();
     EXPECT_EQ("a text far too long for one line of this narrow view goes on and on", joined);
 }
+
+}  // namespace uisimpletextview_test

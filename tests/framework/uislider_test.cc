@@ -8,6 +8,10 @@
 #include "framework/ui/slider.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uislider_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -493,3 +497,5 @@ TEST_F(UiSlider, GridFrameSlots)
         EXPECT_FALSE(g->IsSlotOccupied(i));
     w->Close();
 }
+
+}  // namespace uislider_test

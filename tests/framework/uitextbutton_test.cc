@@ -7,6 +7,10 @@
 #include "framework/ui/tiledlabel.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uitextbutton_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -277,3 +281,5 @@ TEST_F(UiControls, DynamicLabelOnItsOwnResource)
     this->Frame(0.1);
     w->Close();
 }
+
+}  // namespace uitextbutton_test

@@ -7,6 +7,10 @@
 #include "printcapture.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uitextlabel_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -291,3 +295,5 @@ TEST_F(UiTextLabels, PagesLinesAndCopies)
     ExpectVector(label->GetColor(), copy->GetColor(), "copied colour");
     EXPECT_DEATH(label->CopyFrom(this->window->GetCanvas()), "target->IsA\\(UI::TextLabel::RTTI\\)");
 }
+
+}  // namespace uitextlabel_test

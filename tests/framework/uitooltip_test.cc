@@ -11,6 +11,10 @@
 #include "framework/ui/tooltip.h"
 #include "uicontrolfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace uitooltip_test
+{
+
 using namespace UiControlTest;
 
 namespace
@@ -377,3 +381,5 @@ TEST_F(UiControls, StockLayoutsOpen)
     this->Frame(0.1);
     w->Close();
 }
+
+}  // namespace uitooltip_test

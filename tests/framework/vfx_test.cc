@@ -22,6 +22,10 @@
 #include "support/devicefixture.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace vfx_test
+{
+
 namespace
 {
 matrix44
@@ -524,3 +528,5 @@ TEST_F(VfxFrame, ExplosionFlaresAndLeavesAfterItsParticlesDie)
     }
     EXPECT_EQ(0, this->level->GetNumDelayedRemovals());
 }
+
+}  // namespace vfx_test

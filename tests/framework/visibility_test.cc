@@ -6,6 +6,10 @@
 #include "support/kernelfixture.h"
 #include "support/recordinggfxserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace visibility_test
+{
+
 namespace
 {
 using Graphics::VisibilityBox;
@@ -363,3 +367,5 @@ TEST_F(VisibilityDebug, CountersAsTextAndBoxesAsShapes)
     members[0]->GetVisibilityChecker().Clear();
 }
 } // namespace
+
+}  // namespace visibility_test

@@ -13,6 +13,10 @@
 #include "framework/managers/categorymanager.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace worlddata_test
+{
+
 namespace
 {
 class WorldData : public TestSupport::KernelFixture
@@ -118,3 +122,5 @@ TEST_F(WorldData, LocaleDatabasesHoldTheSameIds)
         db->Close();
     }
 }
+
+}  // namespace worlddata_test

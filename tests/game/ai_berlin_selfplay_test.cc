@@ -13,6 +13,10 @@
 #include "game/clients/hvaiclient.h"
 #include "tests/game/hvselfplay.h"
 
+// kept to this file: the test files are compiled in batches
+namespace ai_berlin_selfplay_test
+{
+
 using namespace BundledMatch;
 
 namespace
@@ -125,3 +129,5 @@ TEST_F(AiBerlinSelfPlayRepeat, SameMatchGivesTheSameText)
     EXPECT_EQ(a.moves, b.moves);
     EXPECT_EQ(a.lastText, b.lastText);
 }
+
+}  // namespace ai_berlin_selfplay_test

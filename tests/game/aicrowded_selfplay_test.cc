@@ -11,6 +11,10 @@
 #include "tests/game/hvcrowdedmatch.h"
 #include "tests/game/hvselfplay.h"
 
+// kept to this file: the test files are compiled in batches
+namespace aicrowded_selfplay_test
+{
+
 using namespace BundledMatch;
 
 namespace
@@ -72,3 +76,5 @@ TEST_P(AiCrowdedSelfPlay, GivesTheRecordedSessionTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairings, AiCrowdedSelfPlay, ::testing::Values(0, 1, 2), Pairing);
+
+}  // namespace aicrowded_selfplay_test

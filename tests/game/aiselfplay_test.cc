@@ -12,6 +12,10 @@
 #include "game/clients/hvaiclient.h"
 #include "tests/game/hvselfplay.h"
 
+// kept to this file: the test files are compiled in batches
+namespace aiselfplay_test
+{
+
 using namespace BundledMatch;
 
 namespace
@@ -107,3 +111,5 @@ TEST_F(AiSelfPlayRepeat, SameMatchGivesTheSameText)
     Outcome b = PlayMatch("02_crossroads_1.xml", 10);
     EXPECT_EQ(a.lastText, b.lastText);
 }
+
+}  // namespace aiselfplay_test

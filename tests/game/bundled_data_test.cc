@@ -23,6 +23,10 @@
 #include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/gamekernel/hvsession.h"
 
+// kept to this file: the test files are compiled in batches
+namespace bundled_data_test
+{
+
 namespace
 {
 // where the assigns put them: "data:tables/", "proj:export/data/tables/db/set0/"
@@ -1133,3 +1137,5 @@ TEST_P(BundledMap, APlainMatchEnds)
     EXPECT_NE(0, winner) << "no end after " << turn - 1 << " turns\n" << state.str();
     model.Clear();
 }
+
+}  // namespace bundled_data_test

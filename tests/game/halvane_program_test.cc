@@ -14,6 +14,10 @@
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
+// kept to this file: the test files are compiled in batches
+namespace halvane_program_test
+{
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -249,3 +253,5 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
         EXPECT_FALSE(fs::exists(run.root / "data/Halvane/profiles/editor/continue.hvs")) << c.tag;
     }
 }
+
+}  // namespace halvane_program_test

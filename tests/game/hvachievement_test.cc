@@ -6,6 +6,10 @@
 #include "game/services/hvprogressservices.h"
 #include "tests/game/hvmetafixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvachievement_test
+{
+
 using Managers::HvAchievementManager;
 using Managers::HvCampaignManager;
 using namespace HvMetaTest;
@@ -282,3 +286,5 @@ TEST_F(HvAchievementTest, ChapterResultIsScoredAndEvaluated)
     EXPECT_EQ(222, this->achievements->GetHighscores()[2]);
     EXPECT_EQ(std::vector<std::string>{ "evaluation 1" }, this->host.Take());
 }
+
+}  // namespace hvachievement_test

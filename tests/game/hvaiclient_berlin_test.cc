@@ -13,6 +13,10 @@
 #include "tests/game/hvbundledmatch.h"
 #include "tests/support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvaiclient_berlin_test
+{
+
 using namespace HvModelTest;
 using Client::HvAiClient_Berlin;
 
@@ -455,3 +459,5 @@ TEST_F(HvAiClientBerlin, PlaysWithoutTransporters)
     }
     ref.Clear();
 }
+
+}  // namespace hvaiclient_berlin_test

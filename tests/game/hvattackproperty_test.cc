@@ -11,6 +11,10 @@
 #include <deque>
 #include <map>
 
+// kept to this file: the test files are compiled in batches
+namespace hvattackproperty_test
+{
+
 using namespace HvMoveTest;
 
 namespace
@@ -220,3 +224,5 @@ TEST_F(HvAttackFixture, DestroyedTargetsExplodeShakeAndVanish)
         EXPECT_NE(std::string::npos, log.find("destroyed, menu action 5")) << log;
     }
 }
+
+}  // namespace hvattackproperty_test

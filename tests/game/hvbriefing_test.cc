@@ -9,6 +9,10 @@
 #include "game/ui/hvbriefingpages.h"
 #include "game/ui/hvdialogoverlay.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvbriefing_test
+{
+
 using UI::HvBriefingPages;
 
 namespace
@@ -223,3 +227,5 @@ TEST(HvDialogOverlay, LayoutsByCornerAndPictureNames)
     EXPECT_STREQ("gui/dialogrb", UI::HvDialogOverlay::LayoutOf(false, false));
     EXPECT_EQ("textures:characters/elda.dds", S(UI::HvDialogOverlay::PictureOf("elda")));
 }
+
+}  // namespace hvbriefing_test

@@ -23,6 +23,10 @@
 #include "hvtilemapfake.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcamera_test
+{
+
 using HvTileMapTest::FakeMap;
 
 namespace
@@ -585,3 +589,5 @@ TEST_F(HvCameraProperty, CameraMessages)
     EXPECT_FALSE(C().moveLeft);
     EXPECT_FALSE(C().zoomIn);
 }
+
+}  // namespace hvcamera_test

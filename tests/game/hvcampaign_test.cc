@@ -13,6 +13,10 @@
 #include "tests/game/hvmetafixture.h"
 #include "tests/game/hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcampaign_test
+{
+
 using Managers::HvAchievementManager;
 using Managers::HvCampaignManager;
 using Managers::HvFreeplayManager;
@@ -510,3 +514,5 @@ TEST_F(HvCampaignTest, ReinforcementThatNeverComes)
     EXPECT_TRUE(this->host.Take().empty());
     EXPECT_FALSE(this->campaign->IsCavalryShowing());
 }
+
+}  // namespace hvcampaign_test

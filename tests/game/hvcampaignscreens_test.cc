@@ -37,6 +37,10 @@
 #include "hvguifixture.h"
 #include "hvmetafixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcampaignscreens_test
+{
+
 using HvGuiTest::Log;
 using HvGuiTest::TakeLog;
 using Managers::HvAchievementManager;
@@ -771,3 +775,5 @@ TEST_F(HvCampaignScreens, GermanTextsReachTheControlsAsUtf8)
     ASSERT_TRUE(overview && overview->IsOpen());
     EXPECT_EQ("Sp\xC3\xA4her", this->Text(overview, "scout"));
 }
+
+}  // namespace hvcampaignscreens_test

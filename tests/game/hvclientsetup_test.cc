@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include "game/gamekernel/hvclientsetup.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvclientsetup_test
+{
+
 namespace
 {
 // The session reader hands Parse the text after its XML stream has brought
@@ -161,3 +165,5 @@ TEST(HvClientSetup, SetNameConvertsFromTheSystemCodePage)
     ASSERT_EQ(0, ReadAsSession(back, s.ToString()));
     EXPECT_TRUE(back == s);
 }
+
+}  // namespace hvclientsetup_test

@@ -7,6 +7,10 @@
 #include <vector>
 #include "game/application/hvcmdline.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcmdline_test
+{
+
 namespace
 {
 std::vector<std::string>
@@ -187,3 +191,5 @@ TEST(HvStartOptions, UnknownOptionsGetOneLineEach)
         EXPECT_EQ(c.lines, lines) << c.raw;
     }
 }
+
+}  // namespace hvcmdline_test

@@ -9,6 +9,10 @@
 #include "game/managers/command/hvcombat.h"
 #include "hvtilemapfake.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcombat_test
+{
+
 using namespace HvTileMapTest;
 
 namespace
@@ -206,3 +210,5 @@ TEST(HvCombat, OccupationRounds)
     }
 }
 } // namespace
+
+}  // namespace hvcombat_test

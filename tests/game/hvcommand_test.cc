@@ -3,6 +3,10 @@
 #include <string>
 #include "game/gamekernel/hvcommand.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcommand_test
+{
+
 namespace
 {
 struct ParseCase
@@ -164,3 +168,5 @@ TEST(HvCommand, FreshRecordAndCopies)
     assigned.SetUnitText("C");
     EXPECT_FALSE(assigned == cmd);
 }
+
+}  // namespace hvcommand_test

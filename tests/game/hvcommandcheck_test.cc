@@ -7,6 +7,10 @@
 #include "game/managers/command/hvcommandcheck.h"
 #include "hvturnsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcommandcheck_test
+{
+
 using namespace HvTurnsTest;
 
 namespace
@@ -271,3 +275,5 @@ TEST_F(HvCommandCheckTest, NearestFreeTileAvoidsUnitsBuildingsAndWater)
     EXPECT_EQ(-1, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), 100, "A"));
     EXPECT_EQ(-1, HvCommandCheck::FindNearestFreeTile(this->map.get_unsafe(), -1, "A"));
 }
+
+}  // namespace hvcommandcheck_test

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include "hvturnsfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcommandturns_test
+{
+
 using namespace HvTurnsTest;
 
 namespace
@@ -490,3 +494,5 @@ TEST_F(HvCommandTurnsTest, ReinforcementsWithoutRoomOrWithBadEntriesBringNothing
     EXPECT_EQ(nullptr, this->Unit(20));
     EXPECT_FALSE(this->commands->campaignBusy);
 }
+
+}  // namespace hvcommandturns_test

@@ -26,6 +26,10 @@
 #include "support/testpaths.h"
 #include "tests/game/hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvcommunicationmanager_test
+{
+
 using Managers::HvCommunicationManager;
 namespace fs = std::filesystem;
 
@@ -480,3 +484,5 @@ TEST_F(HvCommunicationTest, MapFilesGiveTheirCodes)
     EXPECT_EQ(0x40000000, HvCommunicationManager::ReadMapFile(map, "tst:maps/broken.xml") & 0x40000000);
     EXPECT_EQ(0, HvCommunicationManager::ReadMapFile(map, "export:maps/01_best_behavior_1.xml"));
 }
+
+}  // namespace hvcommunicationmanager_test

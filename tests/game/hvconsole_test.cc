@@ -12,6 +12,10 @@
 #include "engine/guifixture.h"
 #include "game/ui/console.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvconsole_test
+{
+
 namespace
 {
 std::vector<std::string>
@@ -126,3 +130,5 @@ TEST(HvConsole, WithoutASystemGuiDropsItsLines)
     c->Hide();
     EXPECT_FALSE(c->IsVisible());
 }
+
+}  // namespace hvconsole_test

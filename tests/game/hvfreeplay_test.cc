@@ -9,6 +9,10 @@
 #include "support/testpaths.h"
 #include "tests/game/hvmetafixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvfreeplay_test
+{
+
 using Managers::HvAchievementManager;
 using Managers::HvCampaignManager;
 using Managers::HvFreeplayManager;
@@ -364,3 +368,5 @@ TEST_F(HvFreeplayTest, DroppedMatchSetUpReachesTheManager)
     EXPECT_EQ(2, this->free->GetPlayer1Type()) << "client types stay";
     EXPECT_NE("Ann", S(this->free->GetPlayer1Name()));
 }
+
+}  // namespace hvfreeplay_test

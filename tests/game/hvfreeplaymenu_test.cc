@@ -19,6 +19,10 @@
 #include "tests/game/hvmenufixture.h"
 #include "tests/game/hvmetafixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvfreeplaymenu_test
+{
+
 using Managers::HvFreeplayManager;
 using Managers::HvGuiManager;
 using UI::HvExtOptions;
@@ -470,3 +474,5 @@ TEST_F(HvFreePlayScreenTest, AComputerInTheFirstSeatKeepsItsSeat)
     EXPECT_EQ("Ben", S(this->free->GetPlayer2Name()));
     EXPECT_FALSE(this->free->GetComputerStarts());
 }
+
+}  // namespace hvfreeplaymenu_test

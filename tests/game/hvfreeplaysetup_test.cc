@@ -11,6 +11,10 @@
 #include "game/ui/menu/hvfreeplaysetup.h"
 #include "tests/game/hvmetafixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvfreeplaysetup_test
+{
+
 using Managers::HvFreeplayManager;
 using UI::HvFreePlaySetup;
 using UI::HvMatchSummary;
@@ -321,3 +325,5 @@ TEST_F(HvFreePlaySetupTest, PlayerNamesHoldNoSeparators)
     EXPECT_FALSE(HvFreePlaySetup::IsValidPlayerName("a:b"));
     EXPECT_EQ("AnnaLena ab", S(HvFreePlaySetup::CleanPlayerName("Anna-Lena a:b")));
 }
+
+}  // namespace hvfreeplaysetup_test

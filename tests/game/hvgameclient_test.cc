@@ -11,6 +11,10 @@
 #include "tests/game/hvmapmodelfixture.h"
 #include "tests/support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvgameclient_test
+{
+
 using namespace HvModelTest;
 
 namespace
@@ -246,3 +250,5 @@ TEST_F(GameClientTest, ClientsAreMadeFromTheSetups)
     EXPECT_EQ(nullptr, Client::CreateClient(0));
     EXPECT_EQ(nullptr, Client::CreateClient(5));
 }
+
+}  // namespace hvgameclient_test

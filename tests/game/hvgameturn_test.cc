@@ -3,6 +3,10 @@
 #include <tinyxml.h>
 #include "game/gamekernel/hvgameturn.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvgameturn_test
+{
+
 namespace
 {
 HvCommand
@@ -233,3 +237,5 @@ TEST(HvGameTurn, ReadCodes)
         EXPECT_EQ(c.moves, turn.GetNumMoves()) << c.text;
     }
 }
+
+}  // namespace hvgameturn_test

@@ -113,6 +113,10 @@ CameraLog::HandleMessage(Message::Msg* msg)
 }
 } // namespace HvGuiTest
 
+// kept to this file: the test files are compiled in batches
+namespace hvguimanager_test
+{
+
 using namespace HvGuiTest;
 using Managers::HvGuiManager;
 
@@ -712,3 +716,5 @@ TEST_F(HvInputFixture, SaveGameHoldsTheTurnMachineAroundTheSave)
     this->input->SaveGame();
     EXPECT_EQ("hold, end turn, highlight off, resume turns", TakeLog());
 }
+
+}  // namespace hvguimanager_test

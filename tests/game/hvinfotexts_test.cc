@@ -34,6 +34,10 @@
 #include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvinfotexts_test
+{
+
 using Managers::HvCommandManager;
 using Managers::HvMapManager;
 using Managers::HvSessionManager;
@@ -917,3 +921,5 @@ TEST_F(HvInfoTextTest, GameTextsLoadBesideTheWorldDatabaseTexts)
         EXPECT_STREQ(c.loading, this->locale->GetLocaleText("loading").Get()) << c.db;
     }
 }
+
+}  // namespace hvinfotexts_test

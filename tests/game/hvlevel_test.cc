@@ -36,6 +36,10 @@
 #include "hvmatchworldfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvlevel_test
+{
+
 using Managers::HvMapManager;
 namespace fs = std::filesystem;
 
@@ -900,3 +904,5 @@ TEST_F(HvLevelTest, EveryBundledMapBuilds)
         this->SetUp();
     }
 }
+
+}  // namespace hvlevel_test

@@ -29,6 +29,10 @@
 #include "support/graphicsworld.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvlevelrender_test
+{
+
 namespace
 {
 class HvLevelRender : public TestSupport::GraphicsWorldFixture
@@ -278,3 +282,5 @@ TEST_F(HvLevelRender, TheWholeLargeMapDrawsInABoundedNumberOfCalls)
     EXPECT_GT(this->drawCalls, 0);
     EXPECT_LE(this->drawCalls, MaxLargeMapDrawCalls) << this->map->GetNumTiles() << " tiles";
 }
+
+}  // namespace hvlevelrender_test

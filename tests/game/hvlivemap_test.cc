@@ -21,6 +21,10 @@
 #include "game/messages/hvmessages.h"
 #include "support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvlivemap_test
+{
+
 namespace
 {
 /// what goes through the console while it lives: prints as they are,
@@ -781,3 +785,5 @@ TEST_F(HvLiveMapTest, RemoveAndDestroyUnitsOnTiles)
     EXPECT_TRUE(map.GetTile(6)->unit.isvalid());
     EXPECT_DEATH(map.DestroyEntityOnTile(2, map.TileIndexToPosition(6)), "Calling error! Buildings can not be destroyed!");
 }
+
+}  // namespace hvlivemap_test

@@ -7,6 +7,10 @@
 
 #include "game/properties/hvloadproperty.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvloadproperty_test
+{
+
 using namespace HvMoveTest;
 
 namespace
@@ -168,3 +172,5 @@ TEST_F(HvLoadFixture, UnloadingBeamsOutThenGrowsOnTheTile)
     EXPECT_EQ(0u, log.find("effect beam_out_t, play unitUnload, effect beam_in_map, effect beam_in_map")) << log;
     EXPECT_NE(std::string::npos, log.find("menu action 4")) << log;
 }
+
+}  // namespace hvloadproperty_test

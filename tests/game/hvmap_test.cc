@@ -2,6 +2,10 @@
 #include "game/gamekernel/hvmap.h"
 #include "hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmap_test
+{
+
 using HvTest::Str;
 using HvTest::Z;
 
@@ -311,3 +315,5 @@ TEST(HvMap, VersionIsHex)
     EXPECT_EQ(31, map.version);
     EXPECT_NE(std::string::npos, Str(map.Write()).find("<MapProtocol version=\"1f\">"));
 }
+
+}  // namespace hvmap_test

@@ -17,6 +17,10 @@
 #include "support/scenefixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapbrowser_test
+{
+
 namespace
 {
 class HvMapBrowserTest : public TestSupport::SceneFixture
@@ -181,3 +185,5 @@ TEST_F(HvMapBrowserTest, MessageBoxTextStaysUtf8)
     EXPECT_FALSE(box->GetCanvas()->FindChildElement("OkSimple")->IsVisible());
     box->Close();
 }
+
+}  // namespace hvmapbrowser_test

@@ -6,6 +6,10 @@
 #include "hvmapentityfixture.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapentity_test
+{
+
 using namespace HvMapEntityTest;
 using Game::HvBuilding;
 using Game::HvEntity;
@@ -418,3 +422,5 @@ TEST_F(OwnerTextureTest, ColourWordsFollowTheOwnerWithTheFallbackSet)
     EXPECT_EQ("shader 53 customizingTex:buildings/b_city_red.dds, marker 1", log->Take());
     EXPECT_EQ(1, building->GetMarkerState());
 }
+
+}  // namespace hvmapentity_test

@@ -26,6 +26,10 @@
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmanager_test
+{
+
 using Managers::HvMapManager;
 namespace fs = std::filesystem;
 
@@ -707,3 +711,5 @@ TEST(HvMapManagerColour, GridTintsBecomeInstanceColours)
         EXPECT_EQ(c.instance, Managers::HvMapManager::GridInstanceColour(c.tint)) << std::hex << c.tint;
     }
 }
+
+}  // namespace hvmapmanager_test

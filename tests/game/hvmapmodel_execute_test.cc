@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include "hvmapmodelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmodel_execute_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 
@@ -460,3 +464,5 @@ TEST(HvMapModelReplay, ScriptedMatch)
     EXPECT_FALSE(m.Map(10).threats.IsEmpty());
     m.Clear();
 }
+
+}  // namespace hvmapmodel_execute_test

@@ -9,6 +9,10 @@
 #include "foundation/util/random.h"
 #include "hvmapmodelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmodel_paths_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 typedef HvMapModel::PathNode PathNode;
@@ -753,3 +757,5 @@ TEST(HvMapModelPaths, MoveRangeAndOneTurnChecksAgreeWithTheFullSearch)
         }
     }
 }
+
+}  // namespace hvmapmodel_paths_test

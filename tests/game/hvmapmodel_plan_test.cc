@@ -10,6 +10,10 @@
 #include "game/gamekernel/hvsessionshell.h"
 #include "hvmapmodelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmodel_plan_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 typedef HvMapModel::TileEntry TileEntry;
@@ -740,3 +744,5 @@ TEST(HvMapModelPlanning, RandomMatchesNeverStop)
         EXPECT_EQ(n, g.session.GetImportanceData().Size());
     }
 }
+
+}  // namespace hvmapmodel_plan_test

@@ -8,6 +8,10 @@
 #include "game/gamekernel/hvsessionshell.h"
 #include "hvmapmodelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmodel_production_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 typedef HvMapModel::TypeCount TypeCount;
@@ -589,3 +593,5 @@ TEST(HvMapModelRating, ImportanceData)
     fresh.ComputeImportance(1);
     EXPECT_EQ(0, fresh.importanceData);
 }
+
+}  // namespace hvmapmodel_production_test

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include "hvmapmodelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmapmodel_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 
@@ -418,3 +422,5 @@ TEST(HvMapModel, UnitsInBoxAndThreatLists)
     EXPECT_FALSE(m.IsTileThreatenedBy(7, 3));
     EXPECT_FALSE(m.IsTileThreatenedBy(99, 0));
 }
+
+}  // namespace hvmapmodel_test

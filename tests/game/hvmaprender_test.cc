@@ -26,6 +26,10 @@
 #include "support/graphicsworld.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmaprender_test
+{
+
 namespace
 {
 /// a flat white square of 8 x 8 on the ground, textured as named
@@ -357,3 +361,5 @@ TEST_F(HvMapRenderWhole, TheDefaultMapsTilesFromAbove)
     EXPECT_GT(this->width * this->height - counts[0], this->width * this->height / 3) << "the map fills the frame";
     map = 0;
 }
+
+}  // namespace hvmaprender_test

@@ -15,6 +15,10 @@
 #include "game/properties/hvmaptilegraphicsproperty.h"
 #include "support/devicefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmaptilegraphics_test
+{
+
 using Properties::HvMapTileGraphicsProperty;
 
 namespace
@@ -167,3 +171,5 @@ TEST_F(HvMapTileGraphics, DeactivationDiscardsTheTileUnlessTheRenderManagerDidFi
     EXPECT_EQ(nullptr, this->property->GetTile());
     this->manager->OnActivate();
 }
+
+}  // namespace hvmaptilegraphics_test

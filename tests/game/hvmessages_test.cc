@@ -12,6 +12,10 @@
 #include "game/attr/hvattributes.h"
 #include "game/messages/hvmessages.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvmessages_test
+{
+
 namespace
 {
 template<class MSG>
@@ -177,3 +181,5 @@ TEST(HvAttributes, DeclaredReadOnlyWithTypedDefaults)
     t->SetInt(Attr::Owner, row, 2);
     EXPECT_EQ(2, t->GetInt(Attr::Owner, row));
 }
+
+}  // namespace hvmessages_test

@@ -24,6 +24,10 @@ TakeLog()
 } // namespace HvMoveTest
 FoundationImplementClass(HvMoveTest::Camera, Message::Port);
 
+// kept to this file: the test files are compiled in batches
+namespace hvmoveproperty_test
+{
+
 using namespace HvMoveTest;
 
 TEST_F(HvMoveFixture, LegTimesOnLandAndRiver)
@@ -161,3 +165,5 @@ TEST_F(HvMoveFixture, StopCancelAndShortPaths)
     EXPECT_NEAR(a.z, this->Position().z, 1e-3);
     EXPECT_EQ(start, this->unit->GetTargetTile());
 }
+
+}  // namespace hvmoveproperty_test

@@ -29,6 +29,10 @@
 #include "platform/window/window.h"
 #include "support/scenefixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvoptionscredits_test
+{
+
 using namespace UI;
 
 namespace
@@ -799,3 +803,5 @@ TEST_F(HvMenuScreens, CreditsPageThroughOnTheGuiClockWhileTheWorldIsPaused)
     credits->Close();
     EXPECT_FALSE(this->gameTime->IsPaused());
 }
+
+}  // namespace hvoptionscredits_test

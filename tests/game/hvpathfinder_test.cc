@@ -9,6 +9,10 @@
 #include "hvpathreference.h"
 #include "hvtilemapfake.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvpathfinder_test
+{
+
 using namespace HvTileMapTest;
 
 namespace
@@ -265,3 +269,5 @@ TEST(HvPathFinder, RandomBudgetSearchesMatchThePlainSearchAndDijkstra)
     }
 }
 } // namespace
+
+}  // namespace hvpathfinder_test

@@ -20,6 +20,10 @@
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvplayerscreen_test
+{
+
 using namespace HvMenuTest;
 using UI::HvPlayerMenu;
 
@@ -283,3 +287,5 @@ TEST_F(HvPlayerScreen, AFailedContinueChangesNothing)
         this->Frame();
     }
 }
+
+}  // namespace hvplayerscreen_test

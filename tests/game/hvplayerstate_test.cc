@@ -7,6 +7,10 @@
 #include "game/managers/map/hvplayerstate.h"
 #include "hvmapentityfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvplayerstate_test
+{
+
 using namespace HvMapEntityTest;
 using Game::HvBuilding;
 using Game::HvUnit;
@@ -343,3 +347,5 @@ TEST_F(PlayerStateTest, MoneyAndBlinkingColours)
     }
     EXPECT_EQ(1u, gui.log.size()) << "only a headquarters blinks on the minimap";
 }
+
+}  // namespace hvplayerstate_test

@@ -15,6 +15,10 @@
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvprofilemanager_test
+{
+
 using Managers::HvProfileManager;
 namespace fs = std::filesystem;
 
@@ -358,3 +362,5 @@ TEST_F(HvProfileTest, MatchDatabasesAreMadeOnceAndNeverOverwritten)
     }
     EXPECT_FALSE(fs::exists(this->dir / "user/Halvane/profiles/Anna/x.db4"));
 }
+
+}  // namespace hvprofilemanager_test

@@ -11,6 +11,10 @@
 #include "hvpathreference.h"
 #include "hvtilemapfake.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvrangegrid_test
+{
+
 using namespace HvTileMapTest;
 
 namespace
@@ -268,3 +272,5 @@ TEST(HvRangeGrid, AttackTargets)
               Rows(grid.Compute(HvRangeGrid::AttackTargets, &shooter, true), 7));
 }
 } // namespace
+
+}  // namespace hvrangegrid_test

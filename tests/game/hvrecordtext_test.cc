@@ -9,6 +9,10 @@
 #include "game/gamekernel/hvtiletype.h"
 #include "game/gamekernel/hvunittype.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvrecordtext_test
+{
+
 // Texts from outside come in any shape. Random texts over the characters
 // that matter to the readers must never stop the program, and every text a
 // reader accepts must be written back in a form that reads into the same
@@ -158,3 +162,5 @@ TEST(HvRecordText, TypeRows)
     }
     EXPECT_GT(accepted, 10);
 }
+
+}  // namespace hvrecordtext_test

@@ -17,6 +17,10 @@
 #include "support/kernelfixture.h"
 #include "tests/game/hvbundledmatch.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvruletablefiles_test
+{
+
 using BundledMatch::Z;
 
 namespace
@@ -177,3 +181,5 @@ TEST_F(HvRuleTableFilesTest, PlayersCopiesFallBackToTheStockSet)
     EXPECT_EQ(nullptr, HvRuleTableFiles::FindUnitType(map.unitTypes, "guardian"));
 }
 } // namespace
+
+}  // namespace hvruletablefiles_test

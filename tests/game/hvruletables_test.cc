@@ -5,6 +5,10 @@
 #include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvruletables_test
+{
+
 using HvTest::Str;
 
 namespace
@@ -217,3 +221,5 @@ TEST(RuleTables, ValueSemantics)
     EXPECT_EQ(0, a.GetNumRows());
     EXPECT_EQ(1, b.GetNumRows());
 }
+
+}  // namespace hvruletables_test

@@ -10,6 +10,10 @@
 #include "game/gamekernel/hvcommand.h"
 #include "game/gamekernel/hvgameturn.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsectormap_berlin_test
+{
+
 using namespace HvModelTest;
 typedef HvMapModel::Unit Unit;
 
@@ -567,3 +571,5 @@ TEST(HvSectorMapBerlinMove, DoneCarriedAndUnknownUnitsGetNoBehaviour)
     }
     EXPECT_EQ(HvCommand::EndMove, move.GetCommand(move.GetNumCommands() - 1).GetType());
 }
+
+}  // namespace hvsectormap_berlin_test

@@ -14,6 +14,10 @@
 #include "tests/game/hvsectormapfixture.h"
 #include "tests/support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsectormap_decisions_test
+{
+
 using namespace HvSectorTest;
 using HvModelTest::Plain;
 
@@ -314,3 +318,5 @@ TEST_F(SectorMapDecisionTest, PlanAttacks)
         EXPECT_EQ(c.expected, p.Commands());
     }
 }
+
+}  // namespace hvsectormap_decisions_test

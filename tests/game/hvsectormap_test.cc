@@ -12,6 +12,10 @@
 #include "tests/game/hvsectormapfixture.h"
 #include "tests/support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsectormap_test
+{
+
 using namespace HvModelTest;
 
 namespace
@@ -482,3 +486,5 @@ TEST_F(SectorMapTest, AnOccupierWithNoWayAsksForAnAirCarrier)
     EXPECT_EQ("H", Str(sm.productionPlan[0].unitType->GetUnitId()));
     EXPECT_EQ(1, sm.productionPlan[0].count);
 }
+
+}  // namespace hvsectormap_test

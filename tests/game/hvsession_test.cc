@@ -2,6 +2,10 @@
 #include <ctime>
 #include "hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsession_test
+{
+
 using HvTest::Str;
 using HvTest::Z;
 
@@ -517,3 +521,5 @@ TEST(HvSessionXml, DamagedDocumentsNeverStopTheProgram)
     }
     EXPECT_GT(readable, 0);
 }
+
+}  // namespace hvsession_test

@@ -33,6 +33,10 @@
 #include "tests/game/hvbundledmatch.h"
 #include "tests/game/hvsessionfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsessionmanager_test
+{
+
 using Managers::HvSessionManager;
 using BundledMatch::Str;
 using BundledMatch::Z;
@@ -826,3 +830,5 @@ TEST_F(HostileProgramTest, HugeAnswerCostsNoMoreThanAFrame)
     EXPECT_LT(Platform::ProcessResidentBytes(getpid()), before + (64u << 20));
     EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber());
 }
+
+}  // namespace hvsessionmanager_test

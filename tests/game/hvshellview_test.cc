@@ -14,6 +14,10 @@
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvshellview_test
+{
+
 namespace
 {
 /// the program's report of one scenario; empty when it cannot run here
@@ -88,3 +92,5 @@ TEST(HvShellView, ChapterTenRestartsRefusesSavingWhileReinforcedEndsAtItsLimitAn
     EXPECT_GT(std::stoi(page[1].str()), 1) << text;
     EXPECT_NE(std::string::npos, text.find("score screen open, command state 0\n")) << text;
 }
+
+}  // namespace hvshellview_test

@@ -15,6 +15,10 @@
 #include "framework/loader/userprofile.h"
 #include "support/coreserver.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvsoundmanager_test
+{
+
 using Managers::HvSoundManager;
 
 namespace
@@ -302,3 +306,5 @@ TEST_F(HvSoundManagerTest, ActivationReadsTheProfileAndWorksWithoutOne)
     EXPECT_FLOAT_EQ(1.0f, this->manager->GetVolume(0));
     EXPECT_FLOAT_EQ(4.0f / 4.0f, this->manager->GetCueDuration("theme") / 1500.0f);
 }
+
+}  // namespace hvsoundmanager_test

@@ -18,6 +18,10 @@
 #include "game/ui/menu/hvmainmenu.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvstartscreen_test
+{
+
 using namespace HvMenuTest;
 using HvGuiTest::Log;
 using HvGuiTest::TakeLog;
@@ -362,3 +366,5 @@ TEST_F(HvStartScreen, QuittingAsksFirst)
     this->Frame();
     EXPECT_EQ("play ok_button, play ui_confirmation, state Exit", TakeLog());
 }
+
+}  // namespace hvstartscreen_test

@@ -17,6 +17,10 @@
 #include "game/net/hvtcpslots.h"
 #include "support/kernelfixture.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvtcplink_test
+{
+
 namespace
 {
 class LogRecorder : public IO::ConsoleHandler
@@ -412,3 +416,5 @@ TEST_F(HvPortTableTest, AnotherAddressNeedsPeerRows)
     EXPECT_EQ("127.0.1.1", Str(slots.GetProgramAddress("127.0.1.1")));
 }
 } // namespace
+
+}  // namespace hvtcplink_test

@@ -5,6 +5,10 @@
 #include "game/gamekernel/hvtiletype.h"
 #include "game/gamekernel/hvunittype.h"
 
+// kept to this file: the test files are compiled in batches
+namespace hvtyperow_test
+{
+
 namespace
 {
 struct RowCase
@@ -188,3 +192,5 @@ TEST(HvBuildingType, RowTable)
     EXPECT_EQ(0x80000, back.Parse(def.ToString()));
     EXPECT_TRUE(back == def);
 }
+
+}  // namespace hvtyperow_test

@@ -29,6 +29,10 @@
 #include "support/coreserver.h"
 #include "support/testpaths.h"
 
+// kept to this file: the test files are compiled in batches
+namespace stock_data_test
+{
+
 namespace
 {
 std::string
@@ -1083,3 +1087,5 @@ TEST(StockMovies, IntroMoviesPlay)
         EXPECT_FALSE(sound.empty());
     }
 }
+
+}  // namespace stock_data_test

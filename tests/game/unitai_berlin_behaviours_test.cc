@@ -17,6 +17,10 @@
 #include "game/gamekernel/hvgamemove.h"
 #include "foundation/util/random.h"
 
+// kept to this file: the test files are compiled in batches
+namespace unitai_berlin_behaviours_test
+{
+
 using namespace HvModelTest;
 using Client::ArtillleryAI_Berlin;
 using Client::InfantryAI_Berlin;
@@ -1018,3 +1022,5 @@ TEST(UnitAIBerlinInfantry, BoardsAnEmptyTransporterWhenNothingIsNear)
         }
     }
 }
+
+}  // namespace unitai_berlin_behaviours_test

@@ -11,6 +11,10 @@
 #include "foundation/util/random.h"
 #include "tests/game/hvselfplay.h"
 
+// kept to this file: the test files are compiled in batches
+namespace unitai_berlin_play_test
+{
+
 using namespace BundledMatch;
 
 namespace
@@ -108,3 +112,5 @@ TEST_P(BerlinPlay, BehavioursIssueOnlyLegalCommands)
 
 INSTANTIATE_TEST_SUITE_P(Maps, BerlinPlay, ::testing::ValuesIn(MapFiles()),
                          MapTestName);
+
+}  // namespace unitai_berlin_play_test

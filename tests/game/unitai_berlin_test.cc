@@ -7,6 +7,10 @@
 #include "game/clients/ai/ai_berlin/unitai_berlin.h"
 #include "game/clients/ai/ai_berlin/hvsectormap_berlin.h"
 
+// kept to this file: the test files are compiled in batches
+namespace unitai_berlin_test
+{
+
 using namespace HvModelTest;
 using Client::UnitAI_Berlin;
 
@@ -112,3 +116,5 @@ TEST(UnitAIBerlinDeath, UnitTypeWithoutUnitStops)
     Ptr<UnitAI_Berlin> b = UnitAI_Berlin::Create();
     EXPECT_DEATH(b->GetUnitType(), "this->unit != 0");
 }
+
+}  // namespace unitai_berlin_test
