@@ -107,8 +107,8 @@ public:
     /// the overlay shown, slid to its place, its picture and text inside the screen
     static bool OnScreen(UI::HvWindow* w)
     {
-        if (!w || !w->IsVisible() || !w->IsA(UI::HvMoveableWindow::RTTI) || static_cast<UI::HvMoveableWindow*>(w)->IsSliding()
-            || !w->GetCanvas())
+        if (!w || !w->IsVisible() || !w->IsA(UI::HvMoveableWindow::RTTI) || !w->GetCanvas()
+            || static_cast<UI::HvMoveableWindow*>(w)->IsSliding())
         {
             return false;
         }
