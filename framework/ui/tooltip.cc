@@ -7,6 +7,7 @@
 #include "engine/util/zvariant.h"
 #include "foundation/core/debug.h"
 #include "framework/ui/canvas.h"
+#include "framework/ui/label.h"
 #include "framework/ui/server.h"
 #include "framework/ui/textlabel.h"
 #include "framework/ui/tiledlabel.h"
@@ -26,6 +27,31 @@ Now()
 }
 
 const zString EmptyText;
+
+/// the position p of an extent reaching `before` below it and `after` above
+/// it, moved beside the pointer m when it leaves 0..1, and into 0..1 when
+/// it is larger than the room beside the pointer
+float
+FitOnScreen(float p, float m, float before, float after)
+{
+    if (p - before < 0.0f)
+    {
+        p = m + before;
+    }
+    else if (p + after > 1.0f)
+    {
+        p = m - after;
+    }
+    if (p + after > 1.0f)
+    {
+        p = 1.0f - after;
+    }
+    if (p - before < 0.0f)
+    {
+        p = before;
+    }
+    return p;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -260,30 +286,34 @@ Tooltip::FitBackground()
     this->backgroundDirty = false;
 }
 
+/**
+    Centred on the mouse (plus offset) where the tooltip fits; else its
+    near edge goes to the pointer, on the side with room. The extent is
+    that of the text and of the frame when one is drawn, so nothing of
+    it leaves the screen.
+*/
 void
 Tooltip::FollowMouse()
 {
     const vector2& mouse = Server::Instance()->GetMousePosition();
     vector2 p(mouse.x + this->mouseOffset.x, mouse.y + this->mouseOffset.y);
-    const rectangle& r = this->textLabel->GetScreenRect();
-    const float w = r.vmax.x - r.vmin.x;
-    const float h = r.vmax.y - r.vmin.y;
-    if (p.x - w / 2.0f < 0.0f)
+    rectangle r = this->textLabel->GetScreenRect();
+    if (this->showBackground && this->background.isvalid())
     {
-        p.x = mouse.x + w / 2.0f;
+        // the frame reaches from its top-left to its bottom-right corner tile
+        for (int corner : { 0, 3 })
+        {
+            if (Label* tile = this->background->GetCornerTile(corner))
+            {
+                const rectangle& b = tile->GetScreenRect();
+                r.vmin.set(z_min(r.vmin.x, b.vmin.x), z_min(r.vmin.y, b.vmin.y));
+                r.vmax.set(z_max(r.vmax.x, b.vmax.x), z_max(r.vmax.y, b.vmax.y));
+            }
+        }
     }
-    else if (p.x + w / 2.0f > 1.0f)
-    {
-        p.x = mouse.x - w / 2.0f;
-    }
-    if (p.y - h / 2.0f < 0.0f)
-    {
-        p.y = mouse.y + h / 2.0f;
-    }
-    else if (p.y + h / 2.0f > 1.0f)
-    {
-        p.y = mouse.y - h / 2.0f;
-    }
+    const vector2 at = this->GetScreenPosition();
+    p.x = FitOnScreen(p.x, mouse.x, at.x - r.vmin.x, r.vmax.x - at.x);
+    p.y = FitOnScreen(p.y, mouse.y, at.y - r.vmin.y, r.vmax.y - at.y);
     this->SetScreenPosition(p);
 }
 

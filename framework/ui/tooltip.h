@@ -48,7 +48,8 @@ public:
     virtual void Hide();
     /// the background around the text label
     virtual void FitBackground();
-    /// centred on the mouse (plus the offset), on the other side of it near a screen edge
+    /// centred on the mouse (plus the offset), beside it near a screen edge;
+    /// the whole tooltip, frame included, stays on the screen
     virtual void FollowMouse();
     /// a step of the fade-in
     virtual void UpdateFade();

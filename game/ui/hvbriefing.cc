@@ -251,6 +251,10 @@ HvBriefing::SetBackground(const zString& name)
     }
 }
 
+/**
+    The page hint belongs to the backdrop: over the world it would lie
+    unreadable across the map and its pieces.
+*/
 void
 HvBriefing::ShowStatementBackground(bool show, const zString& texture)
 {
@@ -261,6 +265,10 @@ HvBriefing::ShowStatementBackground(bool show, const zString& texture)
         {
             l->SetVisible(show);
         }
+    }
+    if (Element* info = this->GetCanvas() ? this->GetCanvas()->FindChildElement("infoText") : 0)
+    {
+        info->SetVisible(show);
     }
     if (Label* background = this->Find("backGround"))
     {

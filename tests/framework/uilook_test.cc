@@ -60,6 +60,23 @@ Distance(const TestSupport::RGB& a, const TestSupport::RGB& b)
 {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
+
+/// the box of the pixels near a colour; x0 > x1 when there is none
+void
+ColourBox(const std::vector<TestSupport::RGB>& shot, const TestSupport::RGB& colour, int& x0, int& y0, int& x1,
+          int& y1)
+{
+    x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            if (Near(colour, shot[y * W + x], 8))
+            {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+}
 } // namespace
 
 class UiLooks : public UiControls
@@ -210,16 +227,8 @@ TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
         }
 
         // the frame: the blue pixels' box, around the pointer
-        int x0 = W, y0 = H, x1 = -1, y1 = -1;
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++)
-                if (Near(blue, after[y * W + x], 8))
-                {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
+        int x0, y0, x1, y1;
+        ColourBox(after, blue, x0, y0, x1, y1);
         ASSERT_LE(x0, x1) << text << ": no pixel of the layout's colour";
         EXPECT_TRUE(x0 <= mx && mx <= x1 && y0 <= my && my <= y1) << text;
         EXPECT_GT(x1 - x0, 10) << text;
@@ -249,6 +258,57 @@ TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
     tips->Close();
     tips = 0;
     w->Close();
+}
+
+TEST_F(UiLooks, TooltipNearAnEdgeLiesWhollyInsideBesideThePointer)
+{
+    this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
+    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
+    tips->Open("gui/tooltip");
+    this->ui->SetTooltipFading(false);
+    const TestSupport::RGB blue = { 51, 51, 153 };
+    const struct
+    {
+        float x, y;
+        bool left, above;
+    } corners[] = {
+        { 0.99f, 0.99f, true, true },
+        { 0.01f, 0.99f, false, true },
+        { 0.99f, 0.01f, true, false },
+        { 0.01f, 0.01f, false, false },
+    };
+    double t = 1.0;
+    for (const auto& c : corners)
+    {
+        const int mx = (int)(c.x * W), my = (int)(c.y * H);
+        // a frame well beyond the text, as a second line of text makes it
+        this->Move(vector2(c.x, c.y));
+        this->ui->ShowTooltip("A tooltip at a corner");
+        this->Draw(t += 0.1);
+        UI::Tooltip* tip = tips->GetTooltip();
+        rectangle r = tip->GetTextLabel()->GetScreenRect();
+        const float h = r.vmax.y - r.vmin.y;
+        r.vmin.y -= h * 0.6f;
+        r.vmax.y += h * 0.6f;
+        tip->GetBackground()->ResizeToRect(r);
+        for (int i = 0; i < 3; i++)
+        {
+            this->ui->ShowTooltip("A tooltip at a corner");
+            this->Draw(t += 0.1);
+        }
+        ASSERT_TRUE(this->ui->IsTooltipShown());
+
+        int x0, y0, x1, y1;
+        ColourBox(this->Shot(), blue, x0, y0, x1, y1);
+        ASSERT_LE(x0, x1) << mx << "," << my << ": no frame";
+        // the whole frame with a rim of background round it, beside the
+        // pointer on the side with room
+        EXPECT_TRUE(x0 > 0 && y0 > 0 && x1 < W - 1 && y1 < H - 1)
+            << mx << "," << my << ": " << x0 << "," << y0 << " - " << x1 << "," << y1;
+        EXPECT_TRUE(c.left ? x1 <= mx + 1 : x0 >= mx - 1) << mx << "," << my << ": " << x0 << " - " << x1;
+        EXPECT_TRUE(c.above ? y1 <= my + 1 : y0 >= my - 1) << mx << "," << my << ": " << y0 << " - " << y1;
+    }
+    tips->Close();
 }
 
 TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)

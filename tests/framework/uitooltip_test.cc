@@ -1,6 +1,7 @@
 // Tooltips: the UI server's request and hide per frame, the fade-in over
 // engine time, following the mouse; advanced tooltips carrying elements of
 // other windows; text buttons and a tooltip drawn, read back by pixels.
+#include <algorithm>
 #include <cstdlib>
 #include "engine/kernel/ztimeserver.h"
 #include "framework/ui/advancedtooltip.h"
@@ -181,45 +182,74 @@ TEST_F(UiTooltips, FadesInOverEngineTime)
     EXPECT_FLOAT_EQ(0.0f, tip->GetTextLabel()->GetColor().w);
 }
 
+/// the tooltip's extent on screen: its text and its frame's corner tiles
+rectangle
+Extent(UI::Tooltip* tip)
+{
+    rectangle ext = tip->GetTextLabel()->GetScreenRect();
+    for (int corner : { 0, 3 })
+    {
+        const rectangle& c = tip->GetBackground()->GetCornerTile(corner)->GetScreenRect();
+        ext.vmin.set(std::min(ext.vmin.x, c.vmin.x), std::min(ext.vmin.y, c.vmin.y));
+        ext.vmax.set(std::max(ext.vmax.x, c.vmax.x), std::max(ext.vmax.y, c.vmax.y));
+    }
+    return ext;
+}
+
 TEST_F(UiTooltips, FollowsTheMouseAndFlipsAtTheEdges)
 {
     this->tips = UI::TooltipWindow::Create();
     this->tips->Open("gui/tooltip");
     UI::Tooltip* tip = this->tips->GetTooltip();
     this->ui->SetTooltipFading(false);
-    this->spot->SetTooltipText("A somewhat longer text");
+    this->spot->SetTooltipText("Short");
     this->Move(Over);
     this->Step(1.0, 100.0);
     this->Step(1.2, 100.0);
     ASSERT_TRUE(this->ui->IsTooltipShown());
+    const rectangle ext = Extent(tip);
+    const vector2 at = tip->GetScreenPosition();
+    const float before = at.x - ext.vmin.x, after = ext.vmax.x - at.x, below = ext.vmax.y - at.y;
+    // the frame reaches beyond the text
     const rectangle& tr = tip->GetTextLabel()->GetScreenRect();
-    const float w = tr.vmax.x - tr.vmin.x, h = tr.vmax.y - tr.vmin.y;
-    // on the label (x 0.375..0.625) near its sides the tooltip would leave
-    // the screen: it goes to the other side of the pointer
-    ASSERT_GT(w, 0.6f);
+    ASSERT_GT(after, (tr.vmax.x - tr.vmin.x) / 2);
+    ASSERT_LT(before + after, 0.6f);
+    // pushed off an edge by the offset, the tooltip goes to the other side
+    // of the pointer (on the label, x 0.375..0.625), its near edge (the
+    // frame's) at the pointer
     const struct
     {
-        vector2 mouse;
-        float x;
+        float mouse, offset, x;
     } cases[] = {
-        { vector2(0.5f, 0.5f), 0.5f },
-        { vector2(1.0f - w / 2 + 0.01f, 0.5f), 1.0f - w / 2 + 0.01f - w / 2 },
-        { vector2(w / 2 - 0.01f, 0.5f), w / 2 - 0.01f + w / 2 },
+        { 0.5f, 0.0f, 0.5f },
+        { 0.6f, 0.35f, 0.6f - after },
+        { 0.4f, -0.35f, 0.4f + before },
     };
     for (const auto& c : cases)
     {
-        this->Move(c.mouse);
+        tip->SetMouseOffset(vector2(c.offset, 0.0f));
+        this->Move(vector2(c.mouse, 0.5f));
         this->Step(1.3, 100.0);
-        EXPECT_NEAR(c.x, tip->GetScreenPosition().x, 1e-3f) << c.mouse.x;
-        EXPECT_NEAR(0.5f, tip->GetScreenPosition().y, 1e-3f) << c.mouse.x;
+        EXPECT_NEAR(c.x, tip->GetScreenPosition().x, 1e-3f) << c.mouse << " " << c.offset;
+        EXPECT_NEAR(0.5f, tip->GetScreenPosition().y, 1e-3f) << c.mouse << " " << c.offset;
     }
-    // an offset that would push it off the right and bottom edges: it goes
-    // left of and above the pointer
+    // off the right and bottom edges: left of and above the pointer
     tip->SetMouseOffset(vector2(0.45f, 0.45f));
     this->Move(vector2(0.6f, 0.6f));
     this->Step(1.4, 100.0);
-    EXPECT_NEAR(0.6f - w / 2, tip->GetScreenPosition().x, 1e-3f);
-    EXPECT_NEAR(0.6f - h / 2, tip->GetScreenPosition().y, 1e-3f);
+    EXPECT_NEAR(0.6f - after, tip->GetScreenPosition().x, 1e-3f);
+    EXPECT_NEAR(0.6f - below, tip->GetScreenPosition().y, 1e-3f);
+
+    // wider than the room on either side of the pointer: held on the screen
+    this->spot->SetTooltipText("A somewhat longer text");
+    tip->SetMouseOffset(vector2(0.0f, 0.0f));
+    this->Move(vector2(0.6f, 0.5f));
+    this->Step(1.5, 100.0);
+    this->Step(1.6, 100.0);
+    const rectangle wide = Extent(tip);
+    ASSERT_GT(wide.vmax.x - wide.vmin.x, 0.6f);
+    EXPECT_GE(wide.vmin.x, -1e-3f);
+    EXPECT_LE(wide.vmax.x, 1.0f + 1e-3f);
 
     // the background fits around the text, the same text again changes nothing
     const rectangle bg = tip->GetBackground()->GetCornerTile(0)->GetScreenRect();

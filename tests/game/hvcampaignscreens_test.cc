@@ -26,6 +26,7 @@
 #include "game/managers/campaign/hvachievementmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/ui/hvbriefing.h"
 #include "game/ui/menu/hvachievementmenu.h"
 #include "game/ui/menu/hvcampaignmenu.h"
 #include "game/ui/menu/hvmenuscores.h"
@@ -456,6 +457,32 @@ TEST_F(HvCampaignScreens, AProfileFolderThatCannotBeWrittenStartsNoChapter)
         const std::vector<std::string> lines = this->host.Take();
         ASSERT_FALSE(lines.empty()) << event;
         EXPECT_NE(std::string::npos, lines[0].find("cannot be written; the chapter is not started")) << lines[0];
+    }
+}
+
+TEST_F(HvCampaignScreens, MissionStatementOverTheWorldHasNoPageHint)
+{
+    this->campaign->SetCurrentChapterId("Chapter1");
+    // the statement with the chapter's backdrop, then over the world
+    for (bool backdrop : { true, false })
+    {
+        this->gui->ShowBriefing(true, backdrop, "textures:backgrounds/camp.dds");
+        UI::HvBriefing* briefing = dynamic_cast<UI::HvBriefing*>(this->gui->GetSlot(HvGuiManager::Briefing));
+        ASSERT_TRUE(briefing && briefing->IsOpen());
+        UI::Element* hint = briefing->GetCanvas()->FindChildElement("infoText");
+        UI::Element* background = briefing->GetCanvas()->FindChildElement("backGround");
+        ASSERT_TRUE(hint && background);
+        EXPECT_TRUE(hint->IsVisible());
+        // Escape on the page: the mission statement
+        briefing->GetPages().Skip();
+        UI::HvWindow* statement = this->gui->GetSlot(HvGuiManager::MissionStatement);
+        ASSERT_TRUE(statement && statement->IsOpen());
+        EXPECT_EQ(backdrop, background->IsVisible()) << backdrop;
+        EXPECT_EQ(backdrop, hint->IsVisible()) << backdrop;
+        // the manager lets go of the window; it is closed here at once
+        Ptr<UI::HvWindow> keep = briefing;
+        this->gui->CloseBriefing();
+        keep->Close();
     }
 }
 

@@ -1,7 +1,8 @@
 //------------------------------------------------------------------------------
 //  The game program starting campaign chapter 1 from its main screen, under
 //  the test's display with private data, state and runtime folders: the
-//  chapter's level loads and its briefing opens on the first page.
+//  chapter's level loads and its briefing opens on the first page, whose
+//  speaker is on the screen.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -26,11 +27,12 @@ TEST(HvChapterView, FirstChapterOpensWithItsBriefing)
     ASSERT_TRUE(ended) << text;
     EXPECT_EQ(0, run.ExitStatus()) << text;
     EXPECT_NE(std::string::npos, text.find("chapter 1 started\n")) << text;
-    // the opening window of the campaign match is up, on its first page,
-    // which has no speaker
+    // the opening window of the campaign match is up, on its first page:
+    // its speaker's overlay has slid in at the top left, picture and text
+    // on the screen
     EXPECT_NE(std::string::npos, text.find("state Game phase 2\n")) << text;
     EXPECT_NE(std::string::npos, text.find("briefing open page 1\n")) << text;
-    EXPECT_EQ(std::string::npos, text.find("overlay ")) << text;
+    EXPECT_NE(std::string::npos, text.find("overlay TL in, on screen\n")) << text;
     // the game's text table was read: the chapter's pages have their texts
     for (const char* key : { "chapter1_briefing", "chapter1_mission", "continueDialogHelp", "player1" })
     {

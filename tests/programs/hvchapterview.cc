@@ -7,7 +7,8 @@
 //  Opens the game as "halvane -novideo [game options]" does and, once the
 //  main screen is up, starts chapter N (1 by default). With -seconds it
 //  reports the briefing after S seconds of the match's opening ("briefing
-//  open", the page and the dialogue overlay that is slid in) and ends;
+//  open", the page and the dialogue overlay that is slid in, on screen or
+//  not) and ends;
 //  S counts from the opening of the match; otherwise it runs until its
 //  window is closed.
 //------------------------------------------------------------------------------
@@ -21,6 +22,7 @@
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/ui/hvbriefing.h"
+#include "framework/ui/canvas.h"
 #include "game/ui/hvwindow.h"
 #include "tests/programs/hvviewmain.h"
 
@@ -90,14 +92,40 @@ public:
         printf("briefing %s page %d\n", (briefing && briefing->IsOpen()) ? "open" : "closed",
                briefing ? briefing->GetPages().GetPageIndex() + 1 : 0);
         const char* names[4] = { "TL", "TR", "BL", "BR" };
+        const int slots[4] = { Managers::HvGuiManager::DialogOverlayTL, Managers::HvGuiManager::DialogOverlayTR,
+                               Managers::HvGuiManager::DialogOverlayBL, Managers::HvGuiManager::DialogOverlayBR };
         for (int i = 0; i < 4; i++)
         {
             if (gui->overlayShown[i])
             {
-                printf("overlay %s in\n", names[i]);
+                printf("overlay %s in, %s\n", names[i], OnScreen(gui->GetSlot(slots[i])) ? "on screen" : "off screen");
             }
         }
         fflush(stdout);
+    }
+
+    /// the overlay shown, slid to its place, its picture and text inside the screen
+    static bool OnScreen(UI::HvWindow* w)
+    {
+        if (!w || !w->IsVisible() || !w->IsA(UI::HvMoveableWindow::RTTI) || !w->GetCanvas()
+            || static_cast<UI::HvMoveableWindow*>(w)->IsSliding())
+        {
+            return false;
+        }
+        for (const char* name : { "pic", "text" })
+        {
+            UI::Element* e = w->GetCanvas()->FindChildElement(name);
+            if (!e)
+            {
+                return false;
+            }
+            const rectangle& r = e->GetScreenRect();
+            if (r.vmin.x < -0.001f || r.vmin.y < -0.001f || r.vmax.x > 1.001f || r.vmax.y > 1.001f)
+            {
+                return false;
+            }
+        }
+        return true;
     }
 };
 } // namespace
