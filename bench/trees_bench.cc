@@ -4,7 +4,7 @@
 //  far ones as billboards), one frame per iteration; and the billboard
 //  renderer's fill of one frame (sort, vertex and index copy into the
 //  dynamic mesh, upload) for every tree of that level as a billboard.
-//  Counters: frames per second, billboards and mesh trees per frame.
+//  Counters: frames per second, billboards, mesh trees and draw calls per frame.
 //  Run as: HALVANE_NO_MESSAGEBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" <build>/bench/halvane_bench --benchmark_filter=Tree
 //  (HALVANE_KEEP_SHOTS=<folder> saves the last frame as treesbench.png)
 //------------------------------------------------------------------------------
@@ -61,10 +61,14 @@ struct ForestWorld : Bench::GfxWorld
         {
             return false;
         }
+        this->gfx->GetDevice().ResetStats();
         this->graphics->Render();
+        this->drawCalls = this->gfx->GetDevice().GetNumDrawCalls();
         this->graphics->EndRender();
         return true;
     }
+    /// draw calls of the last frame's world
+    int drawCalls = 0;
     void Close()
     {
         if (this->trees.isvalid())
@@ -90,9 +94,11 @@ BM_TreeForestFrame(benchmark::State& state)
         return;
     }
     world.Frame();
+    long drawCalls = 0;
     for (auto _ : state)
     {
         world.Frame();
+        drawCalls += world.drawCalls;
     }
     Vavezi2::TreeServer* server = world.trees->GetTreeServer();
     if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
@@ -114,6 +120,7 @@ BM_TreeForestFrame(benchmark::State& state)
     state.counters["trees"] = server->GetNumTreeInstances();
     state.counters["billboards"] = server->GetBillboardRenderer()->GetNumTreeInstances();
     state.counters["mesh_trees"] = meshTrees;
+    state.counters["draw_calls_per_frame"] = state.iterations() ? (double)drawCalls / state.iterations() : 0.0;
     world.Close();
 }
 BENCHMARK(BM_TreeForestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0);

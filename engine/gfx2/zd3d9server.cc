@@ -121,7 +121,9 @@ zD3D9Server::zD3D9Server() :
     textVertexBufferBytes(0),
     spriteFont(0),
     inSprite(false),
-    quadVertexBuffer(0)
+    quadVertexBuffer(0),
+    batchVertexBuffer(0),
+    batchVertexBytes(0)
 {
     this->textElements.reserve(64);
     z_assert(0 == Singleton);
@@ -1049,27 +1051,91 @@ void zD3D9Server::DrawNS(PrimitiveType primType) { this->DrawWithShader(primType
 void
 zD3D9Server::DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer)
 {
-    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
     z_assert(instanceBuffer);
+    // the instance stream: effects read inInstancePos and inInstanceColor
+    this->DrawIndexedPerInstance(primType, "_Instanced",
+                                 { { 1, 0, Platform::GLDevice::Float3, zD3D9Shader::InstancePosLocation },
+                                   { 1, 12, Platform::GLDevice::UByte4N, zD3D9Shader::InstanceColorLocation } },
+                                 instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride,
+                                 instanceBuffer->GetCurNumInstances());
+}
+
+//------------------------------------------------------------------------------
+/**
+    The first three rows of each model transform (column vectors, as the
+    shaders multiply) go into one stream; effects read them as
+    inBatchRow0..2.
+*/
+void
+zD3D9Server::DrawIndexedBatched(PrimitiveType primType, const matrix44* models, int numModels)
+{
+    z_assert(models || 0 == numModels);
+    if (numModels <= 0)
+        return;
+    const int rowFloats = 12;
+    this->batchRows.resize((size_t)numModels * rowFloats);
+    float* out = this->batchRows.data();
+    for (int i = 0; i < numModels; i++)
+    {
+        const matrix44& m = models[i];
+        for (int row = 0; row < 3; row++)
+        {
+            *out++ = m.m[0][row];
+            *out++ = m.m[1][row];
+            *out++ = m.m[2][row];
+            *out++ = m.m[3][row];
+        }
+    }
+    const int bytes = numModels * rowFloats * (int)sizeof(float);
+    if (bytes <= this->batchVertexBytes)
+    {
+        // a fresh store: the previous batch may still be drawing from it
+        this->device.OrphanBuffer(this->batchVertexBuffer, this->batchVertexBytes);
+    }
+    this->FillDynamicBuffer(&this->batchVertexBuffer, &this->batchVertexBytes, bytes, this->batchRows.data());
+    this->DrawIndexedPerInstance(primType, "_Batched",
+                                 { { 1, 0, Platform::GLDevice::Float4, zD3D9Shader::BatchRowLocation },
+                                   { 1, 16, Platform::GLDevice::Float4, zD3D9Shader::BatchRowLocation + 1 },
+                                   { 1, 32, Platform::GLDevice::Float4, zD3D9Shader::BatchRowLocation + 2 } },
+                                 this->batchVertexBuffer, rowFloats * (int)sizeof(float), numModels);
+}
+
+//------------------------------------------------------------------------------
+/**
+    Draws the index range once per record of a second stream through the
+    current technique's companion of that suffix, in the caller's pass;
+    the mesh's own elements at the stream's locations give way.
+*/
+void
+zD3D9Server::DrawIndexedPerInstance(PrimitiveType primType, const char* techniqueSuffix,
+                                    const std::vector<Platform::GLDevice::VertexElement>& instanceElements,
+                                    unsigned buffer, int stride, int numInstances)
+{
+    z_assert_as(this->deviceOpen && this->inBeginScene, "this->d3d9Device && this->inBeginScene");
     zShader2* shader = this->refShader.get_unsafe();
     z_assert(shader);
-    // the instance stream: effects read inInstancePos and inInstanceColor
     std::vector<Platform::GLDevice::VertexElement> elements = this->device.GetVertexElements();
-    std::vector<Platform::GLDevice::VertexElement> withInstances = elements;
-    withInstances.push_back({ 1, 0, Platform::GLDevice::Float3, zD3D9Shader::InstancePosLocation });
-    withInstances.push_back({ 1, 12, Platform::GLDevice::UByte4N, zD3D9Shader::InstanceColorLocation });
-    this->device.SetStream(1, instanceBuffer->GetVertexBuffer(), zInstanceBuffer::VertexStride, 1);
+    std::vector<Platform::GLDevice::VertexElement> withInstances;
+    for (const Platform::GLDevice::VertexElement& e : elements)
+    {
+        bool replaced = false;
+        for (const Platform::GLDevice::VertexElement& i : instanceElements)
+            replaced = replaced || (e.location == i.location);
+        if (!replaced)
+            withInstances.push_back(e);
+    }
+    withInstances.insert(withInstances.end(), instanceElements.begin(), instanceElements.end());
+    this->device.SetStream(1, buffer, stride, 1);
     this->device.SetVertexElements(withInstances);
 
     shader->EndPass();
     shader->End();
     zString technique = shader->GetTechnique() ? shader->GetTechnique() : "";
-    shader->SetTechnique((technique + "_Instanced").Get());
+    shader->SetTechnique((technique + techniqueSuffix).Get());
     shader->Begin(false);
     shader->BeginPass(0);
-    this->device.DrawIndexedInstanced(GLType(primType), this->firstIndex, this->numIndices,
-                                      instanceBuffer->GetCurNumInstances());
-    this->CountDraw(PrimitiveCount(primType, this->numIndices) * instanceBuffer->GetCurNumInstances());
+    this->device.DrawIndexedInstanced(GLType(primType), this->firstIndex, this->numIndices, numInstances);
+    this->CountDraw(PrimitiveCount(primType, this->numIndices) * numInstances);
     shader->EndPass();
     shader->End();
 

@@ -97,6 +97,7 @@ public:
     void DrawIndexedNS(PrimitiveType primType) override;
     void DrawNS(PrimitiveType primType) override;
     void DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer) override;
+    void DrawIndexedBatched(PrimitiveType primType, const matrix44* models, int numModels) override;
     /// writes the current target; a failed write is a message and false
     bool SaveScreenshot(const char* filename, zTexture2::FileFormat fileFormat) override;
     /// A8R8G8B8 or X8R8G8B8 plain surfaces of the source's size only
@@ -202,6 +203,11 @@ private:
                     const vector4& color);
     void FlushSprite();
     void EndSprite();
+    /// the index range once per record of a second stream, through the
+    /// technique's companion of that suffix, inside the caller's pass
+    void DrawIndexedPerInstance(PrimitiveType primType, const char* techniqueSuffix,
+                                const std::vector<Platform::GLDevice::VertexElement>& instanceElements,
+                                unsigned buffer, int stride, int numInstances);
     /// a device shader resource loaded from its file; null when it fails
     zShader2* LoadDeviceShader(const char* name, const char* file);
 
@@ -237,4 +243,8 @@ private:
     zD3D9Font* spriteFont;
     bool inSprite;
     unsigned quadVertexBuffer;
+    /// the rows of a batch's model transforms (DrawIndexedBatched)
+    std::vector<float> batchRows;
+    unsigned batchVertexBuffer;
+    int batchVertexBytes;
 };

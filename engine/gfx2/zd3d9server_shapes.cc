@@ -132,6 +132,10 @@ zD3D9Server::ReleaseShapes()
     if (this->quadVertexBuffer)
         this->device.DeleteBuffer(this->quadVertexBuffer);
     this->quadVertexBuffer = 0;
+    if (this->batchVertexBuffer)
+        this->device.DeleteBuffer(this->batchVertexBuffer);
+    this->batchVertexBuffer = 0;
+    this->batchVertexBytes = 0;
 }
 
 //------------------------------------------------------------------------------

@@ -32,7 +32,12 @@ const char* const VertexPrelude =
     "layout(location = 11) in vec4 inWeights1;\n"
     "layout(location = 12) in vec4 inWeights2;\n"
     "layout(location = 13) in vec3 inInstancePos;\n"
-    "layout(location = 14) in vec4 inInstanceColor;\n";
+    "layout(location = 14) in vec4 inInstanceColor;\n"
+    // a batch's model transform: its first three rows in the skinning slots
+    "#define inBatchRow0 inJIndices\n"
+    "#define inBatchRow1 inWeights1\n"
+    "#define inBatchRow2 inWeights2\n"
+    "mat4 hvBatchModel() { return transpose(mat4(inBatchRow0, inBatchRow1, inBatchRow2, vec4(0, 0, 0, 1))); }\n";
 
 // core GL has no alpha test; the effect's fragment stage calls hvAlphaTest
 const char* const FragmentPrelude =
@@ -279,7 +284,8 @@ zD3D9Shader::CompileTechnique(int t)
     {
         return false;
     }
-    std::string decl = this->effect->BuildDeclarations();
+    // the declarations are built only when a pass is compiled, not on every Begin
+    std::string decl;
     const std::string& common = this->effect->GetCode();
     const std::vector<zEffectFile::Param>& params = this->effect->GetParams();
     bool ok = true;
@@ -289,6 +295,10 @@ zD3D9Shader::CompileTechnique(int t)
         if (!prog.tried)
         {
             prog.tried = true;
+            if (decl.empty())
+            {
+                decl = this->effect->BuildDeclarations();
+            }
             const zEffectFile::Pass& pass = tech.passes[i];
             std::string vs = decl + VertexPrelude + common + "#line " + std::to_string(pass.vertexLine) + "\n" + pass.vertex;
             std::string fs =

@@ -78,9 +78,10 @@ public:
     static zString ProfileSuffix();
     /// the vertex attribute location of a vertex component (zVertexComponents),
     /// -1 for none; the instance stream uses InstancePosLocation and
-    /// InstanceColorLocation
+    /// InstanceColorLocation, a batch's model rows the three locations from
+    /// BatchRowLocation on (the skinning slots, which batched meshes lack)
     static int AttributeLocation(uint32_t component);
-    enum { InstancePosLocation = 13, InstanceColorLocation = 14 };
+    enum { InstancePosLocation = 13, InstanceColorLocation = 14, BatchRowLocation = 10 };
 
 protected:
     ~zD3D9Shader() override;

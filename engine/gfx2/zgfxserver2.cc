@@ -402,6 +402,7 @@ void zGfxServer2::Draw(PrimitiveType) {}
 void zGfxServer2::DrawIndexedNS(PrimitiveType) {}
 void zGfxServer2::DrawNS(PrimitiveType) {}
 void zGfxServer2::DrawIndexedInstanced(PrimitiveType, zInstanceBuffer*) {}
+void zGfxServer2::DrawIndexedBatched(PrimitiveType, const matrix44*, int) {}
 void zGfxServer2::DrawText(const zString&, const vector4&, const vector4&, const rectangle&, uint32_t, bool) {}
 
 //------------------------------------------------------------------------------

@@ -192,6 +192,9 @@ public:
     virtual void DrawNS(PrimitiveType primType);
     /// draws the index range once per instance of the buffer
     virtual void DrawIndexedInstanced(PrimitiveType primType, zInstanceBuffer* instanceBuffer);
+    /// draws the index range once per model transform (affine ones) in one
+    /// call, through the current technique's "_Batched" companion
+    virtual void DrawIndexedBatched(PrimitiveType primType, const matrix44* models, int numModels);
     /// text into a rectangle of screen units (0..1, top-left origin); flags
     /// are zFont2's render flags
     virtual void DrawText(const zString& text, const vector4& color, const vector4& secondColor, const rectangle& rect,

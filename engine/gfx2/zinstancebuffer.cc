@@ -27,7 +27,8 @@ zInstanceBuffer::zInstanceBuffer() :
     curPointer(0),
     curNumInstances(0),
     inBegin(false),
-    registered(false)
+    registered(false),
+    filled(false)
 {
 }
 
@@ -94,6 +95,7 @@ zInstanceBuffer::ReleaseDeviceObjects()
         }
         this->vertexBuffer = 0;
     }
+    this->filled = false;
 }
 
 //------------------------------------------------------------------------------
@@ -131,6 +133,7 @@ zInstanceBuffer::End()
     this->inBegin = false;
     zD3D9Server::Instance()->GetDevice().UnmapBuffer(this->vertexBuffer);
     this->curPointer = 0;
+    this->filled = true;
 }
 
 //------------------------------------------------------------------------------

@@ -50,6 +50,8 @@ public:
     /// the device's buffer name
     unsigned GetVertexBuffer() const { return this->vertexBuffer; }
     bool InBegin() const { return this->inBegin; }
+    /// true from a fill's End until the device buffer is released (lost or discarded)
+    bool HasContents() const { return this->filled; }
 
     void OnLost() { this->ReleaseDeviceObjects(); }
     void Unload() { this->ReleaseDeviceObjects(); }
@@ -69,6 +71,7 @@ private:
     int curNumInstances;
     bool inBegin;
     bool registered;
+    bool filled;
 };
 
 //------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/particle/zparticleserver2.h"
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zmaterialnode.h"
+#include "engine/scene/zshapenode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zscenenode.h"
 
@@ -26,6 +27,7 @@ zSceneServer* zSceneServer::Singleton = 0;
 //------------------------------------------------------------------------------
 zSceneServer::zSceneServer() :
     lightNodeClass(0),
+    shapeNodeClass(0),
     isOpen(false),
     inBeginScene(false),
     obeyLightLinks(false),
@@ -43,6 +45,7 @@ zSceneServer::zSceneServer() :
     z_assert(0 == Singleton);
     Singleton = this;
     this->lightNodeClass = zKernelServer::Instance()->FindClass("zlightnode");
+    this->shapeNodeClass = zKernelServer::Instance()->FindClass("zshapenode");
     memset(this->groupStack, 0, sizeof(this->groupStack));
     for (std::vector<int>& bucket : this->shapeBucket)
     {
@@ -201,6 +204,8 @@ zSceneServer::DistributeGroups()
             {
                 z_assert((bucketIndex >= 0) && (bucketIndex < NumBuckets));
                 this->shapeBucket[bucketIndex].push_back(i);
+                group.meshKey =
+                    group.sceneNode->IsA(this->shapeNodeClass) ? ((zShapeNode*)group.sceneNode)->GetLoadedMesh() : 0;
                 if (-1 != group.rootIndex)
                 {
                     this->groupArray[group.rootIndex].numShapes++;
@@ -237,9 +242,9 @@ zSceneServer::LoadNodeResources()
 
 //------------------------------------------------------------------------------
 /**
-    Lower render priority first; the groups of one node together; within a
-    node the farther instance first. The order is strict, as std::sort
-    needs it.
+    Lower render priority first; nodes of one mesh together, so that the
+    mesh is bound once; the groups of one node together; within a node the
+    farther instance first. The order is strict, as std::sort needs it.
 */
 void
 zSceneServer::SortBuckets()
@@ -260,6 +265,10 @@ zSceneServer::SortBuckets()
         if (pa != pb)
         {
             return pa < pb;
+        }
+        if (a.meshKey != b.meshKey)
+        {
+            return a.meshKey < b.meshKey;
         }
         if (a.sceneNode != b.sceneNode)
         {

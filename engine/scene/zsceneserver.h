@@ -36,6 +36,7 @@ class zRpPass;
 class zRpPhase;
 class zRpSequence;
 class zSceneNode;
+class zShader2;
 
 class zSceneServer : public zRoot
 {
@@ -65,6 +66,8 @@ public:
         int numLights = 0;
         zRenderContext* renderContext = 0;
         zSceneNode* sceneNode = 0;
+        /// the mesh a shape group binds (null for others): groups sort by it
+        const void* meshKey = 0;
         matrix44 modelTransform;
     };
     /// one light group of the frame
@@ -150,7 +153,8 @@ public:
     void LoadNodeResources();
     /// scissor rectangle and clip planes of every light
     void ComputeLightRegions();
-    /// back to front per node, nodes together, lower render priority first
+    /// lower render priority first, then shapes of one mesh together, the
+    /// groups of one node together, back to front within a node
     void SortBuckets();
     /// chooses up to four shadow lights and writes their shadow masks
     void SelectShadowLights();
@@ -160,6 +164,10 @@ public:
     bool IsLinkedToLight(const Group& shapeGroup, const Group& lightGroup) const;
     /// the occlusion pass: marks attached objects whose box shows no pixel Occluded
     void RunOcclusionQueries();
+    /// true when the group may be drawn in one call with the other groups
+    /// of its node through the shader: a plain shape node, no per-instance
+    /// value that the shader uses, an affine model transform
+    bool IsBatchable(const Group& group, zShader2* shader) const;
 
 protected:
     ~zSceneServer() override;
@@ -178,6 +186,11 @@ protected:
     void RenderSequences(zRpPhase& phase, int numSequences, Group* light, zFogServer* fog);
     void DrawShapeGroup(const Group& group);
     void DrawLitShapeGroup(Group& group, zRpSequence& sequence);
+    /// the blending of a group's next light: the first replaces, later ones add
+    void ApplyLightBlend(Group& group, zRpSequence& sequence);
+    /// draws the pending batch (groups of one node) in one call; returns the
+    /// node last applied
+    zSceneNode* DrawBatch(zSceneNode* prev, zRpSequence& sequence, Group* light, zFogServer* fog);
     void RenderShadowPass(zRpPass& pass);
     void AccumulateShadowLight(zRpPass& pass, const vector4& shadowMask);
     void DrawLightRectangles();
@@ -187,6 +200,7 @@ protected:
 
     static zSceneServer* Singleton;
     zClass* lightNodeClass;
+    zClass* shapeNodeClass;
     bool isOpen;
     bool inBeginScene;
     bool obeyLightLinks;
@@ -208,4 +222,7 @@ protected:
     std::vector<int> shadowArray;
     std::vector<int> shapeBucket[NumBuckets];
     zOcclusionQuery* occlusionQuery;
+    /// the batch being gathered and its model transforms
+    std::vector<int> batchGroups;
+    std::vector<matrix44> batchModels;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene/zlightnode.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
+#include "engine/scene/zshapenode.h"
 #include "engine/shadow2/zshadowserver2.h"
 
 //------------------------------------------------------------------------------
@@ -244,7 +245,9 @@ zSceneServer::RenderPhaseLit(zRpPhase& phase)
 /**
     Draws the shape buckets of a phase's sequences: unlit without a light
     group, else once more for that light (its variant, its links, counting
-    the lights each group has had).
+    the lights each group has had). Batchable groups of one node go out in
+    one call; whether a group is batchable does not depend on the pass, so
+    every pass computes its depth the same way.
 */
 void
 zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, zFogServer* fog)
@@ -260,6 +263,9 @@ zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, z
             continue;
         }
         int numShaderPasses = seq.Begin(light ? this->LightVariant(*light) : 0);
+        const char* technique = seq.GetShader()->GetTechnique();
+        const bool batchedTechnique =
+            seq.GetShader()->HasTechnique((zString(technique ? technique : "") + "_Batched").Get());
         for (int sp = 0; sp < numShaderPasses; sp++)
         {
             seq.BeginPass(sp);
@@ -273,6 +279,20 @@ zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, z
                 {
                     continue;
                 }
+                if (batchedTechnique && this->IsBatchable(group, seq.GetShader()))
+                {
+                    if (!this->batchGroups.empty())
+                    {
+                        const Group& first = this->groupArray[this->batchGroups.front()];
+                        if (first.sceneNode != group.sceneNode || (0 == first.numLights) != (0 == group.numLights))
+                        {
+                            prev = this->DrawBatch(prev, seq, light, fog);
+                        }
+                    }
+                    this->batchGroups.push_back(index);
+                    continue;
+                }
+                prev = this->DrawBatch(prev, seq, light, fog);
                 this->ApplyShapeGroup(group, prev, seq, fog);
                 if (light)
                 {
@@ -285,6 +305,7 @@ zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, z
                 }
                 prev = group.sceneNode;
             }
+            this->DrawBatch(prev, seq, light, fog);
             seq.EndPass();
         }
         seq.End();
@@ -292,13 +313,64 @@ zSceneServer::RenderSequences(zRpPhase& phase, int numSequences, Group* light, z
 }
 
 //------------------------------------------------------------------------------
-void
-zSceneServer::DrawLitShapeGroup(Group& group, zRpSequence& sequence)
+bool
+zSceneServer::IsBatchable(const Group& group, zShader2* shader) const
 {
-    bool first = (0 == group.numLights);
-    group.numLights++;
+    const matrix44& m = group.modelTransform;
+    if (group.sceneNode->GetClass() != this->shapeNodeClass ||
+        !((zShapeNode*)group.sceneNode)->CanDrawBatched(group.renderContext) || 0.0f != m.m[0][3] ||
+        0.0f != m.m[1][3] || 0.0f != m.m[2][3] || 1.0f != m.m[3][3])
+    {
+        return false;
+    }
+    const zShaderParams& overrides = group.renderContext->GetShaderOverrides();
+    for (int i = 0; i < overrides.GetNumValidParams(); i++)
+    {
+        if (shader->IsParameterUsed(overrides.GetParamByIndex(i)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+zSceneNode*
+zSceneServer::DrawBatch(zSceneNode* prev, zRpSequence& sequence, Group* light, zFogServer* fog)
+{
+    if (this->batchGroups.empty())
+    {
+        return prev;
+    }
+    Group& first = this->groupArray[this->batchGroups.front()];
+    // the groups differ only in their transforms: the first one's shader values serve all
+    this->ApplyShapeGroup(first, prev, sequence, fog);
+    this->batchModels.clear();
+    for (int index : this->batchGroups)
+    {
+        this->batchModels.push_back(this->groupArray[index].modelTransform);
+    }
+    if (light)
+    {
+        light->sceneNode->RenderLight(this, light->renderContext, light->modelTransform);
+        this->ApplyLightBlend(first, sequence);
+        for (int index : this->batchGroups)
+        {
+            this->groupArray[index].numLights++;
+        }
+    }
+    zGfxServer2::Instance()->DrawIndexedBatched(zGfxServer2::TriangleList, this->batchModels.data(),
+                                                (int)this->batchModels.size());
+    this->batchGroups.clear();
+    return first.sceneNode;
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::ApplyLightBlend(Group& group, zRpSequence& sequence)
+{
     zShader2* shader = sequence.GetShader();
-    if (first)
+    if (0 == group.numLights)
     {
         shader->SetBool(zShaderState::AlphaBlendEnable, sequence.GetFirstLightAlphaEnabled());
         shader->SetInt(zShaderState::AlphaDstBlend, 6);
@@ -309,6 +381,14 @@ zSceneServer::DrawLitShapeGroup(Group& group, zRpSequence& sequence)
         shader->SetInt(zShaderState::AlphaDstBlend, 2);
     }
     shader->CommitChanges();
+}
+
+//------------------------------------------------------------------------------
+void
+zSceneServer::DrawLitShapeGroup(Group& group, zRpSequence& sequence)
+{
+    this->ApplyLightBlend(group, sequence);
+    group.numLights++;
     this->DrawShapeGroup(group);
 }
 

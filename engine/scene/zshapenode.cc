@@ -227,6 +227,14 @@ zShapeNode::RenderGeometry(zSceneServer*, zRenderContext* renderContext)
 }
 
 //------------------------------------------------------------------------------
+bool
+zShapeNode::CanDrawBatched(zRenderContext* renderContext) const
+{
+    return !this->hasScissorRect && 0 == this->GetNumAnimators() && this->ValidMesh() &&
+           0 == renderContext->GetInstanceBuffer();
+}
+
+//------------------------------------------------------------------------------
 void
 zShapeNode::RenderDebug(zSceneServer*, zRenderContext*, const matrix44&)
 {

@@ -32,6 +32,9 @@ public:
     bool RenderGeometry(zSceneServer* sceneServer, zRenderContext* renderContext) override;
     void RenderDebug(zSceneServer* sceneServer, zRenderContext* renderContext, const matrix44& modelMatrix) override;
     bool ApplyScissorRect() override;
+    /// true when the instance may be drawn batched with others of this node:
+    /// a valid mesh, no animators, no scissor, no instance buffer
+    bool CanDrawBatched(zRenderContext* renderContext) const;
     /// usage flags the mesh is loaded with
     virtual int GetMeshUsage() const { return this->meshUsage; }
 
@@ -58,6 +61,8 @@ public:
     void SetMeshObject(zMesh2* mesh);
     /// the mesh, loaded first when there is none; null when it cannot load
     zMesh2* GetMeshObject();
+    /// the mesh as it is, without loading; null when there is none
+    const zMesh2* GetLoadedMesh() const { return this->mesh.get_unsafe(); }
 
 protected:
     ~zShapeNode() override;

@@ -1,9 +1,12 @@
 // The scene server drawing through the stock render path on the GL device:
 // checked by pixels.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include "engine/gfx2/zcamera2.h"
 #include "engine/gfx2/zrenderpath2.h"
 #include "engine/scene/zlightnode.h"
@@ -63,8 +66,8 @@ protected:
         return m;
     }
     // draws the contexts seen from the viewer, twice: a node finds its
-    // shader bucket while its first frame is prepared
-    void Frame(const matrix44& viewer, std::initializer_list<zRenderContext*> contexts)
+    // shader bucket while its first frame is prepared; counts the draw calls
+    void Frame(const matrix44& viewer, const std::vector<zRenderContext*>& contexts)
     {
         for (int i = 0; i < 2; i++)
         {
@@ -72,7 +75,9 @@ protected:
             for (zRenderContext* c : contexts)
                 this->scene->Attach(c);
             this->scene->EndScene();
+            this->gfx->GetDevice().ResetStats();
             this->scene->RenderScene();
+            this->drawCalls = this->gfx->GetDevice().GetNumDrawCalls();
             if (i == 1)
                 this->Keep();
             this->scene->PresentScene();
@@ -108,6 +113,7 @@ protected:
     static int Luma(const RGB& c) { return c[0] + c[1] + c[2]; }
 
     std::vector<RGB> frame;
+    int drawCalls = 0;
     // the target Keep reads, the window's back buffer when null
     zTexture2* readTarget = 0;
 };
@@ -362,6 +368,74 @@ TEST_F(SceneRender, ShadowOnAGroundPlane)
     this->scene->Close();
     shadowServer->Release();
     ASSERT_TRUE(this->scene->Open());
+}
+
+// Many instances of one shape node go out in one call per pass, and look
+// as they do drawn one by one (a per-instance value that the shader reads
+// keeps an instance out of the batch): moved, turned, scaled unevenly,
+// opaque and blended.
+TEST_F(SceneRender, InstancesOfOneShapeDrawInOneCallAndLookAsDrawnOneByOne)
+{
+    const int count = 16;
+    matrix44 lamp;
+    lamp.set_translation(vector3(1.0f, 4.0f, 2.0f));
+    zLightNode* light = this->Light("/light", zLight::Point, lamp);
+    light->SetFloat(zShaderState::LightRange, 20.0f);
+    const struct
+    {
+        const char* shader;
+        vector4 colour;
+    } cases[] = {
+        { "static", vector4(0.9f, 0.8f, 0.7f, 1.0f) },
+        { "alpha", vector4(0.3f, 0.8f, 0.9f, 0.5f) },
+    };
+    for (const auto& c : cases)
+    {
+        // the node's own offset and scale, under each instance's transform
+        zShapeNode* box = this->Box("/box", vector3(0.0f, 0.3f, 0.0f), vector3(0.6f, 0.4f, 0.8f));
+        box->SetShader(c.shader);
+        box->SetVector(zShaderState::MatDiffuse, c.colour);
+        std::vector<zRenderContext> boxes(count);
+        zRenderContext lightCtx;
+        lightCtx.SetRootNode(light);
+        std::vector<zRenderContext*> contexts;
+        for (int i = 0; i < count; i++)
+        {
+            matrix44 m;
+            m.scale(vector3(1.0f, 1.0f + 0.1f * (i % 3), 1.0f));
+            m.rotate_y(0.4f * i);
+            m.translate(vector3(-2.4f + 1.6f * (i % 4), 0.0f, -2.4f + 1.6f * (i / 4)));
+            boxes[i].SetRootNode(box);
+            boxes[i].SetTransform(m);
+            contexts.push_back(&boxes[i]);
+        }
+        contexts.push_back(&lightCtx);
+        const matrix44 viewer = Viewer(vector3(1.0f, 5.0f, 6.0f));
+        this->Frame(viewer, contexts);
+        const std::vector<RGB> batched = this->frame;
+        const int batchedCalls = this->drawCalls;
+        for (zRenderContext& b : boxes)
+            b.GetShaderOverrides().SetArg(zShaderState::MatDiffuse, zShaderArg(c.colour));
+        this->Frame(viewer, contexts);
+        // one call per box in the depth and the lamp's phase (blended boxes
+        // draw in the lamp's phase only) against one for them all
+        const int phases = (0 == strcmp(c.shader, "static")) ? 2 : 1;
+        EXPECT_EQ(this->drawCalls - batchedCalls, (count - 1) * phases) << c.shader;
+        int differing = 0, largest = 0, boxPixels = 0;
+        for (size_t i = 0; i < batched.size(); i++)
+        {
+            int d = 0;
+            for (int k = 0; k < 3; k++)
+                d = std::max(d, std::abs(batched[i][k] - this->frame[i][k]));
+            largest = std::max(largest, d);
+            differing += (d > 2) ? 1 : 0;
+            boxPixels += (batched[i] != this->Pixel(0, 0)) ? 1 : 0;
+        }
+        EXPECT_GT(boxPixels, (int)batched.size() / 10) << c.shader << ": the boxes are in view";
+        EXPECT_LE(differing, 3) << c.shader << ", largest difference " << largest;
+        box->Release();
+    }
+    light->Release();
 }
 
 }  // namespace scene_render_test

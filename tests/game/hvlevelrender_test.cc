@@ -177,9 +177,10 @@ protected:
     Ptr<Managers::HvMapManager> map;
     Managers::WorldManagerHooks hooks;
 };
-/// the world's draw calls of one frame of the 32 x 32 map seen whole: 1,271
-/// measured, with some room; more means a new call per tile or per unit part
-const int MaxLargeMapDrawCalls = 1400;
+/// the world's draw calls of one frame of the 32 x 32 map seen whole: 480
+/// measured (the parts of units and trees of one kind share a call), with
+/// some room; more means a new call per tile or per unit part
+const int MaxLargeMapDrawCalls = 560;
 } // namespace
 
 TEST_F(HvLevelRender, StockMapShowsTerrainUnitsInTheirColoursAndTheGrid)

@@ -5,6 +5,7 @@
 //  textures; drawn through the GL device and the stock render path.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -161,6 +162,52 @@ TEST_F(HvMapRender, TilesShareOneEntityPerResourceAndDrawInTheirColours)
     TestSupport::RGB sky = this->Frame(2, 2);
     EXPECT_EQ(0, this->Instances(this->tiles[2]->GetGfxEntity()));
     EXPECT_EQ(sky, this->Frame(74, 32));
+}
+
+// the tiles' instances are written only when a tile changed: frames in
+// between draw what was written, and no change is missed
+TEST_F(HvMapRender, UnchangedTilesKeepTheirInstancesAndEveryChangeIsDrawn)
+{
+    this->tiles.push_back(this->manager->CreateTile("terrain/grass", vector3(-8, 0, 0)));
+    this->tiles.push_back(this->manager->CreateTile("terrain/grass", vector3(0, 0, 0)));
+    this->tiles[0]->colour = 0xff0000ff;
+    this->tiles[1]->colour = 0xff00ff00;
+    Graphics::Entity* grass = this->tiles[0]->GetGfxEntity();
+    const TestSupport::RGB red = this->Frame(54, 32);
+    EXPECT_GT(red[0], 150);
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(red, this->Frame(54, 32)) << "unchanged frame " << i;
+        EXPECT_EQ(2, this->Instances(grass));
+    }
+    const TestSupport::RGB sky = this->Frame(2, 2);
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        int instances;
+        std::function<bool(const TestSupport::RGB&)> shown;
+    } cases[] = {
+        { "recoloured", [&] { this->tiles[0]->colour = 0xffff0000; }, 2,
+          [](const TestSupport::RGB& c) { return c[2] > 150 && c[0] < 75; } },
+        { "hidden", [&] { this->tiles[0]->visible = false; }, 1, [&](const TestSupport::RGB& c) { return c == sky; } },
+        { "shown", [&] { this->tiles[0]->visible = true; }, 2, [](const TestSupport::RGB& c) { return c[2] > 150; } },
+        { "device buffers lost and restored",
+          [] {
+              zInstanceBufferRegistry::Instance()->OnLost();
+              zInstanceBufferRegistry::Instance()->OnRestored();
+          },
+          2, [](const TestSupport::RGB& c) { return c[2] > 150; } },
+        { "discarded", [&] { this->tiles[0]->Discard(); }, 1, [&](const TestSupport::RGB& c) { return c == sky; } },
+    };
+    for (const auto& c : cases)
+    {
+        c.apply();
+        const TestSupport::RGB px = this->Frame(54, 32);
+        EXPECT_TRUE(c.shown(px)) << c.change << ": " << px[0] << " " << px[1] << " " << px[2];
+        EXPECT_EQ(c.instances, this->Instances(grass)) << c.change;
+        EXPECT_EQ(px, this->Frame(54, 32)) << c.change << ", a frame later";
+    }
 }
 
 TEST_F(HvMapRender, GridDrawsOnlyWhatWasFilledThisFrameAndMoreThanOneEntityHolds)

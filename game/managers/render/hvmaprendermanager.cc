@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/render/hvmaprendermanager.h"
 #include "engine/kernel/zfileserver2.h"
+#include "engine/gfx2/zinstancebuffer.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zshapenode.h"
 #include "framework/application/appserver.h"
@@ -179,6 +180,7 @@ HvMapRenderManager::OnDeactivate()
         }
     }
     this->gfxTiles.Clear();
+    this->filledTiles.clear();
     Game::Manager::OnDeactivate();
 }
 
@@ -239,8 +241,31 @@ HvMapRenderManager::CreateTile(const zString& resourceName, const vector3& posit
 }
 
 //------------------------------------------------------------------------------
+bool
+HvMapRenderManager::TilesChanged()
+{
+    bool changed = this->filledTiles.size() != (size_t)this->gfxTiles.Size();
+    this->filledTiles.resize(this->gfxTiles.Size());
+    for (IndexT i = 0; i < this->gfxTiles.Size(); i++)
+    {
+        const HvGfxTile* tile = this->gfxTiles[i].get_unsafe();
+        const uint64_t state = ((uint64_t)tile->IsValid() << 33) | ((uint64_t)tile->visible << 32) | tile->colour;
+        changed = changed || state != this->filledTiles[i];
+        this->filledTiles[i] = state;
+    }
+    for (IndexT i = 0; i < this->tileGfxEntities.Size() && !changed; i++)
+    {
+        const TileEntities& t = this->tileGfxEntities.ValueAtIndex(i);
+        for (IndexT k = 0; k < t.entities.Size(); k++)
+        {
+            changed = changed || !t.entities[k]->GetInstanceBuffer()->HasContents();
+        }
+    }
+    return changed;
+}
+
 void
-HvMapRenderManager::OnBeginFrame()
+HvMapRenderManager::RefillTiles()
 {
     for (IndexT i = 0; i < this->tileGfxEntities.Size(); i++)
     {
@@ -264,6 +289,17 @@ HvMapRenderManager::OnBeginFrame()
         {
             t.entities[k]->EndInstances();
         }
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+HvMapRenderManager::OnBeginFrame()
+{
+    // the instance buffers keep what they hold: an unchanged map is not written again
+    if (this->TilesChanged())
+    {
+        this->RefillTiles();
     }
     for (IndexT i = 0; i < this->gridGfxEntities.Size(); i++)
     {

@@ -11,6 +11,7 @@
     between BeginGrid and EndGrid.
 */
 #include <cstdint>
+#include <vector>
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
@@ -39,7 +40,8 @@ public:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    /// refills every tile entity's instances; the grid draws nothing until filled
+    /// refills the tile entities' instances when a tile changed since the
+    /// last fill; the grid draws nothing until filled
     void OnBeginFrame() override;
     /// creates the grid entity
     void OnStart() override;
@@ -70,6 +72,10 @@ private:
         int tilesInLast = 0;
     };
     Ptr<Graphics::Entity> NewInstancedEntity(const zString& resourceName);
+    /// true when a tile was added, discarded, shown, hidden or recoloured
+    /// since the last fill, or a tile entity's buffer lost its contents
+    bool TilesChanged();
+    void RefillTiles();
     void RedirectTileTextures(Graphics::Entity* entity);
 
     static HvMapRenderManager* Singleton;
@@ -78,6 +84,8 @@ private:
     int gridCount;
     Util::Dictionary<zString, TileEntities> tileGfxEntities;
     Util::Array<Ptr<HvGfxTile>> gfxTiles;
+    /// each tile's validity, visibility and colour as last filled
+    std::vector<uint64_t> filledTiles;
 };
 } // namespace Managers
 
