@@ -78,7 +78,9 @@ ReallocLaidOut(void* ptr, size_t size)
 void
 SetupHeaps()
 {
-    // The C runtime's allocator serves every typed heap: nothing to create.
+    // The C runtime's allocator serves every typed heap: nothing to create
+    // but its policy.
+    Platform::UseLowFragmentationHeap();
 }
 
 void*
