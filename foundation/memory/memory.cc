@@ -78,8 +78,8 @@ ReallocLaidOut(void* ptr, size_t size)
 void
 SetupHeaps()
 {
-    // The C runtime's allocator serves every typed heap: nothing to create
-    // but its policy.
+    // The C runtime's allocator serves every typed heap: nothing to create,
+    // only its policy to set.
     Platform::UseLowFragmentationHeap();
 }
 
