@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 #include <malloc.h>
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zkernelserver.h"
