@@ -78,7 +78,9 @@ ReallocLaidOut(void* ptr, size_t size)
 void
 SetupHeaps()
 {
-    // The C runtime's allocator serves every typed heap: nothing to create.
+    // The C runtime's allocator serves every typed heap: nothing to create,
+    // only its policy to set.
+    Platform::UseLowFragmentationHeap();
 }
 
 void*

@@ -160,4 +160,21 @@ HeapBytesInUse()
 #endif
 }
 
+void
+UseLowFragmentationHeap()
+{
+    // a fixed threshold also switches off its adjustment on free
+    mallopt(M_MMAP_THRESHOLD, (int)LargeHeapBlock);
+}
+
+size_t
+HeapBytesMapped()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#else
+    return mallinfo2().hblkhd;
+#endif
+}
+
 } // namespace Platform

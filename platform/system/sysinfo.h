@@ -46,6 +46,17 @@ struct MemoryStatus
 MemoryStatus GetMemoryStatus();
 /// bytes the process's heap hands out now (the allocator's own count)
 size_t HeapBytesInUse();
+/// the heap's low-fragmentation policy: blocks of LargeHeapBlock bytes and
+/// more are mapped on their own and go back to the system when freed. By
+/// default the C runtime raises that bound whenever such a block is freed,
+/// after which large short-lived blocks (images, sound buffers) come from
+/// its arenas and leave them scattered and held through a long run.
+void UseLowFragmentationHeap();
+/// bytes from which a block is mapped on its own under that policy
+const size_t LargeHeapBlock = 128 * 1024;
+/// bytes the heap holds in separately mapped blocks now; 0 where the
+/// allocator does not tell (the sanitizers')
+size_t HeapBytesMapped();
 
 /// debugger output: written to stderr only while a debugger is attached
 void DebugOutput(const char* text);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include "foundation/core/sysfunc.h"
 #include "foundation/memory/memory.h"
+#include "platform/system/sysinfo.h"
 
 using namespace Memory;
 
@@ -118,6 +120,31 @@ TEST(Memory, PrivateHeapAndStatus)
     EXPECT_LE(ms.availPhysical, ms.totalPhysical);
     EXPECT_GT(ms.availVirtual, 0u);
     EXPECT_LE(ms.availVirtual, ms.totalVirtual);
+}
+
+// The typed heaps map large blocks on their own even after a larger block
+// was freed (the C runtime would otherwise raise its bound then and keep
+// such blocks in its arenas): a freed image or sound buffer goes back to
+// the system, and a long match does not pile them up.
+TEST(Memory, LargeBlocksGoBackToTheSystemWhenFreed)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps blocks of its own";
+#else
+    Core::SysFunc::Setup();
+    void* big = Alloc(ResourceHeap, 8 << 20);
+    Free(ResourceHeap, big);
+    for (size_t size : { Platform::LargeHeapBlock, (size_t)1 << 20, (size_t)6 << 20 })
+    {
+        SCOPED_TRACE(size);
+        const size_t before = Platform::HeapBytesMapped();
+        void* p = Alloc(ScratchHeap, size);
+        memset(p, 1, size);
+        EXPECT_GE(Platform::HeapBytesMapped(), before + size);
+        Free(ScratchHeap, p);
+        EXPECT_EQ(before, Platform::HeapBytesMapped());
+    }
+#endif
 }
 
 TEST(MemoryDeathTest, MisuseTexts)

@@ -479,6 +479,54 @@ TEST_F(HvCommandManagerLevel, DestroyedUnits)
     EXPECT_EQ("", TakeLog());
 }
 
+// A destroyed unit stays in the world, hidden, through the turn it fell in
+// (its attack and the overlays may still use it) and then leaves it with
+// its properties and graphics: a long match does not pile up dead units.
+TEST_F(HvCommandManagerLevel, DestroyedUnitsLeaveTheWorldOnceTheirTurnIsOver)
+{
+    SmallMap m;
+    m.units = "6A1-7D1-8A1-23A2-24A2";
+    ASSERT_TRUE(this->Start(m));
+    Game::HvUnit* transporter = this->Unit(7);
+    Ptr<Game::HvUnit> cargo = this->Unit(8);
+    transporter->Load(cargo);
+    this->map->RemoveUnitFromTile(8);
+    const int units = Game::HvUnit::RTTI.GetNumInstances();
+    const int entities = this->entities->GetEntities().Size();
+    auto frame = [this]() {
+        this->map->OnFrame();
+        this->entities->OnFrame();
+    };
+    cargo = 0;
+
+    // player 1 loses the infantry and the loaded transporter in its own turn
+    this->session.player = 1;
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(6));
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(7));
+    frame();
+    EXPECT_EQ(units, Game::HvUnit::RTTI.GetNumInstances());
+    EXPECT_EQ(3, this->map->GetNumDestroyedUnits()) << "the cargo falls with its transporter";
+
+    // player 2's turn: they go, the cargo and the loaded sign with them; a
+    // unit that falls now waits for the end of this turn
+    this->session.player = 2;
+    this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(24));
+    frame();
+    EXPECT_EQ(units - 3, Game::HvUnit::RTTI.GetNumInstances());
+    EXPECT_EQ(1, this->map->GetNumDestroyedUnits());
+    EXPECT_GT(entities - 3, this->entities->GetEntities().Size()) << "the transporter's loaded sign goes too";
+    frame();
+    EXPECT_EQ(units - 3, Game::HvUnit::RTTI.GetNumInstances());
+
+    this->session.player = 1;
+    frame();
+    EXPECT_EQ(units - 4, Game::HvUnit::RTTI.GetNumInstances());
+    EXPECT_EQ(0, this->map->GetNumDestroyedUnits());
+    // the survivor plays on
+    EXPECT_EQ(1, this->map->GetPlayer(2).GetUnits().Size());
+    EXPECT_TRUE(this->Unit(23)->IsActive());
+}
+
 // The last own unit to finish: "nextUnit" off, and the highlighted end of
 // turn for human players only.
 TEST_F(HvCommandManagerLevel, LastFinishedUnitHighlightsTheEndOfTurn)

@@ -1,7 +1,8 @@
 //------------------------------------------------------------------------------
 //  hvsoundmanager_test.cc
 //  The sound manager on a fake audio server: categories, listing, volumes
-//  and their examples, fades, ended sounds and the sound messages.
+//  and their examples, fades, ended sounds (those never seen playing too)
+//  and the sound messages.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <cmath>
@@ -44,9 +45,10 @@ public:
     void SetAmbient(int) override {}
     int GetLoopCount(int id) override { return this->sounds[id].cue.rfind("loop", 0) == 0 ? 255 : 0; }
     float GetDuration(int) override { return 1500.0f; }
+    /// a cue named "broken..." never plays
     void Start(int id) override
     {
-        this->sounds[id].alive = true;
+        this->sounds[id].alive = this->sounds[id].cue.rfind("broken", 0) != 0;
         this->sounds[id].starts++;
     }
     void Stop(int id) override { this->sounds[id].alive = false; }
@@ -265,6 +267,51 @@ TEST_F(HvSoundManagerTest, ASoundThatEndedByItselfCanPlayAgain)
     }
     this->manager->OnFrame();
     EXPECT_EQ(0, this->port.Count("click"));
+}
+
+// A sound that does not start, or ends before the next frame, is never
+// seen playing: it is released all the same once it had time to start, so
+// a long match keeps no dead sounds.
+TEST_F(HvSoundManagerTest, SoundsNeverSeenPlayingAreReleased)
+{
+    struct Case
+    {
+        int category;
+        const char* cue;
+        bool endsAtOnce;
+    };
+    const Case cases[] = { { 0, "broken_click", false }, { 0, "click", true }, { 1, "broken_music", false },
+                           { 1, "victory", true } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cue);
+        for (int round = 0; round < 3; round++)
+        {
+            this->manager->PlaySound(c.category, c.cue);
+            if (c.endsAtOnce)
+            {
+                for (auto& s : this->port.sounds)
+                {
+                    s.second.alive = false;
+                }
+            }
+            for (int i = 0; i < HvSoundManager::FramesToStart; i++)
+            {
+                this->manager->OnFrame();
+            }
+            EXPECT_EQ(1, this->port.Count(c.cue)) << "it may still be starting";
+            this->manager->OnFrame();
+            EXPECT_EQ(0, this->port.Count(c.cue));
+            EXPECT_FALSE(this->manager->IsPlaying(c.category, c.cue));
+        }
+    }
+    // one that plays is kept however long it plays
+    this->manager->PlaySound(0, "long_click");
+    for (int i = 0; i < 3 * HvSoundManager::FramesToStart; i++)
+    {
+        this->manager->OnFrame();
+    }
+    EXPECT_EQ(1, this->port.Count("long_click"));
 }
 
 TEST_F(HvSoundManagerTest, PausingAnUnlistedCueStartsNothingResumingStartsIt)

@@ -1696,6 +1696,10 @@ HvCommandManager::OnUnitDestroyed(Game::HvUnit* unit)
         return;
     }
     Ptr<Game::HvUnit> keep = unit;
+    if (this->inspectedUnit == unit)
+    {
+        this->inspectedUnit = 0;
+    }
     const int owner = unit->GetInt(Game::HvUnit::Owner);
     HvPlayerState* player = this->GetPlayerState(owner);
     if (player)

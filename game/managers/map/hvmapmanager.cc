@@ -16,6 +16,7 @@
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
 #include "framework/loader/userprofile.h"
+#include "framework/managers/entitymanager.h"
 #include "framework/physics/level.h"
 #include "framework/physics/shape.h"
 #include "framework/message/entitymessages.h"
@@ -29,6 +30,7 @@
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
+#include "game/services/hvsessionservices.h"
 
 namespace Managers
 {
@@ -312,6 +314,7 @@ HvMapManager::ClearMap()
     this->cursorTile = -1;
     this->cursorPending = true;
     this->waitingForLastEvents = false;
+    this->destroyedUnits.Clear();
     this->cursorEntity = 0;
     this->mapContent = "";
     this->loadError = "";
@@ -696,6 +699,7 @@ HvMapManager::OnFrame()
             this->waitingForLastEvents = false;
         }
     }
+    this->DeleteDestroyedUnits();
     if (HvMapRenderManager::HasInstance())
     {
         HvMapRenderManager* render = HvMapRenderManager::Instance();
@@ -770,9 +774,56 @@ HvMapManager::OnBriefingClosed()
 void
 HvMapManager::OnUnitDestroyed(Game::HvUnit* unit)
 {
+    // the cargo goes down with its transporter (the bookkeeping unloads it)
+    Ptr<Game::HvUnit> cargo = unit->CarriesCargo() ? unit->GetCargo() : 0;
     if (HvCommandServices* command = Command())
     {
         command->ForgetUnit(unit);
+    }
+    DestroyedUnit d;
+    d.turnOf = HvSessionServices::HasInstance() ? HvSessionServices::Instance()->GetCurrentPlayer() : 0;
+    for (Game::HvUnit* u : { unit, cargo.get_unsafe() })
+    {
+        if (u)
+        {
+            d.unit = u;
+            this->destroyedUnits.Append(d);
+        }
+    }
+}
+
+void
+HvMapManager::DeleteDestroyedUnits()
+{
+    if (this->destroyedUnits.IsEmpty() || !EntityManager::HasInstance())
+    {
+        return;
+    }
+    const int current = HvSessionServices::HasInstance() ? HvSessionServices::Instance()->GetCurrentPlayer() : 0;
+    for (IndexT i = 0; i < this->destroyedUnits.Size();)
+    {
+        if (this->destroyedUnits[i].turnOf == current)
+        {
+            i++;
+            continue;
+        }
+        Ptr<Game::HvUnit> unit = this->destroyedUnits[i].unit;
+        this->destroyedUnits.EraseIndex(i);
+        if (this->selectedUnit == unit.get_unsafe())
+        {
+            this->selectedUnit = 0;
+        }
+        if (this->selectedUnitSaved == unit.get_unsafe())
+        {
+            this->selectedUnitSaved = 0;
+        }
+        for (Game::Entity* e : { unit->GetLoadedSign(), (Game::Entity*)unit.get_unsafe() })
+        {
+            if (e && e->IsActive())
+            {
+                EntityManager::Instance()->DeleteEntity(e);
+            }
+        }
     }
 }
 

@@ -67,7 +67,8 @@ public:
     void OnStart() override;
     /// continue files, or the save file named after the map
     void OnSave() override;
-    /// the last-events replay, then the grid overlay's instances
+    /// the last-events replay, the units destroyed in an earlier turn leave
+    /// the world, then the grid overlay's instances
     void OnFrame() override;
     void OnRenderDebug() override {}
 
@@ -164,6 +165,8 @@ public:
     bool IsAttackMarked(int index) const;
     /// the players' money and every unit ("owner:letter@tile"), one line
     zString DescribeLiveMap() const;
+    /// destroyed units still in the world, waiting for their turn to pass
+    int GetNumDestroyedUnits() const { return this->destroyedUnits.Size(); }
 
 protected:
     ~HvMapManager() override;
@@ -202,6 +205,9 @@ protected:
     void ClearTreesFromMap(int width, int height);
     void RemovePickGround();
 
+    /// deletes the destroyed units of turns other than the current player's
+    /// from the world, with their loaded signs
+    void DeleteDestroyedUnits();
     /// both players' bookkeeping made anew
     void ResetPlayers();
     /// deletes the generated map files of the match's session type
@@ -244,6 +250,14 @@ protected:
     Ptr<Physics::Level> pickGroundLevel;
     Game::HvUnit* selectedUnit;
     Game::HvUnit* selectedUnitSaved;
+    /// a destroyed unit stays hidden in the world until the turn it fell in
+    /// (that player's) is over: its attack and overlays may still use it
+    struct DestroyedUnit
+    {
+        Ptr<Game::HvUnit> unit;
+        int turnOf = 0;
+    };
+    Util::Array<DestroyedUnit> destroyedUnits;
     HvPlayerState* players[2];
     zString loadError;
 };

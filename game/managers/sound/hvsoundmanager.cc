@@ -380,7 +380,7 @@ HvSoundManager::Forget(Util::Array<Sound>& list)
         {
             s.seenAlive = true;
         }
-        else if (s.seenAlive)
+        else if (s.seenAlive || ++s.framesUnseen > FramesToStart)
         {
             if (s.id == this->jingle)
             {

@@ -72,6 +72,8 @@ public:
     };
     /// volume change of one fade step
     static constexpr float FadeStep = 0.025f;
+    /// frames a started sound may take to come alive (a streamed cue prepares)
+    static constexpr int FramesToStart = 10;
 
     HvSoundManager();
     static HvSoundManager* Instance();
@@ -141,6 +143,8 @@ private:
         zString name;
         /// it was seen playing, so a stop means it ended
         bool seenAlive = false;
+        /// frames it was looked at without ever being seen playing
+        int framesUnseen = 0;
     };
     struct Category
     {
@@ -158,7 +162,8 @@ private:
 
     static int Map(int category) { return 0 == category ? 0 : 1; }
     int IndexOf(int category, const zString& name) const;
-    /// drops sounds that ended by themselves
+    /// drops sounds that ended by themselves, and those never seen playing
+    /// a few frames after their start (they did not start, or ended at once)
     void Forget(Util::Array<Sound>& list);
     void ReleaseId(int& id);
     bool IsListed(int id) const;
