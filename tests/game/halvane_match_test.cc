@@ -22,9 +22,10 @@
 //
 //  The camera centres the unit to play and a unit that has moved, so every
 //  click lands a tile or two from the middle of the 1024 x 768 window.
-//  They run under their own display as the CTest entry "match" (label
-//  "match"), the saved match as "match_saved" on a display of its own;
-//  both set HALVANE_MATCH_TEST; elsewhere they are skipped.
+//  They run under their own displays as the CTest entries "match" (the
+//  hot-seat matches), "match_menus" (the matches started from the menus)
+//  and "match_saved", which set HALVANE_MATCH_TEST; elsewhere they are
+//  skipped.
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
@@ -577,7 +578,7 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
     }
     Program m("computer");
     ASSERT_TRUE(m.Start({ "-novideo" }));
@@ -639,7 +640,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
     }
     Program m("program");
     ASSERT_TRUE(m.Start({ "-novideo" }));
