@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include "platform/window/window.h"
 #include "support/remotetoolclient.h"
 #include "tests/support/programrun.h"
@@ -88,14 +89,12 @@ TEST(SeqEditHost, EditingModeInARealWindow)
     ASSERT_GT(port, 0);
     // the host's window (the only one on the test's display is not assumed)
     std::string window;
-    for (int i = 0; (i < 100) && window.empty() && !run.Ended(); i++)
-    {
-        window = RunCommand("xdotool search --onlyvisible --pid " + std::to_string(run.pid) + " 2>/dev/null | head -n 1");
-        if (window.empty())
-        {
-            TestSupport::SleepSeconds(0.1);
-        }
-    }
+    TestSupport::WaitUntil(
+        [&] {
+            window = RunCommand("xdotool search --onlyvisible --pid " + std::to_string(run.pid) + " 2>/dev/null | head -n 1");
+            return !window.empty() || run.Ended();
+        },
+        60.0);
     ASSERT_FALSE(window.empty()) << run.Output();
     const std::string shots = getenv("HALVANE_KEEP_SHOTS") ? getenv("HALVANE_KEEP_SHOTS") : run.root.string();
     // keys go to the window under the pointer (no window manager)
@@ -108,18 +107,10 @@ TEST(SeqEditHost, EditingModeInARealWindow)
         return TestSupport::ReadWholeFile(path + ".ppm");
     };
     // the picture once it shows what is waited for (a loaded machine draws
-    // slowly), or the last one after 20 s
+    // slowly), or the last one after 60 s
     auto shootWhen = [&](const char* name, const std::function<bool(const std::string&)>& ready) {
         std::string ppm;
-        for (int i = 0; i < 40; i++)
-        {
-            ppm = shoot(name);
-            if (ready(ppm))
-            {
-                break;
-            }
-            TestSupport::SleepSeconds(0.5);
-        }
+        TestSupport::WaitUntil([&] { return ready(ppm = shoot(name)); }, 60.0, 0.5);
         return ppm;
     };
     xdo("mousemove --window " + window + " 512 700");
@@ -127,6 +118,43 @@ TEST(SeqEditHost, EditingModeInARealWindow)
     RemoteToolClient client;
     ASSERT_TRUE(client.Handshake((uint16_t)port));
     RemoteToolClient::Pump none;
+    // the host answers the link once a frame, before the editing mode's
+    // step: the third answer comes after a whole frame that had the input
+    // sent before it, and the messages that input caused come before it
+    auto afterAFrame = [&] {
+        std::vector<std::string> messages;
+        for (int i = 0; i < 3; i++)
+        {
+            client.SendText("frame");
+            for (std::string text = client.ReadText(none, 60000); "<unknown>" != text;
+                 text = client.ReadText(none, 60000))
+            {
+                messages.push_back(text);
+                if ("<none>" == text)
+                {
+                    return messages;
+                }
+            }
+        }
+        return messages;
+    };
+    // the first key message among those, else the next one to come
+    auto keyMessage = [&](const std::vector<std::string>& messages) {
+        const char* const handler = "handlerClassName=\"SetTransformKeyHandler\"";
+        for (const std::string& text : messages)
+        {
+            if (std::string::npos != text.find(handler))
+            {
+                return text;
+            }
+        }
+        std::string text;
+        do
+        {
+            text = client.ReadText(none, 60000);
+        } while ("<none>" != text && std::string::npos == text.find(handler));
+        return text;
+    };
     // the commands of the editing mode wait for the mode: acted on only in it
     EXPECT_EQ("<ok>", client.Ask("sequencercommand command=goto frame=3", none));
 
@@ -156,10 +184,11 @@ TEST(SeqEditHost, EditingModeInARealWindow)
     // W: the translate gizmo at the object, drawn over it; the tool switch
     // sends nothing
     xdo("key w");
-    EXPECT_TRUE(client.Silent(none, 2000)) << "W sent a message";
+    EXPECT_TRUE(afterAFrame().empty()) << "W sent a message";
     const std::string translate = shootWhen("translate", [](const std::string& ppm) {
         return ColourShare(ppm, 362, 234, 300, 300, 255, 0, 0, 30) > 0.0005;
     });
+    EXPECT_TRUE(afterAFrame().empty()) << "W sent a message";
     EXPECT_GT(ColourShare(translate, 10, 610, 400, 60, 255, 128, 0), 0.02) << "\"Translating: house;\" in orange";
     EXPECT_GT(ColourShare(translate, 362, 234, 300, 300, 255, 0, 0, 30), 0.0005) << "the red x arrow";
     EXPECT_GT(ColourShare(translate, 362, 234, 300, 300, 0, 255, 0, 30), 0.0005) << "the green y arrow";
@@ -167,23 +196,18 @@ TEST(SeqEditHost, EditingModeInARealWindow)
 
     // drag the x arrow to the right: one key with "staticValue" "true" when
     // the button goes up
-    xdo("mousemove --window " + window + " 570 384 mousedown 1");
-    TestSupport::SleepSeconds(1.0);
-    xdo("mousemove --window " + window + " 620 384");
-    TestSupport::SleepSeconds(1.0);
-    xdo("mousemove --window " + window + " 670 384");
-    TestSupport::SleepSeconds(1.0);
-    xdo("mouseup 1");
-    std::string key;
-    for (int i = 0; (i < 4) && key.empty(); i++)
+    std::vector<std::string> dragged;
+    for (const char* step : { " 570 384 mousedown 1", " 620 384", " 670 384" })
     {
-        const std::string text = client.ReadText(none, 5000);
-        if (std::string::npos != text.find("handlerClassName=\"SetTransformKeyHandler\""))
+        xdo("mousemove --window " + window + step);
+        for (const std::string& text : afterAFrame())
         {
-            key = text;
+            dragged.push_back(text);
         }
     }
-    ASSERT_FALSE(key.empty()) << "no key message for the house";
+    xdo("mouseup 1");
+    const std::string key = keyMessage(dragged);
+    ASSERT_NE("<none>", key) << "no key message for the house";
     EXPECT_NE(std::string::npos, key.find(std::string("trackBarGUID=\"") + Guid + "\""));
     EXPECT_NE(std::string::npos, key.find("staticValue=\"true\""));
     EXPECT_NE(std::string::npos, key.find("frame=\"10.000000\""));
@@ -200,7 +224,7 @@ TEST(SeqEditHost, EditingModeInARealWindow)
 
     // S keys the selection as it stands, "staticValue" "false"
     xdo("key s");
-    const std::string s = client.ReadText(none, 5000);
+    const std::string s = keyMessage({});
     EXPECT_NE(std::string::npos, s.find("handlerClassName=\"SetTransformKeyHandler\"")) << s;
     EXPECT_NE(std::string::npos, s.find("staticValue=\"false\"")) << s;
 

@@ -22,8 +22,10 @@
 //
 //  The camera centres the unit to play and a unit that has moved, so every
 //  click lands a tile or two from the middle of the 1024 x 768 window.
-//  They run under their own display as the CTest entry "match" (label
-//  "match"), which sets HALVANE_MATCH_TEST; elsewhere they are skipped.
+//  They run under their own displays as the CTest entries "match" (the
+//  hot-seat matches), "match_menus" (the matches started from the menus)
+//  and "match_saved", which set HALVANE_MATCH_TEST; elsewhere they are
+//  skipped.
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ namespace fs = std::filesystem;
 
 using TestSupport::ReadWholeFile;
 const auto& Run = TestSupport::RunCommand;
-const auto& Sleep = TestSupport::SleepSeconds;
+using TestSupport::WaitUntil;
 
 /// window points: the middle of the window is the tile the camera centres;
 /// one row further (tile + width) lies down and right of it, one column
@@ -95,34 +97,25 @@ public:
     void Hover(Point p)
     {
         Run("xdotool mousemove --window " + this->window + " " + std::to_string(p.x) + " " + std::to_string(p.y));
-        Sleep(2.0);
     }
-    /// a left click at a point of the window, Control held on request
-    void Click(Point p, bool control = false, double after = 1.5)
+    void Click(Point p) { ProgramRun::Click(this->window, p.x, p.y); }
+    bool ClickAndSettle(Point p, bool thenStill = true)
     {
-        Run("xdotool mousemove --window " + this->window + " " + std::to_string(p.x) + " " + std::to_string(p.y));
-        Sleep(0.6);
-        if (control)
-        {
-            Run("xdotool keydown ctrl");
-            Sleep(0.2);
-        }
-        Run("xdotool click 1");
-        Sleep(0.3);
-        if (control)
-        {
-            Run("xdotool keyup ctrl");
-        }
-        Sleep(after);
+        return ProgramRun::ClickAndSettle(this->window, p.x, p.y, thenStill);
     }
-    /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
-    int Pixel(Point p)
+    /// a click with Control held (a unit placed at once) until the action
+    /// menu shows its face; false when it did not
+    bool ControlClick(Point p, Point face)
     {
-        const std::string txt = Run("import -window " + this->window + " -crop 1x1+" + std::to_string(p.x) + "+" +
-                                    std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
-        const size_t hash = txt.find('#');
-        return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
+        Run("xdotool keydown ctrl");
+        this->Click(p);
+        const bool shown = this->WaitForPanel(face, true, 60.0);
+        Run("xdotool keyup ctrl");
+        return shown;
     }
+    /// waits until the picture holds still
+    bool Settle() { return this->WaitForStillPicture(this->window); }
+    int Pixel(Point p) { return ProgramRun::Pixel(this->window, p.x, p.y); }
     /// the contrast ratio (1 to 21) of the brightest pixel of a window
     /// rectangle to the rectangle's most common colour, its background;
     /// -1 when it cannot be read
@@ -176,15 +169,7 @@ public:
     /// waits until the point shows a panel (or no longer does); false after the time
     bool WaitForPanel(Point p, bool shown, double seconds)
     {
-        for (double t = 0.0; t < seconds && !this->Ended(); t += 0.5)
-        {
-            if (this->IsPanel(p) == shown)
-            {
-                return true;
-            }
-            Sleep(0.5);
-        }
-        return false;
+        return WaitUntil([&] { return this->Ended() || this->IsPanel(p) == shown; }, seconds, 0.5) && !this->Ended();
     }
     /// clicks the OK of a message box whose button face shows at face, again
     /// until the box is gone
@@ -196,29 +181,26 @@ public:
         }
         for (int i = 0; i < 4; i++)
         {
-            this->Click(ok, false, 1.0);
-            if (this->WaitForPanel(face, false, 10.0))
+            this->Click(ok);
+            if (this->WaitForPanel(face, false, 30.0))
             {
                 return true;
             }
         }
         return false;
     }
-    void Key(const char* key)
-    {
-        Run(std::string("xdotool key ") + key);
-        Sleep(0.5);
-    }
-    void Type(const char* text)
-    {
-        Run(std::string("xdotool type --delay 120 '") + text + "'");
-        Sleep(0.5);
-    }
-    /// a screenshot of the step when HALVANE_KEEP_SHOTS names a folder
-    void Shot(const char* step)
+    void Key(const char* key) { Run(std::string("xdotool key ") + key); }
+    void Type(const char* text) { Run(std::string("xdotool type --delay 120 '") + text + "'"); }
+    /// a screenshot of the step when HALVANE_KEEP_SHOTS names a folder;
+    /// at rest on request
+    void Shot(const char* step, bool still = false)
     {
         if (!this->shots.empty())
         {
+            if (still)
+            {
+                this->Settle();
+            }
             Run("import -window root '" + this->shots + "/" + this->tag + "_" + step + ".png'");
         }
     }
@@ -285,47 +267,52 @@ NthLine(const std::string& out, const std::string& head, int n)
 }
 
 /// from the start screen into free play with "river_duel" chosen: a new
-/// profile of that name, or the first one shown; or only to the profile's start
+/// profile of that name (once the shipped sample opponent was copied into
+/// its program folder), or the first one shown; or only to the profile's start
 bool
 StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
 {
-    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
+    // "new profile" is drawn
+    if (!WaitUntil([&] { return m.Ended() || m.Pixel({ 420, 536 }) > 0; }, 120.0, 0.5) || !m.Settle())
     {
-        Sleep(0.5);
+        return false;
     }
-    Sleep(3.0);
+    m.Shot("start_screen");
     if (newProfile)
     {
         const fs::path profile = m.root / "data/Halvane/profiles" / newProfile;
         for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
         {
-            m.Click({ 435, 536 });
+            // the name field opens (its caret blinks)
+            m.ClickAndSettle({ 435, 536 }, false);
             m.Type(newProfile);
             m.Key("Return");
-            for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
-            {
-                Sleep(0.5);
-            }
+            WaitUntil([&] { return fs::is_directory(profile); }, 30.0);
         }
-        if (!fs::is_directory(profile))
+        if (!fs::is_directory(profile) ||
+            !WaitUntil([&] { return fs::exists(profile / "export/ai/hvopponent"); }, 60.0) || !m.Settle())
         {
             return false;
         }
-        Sleep(2.0);
     }
     else
     {
         // the first row's name selects it
         m.Click({ 434, 271 });
     }
-    m.Click({ 640, 271 }, false, 4.0);
+    if (!m.ClickAndSettle({ 640, 271 }))
+    {
+        return false;
+    }
     m.Shot("player_screen");
     if (!toFreePlay)
     {
         return true;
     }
-    m.Click({ 512, 383 }, false, 4.0);
-    m.Click({ 606, 353 }, false, 2.0);
+    if (!m.ClickAndSettle({ 512, 383 }) || !m.ClickAndSettle({ 606, 353 }))
+    {
+        return false;
+    }
     m.Shot("free_play");
     return true;
 }
@@ -350,8 +337,8 @@ AcceptTheStartAndTheMission(Program& m, const char* afterMission = 0)
     {
         return false;
     }
-    Sleep(3.0);
-    return true;
+    // the camera comes to the first unit
+    return m.Settle();
 }
 
 /// the guardian in the middle one column back (Control: placed at once)
@@ -359,10 +346,12 @@ AcceptTheStartAndTheMission(Program& m, const char* afterMission = 0)
 bool
 GuardianStepsBackAndWaits(Program& m, int computed)
 {
-    m.Click(Middle);
+    if (!m.ClickAndSettle(Middle))
+    {
+        return false;
+    }
     m.Shot("selected");
-    m.Click(PreviousColumn, true, 1.0);
-    if (!m.WaitForPanel(MenuFace, true, 60.0))
+    if (!m.ControlClick(PreviousColumn, MenuFace))
     {
         return false;
     }
@@ -395,45 +384,45 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
 
     // player 1: the guardian one row on (Control: placed at once), waits
-    m.Click(Middle);
+    ASSERT_TRUE(m.Settle());
+    ASSERT_TRUE(m.ClickAndSettle(Middle));
     m.Shot("2_selected");
-    m.Click(NextRow, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    ASSERT_TRUE(m.ControlClick(NextRow, MenuFace));
     m.Shot("3_action_menu");
     m.Click(MenuWait);
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     // the patrol, now one column on from the middle, next to the enemy and
     // attacking it through the action menu
-    m.Click(NextColumn);
-    m.Click({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    ASSERT_TRUE(m.Settle());
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
+    ASSERT_TRUE(m.ControlClick({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, MenuFace));
     m.Click(MenuAttack);
     ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
-    m.Click(NextRow, false, 0.8);
+    ASSERT_TRUE(m.Settle());
+    m.Click(NextRow);
     m.Shot("4_attack");
     ASSERT_TRUE(m.WaitForOutput("attack 44 -> 54")) << m.Output();
     m.Shot("5_attacked");
     // the task bar's end-of-turn button; the next-player window holds the
     // input for 2 s
-    m.Click(EndOfTurn, false, 1.0);
-    m.Shot("6_next_player");
+    ASSERT_TRUE(m.Settle());
+    m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
-    Sleep(2.0);
+    m.Shot("6_next_player");
     ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
-    Sleep(1.0);
+    ASSERT_TRUE(m.Settle());
     // player 2: its guardian one row on, waits, T
-    m.Click(Middle);
-    m.Click(NextRow, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+    ASSERT_TRUE(m.ClickAndSettle(Middle));
+    ASSERT_TRUE(m.ControlClick(NextRow, MenuFace));
     m.Click(MenuWait);
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 7)) << m.Output();
     m.Shot("7_player2_moved");
     m.Key("t");
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 3)) << m.Output();
-    Sleep(2.5);
-    m.Shot("8_round2");
+    m.Shot("8_round2", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
     const std::string text = m.Kept("editor");
@@ -528,29 +517,28 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
     // hopper's tile (Control: at once), and the action menu over that tile
     // offers loading; the camera stays
     const Point over = { NextColumn.x - Middle.x, NextColumn.y - Middle.y };
-    m.Click(Middle);
+    ASSERT_TRUE(m.Settle());
+    ASSERT_TRUE(m.ClickAndSettle(Middle));
     m.Shot("1_selected");
-    m.Click(NextColumn, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, true, 60.0)) << m.Output();
+    ASSERT_TRUE(m.ControlClick(NextColumn, { MenuFace.x + over.x, MenuFace.y + over.y })) << m.Output();
     m.Shot("2_load_menu");
     m.Click({ MenuLoad.x + over.x, MenuLoad.y + over.y });
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 1)) << m.Output();
     ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, false, 30.0));
+    ASSERT_TRUE(m.Settle());
     m.Shot("3_boarded");
 
     // the hopper one column on (the camera follows it), where its menu
     // offers unloading onto the free neighbours; the next column is one
-    m.Click(NextColumn);
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
     m.Shot("4_hopper_selected");
-    m.Click({ NextColumn.x + over.x, NextColumn.y + over.y }, true, 1.0);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0)) << m.Output();
+    ASSERT_TRUE(m.ControlClick({ NextColumn.x + over.x, NextColumn.y + over.y }, MenuFace)) << m.Output();
     m.Shot("5_unload_menu");
-    m.Click(MenuUnload);
+    ASSERT_TRUE(m.ClickAndSettle(MenuUnload));
     m.Shot("6_unload_tiles");
-    m.Click(NextColumn, false, 1.0);
+    m.Click(NextColumn);
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 3)) << m.Output();
-    Sleep(2.0);
-    m.Shot("7_unloaded");
+    m.Shot("7_unloaded", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
     const std::string text = m.Kept("editor");
@@ -590,46 +578,18 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
     }
     Program m("computer");
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
-    // the start screen: "new profile" is drawn
-    for (int i = 0; i < 240 && 0 == std::max(0, m.Pixel({ 420, 536 })); i++)
-    {
-        Sleep(0.5);
-    }
-    Sleep(3.0);
-    m.Shot("1_start_screen");
-    // "new profile", a name, Enter; the first row's start button
-    const fs::path profile = m.root / "data/Halvane/profiles/Tester";
-    for (int i = 0; i < 3 && !fs::is_directory(profile); i++)
-    {
-        m.Click({ 435, 536 });
-        m.Type("Tester");
-        m.Key("Return");
-        for (int j = 0; j < 20 && !fs::is_directory(profile); j++)
-        {
-            Sleep(0.5);
-        }
-    }
-    ASSERT_TRUE(fs::is_directory(profile)) << m.Output();
-    // the shipped sample opponent stands in the new profile's program folder
-    // (copied there after the folder is made)
-    for (int i = 0; i < 40 && !fs::exists(profile / "export/ai/hvopponent"); i++)
-    {
-        Sleep(0.5);
-    }
-    EXPECT_TRUE(fs::exists(profile / "export/ai/hvopponent"));
-    Sleep(2.0);
-    m.Click({ 640, 271 }, false, 4.0);
-    m.Shot("2_player_screen");
-    // free play: "river_duel" (the second map), start, OK to the question
-    m.Click({ 512, 383 }, false, 4.0);
-    m.Shot("3_free_play");
-    m.Click({ 606, 353 }, false, 2.0);
-    m.Click({ 839, 562 }, false, 3.0);
+    // "new profile", a name, Enter; the first row's start button; free
+    // play: "river_duel" (the second map); the shipped sample opponent
+    // stands in the new profile's program folder
+    ASSERT_TRUE(StartFreePlay(m, "Tester")) << m.Output();
+    EXPECT_TRUE(fs::exists(m.root / "data/Halvane/profiles/Tester/export/ai/hvopponent"));
+    // start, OK to the question
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
     m.Shot("4_question");
     // the match waits for the mission statement's OK before its first turn
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
@@ -643,20 +603,21 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     EXPECT_GE(m.Contrast({ 160, 722 }, 90, 20), 4.5) << "player 1's name and money";
     EXPECT_GE(m.Contrast({ 766, 722 }, 90, 20), 4.5) << "the computer's name and money";
     m.Hover(PreviousColumn);
+    // the first three lines' texts, each on its own, once the window shows
+    const int lines[] = { 100, 126, 152 };
+    WaitUntil([&] { return m.Contrast({ 787, lines[2] }, 100, 15) >= 4.5; }, 60.0, 0.5);
     m.Shot("7_info");
-    // the first three lines' texts, each on its own
-    for (int y : { 100, 126, 152 })
+    for (int y : lines)
     {
         EXPECT_GE(m.Contrast({ 787, y }, 100, 15), 4.5) << "the info window's line at " << y;
     }
-    m.Click(EndOfTurn, false, 1.0);
+    m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     m.Shot("8_computer");
     // the computer's move, then the person's turn again
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
-    Sleep(3.0);
-    m.Shot("9_round2");
+    m.Shot("9_round2", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
     const std::string text = m.Kept("Tester");
@@ -679,7 +640,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
     }
     Program m("program");
     ASSERT_TRUE(m.Start({ "-novideo" }));
@@ -688,29 +649,29 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     ASSERT_TRUE(StartFreePlay(m, "Tester")) << m.Output();
     ASSERT_TRUE(fs::exists(m.root / "data/Halvane/profiles/Tester/export/ai/hvopponent"));
     // "Settings": the second player's program list, its second entry, choose, OK
-    m.Click({ 840, 410 }, false, 2.0);
+    ASSERT_TRUE(m.ClickAndSettle({ 840, 410 }));
     m.Shot("2_settings");
-    m.Click({ 320, 402 }, false, 1.5);
+    ASSERT_TRUE(m.ClickAndSettle({ 320, 402 }));
     m.Shot("3_program_list");
-    m.Click({ 660, 203 }, false, 1.0);
-    m.Click({ 678, 415 }, false, 1.0);
+    // the row shows no mark of its own; "choose" puts its name on the button
+    m.Click({ 660, 203 });
+    ASSERT_TRUE(m.ClickAndSettle({ 678, 415 }));
     m.Shot("4_program_chosen");
-    m.Click({ 512, 635 }, false, 2.0);
-    // the mode, clicked after the choice
-    m.Click({ 737, 269 }, false, 1.0);
-    m.Click({ 839, 562 }, false, 3.0);
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 635 }));
+    // the mode, clicked after the choice (it stays as it is), start
+    m.Click({ 737, 269 });
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
     m.Shot("5_question");
     ASSERT_TRUE(AcceptTheStartAndTheMission(m, "Custom ki client 2 started.")) << m.Output();
 
     // the person's guardian one column back, waits; the turn goes to the program
     ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
-    m.Click(EndOfTurn, false, 1.0);
+    m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     // the program's move comes back over the link, then the person's turn
     ASSERT_TRUE(m.WaitForOutput("Session received.")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
-    Sleep(3.0);
-    m.Shot("6_answered");
+    m.Shot("6_answered", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
     const std::string text = m.Kept("Tester");
@@ -736,7 +697,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_saved': needs its display, the build folder, xdotool and python3";
     }
     const char* const name = "Anna Lee";
     std::string saved;
@@ -747,25 +708,27 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(m.Start({ "-novideo" }));
         ASSERT_TRUE(m.WaitForWindow()) << m.Output();
         ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
-        m.Click({ 839, 562 }, false, 3.0);
+        ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
         ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
         // turn 1: the guardian one column back, waits; the turn ends
         ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
-        m.Click(EndOfTurn, false, 1.0);
+        m.Click(EndOfTurn);
         ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
         ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
-        Sleep(3.0);
+        ASSERT_TRUE(m.Settle());
         m.Shot("turn2");
 
         // turn 2: one column further back, waits; F6 and the question's OK
-        m.Click(Middle);
-        m.Click(PreviousColumn, true, 1.0);
-        ASSERT_TRUE(m.WaitForPanel(MenuFace, true, 60.0));
+        ASSERT_TRUE(m.ClickAndSettle(Middle));
+        ASSERT_TRUE(m.ControlClick(PreviousColumn, MenuFace));
         m.Click(MenuWait);
         ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 4)) << m.Output();
+        ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+        ASSERT_TRUE(m.Settle());
+        const std::string beforeSave = m.Picture(m.window);
         m.Key("F6");
-        Sleep(1.5);
+        ASSERT_TRUE(m.WaitForPictureChange(m.window, beforeSave));
         m.Shot("save_question");
         m.Click({ 421, 452 });
         ASSERT_TRUE(m.WaitForOutput("MATCH turn over:", 3)) << m.Output();
@@ -791,7 +754,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
     ASSERT_TRUE(StartFreePlay(m, 0)) << m.Output();
-    m.Click({ 839, 498 }, false, 3.0);
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 498 }));
     m.Shot("continue_question");
     m.Click({ 421, 452 });
     ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
@@ -826,9 +789,9 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(r.Start({ "-novideo", received.string() }));
     ASSERT_TRUE(r.WaitForWindow()) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile")) << r.Output();
-    Sleep(3.0);
+    ASSERT_TRUE(r.Settle());
     r.Shot("offered");
-    r.Click({ 421, 452 }, false, 3.0);
+    ASSERT_TRUE(r.ClickAndSettle({ 421, 452 }));
     ASSERT_TRUE(StartFreePlay(r, 0, false)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("World: level")) << r.Output();
     ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
@@ -838,7 +801,6 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string replayed = NthLine(r.Output(), "MATCH replayed: ", 1);
     EXPECT_EQ(atSave.substr(id.size()), replayed.substr(replayed.find(' '))) << replayed;
     EXPECT_EQ(0u, replayed.find("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10 ")) << replayed;
-    Sleep(3.0);
     ASSERT_EQ(0, r.Close()) << r.Output();
     const std::string keptRemote = r.Kept(name);
     EXPECT_NE(std::string::npos, keptRemote.find("SessionType=\"Remote\"")) << keptRemote.substr(0, 400);

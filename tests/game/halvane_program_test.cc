@@ -200,14 +200,12 @@ TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
         run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, run.root / "data/Halvane/profiles/editor/game.db4");
     ASSERT_FALSE(window.empty()) << run.Output();
     int corner = 0;
-    for (double t = 0.0; t < 120.0 && !run.Ended() && corner < 40; t += 0.5)
-    {
-        corner = YellowPixels(window, 624, 0, 400, 24);
-        if (corner < 40)
-        {
-            TestSupport::SleepSeconds(0.5);
-        }
-    }
+    TestSupport::WaitUntil(
+        [&] {
+            corner = YellowPixels(window, 624, 0, 400, 24);
+            return corner >= 40 || run.Ended();
+        },
+        120.0, 0.5);
     EXPECT_GE(corner, 40) << "no overlay text at the top right";
     // the text stays in its corner: the left half of that strip has none
     EXPECT_EQ(0, YellowPixels(window, 0, 0, 400, 24));

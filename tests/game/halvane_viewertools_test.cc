@@ -25,13 +25,15 @@ namespace
 {
 namespace fs = std::filesystem;
 const auto& Run = TestSupport::RunCommand;
-const auto& Sleep = TestSupport::SleepSeconds;
+using TestSupport::WaitUntil;
 
 struct Point
 {
     int x;
     int y;
 };
+/// a point of the start screen's "new profile" button, drawn once it is up
+const Point StartScreen = { 420, 536 };
 /// a button of the dock along the bottom edge, shown with the system GUI
 const Point Dock = { 353, 745 };
 const Point DockDisplay = { 573, 751 };
@@ -105,57 +107,40 @@ public:
         {
             return false;
         }
-        // the start screen takes its time: F12 again until the dock shows
-        for (int i = 0; i < 20 && !this->Ended(); i++)
+        // F12 once the start screen is up; again should the first press
+        // come before the key map
+        if (!WaitUntil([this] { return this->Ended() || Pixel(this->window, StartScreen.x, StartScreen.y) > 0; },
+                       180.0, 0.5))
         {
-            Sleep(3.0);
-            if (this->IsBright(Dock))
+            return false;
+        }
+        for (int i = 0; i < 3 && !this->Ended(); i++)
+        {
+            this->Key("F12");
+            if (this->WaitForBright(Dock, 60.0))
             {
                 return true;
             }
-            this->Key("F12");
         }
         return false;
-    }
-    /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
-    int Pixel(Point p)
-    {
-        const std::string txt = Run("import -window " + this->window + " -crop 1x1+" + std::to_string(p.x) + "+" +
-                                    std::to_string(p.y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
-        const size_t hash = txt.find('#');
-        return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
     }
     /// a light widget face, not the start screen's dark background
     bool IsBright(Point p)
     {
-        const int c = this->Pixel(p);
+        const int c = Pixel(this->window, p.x, p.y);
         return c >= 0 && ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) > 300;
     }
     /// waits until the point shows a light widget face; false after the time
     bool WaitForBright(Point p, double seconds)
     {
-        for (double t = 0.0; t < seconds && !this->Ended(); t += 0.5)
-        {
-            if (this->IsBright(p))
-            {
-                return true;
-            }
-            Sleep(0.5);
-        }
-        return false;
+        return WaitUntil([&] { return this->IsBright(p) || this->Ended(); }, seconds, 0.5) && !this->Ended();
     }
-    void Click(Point p, double after = 1.5)
+    void Click(Point p) { ProgramRun::Click(this->window, p.x, p.y); }
+    bool ClickAndSettle(Point p, bool thenStill = true)
     {
-        Run("xdotool mousemove --window " + this->window + " " + std::to_string(p.x) + " " + std::to_string(p.y));
-        Sleep(0.5);
-        Run("xdotool click 1");
-        Sleep(after);
+        return ProgramRun::ClickAndSettle(this->window, p.x, p.y, thenStill);
     }
-    void Key(const char* key)
-    {
-        Run(std::string("xdotool key ") + key);
-        Sleep(0.5);
-    }
+    void Key(const char* key) { Run(std::string("xdotool key ") + key); }
     /// a screenshot of the step when HALVANE_KEEP_SHOTS names a folder
     void Shot(const char* step)
     {
@@ -168,7 +153,7 @@ public:
     bool PressDefault()
     {
         this->Key("F5");
-        if (!this->WaitForBright(SceneDefault, 30.0))
+        if (!this->WaitForBright(SceneDefault, 60.0))
         {
             return false;
         }
@@ -229,8 +214,10 @@ TEST(HalvaneViewerTools, BubblesOfTheWorkFolderAndTheObjectTools)
     run.Shot("1_scene_control_default");
     EXPECT_TRUE(run.WaitForOutput("No AmbienceBubble found in '" + run.Work() + "a.xml'!\n", 1, 30.0)) << run.Output();
 
+    // clicks are taken in order: once Display Adjustments shows, "Next ->"
+    // was taken
     run.Click(SceneNext);
-    run.Click(DockDisplay, 2.0);
+    ASSERT_TRUE(run.ClickAndSettle(DockDisplay)) << run.Output();
     run.Shot("2_display_adjustments");
     // the second file parsed and applied without a word
     EXPECT_EQ(0, run.Count("b.xml")) << run.Output();
@@ -238,21 +225,22 @@ TEST(HalvaneViewerTools, BubblesOfTheWorkFolderAndTheObjectTools)
 
     // the graphics browser loads the test character; Character Control plays its first clip
     run.Key("F6");
-    ASSERT_TRUE(run.WaitForBright(GfxFirstFile, 30.0)) << run.Output();
-    run.Click(GfxCharacters);
-    run.Click(GfxFirstFile, 0.5);
-    run.Click(GfxLoad);
+    ASSERT_TRUE(run.WaitForBright(GfxFirstFile, 60.0)) << run.Output();
+    ASSERT_TRUE(run.ClickAndSettle(GfxCharacters)) << run.Output();
+    run.Click(GfxFirstFile);
+    ASSERT_TRUE(run.ClickAndSettle(GfxLoad, false)) << run.Output();
     run.Shot("3_graphics_browser_loaded");
     run.Click(GfxClose);
     run.Key("F8");
-    const bool shown = run.WaitForBright(CharList, 30.0);
+    const bool shown = run.WaitForBright(CharList, 60.0);
     run.Shot("4_character_control");
     ASSERT_TRUE(shown) << run.Output();
-    run.Click(CharAnim);
-    run.Click(CharFirstClip);
+    ASSERT_TRUE(run.ClickAndSettle(CharAnim)) << run.Output();
+    // the clip plays: the character moves
+    ASSERT_TRUE(run.ClickAndSettle(CharFirstClip, false)) << run.Output();
     run.Shot("5_character_control_clip");
-    EXPECT_EQ(0, run.Count("not found")) << run.Output();
-    EXPECT_EQ(0, run.Count("Invalid skin")) << run.Output();
     EXPECT_FALSE(run.Ended()) << run.Output();
     EXPECT_EQ(0, run.Close(run.window)) << run.Output();
+    EXPECT_EQ(0, run.Count("not found")) << run.Output();
+    EXPECT_EQ(0, run.Count("Invalid skin")) << run.Output();
 }

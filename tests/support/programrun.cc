@@ -58,10 +58,22 @@ HaveTool(const char* name)
     return 0 == system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str());
 }
 
-void
-SleepSeconds(double seconds)
+bool
+WaitUntil(const std::function<bool()>& holds, double seconds, double step)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    for (;;)
+    {
+        if (holds())
+        {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(int(step * 1000)));
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -159,10 +171,7 @@ ProgramRun::Ended()
 bool
 ProgramRun::WaitForEnd(double seconds)
 {
-    for (double t = 0.0; t < seconds && !this->Ended(); t += 0.1)
-    {
-        SleepSeconds(0.1);
-    }
+    WaitUntil([this] { return this->Ended(); }, seconds);
     if (!this->Ended() && this->pid > 0)
     {
         kill(this->pid, SIGKILL);
@@ -177,22 +186,21 @@ std::string
 ProgramRun::WaitForWindow(const std::string& titlePattern, double seconds, const fs::path& file)
 {
     std::string window;
-    for (double t = 0.0; t < seconds && !this->Ended() && (window.empty() || (!file.empty() && !fs::exists(file)));
-         t += 0.1)
-    {
-        SleepSeconds(0.1);
-        if (window.empty())
-        {
-            window = RunCommand("xdotool search --name '" + titlePattern + "' 2>/dev/null | head -n 1");
-        }
-    }
+    WaitUntil(
+        [&] {
+            if (window.empty())
+            {
+                window = RunCommand("xdotool search --name '" + titlePattern + "' 2>/dev/null | head -n 1");
+            }
+            return this->Ended() || (!window.empty() && (file.empty() || fs::exists(file)));
+        },
+        seconds);
     return (!file.empty() && !fs::exists(file)) ? std::string() : window;
 }
 
 int
 ProgramRun::Close(const std::string& window)
 {
-    SleepSeconds(0.5);
     const char* source = getenv("HALVANE_SOURCE_DIR");
     const std::string close = "python3 '" + std::string(source ? source : ".") + "/scripts/close_window.py' " + window;
     if (0 != system(close.c_str()))
@@ -218,14 +226,7 @@ ProgramRun::Count(const std::string& text) const
 bool
 ProgramRun::WaitForOutput(const std::string& text, int n, double seconds)
 {
-    for (double t = 0.0; t < seconds && !this->Ended(); t += 0.1)
-    {
-        if (this->Count(text) >= n)
-        {
-            return true;
-        }
-        SleepSeconds(0.1);
-    }
+    WaitUntil([&] { return this->Ended() || this->Count(text) >= n; }, seconds);
     return this->Count(text) >= n;
 }
 
@@ -239,5 +240,69 @@ int
 ProgramRun::ExitStatus() const
 {
     return this->ended && WIFEXITED(this->status) ? WEXITSTATUS(this->status) : -1;
+}
+
+int
+ProgramRun::Pixel(const std::string& window, int x, int y)
+{
+    const std::string txt = RunCommand("import -window " + window + " -crop 1x1+" + std::to_string(x) + "+" +
+                                       std::to_string(y) + " -depth 8 txt:- 2>/dev/null | tail -n 1");
+    const size_t hash = txt.find('#');
+    return std::string::npos == hash ? -1 : int(strtol(txt.substr(hash + 1, 6).c_str(), 0, 16));
+}
+
+void
+ProgramRun::Click(const std::string& window, int x, int y)
+{
+    RunCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+bool
+ProgramRun::ClickAndSettle(const std::string& window, int x, int y, bool thenStill)
+{
+    const std::string before = this->Picture(window);
+    Click(window, x, y);
+    return this->WaitForPictureChange(window, before, 120.0, thenStill);
+}
+
+std::string
+ProgramRun::Picture(const std::string& window) const
+{
+    const fs::path file = this->root / "picture.rgb";
+    std::error_code ec;
+    fs::remove(file, ec);
+    RunCommand("import -window " + window + " -depth 8 'rgb:" + file.string() + "' 2>/dev/null");
+    return ReadWholeFile(file);
+}
+
+bool
+ProgramRun::WaitForPictureChange(const std::string& window, const std::string& before, double seconds,
+                                 bool thenStill)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string now;
+    auto changed = [&] {
+        now = this->Picture(window);
+        return !now.empty() && now != before;
+    };
+    if (!WaitUntil([&] { return this->Ended() || changed(); }, seconds, 0.2) || this->Ended())
+    {
+        return false;
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return !thenStill || this->WaitForStillPicture(window, seconds - spent.count(), now);
+}
+
+bool
+ProgramRun::WaitForStillPicture(const std::string& window, double seconds, std::string last)
+{
+    return WaitUntil(
+        [&] {
+            std::string now = this->Picture(window);
+            const bool still = !now.empty() && now == last;
+            last = std::move(now);
+            return still || this->Ended();
+        },
+        seconds, 0.3) && !this->Ended();
 }
 } // namespace TestSupport

@@ -8,6 +8,7 @@
     libraries leak by design). The destructor kills what still runs.
 */
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -20,7 +21,9 @@ std::string ReadWholeFile(const std::filesystem::path& p);
 std::string RunCommand(const std::string& cmd);
 /// whether the shell finds the tool
 bool HaveTool(const char* name);
-void SleepSeconds(double seconds);
+/// asks the condition every step seconds until it holds, for up to the
+/// time by the clock; whether it held
+bool WaitUntil(const std::function<bool()>& holds, double seconds, double step = 0.1);
 
 class ProgramRun
 {
@@ -49,6 +52,23 @@ public:
     std::string Output() const;
     /// the exit status, -1 while running or after a signal
     int ExitStatus() const;
+    /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
+    static int Pixel(const std::string& window, int x, int y);
+    /// a left click at a window point, the pointer moved there in the same
+    /// go: the program takes the pointer's place from the events
+    static void Click(const std::string& window, int x, int y);
+    /// a click that answers with a new picture (a screen opened, the camera
+    /// centred a unit), once that came to rest on request; false when none came
+    bool ClickAndSettle(const std::string& window, int x, int y, bool thenStill = true);
+    /// the window's whole picture as raw RGB bytes, empty when it cannot be read
+    std::string Picture(const std::string& window) const;
+    /// waits until the picture differs from the one given (the program
+    /// answered the input) and then, on request, holds still from one look
+    /// to the next (a screen or the camera came to rest); false after the time
+    bool WaitForPictureChange(const std::string& window, const std::string& before, double seconds = 120.0,
+                              bool thenStill = true);
+    /// waits until two looks in a row, the first one given or not, see the same picture
+    bool WaitForStillPicture(const std::string& window, double seconds = 120.0, std::string last = {});
 
     std::filesystem::path root;
     pid_t pid = 0;
