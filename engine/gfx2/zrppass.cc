@@ -286,7 +286,21 @@ zRpPass::DrawFullscreenQuad()
     gfx->PushTransform(zGfxServer2::Projection, identity);
     if (zD3D9Server::HasDevice())
     {
-        zD3D9Server::Instance()->DrawQuadNS(v);
+        if (this->quadRects.empty())
+        {
+            zD3D9Server::Instance()->DrawQuadNS(v);
+        }
+        else
+        {
+            // the rectangles do not overlap, so a blended quad adds once per pixel
+            const rectangle previous = gfx->GetScissorRect();
+            for (const rectangle& r : this->quadRects)
+            {
+                gfx->SetScissorRect(r);
+                zD3D9Server::Instance()->DrawQuadNS(v);
+            }
+            gfx->SetScissorRect(previous);
+        }
     }
     gfx->PopTransform(zGfxServer2::Projection);
     gfx->PopTransform(zGfxServer2::View);

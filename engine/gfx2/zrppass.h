@@ -16,6 +16,7 @@
 #include "engine/gfx2/zshaderparams.h"
 #include "engine/gfx2/ztexture2.h"
 #include "engine/kernel/zref.h"
+#include "engine/mathlib/rectangle.h"
 #include "engine/mathlib/vector4.h"
 #include "engine/util/zstring.h"
 #include "engine/variable/zvariable.h"
@@ -111,8 +112,13 @@ public:
     void BeginRenderTarget();
     /// lets go of a target BeginRenderTarget bound
     void EndRenderTarget();
-    /// the quad over the whole target with the current shader
+    /// the quad over the whole target with the current shader, or only
+    /// over the quad rectangles when there are any
     void DrawFullscreenQuad();
+    /// screen rectangles (0..1, top-left origin, not overlapping) that
+    /// limit the pass's full-screen quad; empty: the whole target
+    void SetQuadRects(const std::vector<rectangle>& rects) { this->quadRects = rects; }
+    const std::vector<rectangle>& GetQuadRects() const { return this->quadRects; }
     /// the quad's x y z u v for a target of that size (half-pixel offset)
     static void ComputeQuadVertices(int width, int height, float vertices[20]);
 
@@ -133,6 +139,7 @@ private:
     std::vector<zRpPhase> phases;
     std::vector<zVariable> sharedBindings;
     std::vector<zVariable> bindings;
+    std::vector<rectangle> quadRects;
     int clearFlags;
     vector4 clearColor;
     float clearDepth;

@@ -12,7 +12,11 @@
     "GuiLayer3") over the frame. A layer without windows is drawn empty
     once; after that it neither draws nor has its target laid over the
     frame (the render path's pass named as its renderer is switched off).
+    Nor is a layer whose windows are all hidden; otherwise the pass lays
+    only the screen rectangles that hold the shown windows.
 */
+#include <vector>
+#include "engine/mathlib/rectangle.h"
 #include "engine/util/zstring.h"
 #include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
@@ -51,6 +55,9 @@ public:
     bool IsDirty() const { return this->dirty; }
     /// whether the render path lays the target over the frame
     bool IsComposed() const { return this->composed; }
+    /// the screen rectangles (0..1, not overlapping) that hold the shown
+    /// windows as last drawn; the pass lays only these over the frame
+    const std::vector<rectangle>& GetDrawnRects() const { return this->drawnRects; }
     Graphics::GuiOffscreenRenderer* GetRenderer() const { return this->renderer.get_unsafe(); }
 
 protected:
@@ -59,6 +66,8 @@ protected:
 private:
     /// switches the render path's pass that lays the target over the frame
     void SetComposed(bool b);
+    /// drawnRects from the active shapes of the shown windows
+    void FindDrawnRects();
 
     Ptr<Graphics::GuiOffscreenRenderer> renderer;
     zString id;
@@ -68,5 +77,6 @@ private:
     /// the target holds the empty layer
     bool drawnEmpty;
     bool composed;
+    std::vector<rectangle> drawnRects;
 };
 } // namespace UI

@@ -53,13 +53,13 @@ HvWindow::~HvWindow()
     this->localizedButtons.Clear();
 }
 
+/**
+    The elements mark the window dirty when they change, so an idle window
+    costs its layer no redraw.
+*/
 void
 HvWindow::OnFrame()
 {
-    if (this->GetCanvas())
-    {
-        this->GetCanvas()->SetDirty();
-    }
     Window::OnFrame();
 }
 

@@ -4,10 +4,11 @@
     @class UI::HvWindow
 
     The base of every game window: the game pauses (and its sounds with it)
-    while the program window is minimised or deactivated, the window is
-    redrawn every frame, and labels and buttons whose textures carry German
-    text can be switched to the English texture folder. Registered as
-    "HvWindow".
+    while the program window is minimised or deactivated, and labels and
+    buttons whose textures carry German text can be switched to the English
+    texture folder. The window's layer redraws it when one of its elements
+    changed (text, texture, colour, position, visibility), not every frame.
+    Registered as "HvWindow".
 
     @class UI::HvMoveableWindow
 
@@ -30,7 +31,7 @@ class HvWindow : public Window
     FoundationDeclareClass(HvWindow);
 public:
     HvWindow();
-    /// marks the canvas dirty, then the window's frame
+    /// the window's frame; marks nothing dirty by itself
     void OnFrame() override;
     /// minimise/deactivate pauses the game and its sounds, restore resumes them
     bool HandleInput(const Input2::InputEvent& event) override;

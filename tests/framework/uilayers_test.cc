@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "engine/gfx2/zrenderpath2.h"
 #include "engine/scene/ztransformnode.h"
 #include "engine/util/zvariant.h"
 #include "framework/graphics/guioffscreenrenderer.h"
@@ -167,6 +168,66 @@ TEST_F(UiLayers, AnEmptyLayerIsNotLaidOverTheFrame)
     Ptr<UI::Window> front = this->OpenWindow("gui/frontlabel", "Front");
     this->Frame();
     EXPECT_EQ(sky, this->Pixel(40, 60));
+    front->Close();
+}
+
+// a layer is laid over the frame only on the boxes around its shown
+// windows, overlapping boxes joined so that no pixel is blended twice, and
+// not at all while every window is hidden
+TEST_F(UiLayers, ALayerIsLaidOnlyWhereItsShownWindowsAre)
+{
+    const TestSupport::RGB sky{ 114, 140, 178 }, red{ 255, 0, 0 }, blue{ 0, 0, 255 };
+    UI::GuiLayer* layer = this->ui->GetLayer("Default");
+    Ptr<UI::Window> back = this->OpenWindow("gui/backlabel", "Default");
+    this->Frame();
+    this->Frame();
+    // the red label spans x 20..100, y 30..90 of the 160 x 120 screen; two
+    // pixels of margin around it
+    ASSERT_EQ(1u, layer->GetDrawnRects().size());
+    const rectangle r = layer->GetDrawnRects()[0];
+    EXPECT_NEAR(18.0f, r.vmin.x * 160.0f, 1.01f);
+    EXPECT_NEAR(102.0f, r.vmax.x * 160.0f, 1.01f);
+    EXPECT_NEAR(28.0f, r.vmin.y * 120.0f, 1.01f);
+    EXPECT_NEAR(92.0f, r.vmax.y * 120.0f, 1.01f);
+    zRpSection& section = this->scene->GetRenderPath()->GetSection(
+        this->scene->GetRenderPath()->FindSectionIndex(this->scene->GetRenderSection()));
+    const zRpPass& pass = section.GetPass(section.FindPassIndex("GuiLayer2"));
+    ASSERT_EQ(1u, pass.GetQuadRects().size());
+    EXPECT_EQ(r.vmax.x, pass.GetQuadRects()[0].vmax.x);
+    EXPECT_EQ(red, this->Pixel(21, 31));
+    EXPECT_EQ(red, this->Pixel(95, 85));
+    EXPECT_EQ(sky, this->Pixel(110, 60));
+
+    // the blue label (x 60..140) overlaps the red one: one box for both
+    Ptr<UI::Window> front = this->OpenWindow("gui/frontlabel", "Default");
+    this->Frame();
+    ASSERT_EQ(1u, layer->GetDrawnRects().size());
+    EXPECT_NEAR(142.0f, layer->GetDrawnRects()[0].vmax.x * 160.0f, 1.01f);
+    EXPECT_EQ(red, this->Pixel(40, 60));
+    EXPECT_EQ(blue, this->Pixel(120, 60));
+    EXPECT_EQ(blue, this->Pixel(135, 85));
+
+    // moved down clear of the red one, it gets a box of its own
+    front->GetCanvas()->MoveScreenPosition(vector2(0.0f, 0.7f));
+    this->Frame();
+    ASSERT_EQ(2u, layer->GetDrawnRects().size());
+    EXPECT_EQ(red, this->Pixel(80, 60));
+    EXPECT_EQ(sky, this->Pixel(120, 60));
+    EXPECT_EQ(blue, this->Pixel(120, 117));
+    EXPECT_EQ(sky, this->Pixel(10, 117));
+
+    // every window hidden: the layer is not laid over the frame
+    back->Hide();
+    front->Hide();
+    this->Frame();
+    EXPECT_TRUE(layer->GetDrawnRects().empty());
+    EXPECT_FALSE(layer->IsComposed());
+    EXPECT_EQ(sky, this->Pixel(40, 60));
+    back->Show();
+    this->Frame();
+    EXPECT_TRUE(layer->IsComposed());
+    EXPECT_EQ(red, this->Pixel(40, 60));
+    back->Close();
     front->Close();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "framework/graphics/resourcemanager.h"
@@ -19,6 +20,7 @@
 #include "framework/ui/canvas.h"
 #include "framework/ui/checkbutton.h"
 #include "framework/ui/event.h"
+#include "framework/ui/guilayer.h"
 #include "framework/ui/server.h"
 #include "framework/ui/textlabel.h"
 #include "game/entities/hvbuilding.h"
@@ -1210,6 +1212,41 @@ TEST_F(HvHudMinimap, AMovingUnitLeavesATrailUntilItsMoveEnds)
     EXPECT_FALSE(m->IsRefreshRequested());
     EXPECT_EQ(0u, s.GetPixel(ax, ay));
     EXPECT_EQ(0xFF0000FFu, s.GetPixel(bx, by));
+}
+
+// an idle frame of the match's head-up windows marks none of them dirty,
+// so their layer is not drawn again; the dialogue overlays parked beside
+// the screen are hidden; a new value marks its window once
+TEST_F(HvHudMinimap, IdleHeadUpWindowsLeaveTheirLayerAlone)
+{
+    UI::HvTaskBar* bar = this->OpenTaskBar();
+    ASSERT_NE(nullptr, bar);
+    this->gui->OpenRoundCounter();
+    ASSERT_NE(nullptr, this->Open());
+    this->gui->PrepareDialogueOverlays();
+    bar->SetPlayer(0, "Blue", 300);
+    for (int i = 0; i < 3; i++)
+    {
+        this->ui->Render();
+    }
+    UI::GuiLayer* layer = this->ui->GetLayer("Default");
+    std::set<std::string> shown, hidden;
+    for (IndexT i = 0; i < layer->GetWindows().Size(); i++)
+    {
+        UI::Window* w = layer->GetWindows()[i].get();
+        w->OnFrame();
+        EXPECT_FALSE(w->IsDirty()) << w->GetResourceName().Get();
+        (w->IsVisible() ? shown : hidden).insert(w->GetResourceName().Get());
+    }
+    EXPECT_EQ((std::set<std::string>{ "gui/counter", "gui/minimap", "gui/overheadtext", "gui/taskbar" }), shown);
+    EXPECT_EQ((std::set<std::string>{ "gui/dialogl", "gui/dialoglb", "gui/dialogr", "gui/dialogrb" }), hidden);
+
+    bar->UpdateMoney(0, 450);
+    EXPECT_TRUE(bar->IsDirty());
+    this->ui->Render();
+    EXPECT_FALSE(bar->IsDirty());
+    bar->OnFrame();
+    EXPECT_FALSE(bar->IsDirty());
 }
 
 TEST_F(HvHudMinimap, ViewAreaRedrawsOnlyWhenTheCameraMoved)
