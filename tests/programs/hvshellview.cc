@@ -244,14 +244,19 @@ public:
                    b->IsEnabled() ? "enabled" : "disabled", c.x, c.y, c.z, r.vmin.x, r.vmin.y, r.vmax.x, r.vmax.y);
         }
     }
-    /// after "look <what>", true once the file "looked" appears in the
-    /// folder that HVSHELLVIEW_LOOK names (at once without it): the screen
-    /// stays as it is while a test reads its pixels
-    bool Looked(const char* what)
+    /// once the window has faded in, "look <what>"; then true once the file
+    /// "looked" appears in the folder that HVSHELLVIEW_LOOK names (at once
+    /// without it): the screen stays as it is while a test reads its pixels
+    bool Looked(const char* what, UI::Window* w)
     {
         const char* folder = getenv("HVSHELLVIEW_LOOK");
         if (!this->looking)
         {
+            // a window fading in shows its texts dimmed
+            if (!w || w->IsFadeRunning() || w->GetFadeValue() < 1.0f)
+            {
+                return false;
+            }
             printf("look %s\n", what);
             fflush(stdout);
             this->looking = true;
@@ -402,7 +407,7 @@ public:
                 }
                 break;
             case 9:
-                if (this->Looked("buildmenu"))
+                if (this->Looked("buildmenu", UI::HvBuildMenu::Instance()))
                 {
                     // again with money for every unit
                     Send(UI::HvBuildMenu::Instance(), "Abort");
@@ -424,7 +429,7 @@ public:
                 }
                 break;
             case 12:
-                if (this->Looked("buildmenu2"))
+                if (this->Looked("buildmenu2", UI::HvBuildMenu::Instance()))
                 {
                     this->Finish();
                 }
@@ -578,7 +583,7 @@ public:
                 }
                 break;
             case 16:
-                if (this->Looked("score"))
+                if (this->Looked("score", OpenSlot(HvGuiManager::StatisticsMenu)))
                 {
                     Send(OpenSlot(HvGuiManager::StatisticsMenu), "MoreInfo");
                     this->Next();
@@ -593,7 +598,7 @@ public:
                 }
                 break;
             case 18:
-                if (this->Looked("table"))
+                if (this->Looked("table", OpenSlot(HvGuiManager::StatInfoMenu)))
                 {
                     // back to the score screen, and from there to the menus
                     Send(OpenSlot(HvGuiManager::StatInfoMenu), "Ok");
@@ -623,14 +628,14 @@ public:
                 }
                 break;
             case 22:
-                if (this->Looked("achievements1"))
+                if (this->Looked("achievements1", OpenSlot(HvGuiManager::AchievementMenu)))
                 {
                     Send(OpenSlot(HvGuiManager::AchievementMenu), "Next");
                     this->Next();
                 }
                 break;
             case 24:
-                if (this->Looked("achievements2"))
+                if (this->Looked("achievements2", OpenSlot(HvGuiManager::AchievementMenu)))
                 {
                     this->Finish();
                 }
