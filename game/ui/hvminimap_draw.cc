@@ -52,9 +52,10 @@ HvMinimap::OnFrame()
     {
         if (0 == this->frameCount)
         {
-            this->levelPending = true;
+            // in the frame the window opens the level is not lit yet and
+            // its picture comes out black: the next frame's Update takes it
             this->DrawUnitPoints();
-            this->refreshRequested = false;
+            this->refreshRequested = true;
             this->frameCount = 1;
         }
         else

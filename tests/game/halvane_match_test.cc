@@ -121,17 +121,7 @@ public:
     /// -1 when it cannot be read
     double Contrast(Point topLeft, int w, int h)
     {
-        const std::string txt = Run("import -window " + this->window + " -crop " + std::to_string(w) + "x" +
-                                    std::to_string(h) + "+" + std::to_string(topLeft.x) + "+" +
-                                    std::to_string(topLeft.y) + " -depth 8 txt:- 2>/dev/null");
-        std::map<int, int> counts;
-        for (size_t at = txt.find('#'); std::string::npos != at; at = txt.find('#', at + 1))
-        {
-            if (at + 7 <= txt.size() && (0 == at || ' ' == txt[at - 1]))
-            {
-                counts[int(strtol(txt.substr(at + 1, 6).c_str(), 0, 16))]++;
-            }
-        }
+        std::map<int, int> counts = this->Colours(topLeft, w, h);
         if (counts.empty())
         {
             return -1.0;
@@ -157,6 +147,35 @@ public:
             brightest = std::max(brightest, luminance(c.first));
         }
         return (brightest + 0.05) / (luminance(background) + 0.05);
+    }
+    /// the pixels of a window rectangle counted by colour (0xRRGGBB)
+    std::map<int, int> Colours(Point topLeft, int w, int h)
+    {
+        const std::string txt = Run("import -window " + this->window + " -crop " + std::to_string(w) + "x" +
+                                    std::to_string(h) + "+" + std::to_string(topLeft.x) + "+" +
+                                    std::to_string(topLeft.y) + " -depth 8 txt:- 2>/dev/null");
+        std::map<int, int> counts;
+        for (size_t at = txt.find('#'); std::string::npos != at; at = txt.find('#', at + 1))
+        {
+            if (at + 7 <= txt.size() && (0 == at || ' ' == txt[at - 1]))
+            {
+                counts[int(strtol(txt.substr(at + 1, 6).c_str(), 0, 16))]++;
+            }
+        }
+        return counts;
+    }
+    /// the share of a window rectangle's pixels that are not dark (a
+    /// channel above 40 of 255); 0 when it cannot be read
+    double LitShare(Point topLeft, int w, int h)
+    {
+        int lit = 0, all = 0;
+        for (const auto& c : this->Colours(topLeft, w, h))
+        {
+            const int brightest = std::max((c.first >> 16) & 255, std::max((c.first >> 8) & 255, c.first & 255));
+            lit += brightest > 40 ? c.second : 0;
+            all += c.second;
+        }
+        return all > 0 ? double(lit) / all : 0.0;
     }
     /// a window's button face (dark slate blue) at the point, not the map
     /// or the load screen
@@ -382,6 +401,8 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
     m.Shot("1_mission");
     ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
+    // the minimap in the top left corner shows the map's ground, not black
+    EXPECT_GT(m.LitShare({ 30, 20 }, 190, 140), 0.8) << "the minimap's picture";
 
     // player 1: the guardian one row on (Control: placed at once), waits
     ASSERT_TRUE(m.Settle());
