@@ -161,6 +161,7 @@ TEST(HvShellView, FreePlayOptionsWriteTheProfileAtOnceAndRestartStartsTheMapAgai
     const std::vector<Placed> slots = PlacedLines(text, "slot");
     ASSERT_EQ(8u, slots.size()) << text;
     int affordable[2] = { 0, 0 };
+    int greyDrawn = 0, grey = 0;
     for (size_t i = 0; i < slots.size(); i++)
     {
         const Placed& slot = slots[i];
@@ -174,9 +175,12 @@ TEST(HvShellView, FreePlayOptionsWriteTheProfileAtOnceAndRestartStartsTheMapAgai
         if (!enabled)
         {
             EXPECT_LE(bright, 0.65) << slot.head;
-            EXPECT_GE(bright, 0.3) << slot.head;
+            // a slot can be covered in the shot (the pointer's tooltip)
+            grey++;
+            greyDrawn += (bright >= 0.3) ? 1 : 0;
         }
     }
+    EXPECT_GE(greyDrawn, grey > 0 ? 1 : 0) << text;
     EXPECT_GE(affordable[0], 1) << text;
     EXPECT_LT(affordable[0], 4) << text;
     EXPECT_EQ(4, affordable[1]) << text;
