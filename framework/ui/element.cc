@@ -245,15 +245,14 @@ Element::Inside(const vector2& p)
 
 //------------------------------------------------------------------------------
 matrix44
-Element::GetAbsoluteTransform()
+Element::ParentTransform(zTransformNode* node, zClass* transformClass)
 {
-    zTransformNode* node = this->gfxNode.get();
-    matrix44 m = node->GetTransform().getmatrix();
+    matrix44 m;
     if (node->GetIgnoreParent())
     {
         return m;
     }
-    for (zRoot* p = node->GetParent(); p && p->IsA(this->transformNodeClass); p = p->GetParent())
+    for (zRoot* p = node->GetParent(); p && p->IsA(transformClass); p = p->GetParent())
     {
         zTransformNode* t = (zTransformNode*)p;
         m = m * t->GetTransform().getmatrix();
@@ -263,6 +262,13 @@ Element::GetAbsoluteTransform()
         }
     }
     return m;
+}
+
+matrix44
+Element::GetAbsoluteTransform()
+{
+    zTransformNode* node = this->gfxNode.get();
+    return node->GetTransform().getmatrix() * ParentTransform(node, this->transformNodeClass);
 }
 
 //------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ public:
     virtual bool Inside(const vector2& p);
     /// the node's world matrix in the GUI plane
     virtual matrix44 GetAbsoluteTransform();
+    /// the world matrix of node's parents of class transformClass, up to the
+    /// first that ignores its own parent (identity when node ignores its parent)
+    static matrix44 ParentTransform(zTransformNode* node, zClass* transformClass);
     /// places the node by a world matrix in the GUI plane
     virtual void SetAbsoluteTransform(const matrix44& m);
     /// draws the boxes of the sub-tree (not of canvases)

@@ -37,27 +37,6 @@ Grow(rectangle& r, const rectangle& o)
     r.vmax.set(z_max(r.vmax.x, o.vmax.x), z_max(r.vmax.y, o.vmax.y));
 }
 
-/// the world matrix of node's parents, as UI::Element reckons it
-matrix44
-ParentMatrix(zTransformNode* node, const NodeClasses& cls)
-{
-    matrix44 m;
-    if (node->GetIgnoreParent())
-    {
-        return m;
-    }
-    for (zRoot* p = node->GetParent(); p && p->IsA(cls.transform); p = p->GetParent())
-    {
-        zTransformNode* t = (zTransformNode*)p;
-        m = m * t->GetTransform().getmatrix();
-        if (t->GetIgnoreParent())
-        {
-            break;
-        }
-    }
-    return m;
-}
-
 /// grows r by the screen boxes of the active shapes under node; parent is
 /// the world matrix of node's parent, gui the GUI plane's matrix
 void
@@ -284,7 +263,7 @@ GuiLayer::FindDrawnRects()
         if (window->IsVisible() && canvas && canvas->GetGfxNode() && cls.transform && cls.shape)
         {
             zTransformNode* node = canvas->GetGfxNode();
-            CoverNode(node, ParentMatrix(node, cls), Server::Instance()->GetGuiMatrix(), cls, r, any);
+            CoverNode(node, Element::ParentTransform(node, cls.transform), Server::Instance()->GetGuiMatrix(), cls, r, any);
         }
         if (!any)
         {
