@@ -140,7 +140,12 @@ public:
     {
         return ProgramRun::ClickAndSettle(this->window, p.x, p.y, thenStill);
     }
-    void Key(const char* key) { Run(std::string("xdotool key ") + key); }
+    /// to the program's window: it takes the keyboard first, so an early key is not lost
+    void Key(const char* key)
+    {
+        Run("xdotool windowfocus " + this->window + " 2>/dev/null");
+        Run(std::string("xdotool key ") + key);
+    }
     /// a screenshot of the step when HALVANE_KEEP_SHOTS names a folder
     void Shot(const char* step)
     {
