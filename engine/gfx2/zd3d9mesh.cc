@@ -14,6 +14,19 @@ Device()
 {
     return zD3D9Server::HasDevice() ? &zD3D9Server::Instance()->GetDevice() : 0;
 }
+
+/// Notes an upload to a buffer; true when it had one earlier in this frame.
+/// A frame's draws are finished once it is presented, so only a second
+/// upload in one frame needs a fresh store (writing over a busy store waits
+/// for the draws, and a fresh store costs the driver an allocation).
+bool
+UploadAgainThisFrame(int& uploadFrame)
+{
+    const int frame = zD3D9Server::Instance()->GetFrameId();
+    const bool again = (frame == uploadFrame);
+    uploadFrame = frame;
+    return again;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -24,7 +37,9 @@ zD3D9Mesh::zD3D9Mesh() :
     lockedNumVertices(0),
     indicesLocked(false),
     verticesDiscarded(false),
-    indicesDiscarded(false)
+    indicesDiscarded(false),
+    vertexUploadFrame(-1),
+    indexUploadFrame(-1)
 {
 }
 
@@ -233,7 +248,8 @@ zD3D9Mesh::UnlockVertices()
     if (this->vertexBuffer && device && this->lockedNumVertices > 0)
     {
         int stride = this->vertexWidth * (int)sizeof(float);
-        if (this->verticesDiscarded && (this->vertexUsage & (WriteOnly | ReadWrite)))
+        const bool again = UploadAgainThisFrame(this->vertexUploadFrame);
+        if (this->verticesDiscarded && (this->vertexUsage & (WriteOnly | ReadWrite)) && again)
         {
             device->OrphanBuffer(this->vertexBuffer, this->vertexBufferByteSize);
         }
@@ -261,7 +277,8 @@ zD3D9Mesh::UnlockIndices()
     Platform::GLDevice* device = Device();
     if (this->indexBuffer && device && this->indicesLocked)
     {
-        if (this->indicesDiscarded && (this->indexUsage & (WriteOnly | ReadWrite)))
+        const bool again = UploadAgainThisFrame(this->indexUploadFrame);
+        if (this->indicesDiscarded && (this->indexUsage & (WriteOnly | ReadWrite)) && again)
         {
             device->OrphanBuffer(this->indexBuffer, this->indexBufferByteSize);
         }

@@ -79,6 +79,10 @@ private:
     int lockedNumVertices;
     bool indicesLocked;
     /// the lock asked to discard the old contents: the unlock orphans a dynamic buffer first
+    /// when the buffer was written earlier in the same frame (a draw may still read it)
     bool verticesDiscarded;
     bool indicesDiscarded;
+    /// the graphics frame of the last upload to each buffer (-1: none)
+    int vertexUploadFrame;
+    int indexUploadFrame;
 };

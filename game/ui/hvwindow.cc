@@ -53,16 +53,6 @@ HvWindow::~HvWindow()
     this->localizedButtons.Clear();
 }
 
-/**
-    The elements mark the window dirty when they change, so an idle window
-    costs its layer no redraw.
-*/
-void
-HvWindow::OnFrame()
-{
-    Window::OnFrame();
-}
-
 bool
 HvWindow::HandleInput(const Input2::InputEvent& event)
 {

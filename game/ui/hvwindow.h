@@ -31,8 +31,6 @@ class HvWindow : public Window
     FoundationDeclareClass(HvWindow);
 public:
     HvWindow();
-    /// the window's frame; marks nothing dirty by itself
-    void OnFrame() override;
     /// minimise/deactivate pauses the game and its sounds, restore resumes them
     bool HandleInput(const Input2::InputEvent& event) override;
     /// asks the window to read its content again; nothing here

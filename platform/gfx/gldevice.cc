@@ -267,6 +267,14 @@ GLDevice::Close()
         glDeleteTextures(1, &dt);
     }
     this->targetDepth.clear();
+    for (std::vector<unsigned>* queries : { &this->retiredQueries, &this->freeQueries })
+    {
+        if (!queries->empty())
+        {
+            glDeleteQueries((GLsizei)queries->size(), queries->data());
+            queries->clear();
+        }
+    }
     if (this->vertexArray)
     {
         glDeleteVertexArrays(1, &this->vertexArray);
@@ -329,6 +337,9 @@ GLDevice::Present()
     {
         this->window->SwapBuffers();
     }
+    // the presented frame's queries have counted
+    this->freeQueries.insert(this->freeQueries.end(), this->retiredQueries.begin(), this->retiredQueries.end());
+    this->retiredQueries.clear();
 }
 
 //------------------------------------------------------------------------------
@@ -1033,6 +1044,12 @@ GLDevice::SetRenderTarget(unsigned fbo, int w, int h)
 unsigned
 GLDevice::CreateQuery()
 {
+    if (!this->freeQueries.empty())
+    {
+        unsigned q = this->freeQueries.back();
+        this->freeQueries.pop_back();
+        return q;
+    }
     GLuint q = 0;
     glGenQueries(1, &q);
     return q;
@@ -1065,8 +1082,16 @@ GLDevice::GetQueryResult(unsigned query, uint32_t* samplesPassed)
 void
 GLDevice::DeleteQuery(unsigned query)
 {
-    GLuint q = query;
-    glDeleteQueries(1, &q);
+    if (query)
+    {
+        this->retiredQueries.push_back(query);
+    }
+    // a caller that never presents gives them back for good
+    if (this->retiredQueries.size() > MaxRetiredQueries)
+    {
+        glDeleteQueries((GLsizei)this->retiredQueries.size(), this->retiredQueries.data());
+        this->retiredQueries.clear();
+    }
 }
 
 //------------------------------------------------------------------------------

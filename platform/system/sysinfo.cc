@@ -165,6 +165,7 @@ UseLowFragmentationHeap()
 {
     // a fixed threshold also switches off its adjustment on free
     mallopt(M_MMAP_THRESHOLD, (int)LargeHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, (int)HeapTrimThreshold);
 }
 
 size_t

@@ -51,9 +51,14 @@ size_t HeapBytesInUse();
 /// default the C runtime raises that bound whenever such a block is freed,
 /// after which large short-lived blocks (images, sound buffers) come from
 /// its arenas and leave them scattered and held through a long run.
+/// Free space at the top of the heap is kept up to HeapTrimThreshold bytes:
+/// the graphics driver frees and takes back such space on every draw, and
+/// giving it to the system each time costs page faults on every core.
 void UseLowFragmentationHeap();
 /// bytes from which a block is mapped on its own under that policy
 const size_t LargeHeapBlock = 128 * 1024;
+/// free bytes the heap keeps at its top before it gives them back
+const size_t HeapTrimThreshold = 32 * 1024 * 1024;
 /// bytes the heap holds in separately mapped blocks now; 0 where the
 /// allocator does not tell (the sanitizers')
 size_t HeapBytesMapped();

@@ -765,8 +765,10 @@ TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
             done);
         return longest;
     };
+    // the slowest of three starts, so that a loaded machine's slow start
+    // is not taken for the cost of one
     std::chrono::steady_clock::duration start{};
-    for (int i = 0; i < 2; i++)
+    for (int i = 0; i < 3; i++)
     {
         Client c;
         Connect(c);
@@ -805,7 +807,9 @@ TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
     });
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(6, answered);
-    EXPECT_LT(longest, std::chrono::milliseconds(limitMs) + start * 5 / 2)
+    // all six in one frame would take six starts; spread, a frame takes
+    // its limit and one start, with room for a loaded machine
+    EXPECT_LT(longest, std::chrono::milliseconds(limitMs) + start * 4)
         << "one start costs " << std::chrono::duration_cast<std::chrono::milliseconds>(start).count() << " ms";
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -116,11 +117,13 @@ TEST_F(GLDeviceTest, TrianglesAndInstances)
     EXPECT_EQ((RGB{ 255, 0, 0 }), this->Pixel(32, 50));
 
     // occlusion: behind the drawn triangle nothing passes, in front all does
+    std::vector<unsigned> ids;
     auto query = [&](float z) {
         const float moved[] = { 0, 0, z };
         this->device.UpdateBuffer(ob, 0, sizeof(moved), moved);
         this->device.SetStream(1, ob, 12, 1);
         unsigned q = this->device.CreateQuery();
+        ids.push_back(q);
         this->device.SetDepthState(true, false);
         this->device.BeginQuery(q);
         this->device.DrawIndexedPrimitive(Platform::GLDevice::TriangleList, 0, 3);
@@ -141,6 +144,12 @@ TEST_F(GLDeviceTest, TrianglesAndInstances)
     };
     EXPECT_EQ(0u, query(0.3f));  // depth 0.8: hidden
     EXPECT_GT(query(-0.3f), 100u); // depth 0.2: visible
+    // given-back queries wait for the frame to be presented, then count anew
+    EXPECT_NE(ids[0], ids[1]);
+    this->device.Present();
+    EXPECT_GT(query(-0.3f), 100u);
+    EXPECT_EQ(0u, query(0.3f));
+    EXPECT_EQ((std::set<unsigned>{ ids[0], ids[1] }), (std::set<unsigned>{ ids[2], ids[3] }));
     this->device.DeleteBuffer(vb);
     this->device.DeleteBuffer(ib);
     this->device.DeleteBuffer(ob);
