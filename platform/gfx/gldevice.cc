@@ -267,14 +267,7 @@ GLDevice::Close()
         glDeleteTextures(1, &dt);
     }
     this->targetDepth.clear();
-    for (std::vector<unsigned>* queries : { &this->retiredQueries, &this->freeQueries })
-    {
-        if (!queries->empty())
-        {
-            glDeleteQueries((GLsizei)queries->size(), queries->data());
-            queries->clear();
-        }
-    }
+    this->DeleteRetiredQueries();
     if (this->vertexArray)
     {
         glDeleteVertexArrays(1, &this->vertexArray);
@@ -337,9 +330,19 @@ GLDevice::Present()
     {
         this->window->SwapBuffers();
     }
-    // the presented frame's queries have counted
-    this->freeQueries.insert(this->freeQueries.end(), this->retiredQueries.begin(), this->retiredQueries.end());
-    this->retiredQueries.clear();
+    // the presented frame's queries have counted: deleting them waits for nothing
+    this->DeleteRetiredQueries();
+}
+
+//------------------------------------------------------------------------------
+void
+GLDevice::DeleteRetiredQueries()
+{
+    if (!this->retiredQueries.empty())
+    {
+        glDeleteQueries((GLsizei)this->retiredQueries.size(), this->retiredQueries.data());
+        this->retiredQueries.clear();
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -1044,12 +1047,6 @@ GLDevice::SetRenderTarget(unsigned fbo, int w, int h)
 unsigned
 GLDevice::CreateQuery()
 {
-    if (!this->freeQueries.empty())
-    {
-        unsigned q = this->freeQueries.back();
-        this->freeQueries.pop_back();
-        return q;
-    }
     GLuint q = 0;
     glGenQueries(1, &q);
     return q;
@@ -1086,11 +1083,10 @@ GLDevice::DeleteQuery(unsigned query)
     {
         this->retiredQueries.push_back(query);
     }
-    // a caller that never presents gives them back for good
+    // a caller that never presents does not gather them for ever
     if (this->retiredQueries.size() > MaxRetiredQueries)
     {
-        glDeleteQueries((GLsizei)this->retiredQueries.size(), this->retiredQueries.data());
-        this->retiredQueries.clear();
+        this->DeleteRetiredQueries();
     }
 }
 

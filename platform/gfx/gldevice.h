@@ -214,8 +214,9 @@ public:
     void Flush();
     /// without waiting: false when the result is not there yet
     bool GetQueryResult(unsigned query, uint32_t* samplesPassed);
-    /// gives a query back; it is reused once the frame it counted in has
-    /// been presented (deleting one still counting makes the driver wait)
+    /// gives a query back; it is deleted once the frame it counted in has
+    /// been presented (deleting one still counting makes the driver wait,
+    /// and a reused one may read the driver's old count)
     void DeleteQuery(unsigned query);
 
     /// Ok unless a test simulates a lost device
@@ -263,10 +264,10 @@ private:
     /// render-target frame buffer to its depth-stencil buffer
     /// frame buffer and its depth-stencil texture
     std::vector<std::pair<unsigned, unsigned>> targetDepth;
-    /// queries given back in this frame, and those free for reuse
+    void DeleteRetiredQueries();
+    /// queries given back since the last present
     static const size_t MaxRetiredQueries = 4096;
     std::vector<unsigned> retiredQueries;
-    std::vector<unsigned> freeQueries;
     unsigned program;
     /// the user clip planes, zero where off
     float clipPlanes[MaxClipPlanes][4];

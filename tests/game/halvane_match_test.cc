@@ -81,6 +81,8 @@ class Program : public TestSupport::ProgramRun
 public:
     explicit Program(const char* tag) : ProgramRun(tag), tag(tag)
     {
+        // the end-of-turn button blinks once the player's units have all moved
+        this->restless.push_back({ EndOfTurn.x - 32, EndOfTurn.y - 32, 64, 64 });
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
         {
             this->shots = keep;

@@ -252,4 +252,37 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
     }
 }
 
+// The still-picture waits compare two looks of a window; a rectangle that
+// changes by itself (a blinking button) does not count, a pixel beside it does.
+TEST(HalvaneProgram, LooksThatDifferOnlyWhereTheWindowBlinksShowOnePicture)
+{
+    ProgramRun run("looks");
+    const int w = 8, h = 6;
+    auto look = [&](int x, int y) {
+        std::string p = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n" + std::string(w * h * 3, '\0');
+        if (x >= 0)
+        {
+            p[p.size() - (size_t)w * h * 3 + ((size_t)y * w + x) * 3 + 1] = 'x';
+        }
+        return p;
+    };
+    const std::string still = look(-1, 0);
+    EXPECT_FALSE(run.SamePicture(still, look(3, 2))) << "no restless area";
+    run.restless.push_back({ 2, 1, 3, 3 }); // x 2 to 4, y 1 to 3
+    run.restless.push_back({ 6, 0, 5, 2 }); // beyond the right edge
+    const struct
+    {
+        int x, y;
+        bool same;
+    } cases[] = { { 2, 1, true }, { 4, 3, true }, { 3, 2, true }, { 7, 1, true }, { 1, 2, false },
+                  { 5, 2, false }, { 3, 4, false }, { 3, 0, false }, { 7, 2, false }, { 0, 5, false } };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.same, run.SamePicture(still, look(c.x, c.y))) << c.x << "," << c.y;
+    }
+    EXPECT_TRUE(run.SamePicture(still, still));
+    EXPECT_FALSE(run.SamePicture(still, still.substr(0, still.size() - 3))) << "a cut look";
+    EXPECT_NE(std::string::npos, TestSupport::DescribeChange(still, look(3, 2)).find("1 pixels changed"));
+}
+
 }  // namespace halvane_program_test

@@ -1,11 +1,12 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include <gtest/gtest.h>
 #include "platform/gfx/gldevice.h"
 #include "platform/window/window.h"
 #include "support/glfixture.h"
+#include <GL/glcorearb.h>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -144,12 +145,12 @@ TEST_F(GLDeviceTest, TrianglesAndInstances)
     };
     EXPECT_EQ(0u, query(0.3f));  // depth 0.8: hidden
     EXPECT_GT(query(-0.3f), 100u); // depth 0.2: visible
-    // given-back queries wait for the frame to be presented, then count anew
+    // given-back queries live until the frame is presented
     EXPECT_NE(ids[0], ids[1]);
+    EXPECT_TRUE(glIsQuery(ids[0]) && glIsQuery(ids[1]));
     this->device.Present();
+    EXPECT_FALSE(glIsQuery(ids[0]) || glIsQuery(ids[1]));
     EXPECT_GT(query(-0.3f), 100u);
-    EXPECT_EQ(0u, query(0.3f));
-    EXPECT_EQ((std::set<unsigned>{ ids[0], ids[1] }), (std::set<unsigned>{ ids[2], ids[3] }));
     this->device.DeleteBuffer(vb);
     this->device.DeleteBuffer(ib);
     this->device.DeleteBuffer(ob);

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "tests/support/programrun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -268,10 +269,10 @@ ProgramRun::ClickAndSettle(const std::string& window, int x, int y, bool thenSti
 std::string
 ProgramRun::Picture(const std::string& window) const
 {
-    const fs::path file = this->root / "picture.rgb";
+    const fs::path file = this->root / "picture.ppm";
     std::error_code ec;
     fs::remove(file, ec);
-    RunCommand("import -window " + window + " -depth 8 'rgb:" + file.string() + "' 2>/dev/null");
+    RunCommand("import -window " + window + " -depth 8 'ppm:" + file.string() + "' 2>/dev/null");
     return ReadWholeFile(file);
 }
 
@@ -283,7 +284,7 @@ ProgramRun::WaitForPictureChange(const std::string& window, const std::string& b
     std::string now;
     auto changed = [&] {
         now = this->Picture(window);
-        return !now.empty() && now != before;
+        return !now.empty() && !this->SamePicture(now, before);
     };
     if (!WaitUntil([&] { return this->Ended() || changed(); }, seconds, 0.2) || this->Ended())
     {
@@ -296,13 +297,120 @@ ProgramRun::WaitForPictureChange(const std::string& window, const std::string& b
 bool
 ProgramRun::WaitForStillPicture(const std::string& window, double seconds, std::string last)
 {
-    return WaitUntil(
+    std::string before;
+    const bool still = WaitUntil(
         [&] {
             std::string now = this->Picture(window);
-            const bool still = !now.empty() && now == last;
+            const bool same = !now.empty() && this->SamePicture(now, last);
+            before = std::move(last);
             last = std::move(now);
-            return still || this->Ended();
+            return same || this->Ended();
         },
-        seconds, 0.3) && !this->Ended();
+        seconds, 0.3);
+    if (!still)
+    {
+        fprintf(stderr, "the picture never held still: %s\n", DescribeChange(before, last).c_str());
+    }
+    return still && !this->Ended();
+}
+
+namespace
+{
+/// width, height and the offset of the pixels of two binary PPM files of
+/// one size; false when they are not that
+bool
+PpmLayout(const std::string& a, const std::string& b, int& w, int& h, size_t& data)
+{
+    int max = 0, header = 0;
+    w = h = 0;
+    if (a.size() != b.size() || sscanf(a.c_str(), "P6 %d %d %d%n", &w, &h, &max, &header) != 3 || w <= 0 ||
+        h <= 0 || a.size() < (size_t)header + 1 + (size_t)w * h * 3)
+    {
+        return false;
+    }
+    data = (size_t)header + 1;
+    return true;
+}
+} // namespace
+
+bool
+ProgramRun::SamePicture(const std::string& a, const std::string& b) const
+{
+    int w, h;
+    size_t data;
+    if (this->restless.empty() || !PpmLayout(a, b, w, h, data))
+    {
+        return a == b;
+    }
+    for (int y = 0; y < h; y++)
+    {
+        // the row's stretches outside the restless rectangles
+        int x = 0;
+        while (x < w)
+        {
+            int end = w;
+            int skipTo = x;
+            for (const Area& r : this->restless)
+            {
+                if (y < r.y || y >= r.y + r.h || r.x + r.w <= x)
+                {
+                    continue;
+                }
+                if (r.x <= x)
+                {
+                    skipTo = std::max(skipTo, r.x + r.w);
+                }
+                else
+                {
+                    end = std::min(end, r.x);
+                }
+            }
+            if (skipTo > x)
+            {
+                x = skipTo;
+                continue;
+            }
+            const size_t i = data + ((size_t)y * w + x) * 3;
+            if (a.compare(i, (size_t)(end - x) * 3, b, i, (size_t)(end - x) * 3) != 0)
+            {
+                return false;
+            }
+            x = end;
+        }
+    }
+    return true;
+}
+
+std::string
+DescribeChange(const std::string& a, const std::string& b)
+{
+    int w, h;
+    size_t data;
+    if (!PpmLayout(a, b, w, h, data))
+    {
+        return a.empty() || b.empty() ? "a look saw no picture" : "the last two looks differ in size";
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1, count = 0;
+    for (int y = 0; y < h; y++)
+    {
+        for (int x = 0; x < w; x++)
+        {
+            const size_t i = data + ((size_t)y * w + x) * 3;
+            if (a.compare(i, 3, b, i, 3) != 0)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+                count++;
+            }
+        }
+    }
+    if (count == 0)
+    {
+        return "the last two looks agree";
+    }
+    return std::to_string(count) + " pixels changed between the last two looks, within x " + std::to_string(x0) +
+           " to " + std::to_string(x1) + ", y " + std::to_string(y0) + " to " + std::to_string(y1);
 }
 } // namespace TestSupport

@@ -60,7 +60,7 @@ public:
     /// a click that answers with a new picture (a screen opened, the camera
     /// centred a unit), once that came to rest on request; false when none came
     bool ClickAndSettle(const std::string& window, int x, int y, bool thenStill = true);
-    /// the window's whole picture as raw RGB bytes, empty when it cannot be read
+    /// the window's whole picture as a binary PPM file, empty when it cannot be read
     std::string Picture(const std::string& window) const;
     /// waits until the picture differs from the one given (the program
     /// answered the input) and then, on request, holds still from one look
@@ -69,12 +69,24 @@ public:
                               bool thenStill = true);
     /// waits until two looks in a row, the first one given or not, see the same picture
     bool WaitForStillPicture(const std::string& window, double seconds = 120.0, std::string last = {});
+    /// a window rectangle that changes by itself (a blinking button)
+    struct Area
+    {
+        int x, y, w, h;
+    };
+    /// looks that differ only in these rectangles count as one picture
+    std::vector<Area> restless;
+    /// whether two looks show one picture, the restless rectangles aside
+    bool SamePicture(const std::string& a, const std::string& b) const;
 
     std::filesystem::path root;
     pid_t pid = 0;
     int status = 0;
     bool ended = false;
 };
+
+/// where two pictures of one window (binary PPM) differ, in words
+std::string DescribeChange(const std::string& a, const std::string& b);
 
 /// the game program's window title, as xdotool matches it
 extern const char* const GameWindowTitle;
