@@ -10,12 +10,13 @@
 //  ("meadowlands" by default) starts with both seats taken by the
 //  computer. After each round a line
 //      round R rss KB hwm KB
-//  is printed (VmRSS and VmHWM of /proc/self/status); with "-objects" the
+//  is printed, R counted over the matches of the run (VmRSS and VmHWM of /proc/self/status); with "-objects" the
 //  live objects that changed during the round follow (framework classes,
 //  engine resources by type, engine objects in the kernel tree, linked GL
-//  programs, the heap in use). The
-//  program ends after N rounds (30 by default), when the match is over, or
-//  when no round ends for ten minutes.
+//  programs, the heap in use). A match that is over before round N (30 by
+//  default) goes back to the main screen, and the map starts again as the
+//  next match of the run. The program ends after N rounds, or when no
+//  round ends for ten minutes.
 //------------------------------------------------------------------------------
 #include <chrono>
 #include <cstdio>
@@ -83,6 +84,9 @@ public:
     std::string map = "meadowlands";
     int step = 0;
     int reported = 0;
+    /// rounds of the matches played out before this one
+    int earlierRounds = 0;
+    int match = 1;
     std::map<std::string, int> counts;
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
 
@@ -159,7 +163,10 @@ public:
             case 0:
                 if (this->GetCurrentState() == "MainScreen" && Managers::HvProfileManager::HasInstance())
                 {
-                    Managers::HvProfileManager::Instance()->CreateProfile("tester");
+                    if (1 == this->match)
+                    {
+                        Managers::HvProfileManager::Instance()->CreateProfile("tester");
+                    }
                     Managers::HvFreeplayManager* freeplay = Managers::HvFreeplayManager::Instance();
                     freeplay->SetPlayer1Type(3);
                     freeplay->SetPlayer2Type(3);
@@ -177,7 +184,8 @@ public:
             case 2:
                 if (3 == this->GetGamePhase())
                 {
-                    this->Report(0);
+                    printf("match %d\n", this->match);
+                    this->Report(this->earlierRounds);
                     this->since = std::chrono::steady_clock::now();
                     this->step++;
                 }
@@ -186,7 +194,7 @@ public:
             {
                 Managers::HvCommandManager* commands = Managers::HvCommandManager::Instance();
                 // a round ends when player 1's next turn begins
-                const int round = Managers::HvSessionManager::Instance()->GetTurnNumber() - 1;
+                const int round = this->earlierRounds + Managers::HvSessionManager::Instance()->GetTurnNumber() - 1;
                 if (round > this->reported)
                 {
                     this->reported = round;
@@ -200,7 +208,13 @@ public:
                 else if (15 == commands->GetState() || 5 == this->GetGamePhase())
                 {
                     printf("the match is over after round %d\n", this->reported);
-                    this->Finish("done");
+                    // the next match of the run, from the main screen
+                    this->earlierRounds = this->reported;
+                    this->match++;
+                    this->step = 0;
+                    this->since = std::chrono::steady_clock::now();
+                    this->SetMainScreenWindow(0);
+                    this->SetState("MainScreen");
                 }
                 break;
             }
