@@ -10,8 +10,9 @@
 //  ("meadowlands" by default) starts with both seats taken by the
 //  computer. After each round a line
 //      round R rss KB hwm KB
-//  is printed, R counted over the matches of the run (VmRSS and VmHWM of /proc/self/status); with "-objects" the
-//  live objects that changed during the round follow (framework classes,
+//  is printed (R counted over the matches of the run; VmRSS and VmHWM of
+//  /proc/self/status); with "-objects" the live objects that changed
+//  during the round follow (framework classes,
 //  engine resources by type, engine objects in the kernel tree, linked GL
 //  programs, the heap in use). A match that is over before round N (30 by
 //  default) goes back to the main screen, and the map starts again as the

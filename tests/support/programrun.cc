@@ -309,7 +309,7 @@ ProgramRun::WaitForStillPicture(const std::string& window, double seconds, std::
         seconds, 0.3);
     if (!still)
     {
-        fprintf(stderr, "the picture never held still: %s\n", DescribeChange(before, last).c_str());
+        fprintf(stderr, "the picture never held still: %s\n", DescribeChange(this->Steady(before), this->Steady(last)).c_str());
     }
     return still && !this->Ended();
 }
@@ -333,52 +333,30 @@ PpmLayout(const std::string& a, const std::string& b, int& w, int& h, size_t& da
 }
 } // namespace
 
-bool
-ProgramRun::SamePicture(const std::string& a, const std::string& b) const
+std::string
+ProgramRun::Steady(std::string look) const
 {
     int w, h;
     size_t data;
-    if (this->restless.empty() || !PpmLayout(a, b, w, h, data))
+    if (!PpmLayout(look, look, w, h, data))
     {
-        return a == b;
+        return look;
     }
-    for (int y = 0; y < h; y++)
+    for (const Area& r : this->restless)
     {
-        // the row's stretches outside the restless rectangles
-        int x = 0;
-        while (x < w)
+        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, w);
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, h) && x0 < x1; y++)
         {
-            int end = w;
-            int skipTo = x;
-            for (const Area& r : this->restless)
-            {
-                if (y < r.y || y >= r.y + r.h || r.x + r.w <= x)
-                {
-                    continue;
-                }
-                if (r.x <= x)
-                {
-                    skipTo = std::max(skipTo, r.x + r.w);
-                }
-                else
-                {
-                    end = std::min(end, r.x);
-                }
-            }
-            if (skipTo > x)
-            {
-                x = skipTo;
-                continue;
-            }
-            const size_t i = data + ((size_t)y * w + x) * 3;
-            if (a.compare(i, (size_t)(end - x) * 3, b, i, (size_t)(end - x) * 3) != 0)
-            {
-                return false;
-            }
-            x = end;
+            look.replace(data + ((size_t)y * w + x0) * 3, (size_t)(x1 - x0) * 3, (size_t)(x1 - x0) * 3, '\0');
         }
     }
-    return true;
+    return look;
+}
+
+bool
+ProgramRun::SamePicture(const std::string& a, const std::string& b) const
+{
+    return this->restless.empty() ? a == b : this->Steady(a) == this->Steady(b);
 }
 
 std::string

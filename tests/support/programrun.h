@@ -78,6 +78,8 @@ public:
     std::vector<Area> restless;
     /// whether two looks show one picture, the restless rectangles aside
     bool SamePicture(const std::string& a, const std::string& b) const;
+    /// the look with its restless rectangles blanked (as it is when it is no PPM file)
+    std::string Steady(std::string look) const;
 
     std::filesystem::path root;
     pid_t pid = 0;
