@@ -284,10 +284,6 @@ zD3D9Shader::CompileTechnique(int t)
     {
         return false;
     }
-    // the declarations are built only when a pass is compiled, not on every Begin
-    std::string decl;
-    const std::string& common = this->effect->GetCode();
-    const std::vector<zEffectFile::Param>& params = this->effect->GetParams();
     bool ok = true;
     for (size_t i = 0; i < tech.passes.size(); i++)
     {
@@ -295,44 +291,86 @@ zD3D9Shader::CompileTechnique(int t)
         if (!prog.tried)
         {
             prog.tried = true;
-            if (decl.empty())
-            {
-                decl = this->effect->BuildDeclarations();
-            }
-            const zEffectFile::Pass& pass = tech.passes[i];
-            std::string vs = decl + VertexPrelude + common + "#line " + std::to_string(pass.vertexLine) + "\n" + pass.vertex;
-            std::string fs =
-                decl + FragmentPrelude + common + "#line " + std::to_string(pass.fragmentLine) + "\n" + pass.fragment;
-            std::string log;
-            prog.program = zD3D9Server::Instance()->GetProgramCache().Acquire(*dev, vs, fs, &log);
-            if (!prog.program)
-            {
-                z_printf("zD3D9Shader: technique '%s' pass '%s' of '%s' does not compile:\n%s\n", tech.name.c_str(),
-                         pass.name.c_str(), this->effectPath.Get(), log.c_str());
-            }
-            else
-            {
-                prog.locations.resize(params.size());
-                prog.sent.assign(params.size(), 0);
-                dev->UseProgram(prog.program);
-                int unit = 0;
-                for (size_t k = 0; k < params.size(); k++)
-                {
-                    prog.locations[k] = dev->GetUniform(prog.program, params[k].name.c_str());
-                    if (zEffectFile::Texture == params[k].type || zEffectFile::TextureCube == params[k].type)
-                    {
-                        if (prog.locations[k] >= 0)
-                            dev->SetUniformInt(prog.locations[k], unit);
-                        unit++;
-                    }
-                }
-                prog.alphaTest = dev->GetUniform(prog.program, Platform::GLEffectState::AlphaTestUniform());
-                dev->UseProgram(0);
-            }
+            this->LinkPass(t, (int)i, false, prog.open);
         }
-        ok = ok && (0 != prog.program);
+        ok = ok && (0 != prog.open.program);
     }
     return ok;
+}
+
+//------------------------------------------------------------------------------
+bool
+zD3D9Shader::LinkPass(int t, int i, bool fenced, Linked& linked)
+{
+    Platform::GLDevice* dev = Device();
+    const zEffectFile::Technique& tech = this->effect->GetTechniques()[t];
+    const zEffectFile::Pass& pass = tech.passes[i];
+    const std::string decl = this->effect->BuildDeclarations();
+    const std::string& common = this->effect->GetCode();
+    const std::vector<zEffectFile::Param>& params = this->effect->GetParams();
+    std::string vs = decl + VertexPrelude + common + "#line " + std::to_string(pass.vertexLine) + "\n" + pass.vertex;
+    std::string fs = decl + FragmentPrelude + common + "#line " + std::to_string(pass.fragmentLine) + "\n" + pass.fragment;
+    std::string log;
+    linked.program = zD3D9Server::Instance()->GetProgramCache().Acquire(*dev, vs, fs, &log, fenced);
+    if (!linked.program)
+    {
+        z_printf("zD3D9Shader: technique '%s' pass '%s' of '%s' does not compile:\n%s\n", tech.name.c_str(),
+                 pass.name.c_str(), this->effectPath.Get(), log.c_str());
+        return false;
+    }
+    linked.locations.resize(params.size());
+    linked.sent.assign(params.size(), 0);
+    dev->UseProgram(linked.program);
+    int unit = 0;
+    for (size_t k = 0; k < params.size(); k++)
+    {
+        linked.locations[k] = dev->GetUniform(linked.program, params[k].name.c_str());
+        if (zEffectFile::Texture == params[k].type || zEffectFile::TextureCube == params[k].type)
+        {
+            if (linked.locations[k] >= 0)
+                dev->SetUniformInt(linked.locations[k], unit);
+            unit++;
+        }
+    }
+    linked.alphaTest = dev->GetUniform(linked.program, Platform::GLEffectState::AlphaTestUniform());
+    dev->UseProgram(0);
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The fence costs every pixel of a pass (and the driver's early depth
+    test), so a pass runs without it unless clip planes are set.
+*/
+zD3D9Shader::Linked&
+zD3D9Shader::CurrentLinked()
+{
+    Program& prog = this->programs[this->curTechnique][this->curPass];
+    Platform::GLDevice* dev = Device();
+    if (dev && dev->HasClipPlanes())
+    {
+        if (!prog.fencedTried)
+        {
+            prog.fencedTried = true;
+            this->LinkPass(this->curTechnique, this->curPass, true, prog.fenced);
+        }
+        return prog.fenced;
+    }
+    return prog.open;
+}
+
+//------------------------------------------------------------------------------
+zD3D9Shader::Linked&
+zD3D9Shader::UseCurrent()
+{
+    Linked& linked = this->CurrentLinked();
+    Device()->UseProgram(linked.program);
+    if (linked.program && zD3D9Server::Instance()->GetProgramCache().Claim(linked.program, this))
+    {
+        // another effect of the same source sent its values last
+        std::fill(linked.sent.begin(), linked.sent.end(), 0);
+    }
+    return linked;
 }
 
 //------------------------------------------------------------------------------
@@ -690,7 +728,11 @@ zD3D9Shader::ApplyValues(bool allStates)
     {
         return;
     }
-    Program& prog = this->programs[this->curTechnique][this->curPass];
+    Linked& prog = this->CurrentLinked();
+    if (!prog.program)
+    {
+        return;
+    }
     Platform::GLEffectState& gs = dev->GetEffectState();
     const zEffectFile::Pass& pass = this->effect->GetTechniques()[this->curTechnique].passes[this->curPass];
     for (const zEffectFile::State& st : pass.states)
@@ -753,19 +795,13 @@ zD3D9Shader::BeginPass(int pass)
     z_assert(this->hasBeenValidated);
     z_assert(this->inBegin);
     const std::vector<Program>& progs = this->programs[this->curTechnique];
-    if (pass < 0 || pass >= (int)progs.size() || !progs[pass].program)
+    if (pass < 0 || pass >= (int)progs.size() || !progs[pass].open.program)
     {
         z_printf("zD3D9Shader:BeginPass() failed on effect\n");
         return;
     }
     this->curPass = pass;
-    Program& prog = this->programs[this->curTechnique][pass];
-    Device()->UseProgram(prog.program);
-    if (zD3D9Server::Instance()->GetProgramCache().Claim(prog.program, this))
-    {
-        // another effect of the same source sent its values last
-        std::fill(prog.sent.begin(), prog.sent.end(), 0);
-    }
+    this->UseCurrent();
     this->ApplyValues(true);
 }
 
@@ -784,8 +820,9 @@ zD3D9Shader::CommitChanges()
         z_printf("zD3D9Shader: CommitChanges() failed on effect\n");
         return;
     }
-    // another program may have been used inside the pass
-    Device()->UseProgram(this->programs[this->curTechnique][this->curPass].program);
+    // another program may have been used inside the pass, or the clip
+    // planes set since
+    this->UseCurrent();
     this->ApplyValues(false);
 }
 
@@ -829,7 +866,7 @@ zD3D9Shader::End()
         this->savedState = outer.savedState;
         if (dev && this->curPass >= 0)
         {
-            dev->UseProgram(this->programs[this->curTechnique][this->curPass].program);
+            dev->UseProgram(this->CurrentLinked().program);
         }
         return;
     }

@@ -87,19 +87,34 @@ protected:
     ~zD3D9Shader() override;
 
 private:
-    /// one linked pass of a technique
-    struct Program
+    /// a linked program of a pass: its uniforms and what was sent to them
+    struct Linked
     {
-        bool tried = false;
         unsigned program = 0;
         std::vector<int> locations;
         std::vector<uint64_t> sent;
         int alphaTest = -1;
     };
+    /// one pass of a technique, linked without the clip-plane fence and,
+    /// the first time it runs while clip planes are set, with it
+    struct Program
+    {
+        bool tried = false;
+        Linked open;
+        bool fencedTried = false;
+        Linked fenced;
+    };
     void ValidateEffect();
     void UpdateParameterHandles();
     /// compiles the technique's passes unless done; false when one fails
     bool CompileTechnique(int technique);
+    /// links one pass with or without the fence; false with a message when it fails
+    bool LinkPass(int technique, int pass, bool fenced, Linked& linked);
+    /// the current pass's program for the device's clip planes
+    Linked& CurrentLinked();
+    /// uses the current pass's program; its values go out again when
+    /// another effect sent to it last
+    Linked& UseCurrent();
     /// the effect value bound to p, or null
     zEffectValue* Value(zShaderState::Param p);
     void SendArg(zShaderState::Param p, const zShaderArg& arg);

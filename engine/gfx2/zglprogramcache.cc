@@ -7,9 +7,11 @@
 //------------------------------------------------------------------------------
 unsigned
 zGLProgramCache::Acquire(Platform::GLDevice& device, const std::string& vertex, const std::string& fragment,
-                         std::string* log)
+                         std::string* log, bool fenced)
 {
-    std::string key = vertex;
+    std::string key = fenced ? "fenced" : "open";
+    key += '\0';
+    key += vertex;
     key += '\0';
     key += fragment;
     auto it = this->programs.find(key);
@@ -17,7 +19,7 @@ zGLProgramCache::Acquire(Platform::GLDevice& device, const std::string& vertex, 
     {
         return it->second;
     }
-    unsigned program = device.CreateProgram(vertex.c_str(), fragment.c_str(), log);
+    unsigned program = device.CreateProgram(vertex.c_str(), fragment.c_str(), log, fenced);
     if (program)
     {
         this->programs.emplace(std::move(key), program);

@@ -19,10 +19,11 @@ class GLDevice;
 class zGLProgramCache
 {
 public:
-    /// the program of the two stages, compiled on first use; 0 with the
+    /// the program of the two stages, with or without the clip-plane
+    /// fence (GLDevice::CreateProgram), compiled on first use; 0 with the
     /// log when they do not link (not kept, so a fixed file links later)
     unsigned Acquire(Platform::GLDevice& device, const std::string& vertex, const std::string& fragment,
-                     std::string* log);
+                     std::string* log, bool fenced = true);
     /// marks who sends uniforms to the program; true when that is not the
     /// one who did last, which must then send all of its values again
     bool Claim(unsigned program, const void* user);

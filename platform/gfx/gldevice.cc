@@ -543,7 +543,7 @@ GLDevice::ApplyVertexElements()
 
 //------------------------------------------------------------------------------
 unsigned
-GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log)
+GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log, bool fenced)
 {
     DriverAllocations driver;
     // The user clip planes are given in the engine's clip space, so their
@@ -551,13 +551,17 @@ GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, st
     // fence pixels, not triangles: a triangle cut at a plane would be drawn
     // with depths a little off those of the uncut one, and a lit pass that
     // tests for the depth of the pass before it would lose its pixels.
-    std::string prelude = "#version 330 core\n"
-                          "uniform vec4 hvClipPlanes[6];\n"
-                          "out float hvFence[6];\n"
-                          "void hvClipDistances(vec4 p)\n"
-                          "{\n"
-                          "    for (int i = 0; i < 6; i++) hvFence[i] = dot(hvClipPlanes[i], p);\n"
-                          "}\n";
+    // A program without the fence neither reads the planes nor drops a
+    // pixel, and keeps the driver's early depth test.
+    std::string prelude = fenced ? "#version 330 core\n"
+                                   "uniform vec4 hvClipPlanes[6];\n"
+                                   "out float hvFence[6];\n"
+                                   "void hvClipDistances(vec4 p)\n"
+                                   "{\n"
+                                   "    for (int i = 0; i < 6; i++) hvFence[i] = dot(hvClipPlanes[i], p);\n"
+                                   "}\n"
+                                 : "#version 330 core\n"
+                                   "void hvClipDistances(vec4 p) {}\n";
     if (this->clipControl)
     {
         prelude += "vec4 hvClip(vec4 p) { hvClipDistances(p); return p; }\n";
@@ -592,7 +596,8 @@ GLDevice::CreateProgram(const char* vertexSource, const char* fragmentSource, st
                           "    for (int i = 0; i < 6; i++) if (hvFence[i] < 0.0) discard;\n"
                           "    hvEffectMain();\n"
                           "}\n";
-    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, fprelude.c_str(), fsource.c_str(), log);
+    unsigned fs = fenced ? CompileStage(GL_FRAGMENT_SHADER, fprelude.c_str(), fsource.c_str(), log)
+                         : CompileStage(GL_FRAGMENT_SHADER, "#version 330 core\n#line 1\n", fragmentSource, log);
     if (!fs)
     {
         glDeleteShader(vs);
@@ -773,6 +778,20 @@ GLDevice::SetClipPlanes(const float* planes, int count)
         memcpy(this->clipPlanes, planes, sizeof(float) * 4 * count);
     }
     this->ApplyClipPlanes();
+}
+
+//------------------------------------------------------------------------------
+bool
+GLDevice::HasClipPlanes() const
+{
+    for (const auto& plane : this->clipPlanes)
+    {
+        if (0.0f != plane[0] || 0.0f != plane[1] || 0.0f != plane[2] || 0.0f != plane[3])
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------

@@ -143,8 +143,10 @@ public:
     /// compiles and links GLSL 3.30 stages; the prelude defines
     /// `vec4 hvClip(vec4 p)` which the vertex stage applies to its output
     /// position (it also takes the user clip distances, SetClipPlanes);
-    /// 0 with the log in *log on failure
-    unsigned CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log);
+    /// 0 with the log in *log on failure. A program made without the
+    /// fence ignores the clip planes: it is for drawing while none is set
+    unsigned CreateProgram(const char* vertexSource, const char* fragmentSource, std::string* log,
+                           bool fenced = true);
     void DeleteProgram(unsigned program);
     void UseProgram(unsigned program);
     /// -1 when the program has no such uniform
@@ -172,6 +174,8 @@ public:
     /// by the vertex stage's hvClip and interpolated, is below 0; count 0
     /// turns them off
     void SetClipPlanes(const float* planes, int count);
+    /// whether a clip plane is set
+    bool HasClipPlanes() const;
     void SetColorWrite(bool on);
 
     /// an immutable-size texture of all levels, contents zero; 0 when the

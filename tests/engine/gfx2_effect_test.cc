@@ -9,6 +9,8 @@
 #include "support/gltexture.h"
 #include <array>
 #include <map>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 
 // kept to this file: the test files are compiled in batches
 namespace gfx2_effect_test
@@ -355,6 +357,77 @@ TEST_F(Effect, TexturedQuadThroughAnEffect)
     s->SetTechnique("Broken");
     EXPECT_EQ(0, s->Begin(false));
     s->SetTechnique("Default");
+    this->gfx->EndScene();
+    this->gfx->PresentScene();
+    this->gfx->EndFrame();
+    dev.DeleteBuffer(vb);
+    s->Release();
+    texture->Destroy();
+}
+
+// A pass runs without the clip-plane fence, which would cost every pixel,
+// until a clip plane is set; then it drops the pixels beyond the plane,
+// also when the plane comes after the pass began. Its values reach both
+// programs.
+TEST_F(Effect, ClipPlanesFenceAPassOnlyWhileTheyAreSet)
+{
+    this->Open();
+    this->Write("quad_vs_3_0_ps_3_0", TexturedQuad);
+    zD3D9Shader* s = this->Load("shaders:quad.fx");
+    Platform::GLDevice& dev = this->gfx->GetDevice();
+    GLTexture* texture = GLTexture::Create(2, 2, Quadrants);
+    const float quad[] = {
+        -1, 1, 0, 1, 0, 0, -1, -1, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1,
+    };
+    unsigned vb = dev.CreateBuffer(sizeof(quad), quad, false);
+    ASSERT_TRUE(this->gfx->BeginFrame());
+    ASSERT_TRUE(this->gfx->BeginScene());
+    dev.SetStream(0, vb, 24, 0);
+    dev.SetVertexElements({ { 0, 0, Platform::GLDevice::Float4, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
+                            { 0, 16, Platform::GLDevice::Float2,
+                              zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+    s->SetMatrix(zShaderState::ModelViewProjection, matrix44());
+    s->SetTexture(zShaderState::DiffMap0, texture);
+    auto fenced = [] {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        return program && glGetUniformLocation((GLuint)program, "hvClipPlanes") >= 0;
+    };
+    // keeps x <= 0: the left half
+    const std::vector<plane> left = { plane(-1.0f, 0.0f, 0.0f, 0.0f) };
+    const struct
+    {
+        const char* name;
+        bool planeBeforeBegin, planeInPass, dropsRight;
+        vector4 diffuse;
+    } cases[] = {
+        { "no plane", false, false, false, vector4(1, 1, 1, 1) },
+        { "a plane set before the pass", true, false, true, vector4(1, 1, 1, 1) },
+        { "planes off again", false, false, false, vector4(0.5f, 0.5f, 0.5f, 1) },
+        { "a plane set inside the pass", false, true, true, vector4(1, 1, 1, 1) },
+    };
+    for (const auto& c : cases)
+    {
+        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        this->gfx->SetClipPlanes(c.planeBeforeBegin ? left : std::vector<plane>());
+        s->SetVector4(zShaderState::MatDiffuse, c.diffuse);
+        ASSERT_EQ(1, s->Begin(true));
+        s->BeginPass(0);
+        if (c.planeInPass)
+        {
+            this->gfx->SetClipPlanes(left);
+            s->CommitChanges();
+        }
+        EXPECT_EQ(c.dropsRight, fenced()) << c.name;
+        dev.DrawPrimitive(Platform::GLDevice::TriangleStrip, 0, 4);
+        s->EndPass();
+        s->End();
+        const int full = c.diffuse.x == 1.0f ? 255 : 127;
+        EXPECT_NEAR(full, this->Pixel(16, 16)[0], 2) << c.name;
+        EXPECT_NEAR(full, this->Pixel(16, 48)[2], 2) << c.name;
+        EXPECT_NEAR(c.dropsRight ? 0 : full, this->Pixel(48, 16)[1], 2) << c.name;
+    }
+    this->gfx->SetClipPlanes(std::vector<plane>());
     this->gfx->EndScene();
     this->gfx->PresentScene();
     this->gfx->EndFrame();
