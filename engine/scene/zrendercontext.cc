@@ -15,7 +15,8 @@ zRenderContext::zRenderContext() :
     secondFactor(1.0f),
     shadowIntensity(1.0f),
     shaderBucketOverride(-1),
-    instanceBuffer(0)
+    instanceBuffer(0),
+    occlusionRecheckFrame(0)
 {
 }
 

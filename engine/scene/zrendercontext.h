@@ -73,6 +73,10 @@ public:
     /// factor on a light's shadow intensity
     void SetShadowIntensity(float f) { this->shadowIntensity = f; }
     float GetShadowIntensity() const { return this->shadowIntensity; }
+    /// the graphics frame from which the occlusion pass asks about this
+    /// instance again; before it, the instance counts as seen
+    void SetOcclusionRecheckFrame(int frame) { this->occlusionRecheckFrame = frame; }
+    int GetOcclusionRecheckFrame() const { return this->occlusionRecheckFrame; }
 
 private:
     zRenderContext(const zRenderContext&) = delete;
@@ -92,4 +96,5 @@ private:
     zShaderParams shaderOverrides;
     int shaderBucketOverride;
     zInstanceBuffer* instanceBuffer;
+    int occlusionRecheckFrame;
 };

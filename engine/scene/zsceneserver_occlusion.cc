@@ -1,7 +1,10 @@
 //------------------------------------------------------------------------------
 //  zsceneserver_occlusion.cc
 //  The occlusion pass: one box query per attached object; objects whose
-//  box shows no pixel are marked Occluded for the rest of the frame.
+//  box shows no pixel are marked Occluded for the rest of the frame. An
+//  object whose box showed is taken as seen for some frames before it is
+//  asked about again; a hidden one is asked every frame, so it shows again
+//  in the frame it comes out.
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/zocclusionquery.h"
@@ -11,6 +14,20 @@
 
 namespace
 {
+// frames an object whose box showed goes unasked: at least the first,
+// spread up to the second by its place among the queries so that the
+// objects seen together are not all asked again in one frame
+const int RecheckFrames = 8;
+const int RecheckSpread = 8;
+
+// whether the object's box showed in a query that still holds this frame
+bool
+StillSeen(const zRenderContext* ctx, int frame)
+{
+    unsigned ahead = (unsigned)ctx->GetOcclusionRecheckFrame() - (unsigned)frame;
+    return 0 < ahead && ahead <= (unsigned)(RecheckFrames + RecheckSpread);
+}
+
 // queues the query of one root group, unless it is never culled
 void
 IssueQuery(zOcclusionQuery* query, const zSceneServer::Group& group, const vector3& viewerPos)
@@ -56,6 +73,7 @@ zSceneServer::RunOcclusionQueries()
     z_assert(this->occlusionQuery);
     zGfxServer2* gfx = zGfxServer2::Instance();
     vector3 viewerPos = gfx->GetTransform(zGfxServer2::InvView).pos_component();
+    const int frame = gfx->GetFrameId();
     gfx->SetHint(zGfxServer2::MvpOnly, true);
     this->occlusionQuery->Begin();
     for (int rootIndex : this->rootArray)
@@ -63,16 +81,28 @@ zSceneServer::RunOcclusionQueries()
         const Group& group = this->groupArray.at(rootIndex);
         if (group.renderContext->GetFlag(zRenderContext::DoOcclusionQuery))
         {
-            IssueQuery(this->occlusionQuery, group, viewerPos);
+            if (StillSeen(group.renderContext, frame))
+            {
+                group.renderContext->SetFlag(zRenderContext::Occluded, false);
+            }
+            else
+            {
+                IssueQuery(this->occlusionQuery, group, viewerPos);
+            }
         }
     }
     this->occlusionQuery->End();
     for (int i = 0; i < this->occlusionQuery->GetNumQueries(); i++)
     {
+        const Group* group = (const Group*)this->occlusionQuery->GetUserData(i);
         if (this->occlusionQuery->GetOcclusionStatus(i))
         {
-            const Group* group = (const Group*)this->occlusionQuery->GetUserData(i);
             group->renderContext->SetFlag(zRenderContext::Occluded, true);
+            group->renderContext->SetOcclusionRecheckFrame(frame);
+        }
+        else
+        {
+            group->renderContext->SetOcclusionRecheckFrame(frame + RecheckFrames + i % RecheckSpread);
         }
     }
     this->occlusionQuery->Clear();

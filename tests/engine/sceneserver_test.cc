@@ -67,7 +67,7 @@ public:
     void End() override { this->Log("End"); }
 };
 
-// reports every queried box hidden
+// reports every queried box hidden, or with showRight those right of x 0
 class HidingQuery : public zOcclusionQuery
 {
 public:
@@ -75,6 +75,7 @@ public:
     std::vector<matrix44> boxes;
     // the target each query was drawn into
     std::vector<std::string> targets;
+    bool showRight = false;
     void AddShapeQuery(zGfxServer2::ShapeType, const matrix44& m, const void* userData) override
     {
         this->queries.push_back(userData);
@@ -84,7 +85,11 @@ public:
     }
     int GetNumQueries() const override { return (int)this->queries.size(); }
     const void* GetUserData(int i) const override { return this->queries[i]; }
-    bool GetOcclusionStatus(int) override { return true; }
+    bool GetOcclusionStatus(int i) override
+    {
+        const matrix44& box = this->boxes[this->boxes.size() - this->queries.size() + i];
+        return !(this->showRight && box.m[3][0] > 0.0f);
+    }
     void Clear() override { this->queries.clear(); }
 };
 
@@ -644,6 +649,80 @@ TEST_F(SceneServerTest, OcclusionPassQueriesObjectBoxes)
     this->scene->Close();
 }
 
+TEST_F(SceneServerTest, OcclusionPassAsksAgainLaterAboutWhatItSawAndEveryFrameAboutWhatWasHidden)
+{
+    this->UseMinimalRenderPath(this->scene);
+    ASSERT_TRUE(this->scene->Open());
+    HidingQuery* query = LogGfx::lastQuery;
+    query->showRight = true;
+    this->SetViewer(vector3(0, 0, 0));
+    zTransformNode* obj = (zTransformNode*)this->ks->New("ztransformnode", "/obj");
+    const vector3 shown(5, 0, -10), hidden(-5, 0, -10);
+    zRenderContext seen, unseen;
+    for (zRenderContext* ctx : { &seen, &unseen })
+    {
+        ctx->SetRootNode(obj);
+        ctx->SetFlag(zRenderContext::DoOcclusionQuery, true);
+    }
+    unseen.SetGlobalBox(bbox3(hidden, vector3(1, 1, 1)));
+    // per frame: whether each was asked about, and whether it is culled
+    auto frame = [&](const vector3& seenAt, bool& seenAsked, bool& unseenAsked) {
+        seen.SetGlobalBox(bbox3(seenAt, vector3(1, 1, 1)));
+        this->gfx->BeginFrame();
+        this->scene->BeginGroups();
+        this->scene->Attach(&seen);
+        this->scene->Attach(&unseen);
+        size_t before = query->boxes.size();
+        this->scene->RunOcclusionQueries();
+        seenAsked = unseenAsked = false;
+        for (size_t i = before; i < query->boxes.size(); i++)
+            (query->boxes[i].m[3][0] == seenAt.x && seenAt.x > 0.0f ? seenAsked : unseenAsked) = true;
+        this->gfx->EndFrame();
+    };
+    std::vector<int> seenAskedIn;
+    for (int f = 0; f < 40; f++)
+    {
+        bool seenAsked, unseenAsked;
+        frame(shown, seenAsked, unseenAsked);
+        if (seenAsked)
+            seenAskedIn.push_back(f);
+        EXPECT_TRUE(unseenAsked) << f;
+        EXPECT_TRUE(unseen.GetFlag(zRenderContext::Occluded)) << f;
+        EXPECT_FALSE(seen.GetFlag(zRenderContext::Occluded)) << f;
+    }
+    // asked in the first frame, then again after 8 to 15 frames
+    ASSERT_GE(seenAskedIn.size(), 3u);
+    EXPECT_EQ(0, seenAskedIn[0]);
+    for (size_t i = 1; i < seenAskedIn.size(); i++)
+    {
+        EXPECT_GE(seenAskedIn[i] - seenAskedIn[i - 1], 8);
+        EXPECT_LE(seenAskedIn[i] - seenAskedIn[i - 1], 16);
+    }
+    // gone behind something: culled at the latest when next asked, then asked every frame
+    int culledAt = -1;
+    for (int f = 0; f < 20 && culledAt < 0; f++)
+    {
+        bool seenAsked, unseenAsked;
+        frame(hidden, seenAsked, unseenAsked);
+        if (seen.GetFlag(zRenderContext::Occluded))
+            culledAt = f;
+    }
+    ASSERT_GE(culledAt, 0);
+    for (int f = 0; f < 3; f++)
+    {
+        size_t before = query->boxes.size();
+        bool seenAsked, unseenAsked;
+        frame(hidden, seenAsked, unseenAsked);
+        EXPECT_EQ(before + 2, query->boxes.size()) << f;
+        EXPECT_TRUE(seen.GetFlag(zRenderContext::Occluded)) << f;
+    }
+    // in view again: drawn in the frame it comes out
+    bool seenAsked, unseenAsked;
+    frame(shown, seenAsked, unseenAsked);
+    EXPECT_TRUE(seenAsked);
+    EXPECT_FALSE(seen.GetFlag(zRenderContext::Occluded));
+    this->scene->Close();
+}
 
 TEST_F(SceneServerTest, OcclusionQueriesTestTheDepthOfTheSectionsTarget)
 {
