@@ -256,6 +256,38 @@ protected:
         EXPECT_TRUE(s->Load());
         return s;
     }
+    // the display open and the textured-quad effect loaded
+    zD3D9Shader* OpenQuadEffect()
+    {
+        this->Open();
+        this->Write("quad_vs_3_0_ps_3_0", TexturedQuad);
+        return this->Load("shaders:quad.fx");
+    }
+    // a vertex buffer of a quad over the whole target (x y z w u v, v = 0
+    // at the top) set as the stream, inside a begun frame and scene
+    unsigned BeginQuadFrame()
+    {
+        const float quad[] = {
+            -1, 1, 0, 1, 0, 0, -1, -1, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1,
+        };
+        Platform::GLDevice& dev = this->gfx->GetDevice();
+        unsigned vb = dev.CreateBuffer(sizeof(quad), quad, false);
+        EXPECT_TRUE(this->gfx->BeginFrame());
+        EXPECT_TRUE(this->gfx->BeginScene());
+        this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        dev.SetStream(0, vb, 24, 0);
+        dev.SetVertexElements(
+            { { 0, 0, Platform::GLDevice::Float4, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
+              { 0, 16, Platform::GLDevice::Float2, zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+        return vb;
+    }
+    void EndQuadFrame(unsigned vb)
+    {
+        this->gfx->EndScene();
+        this->gfx->PresentScene();
+        this->gfx->EndFrame();
+        this->gfx->GetDevice().DeleteBuffer(vb);
+    }
 };
 
 TEST_F(Effect, FileNameCarriesTheProfilesAndFallsBackToObsolete)
@@ -306,25 +338,12 @@ TEST_F(Effect, MissingFallbackAndBrokenFilesAreFatal)
 
 TEST_F(Effect, TexturedQuadThroughAnEffect)
 {
-    this->Open();
-    this->Write("quad_vs_3_0_ps_3_0", TexturedQuad);
-    zD3D9Shader* s = this->Load("shaders:quad.fx");
+    zD3D9Shader* s = this->OpenQuadEffect();
     Platform::GLDevice& dev = this->gfx->GetDevice();
     GLTexture* texture = GLTexture::Create(2, 2, Quadrants);
     ASSERT_NE(0u, texture->name);
 
-    // a quad over the whole target: x y z w u v, v = 0 at the top
-    const float quad[] = {
-        -1, 1, 0, 1, 0, 0, -1, -1, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1,
-    };
-    unsigned vb = dev.CreateBuffer(sizeof(quad), quad, false);
-    ASSERT_TRUE(this->gfx->BeginFrame());
-    ASSERT_TRUE(this->gfx->BeginScene());
-    this->gfx->Clear(zGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
-    dev.SetStream(0, vb, 24, 0);
-    dev.SetVertexElements({ { 0, 0, Platform::GLDevice::Float4, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
-                            { 0, 16, Platform::GLDevice::Float2,
-                              zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+    unsigned vb = this->BeginQuadFrame();
     EXPECT_TRUE(s->IsParameterUsed(zShaderState::ModelViewProjection));
     EXPECT_FALSE(s->IsParameterUsed(zShaderState::FogColor));
     s->SetMatrix(zShaderState::ModelViewProjection, matrix44());
@@ -357,10 +376,7 @@ TEST_F(Effect, TexturedQuadThroughAnEffect)
     s->SetTechnique("Broken");
     EXPECT_EQ(0, s->Begin(false));
     s->SetTechnique("Default");
-    this->gfx->EndScene();
-    this->gfx->PresentScene();
-    this->gfx->EndFrame();
-    dev.DeleteBuffer(vb);
+    this->EndQuadFrame(vb);
     s->Release();
     texture->Destroy();
 }
@@ -371,21 +387,10 @@ TEST_F(Effect, TexturedQuadThroughAnEffect)
 // programs.
 TEST_F(Effect, ClipPlanesFenceAPassOnlyWhileTheyAreSet)
 {
-    this->Open();
-    this->Write("quad_vs_3_0_ps_3_0", TexturedQuad);
-    zD3D9Shader* s = this->Load("shaders:quad.fx");
+    zD3D9Shader* s = this->OpenQuadEffect();
     Platform::GLDevice& dev = this->gfx->GetDevice();
     GLTexture* texture = GLTexture::Create(2, 2, Quadrants);
-    const float quad[] = {
-        -1, 1, 0, 1, 0, 0, -1, -1, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1,
-    };
-    unsigned vb = dev.CreateBuffer(sizeof(quad), quad, false);
-    ASSERT_TRUE(this->gfx->BeginFrame());
-    ASSERT_TRUE(this->gfx->BeginScene());
-    dev.SetStream(0, vb, 24, 0);
-    dev.SetVertexElements({ { 0, 0, Platform::GLDevice::Float4, zD3D9Shader::AttributeLocation(zVertexComponents::Coord) },
-                            { 0, 16, Platform::GLDevice::Float2,
-                              zD3D9Shader::AttributeLocation(zVertexComponents::Uv0) } });
+    unsigned vb = this->BeginQuadFrame();
     s->SetMatrix(zShaderState::ModelViewProjection, matrix44());
     s->SetTexture(zShaderState::DiffMap0, texture);
     auto fenced = [] {
@@ -428,10 +433,7 @@ TEST_F(Effect, ClipPlanesFenceAPassOnlyWhileTheyAreSet)
         EXPECT_NEAR(c.dropsRight ? 0 : full, this->Pixel(48, 16)[1], 2) << c.name;
     }
     this->gfx->SetClipPlanes(std::vector<plane>());
-    this->gfx->EndScene();
-    this->gfx->PresentScene();
-    this->gfx->EndFrame();
-    dev.DeleteBuffer(vb);
+    this->EndQuadFrame(vb);
     s->Release();
     texture->Destroy();
 }
