@@ -284,6 +284,8 @@ zD3D9Shader::CompileTechnique(int t)
     {
         return false;
     }
+    // the declarations are built only when a pass is compiled, not on every Begin
+    std::string decl;
     bool ok = true;
     for (size_t i = 0; i < tech.passes.size(); i++)
     {
@@ -291,7 +293,11 @@ zD3D9Shader::CompileTechnique(int t)
         if (!prog.tried)
         {
             prog.tried = true;
-            this->LinkPass(t, (int)i, false, prog.open);
+            if (decl.empty())
+            {
+                decl = this->effect->BuildDeclarations();
+            }
+            this->LinkPass(t, (int)i, decl, false, prog.open);
         }
         ok = ok && (0 != prog.open.program);
     }
@@ -300,12 +306,11 @@ zD3D9Shader::CompileTechnique(int t)
 
 //------------------------------------------------------------------------------
 bool
-zD3D9Shader::LinkPass(int t, int i, bool fenced, Linked& linked)
+zD3D9Shader::LinkPass(int t, int i, const std::string& decl, bool fenced, Linked& linked)
 {
     Platform::GLDevice* dev = Device();
     const zEffectFile::Technique& tech = this->effect->GetTechniques()[t];
     const zEffectFile::Pass& pass = tech.passes[i];
-    const std::string decl = this->effect->BuildDeclarations();
     const std::string& common = this->effect->GetCode();
     const std::vector<zEffectFile::Param>& params = this->effect->GetParams();
     std::string vs = decl + VertexPrelude + common + "#line " + std::to_string(pass.vertexLine) + "\n" + pass.vertex;
@@ -352,7 +357,7 @@ zD3D9Shader::CurrentLinked()
         if (!prog.fencedTried)
         {
             prog.fencedTried = true;
-            this->LinkPass(this->curTechnique, this->curPass, true, prog.fenced);
+            this->LinkPass(this->curTechnique, this->curPass, this->effect->BuildDeclarations(), true, prog.fenced);
         }
         return prog.fenced;
     }
@@ -721,15 +726,10 @@ zD3D9Shader::Begin(bool saveState)
 
 //------------------------------------------------------------------------------
 void
-zD3D9Shader::ApplyValues(bool allStates)
+zD3D9Shader::ApplyValues(Linked& prog, bool allStates)
 {
     Platform::GLDevice* dev = Device();
-    if (!dev || this->curPass < 0)
-    {
-        return;
-    }
-    Linked& prog = this->CurrentLinked();
-    if (!prog.program)
+    if (!dev || this->curPass < 0 || !prog.program)
     {
         return;
     }
@@ -801,8 +801,7 @@ zD3D9Shader::BeginPass(int pass)
         return;
     }
     this->curPass = pass;
-    this->UseCurrent();
-    this->ApplyValues(true);
+    this->ApplyValues(this->UseCurrent(), true);
 }
 
 //------------------------------------------------------------------------------
@@ -822,8 +821,7 @@ zD3D9Shader::CommitChanges()
     }
     // another program may have been used inside the pass, or the clip
     // planes set since
-    this->UseCurrent();
-    this->ApplyValues(false);
+    this->ApplyValues(this->UseCurrent(), false);
 }
 
 //------------------------------------------------------------------------------

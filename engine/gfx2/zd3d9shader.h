@@ -108,8 +108,9 @@ private:
     void UpdateParameterHandles();
     /// compiles the technique's passes unless done; false when one fails
     bool CompileTechnique(int technique);
-    /// links one pass with or without the fence; false with a message when it fails
-    bool LinkPass(int technique, int pass, bool fenced, Linked& linked);
+    /// links one pass, after the effect's declarations, with or without the
+    /// fence; false with a message when it fails
+    bool LinkPass(int technique, int pass, const std::string& decl, bool fenced, Linked& linked);
     /// the current pass's program for the device's clip planes
     Linked& CurrentLinked();
     /// uses the current pass's program; its values go out again when
@@ -118,8 +119,8 @@ private:
     /// the effect value bound to p, or null
     zEffectValue* Value(zShaderState::Param p);
     void SendArg(zShaderState::Param p, const zShaderArg& arg);
-    /// changed uniforms, every texture and the parameter-driven states
-    void ApplyValues(bool allStates);
+    /// changed uniforms of the program in use, every texture and the parameter-driven states
+    void ApplyValues(Linked& prog, bool allStates);
     void ReleasePrograms();
 
     std::unique_ptr<zEffectFile> effect;
