@@ -25,17 +25,6 @@ Fail(std::string* error, const char* what)
 bool
 ProbeVideoDevice(std::string* error)
 {
-    // Without a display SDL falls back to its offscreen driver, which makes
-    // a context but no window the program could show: the window refuses
-    // to open there, so the probe does too.
-    if (!DisplayAvailable())
-    {
-        if (error)
-        {
-            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
-        }
-        return false;
-    }
     // A running video subsystem (the program's windows keep it up) answers
     // for its driver; a different driver asked for is not available.
     const char* wanted = getenv("SDL_VIDEODRIVER");
@@ -48,10 +37,12 @@ ProbeVideoDevice(std::string* error)
         }
         return false;
     }
-    // SDL counts subsystem users, so this leaves a running video subsystem alone
-    if (0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    // Refuses a display that cannot be reached. The subsystem stays up for
+    // the window that follows, on the same connection: a display server
+    // left without clients in between would reset itself.
+    if (!StartVideo(error))
     {
-        return Fail(error, "SDL_InitSubSystem(video)");
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -78,7 +69,6 @@ ProbeVideoDevice(std::string* error)
         SDL_DestroyWindow(w);
     }
     SDL_GL_ResetAttributes();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }
 

@@ -8,8 +8,9 @@
 
 namespace Platform
 {
-/// opens a hidden window with an OpenGL 3.3 core context; false with the
-/// reason in *error when there is no display or no such context
+/// opens a hidden window with an OpenGL 3.3 core context (the video
+/// subsystem stays up for the program's window); false with the reason in
+/// *error when there is no display, it cannot be reached or has no such context
 bool ProbeVideoDevice(std::string* error);
 /// opens the default audio output device; false with the reason in *error
 bool ProbeAudioDevice(std::string* error);

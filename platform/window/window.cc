@@ -80,7 +80,66 @@ EnvSet(const char* name)
     const char* v = getenv(name);
     return v && v[0];
 }
+
+/// whether SDL_VIDEODRIVER (one name or a comma list) names the driver
+bool
+DriverAskedFor(const char* driver)
+{
+    const char* wanted = getenv("SDL_VIDEODRIVER");
+    if (!wanted || !driver)
+    {
+        return false;
+    }
+    const std::string list = std::string(",") + wanted + ",";
+    std::string name = std::string(",") + driver + ",";
+    for (size_t at = 0; at + name.size() <= list.size(); at++)
+    {
+        if (0 == SDL_strncasecmp(list.c_str() + at, name.c_str(), name.size()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
+
+//------------------------------------------------------------------------------
+bool
+StartVideo(std::string* error)
+{
+    if (!DisplayAvailable())
+    {
+        if (error)
+        {
+            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        }
+        return false;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return true;
+    }
+    if (0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    {
+        return Fail(error, "SDL_InitSubSystem(video)");
+    }
+    // When the display cannot be reached SDL goes on with a driver that
+    // shows nothing: the program would run with no window to be seen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (0 == SDL_strcasecmp(driver, "offscreen") || 0 == SDL_strcasecmp(driver, "dummy")) &&
+        !DriverAskedFor(driver))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+        {
+            const char* name = EnvSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
+            *error = std::string("cannot open the display '") + (getenv(name) ? getenv(name) : "") + "' (" +
+                     name + ")";
+        }
+        return false;
+    }
+    return true;
+}
 
 //------------------------------------------------------------------------------
 void
@@ -215,11 +274,7 @@ InjectFileDrop(const std::vector<std::string>& files)
 bool
 GetDesktopSize(int* width, int* height)
 {
-    if (!DisplayAvailable())
-    {
-        return false;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && 0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    if (!StartVideo(0))
     {
         return false;
     }
@@ -414,19 +469,11 @@ Window::Open(const WindowSettings& settings, std::string* error)
         }
         return false;
     }
-    if (!DisplayAvailable())
-    {
-        if (error)
-        {
-            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
-        }
-        return false;
-    }
     // The video subsystem stays up once started: quitting it would unload
     // the GL driver, and the next window would load it again.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && 0 != SDL_InitSubSystem(SDL_INIT_VIDEO))
+    if (!StartVideo(error))
     {
-        return Fail(error, "SDL_InitSubSystem(video)");
+        return false;
     }
     // text input events carry typed characters
     SDL_StartTextInput();

@@ -102,6 +102,11 @@ std::vector<std::pair<int, int>> ListDisplayModes();
 /// true when a display seems reachable (X11 or Wayland named in the
 /// environment, or an SDL video driver forced by SDL_VIDEODRIVER)
 bool DisplayAvailable();
+/// starts SDL's video subsystem on the display the environment names, or
+/// finds it running; false with the reason when the display cannot be
+/// reached (SDL's drivers without a screen count only when SDL_VIDEODRIVER
+/// asks for them)
+bool StartVideo(std::string* error);
 
 //------------------------------------------------------------------------------
 /// how a window is opened

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include "platform/system/deviceprobe.h"
 #include "platform/window/window.h"
 #include <SDL.h>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -69,25 +71,66 @@ TEST(PlatformEvents, ListenersGetEventsInRegistrationOrderAndMayChangeTheList)
     EXPECT_TRUE(log.empty());
 }
 
-TEST(PlatformWindow, OpenWithoutDisplayFailsWithReason)
+// No display named, or one that cannot be reached: the window and the
+// start-up probe refuse with the reason, instead of SDL going on with a
+// driver that shows nothing.
+TEST(PlatformWindow, OpenWithoutAReachableDisplayFailsWithReason)
 {
-    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    std::string wayland = getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "";
-    std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    Platform::Window w;
-    std::string error;
-    EXPECT_FALSE(w.Open(Platform::WindowSettings(), &error));
-    EXPECT_NE(std::string::npos, error.find("no display"));
-    EXPECT_FALSE(w.IsOpen());
-    if (!display.empty())
-        setenv("DISPLAY", display.c_str(), 1);
-    if (!wayland.empty())
-        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
-    if (!driver.empty())
-        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    const char* const names[] = { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER" };
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* n : names)
+    {
+        saved.push_back({ getenv(n) ? getenv(n) : "", getenv(n) != nullptr });
+        unsetenv(n);
+    }
+    // a display number no server of this machine has
+    std::string unreachable;
+    for (int n = 5871; unreachable.empty(); n++)
+    {
+        const std::string num = std::to_string(n);
+        if (0 != access(("/tmp/.X" + num + "-lock").c_str(), F_OK) &&
+            0 != access(("/tmp/.X11-unix/X" + num).c_str(), F_OK))
+        {
+            unreachable = ":" + num;
+        }
+    }
+    const struct
+    {
+        const char* display;
+        std::string reason;
+    } cases[] = {
+        { nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)" },
+        { unreachable.c_str(), "cannot open the display '" + unreachable + "' (DISPLAY)" },
+    };
+    for (const auto& c : cases)
+    {
+        // the video subsystem down, as at a program's start
+        for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_VIDEO); i++)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (c.display)
+        {
+            setenv("DISPLAY", c.display, 1);
+        }
+        Platform::Window w;
+        std::string error;
+        EXPECT_FALSE(w.Open(Platform::WindowSettings(), &error)) << c.reason;
+        EXPECT_EQ(c.reason, error);
+        EXPECT_FALSE(w.IsOpen());
+        error.clear();
+        EXPECT_FALSE(Platform::ProbeVideoDevice(&error)) << c.reason;
+        EXPECT_EQ(c.reason, error);
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO)) << c.reason;
+        unsetenv("DISPLAY");
+    }
+    for (size_t i = 0; i < saved.size(); i++)
+    {
+        if (saved[i].second)
+        {
+            setenv(names[i], saved[i].first.c_str(), 1);
+        }
+    }
 }
 
 // Opens a hidden GL window, clears it and reads the pixel back; the pump

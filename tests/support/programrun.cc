@@ -196,6 +196,14 @@ ProgramRun::WaitForWindow(const std::string& titlePattern, double seconds, const
             return this->Ended() || (!window.empty() && (file.empty() || fs::exists(file)));
         },
         seconds);
+    if (window.empty() && !this->Ended())
+    {
+        // what the display holds, to tell a missing window from a search that fails
+        const std::string seen = RunCommand("timeout 20 xdotool search --name '" + titlePattern + "' 2>&1; " +
+                                            "echo \"xdotool: $?\"; timeout 20 xwininfo -root -tree 2>&1 | head -n 40");
+        fprintf(stderr, "no window matched '%s' in %.0f s; the display has:\n%s\n", titlePattern.c_str(), seconds,
+                seen.c_str());
+    }
     return (!file.empty() && !fs::exists(file)) ? std::string() : window;
 }
 
