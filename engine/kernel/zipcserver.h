@@ -11,6 +11,7 @@
     Only peers on this machine running as the engine's own user are
     accepted (the owner of a connection's other end is read from the
     kernel's connection table), and at most a few at once.
+
     Received texts wait in one queue but are taken in turns: the oldest
     text of the client after the one served last, so that a client's text
     waits for at most one text of each other client however many they
