@@ -139,9 +139,10 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if (this->server->numQueued.load() >= zIpcServer::MaxQueuedMessages)
+    if (this->numQueued >= zIpcServer::MaxQueuedMessages)
     {
-        // the owner is behind: leave the bytes in the socket for now
+        // the owner is behind with this client: leave the bytes in its
+        // socket for now
         return true;
     }
     int res = this->handler.Receive();
@@ -187,7 +188,7 @@ zIpcMiniServer::Poll()
         }
         zMsgNode* node = new zMsgNode(p->GetPayload(), p->GetPayloadSize());
         node->SetUserData(this->clientId);
-        this->server->numQueued++;
+        this->numQueued++;
         this->server->msgList->PutMsg(node);
     }
     if (dropped)
@@ -239,7 +240,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     selfAddr(addr),
     listenerThread(0),
     nextClientId(0),
-    numQueued(0),
+    lastServedClient(-1),
     clientList(0),
     msgList(0),
     droppedClients(0, 8),
@@ -510,18 +511,53 @@ zIpcServer::Poll()
 }
 
 //------------------------------------------------------------------------------
+/**
+    Client ids grow with every connection, so taking turns is taking the
+    lowest id above the one served last, or else the lowest of all. The
+    list is in arrival order: the first message of a client is its oldest.
+*/
 bool
 zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
 {
-    zMsgNode* node = this->msgList->GetMsg();
+    this->msgList->Lock();
+    zMsgNode* next = 0;
+    zMsgNode* lowest = 0;
+    for (zMsgNode* n = (zMsgNode*)this->msgList->GetHead(); n; n = (zMsgNode*)n->GetSucc())
+    {
+        const int id = n->GetUserData();
+        if (!lowest || (id < lowest->GetUserData()))
+        {
+            lowest = n;
+        }
+        if ((id > this->lastServedClient) && (!next || (id < next->GetUserData())))
+        {
+            next = n;
+        }
+    }
+    zMsgNode* node = next ? next : lowest;
+    if (node)
+    {
+        node->Remove();
+    }
+    this->msgList->Unlock();
     if (0 == node)
     {
         return false;
     }
-    this->numQueued--;
     outPacket.SetData(node->GetMsgPtr(), node->GetMsgSize());
     outClientId = node->GetUserData();
+    this->lastServedClient = outClientId;
     delete node;
+    this->clientList->Lock();
+    for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
+    {
+        if (c->GetClientId() == outClientId)
+        {
+            c->numQueued--;
+            break;
+        }
+    }
+    this->clientList->Unlock();
     return true;
 }
 

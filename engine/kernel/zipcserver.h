@@ -11,6 +11,13 @@
     Only peers on this machine running as the engine's own user are
     accepted (the owner of a connection's other end is read from the
     kernel's connection table), and at most a few at once.
+
+    Received texts wait in one queue but are taken in turns: the oldest
+    text of the client after the one served last, so that a client's text
+    waits for at most one text of each other client however many they
+    queued. Each client may have a bounded number of texts waiting; beyond,
+    its socket is not read until its texts are taken.
+
     Clients must send the text packet "~handshake" before anything else,
     within a few seconds.
     Packets of a client that has not done so are dropped, and the client
@@ -68,6 +75,7 @@ public:
     bool IsEvicted() const { return this->evicted.load(); }
 
 private:
+    friend class zIpcServer;
     zIpcServer* server;
     int clientId;
     Platform::SocketHandle sock;
@@ -76,6 +84,7 @@ private:
     double lastActivity;
     double lastText = 0.0;
     double connectTime = 0.0;
+    int numQueued = 0;  // its messages in the server's list (main thread)
     std::atomic<bool> evicted{ false };
     zIpcPacketHandler handler;
     std::atomic<int> state;
@@ -96,8 +105,9 @@ public:
     enum { DefaultMaxClients = 16 };
     /// seconds without a text after which a client's seat may be given away
     static const double DefaultIdleSeatTime;
-    /// received messages waiting at most; beyond, clients are not read from
-    enum { MaxQueuedMessages = 1024 };
+    /// received messages waiting at most per client; beyond, the client is
+    /// not read from (the bytes wait in its socket)
+    enum { MaxQueuedMessages = 64 };
 
     zIpcServer(const zIpcAddress& addr);
     ~zIpcServer();
@@ -106,6 +116,7 @@ public:
     bool IsValid() const { return this->isValid; }
     /// true when at least one message waits
     bool Poll();
+    /// the oldest message of the next client in turn; false when none waits
     bool TakeMessage(zIpcPacket& outPacket, int& outClientId);
     bool Send(int clientId, const zIpcPacket& packet);
     bool SendToAll(const zIpcPacket& packet);
@@ -142,7 +153,7 @@ private:
     zIpcAddress selfAddr;
     zThread* listenerThread;
     std::atomic<int> nextClientId;
-    std::atomic<int> numQueued;
+    int lastServedClient;  // the client whose message was taken last
     zThreadSafeList* clientList;
     zThreadSafeList* msgList;
     Util::Array<int> droppedClients;

@@ -20,7 +20,9 @@
     process, and the host goes on.
 
     The texts of one frame share one time limit; texts left when it ran
-    out wait for the next frame. A text still running at the limit is
+    out wait for the next frame. Clients take turns (the IPC server hands
+    out one text of each client with texts waiting in turn), so a client's
+    text waits for at most one text of each other client. A text still running at the limit is
     stopped; when Tcl cannot stop it, its process is killed. A client's
     interpreter, and what it holds, goes when the client leaves; texts it
     left queued are dropped. A peer whose values take more heap than its

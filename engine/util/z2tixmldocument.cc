@@ -11,99 +11,6 @@
 namespace
 {
 
-bool
-StartsWith(const char* p, const char* end, const char* s)
-{
-    size_t n = strlen(s);
-    return (size_t)(end - p) >= n && 0 == memcmp(p, s, n);
-}
-
-const char*
-SkipPast(const char* p, const char* end, const char* s)
-{
-    size_t n = strlen(s);
-    for (; (size_t)(end - p) >= n; ++p)
-    {
-        if (0 == memcmp(p, s, n))
-        {
-            return p + n;
-        }
-    }
-    return end;
-}
-
-//------------------------------------------------------------------------------
-/**
-    A quick scan of the markup that tells whether elements nest deeper than
-    maxDepth. It follows TinyXML's view of the text closely enough: comments,
-    CDATA sections, declarations and quoted attribute values are skipped.
-*/
-bool
-NestingWithin(const char* p, const char* end, int maxDepth)
-{
-    int depth = 0;
-    while (p < end)
-    {
-        const char* lt = (const char*)memchr(p, '<', end - p);
-        if (0 == lt)
-        {
-            break;
-        }
-        p = lt + 1;
-        if (StartsWith(p, end, "!--"))
-        {
-            p = SkipPast(p, end, "-->");
-        }
-        else if (StartsWith(p, end, "![CDATA["))
-        {
-            p = SkipPast(p, end, "]]>");
-        }
-        else if (p < end && ('?' == *p || '!' == *p))
-        {
-            p = SkipPast(p, end, ">");
-        }
-        else if (p < end && '/' == *p)
-        {
-            depth--;
-            p = SkipPast(p, end, ">");
-        }
-        else
-        {
-            char quote = 0;
-            const char* q = p;
-            for (; q < end; ++q)
-            {
-                char c = *q;
-                if (quote)
-                {
-                    if (c == quote)
-                    {
-                        quote = 0;
-                    }
-                }
-                else if ('"' == c || '\'' == c)
-                {
-                    quote = c;
-                }
-                else if ('>' == c)
-                {
-                    break;
-                }
-            }
-            if (q >= end)
-            {
-                break;
-            }
-            if (q[-1] != '/' && ++depth > maxDepth)
-            {
-                return false;
-            }
-            p = q + 1;
-        }
-    }
-    return true;
-}
-
 void
 Indent(int depth, std::string& out)
 {
@@ -138,7 +45,8 @@ AppendCloseTag(const TiXmlElement* elm, std::string& out)
 
 //------------------------------------------------------------------------------
 Z2TiXmlDocument::Z2TiXmlDocument() :
-    bom(false)
+    bom(false),
+    tooDeep(false)
 {
 }
 
@@ -186,18 +94,28 @@ Z2TiXmlDocument::ParseText(const char* text, size_t len)
 {
     this->Clear();
     this->ClearError();
+    this->tooDeep = false;
     this->bom = (len >= 3 && 0 == memcmp(text, "\xEF\xBB\xBF", 3));
-    if (!NestingWithin(text, text + len, MaxDepth))
-    {
-        this->SetError(TIXML_ERROR_PARSING_ELEMENT, 0, 0, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
     if (strlen(text) != len)
     {
         this->SetError(TIXML_ERROR_EMBEDDED_NULL, 0, 0, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    return IO::ParseXmlText(*this, text, len);
+    const char* why = 0;
+    bool ok = IO::ParseXmlText(*this, text, len, &why);
+    this->tooDeep = (IO::XmlTooDeepText == why);
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+const char*
+Z2TiXmlDocument::ErrorText() const
+{
+    if (!this->Error())
+    {
+        return "";
+    }
+    return this->tooDeep ? IO::XmlTooDeepText : this->ErrorDesc();
 }
 
 //------------------------------------------------------------------------------
@@ -214,6 +132,7 @@ Z2TiXmlDocument::LoadFile(const zString& filename)
 {
     this->Clear();
     this->ClearError();
+    this->tooDeep = false;
     this->SetValue(filename.Get());
 
     std::string contents;

@@ -9,6 +9,7 @@
 */
 #include <tinyxml.h>
 #include <string>
+#include "foundation/io/xmltext.h"
 
 class zString;
 
@@ -16,7 +17,7 @@ class Z2TiXmlDocument : public TiXmlDocument
 {
 public:
     /// deepest element nesting that is parsed; TinyXML parses recursively
-    static const int MaxDepth = 256;
+    static const int MaxDepth = IO::MaxXmlDepth;
 
     Z2TiXmlDocument();
 
@@ -26,8 +27,12 @@ public:
     bool LoadFile(const zString& filename);
     /// print the document into a file; false when the file cannot be written
     bool SaveFile(const zString& filename) const;
-    /// parse a text held in memory; false on a parse error
+    /// parse a text held in memory; false on a parse error, on a zero byte
+    /// in the text and on elements nested deeper than MaxDepth
     bool ParseText(const char* text, size_t len);
+    /// why the last load or parse failed (TinyXML's text, or that the
+    /// elements nest too deep); empty without an error
+    const char* ErrorText() const;
     /// the text parsed last began with a UTF-8 byte-order mark
     bool HasByteOrderMark() const { return this->bom; }
 
@@ -43,4 +48,5 @@ private:
     static void PrintIndented(const TiXmlNode* node, int depth, std::string& out);
 
     bool bom;
+    bool tooDeep;
 };

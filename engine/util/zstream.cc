@@ -287,7 +287,7 @@ zStream::OpenString(const zString& text)
     if (!this->doc->ParseText(text.Get(), text.Length()) || (0 == this->doc->RootElement()))
     {
         int row = this->doc->ErrorRow();
-        std::string desc = this->doc->Error() ? this->doc->ErrorDesc() : "no root element";
+        std::string desc = this->doc->Error() ? this->doc->ErrorText() : "no root element";
         this->doc->Clear();
         this->doc->ClearError();
         if (!this->fatalErrors && !this->error.IsValid())

@@ -87,11 +87,7 @@ XmlReader::Open()
                     buf[out++] = buf[in];
                 }
             }
-            if (!ParseXmlText(*this->xmlDocument, buf, out))
-            {
-                error = this->xmlDocument->ErrorDesc();
-            }
-            else if (0 == this->xmlDocument->RootElement())
+            if (ParseXmlText(*this->xmlDocument, buf, out, &error) && (0 == this->xmlDocument->RootElement()))
             {
                 error = "no root element";
             }

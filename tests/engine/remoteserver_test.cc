@@ -424,6 +424,34 @@ TEST_F(RemoteServer, OneTimeLimitPerFrame)
     EXPECT_EQ("3", answers[5]);
 }
 
+// Clients take turns: twenty endless texts queued by one client hold
+// another client's text for one of them, not twenty. Each endless text
+// leaves an object behind when it starts; the other text counts them.
+TEST_F(RemoteServer, ClientsTakeTurns)
+{
+    Client greedy, other;
+    Connect(greedy);
+    Connect(other);
+    testing::internal::CaptureStdout();
+    // both have their interpreters before the race
+    const std::string ready[2] = { Ask(greedy, "expr 1"), Ask(other, "expr 1") };
+    this->remote->SetTimeLimit(200);
+    for (int i = 0; i < 20; i++)
+    {
+        greedy.SendText("new zroot /greedy" + std::to_string(i) + "; while 1 {}");
+    }
+    // the greedy texts are queued first
+    const bool queued = PollUntil([] {}, [&] { return this->remote->GetIpcServer()->Poll(); });
+    other.SendText("set n 0; for {set i 0} {$i < 20} {incr i} {if {[exists /greedy$i]} {incr n}}; set n");
+    const std::string started = Answer(other);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", ready[0]);
+    EXPECT_EQ("1", ready[1]);
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE("0" == started || "1" == started) << started;
+    EXPECT_NE(std::string::npos, greedy.ReadText().find("limit exceeded"));
+}
+
 TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
 {
     Client c;

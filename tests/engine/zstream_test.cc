@@ -10,7 +10,9 @@
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
 #include "engine/mathlib/matrix44.h"
+#include "foundation/io/xmltext.h"
 #include "foundation/util/array.h"
+#include "platform/threading/thread.h"
 #include "tests/engine/xmltestfiles.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +169,65 @@ TEST(zStream, OpenStringFailures)
     w.EndNode();
     w.EndNode();
     EXPECT_STREQ("<Session name=\"x\"><Map/></Session>", w.GetDocumentAsText().Get());
+}
+
+// End tags outside every element close nothing: a text that opens with them
+// and then nests deep is refused, from memory and from a file, with the
+// reason; the deepest text taken is read, printed and freed on the
+// smallest stack a thread gets.
+TEST(zStream, DeepTextsAreRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 1800; i++)
+    {
+        deep += "</x>";
+    }
+    for (int i = 0; i < 2000; i++)
+    {
+        deep += "<a>";
+    }
+    zStream s;
+    s.SetFatalErrors(false);
+    EXPECT_FALSE(s.OpenString(deep.c_str()));
+    EXPECT_NE(std::string::npos, std::string(s.GetError().Get()).find(IO::XmlTooDeepText)) << s.GetError().Get();
+    s.Close();
+
+    TempDir dir;
+    WriteFile(dir.File("deep.xml"), deep);
+    zStream f(dir.File("deep.xml").c_str());
+    f.SetFatalErrors(false);
+    EXPECT_FALSE(f.Open(zStream::Read));
+    EXPECT_FALSE(f.IsOpen());
+
+    struct Deepest
+    {
+        std::string text;
+        size_t printed = 0;
+        static void Run(void* arg)
+        {
+            Deepest* d = (Deepest*)arg;
+            zStream t;
+            t.SetFatalErrors(false);
+            if (t.OpenString(d->text.c_str()))
+            {
+                d->printed = strlen(t.GetDocumentAsText().Get());
+            }
+            t.Close();
+        }
+    } d;
+    for (int i = 0; i < IO::MaxXmlDepth; i++)
+    {
+        d.text += "<a n=\"1\">";
+    }
+    d.text += "x";
+    for (int i = 0; i < IO::MaxXmlDepth; i++)
+    {
+        d.text += "</a>";
+    }
+    Platform::ThreadHandle* h = Platform::CreateThread(Deepest::Run, &d, Platform::MinThreadStackSize(), 1);
+    ASSERT_NE(nullptr, h);
+    Platform::JoinThread(h);
+    EXPECT_EQ(d.text.size(), d.printed);
 }
 
 // Children printed on one line; inserted texts escaped so that the text

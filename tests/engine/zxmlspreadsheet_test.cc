@@ -197,6 +197,13 @@ TEST(zXmlSpreadSheet, CheckedModeRefusesBadFiles)
         tall += "<Row><Cell><Data>a</Data></Cell><Cell ss:Index=\"2000\"><Data>b</Data></Cell></Row>";
     }
     tall += "</Table></Worksheet>";
+    // end tags outside every element close nothing
+    std::string strays, deep;
+    for (int i = 0; i < 300; i++)
+    {
+        strays += "</Row>";
+        deep += "<Row>";
+    }
     struct Case
     {
         const char* name;
@@ -210,6 +217,7 @@ TEST(zXmlSpreadSheet, CheckedModeRefusesBadFiles)
         {"notable.xml", Workbook("<Worksheet ss:Name=\"S\"/>"), "worksheet 'S'"},
         {"wide.xml", Workbook(wide), "too large"},
         {"tall.xml", Workbook(tall), "too large"},
+        {"deep.xml", strays + Workbook(deep), "failed to open file"},
     };
     for (const Case& c : cases)
     {

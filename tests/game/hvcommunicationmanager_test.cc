@@ -227,6 +227,30 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
     EXPECT_TRUE(this->manager->dropPending);
 }
 
+// End tags outside every element close nothing: a match file that opens
+// with them and then nests deep is refused unparsed, and nothing changes.
+TEST_F(HvCommunicationTest, DeepMatchFilesAreRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 1800; i++)
+    {
+        deep += "</x>";
+    }
+    deep += "<Session>";
+    for (int i = 0; i < 2000; i++)
+    {
+        deep += "<a>";
+    }
+    const std::string before = this->UserTree();
+    const zString path = this->Drop("deep.hvs", deep);
+    EXPECT_EQ("not a match (no readable XML with the root 'Session')",
+              std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
+    this->manager->DroppedFile(path);
+    EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
+    EXPECT_FALSE(this->manager->dropPending);
+    EXPECT_EQ(before, this->UserTree());
+}
+
 // A named pipe is refused at once (never waited on), and a well-formed
 // match text of 16 MB is refused before it is parsed: a few seconds and a
 // bounded amount of memory at most, where a parse took a minute and 1.5 GB.

@@ -298,6 +298,38 @@ TEST_F(HvMapManagerTest, HostileMapTextsAreRefusedAndTheMatchDoesNotStart)
     EXPECT_EQ(std::vector<std::string>{ "player 1" }, match.log);
 }
 
+// End tags outside every element close nothing: a map that opens with them
+// and then nests deep is refused unparsed, as the text of a received match
+// and as a file.
+TEST_F(HvMapManagerTest, DeepMapTextsAreRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 1800; i++)
+    {
+        deep += "</x>";
+    }
+    deep += "<MapProtocol version=\"01\">";
+    for (int i = 0; i < 2000; i++)
+    {
+        deep += "<Map>";
+    }
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->SetMapContent(deep.c_str());
+    this->map->OnLoad();
+    EXPECT_FALSE(this->map->IsMapLoaded());
+    EXPECT_NE(std::string::npos, std::string(this->map->GetLoadError().Get()).find("elements nest deeper than 256"))
+        << this->map->GetLoadError().Get();
+
+    std::ofstream(this->Path("proj/export/maps/deep.xml")) << deep;
+    this->map->ClearMap();
+    this->map->SetMapSource(HvMapManager::FromFile);
+    this->map->MapInfo().path = "proj:export/maps/deep.xml";
+    this->map->OnLoad();
+    EXPECT_FALSE(this->map->IsMapLoaded());
+    EXPECT_STREQ("Could not open map xml file 'proj:export/maps/deep.xml'.\n", this->map->GetLoadError().Get());
+    EXPECT_NE(std::string::npos, this->Take().find("W:Could not open map xml file"));
+}
+
 TEST_F(HvMapManagerTest, AMissingMapFileIsAMessage)
 {
     this->map->MapInfo().path = "proj:export/maps/nothere.xml";

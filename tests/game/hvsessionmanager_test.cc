@@ -774,6 +774,40 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
     EXPECT_EQ(Str(mapName), Str(match.GetMapName()));
 }
 
+// End tags outside every element close nothing: an answer that opens with
+// them and then nests deep (inside the answer's length and element limits)
+// is refused unparsed on the answer reader's thread; the match stays as it
+// was and a proper answer after it is taken.
+TEST_F(HostileProgramTest, DeepAnswersAreRefusedAndTheMatchGoesOn)
+{
+    ASSERT_TRUE(this->HandOverToPeer());
+    const HvGameMove ownMove = this->manager->GetSession().GetLastMove(1);
+    const int strays[] = { 1800, 19800 };
+    const int depths[] = { 2000, 19990 };
+    for (int k = 0; k < 2; k++)
+    {
+        std::string answer = "2@SESSION@";
+        for (int i = 0; i < strays[k]; i++)
+        {
+            answer += "</x>";
+        }
+        for (int i = 0; i < depths[k]; i++)
+        {
+            answer += "<a>";
+        }
+        this->log->text.clear();
+        ASSERT_TRUE(this->peer.Send(Z(answer)));
+        EXPECT_TRUE(this->FramesUntilLogged("did not read")) << this->log->text;
+        EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState());
+        EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber());
+        EXPECT_EQ(ownMove, this->manager->GetSession().GetLastMove(1));
+    }
+    ASSERT_TRUE(this->peer.Send(Z(this->Answer([](HvSession&) {}))));
+    EXPECT_TRUE(this->FramesUntilLogged("Session received."));
+    EXPECT_EQ(ownMove, this->manager->GetSession().GetLastMove(1));
+    EXPECT_GE(this->manager->GetSession().GetLastMove(2).GetTurnNumber(), 0);
+}
+
 // A program that takes the match and never answers holds the match after
 // its move's time limit, and the player is told.
 TEST_F(HostileProgramTest, SilentProgramIsReportedWithinItsLimit)
