@@ -80,8 +80,6 @@ public:
     /// why the received match is not the opponent's next turn of the
     /// running match, as a locale key; empty when it is
     zString CheckNextTurn(const zString& sessionId);
-    /// the received match is the opponent's next turn of the running match
-    bool IsNextTurn(const zString& sessionId) { return this->CheckNextTurn(sessionId).IsEmpty(); }
     /// why the match file may not follow the match of its Session_ID kept
     /// on this computer, as a locale key; empty when it may or none is kept
     zString CheckKeptMatch(const zString& path);
