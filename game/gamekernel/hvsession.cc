@@ -72,6 +72,77 @@ HvSession::AddMove(HvGameMove move)
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+/// a move with the index of the turn that holds it
+struct PlacedMove
+{
+    int turnIndex;
+    const HvGameMove* move;
+};
+
+void
+PlaceMoves(const Util::Array<HvGameTurn>& turns, Util::Array<PlacedMove>& out)
+{
+    for (int t = 0; t < turns.Size(); t++)
+    {
+        for (int m = 0; m < turns[t].GetNumMoves(); m++)
+        {
+            out.Append({ t, &turns[t].GetMove(m) });
+        }
+    }
+}
+} // namespace
+
+HvSession::Following
+HvSession::CheckFollows(const HvSession& earlier, int player, Util::Array<HvGameMove>& added) const
+{
+    if (!(this->sessionId == earlier.sessionId))
+    {
+        return OtherMatch;
+    }
+    Util::Array<PlacedMove> known, now;
+    PlaceMoves(earlier.turns, known);
+    PlaceMoves(this->turns, now);
+    const int common = known.Size() < now.Size() ? known.Size() : now.Size();
+    for (int i = 0; i < common; i++)
+    {
+        if (known[i].turnIndex != now[i].turnIndex || *known[i].move != *now[i].move)
+        {
+            return ChangesAMove;
+        }
+    }
+    if (now.Size() < known.Size())
+    {
+        return LeavesOutMoves;
+    }
+    if (now.Size() == known.Size())
+    {
+        return NoNewMove;
+    }
+    int lastTurn = known.IsEmpty() ? -1 : known.Back().move->GetTurnNumber();
+    for (int i = common; i < now.Size(); i++)
+    {
+        const HvGameMove& move = *now[i].move;
+        const int turn = move.GetTurnNumber();
+        if (move.GetPlayer() != player)
+        {
+            return AnotherPlayersMove;
+        }
+        if (lastTurn >= 0 && turn != lastTurn && turn != lastTurn + 1)
+        {
+            return WrongTurnNumber;
+        }
+        lastTurn = turn;
+    }
+    for (int i = common; i < now.Size(); i++)
+    {
+        added.Append(*now[i].move);
+    }
+    return Follows;
+}
+
+//------------------------------------------------------------------------------
 HvGameMove
 HvSession::GetLastMove(int player)
 {

@@ -41,6 +41,17 @@ public:
         MissingTurnList = 0xa2000000,   // no GameTurnList
         TooLarge = 0xa3000000,          // beyond MaxTextLength or MaxElements
     };
+    /// how a match stands to an earlier state of the same match (CheckFollows)
+    enum Following
+    {
+        Follows = 0,            // every earlier move unchanged in its turn, then new moves of the player
+        OtherMatch,             // another Session_ID
+        NoNewMove,              // the same moves
+        LeavesOutMoves,         // only the first moves of the earlier state
+        ChangesAMove,           // an earlier move differs or stands in another turn
+        AnotherPlayersMove,     // a new move is not the player's
+        WrongTurnNumber,        // a new move is neither of the turn of the move before it nor of the next
+    };
     /// the largest match text read, and the most elements it may hold: far
     /// above any match the game writes, far below what would stall a read
     static const int MaxTextLength = 8 * 1024 * 1024;
@@ -68,6 +79,10 @@ public:
     /// newest move of the player (-1: of anyone); a move with player and
     /// turn number -1 when there is none
     HvGameMove GetLastMove(int player);
+    /// whether this match is the earlier one played on by the player
+    /// alone; on Follows the new moves are appended to added. Turns
+    /// without moves are passed over.
+    Following CheckFollows(const HvSession& earlier, int player, Util::Array<HvGameMove>& added) const;
     /// the newest turn holds one move per client setup
     bool IsTurnComplete() const;
     /// the newest turn, or null

@@ -45,6 +45,10 @@ public:
     virtual void AppendCommand(const HvCommand& command) {}
     /// turns the pending commands into the move text
     virtual void WritePendingMove() {}
+    /// a received match file's moves, or a received move, are in the match
+    /// but have not yet been played without a refusal: the match's files
+    /// are not to be written
+    virtual bool IsReceivedMoveUnplayed() const { return false; }
 
     /// the client type of the current player's setup; 0 without one
     int GetCurrentClientType() const

@@ -12,10 +12,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "game/application/hvlinks.h"
+#include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -333,9 +337,11 @@ TEST_F(HvCommunicationTest, AnAcceptedDropIsCopiedAndLeadsToTheMainMenu)
         EXPECT_TRUE(this->manager->dropPending);
         EXPECT_EQ(0, this->gui->messageBoxAnswer);
         EXPECT_EQ(path.Get(), this->freeplay.matchFile);
-        EXPECT_EQ(this->Path("user") + "/Halvane/multiplayer_sessions/Match.hvs",
+        // it waits to be loaded; nothing kept is replaced before it is played
+        EXPECT_EQ(this->Path("user") + "/Halvane/multiplayer_sessions/incoming/Match.hvs",
                   this->fs->ManglePath(this->manager->GetDroppedPath()).Get());
-        EXPECT_EQ(Text(RemoteMatch()), this->Read("user/Halvane/multiplayer_sessions/Match.hvs"));
+        EXPECT_EQ(Text(RemoteMatch()), this->Read("user/Halvane/multiplayer_sessions/incoming/Match.hvs"));
+        EXPECT_FALSE(fs::exists(this->dir / "user/Halvane/multiplayer_sessions/Match.hvs"));
         EXPECT_EQ(c.log, HvGuiTest::TakeLog()) << c.state;
         EXPECT_EQ(c.menuOpen, this->gui->IsWindowOpen(0)) << c.state;
         // from a match the main menu is the screen to come back to
@@ -381,25 +387,27 @@ TEST_F(HvCommunicationTest, CancellingBeforeTheMatchBeganGoesBackToItsMenu)
     }
 }
 
+// The opponent's next move follows the running match's last move: in the
+// same turn on the computer that made the match (player 1 moves first),
+// in the next turn on the other one; the file must name this computer's
+// player as the one to move.
 TEST_F(HvCommunicationTest, NextTurnDependsOnWhoMadeTheMatch)
 {
     struct Case
     {
         bool own;
         int current;        // the received file's CurrentPlayer
-        int receivedTurn;   // turn of the received last move
+        int receivedTurn;   // turn of the move the file adds
         int receivedPlayer;
-        int localTurn;      // turn of the running match's last move
-        int localPlayer;
-        bool next;
+        const char* why;
     } cases[] = {
-        { false, 2, 4, 1, 3, 2, true },   // the other computer: one turn on
-        { false, 2, 3, 1, 3, 2, false },
-        { false, 1, 4, 1, 3, 2, false },  // names the opponent as the player to move
-        { true, 1, 3, 2, 3, 1, true },    // the computer that made the match: same turn
-        { true, 1, 4, 2, 3, 1, false },
-        { true, 2, 3, 2, 3, 1, false },
-        { true, 1, 3, 1, 3, 1, false },   // the same player moved twice
+        { false, 2, 3, 1, "" },   // the other computer: one turn on
+        { false, 2, 2, 1, "mp_not_opponents_turn" },
+        { false, 1, 3, 1, "mp_not_opponents_turn" },  // names the opponent as the player to move
+        { false, 2, 3, 2, "mp_not_opponents_turn" },  // a move of this computer's player
+        { true, 1, 2, 2, "" },    // the computer that made the match: the same turn
+        { true, 1, 3, 2, "mp_not_opponents_turn" },
+        { true, 2, 2, 2, "mp_not_opponents_turn" },
     };
     const std::string marker = "user/Halvane/sessions/" + std::string(Id) + ".dat";
     for (const Case& c : cases)
@@ -409,31 +417,88 @@ TEST_F(HvCommunicationTest, NextTurnDependsOnWhoMadeTheMatch)
         {
             this->Write(marker, "");
         }
-        HvSession received = RemoteMatch();
-        received.SetCurrentPlayer(c.current);
-        received.GetTurns().Clear();
-        received.AddMove(HvTest::MakeMove(c.receivedTurn, c.receivedPlayer, 1));
-        this->manager->GetReceivedMatch() = received;
+        // the running match ends with this computer's move of turn 2
         HvSession& local = this->session->GetSession();
         local = RemoteMatch();
         local.GetTurns().Clear();
-        local.AddMove(HvTest::MakeMove(c.localTurn, c.localPlayer, 1));
-        EXPECT_EQ(c.next, this->manager->IsNextTurn(Id))
-            << c.own << " " << c.current << " " << c.receivedTurn << " " << c.localTurn;
+        local.AddMove(HvTest::MakeMove(1, 1, 1));
+        local.AddMove(HvTest::MakeMove(1, 2, 2));
+        local.AddMove(HvTest::MakeMove(2, 1, 3));
+        if (!c.own)
+        {
+            local.AddMove(HvTest::MakeMove(2, 2, 0));
+        }
+        HvSession received = local;
+        received.SetCurrentPlayer(c.current);
+        received.AddMove(HvTest::MakeMove(c.receivedTurn, c.receivedPlayer, 1));
+        this->manager->GetReceivedMatch() = received;
+        EXPECT_EQ(c.why, HvTest::Str(this->manager->CheckNextTurn(Id)))
+            << c.own << " " << c.current << " " << c.receivedTurn << " " << c.receivedPlayer;
         EXPECT_EQ(c.own, this->manager->matchIsOwn);
     }
 }
 
+// While the remote match is played, a file of it that is not the
+// opponent's next move is refused with a notice naming why, and neither
+// the running match nor a kept file changes; the next move is taken.
 TEST_F(HvCommunicationTest, AFileOfTheRunningMatchThatIsNotTheNextTurnIsRefused)
 {
-    this->session->GetSession() = RemoteMatch();
     this->app.phase = 3;
-    HvSession file = RemoteMatch();
-    file.SetCurrentPlayer(1);  // this computer is player 2: the file says the opponent moves
-    this->manager->DroppedFile(this->Drop("turn.hvs", Text(file)));
-    EXPECT_EQ("mp_no_new_turn", this->MiniMessage());
-    EXPECT_FALSE(this->manager->dropPending);
-    EXPECT_EQ("", this->TakeMessage());
+    this->app.state = "Game";
+    // this computer plays player 2 and waits for player 1's turn 3
+    const HvSession running = RemoteMatch();
+    auto file = [&](std::function<void(HvSession&)> change) {
+        HvSession s = running;
+        change(s);
+        return Text(s);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* notice;
+    } cases[] = {
+        { "the same match", file([](HvSession&) {}), "mp_no_new_turn" },
+        { "an older match", file([](HvSession& s) { s.GetTurns().EraseIndex(1); }), "mp_older_turn" },
+        { "an earlier move changed",
+          file([](HvSession& s) {
+              s.GetTurns()[0].GetMove(0).GetCommands()[0].Parse("C1P0001P0003");
+              s.AddMove(HvTest::MakeMove(3, 1, 1));
+              s.SetCurrentPlayer(2);
+          }),
+          "mp_changed_turn" },
+        { "names the opponent to move",
+          file([](HvSession& s) {
+              s.AddMove(HvTest::MakeMove(3, 1, 1));
+              s.SetCurrentPlayer(1);
+          }),
+          "mp_not_opponents_turn" },
+    };
+    for (const Case& c : cases)
+    {
+        this->session->GetSession() = running;
+        this->session->SetCurrentPlayer(1);
+        const std::string tree = this->UserTree();
+        this->manager->DroppedFile(this->Drop("turn.hvs", c.text));
+        EXPECT_EQ(c.notice, this->MiniMessage()) << c.what;
+        this->gui->GetSlot(Managers::HvGuiManager::MiniMessageBox)->Close();
+        EXPECT_EQ("", this->TakeMessage()) << c.what;
+        EXPECT_FALSE(this->manager->dropPending) << c.what;
+        EXPECT_EQ(Text(running), Text(this->session->GetSession())) << c.what;
+        EXPECT_FALSE(this->session->IsReceivedMoveUnplayed()) << c.what;
+        EXPECT_EQ(tree, this->UserTree()) << c.what;
+    }
+    // the opponent's next move is taken
+    this->session->GetSession() = running;
+    this->session->SetCurrentPlayer(1);
+    this->manager->DroppedFile(this->Drop("turn (2).hvs", file([](HvSession& s) {
+        s.AddMove(HvTest::MakeMove(3, 1, 1));
+        s.SetCurrentPlayer(2);
+    })));
+    EXPECT_EQ("", this->MiniMessage());
+    EXPECT_TRUE(this->session->AcceptRemoteMatch(zString()));
+    EXPECT_TRUE(this->session->IsReceivedMoveUnplayed());
+    EXPECT_EQ("turn (2)", HvTest::Str(this->session->GetReceivedMatchName()));
     // another match of the same kind is offered instead
     HvSession other = RemoteMatch();
     other.SetSessionId("11111111-2222-3333-4444-555555555555");
@@ -469,6 +534,284 @@ TEST_F(HvCommunicationTest, APendingDropLoadsIntoTheFreePlaySetUp)
     }
     EXPECT_FALSE(this->manager->IsDropPending());
     EXPECT_TRUE(this->manager->GetDroppedPath().IsEmpty());
+}
+
+//------------------------------------------------------------------------------
+// Two computers, each with its own user folders and profile, exchange the
+// files of one remote match through the program's match file exchange,
+// profile, free-play and session managers, every file handed in at the
+// start screen and loaded for the profile as the main menu loads it. The
+// end of the replay on the live map is reported as the command manager
+// reports it; a refused replay leaves the match unplayed. The turns a
+// player ends are kept the way the end of a turn keeps them.
+namespace
+{
+std::string
+ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+class HvMatchExchangeTest : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        const std::string src = TestSupport::SourceDir();
+        this->fs->SetAssign("proj", src.c_str());
+        this->fs->SetAssign("export", (src + "/data").c_str());
+        HvGuiTest::Log.clear();
+        HvGuiTest::Windows = HvGuiTest::WindowBook();
+        Managers::HvGuiManager::SetWindowCreator(HvGuiTest::CreateFakeWindow);
+        this->app.state = "MainScreen";
+        this->app.phase = 0;
+        this->gui = Managers::HvGuiManager::Create();
+        this->session = Managers::HvSessionManager::Create();
+        this->profiles = Managers::HvProfileManager::Create();
+        this->freeplay = Managers::HvFreeplayManager::Create();
+        this->manager = HvCommunicationManager::Create();
+    }
+    void TearDown() override
+    {
+        this->manager = 0;
+        this->freeplay = 0;
+        this->profiles = 0;
+        this->session = 0;
+        this->gui = 0;
+        Managers::HvGuiManager::SetWindowCreator(0);
+        HvGuiTest::Windows = HvGuiTest::WindowBook();
+        Loader::UserProfile::SetCurrent(0);
+        TestSupport::KernelFixture::TearDown();
+    }
+    /// the folders of one computer and its profile
+    void At(const std::string& computer, const char* profile)
+    {
+        this->fs->SetAssign("user", this->Path(computer).c_str());
+        this->user = this->dir / computer;
+        if (!fs::is_directory(this->user / "Halvane/profiles" / profile))
+        {
+            ASSERT_TRUE(this->profiles->CreateProfile(profile));
+        }
+        this->profile = profile;
+        this->profiles->SelectProfile(profile);
+    }
+    std::string TakeMessage()
+    {
+        UI::HvWindow* box = this->gui->GetSlot(Managers::HvGuiManager::MessageBox);
+        if (!box || !box->IsOpen())
+        {
+            return std::string();
+        }
+        box->Close();
+        this->gui->cameraLocked = false;
+        return static_cast<HvGuiTest::FakeMoveable*>(box)->text;
+    }
+    /// the files that keep the match here: the sessions folder's and the continue file
+    std::map<std::string, std::string> Kept()
+    {
+        std::map<std::string, std::string> files;
+        const fs::path sessions = this->user / "Halvane/multiplayer_sessions";
+        if (fs::is_directory(sessions))
+        {
+            for (const auto& e : fs::directory_iterator(sessions))
+            {
+                if (e.is_regular_file())
+                {
+                    files[e.path().filename().string()] = ReadFile(e.path());
+                }
+            }
+        }
+        files["continue.hvs"] = ReadFile(this->user / "Halvane/profiles" / this->profile / "continue.hvs");
+        return files;
+    }
+    /// the names of the kept files that differ from before; empty when none
+    std::string Changed(const std::map<std::string, std::string>& before)
+    {
+        const std::map<std::string, std::string> now = this->Kept();
+        std::string names;
+        for (const auto& f : now)
+        {
+            const auto was = before.find(f.first);
+            names += (was == before.end() || was->second != f.second) ? f.first + " " : "";
+        }
+        for (const auto& f : before)
+        {
+            names += now.count(f.first) ? "" : f.first + " (gone) ";
+        }
+        return names;
+    }
+    /// the file handed in at the start screen; when offered, accepted,
+    /// loaded for the profile and replayed (played through or refused);
+    /// the message that refused it, else ""
+    std::string Receive(const std::string& name, const HvSession& match, bool replayPlays = true)
+    {
+        fs::create_directories(this->dir / "in");
+        const fs::path file = this->dir / "in" / name;
+        std::ofstream(file, std::ios::binary) << HvTest::Str(match.Write());
+        this->manager->DroppedFile(file.string().c_str());
+        std::string message = this->TakeMessage();
+        if (message != "message_droppedFile")
+        {
+            return message;
+        }
+        this->gui->messageBoxAnswer = 1;
+        this->manager->OnFrame();
+        this->profiles->SelectProfile(this->profile.c_str());
+        this->manager->LoadDroppedMatch();
+        message = this->TakeMessage();
+        if (message.empty() && replayPlays)
+        {
+            this->session->ResumeAfterReplay();
+        }
+        // the match is left
+        this->session->Reset();
+        return message;
+    }
+    /// the turn played here ended: the continue file and its copy under the
+    /// name of the file the match came from
+    void EndTurn(const HvSession& match, const std::string& copyName)
+    {
+        const std::string text = HvTest::Str(match.Write());
+        std::ofstream(this->user / "Halvane/profiles" / this->profile / "continue.hvs", std::ios::binary) << text;
+        fs::create_directories(this->user / "Halvane/multiplayer_sessions");
+        std::ofstream(this->user / "Halvane/multiplayer_sessions" / (copyName + ".hvs"), std::ios::binary) << text;
+    }
+    /// the moves of the profile's continue file, as text
+    std::string ContinuedMoves()
+    {
+        HvSession kept;
+        EXPECT_EQ(0, kept.ReadDetached(HvTest::Z(this->Kept()["continue.hvs"])));
+        std::string moves;
+        for (int t = 0; t < kept.GetNumTurns(); t++)
+        {
+            for (int m = 0; m < kept.GetTurns()[t].GetNumMoves(); m++)
+            {
+                moves += HvTest::Str(kept.GetTurns()[t].GetMove(m).ToString()) + "\n";
+            }
+        }
+        return moves;
+    }
+
+    ShellApp app;
+    Ptr<Managers::HvGuiManager> gui;
+    Ptr<Managers::HvSessionManager> session;
+    Ptr<Managers::HvProfileManager> profiles;
+    Ptr<Managers::HvFreeplayManager> freeplay;
+    Ptr<HvCommunicationManager> manager;
+    fs::path user;
+    std::string profile;
+};
+
+namespace
+{
+/// a move with one command and the end command
+HvGameMove
+Move(int turn, int player, const char* command)
+{
+    HvGameMove m;
+    m.SetVersion(1);
+    m.SetTurnNumber(turn);
+    m.SetPlayer(player);
+    for (const char* text : { command, "C9" })
+    {
+        HvCommand c;
+        c.Parse(text);
+        m.AddCommand(c);
+    }
+    return m;
+}
+
+/// the match with a move added; the file names the other player to move
+HvSession
+Then(HvSession match, const HvGameMove& move)
+{
+    match.AddMove(move);
+    match.SetCurrentPlayer(1 == move.GetPlayer() ? 2 : 1);
+    return match;
+}
+
+std::string
+MoveText(const HvGameMove& move)
+{
+    return HvTest::Str(move.ToString()) + "\n";
+}
+} // namespace
+
+// Alice made the match (her computer has its marker), Bob answers. A file
+// older than the kept match, the same file again and a file with a played
+// move changed are refused, and every kept file stays byte for byte; a
+// file whose new move is refused at its replay changes no kept file
+// either. The opponent's next file is still taken and kept.
+TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
+{
+    HvSession base;
+    HvTest::FillSession(base, 6, 5, 0);
+    base.SetSessionType("Remote");
+    base.SetSessionId(Id);
+    base.SetFreeplaySettings("set0-proj:export/data/tables/db/set0/");
+    const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
+                     a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
+    const HvSession a1 = Then(base, a1m);
+
+    // Alice's turn 1, kept under the match's id
+    this->At("alice", "Anna");
+    fs::create_directories(this->user / "Halvane/sessions");
+    std::ofstream(this->user / "Halvane/sessions" / (std::string(Id) + ".dat"));
+    this->EndTurn(a1, Id);
+
+    // Bob takes her file: a match new to him, kept once played
+    this->At("bob", "Bob");
+    ASSERT_EQ("", this->Receive("alice_1.hvs", a1));
+    EXPECT_EQ(HvTest::Str(a1.Write()), this->Kept()["alice_1.hvs"]);
+    EXPECT_EQ(MoveText(a1m), this->ContinuedMoves());
+    EXPECT_FALSE(fs::exists(this->user / "Halvane/multiplayer_sessions/incoming/alice_1.hvs"));
+    const HvSession b1 = Then(a1, b1m);
+    this->EndTurn(b1, "alice_1");
+
+    // Alice takes his answer: the same turn on the computer that made the match
+    this->At("alice", "Anna");
+    ASSERT_EQ("", this->Receive("bob_1.hvs", b1));
+    EXPECT_EQ(MoveText(a1m) + MoveText(b1m), this->ContinuedMoves());
+    const HvSession a2 = Then(b1, a2m);
+    this->EndTurn(a2, "bob_1");
+
+    // Bob takes her turn 2, then is handed it again
+    this->At("bob", "Bob");
+    ASSERT_EQ("", this->Receive("alice_2.hvs", a2));
+    EXPECT_EQ(MoveText(a1m) + MoveText(b1m) + MoveText(a2m), this->ContinuedMoves());
+    std::map<std::string, std::string> kept = this->Kept();
+    EXPECT_EQ("mp_no_new_turn", this->Receive("alice_2.hvs", a2));
+    EXPECT_EQ("", this->Changed(kept));
+
+    // he ends his turn 2; her older files roll nothing back
+    const HvSession b2 = Then(a2, b2m);
+    this->EndTurn(b2, "alice_2");
+    kept = this->Kept();
+    EXPECT_EQ("mp_older_turn", this->Receive("alice_1.hvs", a1));
+    EXPECT_EQ("", this->Changed(kept));
+    EXPECT_EQ("mp_older_turn", this->Receive("alice_2.hvs", a2));
+    EXPECT_EQ("", this->Changed(kept));
+
+    // one character of a played move changed
+    HvSession changed = b2;
+    changed.GetTurns()[0].GetMove(0).GetCommands()[0].Parse("C1P0009P0019");
+    EXPECT_EQ("mp_changed_turn", this->Receive("alice_3.hvs", Then(changed, a3m)));
+    EXPECT_EQ("", this->Changed(kept));
+    // the new move changed: taken, but refused at its replay; Continue
+    // still finds Bob's turn
+    EXPECT_EQ("", this->Receive("alice_3.hvs", Then(b2, Move(3, 1, "C2P0014")), false));
+    EXPECT_EQ("", this->Changed(kept));
+    EXPECT_FALSE(this->session->IsReceivedMoveUnplayed());
+
+    // her real turn 3 is taken and kept
+    const HvSession a3 = Then(b2, a3m);
+    ASSERT_EQ("", this->Receive("alice_3.hvs", a3));
+    EXPECT_EQ(HvTest::Str(a3.Write()), this->Kept()["alice_3.hvs"]);
+    EXPECT_EQ(MoveText(a1m) + MoveText(b1m) + MoveText(a2m) + MoveText(b2m) + MoveText(a3m), this->ContinuedMoves());
+    EXPECT_EQ(kept["alice_2.hvs"], this->Kept()["alice_2.hvs"]);
 }
 
 TEST_F(HvCommunicationTest, MatchTextsAreAdoptedOnlyWhenTheyRead)

@@ -19,12 +19,14 @@
 #include "game/entities/hvbuilding.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
+#include "game/managers/session/hvsessionmanager.h"
 #include "game/ui/menu/hvcampaignmenu.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
+#include "tests/game/hvsessionfixture.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvmapmanager_test
@@ -487,6 +489,29 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
     this->map->SetContinueSave(true);
     this->map->OnSave();
     EXPECT_FALSE(fs::exists(sessions / "S2.hvs"));
+
+    // a received match file whose moves have not been played (its replay
+    // was refused, or the match is left before it ends) writes nothing
+    command.replaying = false;
+    match.received = "match_8";
+    match.log.clear();
+    Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+    HvSession received;
+    HvTest::FillSession(received, 6, 5, 1);
+    received.SetSessionType("Remote");
+    session->ReceiveMatchFile("match_8", zString());
+    ASSERT_TRUE(session->LoadMatchText(received.Write()));
+    ASSERT_TRUE(session->IsReceivedMoveUnplayed());
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(match.log.empty());
+    EXPECT_FALSE(fs::exists(sessions / "match_8.hvs"));
+    EXPECT_NE(std::string::npos, this->Take().find("the received move has not been played"));
+    // played through: kept again
+    session->ResumeAfterReplay();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(fs::exists(sessions / "match_8.hvs"));
 }
 
 // Profile names follow the profile manager's rule (letters, digits,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <ctime>
+#include <functional>
 #include "hvsessionfixture.h"
 
 // kept to this file: the test files are compiled in batches
@@ -133,6 +134,105 @@ TEST(HvSession, CopyUnitTypes)
     EXPECT_NE(nullptr, s.GetMap().FindUnitType("A", 3));
     s.CopyUnitTypes(2, 2);                       // equal owners: nothing
     EXPECT_EQ(3, rows.Size());
+}
+
+// A match follows an earlier state of itself when it holds every earlier
+// move unchanged in its turn and adds moves of the one player, each of the
+// turn of the move before it or the next; turns without moves do not count.
+TEST(HvSession, CheckFollowsComparesTheWholeTurnList)
+{
+    HvSession earlier;
+    HvTest::FillSession(earlier, 4, 4, 2);       // turns 1 and 2, both players
+    earlier.AddMove(HvTest::MakeMove(3, 1, 3));  // player 1 began turn 3
+    auto with = [&](std::function<void(HvSession&)> change) {
+        HvSession s = earlier;
+        change(s);
+        return s;
+    };
+    struct Case
+    {
+        const char* what;
+        HvSession later;
+        HvSession::Following result;
+        int added;
+    } cases[] = {
+        { "the next move", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(3, 2, 1)); }), HvSession::Follows, 1 },
+        { "two moves of the player",
+          with([](HvSession& s) {
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+              s.AddMove(HvTest::MakeMove(4, 2, 2));
+          }),
+          HvSession::Follows, 2 },
+        { "an empty newest turn besides",
+          with([](HvSession& s) {
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+              HvGameTurn empty;
+              empty.SetTurnNumber(4);
+              s.GetTurns().Append(empty);
+          }),
+          HvSession::Follows, 1 },
+        { "the same moves", with([](HvSession&) {}), HvSession::NoNewMove, 0 },
+        { "the same with an empty turn",
+          with([](HvSession& s) { s.GetTurns().Append(HvGameTurn()); }), HvSession::NoNewMove, 0 },
+        { "an older state", with([](HvSession& s) { s.GetTurns().EraseIndex(2); }), HvSession::LeavesOutMoves, 0 },
+        { "an older state with a new move",
+          with([](HvSession& s) {
+              s.GetTurns().EraseIndex(2);
+              s.GetTurns()[1].GetMoves().EraseIndex(1);
+              s.AddMove(HvTest::MakeMove(2, 2, 0));
+          }),
+          HvSession::ChangesAMove, 0 },
+        { "one position changed in an earlier move",
+          with([](HvSession& s) {
+              HvCommand c;
+              c.Parse("C1P0001P0003");
+              s.GetTurns()[0].GetMove(1).GetCommands()[0] = c;
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+          }),
+          HvSession::ChangesAMove, 0 },
+        { "an earlier move in another turn",
+          with([](HvSession& s) {
+              HvGameTurn empty;
+              empty.SetTurnNumber(1);
+              s.GetTurns().Insert(0, empty);
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+          }),
+          HvSession::ChangesAMove, 0 },
+        { "a move of the other player",
+          with([](HvSession& s) {
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+              s.AddMove(HvTest::MakeMove(4, 1, 1));
+          }),
+          HvSession::AnotherPlayersMove, 0 },
+        { "a turn passed over", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(5, 2, 1)); }),
+          HvSession::WrongTurnNumber, 0 },
+        { "a turn back", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(2, 2, 1)); }),
+          HvSession::WrongTurnNumber, 0 },
+        { "another match",
+          with([](HvSession& s) {
+              s.SetSessionId("{11111111-2222-3333-4444-555555555555}");
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+          }),
+          HvSession::OtherMatch, 0 },
+    };
+    for (Case& c : cases)
+    {
+        Util::Array<HvGameMove> added;
+        EXPECT_EQ(c.result, c.later.CheckFollows(earlier, 2, added)) << c.what;
+        ASSERT_EQ(c.added, added.Size()) << c.what;
+        if (c.added > 0)
+        {
+            EXPECT_EQ(c.later.GetLastMove(-1), added.Back()) << c.what;
+        }
+    }
+    // after an empty turn list any turn number may come first
+    HvSession none = earlier;
+    none.GetTurns().Clear();
+    HvSession first = none;
+    first.AddMove(HvTest::MakeMove(7, 1, 0));
+    Util::Array<HvGameMove> added;
+    EXPECT_EQ(HvSession::Follows, first.CheckFollows(none, 1, added));
+    EXPECT_EQ(1, added.Size());
 }
 
 //------------------------------------------------------------------------------

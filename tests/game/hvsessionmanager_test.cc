@@ -311,75 +311,110 @@ TEST_F(HvSessionManagerTest, NothingIsComputedWhilePaused)
 }
 
 //------------------------------------------------------------------------------
-TEST_F(HvSessionManagerTest, RemoteMovesAreAcceptedForTheSameOrNextTurn)
+// A dropped remote match is taken only as the running match played on by
+// the current player: every move of it unchanged, then that player's move
+// of the newest move's turn or the next. Nothing is shown here (the match
+// file exchange names the reason); a taken move keeps the match's files
+// waiting until it has been played.
+TEST_F(HvSessionManagerTest, RemoteMovesAreTakenOnlyAsTheNextMovesOfTheRunningMatch)
 {
-    HvSession base;
-    ASSERT_TRUE(BundledMatch::MakeSession(base, "01_best_behavior_1.xml", 1, 2));
-    base.GetTurns().Clear();
-    HvCommand end;
-    end.SetType(HvCommand::EndMove);
-    const struct { int runningTurn; int receivedTurn; int player; const char* id; bool accepted; bool message; } cases[] = {
-        { 4, 5, 2, 0, true, false },
-        { 5, 5, 2, 0, true, false },
-        { 4, 3, 2, 0, false, true },
-        { 4, 7, 2, 0, false, true },
-        { 4, 5, 1, 0, false, false },
-        { 4, 5, 2, "{00000000-0000-0000-0000-000000000000}", false, false },
+    HvSession running;
+    ASSERT_TRUE(BundledMatch::MakeSession(running, "01_best_behavior_1.xml", 1, 2));
+    running.GetTurns().Clear();
+    auto move = [](int turn, int player, const char* first) {
+        HvGameMove m;
+        m.SetVersion(1);
+        m.SetTurnNumber(turn);
+        m.SetPlayer(player);
+        for (const char* text : { first, "C9" })
+        {
+            HvCommand c;
+            c.Parse(text);
+            m.AddCommand(c);
+        }
+        return m;
     };
-    for (const auto& c : cases)
+    for (int t = 1; t <= 4; t++)
     {
-        SCOPED_TRACE(std::to_string(c.runningTurn) + " " + std::to_string(c.receivedTurn));
-        HvSession running = base;
-        for (int t = 1; t <= c.runningTurn; t++)
+        running.AddMove(move(t, 1, "C1P0208P0190"));
+        if (t < 4)
         {
-            for (int p = 1; p <= (t < c.runningTurn ? 2 : 1); p++)
-            {
-                HvGameMove m;
-                m.SetVersion(1);
-                m.SetTurnNumber(t);
-                m.SetPlayer(p);
-                m.AddCommand(end);
-                running.AddMove(m);
-            }
+            running.AddMove(move(t, 2, "C2P0017"));
         }
-        HvSession received = running;
-        if (c.id)
-        {
-            received.SetSessionId(c.id);
-        }
-        HvGameMove theirs;
-        theirs.SetVersion(1);
-        theirs.SetTurnNumber(c.receivedTurn);
-        theirs.SetPlayer(c.player);
-        theirs.AddCommand(end);
-        received.GetTurns().Clear();
-        received.AddMove(theirs);
+    }
+    auto with = [&](std::function<void(HvSession&)> change) {
+        HvSession s = running;
+        change(s);
+        return s;
+    };
+    struct
+    {
+        const char* what;
+        HvSession received;
+        bool taken;
+    } cases[] = {
+        { "its move of the same turn", with([&](HvSession& s) { s.AddMove(move(4, 2, "C2P0017")); }), true },
+        { "its move of the next turn", with([&](HvSession& s) { s.AddMove(move(5, 2, "C2P0017")); }), true },
+        { "a turn back", with([&](HvSession& s) { s.AddMove(move(3, 2, "C2P0017")); }), false },
+        { "turns passed over", with([&](HvSession& s) { s.AddMove(move(7, 2, "C2P0017")); }), false },
+        { "the other player's move", with([&](HvSession& s) { s.AddMove(move(4, 1, "C2P0017")); }), false },
+        { "another match",
+          with([&](HvSession& s) {
+              s.SetSessionId("{00000000-0000-0000-0000-000000000000}");
+              s.AddMove(move(4, 2, "C2P0017"));
+          }),
+          false },
+        { "the same match", with([](HvSession&) {}), false },
+        { "an older match", with([](HvSession& s) { s.GetTurns().EraseIndex(3); }), false },
+        { "an earlier move changed",
+          with([&](HvSession& s) {
+              s.GetTurns()[1].GetMove(0).GetCommands()[0].Parse("C1P0209P0190");
+              s.AddMove(move(4, 2, "C2P0017"));
+          }),
+          false },
+        { "only its move (the earlier ones left out)",
+          with([&](HvSession& s) {
+              s.GetTurns().Clear();
+              s.AddMove(move(4, 2, "C2P0017"));
+          }),
+          false },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        this->manager->Reset();
         this->manager->GetSession() = running;
         this->manager->SetCurrentPlayer(2);
         this->host.messages.clear();
-        int movesBefore = this->manager->GetSession().GetLastTurn()->GetNumMoves();
-        EXPECT_EQ(c.accepted, this->manager->AcceptRemoteMatch(received.Write()));
-        EXPECT_EQ(c.message ? 1u : 0u, this->host.messages.size());
-        if (c.message)
+        const std::string before = Str(this->manager->GetSession().Write());
+        EXPECT_EQ(c.taken, this->manager->AcceptRemoteMatch(c.received.Write()));
+        EXPECT_TRUE(this->host.messages.empty());
+        EXPECT_EQ(c.taken, this->manager->IsReceivedMoveUnplayed());
+        if (c.taken)
         {
-            EXPECT_EQ("errorSessionWrong", this->host.messages[0]);
-        }
-        if (c.accepted)
-        {
-            HvGameMove now = this->manager->GetSession().GetLastMove(-1);
-            EXPECT_EQ(c.receivedTurn, now.GetTurnNumber());
-            EXPECT_EQ(2, now.GetPlayer());
+            EXPECT_EQ(c.received.GetLastMove(-1), this->manager->GetSession().GetLastMove(-1));
+            EXPECT_EQ(running.GetLastMove(1), this->manager->GetSession().GetLastMove(1));
         }
         else
         {
-            EXPECT_EQ(movesBefore, this->manager->GetSession().GetLastTurn()->GetNumMoves());
-            EXPECT_EQ(c.runningTurn, this->manager->GetSession().GetNumTurns());
+            EXPECT_EQ(before, Str(this->manager->GetSession().Write()));
         }
     }
-    // an unreadable text is refused without a message
-    this->host.messages.clear();
+    // an unreadable text is refused
     EXPECT_FALSE(this->manager->AcceptRemoteMatch("<Session"));
-    EXPECT_TRUE(this->host.messages.empty());
+
+    // the taken move played on the live map: the files may be written again
+    this->manager->Reset();
+    this->manager->GetSession() = running;
+    this->manager->SetCurrentPlayer(2);
+    ASSERT_TRUE(this->manager->AcceptRemoteMatch(cases[0].received.Write()));
+    this->manager->SetTurnState(HvSessionManager::WaitMovePlayed);
+    this->manager->UpdateTurnState();
+    EXPECT_TRUE(this->manager->IsReceivedMoveUnplayed()) << "not played yet";
+    this->manager->OnMovePlayed(true);
+    this->manager->UpdateTurnState();
+    EXPECT_FALSE(this->manager->IsReceivedMoveUnplayed());
+    EXPECT_EQ(HvSessionManager::CloseTurn, this->manager->GetTurnState());
 }
 
 //------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/gamekernel/hvsessionshell.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
@@ -26,6 +27,8 @@ HvCommunicationManager* HvCommunicationManager::Singleton = 0;
 namespace
 {
 const char* const SessionsFolder = "user:Halvane/multiplayer_sessions/";
+/// dropped files waiting to be loaded; kept in the sessions folder once played
+const char* const IncomingFolder = "user:Halvane/multiplayer_sessions/incoming/";
 
 Managers::HvGuiManager*
 Gui()
@@ -127,6 +130,72 @@ int
 ReadDetached(HvSession& session, const zString& text)
 {
     return session.ReadDetached(text);
+}
+
+/// the newest move of the match, or null
+const HvGameMove*
+LastMove(const HvSession& match)
+{
+    const Util::Array<HvGameTurn>& turns = match.GetTurns();
+    for (int t = turns.Size() - 1; t >= 0; t--)
+    {
+        if (turns[t].GetNumMoves() > 0)
+        {
+            return &turns[t].GetMove(turns[t].GetNumMoves() - 1);
+        }
+    }
+    return 0;
+}
+
+int
+CountMoves(const HvSession& match)
+{
+    int n = 0;
+    for (int t = 0; t < match.GetTurns().Size(); t++)
+    {
+        n += match.GetTurns()[t].GetNumMoves();
+    }
+    return n;
+}
+
+/// the file lies in the multiplayer sessions folder itself: a kept match
+bool
+IsKeptFile(const zString& path)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    zString folder = fs->ManglePath(SessionsFolder);
+    folder.TrimRight("/");
+    zString own = fs->ManglePath(path);
+    const char* cut = strrchr(own.Get(), '/');
+    if (!cut)
+    {
+        return false;
+    }
+    own.TerminateAtIndex((int)(cut - own.Get()));
+    return own == folder;
+}
+
+/// the refusal's reason for the log
+const char*
+RefusalReason(const zString& key)
+{
+    if (key == "mp_no_new_turn")
+    {
+        return "it holds no new turn of the kept match";
+    }
+    if (key == "mp_older_turn")
+    {
+        return "it is older than the kept match";
+    }
+    if (key == "mp_changed_turn")
+    {
+        return "a move already played differs from the kept match";
+    }
+    if (key == "mp_not_opponents_turn")
+    {
+        return "it is not the opponent's next turn";
+    }
+    return "it does not fit the running match";
 }
 } // namespace
 
@@ -268,6 +337,25 @@ HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 }
 
 void
+HvCommunicationManager::RefuseTurn(const zString& path, const zString& key, bool notice)
+{
+    z_printf("HvCommunicationManager: '%s' refused: %s; the kept match is unchanged\n", path.Get(),
+             RefusalReason(key));
+    if (!Gui())
+    {
+        return;
+    }
+    if (notice)
+    {
+        Gui()->ShowMiniMessageBox(LocaleText(key.Get()));
+    }
+    else
+    {
+        Gui()->ShowMessageBox(LocaleText(key.Get()), false);
+    }
+}
+
+void
 HvCommunicationManager::DroppedFile(const zString& path)
 {
     if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->GetSessionType() == "Editor")
@@ -291,19 +379,30 @@ HvCommunicationManager::DroppedFile(const zString& path)
     if (playingRemote)
     {
         HvSessionManager* session = HvSessionManager::Instance();
-        const zString id = this->ReadReceivedMatch(path);
+        const zString id = this->ReadReceivedDetached(path);
         if (id.IsValid() && id == session->GetSession().GetSessionId())
         {
-            if (this->IsNextTurn(id) && session->AcceptRemoteMatch(this->receivedMatch.Write()))
+            zString notNext = this->CheckNextTurn(id);
+            // taken: its rows go to the shell as a read match's do
+            if (notNext.IsEmpty() &&
+                !(this->ReadReceivedMatch(path) == id && session->AcceptRemoteMatch(this->receivedMatch.Write())))
             {
-                session->SetReceivedMatchName(MatchName(path));
+                notNext = "errorSessionWrong";
             }
-            else if (Gui())
+            if (notNext.IsValid())
             {
-                Gui()->ShowMiniMessageBox(LocaleText("mp_no_new_turn"));
+                this->RefuseTurn(path, notNext, true);
+                return;
             }
+            session->SetReceivedMatchName(MatchName(path));
             return;
         }
+    }
+    const zString notFollowing = this->CheckKeptMatch(path);
+    if (notFollowing.IsValid())
+    {
+        this->RefuseTurn(path, notFollowing, false);
+        return;
     }
     this->OfferDroppedMatch(path);
 }
@@ -339,6 +438,22 @@ HvCommunicationManager::ReadReceivedMatch(const zString& path)
     return this->receivedMatch.GetSessionId();
 }
 
+zString
+HvCommunicationManager::ReadReceivedDetached(const zString& path)
+{
+    zString text;
+    this->receivedMatch = HvSession();
+    if (!ReadWholeFile(path, text) || CheckMatchText(text).IsValid())
+    {
+        return zString();
+    }
+    if (0 != ReadDetached(this->receivedMatch, text))
+    {
+        return zString();
+    }
+    return this->receivedMatch.GetSessionId();
+}
+
 bool
 HvCommunicationManager::HasSessionMarker(const zString& sessionId)
 {
@@ -346,27 +461,125 @@ HvCommunicationManager::HasSessionMarker(const zString& sessionId)
     return marker.IsValid() && zFileServer2::Instance()->FileExists(marker);
 }
 
-bool
-HvCommunicationManager::IsNextTurn(const zString& sessionId)
+/**
+    The turn list decides first, so that an older or equal file is named
+    as such whoever it names as the player to move.
+*/
+zString
+HvCommunicationManager::CheckNextTurn(const zString& sessionId)
 {
     this->matchIsOwn = HasSessionMarker(sessionId);
+    if (!HvSessionManager::HasInstance())
+    {
+        return "errorSessionWrong";
+    }
+    const HvSession& running = HvSessionManager::Instance()->GetSession();
+    const zString why = CheckOpponentMoves(this->receivedMatch, running, this->matchIsOwn);
+    if (why.IsValid())
+    {
+        return why;
+    }
+    // the file names the opponent as the player to move
     const int c = this->receivedMatch.GetCurrentPlayer();
     if ((1 == c && !this->matchIsOwn) || (2 == c && this->matchIsOwn))
     {
-        return false;
+        return "mp_not_opponents_turn";
     }
-    if (!HvSessionManager::HasInstance())
+    return zString();
+}
+
+/**
+    The computer that made the match plays player 1, which moves first: the
+    opponent's move follows in the same turn there, and in the next turn on
+    the other computer.
+*/
+zString
+HvCommunicationManager::CheckOpponentMoves(const HvSession& received, const HvSession& known, bool own)
+{
+    const int opponent = own ? 2 : 1;
+    Util::Array<HvGameMove> added;
+    switch (received.CheckFollows(known, opponent, added))
     {
-        return false;
+        case HvSession::Follows: break;
+        case HvSession::NoNewMove: return "mp_no_new_turn";
+        case HvSession::LeavesOutMoves: return "mp_older_turn";
+        case HvSession::ChangesAMove: return "mp_changed_turn";
+        case HvSession::OtherMatch: return "errorSessionWrong";
+        default: return "mp_not_opponents_turn";
     }
-    const HvGameMove r = this->receivedMatch.GetLastMove(-1);
-    const HvGameMove s = HvSessionManager::Instance()->GetSession().GetLastMove(-1);
-    const int expected = this->matchIsOwn ? s.GetTurnNumber() : s.GetTurnNumber() + 1;
-    if (r.GetTurnNumber() != expected)
+    const HvGameMove* last = LastMove(known);
+    if (last)
     {
-        return false;
+        const int expected = own ? last->GetTurnNumber() : last->GetTurnNumber() + 1;
+        if (last->GetPlayer() == opponent || added[0].GetTurnNumber() != expected)
+        {
+            return "mp_not_opponents_turn";
+        }
     }
-    return r.GetPlayer() != s.GetPlayer();
+    return zString();
+}
+
+bool
+HvCommunicationManager::ReadKeptMatch(const zString& sessionId, HvSession& kept, zString& keptPath)
+{
+    Util::Array<zString> paths;
+    const Util::Array<zString> files = zFileServer2::Instance()->ListFiles(SessionsFolder);
+    for (int i = 0; i < files.Size(); i++)
+    {
+        const zString name = FilePart(files[i]);
+        if (Extension(name) == "hvs")
+        {
+            paths.Append(zString(SessionsFolder) + name);
+        }
+    }
+    const zString profile =
+        HvSessionManager::HasInstance() ? HvSessionManager::Instance()->GetHost()->GetProfileName() : zString();
+    if (Game::HvUserProfile::IsValidProfileName(profile))
+    {
+        paths.Append(zString("user:Halvane/profiles/") + profile + "/continue.hvs");
+    }
+    int most = -1;
+    for (int i = 0; i < paths.Size(); i++)
+    {
+        zString text;
+        HvSession match;
+        if (!ReadWholeFile(paths[i], text) || text.FindStringIndex(sessionId, 0) < 0 ||
+            0 != ReadDetached(match, text) || !(match.GetSessionId() == sessionId))
+        {
+            continue;
+        }
+        const int moves = CountMoves(match);
+        if (moves > most)
+        {
+            most = moves;
+            kept = match;
+            keptPath = paths[i];
+        }
+    }
+    return most >= 0;
+}
+
+zString
+HvCommunicationManager::CheckKeptMatch(const zString& path)
+{
+    const zString id = this->ReadReceivedDetached(path);
+    HvSession kept;
+    zString keptPath;
+    if (id.IsEmpty() || !ReadKeptMatch(id, kept, keptPath))
+    {
+        return zString();
+    }
+    const zString why = CheckOpponentMoves(this->receivedMatch, kept, HasSessionMarker(id));
+    // a kept file dropped again is the kept match itself
+    if (why == "mp_no_new_turn" && IsKeptFile(path))
+    {
+        return zString();
+    }
+    if (why.IsValid())
+    {
+        z_printf("HvCommunicationManager: the kept match is '%s'\n", keptPath.Get());
+    }
+    return why;
 }
 
 //------------------------------------------------------------------------------
@@ -417,6 +630,12 @@ HvCommunicationManager::OnFrame()
 void
 HvCommunicationManager::ResetDrop()
 {
+    // a loaded text is kept by the session manager: the waiting copy goes
+    const zString incoming = zString(IncomingFolder) + FilePart(this->droppedPath);
+    if (this->droppedPath == incoming)
+    {
+        zFileServer2::Instance()->DeleteFile(incoming);
+    }
     this->dropPending = false;
     this->matchIsOwn = false;
     this->awaitingAnswer = false;
@@ -478,11 +697,11 @@ HvCommunicationManager::CopyToMultiplayerSessions()
         return false;
     }
     zFileServer2* fs = zFileServer2::Instance();
-    if (!fs->DirectoryExists(SessionsFolder))
+    if (!fs->DirectoryExists(IncomingFolder))
     {
-        fs->MakePath(SessionsFolder);
+        fs->MakePath(IncomingFolder);
     }
-    const zString target = zString(SessionsFolder) + name;
+    const zString target = zString(IncomingFolder) + name;
     if (!fs->CopyFile(this->droppedPath, target))
     {
         return false;
@@ -492,9 +711,20 @@ HvCommunicationManager::CopyToMultiplayerSessions()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The match is checked against the kept match again: the profile is
+    chosen now, and its continue file may be of the same match.
+*/
 void
 HvCommunicationManager::LoadDroppedMatch()
 {
+    const zString why = this->CheckKeptMatch(this->droppedPath);
+    if (why.IsValid())
+    {
+        this->RefuseTurn(this->droppedPath, why, false);
+        this->ResetDrop();
+        return;
+    }
     const zString id = this->ReadReceivedMatch(this->droppedPath);
     if (id.IsEmpty() || 2 != this->receivedMatch.GetClientSetups().Size())
     {
@@ -519,22 +749,31 @@ HvCommunicationManager::LoadDroppedMatch()
         second.UTF8toANSI();
         freeplay->SetPlayerNames(first, second);
     }
-    if (HvSessionManager::HasInstance())
+    HvSessionManager* session = HvSessionManager::HasInstance() ? HvSessionManager::Instance() : 0;
+    if (session)
     {
-        HvSessionManager::Instance()->ClearSetupsAndTurns();
-        HvSessionManager::Instance()->SetReceivedMatchName(MatchName(this->droppedPath));
+        // kept in the sessions folder under the copy's name once played
+        const zString name = MultiplayerSessionName(FilePart(this->droppedPath));
+        const bool keep = !(name == ".hvs") && Loader::UserProfile::IsValidName(name);
+        session->ClearSetupsAndTurns();
+        session->ReceiveMatchFile(MatchName(this->droppedPath), keep ? zString(SessionsFolder) + name : zString());
     }
     if (HvProfileServices::HasInstance())
     {
         HvProfileServices::Instance()->CreateSessionDatabase(id + ".db4");
     }
+    bool loaded = false;
     if (freeplay)
     {
-        freeplay->ContinueMatch(this->receivedMatch.GetMapName(), this->droppedPath, false);
+        loaded = freeplay->ContinueMatch(this->receivedMatch.GetMapName(), this->droppedPath, false);
     }
     else
     {
         z_printf("HvCommunicationManager: no free-play set-up in this program; the dropped match is not loaded\n");
+    }
+    if (session && !loaded)
+    {
+        session->ReceiveMatchFile(zString(), zString());
     }
     this->ResetDrop();
 }

@@ -20,6 +20,15 @@
     rule-set or texture folder outside the profiles' and the stock rule-set
     folders.
 
+    A file of a match this computer keeps (the running remote match, else
+    the newest file of its Session_ID in the multiplayer sessions folder or
+    the profile's continue file) is taken only when it holds every move of
+    the kept match unchanged and adds the opponent's next move(s); an
+    older, equal or diverging file is refused with a message naming why.
+    A taken file changes no kept file before its moves have been played
+    without a refusal: it waits in "incoming/" of the sessions folder until
+    it is loaded.
+
     Drop states: idle; asking (the question "message_droppedFile" is on
     screen: awaitingAnswer and dropPending); pending (accepted, waiting for
     the main menu's profile choice: dropPending only).
@@ -65,14 +74,27 @@ public:
     static zString CheckMatchFile(const zString& path);
     /// why the match text is refused; empty when acceptable
     static zString CheckMatchText(const zString& text);
-    /// reads the file into receivedMatch; its Session_ID, empty when it does not read
+    /// reads the file into receivedMatch, handing its statistics and free-play
+    /// rows to the game shell; its Session_ID, empty when it does not read
     zString ReadReceivedMatch(const zString& path);
-    /// the received match is the opponent's next turn of the running match
-    bool IsNextTurn(const zString& sessionId);
+    /// why the received match is not the opponent's next turn of the
+    /// running match, as a locale key; empty when it is
+    zString CheckNextTurn(const zString& sessionId);
+    /// why the match file may not follow the match of its Session_ID kept
+    /// on this computer, as a locale key; empty when it may or none is kept
+    zString CheckKeptMatch(const zString& path);
+    /// why received may not follow known as the opponent's next move(s), as
+    /// a locale key; empty when it may. own: this computer made the match
+    static zString CheckOpponentMoves(const HvSession& received, const HvSession& known, bool own);
+    /// the newest match of that Session_ID kept on this computer (the most
+    /// moves of the multiplayer sessions folder's files and the profile's
+    /// continue file); false when none is kept
+    static bool ReadKeptMatch(const zString& sessionId, HvSession& kept, zString& keptPath);
     /// this computer created the match of that id
     static bool HasSessionMarker(const zString& sessionId);
-    /// copies the dropped file into the multiplayer sessions folder; false
-    /// when it is there already or the copy failed
+    /// copies the dropped file into "incoming/" of the multiplayer sessions
+    /// folder, where it waits to be loaded; false when it is in the sessions
+    /// folder already or the copy failed
     bool CopyToMultiplayerSessions();
     /// the name a dropped file is kept under ("Match (2).hvs" -> "Match.hvs")
     static zString MultiplayerSessionName(const zString& fileName);
@@ -104,6 +126,11 @@ private:
     void OfferDroppedMatch(const zString& path);
     void ResetDrop();
     void Refuse(const zString& path, const zString& reason);
+    /// a file of a kept match that does not follow it: the locale key's
+    /// text, in the small notice while the match is played
+    void RefuseTurn(const zString& path, const zString& key, bool notice);
+    /// reads the file into receivedMatch without handing rows to the shell
+    zString ReadReceivedDetached(const zString& path);
 
     static HvCommunicationManager* Singleton;
     zString droppedPath;

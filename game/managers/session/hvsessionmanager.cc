@@ -85,7 +85,9 @@ HvSessionManager::HvSessionManager() :
     moveTimeout(300.0),
     moveStart(-1.0),
     handedOverLength(0),
-    answerReader(HvAnswerReader::Create())
+    answerReader(HvAnswerReader::Create()),
+    receivedLoading(false),
+    receivedUnplayed(false)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -124,6 +126,10 @@ HvSessionManager::Reset()
     this->loadedMatch = false;
     this->showLastEvents = false;
     this->receivedMatchName.Clear();
+    this->receivedLoading = false;
+    this->receivedUnplayed = false;
+    this->receivedText.Clear();
+    this->receivedKeepPath.Clear();
     this->remoteMoveReceived = false;
     this->thinkingWindowOpened = false;
     this->turnState = 0;
@@ -635,11 +641,14 @@ HvSessionManager::SaveMatch(const zString& path)
 
 /**
     The continue file gets the record's own text: the clients still held
-    belong to the match played before, not to this one.
+    belong to the match played before, not to this one. A received match
+    file's text waits until its moves have been played.
 */
 bool
 HvSessionManager::AdoptMatchText(const zString& text)
 {
+    const bool received = this->receivedLoading;
+    this->receivedLoading = false;
     HvSession read;
     int result = read.Read(text);
     if (0 != result)
@@ -648,11 +657,25 @@ HvSessionManager::AdoptMatchText(const zString& text)
         return false;
     }
     this->session = read;
+    if (received)
+    {
+        this->receivedUnplayed = true;
+        this->receivedText = text;
+        return true;
+    }
+    this->receivedUnplayed = false;
+    this->WriteContinueFile();
+    return true;
+}
+
+void
+HvSessionManager::WriteContinueFile()
+{
     zString profile = this->host->GetProfileName();
     if (!Game::HvUserProfile::IsValidProfileName(profile))
     {
         z_printf("HvSessionManager: no profile to keep the continue file in\n");
-        return true;
+        return;
     }
     const zString path = zString("user:Halvane/profiles/") + profile + "/continue.hvs";
     if (!WriteMatchFile(this->session.Write(), path))
@@ -661,7 +684,43 @@ HvSessionManager::AdoptMatchText(const zString& text)
         message.Format("The match could not be kept in '%s'.", path.Get());
         this->host->ShowMessageText(message);
     }
-    return true;
+}
+
+void
+HvSessionManager::ReceiveMatchFile(const zString& name, const zString& keepPath)
+{
+    this->receivedMatchName = name;
+    this->receivedKeepPath = keepPath;
+    this->receivedText.Clear();
+    this->receivedLoading = name.IsValid();
+    this->receivedUnplayed = false;
+}
+
+/**
+    Called once the moves of a received match have been played on the live
+    map without a refusal (or decided the match): the continue file and the
+    received file's copy are written now, never before.
+*/
+void
+HvSessionManager::KeepReceivedMatch()
+{
+    if (!this->receivedUnplayed)
+    {
+        return;
+    }
+    this->receivedUnplayed = false;
+    if (this->receivedText.IsEmpty())
+    {
+        return;
+    }
+    this->WriteContinueFile();
+    if (this->receivedKeepPath.IsValid() && !WriteMatchFile(this->receivedText, this->receivedKeepPath))
+    {
+        zString message;
+        message.Format("The received match could not be kept in '%s'.", this->receivedKeepPath.Get());
+        this->host->ShowMessageText(message);
+    }
+    this->receivedText.Clear();
 }
 
 bool

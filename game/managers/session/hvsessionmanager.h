@@ -153,6 +153,15 @@ public:
     /// extension; empty when it did not come from one
     const zString& GetReceivedMatchName() const { return this->receivedMatchName; }
     void SetReceivedMatchName(const zString& name) { this->receivedMatchName = name; }
+    /// the next match text loaded is a received match file of that name: the
+    /// continue file, and the file's own text at keepPath (none when empty),
+    /// are written only once its moves have been replayed without a refusal;
+    /// an empty name forgets a received file that was not loaded
+    void ReceiveMatchFile(const zString& name, const zString& keepPath);
+    /// a received match file, or a received move, is in the record but has
+    /// not yet been played without a refusal: the match's files stay as
+    /// they were
+    bool IsReceivedMoveUnplayed() const override { return this->receivedUnplayed; }
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
@@ -272,6 +281,11 @@ private:
     /// when the hand-over to the current program began; <0 when not waiting
     double handOverStart;
 
+    /// the received match file's moves have been played: its files are written
+    void KeepReceivedMatch();
+    /// the record into the current profile's "continue.hvs"
+    void WriteContinueFile();
+
     /// the program's answer: read aside, and only its new moves taken
     bool ReceiveProgramAnswer(int player);
     bool TakeProgramMoves(HvSession& received, int player);
@@ -281,6 +295,13 @@ private:
     /// length of the match text handed to the current program
     int handedOverLength;
     Ptr<HvAnswerReader> answerReader;
+    /// the next LoadMatchText is of a received match file
+    bool receivedLoading;
+    /// see IsReceivedMoveUnplayed
+    bool receivedUnplayed;
+    /// the received match file's text and where it is kept once played
+    zString receivedText;
+    zString receivedKeepPath;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::HvSessionManager);

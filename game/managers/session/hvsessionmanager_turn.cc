@@ -49,6 +49,22 @@ SplitReply(const zString& reply, zString& number, zString& keyword, zString& tex
     text.Set(at2 + 1, (int)(end - at2 - 1));
     return !number.IsEmpty() && !keyword.IsEmpty() && !text.IsEmpty();
 }
+
+/// why a match does not follow the running one, for the log
+const char*
+FollowingText(HvSession::Following following)
+{
+    switch (following)
+    {
+        case HvSession::OtherMatch: return "is another match";
+        case HvSession::NoNewMove: return "adds no move";
+        case HvSession::LeavesOutMoves: return "leaves out moves of the match";
+        case HvSession::ChangesAMove: return "rewrites an earlier move";
+        case HvSession::AnotherPlayersMove: return "adds a move of another player";
+        case HvSession::WrongTurnNumber: return "adds a move of a wrong turn";
+        default: return "follows the match";
+    }
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -267,6 +283,7 @@ HvSessionManager::UpdateTurnState()
         case WaitMovePlayed:
             if (this->movePlayed)
             {
+                this->KeepReceivedMatch();
                 this->turnState = CloseTurn;
             }
             break;
@@ -489,64 +506,11 @@ HvSessionManager::ReceiveProgramAnswer(int player)
 bool
 HvSessionManager::TakeProgramMoves(HvSession& received, int player)
 {
-    const char* why = 0;
     Util::Array<HvGameMove> added;
-    const Util::Array<HvGameTurn>& ours = this->session.GetTurns();
-    const Util::Array<HvGameTurn>& theirs = received.GetTurns();
-    if (!(received.GetSessionId() == this->session.GetSessionId()))
+    const HvSession::Following following = received.CheckFollows(this->session, player, added);
+    if (HvSession::Follows != following)
     {
-        why = "is another match";
-    }
-    for (int t = 0; !why && t < theirs.Size(); t++)
-    {
-        const int known = (t < ours.Size()) ? ours[t].GetNumMoves() : 0;
-        if ((t < ours.Size()) && (theirs[t].GetNumMoves() < known))
-        {
-            why = "leaves out moves of the match";
-        }
-        for (int m = 0; !why && m < theirs[t].GetNumMoves(); m++)
-        {
-            if (m < known)
-            {
-                if (theirs[t].GetMove(m) != ours[t].GetMove(m))
-                {
-                    why = "rewrites an earlier move";
-                }
-            }
-            else
-            {
-                added.Append(theirs[t].GetMove(m));
-            }
-        }
-    }
-    if (!why && theirs.Size() < ours.Size())
-    {
-        for (int t = theirs.Size(); !why && t < ours.Size(); t++)
-        {
-            why = (ours[t].GetNumMoves() > 0) ? "leaves out moves of the match" : 0;
-        }
-    }
-    if (!why && added.IsEmpty())
-    {
-        why = "adds no move";
-    }
-    int lastTurn = this->session.GetLastMove(-1).GetTurnNumber();
-    for (int i = 0; !why && i < added.Size(); i++)
-    {
-        const int turn = added[i].GetTurnNumber();
-        if (added[i].GetPlayer() != player)
-        {
-            why = "adds a move of another player";
-        }
-        else if ((lastTurn >= 0) && (turn != lastTurn) && (turn != lastTurn + 1))
-        {
-            why = "adds a move of a wrong turn";
-        }
-        lastTurn = turn;
-    }
-    if (why)
-    {
-        z_printf("HvSessionManager: the answer of player %d %s; it is dropped\n", player, why);
+        z_printf("HvSessionManager: the answer of player %d %s; it is dropped\n", player, FollowingText(following));
         return false;
     }
     for (int i = 0; i < added.Size(); i++)
@@ -613,6 +577,12 @@ HvSessionManager::CollectLocalInput()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The received match must be the running one played on by the current
+    player alone (every move of the running match unchanged, then moves of
+    the current player); its new moves are appended and nothing else of it
+    is taken. The caller tells the player why a match is refused.
+*/
 bool
 HvSessionManager::AcceptRemoteMatch(const zString& text)
 {
@@ -622,27 +592,25 @@ HvSessionManager::AcceptRemoteMatch(const zString& text)
     }
     this->remoteMoveReceived = false;
     HvSession received;
-    if (0 != received.Read(text))
+    if (0 != received.ReadDetached(text))
     {
         return false;
     }
-    HvGameMove theirs = received.GetLastMove(-1);
-    HvGameMove ours = this->session.GetLastMove(-1);
-    if (!(received.GetSessionId() == this->session.GetSessionId()) || theirs.GetPlayer() != this->currentPlayer)
+    Util::Array<HvGameMove> added;
+    const HvSession::Following following = received.CheckFollows(this->session, this->currentPlayer, added);
+    if (HvSession::Follows != following)
     {
+        z_printf("HvSessionManager: the received match %s; it is not taken\n", FollowingText(following));
         return false;
     }
-    int turn = theirs.GetTurnNumber();
-    if (turn == ours.GetTurnNumber() || turn == ours.GetTurnNumber() + 1)
+    for (int i = 0; i < added.Size(); i++)
     {
-        this->session.AddMove(theirs);
-        this->remoteMoveReceived = true;
+        this->session.AddMove(added[i]);
     }
-    else
-    {
-        this->host->ShowMessageBox("errorSessionWrong");
-    }
-    return this->remoteMoveReceived;
+    this->remoteMoveReceived = true;
+    this->receivedUnplayed = true;
+    this->receivedText.Clear();
+    return true;
 }
 
 void
@@ -663,6 +631,7 @@ HvSessionManager::ResumeAfterReplay()
         this->AddTurn(this->turnNumber);
         this->host->SetRoundCounter(this->turnNumber);
     }
+    this->KeepReceivedMatch();
     this->PrintLiveMap("replayed");
     int type = this->GetCurrentType();
     if (Client::HvGameClient::LocalPlayer == type)
@@ -761,6 +730,8 @@ HvSessionManager::ResumeTurnMachine()
 void
 HvSessionManager::EndMatch()
 {
+    // a received move that decided the match was played without a refusal
+    this->KeepReceivedMatch();
     this->turnState = MatchOver;
     this->running = false;
 }
