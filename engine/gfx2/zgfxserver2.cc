@@ -45,7 +45,7 @@ zgfxserver2_cmds(zClass* cl)
     cl->AddCmd("b_opendisplay_v", zCmdId("ODSP"), n_opendisplay);
     cl->AddCmd("v_closedisplay_v", zCmdId("CDSP"), n_closedisplay);
     cl->AddCmd("s_getfeatureset_v", zCmdId("GFTS"), n_getfeatureset);
-    cl->AddCmd("v_savescreenshot_s", zCmdId("SSCS"), n_savescreenshot);
+    cl->AddCmd("v_savescreenshot_s", zCmdId("SSCS"), n_savescreenshot, zCmdHostAccess);
     cl->EndCmds();
 }
 

@@ -17,7 +17,8 @@ zPersistServer::zPersistServer() :
     objectStack(0, 16),
     saveMode(SaveModeFile),
     cloneTarget(0),
-    origCwd(0)
+    origCwd(0),
+    loading(false)
 {
 }
 
@@ -324,11 +325,17 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     bool failOnError = loader->GetFailOnError();
     loader->SetFailOnError(false);
     ks->PushCwd(obj);
+    const bool outerLoading = this->loading;
     zRef<zRoot> outerScope(this->loadScope.get_unsafe());
+    const zString outerFile = this->loadFile;
+    this->loading = true;
     this->loadScope = obj;
+    this->loadFile = fileName;
     zString result;
     bool ok = loader->RunObjectScript(fileName, result);
+    this->loading = outerLoading;
     this->loadScope = outerScope.get_unsafe();
+    this->loadFile = outerFile;
     ks->PopCwd();
     loader->SetFailOnError(failOnError);
     if (!ok)
@@ -403,14 +410,10 @@ bool
 zPersistServer::MayCreate(const char* path, zString& absPath) const
 {
     zKernelServer* ks = zKernelServer::Instance();
-    if (!ks->ResolvePath(path, absPath))
+    const zRoot* scope = this->loadScope.get_unsafe();
+    if (!this->loading || (0 == scope) || !ks->ResolvePath(path, absPath))
     {
         return false;
-    }
-    const zRoot* scope = this->loadScope.get_unsafe();
-    if (0 == scope)
-    {
-        return true;
     }
     int missing = 0;
     const zRoot* parent = ks->LookupExisting(absPath.Get(), missing);
@@ -422,18 +425,44 @@ bool
 zPersistServer::MayDelete(const zRoot* obj) const
 {
     const zRoot* scope = this->loadScope.get_unsafe();
-    return (0 == scope) || ((obj != scope) && Inside(obj, scope));
+    return this->loading && scope && (obj != scope) && Inside(obj, scope);
 }
 
 //------------------------------------------------------------------------------
+/**
+    Commands with host access touch files, assigns, processes or script
+    text, which data never asks for; every other command of an object
+    below the one being built changes that object only.
+*/
 bool
 zPersistServer::MayRun(zRoot* obj, zCmdProto* proto) const
 {
     const zRoot* scope = this->loadScope.get_unsafe();
-    if ((0 == scope) || Inside(obj, scope))
+    return this->loading && scope && !proto->HasHostAccess() && Inside(obj, scope);
+}
+
+//------------------------------------------------------------------------------
+void
+zPersistServer::Refuse(const char* what) const
+{
+    // one line whatever the request holds
+    char text[MaxRefusalText + 4];
+    int n = 0;
+    for (const char* c = what ? what : ""; *c && (n < MaxRefusalText); c++)
     {
-        return true;
+        text[n++] = ((unsigned char)*c < 32) ? ' ' : *c;
     }
-    zKernelServer* ks = zKernelServer::Instance();
-    return !(ks->IsSystemObject(obj) && ks->ChangesObject(obj, proto));
+    text[n] = 0;
+    if (what && (strlen(what) > (size_t)n))
+    {
+        strcpy(text + n, "...");
+    }
+    if (this->loading)
+    {
+        z_printf("*** %s: refused '%s': a data file addresses only what it loads\n", this->loadFile.Get(), text);
+    }
+    else
+    {
+        z_printf("*** refused '%s': a data file's script runs only while the file loads\n", text);
+    }
 }

@@ -59,11 +59,15 @@ public:
     */
     zRoot* LoadObject(const char* fileName, const char* objName);
 
-    // An object script is data: while one is loaded it creates and deletes
-    // objects only inside the object it builds and changes no system
-    // object outside it. Each check passes when no object script runs.
+    // An object script is data: while one loads, it reaches only the object
+    // it builds and what lies below it. It creates and deletes only there,
+    // and runs no command on any other object and no command with host
+    // access. What it may not do is refused with one message naming the
+    // file (Refuse), and the load goes on. Outside a load its interpreter
+    // reaches nothing, so that nothing it left behind runs later.
 
-    /// the object the object script being loaded builds, or null
+    /// the object the object script being loaded builds; null when none runs
+    /// or when that object died
     zRoot* GetLoadScope() const { return this->loadScope.get_unsafe(); }
     /// whether it may create at the path; absPath gets the resolved path
     bool MayCreate(const char* path, zString& absPath) const;
@@ -71,6 +75,11 @@ public:
     bool MayDelete(const zRoot* obj) const;
     /// whether it may run the command on the object
     bool MayRun(zRoot* obj, zCmdProto* proto) const;
+    /// reports a request of an object script that is refused: one line with
+    /// the file being loaded and what it asked for (cut to MaxRefusalText)
+    void Refuse(const char* what) const;
+    /// characters of a refused request a report shows
+    enum { MaxRefusalText = 200 };
 
 protected:
     virtual ~zPersistServer();
@@ -88,5 +97,7 @@ private:
     int saveMode;
     zRoot* cloneTarget;
     zRoot* origCwd;
+    bool loading;
     zRef<zRoot> loadScope;
+    zString loadFile;
 };

@@ -221,11 +221,17 @@ zBinScriptServer::ReadBlock()
         {
             return BlockFailed;
         }
+        // refused creations are reported and passed over, as commands are
         zString absPath;
-        if (!ks->GetPersistServer()->MayCreate(objName.Get(), absPath))
+        zPersistServer* ps = ks->GetPersistServer();
+        if (!ps->MayCreate(objName.Get(), absPath))
         {
-            z_printf("zBinScriptServer::ReadBlock(): object '%s' cannot be created by object scripts\n", objName.Get());
-            return BlockFailed;
+            zString what("_new ");
+            what.Append(className);
+            what.Append(" ");
+            what.Append(objName);
+            ps->Refuse(what.Get());
+            return BlockOk;
         }
         zRoot* o = ks->NewNoFail(className.Get(), absPath.Get());
         if (0 == o)
@@ -265,17 +271,17 @@ zBinScriptServer::ReadBlock()
         this->readPtr = argEnd;
         return BlockOk;
     }
-    if (proto->HasHostAccess())
+    // object scripts are data: a command they may not run is reported and
+    // skipped by its length
+    zPersistServer* ps = ks->GetPersistServer();
+    if (!ps->MayRun(obj, proto))
     {
-        // object scripts are data: they touch no files, assigns or processes
-        z_printf("zBinScriptServer::ReadBlock(): command '%s' is not available to object scripts\n", proto->GetName());
-        return BlockFailed;
-    }
-    if (!ks->GetPersistServer()->MayRun(obj, proto))
-    {
-        z_printf("zBinScriptServer::ReadBlock(): object '%s' cannot be changed by object scripts\n",
-                 obj->GetFullName().Get());
-        return BlockFailed;
+        zString what = obj->GetFullName();
+        what.Append(".");
+        what.Append(proto->GetName());
+        ps->Refuse(what.Get());
+        this->readPtr = argEnd;
+        return BlockOk;
     }
     zCmd* cmd = proto->NewCmd();
     cmd->SetRestricted();

@@ -258,12 +258,13 @@ AutoLoad(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int& code)
 /**
     The object-command bridge, called by Tcl for every word that names no
     Tcl command: "path.command args...". For a remote peer, commands with
-    host access are refused and Tcl's library is not loaded.
+    host access are refused and Tcl's library is not loaded; an object
+    script reaches only the object being loaded (zPersistServer::MayRun).
 */
 enum Access
 {
     LocalAccess,   // the program's own scripts
-    ObjectScript,  // object scripts read from data: no host access
+    ObjectScript,  // object scripts read from data: only the object loaded
     RemoteAccess,  // remote peers: no host access, no system changes
 };
 
@@ -325,22 +326,30 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
         }
         return SetError(interp, msg);
     }
-    if ((LocalAccess != access) && proto->HasHostAccess())
+    if (ObjectScript == access)
     {
-        snprintf(msg, sizeof(msg), remote ? "command '%s' is not available over the remote link"
-                                          : "command '%s' is not available to object scripts", cmdName);
+        // data reaches only the object it builds: anything else is skipped
+        // with a message, and the script goes on
+        zPersistServer* ps = ks->GetPersistServer();
+        if (!ps->MayRun(obj, proto))
+        {
+            zString what = obj->GetFullName();
+            what.Append(".");
+            what.Append(cmdName);
+            ps->Refuse(what.Get());
+            Tcl_ResetResult(interp);
+            return TCL_OK;
+        }
+    }
+    if (remote && proto->HasHostAccess())
+    {
+        snprintf(msg, sizeof(msg), "command '%s' is not available over the remote link", cmdName);
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
     if (remote && ks->IsSystemObject(obj) && ks->ChangesObject(obj, proto))
     {
         snprintf(msg, sizeof(msg), "Object '%s' cannot be changed over the remote link", obj->GetFullName().Get());
-        z_printf("*** %s\n", msg);
-        return SetError(interp, msg);
-    }
-    if ((ObjectScript == access) && !ks->GetPersistServer()->MayRun(obj, proto))
-    {
-        snprintf(msg, sizeof(msg), "Object '%s' cannot be changed by object scripts", obj->GetFullName().Get());
         z_printf("*** %s\n", msg);
         return SetError(interp, msg);
     }
@@ -441,7 +450,6 @@ tclcmd_ObjectScriptSource(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
     return zTclServer::EvalFile(interp, fileName);
 }
 
-// an object script creates and deletes only inside the object it builds
 // "new" of the class in objv[1] at a path already resolved and checked
 int
 NewAtPath(ClientData data, Tcl_Interp* interp, Tcl_Obj* const objv[], const zString& absPath)
@@ -453,6 +461,25 @@ NewAtPath(ClientData data, Tcl_Interp* interp, Tcl_Obj* const objv[], const zStr
     return code;
 }
 
+// a refused request of an object script: reported, and the script goes on
+int
+RefuseInObjectScript(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    zString what;
+    for (int i = 0; i < objc; i++)
+    {
+        if (i > 0)
+        {
+            what.Append(" ");
+        }
+        what.Append(Tcl_GetString(objv[i]));
+    }
+    Kernel()->GetPersistServer()->Refuse(what.Get());
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+// an object script creates and deletes only inside the object it builds
 int
 tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
@@ -460,12 +487,10 @@ tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
     {
         return tclcmd_New(data, interp, objc, objv);
     }
-    const char* path = Tcl_GetString(objv[2]);
     zString absPath;
-    if (!Kernel()->GetPersistServer()->MayCreate(path, absPath))
+    if (!Kernel()->GetPersistServer()->MayCreate(Tcl_GetString(objv[2]), absPath))
     {
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be created by object scripts.", path));
-        return TCL_ERROR;
+        return RefuseInObjectScript(interp, objc, objv);
     }
     return NewAtPath(data, interp, objv, absPath);
 }
@@ -475,15 +500,24 @@ tclcmd_ObjectScriptDelete(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj
 {
     if (2 == objc)
     {
-        const char* path = Tcl_GetString(objv[1]);
-        zRoot* o = Kernel()->Lookup(path);
+        zRoot* o = Kernel()->Lookup(Tcl_GetString(objv[1]));
         if (o && !Kernel()->GetPersistServer()->MayDelete(o))
         {
-            Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' cannot be deleted by object scripts.", path));
-            return TCL_ERROR;
+            return RefuseInObjectScript(interp, objc, objv);
         }
     }
     return tclcmd_Delete(data, interp, objc, objv);
+}
+
+// an object script defers nothing: a script run later would run outside
+// its load (after), or in another file's (update, vwait, and the event
+// loops and timers of interpreters of its own)
+const char* const ObjectScriptDeferrals[] = { "after", "update", "vwait", "interp" };
+
+int
+tclcmd_ObjectScriptDeferral(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    return RefuseInObjectScript(interp, objc, objv);
 }
 
 // the deepest object a remote peer may create, counted from the root
@@ -1510,8 +1544,9 @@ zTclServer::AddRemoteBounds(Tcl_Interp* child)
 //------------------------------------------------------------------------------
 /**
     The safe child object scripts run in: the object commands (aliases of
-    the master's), the object bridge without host-access commands, and a
-    source for files of the data tree; no files, processes or loading.
+    the master's), the object bridge and new and delete held to the object
+    being loaded, a source for files of the data tree, and no deferred
+    scripts; no files, processes or loading.
 */
 Tcl_Interp*
 zTclServer::GetObjectScriptInterp()
@@ -1533,6 +1568,10 @@ zTclServer::GetObjectScriptInterp()
     Tcl_CreateObjCommand(child, "delete", tclcmd_ObjectScriptDelete, this, 0);
     Tcl_CreateObjCommand(child, "unknown", tclcmd_ObjectScriptUnknown, this, 0);
     Tcl_CreateObjCommand(child, "source", tclcmd_ObjectScriptSource, this, 0);
+    for (const char* cmd : ObjectScriptDeferrals)
+    {
+        Tcl_CreateObjCommand(child, cmd, tclcmd_ObjectScriptDeferral, this, 0);
+    }
     this->objectInterp = child;
     return child;
 }

@@ -531,40 +531,38 @@ TEST(DI8ServerJoystick, UnusedJoystickIsNotRead)
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-// A layout is data: the mappings it makes bind keys to states, but a
-// "script:" mapping from it (or from a remote peer) is refused, so a key
-// press never runs its text in the program's own interpreter. A batch it
-// leaves open or never opened does not stop the server.
-TEST_F(Input, DataMakesNoScriptMappings)
+// A layout is data: it reaches no server, so it makes no mapping, takes
+// none of the program's away and leaves no batch open; above all no
+// "script:" mapping, which would run its text in the program's own
+// interpreter at a key press, comes from it. The load goes on.
+TEST_F(Input, DataMakesNoMappings)
 {
     const std::string marker = this->Path("marker");
+    this->Tcl("set i /sys/servers/input; $i.beginmap; $i.map keyb0:a.down Stock; $i.endmap");
     this->Write("layout.n2", "# $parser:ztclserver$ $class:zroot$\n"
                              "set i /sys/servers/input\n"
                              "$i.beginmap\n"
                              "$i.map keyb0:a.down LayoutA\n"
                              "$i.map keyb0:space.down {script:exec touch {" + marker + "}}\n"
-                             "$i.endmap\n");
+                             "$i.endmap\n"
+                             "new zroot kid\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(nullptr, this->ks->Load("tst:layout.n2"));
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, out.find("script mappings cannot come from object scripts")) << out;
+    zRoot* loaded = this->ks->Load("tst:layout.n2");
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(nullptr, loaded) << out;
+    for (const char* cmd : { "beginmap", "map", "endmap" })
+    {
+        EXPECT_NE(std::string::npos, out.find(std::string("*** tst:layout.n2: refused '/sys/servers/input.") + cmd + "'"))
+            << out;
+    }
+    EXPECT_NE(nullptr, this->ks->Lookup("/layout/kid"));
+    EXPECT_FALSE(this->input->IsInMapBatch());
     EXPECT_EQ(nullptr, this->input->FindMapping(("keyb0:space.down_script:exec touch {" + marker + "}").c_str()));
 
-    // the batch the layout left open is refused a second begin, not asserted
-    this->Write("again.n2", "# $parser:ztclserver$ $class:zroot$\n/sys/servers/input.beginmap\n");
-    EXPECT_EQ(nullptr, this->ks->Load("tst:again.n2"));
-    ASSERT_TRUE(this->input->IsInMapBatch());
-    this->input->EndMap();
-    this->Write("stray.n2", "# $parser:ztclserver$ $class:zroot$\n/sys/servers/input.map keyb0:b.down B\n");
-    EXPECT_EQ(nullptr, this->ks->Load("tst:stray.n2"));
-
-    // state mappings from data work; pressing space runs nothing
-    this->Write("states.n2", "# $parser:ztclserver$ $class:zroot$\n"
-                             "/sys/servers/input.beginmap\n/sys/servers/input.map keyb0:a.down LayoutA\n"
-                             "/sys/servers/input.endmap\n");
-    ASSERT_NE(nullptr, this->ks->Load("tst:states.n2"));
+    // the program's mapping holds; pressing space runs nothing
     this->Frame({ this->Key(true, SDLK_a), this->Key(true, SDLK_SPACE) });
-    EXPECT_TRUE(this->input->GetButton("LayoutA"));
+    EXPECT_TRUE(this->input->GetButton("Stock"));
+    EXPECT_FALSE(this->input->GetButton("LayoutA"));
     EXPECT_FALSE(std::filesystem::exists(marker));
 
     // the program's own scripts still map script commands

@@ -240,7 +240,8 @@ TEST_F(Persist, LoadHeadersAndFailures)
         { "notaparser", "# $parser:zenv$ $class:ztestobj$\n", false },
         { "nosuchclass", "# $parser:ztclserver$ $class:zwhatever$\n", false },
         { "failing", "# $parser:ztclserver$ $class:ztestobj$\n.setint 5\nnew ztestobj kid\nerror broken\n", false },
-        { "selfdelete", "# $parser:ztclserver$ $class:ztestobj$\nsel ..\ndelete selfdelete\n", false },
+        // refused, and the load goes on
+        { "selfdelete", "# $parser:ztclserver$ $class:ztestobj$\nsel ..\ndelete selfdelete\n", true },
     };
     for (auto& t : table)
     {
@@ -291,7 +292,8 @@ TEST_F(Persist, UnwritableTargetFailsWithoutEndingTheProgram)
 
 // Object scripts are data (a mod ships them): they build objects and call
 // their commands, and source files of the data tree, but reach nothing
-// else of the host.
+// else of the host. Tcl's own file and process commands do not exist for
+// them; object commands with host access are refused and the load goes on.
 TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
 {
     this->fs->SetAssign("home", this->Path("home/").c_str());
@@ -306,21 +308,22 @@ TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
     {
         const char* name;
         std::string body;
-        const char* message;  // printed when refused; null when the script loads
+        bool loads;
+        const char* message;  // printed; null when nothing is
     } table[] = {
-        { "layout", "source home:data/lib.tcl\nkid a 1\nkid b 2\n.setint [expr {[/layout/a.getint] + 40}]\n", 0 },
-        { "exec", "exec touch {" + touched + "}\n", "unknown command 'exec'" },
-        { "open", "open {" + this->Path("secret.txt") + "}\n", "unknown command 'open'" },
-        { "file", "file delete {" + this->Path("secret.txt") + "}\n", "unknown command 'file'" },
-        { "socket", "socket 127.0.0.1 1\n", "unknown command 'socket'" },
-        { "load", "load libc.so.6\n", "unknown command 'load'" },
-        { "interp", "interp expose {} exec\n", "permission denied" },
-        { "sourceout", "source tst:outside.tcl\n", "object scripts source only files of the data tree" },
-        { "sourcedots", "source home:data/../../outside.tcl\n", "object scripts source only files of the data tree" },
-        { "sourcelink", "source home:data/link.tcl\n", "object scripts source only files of the data tree" },
-        { "hostcmd", "/sys/servers/file2.deletefile {" + this->Path("secret.txt") + "}\n",
-          "command 'deletefile' is not available to object scripts" },
-        { "saveas", ".saveas tst:saved.n2\n", "command 'saveas' is not available to object scripts" },
+        { "layout", "source home:data/lib.tcl\nkid a 1\nkid b 2\n.setint [expr {[/layout/a.getint] + 40}]\n", true, 0 },
+        { "exec", "exec touch {" + touched + "}\n", false, "unknown command 'exec'" },
+        { "open", "open {" + this->Path("secret.txt") + "}\n", false, "unknown command 'open'" },
+        { "file", "file delete {" + this->Path("secret.txt") + "}\n", false, "unknown command 'file'" },
+        { "socket", "socket 127.0.0.1 1\n", false, "unknown command 'socket'" },
+        { "load", "load libc.so.6\n", false, "unknown command 'load'" },
+        { "sourceout", "source tst:outside.tcl\n", false, "object scripts source only files of the data tree" },
+        { "sourcedots", "source home:data/../../outside.tcl\n", false, "object scripts source only files of the data tree" },
+        { "sourcelink", "source home:data/link.tcl\n", false, "object scripts source only files of the data tree" },
+        { "hostcmd", "/sys/servers/file2.deletefile {" + this->Path("secret.txt") + "}\n.setint 9\n", true,
+          "*** tst:hostcmd.n2: refused '/sys/servers/file2.deletefile': a data file addresses only what it loads\n" },
+        // its own object, but a file
+        { "saveas", ".saveas tst:saved.n2\n.setint 9\n", true, "*** tst:saveas.n2: refused '/saveas.saveas'" },
     };
     for (auto& t : table)
     {
@@ -329,14 +332,20 @@ TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
         testing::internal::CaptureStdout();
         zRoot* o = this->ks->Load(("tst:" + file).c_str());
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(0 == t.message, nullptr != o) << t.name << ": " << out;
+        EXPECT_EQ(t.loads, nullptr != o) << t.name << ": " << out;
         if (t.message)
         {
             EXPECT_NE(std::string::npos, out.find(t.message)) << t.name << ": " << out;
         }
+        else
+        {
+            EXPECT_EQ("", out) << t.name;
+        }
     }
     EXPECT_EQ(41, ((zTestObj*)this->ks->Lookup("/layout"))->i);
     EXPECT_EQ(2, ((zTestObj*)this->ks->Lookup("/layout/b"))->i);
+    EXPECT_EQ(9, ((zTestObj*)this->ks->Lookup("/hostcmd"))->i);
+    EXPECT_EQ(9, ((zTestObj*)this->ks->Lookup("/saveas"))->i);
     EXPECT_FALSE(std::filesystem::exists(touched));
     EXPECT_EQ("top secret", this->Read("secret.txt"));
     EXPECT_FALSE(std::filesystem::exists(this->Path("saved.n2")));
@@ -345,63 +354,121 @@ TEST_F(Persist, ObjectScriptsRunWithoutHostAccess)
     EXPECT_EQ("1", this->Tcl("set outside"));
 }
 
-// An object script builds its own object: it creates and deletes only
-// below it and changes no system object, in both formats. The servers,
-// the assigns and the program's objects come through as they were.
-TEST_F(Persist, ObjectScriptsStayInsideTheirOwnObject)
+// An object script reaches only the object it builds: it creates, deletes
+// and runs commands only below it, in both formats, and defers nothing.
+// Every other request is refused with one line naming the file, and the
+// load goes on. The servers, the assigns and the program's objects come
+// through as they were.
+TEST_F(Persist, ObjectScriptsReachOnlyTheObjectTheyLoad)
 {
     zTestObj* keep = this->NewObj("/keep");
     keep->i = 7;
+    zRoot* prog = this->NewObj("/usr/prog");
+    zTimeServer* time = zTimeServer::Instance();
     const std::string user = this->fs->GetAssign("user").Get();
     const std::string elsewhere = this->Path("elsewhere/");
     const std::string tcl = "# $parser:ztclserver$ $class:ztestobj$\n";
     const std::string bin = std::string("0BOZ") + Str("$parser:zbinscriptserver$ $class:ztestobj$");
+    auto binSetInt = [](int v) { return Code("SINT") + Int(4).substr(0, 2) + Int((uint32_t)v); };
     struct
     {
         const char* name;
         std::string body;
-        const char* message;  // printed when refused; null when the script loads
+        std::vector<std::string> refused;  // what each refusal names, in order
     } table[] = {
-        { "own", tcl + "new ztestobj a\nnew ztestobj a/b\ndelete a/b\nsel a\n.setint 5\nsel ..\n", 0 },
-        { "delserver", tcl + "delete /sys/servers/file2\n", "cannot be deleted by object scripts" },
-        { "delother", tcl + "delete /keep\n", "cannot be deleted by object scripts" },
-        { "delself", tcl + "delete .\n", "cannot be deleted by object scripts" },
-        { "newsys", tcl + "new zenv /sys/share/assigns/evil\n", "cannot be created by object scripts" },
-        { "newdots", tcl + "new ztestobj ../escape\n", "cannot be created by object scripts" },
-        { "assign", tcl + "/sys/share/assigns/user.sets {" + elsewhere + "}\n", "cannot be changed by object scripts" },
-        { "assignsel", tcl + "sel /sys/share/assigns/user\n.sets {" + elsewhere + "}\n",
-          "cannot be changed by object scripts" },
-        { "rename", tcl + "/sys/servers/file2.setname x\n", "cannot be changed by object scripts" },
-        { "binassign", bin + Code("_sel") + Str("/sys/share/assigns/user") +
-                           Code("SETS") + Int(2 + elsewhere.size()).substr(0, 2) + Str(elsewhere),
-          "cannot be changed by object scripts" },
-        { "binnewsys", bin + Code("_new") + Str("zenv") + Str("/sys/share/evil"), "cannot be created by object scripts" },
+        { "own", "new ztestobj a\nnew ztestobj a/b\ndelete a/b\nsel a\n.setint 5\n/own/a.getint\nsel ..\n", {} },
+        { "delserver", "delete /sys/servers/file2\n", { "delete /sys/servers/file2" } },
+        { "delother", "delete /keep\n", { "delete /keep" } },
+        { "delself", "delete .\n", { "delete ." } },
+        { "newsys", "new zenv /sys/share/assigns/evil\n", { "new zenv /sys/share/assigns/evil" } },
+        { "newdots", "new ztestobj ../escape\n", { "new ztestobj ../escape" } },
+        { "assign", "/sys/share/assigns/user.sets {" + elsewhere + "}\n", { "/sys/share/assigns/user.sets" } },
+        { "assignsel", "sel /sys/share/assigns/user\n.sets {" + elsewhere + "}\n", { "/sys/share/assigns/user.sets" } },
+        { "rename", "/sys/servers/file2.setname x\n/usr/prog.setname evil\n",
+          { "/sys/servers/file2.setname", "/usr/prog.setname" } },
+        { "stoptime", "/sys/servers/time.stoptime\n", { "/sys/servers/time.stoptime" } },
+        // reading another object is reaching it, too
+        { "readother", "/keep.setint [/keep.getint]\n", { "/keep.getint", "/keep.setint" } },
+        // nothing runs later, outside the load or in another file's
+        { "defer", "after 0 {\n/sys/servers/time.stoptime\n}\nafter idle {/keep.setint 1}\nupdate\nvwait x\n"
+                   "interp create sub\n",
+          { "after 0  /sys/servers/time.stoptime ", "after idle /keep.setint 1", "update", "vwait x",
+            "interp create sub" } },
+        // a report is one line of bounded length
+        { "longdefer", "after 1 {" + std::string(300, 'x') + "}\n", { "after 1 " + std::string(192, 'x') + "..." } },
     };
     for (auto& t : table)
     {
-        std::string file = std::string(t.name) + ".n2";
-        this->Write(file, t.body);
+        SCOPED_TRACE(t.name);
+        const std::string file = std::string(t.name) + ".n2";
+        this->Write(file, tcl + t.body + "/" + t.name + ".setint 9\n");
         testing::internal::CaptureStdout();
-        zRoot* o = this->ks->Load(("tst:" + file).c_str());
+        zTestObj* o = (zTestObj*)this->ks->Load(("tst:" + file).c_str());
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(0 == t.message, nullptr != o) << t.name << ": " << out;
-        if (t.message)
+        ASSERT_NE(nullptr, o) << out;
+        EXPECT_EQ(9, o->i) << "the load went on";
+        std::string expected;
+        for (const std::string& r : t.refused)
         {
-            EXPECT_NE(std::string::npos, out.find(t.message)) << t.name << ": " << out;
+            expected += "*** tst:" + file + ": refused '" + r + "': a data file addresses only what it loads\n";
         }
-        EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd()) << t.name;
+        EXPECT_EQ(expected, out);
+        EXPECT_EQ(this->ks->GetRoot(), this->ks->GetCwd());
+    }
+    const struct
+    {
+        const char* name;
+        std::string body;
+        const char* refused;
+    } binTable[] = {
+        { "binassign", Code("_sel") + Str("/sys/share/assigns/user") + Code("SETS") +
+                           Int(2 + elsewhere.size()).substr(0, 2) + Str(elsewhere),
+          "/sys/share/assigns/user.sets" },
+        { "binnewsys", Code("_new") + Str("zenv") + Str("/sys/share/evil"), "_new zenv /sys/share/evil" },
+        { "binstop", Code("_sel") + Str("/sys/servers/time") + Code("STOP") + Int(0).substr(0, 2),
+          "/sys/servers/time.stoptime" },
+        { "binsave", Code("SAVE") + Int(0).substr(0, 2), "/binsave.save" },
+    };
+    for (auto& t : binTable)
+    {
+        SCOPED_TRACE(t.name);
+        const std::string file = std::string(t.name) + ".n2";
+        this->Write(file, bin + t.body + Code("_sel") + Str(std::string("/") + t.name) + binSetInt(9));
+        testing::internal::CaptureStdout();
+        zTestObj* o = (zTestObj*)this->ks->Load(("tst:" + file).c_str());
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_NE(nullptr, o) << out;
+        EXPECT_EQ(9, o->i) << "the load went on";
+        EXPECT_EQ("*** tst:" + file + ": refused '" + t.refused + "': a data file addresses only what it loads\n", out);
     }
     EXPECT_EQ(5, ((zTestObj*)this->ks->Lookup("/own/a"))->i);
     EXPECT_EQ(nullptr, this->ks->Lookup("/own/a/b"));
     EXPECT_EQ(keep, this->ks->Lookup("/keep"));
+    EXPECT_EQ(7, keep->i);
+    EXPECT_EQ(prog, this->ks->Lookup("/usr/prog"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/escape"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/assigns/evil"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/sys/share/evil"));
     EXPECT_EQ(user, this->fs->GetAssign("user").Get());
+    EXPECT_FALSE(std::filesystem::exists(this->Path("binsave")));
     // the file server survives and serves the next file
     ASSERT_EQ(this->ks->Lookup("/sys/servers/file2"), this->ks->GetFileServer());
     EXPECT_TRUE(this->fs->FileExists("tst:own.n2"));
+
+    // the object scripts' interpreter outside a load reaches nothing, so
+    // nothing a file left there runs later with more rights
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("", this->Tcl("update; interp eval zobjectscript {/sys/servers/time.stoptime; new ztestobj /late}"));
+    EXPECT_EQ("*** refused '/sys/servers/time.stoptime': a data file's script runs only while the file loads\n"
+              "*** refused 'new ztestobj /late': a data file's script runs only while the file loads\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(time->IsStopped());
+    EXPECT_EQ(nullptr, this->ks->Lookup("/late"));
+
     // the program's own scripts keep their rights over the tree
+    EXPECT_EQ("", this->Tcl("/sys/servers/time.stoptime"));
+    EXPECT_TRUE(time->IsStopped());
+    EXPECT_EQ("", this->Tcl("/sys/servers/time.starttime"));
     EXPECT_EQ("", this->Tcl("delete /keep"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/keep"));
 }

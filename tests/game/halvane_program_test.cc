@@ -84,6 +84,8 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
     EXPECT_NE(std::string::npos, shared.find("ScreenWidth=\"1024\"")) << shared;
     // the map's textures were found through the texture-set assigns
     EXPECT_EQ(std::string::npos, run.Output().find("couldn't load texture file 'fallbackTex:"));
+    // the stock data files (the level's, the windows') ask for nothing a data file may not have
+    EXPECT_EQ(std::string::npos, run.Output().find(": refused '")) << run.Output();
     // the hot-seat match was running: leaving it kept it for continuing
     std::string kept = ReadWholeFile(root / "data/Halvane/profiles/editor/continue.hvs");
     EXPECT_NE(std::string::npos, kept.find("SessionType=\"Editor\"")) << run.Output();

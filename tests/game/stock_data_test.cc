@@ -5,8 +5,8 @@
 //  locale table against the keys the code asks for, the port table, the
 //  campaign's chapter table with its maps, balancing sets, world database
 //  rows and page lists, every campaign and free-play map through both
-//  map readers, the window layouts, pictures, view masks, cues and the
-//  intro movies.
+//  map readers, the window layouts, the object scripts, pictures, view
+//  masks, cues and the intro movies.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "engine/kernel/zfileserver2.h"
+#include "engine/script/ztclserver.h"
 #include "engine/util/zstream.h"
 #include "engine/video/zdshowserver.h"
 #include "engine/xml/zxmlspreadsheet.h"
@@ -27,6 +29,7 @@
 #include "game/ui/menu/hvfreeplaysetup.h"
 #include "platform/video/moviedecoder.h"
 #include "support/coreserver.h"
+#include "support/kernel.h"
 #include "support/testpaths.h"
 
 // kept to this file: the test files are compiled in batches
@@ -874,6 +877,46 @@ TEST(StockLayouts, WindowsFindTheirElementsEventsAndPictures)
             }
         }
     }
+}
+
+// Every object script of the stock tree (the graphics library, the window
+// layouts made from their tables among them) loads as the program loads
+// it, with data files held to the object they build: none asks for
+// anything the load refuses.
+TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
+{
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Root() + "data"))
+    {
+        if (e.is_regular_file() && ".z2" == e.path().extension())
+        {
+            files.push_back(std::filesystem::relative(e.path(), Root() + "data").string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    // the layouts are made at build time
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), "gfxlib/gui/startscreen.z2"));
+    EXPECT_GE(files.size(), 150u);
+
+    TestSupport::TestKernel ks;
+    ks->New("ztclserver", "/sys/servers/script");
+    ks->New("zvariableserver", "/sys/servers/variable");
+    zFileServer2::Instance()->SetAssign("stock", (Root() + "data/").c_str());
+    ks->SetCwd(ks->New("zroot", "/stock"));
+    int n = 0;
+    for (const std::string& file : files)
+    {
+        testing::internal::CaptureStdout();
+        zRoot* o = ks->LoadAs(("stock:" + file).c_str(), ("f" + std::to_string(n++)).c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(nullptr, o) << file << ": " << out;
+        EXPECT_EQ(std::string::npos, out.find("refused")) << file << ": " << out;
+        if (o)
+        {
+            o->Release();
+        }
+    }
+    ks->SetCwd(0);
 }
 
 //------------------------------------------------------------------------------

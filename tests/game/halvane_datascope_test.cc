@@ -1,0 +1,133 @@
+//------------------------------------------------------------------------------
+//  A mod's window layout that asks the system's servers for more than a
+//  data file may have, in the game program's window on a test copy of the
+//  data tree whose start-up script maps F12 to the system GUI
+//  (tests/data/gui/systemgui_startup.tcl). Runs under its own display as
+//  the CTest entry "datascope", which sets HALVANE_DATASCOPE_TEST;
+//  elsewhere it is skipped.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "platform/window/window.h"
+#include "tests/support/programrun.h"
+
+// kept to this file: the test files are compiled in batches
+namespace halvane_datascope_test
+{
+
+namespace
+{
+namespace fs = std::filesystem;
+using TestSupport::ProgramRun;
+using TestSupport::ReadWholeFile;
+using TestSupport::RunCommand;
+using TestSupport::WaitUntil;
+
+bool
+CanRun()
+{
+    return getenv("HALVANE_DATASCOPE_TEST") && Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") &&
+           getenv("HALVANE_SOURCE_DIR") && TestSupport::HaveTool("xdotool") && TestSupport::HaveTool("python3");
+}
+
+/// a point of the start screen's "new profile" button, drawn once it is up
+const int StartScreenX = 420, StartScreenY = 536;
+/// a button of the system GUI's dock along the bottom edge
+const int DockX = 353, DockY = 745;
+
+/// a linked folder of the mirrored tree becomes a folder of links, so that
+/// one of its files can be replaced
+void
+Unfold(const fs::path& dir)
+{
+    const fs::path target = fs::read_symlink(dir);
+    fs::remove(dir);
+    fs::create_directory(dir);
+    for (const auto& e : fs::directory_iterator(target))
+    {
+        fs::create_symlink(e.path(), dir / e.path().filename());
+    }
+}
+
+bool
+Bright(const std::string& window, int x, int y)
+{
+    const int c = ProgramRun::Pixel(window, x, y);
+    return c >= 0 && ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) > 300;
+}
+} // namespace
+
+// The start screen's layout closes the display, stops the clock, renames
+// the system GUI's root, empties the key mappings and writes a screenshot
+// outside the program's folders. Each request is refused with a line
+// naming the layout; the start screen comes up, the window stays, F12
+// still shows the system GUI and no picture is written.
+TEST(HalvaneDataScope, ALayoutReachesNothingOfTheSystem)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const std::string src = getenv("HALVANE_SOURCE_DIR");
+    const fs::path tree = run.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + src + "/scripts/make_test_tree.py' '" + tree.string() + "' --startup '" + src +
+                         "/tests/data/gui/systemgui_startup.tcl' >/dev/null 2>&1")
+                            .c_str()));
+    Unfold(tree / "data/gfxlib");
+    Unfold(tree / "data/gfxlib/gui");
+    const fs::path layout = tree / "data/gfxlib/gui/startscreen.z2";
+    const std::string stock = ReadWholeFile(layout);
+    ASSERT_NE(std::string::npos, stock.find("$class:ztransformnode$"));
+    const fs::path outside = run.root / "outside";
+    fs::create_directories(outside);
+    const fs::path shot = outside / "shot.png";
+    fs::remove(layout);
+    std::ofstream(layout) << stock << "/sys/servers/gfx.closedisplay\n"
+                          << "/sys/servers/time.stoptime\n"
+                          << "/res/gui.setname evil\n"
+                          << "/sys/servers/input.beginmap\n"
+                          << "/sys/servers/input.endmap\n"
+                          << "/sys/servers/gfx.savescreenshot {" << shot.string() << "}\n";
+
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; },
+                          180.0, 0.5))
+        << run.Output();
+    ASSERT_FALSE(run.Ended()) << run.Output();
+    for (const char* what : { "/sys/servers/gfx.closedisplay", "/sys/servers/time.stoptime", "/res/gui.setname",
+                              "/sys/servers/input.beginmap", "/sys/servers/input.endmap",
+                              "/sys/servers/gfx.savescreenshot" })
+    {
+        EXPECT_EQ(1, run.Count(std::string("*** gfxlib:gui/startscreen.z2: refused '") + what +
+                               "': a data file addresses only what it loads\n"))
+            << what << "\n"
+            << run.Output();
+    }
+
+    // the start-up script's mapping works: F12 shows the system GUI (again
+    // should the first press come before the window took the keyboard)
+    bool shown = false;
+    for (int i = 0; i < 3 && !shown && !run.Ended(); i++)
+    {
+        RunCommand("xdotool windowfocus " + window + " 2>/dev/null");
+        RunCommand("xdotool key F12");
+        shown = WaitUntil([&] { return run.Ended() || Bright(window, DockX, DockY); }, 60.0, 0.5) && !run.Ended();
+    }
+    EXPECT_TRUE(shown) << run.Output();
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        RunCommand("import -window " + window + " '" + keep + "/datascope.png'");
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(run.Ended()) << run.Output();
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
+}
+
+}  // namespace halvane_datascope_test
