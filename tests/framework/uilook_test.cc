@@ -95,6 +95,15 @@ protected:
         this->scene->RenderScene();
         this->scene->PresentScene();
     }
+    /// the generated tooltip layout in its window, without fading
+    Ptr<UI::TooltipWindow> OpenTooltips()
+    {
+        this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
+        Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
+        tips->Open("gui/tooltip");
+        this->ui->SetTooltipFading(false);
+        return tips;
+    }
     /// the whole display, rows from the top
     std::vector<TestSupport::RGB> Shot()
     {
@@ -265,10 +274,7 @@ TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
 
 TEST_F(UiLooks, TooltipNearAnEdgeLiesWhollyInsideBesideThePointer)
 {
-    this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
-    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
-    tips->Open("gui/tooltip");
-    this->ui->SetTooltipFading(false);
+    Ptr<UI::TooltipWindow> tips = this->OpenTooltips();
     const TestSupport::RGB blue = { 51, 51, 153 };
     const struct
     {
@@ -318,10 +324,7 @@ TEST_F(UiLooks, TooltipNearAnEdgeLiesWhollyInsideBesideThePointer)
 // it, or above it where the screen ends below
 TEST_F(UiLooks, TooltipLiesOffTheControlItExplains)
 {
-    this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
-    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
-    tips->Open("gui/tooltip");
-    this->ui->SetTooltipFading(false);
+    Ptr<UI::TooltipWindow> tips = this->OpenTooltips();
     const TestSupport::RGB blue = { 51, 51, 153 };
     const struct
     {
@@ -348,17 +351,7 @@ TEST_F(UiLooks, TooltipLiesOffTheControlItExplains)
         }
         ASSERT_TRUE(this->ui->IsTooltipShown());
         int x0, y0, x1, y1;
-        const std::vector<TestSupport::RGB> shot = this->Shot();
-        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
-            if (FILE* f = fopen((std::string(keep) + "/tooltip_off_" + std::to_string(&c - cases) + ".ppm").c_str(), "wb"))
-            {
-                fprintf(f, "P6\n%d %d\n255\n", W, H);
-                for (const TestSupport::RGB& p : shot)
-                    for (int i = 0; i < 3; i++)
-                        fputc(p[i], f);
-                fclose(f);
-            }
-        ColourBox(shot, blue, x0, y0, x1, y1);
+        ColourBox(this->Shot(), blue, x0, y0, x1, y1);
         ASSERT_LE(x0, x1) << "no frame";
         const int mx = (int)(c.pointer.x * W);
         const int top = (int)(c.control.vmin.y * H), bottom = (int)std::ceil(c.control.vmax.y * H);
