@@ -656,6 +656,9 @@ TEST_F(HvAttackOverlays, OverlaysAreShownClearOfTheInfoWindow)
     EXPECT_GT(right.y, 0.4f);
     EXPECT_LE(right.y + this->overlay->GetExtent().y / 2.0f, 1.0f + 1e-5f);
     EXPECT_FLOAT_EQ(right.y, left->GetSlideTarget().y);
+    // from their parking places they slide in level
+    EXPECT_FLOAT_EQ(right.y, this->overlay->GetPosition().y);
+    EXPECT_FLOAT_EQ(right.y, left->GetPosition().y);
 
     info->PlaceAt(vector2(1.0f + info->GetExtent().x / 2.0f, info->GetExtent().y / 2.0f));
     info->SetOnScreen(false);

@@ -450,6 +450,12 @@ HvGuiManager::ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender)
         vector2 target;
         if (side.unit)
         {
+            const vector2 at = m->GetPosition();
+            if (at.x < 0.0f || at.x > 1.0f)
+            {
+                // parked: it slides in level, at its new height
+                m->PlaceAt(vector2(at.x, y));
+            }
             target = vector2(side.isLeft ? ex / 2.0f : 1.0f - ex / 2.0f, y);
             if (UI::HvAttackOverlayFace* face = this->Face<UI::HvAttackOverlayFace>(side.slot))
             {
