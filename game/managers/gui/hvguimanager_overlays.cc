@@ -412,7 +412,8 @@ HvGuiManager::AttackOverlayHeight()
     {
         return AttackY;
     }
-    return z_min(infoBottom + half.y, 1.0f - half.y);
+    // with a gap, so that the two frames do not run into one
+    return z_min(infoBottom + 0.01f + half.y, 1.0f - half.y);
 }
 
 void
