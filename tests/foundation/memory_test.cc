@@ -125,10 +125,11 @@ TEST(Memory, PrivateHeapAndStatus)
     EXPECT_LE(ms.availVirtual, ms.totalVirtual);
 }
 
+// whether the platform's heap serves the blocks (not the sanitizer's allocator)
 #if defined(__SANITIZE_ADDRESS__)
-#define HEAP_MAPS_LARGE_BLOCKS 0
+#define OWN_HEAP 0
 #else
-#define HEAP_MAPS_LARGE_BLOCKS 1
+#define OWN_HEAP 1
 #endif
 
 namespace
@@ -156,7 +157,7 @@ LeaveFreeSpaceInTheArenas()
 // system, and a long match does not pile them up.
 TEST(Memory, LargeBlocksGoBackToTheSystemWhenFreed)
 {
-#if !HEAP_MAPS_LARGE_BLOCKS
+#if !OWN_HEAP
     GTEST_SKIP() << "the sanitizer's allocator keeps blocks of its own";
 #else
     Core::SysFunc::Setup();
@@ -200,13 +201,16 @@ TEST(Memory, ResizingAcrossTheLargeBoundKeepsTheContents)
         EXPECT_LT(q[-1], 16);
         if (size < filled)
         {
+#if OWN_HEAP
+            // (the sanitizer's realloc always moves, to catch stale pointers)
             EXPECT_EQ(p, q) << "a shrinking block moved";
+#endif
             filled = size;
         }
         for (size_t i = 0; i < filled; i++) ASSERT_EQ((unsigned char)(i * 7), q[i]) << i;
         for (size_t i = filled; i < size; i++) q[i] = (unsigned char)(i * 7);
         filled = size;
-#if HEAP_MAPS_LARGE_BLOCKS
+#if OWN_HEAP
         if (size >= Platform::LargeHeapBlock)
         {
             EXPECT_GE(Platform::HeapBytesMapped(), before + size);
