@@ -204,6 +204,29 @@ TEST_F(TextTarget, LinesStackWithWordBreakOrMultiLineElseShareOneRow)
     EXPECT_LT(wrapped.right, 24);
 }
 
+// a multi-line text keeps its line ends; with WordBreak too, a line wider
+// than the rectangle wraps inside it instead of running past its edge
+TEST_F(TextTarget, MultiLineTextsWrapOnlyWithWordBreak)
+{
+    const int h = this->LineHeight();
+    const rectangle narrow(vector2(0.0f, 0.0f), vector2(40.0f / 160.0f, TargetHeight / 120.0f));
+    this->Make(zFont2::Left | zFont2::Top);
+    this->renderer->SetTextRect(narrow);
+    this->renderer->SetMultiLine(true);
+    Ink whole = Lit(this->Draw("aa bb cc dd\nee"));
+    EXPECT_GT(whole.right, 50);
+    EXPECT_LT(whole.bottom - whole.top, 2 * h);
+    this->renderer->Close();
+
+    this->Make(zFont2::Left | zFont2::Top | zFont2::WordBreak);
+    this->renderer->SetTextRect(narrow);
+    this->renderer->SetMultiLine(true);
+    Ink wrapped = Lit(this->Draw("aa bb cc dd\nee"));
+    EXPECT_LT(wrapped.right, 40);
+    EXPECT_GE(wrapped.bottom - wrapped.top, 2 * h);
+    EXPECT_GT(wrapped.count, whole.count / 2);
+}
+
 TEST_F(TextTarget, OneBlankClearsTheTargetAndTheDeviceIsLeftAsItWas)
 {
     this->Make(zFont2::Center);
