@@ -339,9 +339,7 @@ HvTaskBar::UpdateMoney(int index, int money)
     {
         return;
     }
-    zString text = this->playerNames[index] + "\n" + HvParts::LocalizedInt("money_symbol{0:i}", money);
-    text.ANSItoUTF8();
-    label->SetText(text);
+    label->SetText(HvParts::AsUtf8(this->playerNames[index]) + "\n" + HvParts::LocalizedInt("money_symbol{0:i}", money));
     label->SetDirty();
 }
 
