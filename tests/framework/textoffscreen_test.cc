@@ -67,12 +67,7 @@ protected:
     std::vector<unsigned char> Read()
     {
         zTexture2* rt = this->renderer->GetRenderTarget();
-        std::vector<unsigned char> px((size_t)rt->GetWidth() * rt->GetHeight() * 4);
-        this->gfx->BeginFrame();
-        this->gfx->SetRenderTarget(rt);
-        this->gfx->GetDevice().ReadPixels(0, 0, rt->GetWidth(), rt->GetHeight(), px.data());
-        this->gfx->SetRenderTarget(0);
-        this->gfx->EndFrame();
+        std::vector<unsigned char> px = this->ReadTarget(rt);
         this->Keep(px, rt->GetWidth(), rt->GetHeight());
         return px;
     }

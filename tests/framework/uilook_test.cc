@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "engine/gfx2/ztexture2.h"
 #include "engine/scene/zshapenode.h"
 #include "framework/ui/button.h"
 #include "framework/ui/checkbutton.h"
@@ -91,12 +90,7 @@ protected:
     {
         this->ui->UpdateTooltip();
         this->Frame(t);
-        matrix44 viewer;
-        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
-        ASSERT_TRUE(this->scene->BeginScene(viewer));
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        this->RenderAndPresent();
     }
     /// the whole display, rows from the top
     std::vector<TestSupport::RGB> Shot()
@@ -120,17 +114,6 @@ protected:
     {
         this->displayWidth = 1024;
         this->displayHeight = 768;
-    }
-    /// a render target's pixels, rows from the top
-    std::vector<unsigned char> Read(zTexture2* rt)
-    {
-        std::vector<unsigned char> px((size_t)rt->GetWidth() * rt->GetHeight() * 4);
-        this->gfx->BeginFrame();
-        this->gfx->SetRenderTarget(rt);
-        this->gfx->GetDevice().ReadPixels(0, 0, rt->GetWidth(), rt->GetHeight(), px.data());
-        this->gfx->SetRenderTarget(0);
-        this->gfx->EndFrame();
-        return px;
     }
 };
 
@@ -434,7 +417,7 @@ TEST_F(UiGlyphs, AWordAtTheInfoWindowsSizeKeepsEveryStrokeWhereverItLies)
 
         // the word as its texture holds it, one texel a pixel
         const int tw = texture->GetWidth(), th = texture->GetHeight();
-        const std::vector<unsigned char> texels = this->Read(texture);
+        const std::vector<unsigned char> texels = this->ReadTarget(texture);
         const std::vector<int> own =
             Strokes(tw, th, [&](int x, int y) { return texels[((size_t)y * tw + x) * 4 + 3] >= 128; });
         ASSERT_EQ(3, *std::max_element(own.begin(), own.end())) << name << ": " << Text(own);

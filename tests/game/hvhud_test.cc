@@ -730,12 +730,7 @@ protected:
     std::vector<unsigned char> Shot(UI::Element* e)
     {
         this->ui->Render();
-        matrix44 viewer;
-        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
-        EXPECT_TRUE(this->scene->BeginScene(viewer));
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        this->RenderAndPresent();
         const rectangle& r = e->GetScreenRect();
         const int x = (int)(r.vmin.x * this->displayWidth), y = (int)(r.vmin.y * this->displayHeight);
         const int w = (int)(r.vmax.x * this->displayWidth) - x, h = (int)(r.vmax.y * this->displayHeight) - y;

@@ -42,6 +42,16 @@ protected:
         }
         DeviceFixture::TearDown();
     }
+    /// one scene rendered and presented, seen from 10 units up the z axis
+    void RenderAndPresent()
+    {
+        matrix44 viewer;
+        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
+        ASSERT_TRUE(this->scene->BeginScene(viewer));
+        this->scene->EndScene();
+        this->scene->RenderScene();
+        this->scene->PresentScene();
+    }
     zVariableServer* variables = 0;
     zSceneServer* scene = 0;
 };
