@@ -1,8 +1,8 @@
 // What the player sees of the controls, read back by pixels: the GUI
 // shader's emissive colour and texture transform, a tooltip's frame, the
-// checked and the disabled looks, every stroke of a small word, and the
-// stock screens drawing what they list later in front of what they list
-// first.
+// checked and the disabled looks (a disabled check button still shows
+// whether it is checked), every stroke of a small word, and the stock
+// screens drawing what they list later in front of what they list first.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -384,6 +384,23 @@ TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)
     this->Draw(0.3);
     EXPECT_TRUE(Near(look, this->Pixel(20, 40), 6));
     EXPECT_GT(Distance(this->Pixel(60, 40), this->Pixel(20, 40)), 60);
+
+    // disabled, the checked one keeps its mark over the dimmed picture, the
+    // unchecked one shows the dimmed picture only; unchecked, the mark goes
+    on->SetEnabled(false);
+    off->SetEnabled(false);
+    this->Draw(0.32);
+    const TestSupport::RGB dimOn = this->Pixel(7, 27), dimOff = this->Pixel(47, 27);
+    EXPECT_GT(Distance(look, dimOn), 60);
+    EXPECT_TRUE(Near(dimOn, dimOff, 6));
+    EXPECT_TRUE(Near(dimOn, this->Pixel(20, 40), 6));
+    EXPECT_GT(Distance(this->Pixel(60, 40), dimOff), 60);
+    off->SetChecked(false);
+    this->Draw(0.34);
+    EXPECT_TRUE(Near(dimOn, this->Pixel(60, 40), 6));
+    off->SetChecked(true);
+    on->SetEnabled(true);
+    off->SetEnabled(true);
 
     // the enabled button lies in front of the dark veil listed before it,
     // in its own colour; the disabled one looks different
