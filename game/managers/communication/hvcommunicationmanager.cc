@@ -366,6 +366,11 @@ HvCommunicationManager::DroppedFile(const zString& path)
     {
         return;
     }
+    // a modal window would stay over the answer and the question
+    if (Gui())
+    {
+        Gui()->CloseExtendedOptions();
+    }
     const zString why = CheckMatchFile(path);
     if (why.IsValid())
     {
@@ -414,6 +419,7 @@ HvCommunicationManager::OfferDroppedMatch(const zString& path)
     {
         Gui()->HideHud();
         Gui()->HideIngameOverlays();
+        Gui()->CloseExtendedOptions();
         Gui()->ShowMessageBox(LocaleText("message_droppedFile"), true);
     }
     this->awaitingAnswer = true;
@@ -851,11 +857,17 @@ HvCommunicationManager::WriteMatchFile(const zString& text, const zString& path)
 }
 
 int
-HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path)
+HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path, zString* why)
 {
+    zString reason;
+    if (!why)
+    {
+        why = &reason;
+    }
     if (Extension(path) != "xml")
     {
-        z_printf("HvCommunicationManager: map '%s' is no '.xml' file\n", path.Get());
+        why->Format("map '%s' is no '.xml' file", zFileServer2::Instance()->ManglePath(path).Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         if (Gui())
         {
             Gui()->ShowMessageBox(LocaleText("wrongFileType"), true);
@@ -865,15 +877,18 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path)
     zString text;
     if (!ReadWholeFile(path, text))
     {
-        z_printf("HvCommunicationManager: map '%s' cannot be read\n", path.Get());
+        why->Format("map '%s' cannot be read", zFileServer2::Instance()->ManglePath(path).Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         return MapFileNotReadable;
     }
     const int code = map.Read(text, false);
     if (0 != code)
     {
-        z_printf("HvCommunicationManager: map '%s': %s\n", path.Get(), map.GetReadError().Get());
+        why->Format("map '%s': %s", zFileServer2::Instance()->ManglePath(path).Get(), map.GetReadError().Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         return code | MapNotRead;
     }
+    why->Clear();
     return 0;
 }
 } // namespace Managers
