@@ -115,12 +115,22 @@ ProgramRun::Start(const std::string& program, const std::vector<std::string>& ar
         return false;
     }
     std::vector<std::string> env;
+    auto overridden = [&](const std::string& key) {
+        for (const std::string& x : extraEnv)
+        {
+            if (0 == x.compare(0, key.size() + 1, key + "="))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
     for (char** e = environ; *e; e++)
     {
         const std::string s(*e);
         const std::string key = s.substr(0, s.find('='));
         if (key != "HOME" && key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" &&
-            key != "ASAN_OPTIONS")
+            key != "ASAN_OPTIONS" && !overridden(key))
         {
             env.push_back(s);
         }

@@ -31,7 +31,8 @@ public:
     /// makes /tmp/halvane_<tag>_XXXXXX with home, data, state and runtime
     explicit ProgramRun(const char* tag);
     ~ProgramRun();
-    /// starts the program (a path) with the arguments; false when it could not be started
+    /// starts the program (a path) with the arguments, the extra environment
+    /// entries taking the place of inherited ones; false when it could not be started
     bool Start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnv = {});
     /// the game program of the build folder
