@@ -146,8 +146,8 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
 // reason in one line, while the log stays on stdout: no display, a
 // HALVANE_HOME without a data tree, a data folder that cannot be made (its
 // parent is a file, which root cannot write into either), a start map that
-// does not exist; an unknown option and a shared profile that does not
-// read are told there too.
+// does not exist; an unknown option and profiles that do not read are
+// told there too.
 TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -162,6 +162,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     const fs::path broken = run.root / "broken";
     fs::create_directories(broken / "Halvane/profiles");
     std::ofstream(broken / "Halvane/profiles/profile.xml") << "<Profile ScreenWidth=\"800\"";
+    fs::create_directories(broken / "Halvane/profiles/editor");
+    std::ofstream(broken / "Halvane/profiles/editor/profile.xml") << "<Profile Name=";
     const std::string envBase = "HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
                                 (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
                                 "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
@@ -189,7 +191,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
           "-map \"'nosuchmap'\" -foo -d3dstats",
           { { "the start map 'nosuchmap' did not read", "nosuchmap.xml' cannot be read" },
             { "unknown option '-foo' ignored", "-foo" },
-            { "The shared profile '", "not usable" } },
+            { "The shared profile '", "not usable" },
+            { "the profile 'editor' cannot be read", "editor/profile.xml" } },
           true },
     };
     for (const auto& c : cases)
