@@ -131,14 +131,17 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
         GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
     }
     ProgramRun run("dropped");
+    run.errorsApart = true;
     const fs::path match = run.root / "saved.hvs";
     fs::copy_file(std::string(getenv("HALVANE_SOURCE_DIR")) + "/tests/data/gamekernel/handwritten.hvs", match);
     ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
     const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
     ASSERT_FALSE(window.empty()) << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
-    const std::string out = run.Output();
-    EXPECT_NE(std::string::npos, out.find("refused: SessionType 'Freeplay' is not a remote match")) << out;
+    // the reason on stderr, where the log does not bury it
+    const std::string said = run.Errors();
+    EXPECT_NE(std::string::npos, said.find("saved.hvs' is refused: SessionType 'Freeplay' is not a remote match\n"))
+        << said << run.Output();
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
 }
 

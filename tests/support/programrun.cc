@@ -159,7 +159,15 @@ ProgramRun::Start(const std::string& program, const std::vector<std::string>& ar
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (this->errorsApart)
+    {
+        posix_spawn_file_actions_addopen(&actions, 2, (this->root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
+    else
+    {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     const bool ok = 0 == posix_spawn(&this->pid, program.c_str(), &actions, 0, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return ok;
@@ -253,6 +261,12 @@ std::string
 ProgramRun::Output() const
 {
     return ReadWholeFile(this->root / "out.txt");
+}
+
+std::string
+ProgramRun::Errors() const
+{
+    return ReadWholeFile(this->root / "err.txt");
 }
 
 int

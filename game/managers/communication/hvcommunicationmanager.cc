@@ -329,7 +329,8 @@ HvCommunicationManager::IsRemoteMatchFile(const zString& path)
 void
 HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 {
-    z_printf("HvCommunicationManager: '%s' refused: %s\n", path.Get(), reason.Get());
+    // the reason the player's file is not taken: on stderr, the window says it too
+    z_warning("the match file '%s' is refused: %s\n", path.Get(), reason.Get());
     if (Gui())
     {
         Gui()->ShowMessageBox(LocaleText("droppedFileNotAccepted"), true);
@@ -339,8 +340,8 @@ HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 void
 HvCommunicationManager::RefuseTurn(const zString& path, const zString& key, bool notice)
 {
-    z_printf("HvCommunicationManager: '%s' refused: %s; the kept match is unchanged\n", path.Get(),
-             RefusalReason(key));
+    z_warning("the match file '%s' is refused: %s; the kept match is unchanged\n", path.Get(),
+              RefusalReason(key));
     if (!Gui())
     {
         return;
