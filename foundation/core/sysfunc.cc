@@ -1,5 +1,4 @@
 #include "foundation/core/sysfunc.h"
-#include "foundation/core/coreserver.h"
 #include "foundation/core/debug.h"
 #include "foundation/core/exithandler.h"
 #include "foundation/core/factory.h"
@@ -32,22 +31,6 @@ LateExit()
         SetupHooks::DestroyBlobDataHeap();
         Factory::Destroy();
     }
-}
-
-// A box is titled with the program's name once it is known, so that the
-// player sees which program speaks.
-static const char*
-BoxTitle(const char* engineCaption)
-{
-    if (CoreServer::HasInstance())
-    {
-        const char* name = CoreServer::Instance()->GetAppName();
-        if (name && name[0])
-        {
-            return name;
-        }
-    }
-    return engineCaption;
 }
 
 void
@@ -123,7 +106,7 @@ SysFunc::Error(const char* error, bool textOnStderr)
         snprintf(boxText, sizeof(boxText), "%s\n\nA crash report was written to '%s'.", text, report);
         text = boxText;
     }
-    ::Platform::ShowMessageBox(BoxTitle("ZEPHRA3 SYSTEM ERROR"), text, false, true);
+    ::Platform::ShowMessageBox("ZEPHRA3 SYSTEM ERROR", text, false, true);
     // The report is written; abort must not write another.
     ::Platform::ResetAbortHandler();
     ::Platform::Abort();
@@ -132,7 +115,7 @@ SysFunc::Error(const char* error, bool textOnStderr)
 void
 SysFunc::MessageBox(const char* msg, bool textOnStderr)
 {
-    ::Platform::ShowMessageBox(BoxTitle("ZEPHRA3 MESSAGE"), msg ? msg : "", true, textOnStderr);
+    ::Platform::ShowMessageBox("ZEPHRA3 MESSAGE", msg ? msg : "", true, textOnStderr);
 }
 
 unsigned int
