@@ -268,9 +268,11 @@ def pictures(export_dir):
     dds("gui/chapter_circle_small.dds", ring(64, (45, 35, 25), (110, 150, 170)))
     dds("gui/btn_up.dds", arrow(32, True))
     dds("gui/btn_down.dds", arrow(32, False))
+    # the picture of a map without three gold medals is shown disabled: a
+    # light sign, so that it reads when dimmed
     noach = canvas(128, 128, (45, 40, 35, 255))
-    frame(noach, (90, 90, 90, 255), 4)
-    centred_text(noach, "?", (120, 120, 120, 255), 8)
+    frame(noach, (120, 120, 120, 255), 4)
+    centred_text(noach, "?", (185, 185, 185, 255), 8)
     dds("gui/icon_noachievement.dds", noach)
     for name, sign in COLUMN_ICONS:
         dds("gui/%s.dds" % name, icon(sign, (90, 75, 55), 32, (190, 170, 140)))

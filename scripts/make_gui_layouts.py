@@ -22,10 +22,13 @@ control needs and the table does not give are made with default looks.
 Shape options, not attributes: texture=, diffuse= (r,g,b,a), pri= (render
 priority), mesh=, grow=left|center (a quad that grows from nothing to its
 full width over the first second of its layout's animation time, from its
-left edge or its centre), and for buttons pressed= and disabled= (r,g,b,a:
+left edge or its centre), for buttons pressed= and disabled= (r,g,b,a:
 the diffuse of the pressed, or checked, and of the disabled look; by
 default the normal diffuse when pressed, a check mark over it when checked,
-and the normal diffuse darkened and faded when disabled). A TiledLabel's
+and the normal diffuse darkened and faded when disabled), and for check
+buttons checked= (the picture of the checked look, in place of the check
+mark). A disabled check button that is checked shows its checked look with
+the disabled diffuse. A TiledLabel's
 diffuse= and texture= go to its nine tiles. Lines starting with # are
 comments.
 
@@ -360,10 +363,27 @@ class Writer:
         self.emit(depth, "sel ..")
         self.emit(depth, '.addanimator "grow"')
 
+    def state_looks(self, e, shape_opts):
+        """the shape options of each visual state of a button, and of a
+        check button's disabled look while it is checked"""
+        looks = {s: {k: v for k, v in shape_opts.items() if k != "checked"} for s in STATES}
+        if "pressed" in shape_opts:
+            looks["Pressed"]["diffuse"] = shape_opts["pressed"]
+        looks["Disabled"]["diffuse"] = shape_opts.get("disabled") or \
+            disabled_look(shape_opts.get("diffuse", "1,1,1,1"), e.line)
+        if e.type == "CheckButton":
+            if "checked" in shape_opts:
+                looks["Pressed"]["texture"] = shape_opts["checked"]
+            elif "pressed" not in shape_opts:
+                # a checked check button shows a check mark over its picture
+                looks["Pressed"]["overlay"] = CHECK
+            looks["DisabledChecked"] = dict(looks["Pressed"], diffuse=looks["Disabled"]["diffuse"])
+        return looks
+
     def element(self, e, depth):
         attrs = dict(ATTRS.get(e.type, {}))
         shape_opts = {k: v for k, v in e.opts.items()
-                      if k in ("texture", "diffuse", "pri", "mesh", "grow", "pressed", "disabled")}
+                      if k in ("texture", "diffuse", "pri", "mesh", "grow", "pressed", "disabled", "checked")}
         for k, v in e.opts.items():
             if k in shape_opts:
                 continue
@@ -396,21 +416,21 @@ class Writer:
             self.emit(depth + 1, attr_cmd(k, attrs[k]))
         # the look of the non-quad types, before the child elements
         if e.type in ("Button", "CheckButton", "TextButton"):
+            if "checked" in shape_opts and e.type != "CheckButton":
+                raise TableError("line %d: checked= is for check buttons" % e.line)
+            looks = self.state_looks(e, shape_opts)
             for s in STATES:
                 node = s.lower()
                 self.emit(depth + 1, "new ztransformnode %s" % node)
                 self.emit(depth + 1, "sel %s" % node)
                 self.emit(depth + 2, ".setactive %s" % ("true" if s == "Normal" else "false"))
-                look = dict(shape_opts)
-                if s.lower() in shape_opts:
-                    look["diffuse"] = shape_opts[s.lower()]
-                elif s == "Disabled":
-                    look["diffuse"] = disabled_look(shape_opts.get("diffuse", "1,1,1,1"), e.line)
-                if s == "Pressed" and e.type == "CheckButton" and "pressed" not in shape_opts:
-                    # a checked check button shows a check mark over its picture
-                    look["overlay"] = CHECK
-                self.quad(depth + 2, "background", e.w, e.h, look, pri)
+                self.quad(depth + 2, "background", e.w, e.h, looks[s], pri)
                 self.emit(depth + 2, "sel ..")
+                if s == "Disabled" and e.type == "CheckButton":
+                    # shown in place of the background while the button is checked
+                    self.quad(depth + 2, "checked", e.w, e.h, looks["DisabledChecked"], pri)
+                    self.emit(depth + 3, ".setactive false")
+                    self.emit(depth + 2, "sel ..")
                 self.emit(depth + 1, "sel ..")
         elif e.type == "TextLabel":
             self.emit(depth + 1, "new ztransformnode normal")

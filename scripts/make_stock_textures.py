@@ -34,7 +34,10 @@ gui/        unit pictures per owner ("icon_<name>.dds", "icon_<name>_<owner>
             info-row icons ("icon_info_<tab>.dds", "icon_infownd_<key>.dds"),
             the minimap's building icons ("mm_<kind>_<colour>.dds"),
             "icon_empty.dds", the check mark of checked check buttons
-            "check_mark.dds", and the buttons of the in-game windows;
+            "check_mark.dds", the check box and lamp off and on
+            ("checkbox.dds", "checkbox_on.dds", "lamp.dds", "lamp_on.dds"),
+            the display sizes, plain and chosen ("res_<width>.dds",
+            "res_<width>_on.dds"), and the buttons of the in-game windows;
 set0/       copies of the terrain and building textures (the stock set)
 characters/ the speakers, "none", "silhouette", "think0" to "think2" and
             the next-player portraits ("<name>1.dds");
@@ -300,7 +303,7 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("tb_camera_left", "<"), ("tb_camera_right", ">"), ("tb_camera_default", "0"),
            ("tb_update", "⤓"), ("tb_hide", "-"), ("btn_close", "✕"), ("btn_minus", "-"),
            ("btn_plus", "+"), ("btn_info", "?"), ("btn_prev", "<"), ("btn_next", ">"),
-           ("lamp", ""), ("checkbox", ""), ("act_load", "IN"), ("act_attack", "AT"),
+           ("act_load", "IN"), ("act_attack", "AT"),
            ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "✕"),
            ("btn_scroll_up", "▲"), ("btn_scroll_down", "▼"), ("btn_start_profile", "▶")]
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
@@ -329,13 +332,15 @@ def frame(px, colour, width=2):
     fill_rect(px, w - width, 0, w, h, colour)
 
 
-def centred_text(px, text, colour, scale=None):
+def centred_text(px, text, colour, scale=None, margin=3):
+    """the text at the largest whole scale that leaves the margin (pixels
+    on every side) free, centred"""
     h, w = len(px), len(px[0])
     if not text:
         return
     if scale is None:
-        scale = max(1, min((w - 6) // max(1, pixelfont.text_width(text, 1)),
-                           (h - 6) // pixelfont.text_height(text, 1)))
+        scale = max(1, min((w - 2 * margin) // max(1, pixelfont.text_width(text, 1)),
+                           (h - 2 * margin) // pixelfont.text_height(text, 1)))
     tw = pixelfont.text_width(text, scale)
     th = pixelfont.text_height(text, scale)
     # the capitals' top: accents stand above it
@@ -407,30 +412,86 @@ def landscape(sky, ground, w=256, h=192):
     return px
 
 
-def labelled(text, w=256, h=64):
-    px = canvas(w, h, (70, 55, 40, 255))
-    frame(px, (170, 150, 120, 255), 3)
-    centred_text(px, text, (235, 245, 255, 255))
+def labelled(text, w=256, h=64, checked=None):
+    """a captioned button: the caption keeps an eighth of the height free
+    inside the frame, so accents and the frame never touch it. A choice
+    (checked True or False) keeps room for a tick on both sides; checked,
+    its colours turn bright and the tick shows in the left margin"""
+    margin = 3 + max(4, h // 8)
+    side = h // 4
+    across = margin if checked is None else max(margin, 6 + side + 4)
+    px = canvas(w, h, CHECKED_FILL if checked else (70, 55, 40, 255))
+    frame(px, CHECKED_RIM if checked else (170, 150, 120, 255), 3)
+    text_area = [row[across - margin:w - across + margin] for row in px]
+    centred_text(text_area, text, CHECKED_INK if checked else (235, 245, 255, 255), margin=margin)
+    for y, row in enumerate(text_area):
+        px[y][across - margin:w - across + margin] = row
+    if checked:
+        tick(px, 6, (h - side) // 2, side, CHECKED_INK)
+    return px
+
+
+# the looks of on and off (b, g, r, a): a checked box, a lit lamp and a
+# chosen button are bright amber with a dark mark; off is dark with a grey rim
+CHECKED_FILL = (70, 195, 255, 255)
+CHECKED_RIM = (215, 240, 255, 255)
+CHECKED_INK = (25, 30, 40, 255)
+OFF_FILL = (45, 36, 28, 255)
+OFF_RIM = (150, 135, 115, 255)
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
+    return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
+
+
+def tick(px, x0, y0, side, colour, rim=None):
+    """a tick in the square of the side at x0, y0; with a rim colour around it"""
+    k = side / 32.0
+    for y in range(max(0, y0), min(len(px), y0 + side)):
+        for x in range(max(0, x0), min(len(px[0]), x0 + side)):
+            lx, ly = x - x0 + 0.5, y - y0 + 0.5
+            d = min(segment_distance(lx, ly, 5 * k, 16 * k, 13 * k, 25 * k),
+                    segment_distance(lx, ly, 13 * k, 25 * k, 27 * k, 6 * k))
+            if d < 3.0 * k:
+                px[y][x] = colour
+            elif rim is not None and d < 4.6 * k:
+                px[y][x] = rim
+
+
+def check_box(checked, size=64):
+    """off: a dark box with a grey rim; on: bright amber with a dark tick"""
+    if checked:
+        px = canvas(size, size, CHECKED_FILL)
+        frame(px, CHECKED_RIM, 4)
+        tick(px, size // 8, size // 8, size - size // 4, CHECKED_INK)
+    else:
+        px = canvas(size, size, OFF_FILL)
+        frame(px, OFF_RIM, 4)
+    return px
+
+
+def lamp(lit, w=32, h=48):
+    """one segment of a lamp row: off dark with a grey rim; lit bright amber,
+    glowing lighter towards its middle, with a light rim"""
+    px = canvas(w, h, CHECKED_FILL if lit else OFF_FILL)
+    if lit:
+        cx, cy = (w - 1) / 2.0, (h - 1) / 2.0
+        for y in range(h):
+            for x in range(w):
+                t = max(0.0, 1.0 - ((x - cx) ** 2 / (cx * cx) + (y - cy) ** 2 / (cy * cy)))
+                px[y][x] = tuple(int(c + (255 - c) * 0.75 * t) for c in CHECKED_FILL[:3]) + (255,)
+    frame(px, CHECKED_RIM if lit else OFF_RIM, 3)
     return px
 
 
 def check_mark(size=32):
-    """A green tick with a dark rim on a clear ground, premultiplied by
-    alpha: the GUI lays it over a checked check button's picture."""
-    def dist(px, py, ax, ay, bx, by):
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
-        return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
-    k = size / 32.0
+    """The tick of a checked box, dark with a bright amber rim, on a clear
+    ground (premultiplied by alpha): the GUI lays it over the picture of a
+    checked check button that has no checked picture of its own."""
     px = canvas(size, size, (0, 0, 0, 0))
-    for y in range(size):
-        for x in range(size):
-            d = min(dist(x + 0.5, y + 0.5, 6 * k, 16 * k, 13 * k, 24 * k),
-                    dist(x + 0.5, y + 0.5, 13 * k, 24 * k, 26 * k, 7 * k))
-            if d < 2.2 * k:
-                px[y][x] = (90, 225, 70, 255)
-            elif d < 3.6 * k:
-                px[y][x] = (10, 30, 10, 255)
+    tick(px, 0, 0, size, CHECKED_INK, CHECKED_FILL)
     return px
 
 
@@ -476,6 +537,9 @@ def game_pictures():
         dds("gui/icon_infownd_%s.dds" % key, icon(word, (80, 70, 50), 32))
     dds("gui/icon_empty.dds", canvas(32, 32, (0, 0, 0, 0)))
     dds("gui/check_mark.dds", check_mark())
+    for on, suffix in ((False, ""), (True, "_on")):
+        dds("gui/checkbox%s.dds" % suffix, check_box(on))
+        dds("gui/lamp%s.dds" % suffix, lamp(on))
     for kind, letter in (("city", "C"), ("base", "F"), ("headquarter", "H")):
         for colour, owner in (("neutral", 0), ("blue", 1), ("red", 2)):
             dds("gui/mm_%s_%s.dds" % (kind, colour), icon(letter, OWNER[owner], 16, (0, 0, 0)))
@@ -497,7 +561,8 @@ def game_pictures():
     for name, (sky, ground) in BACKGROUNDS.items():
         dds("backgrounds/%s.dds" % name, landscape(sky, ground))
     for w, h in RESOLUTIONS:
-        dds("gui/res_%d.dds" % w, labelled("%d X %d" % (w, h), 256, 64))
+        dds("gui/res_%d.dds" % w, labelled("%d X %d" % (w, h), 256, 64, checked=False))
+        dds("gui/res_%d_on.dds" % w, labelled("%d X %d" % (w, h), 256, 64, checked=True))
     for name, de, en in LABELS + OPTIONS_LABELS:
         big = name in ("pause",)
         dds("local_ger/%s.dds" % name, labelled(de, 256, 96 if big else 64))

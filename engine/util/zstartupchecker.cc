@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/util/zstartupchecker.h"
 #include "engine/gfx2/zdisplaymode2.h"
+#include "platform/console/stdio.h"
 #include "platform/system/deviceprobe.h"
 #include "platform/system/instance.h"
 #include "platform/system/messagebox.h"
@@ -33,9 +34,17 @@ zStartupChecker::~zStartupChecker()
 
 //------------------------------------------------------------------------------
 void
-zStartupChecker::ShowError(const zString& caption, const zString& message)
+zStartupChecker::ShowError(const zString& caption, const zString& message, const std::string& reason)
 {
-    Platform::ShowMessageBox(caption.Get(), message.Get(), false);
+    // stderr gets the reason as well, the box the message alone
+    std::string line = Platform::OneLine(message.Get());
+    if (!reason.empty())
+    {
+        line += " (" + reason + ")";
+    }
+    line += "\n";
+    Platform::StdWrite(Platform::StdErr, line.data(), line.size());
+    Platform::ShowMessageBox(caption.Get(), message.Get(), false, true);
 }
 
 //------------------------------------------------------------------------------
@@ -62,11 +71,12 @@ zStartupChecker::CheckAlreadyRunning(const zString& vendorName, const zString& a
     if (Platform::InstanceRequestRaise(lockName.Get(), displayMode.GetWindowTitle().Get(), RaiseTimeoutMs))
     {
         // no box, but a line that says why this copy ends
-        z_printf("'%s' is already running; the first window was raised\n", appName.Get());
+        const std::string line = std::string("'") + appName.Get() + "' is already running; the first window was raised\n";
+        Platform::StdWrite(Platform::StdErr, line.data(), line.size());
     }
     else
     {
-        ShowError(caption, message);
+        ShowError(caption, message, std::string());
     }
     return true;
 }
@@ -81,7 +91,7 @@ zStartupChecker::CheckDirect3D(const zString& caption, const zString& message)
         return true;
     }
     z_printf("zStartupChecker: %s\n", error.c_str());
-    ShowError(caption, message);
+    ShowError(caption, message, error);
     return false;
 }
 
@@ -95,7 +105,7 @@ zStartupChecker::CheckDirectSound(const zString& caption, const zString& message
         return true;
     }
     z_printf("zStartupChecker: %s\n", error.c_str());
-    ShowError(caption, message);
+    ShowError(caption, message, error);
     return false;
 }
 

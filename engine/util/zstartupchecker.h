@@ -5,10 +5,11 @@
 
     The checks the application makes before it opens its servers: no second
     copy of the program runs, and the graphics and sound devices can be
-    opened. A failed check shows its own error box; the caller supplies the
-    texts. The checker holds the running copy's instance lock for as long as
+    opened. A failed check shows its own error box and says why on stderr;
+    the caller supplies the texts. The checker holds the running copy's instance lock for as long as
     it lives, so its owner keeps it for the whole run.
 */
+#include <string>
 #include "engine/util/zstring.h"
 
 class zDisplayMode2;
@@ -42,7 +43,8 @@ public:
 private:
     zStartupChecker(const zStartupChecker&) = delete;
     void operator=(const zStartupChecker&) = delete;
-    static void ShowError(const zString& caption, const zString& message);
+    /// the message in a box and, with the reason, in one line on stderr
+    static void ShowError(const zString& caption, const zString& message, const std::string& reason);
 
     Platform::InstanceLock* globalMutex;
     bool checked;

@@ -1,5 +1,5 @@
 //------------------------------------------------------------------------------
-//  Typed heaps over the C runtime's allocator. Each block is taken 16 bytes
+//  Typed heaps over the platform's heap blocks. Each block is taken 16 bytes
 //  larger than asked and aligned down from raw + 16; the byte below the
 //  aligned block keeps raw's low four bits so that Free can recover raw.
 //------------------------------------------------------------------------------
@@ -21,7 +21,7 @@ static const char* const HeapNames[NumHeapTypes] = {
     "App Heap", "Network Heap", "Xbox360 Graphics Heap", "Xbox360 Audio Heap",
 };
 
-// Every created heap is the C runtime's allocator; the two console-only
+// Every created heap is the platform's heap; the two console-only
 // types have none.
 static bool
 HeapExists(HeapType t)
@@ -47,7 +47,7 @@ RawOf(void* ptr)
     return (void*)((a - 16) | ((unsigned char*)ptr)[-1]);
 }
 
-// realloc may move the block to an address with other low bits: the
+// a resize may move the block to an address with other low bits: the
 // contents then sit at the old offset and must move to the new one.
 void*
 Resize(void* ptr, size_t size, ReallocFunc reallocFn)
@@ -72,14 +72,14 @@ Resize(void* ptr, size_t size, ReallocFunc reallocFn)
 static void*
 ReallocLaidOut(void* ptr, size_t size)
 {
-    return Layout::Resize(ptr, size, realloc);
+    return Layout::Resize(ptr, size, Platform::HeapResize);
 }
 
 void
 SetupHeaps()
 {
-    // The C runtime's allocator serves every typed heap: nothing to create,
-    // only its policy to set.
+    // The platform's heap serves every typed heap: nothing to create, only
+    // its policy to set.
     Platform::UseLowFragmentationHeap();
 }
 
@@ -89,7 +89,7 @@ Alloc(HeapType heapType, size_t size)
     z_assert(heapType < NumHeapTypes);
     Core::SysFunc::Setup();
     z_assert_as(HeapExists(heapType), "0 != Heaps[heapType]");
-    void* raw = malloc(size + 16);
+    void* raw = Platform::HeapAllocate(size + 16);
     if (0 == raw)
     {
         z_error("Alloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
@@ -126,7 +126,7 @@ Free(HeapType heapType, void* ptr)
     }
     z_assert(heapType < NumHeapTypes);
     z_assert_as(HeapExists(heapType), "0 != Heaps[heapType]");
-    free(Layout::RawOf(ptr));
+    Platform::HeapRelease(Layout::RawOf(ptr));
 }
 
 const char*
@@ -183,7 +183,7 @@ Heap::~Heap()
 void*
 Heap::Alloc(size_t size)
 {
-    void* raw = malloc(size + 16);
+    void* raw = Platform::HeapAllocate(size + 16);
     if (0 == raw)
     {
         // An exhausted private heap ends in the crash report.
@@ -211,6 +211,6 @@ void
 Heap::Free(void* ptr)
 {
     z_assert(0 != ptr);
-    free(Layout::RawOf(ptr));
+    Platform::HeapRelease(Layout::RawOf(ptr));
 }
 } // namespace Memory

@@ -163,9 +163,8 @@ App::Refuse(const zString& message)
         if (this->refused)
         {
             // one message box per start-up
-            zString text = message;
-            text.Append("\n");
-            ::Platform::StdWrite(::Platform::StdErr, text.Get(), text.Length());
+            const std::string text = ::Platform::OneLine(message.Get()) + "\n";
+            ::Platform::StdWrite(::Platform::StdErr, text.data(), text.size());
             return;
         }
         this->refused = true;

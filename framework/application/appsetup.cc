@@ -97,7 +97,7 @@ App::ReportUnknownOptions() const
             i += withValue ? 1 : 0;
             continue;
         }
-        z_printf("unknown option '%s' ignored\n", args.GetArg(i).Get());
+        z_warning("unknown option '%s' ignored\n", args.GetArg(i).Get());
     }
 }
 

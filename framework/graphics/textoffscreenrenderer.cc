@@ -179,7 +179,9 @@ TextOffscreenRenderer::LayoutAndDraw(const zString& shownText)
     Util::Array<TextUtil::Line> lines = this->parsedTextLines;
     if (lines.IsEmpty())
     {
-        lines = TextUtil::BuildLines(shownText, this->rect, this->fonts, this->color, !this->multiLine);
+        // multi-line texts keep their own line ends, and wrap too when asked to
+        const bool wrap = !this->multiLine || 0 != (this->textFlags & zFont2::WordBreak);
+        lines = TextUtil::BuildLines(shownText, this->rect, this->fonts, this->color, wrap);
     }
     z_assert(lines.Size() > 0);
 

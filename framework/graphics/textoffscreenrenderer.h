@@ -48,7 +48,7 @@ public:
     /// zFont2 render flags
     void SetTextFlags(int f) { this->textFlags = f; }
     int GetTextFlags() const { return this->textFlags; }
-    /// lines stacked downwards without wrapping
+    /// lines stacked downwards, wrapped only with the WordBreak flag
     void SetMultiLine(bool b) { this->multiLine = b; }
     bool GetMultiLine() const { return this->multiLine; }
     /// screen units from the target's top left

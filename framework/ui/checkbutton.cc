@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/ui/checkbutton.h"
 #include "foundation/core/debug.h"
+#include "engine/scene/ztransformnode.h"
 #include "framework/ui/checkbuttongroup.h"
 
 namespace UI
@@ -39,6 +40,7 @@ CheckButton::OnFrame()
         if (this->HasVisualNode(Disabled))
         {
             this->SetVisualState(Disabled);
+            this->ShowDisabledCheck();
         }
     }
     else if (this->pressed)
@@ -60,6 +62,38 @@ CheckButton::OnFrame()
     else if (this->HasVisualNode(Normal))
     {
         this->SetVisualState(Normal);
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    A disabled button that is checked must still read as checked: the
+    Disabled node's child "checked", where the layout has one, is shown in
+    place of the node's other children while the button is checked.
+*/
+void
+CheckButton::ShowDisabledCheck()
+{
+    zTransformNode* disabled = this->visualNodes[Disabled].get();
+    zRoot* checkedLook = disabled->Find("checked");
+    if (!checkedLook || !checkedLook->IsA(this->transformNodeClass))
+    {
+        return;
+    }
+    bool changed = false;
+    for (zRoot* c = disabled->GetHead(); c; c = c->GetSucc())
+    {
+        if (c->IsA(this->transformNodeClass))
+        {
+            zTransformNode* t = (zTransformNode*)c;
+            const bool show = (c == checkedLook) == this->pressed;
+            changed |= show != t->IsActive();
+            t->SetActive(show);
+        }
+    }
+    if (changed)
+    {
+        this->SetDirty();
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
 protected:
     ~CheckButton() override;
+    /// the Disabled node shows its "checked" child exactly while the button is checked
+    void ShowDisabledCheck();
 
     Ptr<CheckButtonGroup> group;
 };

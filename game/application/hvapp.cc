@@ -309,7 +309,7 @@ HvApp::SetupFromProfile()
     zString error;
     if (!s.ReadSharedProfile(error))
     {
-        z_printf("%s\n", error.Get());
+        z_warning("%s\n", error.Get());
     }
     this->screenWidth = s.screenWidth;
     this->screenHeight = s.screenHeight;
@@ -354,9 +354,10 @@ HvApp::SetupFromCmdLineArgs()
     enLang.Append("/en.lang");
     const bool enLangExists = fs->FileExists(enLang);
     this->options = HvStartOptions::Parse(entries, this->commandLine, enLangExists);
+    // the user's own mistakes: on stderr, where the log does not bury them
     for (int i = 0; i < this->options.messages.Size(); i++)
     {
-        z_printf("%s\n", this->options.messages[i].Get());
+        z_warning("%s\n", this->options.messages[i].Get());
     }
     HvSettings::Instance()->language = this->options.language;
     // the framework's performance overlay: frame rate, frame time, draw calls

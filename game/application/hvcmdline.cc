@@ -242,7 +242,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
                 i++;
             }
         }
-        else if (e != "-novideo" && !EndsWith(e, ".hvs"))
+        else if (e != "-novideo" && e != "-d3dstats" && !EndsWith(e, ".hvs"))
         {
             o.messages.Append(zString("unknown option '") + e + "' ignored");
         }

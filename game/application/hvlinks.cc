@@ -418,6 +418,12 @@ HvSessionLink::StartMatch()
     return !Session() || Session()->StartMatch();
 }
 
+zString
+HvSessionLink::GetMapError() const
+{
+    return Session() ? Session()->GetMapError() : zString();
+}
+
 void
 HvSessionLink::StartEditorMatch(const zString& mapPath, const zString& levelName)
 {

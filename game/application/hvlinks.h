@@ -107,6 +107,7 @@ class HvSessionLink : public HvSessionShellServices
 public:
     void SetProfileName(const zString& name) override;
     bool StartMatch() override;
+    zString GetMapError() const override;
     /// the map path may end in ".xml"; the session manager adds it itself
     void StartEditorMatch(const zString& mapPath, const zString& levelName) override;
     void DeleteClients() override;

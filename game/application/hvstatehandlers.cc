@@ -567,8 +567,10 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
     }
     else
     {
-        z_printf("HvGameStateHandler: the start map '%s' did not read; the program ends\n",
-                 app->GetStartMapName().Get());
+        const zString why =
+            HvSessionShellServices::HasInstance() ? HvSessionShellServices::Instance()->GetMapError() : zString();
+        z_warning("the start map '%s' did not read, the program ends%s%s\n", app->GetStartMapName().Get(),
+                  why.IsValid() ? ": " : "", why.Get());
         app->SetExitStatus(1);
         this->refusedNextState = "Exit";
     }

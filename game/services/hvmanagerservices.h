@@ -34,6 +34,8 @@ public:
     /// sets up the match prepared by the last Start...Match call; false
     /// when it is refused (its map did not read)
     virtual bool StartMatch() = 0;
+    /// why the match's map did not read; empty when it did
+    virtual zString GetMapError() const = 0;
     /// a hot-seat match of two local players on the map file and level
     virtual void StartEditorMatch(const zString& mapPath, const zString& levelName) = 0;
     /// deletes the player clients

@@ -35,6 +35,33 @@ AppendFixed(std::string& s, float f)
     s.append(buf, r.ptr);
 }
 
+/// every byte starts or continues a complete UTF-8 sequence
+bool
+IsUtf8(const zString& text)
+{
+    const unsigned char* s = (const unsigned char*)text.Get();
+    const int n = text.Length();
+    for (int i = 0; i < n;)
+    {
+        const unsigned char c = s[i];
+        const int len = (c < 0x80) ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
+                      : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        if (0 == len || i + len > n)
+        {
+            return false;
+        }
+        for (int k = 1; k < len; k++)
+        {
+            if (0x80 != (s[i + k] & 0xC0))
+            {
+                return false;
+            }
+        }
+        i += len;
+    }
+    return true;
+}
+
 /// a screen place read from a user's file: finite and near the screen
 bool
 Plausible(float v)
@@ -75,14 +102,23 @@ LocalizedString(const char* key, const zString& value)
     return zString(key) + " " + value;
 }
 
+zString
+AsUtf8(const zString& text)
+{
+    zString utf8 = text;
+    if (!IsUtf8(utf8))
+    {
+        utf8.ANSItoUTF8();
+    }
+    return utf8;
+}
+
 void
 SetText(const Window* w, const char* name, const zString& text)
 {
     if (TextLabel* label = Find<TextLabel>(w, name))
     {
-        zString utf8 = text;
-        utf8.ANSItoUTF8();
-        label->SetText(utf8);
+        label->SetText(AsUtf8(text));
         label->SetDirty();
     }
 }

@@ -32,7 +32,11 @@ zString Localized(const char* key);
 zString LocalizedInt(const char* key, int value);
 zString LocalizedString(const char* key, const zString& value);
 
-/// a text (system code page) into the text label of that name, marked for redrawing
+/// a text that may come in the system code page, as UTF-8: well-formed
+/// UTF-8 (every locale text) stays as it is, anything else is converted
+zString AsUtf8(const zString& text);
+/// a text (UTF-8 or the system code page, see AsUtf8) into the text label
+/// of that name, marked for redrawing
 void SetText(const Window* w, const char* name, const zString& text);
 /// a texture into the label of that name, marked for redrawing
 void SetTexture(const Window* w, const char* name, const zString& texture);

@@ -277,7 +277,7 @@ HvNextPlayer::Open()
         return;
     }
     HvTimedNotice::Open();
-    HvParts::SetText(this, "text", HvParts::LocalizedString("player_move{0:s}", this->playerName));
+    HvParts::SetText(this, "text", HvParts::LocalizedString("player_move{0:s}", HvParts::AsUtf8(this->playerName)));
     // a name is outside input (match files): it only ever picks an existing picture
     const zString wanted = PortraitFor(this->playerName);
     const bool safe = this->playerName.FindStringIndex("/", 0) < 0 && this->playerName.FindStringIndex("..", 0) < 0

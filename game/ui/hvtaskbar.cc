@@ -339,9 +339,9 @@ HvTaskBar::UpdateMoney(int index, int money)
     {
         return;
     }
-    zString text = this->playerNames[index] + "\n" + HvParts::LocalizedInt("money_symbol{0:i}", money);
-    text.ANSItoUTF8();
-    label->SetText(text);
+    // the name may come in the system code page; the money text is UTF-8
+    label->SetText(HvParts::AsUtf8(this->playerNames[index]) + "\n" +
+                   HvParts::LocalizedInt("money_symbol{0:i}", money));
     label->SetDirty();
 }
 

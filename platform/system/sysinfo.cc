@@ -2,6 +2,8 @@
 //  Machine facts from sysconf, /proc and the processor's feature bits.
 //------------------------------------------------------------------------------
 #include "platform/system/sysinfo.h"
+#include "platform/system/crashreport.h"
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 // the sanitizer's allocator statistics (its header is not always installed)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -156,7 +159,7 @@ HeapBytesInUse()
     return __sanitizer_get_current_allocated_bytes();
 #else
     struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
+    return mi.uordblks + HeapBytesMapped();
 #endif
 }
 
@@ -168,14 +171,168 @@ UseLowFragmentationHeap()
     mallopt(M_TRIM_THRESHOLD, (int)HeapTrimThreshold);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator serves every block, so that it checks the
+// large ones too.
+void*
+HeapAllocate(size_t n)
+{
+    return malloc(n);
+}
+
+void*
+HeapResize(void* block, size_t n)
+{
+    return realloc(block, n);
+}
+
+void
+HeapRelease(void* block)
+{
+    free(block);
+}
+
 size_t
 HeapBytesMapped()
 {
-#if defined(__SANITIZE_ADDRESS__)
     return 0;
-#else
-    return mallinfo2().hblkhd;
-#endif
 }
+#else
+// The C runtime's allocator maps a large block only when none of its free
+// space fits it, and it keeps up to HeapTrimThreshold bytes free: large
+// blocks are therefore mapped here. A mapping starts with its header; the
+// block lies MappedOffset bytes in, at an address no allocator with the
+// alignment malloc guarantees (at least 8) hands out, which tells a
+// mapped block from the allocator's.
+namespace
+{
+struct MappedHeader
+{
+    size_t length;   // bytes mapped, header included
+    uint64_t tag;
+};
+const size_t MappedOffset = 20;
+const uint64_t MappedTag = 0x48764d6170426c6bull;
+static_assert(sizeof(MappedHeader) <= MappedOffset && (MappedOffset & 7) != 0);
+std::atomic<size_t> MappedBytes(0);
+
+bool
+IsMapped(void* block)
+{
+    return ((uintptr_t)block & 7) != 0;
+}
+
+// whole pages for n bytes and the header; 0 when that does not fit
+size_t
+MappedLength(size_t n)
+{
+    size_t page = (size_t)PageSize();
+    if (n > SIZE_MAX - MappedOffset - page)
+    {
+        return 0;
+    }
+    return (n + MappedOffset + page - 1) / page * page;
+}
+
+MappedHeader*
+HeaderOf(void* block)
+{
+    MappedHeader* h = (MappedHeader*)((char*)block - MappedOffset);
+    if (h->tag != MappedTag)
+    {
+        fputs("heap: a released or resized block is no block of the heap\n", stderr);
+        Abort();
+    }
+    return h;
+}
+
+void*
+MapBlock(size_t n)
+{
+    size_t length = MappedLength(n);
+    if (0 == length)
+    {
+        return 0;
+    }
+    void* map = mmap(0, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (MAP_FAILED == map)
+    {
+        return 0;
+    }
+    MappedHeader* h = (MappedHeader*)map;
+    h->length = length;
+    h->tag = MappedTag;
+    MappedBytes += length;
+    return (char*)map + MappedOffset;
+}
+} // namespace
+
+void*
+HeapAllocate(size_t n)
+{
+    return n >= LargeHeapBlock ? MapBlock(n) : malloc(n);
+}
+
+void*
+HeapResize(void* block, size_t n)
+{
+    if (0 == block)
+    {
+        return HeapAllocate(n);
+    }
+    if (IsMapped(block))
+    {
+        MappedHeader* h = HeaderOf(block);
+        size_t oldLength = h->length;
+        size_t length = MappedLength(n);
+        // shrinking never moves the mapping
+        void* map = 0 == length ? MAP_FAILED : mremap(h, oldLength, length, MREMAP_MAYMOVE);
+        if (MAP_FAILED == map)
+        {
+            return 0;
+        }
+        ((MappedHeader*)map)->length = length;
+        MappedBytes += length;
+        MappedBytes -= oldLength;
+        return (char*)map + MappedOffset;
+    }
+    if (n < LargeHeapBlock)
+    {
+        return realloc(block, n);
+    }
+    void* to = MapBlock(n);
+    if (0 != to)
+    {
+        size_t keep = malloc_usable_size(block);
+        memcpy(to, block, keep < n ? keep : n);
+        free(block);
+    }
+    return to;
+}
+
+void
+HeapRelease(void* block)
+{
+    if (0 == block)
+    {
+        return;
+    }
+    if (!IsMapped(block))
+    {
+        free(block);
+        return;
+    }
+    MappedHeader* h = HeaderOf(block);
+    size_t length = h->length;
+    munmap(h, length);
+    MappedBytes -= length;
+}
+
+size_t
+HeapBytesMapped()
+{
+    return mallinfo2().hblkhd + MappedBytes.load();
+}
+#endif
 
 } // namespace Platform

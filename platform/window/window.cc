@@ -111,7 +111,7 @@ StartVideo(std::string* error)
     {
         if (error)
         {
-            *error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+            *error = "no display: DISPLAY and WAYLAND_DISPLAY are unset";
         }
         return false;
     }

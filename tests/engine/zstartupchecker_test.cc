@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -126,8 +127,10 @@ TEST_F(StartupChecker, SecondCopyFindsTheFirst)
             EXPECT_TRUE(this->Check(second, &err));
             EXPECT_FALSE(second.HoldsInstanceLock());
         }
-        // a raised window replaces the message
-        EXPECT_EQ(!hasWindow, err.find(Message) != std::string::npos) << err;
+        // a raised window replaces the box; stderr says why this copy ends, in one line
+        const char* said = hasWindow ? "'Checker/1' is already running; the first window was raised\n"
+                                     : "Cannot start 'Checker' because it is already running in another desktop session!\n";
+        EXPECT_EQ(said, err);
 
         close(holdFd);
         close(reportFd);
@@ -237,8 +240,13 @@ TEST_F(StartupChecker, DeviceProbesFailWithTheirMessage)
     EXPECT_FALSE(c.CheckDirect3D("Checker", "Cannot initialize Direct3D!"));
     EXPECT_FALSE(c.CheckDirectSound("Checker", "Cannot initialize DirectSound!"));
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find("Cannot initialize Direct3D!"));
-    EXPECT_NE(std::string::npos, err.find("Cannot initialize DirectSound!"));
+    // each message with the probe's reason on its line
+    EXPECT_EQ(0u, err.find("Cannot initialize Direct3D! (")) << err;
+    const size_t sound = err.find("\nCannot initialize DirectSound! (");
+    ASSERT_NE(std::string::npos, sound) << err;
+    EXPECT_NE(std::string::npos, err.substr(0, sound).find("no_such_driver")) << err;
+    EXPECT_NE(std::string::npos, err.substr(sound).find("no_such_driver")) << err;
+    EXPECT_EQ(2, std::count(err.begin(), err.end(), '\n')) << err;
 }
 
 TEST_F(StartupChecker, DeviceProbesPassOnAWorkingMachine)

@@ -9,11 +9,14 @@ using namespace Memory;
 
 TEST(Memory, BlocksAreAlignedAndRecoverable)
 {
-    for (size_t size : { 0, 1, 15, 16, 17, 1000 })
+    for (size_t size : { (size_t)0, (size_t)1, (size_t)15, (size_t)16, (size_t)17, (size_t)1000,
+                         Platform::LargeHeapBlock - 16, Platform::LargeHeapBlock, (size_t)3 << 20 })
     {
+        SCOPED_TRACE(size);
         void* p = Alloc(DefaultHeap, size);
         ASSERT_EQ(0u, (uintptr_t)p & 15);
         EXPECT_LT(((unsigned char*)p)[-1], 16);
+        memset(p, 0xa5, size);
         Free(DefaultHeap, p);
     }
     void* a = Alloc(ObjectHeap, 0);
@@ -122,18 +125,46 @@ TEST(Memory, PrivateHeapAndStatus)
     EXPECT_LE(ms.availVirtual, ms.totalVirtual);
 }
 
-// The typed heaps map large blocks on their own even after a larger block
-// was freed (the C runtime would otherwise raise its bound then and keep
-// such blocks in its arenas): a freed image or sound buffer goes back to
-// the system, and a long match does not pile them up.
+// whether the platform's heap serves the blocks (not the sanitizer's allocator)
+#if defined(__SANITIZE_ADDRESS__)
+#define OWN_HEAP 0
+#else
+#define OWN_HEAP 1
+#endif
+
+namespace
+{
+// What a long run leaves in the C runtime's arenas: megabytes of free space
+// from small blocks, which the allocator would hand out again as large ones.
+void
+LeaveFreeSpaceInTheArenas()
+{
+    void* blocks[256];
+    for (void*& b : blocks)
+    {
+        b = Alloc(DefaultHeap, 16 << 10);
+    }
+    for (void* b : blocks)
+    {
+        Free(DefaultHeap, b);
+    }
+}
+}
+
+// The typed heaps map large blocks on their own whatever free space the
+// arenas hold, also after a larger block was freed (the C runtime would
+// raise its bound then): a freed image or sound buffer goes back to the
+// system, and a long match does not pile them up.
 TEST(Memory, LargeBlocksGoBackToTheSystemWhenFreed)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if !OWN_HEAP
     GTEST_SKIP() << "the sanitizer's allocator keeps blocks of its own";
 #else
     Core::SysFunc::Setup();
     void* big = Alloc(ResourceHeap, 8 << 20);
     Free(ResourceHeap, big);
+    LeaveFreeSpaceInTheArenas();
+    Heap privateHeap("Test.Heap");
     for (size_t size : { Platform::LargeHeapBlock, (size_t)1 << 20, (size_t)6 << 20 })
     {
         SCOPED_TRACE(size);
@@ -141,10 +172,54 @@ TEST(Memory, LargeBlocksGoBackToTheSystemWhenFreed)
         void* p = Alloc(ScratchHeap, size);
         memset(p, 1, size);
         EXPECT_GE(Platform::HeapBytesMapped(), before + size);
+        void* q = privateHeap.Alloc(size);
+        EXPECT_GE(Platform::HeapBytesMapped(), before + 2 * size);
+        privateHeap.Free(q);
         Free(ScratchHeap, p);
         EXPECT_EQ(before, Platform::HeapBytesMapped());
     }
 #endif
+}
+
+// A block grown past the bound is mapped, a mapped one stays mapped and in
+// place when it shrinks, and each keeps its contents on the way.
+TEST(Memory, ResizingAcrossTheLargeBoundKeepsTheContents)
+{
+    Core::SysFunc::Setup();
+    LeaveFreeSpaceInTheArenas();
+    const size_t before = Platform::HeapBytesMapped();
+    const size_t sizes[] = { 1000, Platform::LargeHeapBlock, 4 << 20, 3 * Platform::LargeHeapBlock, 100, 50 };
+    unsigned char* p = (unsigned char*)Alloc(ScratchHeap, sizes[0]);
+    for (size_t i = 0; i < sizes[0]; i++) p[i] = (unsigned char)(i * 7);
+    size_t filled = sizes[0];
+    for (size_t k = 1; k < sizeof(sizes) / sizeof(sizes[0]); k++)
+    {
+        const size_t size = sizes[k];
+        SCOPED_TRACE(size);
+        unsigned char* q = (unsigned char*)Realloc(ScratchHeap, p, size);
+        ASSERT_EQ(0u, (uintptr_t)q & 15);
+        EXPECT_LT(q[-1], 16);
+        if (size < filled)
+        {
+#if OWN_HEAP
+            // (the sanitizer's realloc always moves, to catch stale pointers)
+            EXPECT_EQ(p, q) << "a shrinking block moved";
+#endif
+            filled = size;
+        }
+        for (size_t i = 0; i < filled; i++) ASSERT_EQ((unsigned char)(i * 7), q[i]) << i;
+        for (size_t i = filled; i < size; i++) q[i] = (unsigned char)(i * 7);
+        filled = size;
+#if OWN_HEAP
+        if (size >= Platform::LargeHeapBlock)
+        {
+            EXPECT_GE(Platform::HeapBytesMapped(), before + size);
+        }
+#endif
+        p = q;
+    }
+    Free(ScratchHeap, p);
+    EXPECT_EQ(before, Platform::HeapBytesMapped());
 }
 
 TEST(MemoryDeathTest, MisuseTexts)

@@ -970,6 +970,8 @@ TEST_F(RemoteLink, OpenCloseAndRegistry)
     EXPECT_EQ("<ok>", c.Ask("extra", this->pump));
     this->remote->RemoveCommandHandler("extra");
     EXPECT_EQ("<unknown>", c.Ask("extra", this->pump));
+    // the link's threads may hold a lock at a plain fork: the child starts anew
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(this->remote->Open(), "IsOpen");
 
     // a port another program holds: Open fails and the server stays closed

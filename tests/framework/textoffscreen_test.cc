@@ -67,12 +67,7 @@ protected:
     std::vector<unsigned char> Read()
     {
         zTexture2* rt = this->renderer->GetRenderTarget();
-        std::vector<unsigned char> px((size_t)rt->GetWidth() * rt->GetHeight() * 4);
-        this->gfx->BeginFrame();
-        this->gfx->SetRenderTarget(rt);
-        this->gfx->GetDevice().ReadPixels(0, 0, rt->GetWidth(), rt->GetHeight(), px.data());
-        this->gfx->SetRenderTarget(0);
-        this->gfx->EndFrame();
+        std::vector<unsigned char> px = this->ReadTarget(rt);
         this->Keep(px, rt->GetWidth(), rt->GetHeight());
         return px;
     }
@@ -202,6 +197,29 @@ TEST_F(TextTarget, LinesStackWithWordBreakOrMultiLineElseShareOneRow)
     EXPECT_GE(wrapped.bottom - wrapped.top, h);
     EXPECT_GE(wrapped.bottom, TargetHeight - 6);
     EXPECT_LT(wrapped.right, 24);
+}
+
+// a multi-line text keeps its line ends; with WordBreak too, a line wider
+// than the rectangle wraps inside it instead of running past its edge
+TEST_F(TextTarget, MultiLineTextsWrapOnlyWithWordBreak)
+{
+    const int h = this->LineHeight();
+    const rectangle narrow(vector2(0.0f, 0.0f), vector2(40.0f / 160.0f, TargetHeight / 120.0f));
+    this->Make(zFont2::Left | zFont2::Top);
+    this->renderer->SetTextRect(narrow);
+    this->renderer->SetMultiLine(true);
+    Ink whole = Lit(this->Draw("aa bb cc dd\nee"));
+    EXPECT_GT(whole.right, 50);
+    EXPECT_LT(whole.bottom - whole.top, 2 * h);
+    this->renderer->Close();
+
+    this->Make(zFont2::Left | zFont2::Top | zFont2::WordBreak);
+    this->renderer->SetTextRect(narrow);
+    this->renderer->SetMultiLine(true);
+    Ink wrapped = Lit(this->Draw("aa bb cc dd\nee"));
+    EXPECT_LT(wrapped.right, 40);
+    EXPECT_GE(wrapped.bottom - wrapped.top, 2 * h);
+    EXPECT_GT(wrapped.count, whole.count / 2);
 }
 
 TEST_F(TextTarget, OneBlankClearsTheTargetAndTheDeviceIsLeftAsItWas)

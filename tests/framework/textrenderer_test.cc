@@ -42,16 +42,7 @@ protected:
             this->node->Release();
         FrameworkTest::TextFixture::TearDown();
     }
-    std::vector<unsigned char> Read(zTexture2* rt)
-    {
-        std::vector<unsigned char> px((size_t)rt->GetWidth() * rt->GetHeight() * 4);
-        this->gfx->BeginFrame();
-        this->gfx->SetRenderTarget(rt);
-        this->gfx->GetDevice().ReadPixels(0, 0, rt->GetWidth(), rt->GetHeight(), px.data());
-        this->gfx->SetRenderTarget(0);
-        this->gfx->EndFrame();
-        return px;
-    }
+    std::vector<unsigned char> Read(zTexture2* rt) { return this->ReadTarget(rt); }
     zAbstractShaderNode* node = 0;
     Util::TextRenderer* tr = 0;
 };

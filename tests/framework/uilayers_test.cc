@@ -69,12 +69,7 @@ protected:
     void Frame()
     {
         this->ui->Render();
-        matrix44 viewer;
-        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
-        ASSERT_TRUE(this->scene->BeginScene(viewer));
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        this->RenderAndPresent();
     }
     // HALVANE_KEEP_SHOTS=<folder> keeps the frame as a PAM picture
     void Keep(const char* shot)

@@ -1,9 +1,13 @@
 // What the player sees of the controls, read back by pixels: the GUI
 // shader's emissive colour and texture transform, a tooltip's frame, the
-// checked and the disabled looks, and the stock screens drawing what they
+// checked and the disabled looks (a disabled check button still shows
+// whether it is checked), every stroke of a small word, a tooltip beside
+// the pointer and off its control, and the stock screens drawing what they
 // list later in front of what they list first.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include "engine/scene/zshapenode.h"
 #include "framework/ui/button.h"
@@ -88,12 +92,7 @@ protected:
     {
         this->ui->UpdateTooltip();
         this->Frame(t);
-        matrix44 viewer;
-        viewer.set_translation(vector3(0.0f, 0.0f, 10.0f));
-        ASSERT_TRUE(this->scene->BeginScene(viewer));
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        this->RenderAndPresent();
     }
     /// the generated tooltip layout in its window, without fading
     Ptr<UI::TooltipWindow> OpenTooltips()
@@ -107,14 +106,62 @@ protected:
     /// the whole display, rows from the top
     std::vector<TestSupport::RGB> Shot()
     {
-        std::vector<unsigned char> px(W * H * 4);
-        this->gfx->GetDevice().ReadPixels(0, 0, W, H, px.data());
-        std::vector<TestSupport::RGB> out(W * H);
-        for (int i = 0; i < W * H; i++)
+        const int w = this->displayWidth, h = this->displayHeight;
+        std::vector<unsigned char> px((size_t)w * h * 4);
+        this->gfx->GetDevice().ReadPixels(0, 0, w, h, px.data());
+        std::vector<TestSupport::RGB> out((size_t)w * h);
+        for (int i = 0; i < w * h; i++)
             out[i] = { px[i * 4], px[i * 4 + 1], px[i * 4 + 2] };
         return out;
     }
 };
+
+/// the display of the game's smallest screen, where the info window's
+/// title is a 16 pixel word in a label 25.6 pixels high
+class UiGlyphs : public UiLooks
+{
+protected:
+    UiGlyphs()
+    {
+        this->displayWidth = 1024;
+        this->displayHeight = 768;
+    }
+};
+
+namespace
+{
+/// the strokes of a word, column by column from the left: how many separate
+/// runs of ink each column crosses, equal neighbours merged and blank
+/// columns at both ends left out ("HFE": 1 0 1 2 1 0 1 3 ...); ink(x, y)
+/// tells whether a pixel is inked
+template <class Ink>
+std::vector<int>
+Strokes(int w, int h, Ink ink)
+{
+    std::vector<int> out;
+    for (int x = 0; x < w; x++)
+    {
+        int runs = 0;
+        for (int y = 0; y < h; y++)
+            runs += (ink(x, y) && (0 == y || !ink(x, y - 1))) ? 1 : 0;
+        if ((out.empty() && 0 == runs) || (!out.empty() && out.back() == runs))
+            continue;
+        out.push_back(runs);
+    }
+    while (!out.empty() && 0 == out.back())
+        out.pop_back();
+    return out;
+}
+
+std::string
+Text(const std::vector<int>& strokes)
+{
+    std::string s;
+    for (int n : strokes)
+        s += std::to_string(n) + " ";
+    return s;
+}
+} // namespace
 
 TEST_F(UiLooks, ShaderDrawsEmissiveColourAndTextureTransform)
 {
@@ -395,6 +442,23 @@ TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)
     EXPECT_TRUE(Near(look, this->Pixel(20, 40), 6));
     EXPECT_GT(Distance(this->Pixel(60, 40), this->Pixel(20, 40)), 60);
 
+    // disabled, the checked one keeps its mark over the dimmed picture, the
+    // unchecked one shows the dimmed picture only; unchecked, the mark goes
+    on->SetEnabled(false);
+    off->SetEnabled(false);
+    this->Draw(0.32);
+    const TestSupport::RGB dimOn = this->Pixel(7, 27), dimOff = this->Pixel(47, 27);
+    EXPECT_GT(Distance(look, dimOn), 60);
+    EXPECT_TRUE(Near(dimOn, dimOff, 6));
+    EXPECT_TRUE(Near(dimOn, this->Pixel(20, 40), 6));
+    EXPECT_GT(Distance(this->Pixel(60, 40), dimOff), 60);
+    off->SetChecked(false);
+    this->Draw(0.34);
+    EXPECT_TRUE(Near(dimOn, this->Pixel(60, 40), 6));
+    off->SetChecked(true);
+    on->SetEnabled(true);
+    off->SetEnabled(true);
+
     // the enabled button lies in front of the dark veil listed before it,
     // in its own colour; the disabled one looks different
     EXPECT_TRUE(Near(look, this->Pixel(100, 90), 6));
@@ -402,6 +466,48 @@ TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)
     disabled->SetEnabled(true);
     this->Draw(0.4);
     EXPECT_TRUE(Near(look, this->Pixel(140, 90), 6));
+    w->Close();
+}
+
+// A label's shape covers its rectangle, whose edges lie anywhere between
+// pixel edges, while its text texture has the whole pixels of the
+// rectangle snapped to the grid: the shape may cover a row or column
+// fewer. Every stroke of "H", "F" and "E" (the bars most of all) is still
+// on the screen, wherever the word lies.
+TEST_F(UiGlyphs, AWordAtTheInfoWindowsSizeKeepsEveryStrokeWhereverItLies)
+{
+    Ptr<LogWindow> w = this->Open("glyphs", this->Generated("glyphs"));
+    this->Draw(0.1);
+    this->Draw(0.2);
+    const std::vector<TestSupport::RGB> shot = this->Shot();
+    const int W = this->displayWidth, H = this->displayHeight;
+    for (int k = 0; k < 8; k++)
+    {
+        const std::string name = "word" + std::to_string(k);
+        UI::TextLabel* label = (UI::TextLabel*)w->GetCanvas()->FindChildElement(name.c_str());
+        ASSERT_TRUE(label) << name;
+        zTexture2* texture = label->GetTextRenderer().GetTexture();
+        ASSERT_TRUE(texture) << name;
+
+        // the word as its texture holds it, one texel a pixel
+        const int tw = texture->GetWidth(), th = texture->GetHeight();
+        const std::vector<unsigned char> texels = this->ReadTarget(texture);
+        const std::vector<int> own =
+            Strokes(tw, th, [&](int x, int y) { return texels[((size_t)y * tw + x) * 4 + 3] >= 128; });
+        ASSERT_EQ(3, *std::max_element(own.begin(), own.end())) << name << ": " << Text(own);
+
+        // the word on the screen, in the label's rectangle and a rim round it
+        const rectangle& r = label->GetScreenRect();
+        const int x0 = std::max(0, (int)(r.vmin.x * W) - 2), y0 = std::max(0, (int)(r.vmin.y * H) - 2);
+        const int x1 = std::min(W, (int)(r.vmax.x * W) + 3), y1 = std::min(H, (int)(r.vmax.y * H) + 3);
+        // the same share of ink over the background as in the texture
+        const int background = shot[(size_t)y0 * W + x0][1];
+        ASSERT_LT(background, 200) << name;
+        const std::vector<int> drawn = Strokes(x1 - x0, y1 - y0, [&](int x, int y) {
+            return (shot[(size_t)(y0 + y) * W + x0 + x][1] - background) * 2 >= 255 - background;
+        });
+        EXPECT_EQ(Text(own), Text(drawn)) << name << " at " << r.vmin.x * W << ", " << r.vmin.y * H;
+    }
     w->Close();
 }
 

@@ -15,6 +15,9 @@
 //    driving on and unloading it;
 //  - a free-play match against the sample opponent program chosen in
 //    "Settings" before the mode is clicked;
+//  - the options screen of a new profile: a checked box and a lit lamp are
+//    brighter than unchecked and unlit ones, every check box checked looks
+//    the same, and the running display size shows chosen;
 //  - the match against the computer for a profile named with a blank, saved
 //    with F6 in its second turn, the program closed and started again, and
 //    continued from the free-play screen: the replayed match has the saved
@@ -165,6 +168,29 @@ public:
             }
         }
         return counts;
+    }
+    /// the mean brightness (0 to 255, the channels' average) of a window rectangle; -1 when it cannot be read
+    double Brightness(Point topLeft, int w, int h)
+    {
+        double sum = 0.0;
+        int all = 0;
+        for (const auto& c : this->Colours(topLeft, w, h))
+        {
+            sum += c.second * (((c.first >> 16) & 255) + ((c.first >> 8) & 255) + (c.first & 255)) / 3.0;
+            all += c.second;
+        }
+        return all > 0 ? sum / all : -1.0;
+    }
+    /// the share of a window rectangle's pixels that are amber (red well above blue)
+    double AmberShare(Point topLeft, int w, int h)
+    {
+        int amber = 0, all = 0;
+        for (const auto& c : this->Colours(topLeft, w, h))
+        {
+            amber += ((c.first >> 16) & 255) - (c.first & 255) > 40 ? c.second : 0;
+            all += c.second;
+        }
+        return all > 0 ? double(amber) / all : 0.0;
     }
     /// the share of a window rectangle's pixels that are not dark (a
     /// channel above 40 of 255); 0 when it cannot be read
@@ -380,6 +406,52 @@ GuardianStepsBackAndWaits(Program& m, int computed)
     return m.WaitForOutput("COMPUTE COMMAND", computed);
 }
 } // namespace
+
+//------------------------------------------------------------------------------
+// On and off on the options screen of a new profile, whose first start has
+// shadows and full screen on, the display size 1024 x 768 and both volumes
+// above 0.4. The insides of the boxes and lamps are compared.
+TEST(HalvaneMatch, CheckedBoxesAndLitLampsAreBrighterThanTheirOffLooks)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("looks");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Tester", false)) << m.Output();
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 537 })) << "the player screen's Options";
+    m.Shot("1_options");
+    const Point shadows = { 513, 296 }, fullscreen = { 513, 352 }, click = { 525, 364 };
+    const double shadowsOn = m.Brightness(shadows, 24, 24);
+    const double fullscreenOn = m.Brightness(fullscreen, 24, 24);
+    // the running display size is checked, whether the display offers it
+    // (then it is enabled) or not: amber like a checked box, the size
+    // beside it not
+    const double chosenSize = m.AmberShare({ 618, 162 }, 120, 24);
+    const double otherSize = m.AmberShare({ 465, 162 }, 120, 24);
+
+    // full screen off; the music bar's second segment: two lamps lit
+    m.Click(click);
+    m.Hover({ 1000, 20 });
+    ASSERT_TRUE(m.Settle());
+    m.Click({ 599, 435 });
+    m.Hover({ 1000, 20 });
+    ASSERT_TRUE(m.Settle());
+    m.Shot("2_changed");
+    const double fullscreenOff = m.Brightness(fullscreen, 24, 24);
+    const double lit = m.Brightness({ 591, 423 }, 16, 24);
+    const double unlit = m.Brightness({ 622, 423 }, 16, 24);
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    ASSERT_GE(fullscreenOff, 0.0);
+    EXPECT_GT(fullscreenOn, 2.0 * fullscreenOff) << fullscreenOn << " checked, " << fullscreenOff << " unchecked";
+    EXPECT_NEAR(shadowsOn, fullscreenOn, 8.0) << "two checked boxes";
+    EXPECT_GT(lit, 2.0 * unlit) << lit << " lit, " << unlit << " unlit";
+    EXPECT_GT(chosenSize, 0.3) << "the running size";
+    EXPECT_LT(otherSize, 0.02) << "a size not chosen";
+}
 
 //------------------------------------------------------------------------------
 // The hot-seat match: player 1's guardian on 23 and patrol on 34, player

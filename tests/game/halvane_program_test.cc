@@ -10,7 +10,10 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <csignal>
+#include <sys/wait.h>
 #include <string>
+#include <vector>
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
@@ -128,21 +131,26 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
         GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
     }
     ProgramRun run("dropped");
+    run.errorsApart = true;
     const fs::path match = run.root / "saved.hvs";
     fs::copy_file(std::string(getenv("HALVANE_SOURCE_DIR")) + "/tests/data/gamekernel/handwritten.hvs", match);
     ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
     const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
     ASSERT_FALSE(window.empty()) << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
-    const std::string out = run.Output();
-    EXPECT_NE(std::string::npos, out.find("refused: SessionType 'Freeplay' is not a remote match")) << out;
+    // the reason on stderr, where the log does not bury it
+    const std::string said = run.Errors();
+    EXPECT_NE(std::string::npos, said.find("saved.hvs' is refused: SessionType 'Freeplay' is not a remote match\n"))
+        << said << run.Output();
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
 }
 
-// A start that cannot go on ends with status 1 and says why on stderr, not
-// only on stdout: no display, a HALVANE_HOME without a data tree, a data
-// folder that cannot be made (its parent is a file, which root cannot
-// write into either).
+// A start that cannot go on ends with status 1 and says why on stderr, each
+// reason in one line, while the log stays on stdout: no display, a
+// HALVANE_HOME without a data tree, a data folder that cannot be made (its
+// parent is a file, which root cannot write into either), a start map that
+// does not exist; an unknown option and profiles that do not read are
+// told there too.
 TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -154,23 +162,41 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     const fs::path empty = run.root / "empty";
     fs::create_directories(empty);
     std::ofstream(run.root / "file") << "not a folder\n";
+    const fs::path broken = run.root / "broken";
+    fs::create_directories(broken / "Halvane/profiles");
+    std::ofstream(broken / "Halvane/profiles/profile.xml") << "<Profile ScreenWidth=\"800\"";
+    fs::create_directories(broken / "Halvane/profiles/editor");
+    std::ofstream(broken / "Halvane/profiles/editor/profile.xml") << "<Profile Name=";
     const std::string envBase = "HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
                                 (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
                                 "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    const std::string data = "XDG_DATA_HOME='" + (run.root / "data").string() + "' ";
+    struct Said
+    {
+        const char* text;
+        const char* reason;
+    };
     const struct
     {
         const char* what;
         std::string env;
-        const char* said;
+        const char* args;
+        std::vector<Said> said;
         bool needsDisplay;
     } cases[] = {
-        { "no display", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_DATA_HOME='" + (run.root / "data").string() + "' ",
-          "Cannot initialize OpenGL 3.3!", false },
-        { "an empty HALVANE_HOME",
-          "HALVANE_HOME='" + empty.string() + "' XDG_DATA_HOME='" + (run.root / "data").string() + "' ",
-          "there is no data tree in it", false },
-        { "a data folder that cannot be made", "XDG_DATA_HOME='" + (run.root / "file/data").string() + "' ",
-          "file/data", true },
+        { "no display", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + data, "",
+          { { "Cannot initialize OpenGL 3.3! (", "video" } }, false },
+        { "an empty HALVANE_HOME", "HALVANE_HOME='" + empty.string() + "' " + data, "",
+          { { "there is no data tree in it", "Set HALVANE_HOME to the folder" } }, false },
+        { "a data folder that cannot be made", "XDG_DATA_HOME='" + (run.root / "file/data").string() + "' ", "",
+          { { "file/data", "file/data" } }, true },
+        { "a start map that does not exist", "XDG_DATA_HOME='" + broken.string() + "' ",
+          "-map \"'nosuchmap'\" -foo -d3dstats",
+          { { "the start map 'nosuchmap' did not read", "nosuchmap.xml' cannot be read" },
+            { "unknown option '-foo' ignored", "-foo" },
+            { "The shared profile '", "not usable" },
+            { "the profile 'editor' cannot be read", "editor/profile.xml" } },
+          true },
     };
     for (const auto& c : cases)
     {
@@ -180,12 +206,56 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
         }
         const fs::path out = run.root / "out.txt";
         const fs::path err = run.root / "err.txt";
-        const std::string status = RunCommand("env " + c.env + envBase + "timeout 300 '" + build + "/apps/halvane/halvane' -novideo >'" +
-                                              out.string() + "' 2>'" + err.string() + "'; echo $?");
+        const std::string status = RunCommand("env " + c.env + envBase + "timeout 300 '" + build +
+                                              "/apps/halvane/halvane' -novideo " + c.args + " >'" + out.string() +
+                                              "' 2>'" + err.string() + "'; echo $?");
         const std::string said = ReadWholeFile(err);
         EXPECT_EQ("1", status) << c.what << ": " << ReadWholeFile(out) << said;
-        EXPECT_NE(std::string::npos, said.find(c.said)) << c.what << ": " << said;
+        std::vector<std::string> lines;
+        std::istringstream in(said);
+        for (std::string line; std::getline(in, line);)
+        {
+            lines.push_back(line);
+        }
+        // the reasons alone, not the log
+        EXPECT_EQ(c.said.size(), lines.size()) << c.what << ": " << said;
+        for (const Said& s : c.said)
+        {
+            bool found = false;
+            for (const std::string& line : lines)
+            {
+                found = found || (line.find(s.text) != std::string::npos && line.find(s.reason) != std::string::npos);
+            }
+            EXPECT_TRUE(found) << c.what << ": '" << s.text << "' with '" << s.reason << "' in one line of\n" << said;
+        }
     }
+}
+
+// The box of a failed start is titled with the program's name and goes
+// when the program is ended by a signal.
+TEST(HalvaneProgram, AMessageBoxHasTheProgramsTitleAndGoesWithItsProgram)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    if (!TestSupport::HaveTool("xwininfo"))
+    {
+        GTEST_SKIP() << "needs xwininfo";
+    }
+    // the box's title is UTF-8, which xdotool's search does not read
+    auto boxShown = [] { return "0" != RunCommand("xwininfo -root -tree 2>/dev/null | grep -c '\"Halvane\": '"); };
+    ProgramRun run("box");
+    const fs::path empty = run.root / "empty";
+    fs::create_directories(empty);
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + empty.string(), "HALVANE_NO_MESSAGEBOX=" }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || boxShown(); }, 120.0)) << run.Output();
+    ASSERT_FALSE(run.Ended()) << "the box waits for its OK: " << run.Output();
+    EXPECT_NE(std::string::npos, run.Output().find("there is no data tree in it")) << run.Output();
+    ASSERT_EQ(0, kill(run.pid, SIGTERM));
+    EXPECT_TRUE(run.WaitForEnd(30.0));
+    EXPECT_TRUE(WIFSIGNALED(run.status) && SIGTERM == WTERMSIG(run.status)) << run.status;
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !boxShown(); }, 30.0)) << "the box outlived its program";
 }
 
 // "-d3dstats" shows the frame rate, frame time and draw calls in yellow at
@@ -216,8 +286,8 @@ TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
     EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 
-// A "-map" map that does not read ends the program with status 1 and its
-// reason in the log, and no level is built for it.
+// A "-map" map that does not read ends the program with status 1 and says
+// why, and no level is built for it.
 TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
 {
     if (!CanRunProgram())
@@ -250,7 +320,7 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
         ASSERT_TRUE(ended) << c.tag << ": " << out;
         EXPECT_EQ(1, run.ExitStatus()) << c.tag << ": " << out;
         EXPECT_NE(std::string::npos, out.find(std::string("broken.xml': ") + c.reason)) << c.tag << ": " << out;
-        EXPECT_NE(std::string::npos, out.find("the start map 'broken' did not read; the program ends")) << out;
+        EXPECT_NE(std::string::npos, out.find("the start map 'broken' did not read, the program ends: map '")) << out;
         // no match was played on it, so none was kept
         EXPECT_FALSE(fs::exists(run.root / "data/Halvane/profiles/editor/continue.hvs")) << c.tag;
     }

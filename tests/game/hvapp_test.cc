@@ -95,6 +95,7 @@ public:
         Add("start");
         return true;
     }
+    zString GetMapError() const override { return zString(); }
     void StartEditorMatch(const zString& p, const zString& level) override
     {
         Add(std::string("editor(") + p.Get() + "," + level.Get() + ")");

@@ -603,6 +603,43 @@ TEST_F(HvCampaignScreens, ScoreScreenSpecialMissionAndNoMedals)
     EXPECT_TRUE(screen->IsOpen());
 }
 
+/// the screens on the game's smallest display
+class HvCampaignScreensAt1024 : public HvCampaignScreens
+{
+protected:
+    HvCampaignScreensAt1024()
+    {
+        this->displayWidth = 1024;
+        this->displayHeight = 768;
+    }
+};
+
+// The special-mission line is wider than its label in both languages: it
+// wraps inside the label, below the separator, instead of running past
+// its right edge.
+TEST_F(HvCampaignScreensAt1024, TheSpecialMissionLineWrapsInsideItsLabel)
+{
+    for (const char* column : { "TextEn", "TextDe" })
+    {
+        this->app->english = (std::string("TextEn") == column);
+        this->OpenLocale(column);
+        this->campaign->SetCurrentChapterId("Chapter10");
+        this->gui->OpenWindow(9);
+        UI::HvWindow* screen = this->Screen(9);
+        ASSERT_TRUE(screen && screen->IsOpen()) << column;
+        UI::TextLabel* line = this->Find<UI::TextLabel>(screen, "attackBuildingCalculation");
+        ASSERT_NE(nullptr, line);
+        ASSERT_TRUE(line->GetTextRenderer().GetMultiLine());
+        const rectangle& r = line->GetScreenRect();
+        EXPECT_GT(line->GetTextExtent(false, 0, -1).x, r.vmax.x - r.vmin.x) << column;
+        const vector2 wrapped = line->GetTextExtent(true, 0, -1);
+        EXPECT_LE(wrapped.x, r.vmax.x - r.vmin.x + 3.0f / 1024.0f) << column;
+        EXPECT_LE(wrapped.y, r.vmax.y - r.vmin.y) << column;
+        EXPECT_TRUE(line->GetTextRenderer().GetWordBreak()) << column;
+        screen->Close();
+    }
+}
+
 //------------------------------------------------------------------------------
 //  achievements screen
 //------------------------------------------------------------------------------

@@ -176,6 +176,8 @@ TEST(HvStartOptions, UnknownOptionsGetOneLineEach)
     } cases[] = {
         { "-novideo -language en -profile Anna -logname x first.hvs", "" },
         { "-map 'two words.xml' -novideo", "" },
+        // the framework's performance overlay is the one option of its kept
+        { "-d3dstats -novideo", "" },
         { "-map duel -fullscreen", "unknown option '-fullscreen' ignored|" },
         { "-w 800 -language", "unknown option '-w' ignored|unknown option '800' ignored|" },
         { "--help", "unknown option '--help' ignored|" },

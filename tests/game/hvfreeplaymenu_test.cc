@@ -13,11 +13,13 @@
 #include "framework/ui/textlabel.h"
 #include "game/gamekernel/hvsession.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/ui/menu/hvextoptions.h"
 #include "game/ui/menu/hvfreeplaymenu.h"
 #include "support/testpaths.h"
 #include "tests/game/hvmenufixture.h"
 #include "tests/game/hvmetafixture.h"
+#include "tests/game/hvsessionfixture.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvfreeplaymenu_test
@@ -473,6 +475,49 @@ TEST_F(HvFreePlayScreenTest, AComputerInTheFirstSeatKeepsItsSeat)
     EXPECT_EQ("Computer", S(this->free->GetPlayer1Name()));
     EXPECT_EQ("Ben", S(this->free->GetPlayer2Name()));
     EXPECT_FALSE(this->free->GetComputerStarts());
+}
+
+// A match file dropped while the extended options are open closes them
+// before anything is asked, so that no modal window stays over the
+// question; a refused file closes them as well.
+TEST_F(HvFreePlayScreenTest, ADroppedMatchFileClosesTheExtendedOptionsFirst)
+{
+    HvFreePlayMenu* screen = this->OpenScreen();
+    ASSERT_TRUE(screen);
+    Ptr<Managers::HvCommunicationManager> exchange = Managers::HvCommunicationManager::Create();
+    HvSession remote;
+    HvTest::FillSession(remote, 6, 5, 2);
+    remote.SetSessionType("Remote");
+    remote.SetSessionId("0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8");
+    this->WriteUser("in/turn.hvs", HvTest::Str(remote.Write()));
+    this->WriteUser("in/notes.txt", "no match\n");
+    const struct
+    {
+        const char* file;
+        const char* question;
+    } cases[] = {
+        { "turn.hvs", "message_droppedFile" },
+        { "notes.txt", "droppedFileNotAccepted" },
+    };
+    for (const auto& c : cases)
+    {
+        HvExtOptions* options = this->OpenOptions(screen);
+        ASSERT_TRUE(options && options->IsOpen()) << c.file;
+        ASSERT_EQ(options, this->ui->GetModalWindow()) << c.file;
+        exchange->DroppedFile(this->Path(std::string("user/in/") + c.file).c_str());
+        // closed and gone: the UI server held the last reference
+        EXPECT_FALSE(HvExtOptions::HasInstance()) << c.file;
+        this->Frame();
+        EXPECT_TRUE(this->MessageBoxOpen()) << c.file;
+        EXPECT_EQ(S(this->locale->GetLocaleText(c.question)), this->BoxText()) << c.file;
+        this->Answer(2);
+        this->Frame();
+        exchange->OnFrame();
+        EXPECT_FALSE(this->MessageBoxOpen()) << c.file;
+        EXPECT_FALSE(this->gui->cameraLocked) << c.file;
+    }
+    EXPECT_FALSE(exchange->dropPending);
+    EXPECT_TRUE(screen->IsOpen());
 }
 
 }  // namespace hvfreeplaymenu_test

@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include "tests/game/hvguifixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -248,7 +249,7 @@ protected:
         this->ui->SetTime(0.0);
         this->locale = Locale::LocaleServer::Create();
         this->locale->Open();
-        this->locale->AddLocaleTable("export:data/tables/locale.xml", "TextEn");
+        this->locale->AddLocaleTable("export:data/tables/locale.xml", this->column);
         UI::HvMoveableWindow::SetGuiClock(GuiClock);
         GuiDt = 0.0;
         this->app = new HudApp;
@@ -350,6 +351,8 @@ protected:
     FakeMap* map = 0;
     HudVolumes* volumes = 0;
     HudShell* shell = 0;
+    /// the locale table's column of the language played
+    const char* column = "TextEn";
 };
 
 //------------------------------------------------------------------------------
@@ -709,6 +712,103 @@ TEST_F(HvHud, LoadScreenSetsTheLoadingPhase)
     screen->Open();
     EXPECT_EQ(1, this->app->phase);
     EXPECT_STREQ(this->locale->GetLocaleText("loading").Get(), Text(screen.get_unsafe(), "loadingText").c_str());
+    screen->Close();
+}
+
+//------------------------------------------------------------------------------
+/// the windows in German on a 640 x 480 display, large enough for their texts
+class HvHudGerman : public HvHud
+{
+protected:
+    HvHudGerman()
+    {
+        this->column = "TextDe";
+        this->displayWidth = 640;
+        this->displayHeight = 480;
+    }
+    /// one UI frame drawn and presented; the pixels of an element's screen rectangle, rows from the top
+    std::vector<unsigned char> Shot(UI::Element* e)
+    {
+        this->ui->Render();
+        this->RenderAndPresent();
+        const rectangle& r = e->GetScreenRect();
+        const int x = (int)(r.vmin.x * this->displayWidth), y = (int)(r.vmin.y * this->displayHeight);
+        const int w = (int)(r.vmax.x * this->displayWidth) - x, h = (int)(r.vmax.y * this->displayHeight) - y;
+        std::vector<unsigned char> px((size_t)std::max(w, 0) * std::max(h, 0) * 4);
+        this->gfx->GetDevice().ReadPixels(x, y, w, h, px.data());
+        return px;
+    }
+};
+
+// The locale texts are UTF-8 already: a window shows them byte for byte,
+// umlauts whole; a player's name in the system code page is converted
+// on its own. Each text fits its label, wrapped where the label wraps.
+TEST_F(HvHudGerman, NoticesShowTheirLocaleTextsWholeAndInsideTheirLabels)
+{
+    // "Jörg" in the system code page
+    const zString ansiName("J\xf6rg");
+    Ptr<UI::HvNextPlayer> next = UI::HvNextPlayer::Create();
+    next->SetPlayerName(ansiName);
+    const struct
+    {
+        Ptr<UI::HvWindow> window;
+        const char* label;
+        std::string text;
+    } cases[] = {
+        { UI::HvKIThink::Create(), "text", this->locale->GetLocaleText("ki_think").Get() },
+        { UI::HvWaitRemotePlayer::Create(), "text",
+          this->locale->GetLocaleText("wait_remote").Get() },
+        { UI::HvLastEvents::Create(), "text", this->locale->GetLocaleText("wasgeschah").Get() },
+        { next, "text", "J\xc3\xb6rg, du bist am Zug." },
+        { UI::HvLoadScreen::Create(), "loadingText", "L\xc3\xa4" "dt ..." },
+    };
+    for (const auto& c : cases)
+    {
+        c.window->Open();
+        EXPECT_EQ(c.text, Text(c.window.get_unsafe(), c.label)) << c.label;
+        UI::TextLabel* label = Child<UI::TextLabel>(c.window.get_unsafe(), c.label);
+        ASSERT_NE(nullptr, label) << c.text;
+        const rectangle& r = label->GetScreenRect();
+        // the measure rounds up and may carry a pixel or two more than the ink
+        const vector2 extent = label->GetTextExtent(label->GetTextRenderer().GetWordBreak(), 0, -1);
+        EXPECT_LE(extent.x, r.vmax.x - r.vmin.x + 3.0f / this->displayWidth) << c.text;
+        EXPECT_LE(extent.y, r.vmax.y - r.vmin.y) << c.text;
+        c.window->Close();
+    }
+
+    // the task bar: the name converted, the money text as it is
+    UI::HvTaskBar* bar = this->OpenTaskBar();
+    ASSERT_NE(nullptr, bar);
+    bar->SetPlayer(0, ansiName, 300);
+    EXPECT_EQ("J\xc3\xb6rg\n300 $", Text(bar, "blueTxt"));
+}
+
+// What the loading screen shows in German is "Lädt ..." as the text
+// renderer draws it from its UTF-8 letters.
+TEST_F(HvHudGerman, TheLoadingCaptionsPixelsAreTheWordDrawnDirectly)
+{
+    Ptr<UI::HvLoadScreen> screen = UI::HvLoadScreen::Create();
+    screen->Open();
+    UI::TextLabel* caption = Child<UI::TextLabel>(screen.get_unsafe(), "loadingText");
+    ASSERT_NE(nullptr, caption);
+    this->ui->Render();
+    const std::vector<unsigned char> shown = this->Shot(caption);
+
+    caption->SetText("L\xc3\xa4" "dt ...");
+    caption->SetDirty();
+    this->ui->Render();
+    const std::vector<unsigned char> direct = this->Shot(caption);
+    ASSERT_EQ(shown.size(), direct.size());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == direct);
+
+    // the word is there: the caption is not blank, and other letters look otherwise
+    const auto lit = std::count_if(direct.begin(), direct.end(), [](unsigned char c) { return c > 200; });
+    EXPECT_GT(lit, 40);
+    caption->SetText("Ladt ...");
+    caption->SetDirty();
+    this->ui->Render();
+    EXPECT_FALSE(direct == this->Shot(caption));
     screen->Close();
 }
 

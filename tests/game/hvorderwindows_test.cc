@@ -511,11 +511,7 @@ TEST_F(HvOrderWindows, OverheadLabelUnderTheActionMenuLeavesTheMenuAlone)
     auto frame = [&] {
         gameTime->UpdateTime(0.02);
         this->ui->Render();
-        matrix44 viewer;
-        ASSERT_TRUE(this->scene->BeginScene(viewer));
-        this->scene->EndScene();
-        this->scene->RenderScene();
-        this->scene->PresentScene();
+        this->RenderAndPresent();
     };
     auto pixels = [&](int x0, int x1, int y0, int y1) {
         std::vector<TestSupport::RGB> px;

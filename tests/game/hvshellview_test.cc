@@ -10,6 +10,9 @@
 //  the player can pay and grey where not, every number of the score screen
 //  and of the unit statistics table drawn, the achievements screen's two
 //  pages with their "<".
+//  The window's pixels are read from the display, so these run only as the
+//  CTest entry "shellview" (which sets HALVANE_SHELLVIEW_TEST) on a display
+//  of its own, where no other test's window covers the program's.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -126,8 +129,8 @@ RunShellView(const char* tag, const std::vector<std::string>& args, const std::v
 bool
 CanRun()
 {
-    return Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") && getenv("HALVANE_SOURCE_DIR") &&
-           TestSupport::HaveTool("import");
+    return getenv("HALVANE_SHELLVIEW_TEST") && Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") &&
+           getenv("HALVANE_SOURCE_DIR") && TestSupport::HaveTool("import");
 }
 } // namespace
 
@@ -135,7 +138,7 @@ TEST(HvShellView, FreePlayOptionsWriteTheProfileAtOnceAndRestartStartsTheMapAgai
 {
     if (!CanRun())
     {
-        GTEST_SKIP() << "needs a display and the build folder";
+        GTEST_SKIP() << "runs as the CTest entry 'shellview': needs its display and the build folder";
     }
     std::map<std::string, Shot> shots;
     const std::string text = RunShellView("shellfree", { "-language", "de" }, { "buildmenu", "buildmenu2" }, shots);
@@ -190,7 +193,7 @@ TEST(HvShellView, ChapterTenRestartsRefusesSavingWhileReinforcedEndsAtItsLimitAn
 {
     if (!CanRun())
     {
-        GTEST_SKIP() << "needs a display and the build folder";
+        GTEST_SKIP() << "runs as the CTest entry 'shellview': needs its display and the build folder";
     }
     std::map<std::string, Shot> shots;
     const std::string text = RunShellView("shellchapter", { "-chapter", "10", "-language", "de" },

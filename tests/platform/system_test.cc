@@ -4,14 +4,18 @@
 #include "platform/system/messagebox.h"
 #include "platform/system/sysinfo.h"
 #include "platform/threading/thread.h"
+#include "platform/window/window.h"
+#include "support/programrun.h"
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <csignal>
 #include <pthread.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -79,6 +83,47 @@ TEST(PlatformSystem, MessageBoxWritesStderrWhenHeadless)
     Platform::ShowMessageBox("TITLE", "already shown", false, true);
     EXPECT_EQ("line one\n", testing::internal::GetCapturedStderr());
     if (saved.empty()) unsetenv("HALVANE_NO_MESSAGEBOX");
+}
+
+// A box shown once the window layer runs (SDL turns SIGTERM into a quit
+// event then) still ends with its program, and its window goes too: the
+// box is drawn by a process of its own.
+TEST(PlatformSystem, AMessageBoxGoesWhenItsProgramIsEnded)
+{
+    if (!Platform::DisplayAvailable() || !TestSupport::HaveTool("xwininfo"))
+    {
+        GTEST_SKIP() << "needs a display and xwininfo";
+    }
+    const std::string title = "box of " + std::to_string(getpid());
+    auto shown = [&] {
+        return "0" != TestSupport::RunCommand("xwininfo -root -tree 2>/dev/null | grep -c '\"" + title + "\": '");
+    };
+    const pid_t program = fork();
+    ASSERT_LE(0, program);
+    if (0 == program)
+    {
+        unsetenv("HALVANE_NO_MESSAGEBOX");
+        std::string error;
+        if (!Platform::StartVideo(&error))
+        {
+            _exit(2);
+        }
+        Platform::ShowMessageBox(title.c_str(), "waits for its OK", false, true);
+        _exit(3);
+    }
+    const bool up = TestSupport::WaitUntil(shown, 60.0);
+    kill(program, up ? SIGTERM : SIGKILL);
+    int status = 0;
+    const bool ended =
+        TestSupport::WaitUntil([&] { return program == waitpid(program, &status, WNOHANG); }, 30.0);
+    if (!ended)
+    {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+    }
+    ASSERT_TRUE(up) << "no box came";
+    EXPECT_TRUE(ended && WIFSIGNALED(status) && SIGTERM == WTERMSIG(status)) << "the box held its program: " << status;
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !shown(); }, 30.0)) << "the box outlived its program";
 }
 
 TEST(PlatformSystem, MachineFacts)

@@ -99,7 +99,7 @@ TEST(PlatformWindow, OpenWithoutAReachableDisplayFailsWithReason)
         const char* display;
         std::string reason;
     } cases[] = {
-        { nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are unset)" },
+        { nullptr, "no display: DISPLAY and WAYLAND_DISPLAY are unset" },
         { unreachable.c_str(), "cannot open the display '" + unreachable + "' (DISPLAY)" },
     };
     for (const auto& c : cases)

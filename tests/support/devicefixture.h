@@ -8,7 +8,9 @@
     display.
 */
 #include <array>
+#include <vector>
 #include "engine/gfx2/zd3d9server.h"
+#include "engine/gfx2/ztexture2.h"
 #include "engine/resource/zresourceserver.h"
 #include "support/scriptfixture.h"
 
@@ -67,6 +69,17 @@ protected:
         this->gfx->EndScene();
         this->gfx->PresentScene();
         this->gfx->EndFrame();
+    }
+    /// a render target's RGBA pixels, rows from the top
+    std::vector<unsigned char> ReadTarget(zTexture2* rt)
+    {
+        std::vector<unsigned char> px((size_t)rt->GetWidth() * rt->GetHeight() * 4);
+        this->gfx->BeginFrame();
+        this->gfx->SetRenderTarget(rt);
+        this->gfx->GetDevice().ReadPixels(0, 0, rt->GetWidth(), rt->GetHeight(), px.data());
+        this->gfx->SetRenderTarget(0);
+        this->gfx->EndFrame();
+        return px;
     }
     RGB Pixel(int x, int y)
     {

@@ -115,12 +115,22 @@ ProgramRun::Start(const std::string& program, const std::vector<std::string>& ar
         return false;
     }
     std::vector<std::string> env;
+    auto overridden = [&](const std::string& key) {
+        for (const std::string& x : extraEnv)
+        {
+            if (0 == x.compare(0, key.size() + 1, key + "="))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
     for (char** e = environ; *e; e++)
     {
         const std::string s(*e);
         const std::string key = s.substr(0, s.find('='));
         if (key != "HOME" && key != "XDG_DATA_HOME" && key != "XDG_STATE_HOME" && key != "XDG_RUNTIME_DIR" &&
-            key != "ASAN_OPTIONS")
+            key != "ASAN_OPTIONS" && !overridden(key))
         {
             env.push_back(s);
         }
@@ -149,7 +159,15 @@ ProgramRun::Start(const std::string& program, const std::vector<std::string>& ar
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (this->errorsApart)
+    {
+        posix_spawn_file_actions_addopen(&actions, 2, (this->root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
+    else
+    {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     const bool ok = 0 == posix_spawn(&this->pid, program.c_str(), &actions, 0, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return ok;
@@ -243,6 +261,12 @@ std::string
 ProgramRun::Output() const
 {
     return ReadWholeFile(this->root / "out.txt");
+}
+
+std::string
+ProgramRun::Errors() const
+{
+    return ReadWholeFile(this->root / "err.txt");
 }
 
 int

@@ -31,7 +31,8 @@ public:
     /// makes /tmp/halvane_<tag>_XXXXXX with home, data, state and runtime
     explicit ProgramRun(const char* tag);
     ~ProgramRun();
-    /// starts the program (a path) with the arguments; false when it could not be started
+    /// starts the program (a path) with the arguments, the extra environment
+    /// entries taking the place of inherited ones; false when it could not be started
     bool Start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnv = {});
     /// the game program of the build folder
@@ -50,6 +51,8 @@ public:
     bool WaitForOutput(const std::string& text, int n = 1, double seconds = 180.0);
     int Count(const std::string& text) const;
     std::string Output() const;
+    /// what went to stderr when errorsApart was set before Start
+    std::string Errors() const;
     /// the exit status, -1 while running or after a signal
     int ExitStatus() const;
     /// the colour of a window pixel as 0xRRGGBB, -1 when it cannot be read
@@ -82,6 +85,8 @@ public:
     std::string Steady(std::string look) const;
 
     std::filesystem::path root;
+    /// stderr into a file of its own rather than with stdout
+    bool errorsApart = false;
     pid_t pid = 0;
     int status = 0;
     bool ended = false;

@@ -329,7 +329,8 @@ HvCommunicationManager::IsRemoteMatchFile(const zString& path)
 void
 HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 {
-    z_printf("HvCommunicationManager: '%s' refused: %s\n", path.Get(), reason.Get());
+    // the reason the player's file is not taken: on stderr, the window says it too
+    z_warning("the match file '%s' is refused: %s\n", path.Get(), reason.Get());
     if (Gui())
     {
         Gui()->ShowMessageBox(LocaleText("droppedFileNotAccepted"), true);
@@ -339,8 +340,8 @@ HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 void
 HvCommunicationManager::RefuseTurn(const zString& path, const zString& key, bool notice)
 {
-    z_printf("HvCommunicationManager: '%s' refused: %s; the kept match is unchanged\n", path.Get(),
-             RefusalReason(key));
+    z_warning("the match file '%s' is refused: %s; the kept match is unchanged\n", path.Get(),
+              RefusalReason(key));
     if (!Gui())
     {
         return;
@@ -365,6 +366,11 @@ HvCommunicationManager::DroppedFile(const zString& path)
     if (Gui() && Gui()->cameraLocked)
     {
         return;
+    }
+    // a modal window would stay over the answer and the question
+    if (Gui())
+    {
+        Gui()->CloseExtendedOptions();
     }
     const zString why = CheckMatchFile(path);
     if (why.IsValid())
@@ -414,6 +420,7 @@ HvCommunicationManager::OfferDroppedMatch(const zString& path)
     {
         Gui()->HideHud();
         Gui()->HideIngameOverlays();
+        Gui()->CloseExtendedOptions();
         Gui()->ShowMessageBox(LocaleText("message_droppedFile"), true);
     }
     this->awaitingAnswer = true;
@@ -851,11 +858,17 @@ HvCommunicationManager::WriteMatchFile(const zString& text, const zString& path)
 }
 
 int
-HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path)
+HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path, zString* why)
 {
+    zString reason;
+    if (!why)
+    {
+        why = &reason;
+    }
     if (Extension(path) != "xml")
     {
-        z_printf("HvCommunicationManager: map '%s' is no '.xml' file\n", path.Get());
+        why->Format("map '%s' is no '.xml' file", zFileServer2::Instance()->ManglePath(path).Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         if (Gui())
         {
             Gui()->ShowMessageBox(LocaleText("wrongFileType"), true);
@@ -865,15 +878,18 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path)
     zString text;
     if (!ReadWholeFile(path, text))
     {
-        z_printf("HvCommunicationManager: map '%s' cannot be read\n", path.Get());
+        why->Format("map '%s' cannot be read", zFileServer2::Instance()->ManglePath(path).Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         return MapFileNotReadable;
     }
     const int code = map.Read(text, false);
     if (0 != code)
     {
-        z_printf("HvCommunicationManager: map '%s': %s\n", path.Get(), map.GetReadError().Get());
+        why->Format("map '%s': %s", zFileServer2::Instance()->ManglePath(path).Get(), map.GetReadError().Get());
+        z_printf("HvCommunicationManager: %s\n", why->Get());
         return code | MapNotRead;
     }
+    why->Clear();
     return 0;
 }
 } // namespace Managers

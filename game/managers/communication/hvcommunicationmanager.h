@@ -107,8 +107,9 @@ public:
     /// writes the text; false (with a message) when the file cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// reads a map file; 0, WrongMapFileType, MapFileNotReadable or
-    /// MapNotRead | the reader's code (its reason is logged)
-    static int ReadMapFile(HvMap& map, const zString& path);
+    /// MapNotRead | the reader's code (its reason is logged and, when why
+    /// is given, kept there)
+    static int ReadMapFile(HvMap& map, const zString& path, zString* why = 0);
     /// the whole file, at most MaxFileSize bytes; false when it cannot be read
     static bool ReadWholeFile(const zString& path, zString& text);
 

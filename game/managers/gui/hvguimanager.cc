@@ -522,4 +522,23 @@ HvGuiManager::CloseAllWindows()
         this->slots[ActionMenu]->Close();
     }
 }
+
+void
+HvGuiManager::CloseExtendedOptions()
+{
+    if (!UI::Server::HasInstance())
+    {
+        return;
+    }
+    // a copy: closing takes the window off the server's list
+    const Util::Array<Ptr<UI::Window>> windows = UI::Server::Instance()->GetWindows();
+    for (int i = 0; i < windows.Size(); i++)
+    {
+        UI::Window* w = windows[i].get_unsafe();
+        if (w && w->IsOpen() && w->GetClassName() == "UI::HvExtOptions")
+        {
+            w->Close();
+        }
+    }
+}
 } // namespace Managers

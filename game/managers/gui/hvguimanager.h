@@ -91,6 +91,9 @@ public:
     bool IsWindowOpen(int id);
     void RefreshWindow(int id);
     void CloseAllWindows();
+    /// closes the free-play screen's extended options when they are open
+    /// (a window of its own, without a window id)
+    void CloseExtendedOptions();
     UI::HvWindow* GetCurrentScreen() const { return this->currentScreen; }
     int GetCurrentScreenId() const { return this->currentScreenId; }
     int GetNumOpenWindows() const { return this->openWindows.Size(); }

@@ -277,7 +277,8 @@ HvProfileManager::SelectProfile(const zString& name)
     MakeCurrent(profile);
     if (!profile->IsOpen() && !profile->Open())
     {
-        z_printf("HvProfileManager: the profile '%s' cannot be read; its settings are not used\n", name.Get());
+        z_warning("the profile '%s' cannot be read ('%s'); its settings are not used\n", name.Get(),
+                  zFileServer2::Instance()->ManglePath(profile->GetSettingsPath()).Get());
     }
     else
     {

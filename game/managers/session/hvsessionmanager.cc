@@ -398,7 +398,7 @@ HvSessionManager::LoadMap(const zString& mapPath)
 {
     zString path = mapPath + ".xml";
     HvMap map;
-    const int result = HvCommunicationManager::ReadMapFile(map, path);
+    const int result = HvCommunicationManager::ReadMapFile(map, path, &this->mapError);
     if (0 != result)
     {
         z_printf("HvSessionManager: map '%s' not read (code 0x%x)\n", path.Get(), result);

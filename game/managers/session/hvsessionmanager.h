@@ -117,6 +117,8 @@ public:
     bool LoadMap(const zString& mapPath);
     /// the last set-up's map was read; false after one that did not read
     bool IsMapLoaded() const { return this->mapLoaded; }
+    /// why the last map given did not read; empty when it did
+    const zString& GetMapError() const { return this->mapError; }
     /// the rule-set folder's damage table and customised type figures
     void LoadRuleSet(const zString& folder);
     /// occupation points of the building type of that letter, or -1
@@ -277,6 +279,7 @@ private:
     int externalClientCount;
     /// the last map given read; a match without one does not start
     bool mapLoaded;
+    zString mapError;
     double connectTimeout;
     /// when the hand-over to the current program began; <0 when not waiting
     double handOverStart;

@@ -149,7 +149,7 @@ HvMainMenu::SetUpControls()
     this->nameEntry->SetVisible(false);
     this->nameEntry->SetInitialCursorPos(TextEntry::CursorAtEnd);
     this->nameEntry->SetText(this->defaultEntryText);
-    this->nameEntry->SetCharRestrictionSet(ToUtf8(Text("profileEntryRestrictionSet")));
+    this->nameEntry->SetCharRestrictionSet(Text("profileEntryRestrictionSet"));
     // room for the longest name and the terminating zero
     this->nameEntry->SetBufferSize(MaxNameLength + 1);
     this->nameEntry->SetCursorBlinking(1.0);
