@@ -38,6 +38,7 @@ zSceneServer::zSceneServer() :
     renderMaterialComplexity(false),
     renderDebug(DebugOff),
     stackDepth(0),
+    drawOrder(0),
     renderPath(0),
     renderSection("default"),
     occlusionQuery(0)
@@ -66,6 +67,7 @@ void
 zSceneServer::BeginGroups()
 {
     this->stackDepth = 0;
+    this->drawOrder = 0;
     memset(this->groupStack, 0, sizeof(this->groupStack));
     this->groupArray.clear();
     this->rootArray.clear();
@@ -135,6 +137,7 @@ zSceneServer::BeginGroup(zSceneNode* sceneNode, zRenderContext* renderContext)
     Group group;
     group.renderContext = renderContext;
     group.sceneNode = sceneNode;
+    group.drawOrder = this->drawOrder;
     if (this->stackDepth > 0)
     {
         group.parentIndex = this->groupStack[this->stackDepth - 1];
@@ -242,7 +245,7 @@ zSceneServer::LoadNodeResources()
 
 //------------------------------------------------------------------------------
 /**
-    Lower render priority first; nodes of one mesh together, so that the
+    Lower draw order first, then lower render priority; nodes of one mesh together, so that the
     mesh is bound once; the groups of one node together; within a node the
     farther instance first. The order is strict, as std::sort needs it.
 */
@@ -260,6 +263,10 @@ zSceneServer::SortBuckets()
     auto less = [&](int ia, int ib) {
         const Group& a = groups[ia];
         const Group& b = groups[ib];
+        if (a.drawOrder != b.drawOrder)
+        {
+            return a.drawOrder < b.drawOrder;
+        }
         int pa = a.sceneNode->GetRenderPri();
         int pb = b.sceneNode->GetRenderPri();
         if (pa != pb)

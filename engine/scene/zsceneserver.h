@@ -68,6 +68,8 @@ public:
         zSceneNode* sceneNode = 0;
         /// the mesh a shape group binds (null for others): groups sort by it
         const void* meshKey = 0;
+        /// the draw order in force when the group opened
+        int drawOrder = 0;
         matrix44 modelTransform;
     };
     /// one light group of the frame
@@ -107,6 +109,10 @@ public:
     void BeginGroups();
     /// writes the model transform of the newest group
     void SetModelTransform(const matrix44& m);
+    /// groups opened from now on are drawn after those of a lower order,
+    /// whatever their render priorities; 0 at each BeginGroups
+    void SetDrawOrder(int order) { this->drawOrder = order; }
+    int GetDrawOrder() const { return this->drawOrder; }
 
     /// bucket index of the render-path shader of that name; -1 when absent
     virtual int FindShaderBucket(const char* name);
@@ -153,8 +159,9 @@ public:
     void LoadNodeResources();
     /// scissor rectangle and clip planes of every light
     void ComputeLightRegions();
-    /// lower render priority first, then shapes of one mesh together, the
-    /// groups of one node together, back to front within a node
+    /// lower draw order first, then lower render priority, then shapes of
+    /// one mesh together, the groups of one node together, back to front
+    /// within a node
     void SortBuckets();
     /// chooses up to four shadow lights and writes their shadow masks
     void SelectShadowLights();
@@ -211,6 +218,7 @@ protected:
     bool renderMaterialComplexity;
     RenderDebug renderDebug;
     int stackDepth;
+    int drawOrder;
     zRenderPath2* renderPath;
     zString renderPathFilename;
     zString renderSection;

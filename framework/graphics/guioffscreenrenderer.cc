@@ -38,8 +38,11 @@ GuiOffscreenRenderer::Render()
     {
         for (IndexT i = 0; i < this->windows.Size(); i++)
         {
-            this->windows[i]->OnRender();
+            UI::Window* window = this->windows[i].get();
+            scene->SetDrawOrder(window->IsDrawnBeneath() ? 0 : i + 1);
+            window->OnRender();
         }
+        scene->SetDrawOrder(0);
         scene->EndScene();
         scene->RenderScene();
         gfx->EndScene();

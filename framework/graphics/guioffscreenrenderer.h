@@ -4,7 +4,9 @@
     @class Graphics::GuiOffscreenRenderer
 
     Draws a list of GUI windows into its target, each through its own
-    OnRender, in list order. The owner (a GUI layer) hands over the windows
+    OnRender, in list order: a window lies wholly over the ones before it,
+    whatever the render priorities of their nodes, and the windows that
+    are drawn beneath lie under all the others. The owner (a GUI layer) hands over the windows
     before each Render; the list is emptied after every render, so a second
     Render without new windows draws none.
 */

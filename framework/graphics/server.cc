@@ -296,7 +296,7 @@ Server::GetStatsText() const
 {
     const zGfxServer2::FrameStats& stats = zGfxServer2::Instance()->GetLastFrameStats();
     zString text;
-    text.Format("%.1f fps  %.1f ms  %d draws  %d primitives", this->statsFps, this->statsFrameMs, stats.drawCalls,
+    text.Format("%.1f fps  %.1f ms\n%d draws\n%d primitives", this->statsFps, this->statsFrameMs, stats.drawCalls,
                 stats.primitives);
     return text;
 }
@@ -325,9 +325,11 @@ Server::RenderStats()
             this->statsFrames = 0;
         }
     }
+    // at the top, between the game's minimap at the left and its round
+    // counter in the middle: clear of the info window at the right
     zGfxServer2::Instance()->DrawText(this->GetStatsText(), vector4(1.0f, 1.0f, 0.0f, 1.0f),
-                                      rectangle(vector2(0.0f, 0.0f), vector2(0.99f, 1.0f)),
-                                      zFont2::Top | zFont2::Right | zFont2::NoClip, true);
+                                      rectangle(vector2(0.255f, 0.005f), vector2(0.445f, 1.0f)),
+                                      zFont2::Top | zFont2::Left | zFont2::NoClip, true);
 }
 
 //------------------------------------------------------------------------------

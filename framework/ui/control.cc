@@ -76,7 +76,7 @@ Control::OnFrame()
     }
     else if (server->GetTime() > this->hoverStart + this->tooltipDelay)
     {
-        server->ShowTooltip(this->tooltipText);
+        server->ShowTooltip(this->tooltipText, this->GetScreenRect());
     }
 }
 

@@ -32,6 +32,7 @@ Server::Server() :
               0.0f, 0.0f, -0.5f, 0.0f,
               0.0f, 0.0f, 0.5f, 1.0f),
     tooltipRequested(false),
+    tooltipHasOwner(false),
     tooltipsEnabled(true),
     tooltipFading(true),
     tooltipFadeTime(0.15),
@@ -371,8 +372,29 @@ Server::PutEvent(Event* guiEvent)
 
 //------------------------------------------------------------------------------
 void
+Server::ShowTooltip(const zString& text, const rectangle& owner)
+{
+    this->ShowTooltip(text);
+    this->tooltipHasOwner = true;
+    this->tooltipOwner = owner;
+}
+
+//------------------------------------------------------------------------------
+bool
+Server::GetTooltipOwner(rectangle& owner) const
+{
+    if (this->tooltipHasOwner)
+    {
+        owner = this->tooltipOwner;
+    }
+    return this->tooltipHasOwner;
+}
+
+//------------------------------------------------------------------------------
+void
 Server::ShowTooltip(const zString& text)
 {
+    this->tooltipHasOwner = false;
     if (!this->tooltipsEnabled)
     {
         if (this->tooltip.isvalid())

@@ -15,6 +15,7 @@
     about 1.5 (top) to -1.5 (bottom); guiMatrix maps it to the screen.
 */
 #include "engine/mathlib/matrix44.h"
+#include "engine/mathlib/rectangle.h"
 #include "engine/mathlib/vector2.h"
 #include "engine/mathlib/vector3.h"
 #include "engine/mathlib/vector4.h"
@@ -96,6 +97,10 @@ public:
     void PutEvent(Event* guiEvent);
     /// called every frame by a control the mouse rests on
     void ShowTooltip(const zString& text);
+    /// the same, for a control whose screen rectangle the tooltip keeps clear of
+    void ShowTooltip(const zString& text, const rectangle& owner);
+    /// the screen rectangle of the control the tooltip explains; false when none was given
+    bool GetTooltipOwner(rectangle& owner) const;
     void HideTooltip();
     void CancelTooltip();
     /// once per frame in the render phase: hides a tooltip nobody asked for
@@ -152,6 +157,8 @@ private:
     matrix44 guiMatrix;
     matrix44 invGuiMatrix;
     bool tooltipRequested;
+    bool tooltipHasOwner;
+    rectangle tooltipOwner;
     bool tooltipsEnabled;
     bool tooltipFading;
     double tooltipFadeTime;

@@ -28,30 +28,6 @@ Now()
 
 const zString EmptyText;
 
-/// the position p of an extent reaching `before` below it and `after` above
-/// it, moved beside the pointer m when it leaves 0..1, and into 0..1 when
-/// it is larger than the room beside the pointer
-float
-FitOnScreen(float p, float m, float before, float after)
-{
-    if (p - before < 0.0f)
-    {
-        p = m + before;
-    }
-    else if (p + after > 1.0f)
-    {
-        p = m - after;
-    }
-    if (p + after > 1.0f)
-    {
-        p = 1.0f - after;
-    }
-    if (p - before < 0.0f)
-    {
-        p = before;
-    }
-    return p;
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -287,16 +263,21 @@ Tooltip::FitBackground()
 }
 
 /**
-    Centred on the mouse (plus offset) where the tooltip fits; else its
-    near edge goes to the pointer, on the side with room. The extent is
-    that of the text and of the frame when one is drawn, so nothing of
-    it leaves the screen.
+    Beside the pointer (plus offset): its left edge just right of the
+    pointer, or its right edge at the pointer where the screen ends there.
+    Below the control it explains, or above it where the screen ends, so
+    that it hides neither the control nor the pointer; without a control
+    (or for one taller than a fifth of the screen) below or above the
+    pointer itself. The extent is that of the text and of the frame when
+    one is drawn, so nothing of it leaves the screen.
 */
 void
 Tooltip::FollowMouse()
 {
-    const vector2& mouse = Server::Instance()->GetMousePosition();
-    vector2 p(mouse.x + this->mouseOffset.x, mouse.y + this->mouseOffset.y);
+    // past the tip of the pointer's arrow, and a gap to the control
+    const float pointerWidth = 0.012f, pointerHeight = 0.025f, gap = 0.004f;
+    Server* server = Server::Instance();
+    const vector2& mouse = server->GetMousePosition();
     rectangle r = this->textLabel->GetScreenRect();
     if (this->showBackground && this->background.isvalid())
     {
@@ -312,8 +293,28 @@ Tooltip::FollowMouse()
         }
     }
     const vector2 at = this->GetScreenPosition();
-    p.x = FitOnScreen(p.x, mouse.x, at.x - r.vmin.x, r.vmax.x - at.x);
-    p.y = FitOnScreen(p.y, mouse.y, at.y - r.vmin.y, r.vmax.y - at.y);
+    const float left = at.x - r.vmin.x, right = r.vmax.x - at.x;
+    const float up = at.y - r.vmin.y, down = r.vmax.y - at.y;
+
+    // the edges next to the pointer, or the control, that the tooltip keeps to
+    float below = mouse.y + pointerHeight, above = mouse.y - gap;
+    rectangle owner;
+    if (server->GetTooltipOwner(owner) && owner.vmax.y - owner.vmin.y <= 0.2f)
+    {
+        below = z_max(below, owner.vmax.y + gap);
+        above = z_min(above, owner.vmin.y - gap);
+    }
+    vector2 p(mouse.x + this->mouseOffset.x + pointerWidth + left, below + this->mouseOffset.y + up);
+    if (p.x + right > 1.0f)
+    {
+        p.x = mouse.x - right;
+    }
+    if (p.y + down > 1.0f)
+    {
+        p.y = above - down;
+    }
+    p.x = z_max(left, z_min(1.0f - right, p.x));
+    p.y = z_max(up, z_min(1.0f - down, p.y));
     this->SetScreenPosition(p);
 }
 

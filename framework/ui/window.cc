@@ -31,7 +31,8 @@ Window::Window() :
     dirty(true),
     insideChildrenOnly(false),
     closeRequested(false),
-    adaptToAspect(true)
+    adaptToAspect(true),
+    drawnBeneath(false)
 {
 }
 

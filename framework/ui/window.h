@@ -10,7 +10,8 @@
     HandleEvent, OnFrame and HandleInput, calling the base versions.
 
     The UI server holds every open window and routes input to it; its layer
-    runs OnFrame every frame and OnRender when it draws. A close requested
+    runs OnFrame every frame and OnRender when it draws, each window wholly
+    over the ones opened before it in the same layer. A close requested
     from inside the window's own work (RequestClose) happens at the next
     frame. With fading on, opening and showing fade in and FadeOut fades
     out over fadeTime (0.33 s) of GUI time; input is refused meanwhile.
@@ -95,6 +96,9 @@ public:
     int GetHorizontalAnchor() const { return this->horizontalAnchor; }
     void SetVerticalAnchor(int a) { this->verticalAnchor = a; }
     int GetVerticalAnchor() const { return this->verticalAnchor; }
+    /// drawn under every other window of its layer (labels over the world)
+    void SetDrawnBeneath(bool b) { this->drawnBeneath = b; }
+    bool IsDrawnBeneath() const { return this->drawnBeneath; }
     void SetAdaptToAspect(bool b) { this->adaptToAspect = b; }
     bool GetAdaptToAspect() const { return this->adaptToAspect; }
     void SetInsideChildrenOnly(bool b) { this->insideChildrenOnly = b; }
@@ -130,5 +134,6 @@ protected:
     bool insideChildrenOnly;
     bool closeRequested;
     bool adaptToAspect;
+    bool drawnBeneath;
 };
 } // namespace UI

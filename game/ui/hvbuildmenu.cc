@@ -30,6 +30,8 @@ const char* const InfoNames[] = { "infoFirst", "infoSecond", "infoThird", "infoF
 const vector4 White(1.0f, 1.0f, 1.0f, 1.0f);
 const vector4 Grey(0.6f, 0.6f, 0.6f, 1.0f);
 const vector4 EmptyGrey(0.5f, 0.5f, 0.5f, 1.0f);
+/// the picture of a unit the player cannot afford: dimmed like its price
+const vector4 Unaffordable(0.35f, 0.35f, 0.35f, 1.0f);
 
 HvCommandServices*
 Commands()
@@ -222,7 +224,7 @@ HvBuildMenu::FillSlot(int i, const Game::HvBuilding::ProductionEntry& e)
         ShowEnabled(icon, true);
         icon->SetTexture(iconName);
         icon->SetTooltipText(unitText);
-        icon->SetColor(White);
+        icon->SetColor(affordable ? White : Unaffordable);
         icon->SetTooltipDelay(0.5);
         icon->SetEventName(affordable ? SlotNames[i] : "");
         icon->SetDirty();

@@ -18,8 +18,10 @@ const char* const TemplateName = "OverheadTextLabel";
 HvOverhead::HvOverhead()
 {
     this->SetResourceName("gui/overheadtext");
-    // the canvas covers the screen; the labels never take the mouse
+    // the canvas covers the screen; the labels never take the mouse and
+    // lie under every window
     this->SetInsideChildrenOnly(true);
+    this->SetDrawnBeneath(true);
 }
 
 HvOverhead::~HvOverhead()

@@ -2,6 +2,7 @@
 // drawn into the three layer targets and laid over a cleared world by the
 // stock render path; pixels are read back from the frame.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -224,6 +225,47 @@ TEST_F(UiLayers, ALayerIsLaidOnlyWhereItsShownWindowsAre)
     EXPECT_EQ(red, this->Pixel(40, 60));
     back->Close();
     front->Close();
+}
+
+// in one layer a window lies wholly over the windows opened before it,
+// whatever the priorities of their quads; a window drawn beneath lies
+// under the others though it opened last
+TEST_F(UiLayers, WindowsOfALayerLieInTheOrderTheyOpened)
+{
+    const TestSupport::RGB sky{ 114, 140, 178 }, green{ 0, 255, 0 }, grey{ 128, 128, 128 };
+    // the green label spans x 20..100 of the 160 x 120 screen, the grey panel x 0..80
+    Ptr<UI::Window> label = this->OpenWindow("gui/highlabel", "Default");
+    Ptr<UI::Window> panel = this->OpenWindow("gui/lowpanel", "Default");
+    this->Frame();
+    this->Frame();
+    auto near = [](const TestSupport::RGB& want, const TestSupport::RGB& got) {
+        for (int i = 0; i < 3; i++)
+            if (std::abs(want[i] - got[i]) > 2)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(grey, this->Pixel(40, 60))) << "the panel over the label opened before it";
+    EXPECT_EQ(green, this->Pixel(90, 60));
+    EXPECT_EQ(sky, this->Pixel(120, 60));
+
+    // opened again, the label comes on top
+    label->Close();
+    label = this->OpenWindow("gui/highlabel", "Default");
+    this->Frame();
+    EXPECT_EQ(green, this->Pixel(40, 60));
+    EXPECT_TRUE(near(grey, this->Pixel(10, 60)));
+
+    // drawn beneath, it lies under the panel again
+    label->Close();
+    label = UI::Window::Create();
+    label->SetResourceName("gui/highlabel");
+    label->SetDrawnBeneath(true);
+    label->Open();
+    this->Frame();
+    EXPECT_TRUE(near(grey, this->Pixel(40, 60)));
+    EXPECT_EQ(green, this->Pixel(90, 60));
+    label->Close();
+    panel->Close();
 }
 
 TEST_F(UiLayers, EveryElementTypeFromTheGenerator)

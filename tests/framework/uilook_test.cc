@@ -1,9 +1,11 @@
 // What the player sees of the controls, read back by pixels: the GUI
 // shader's emissive colour and texture transform, a tooltip's frame, the
 // checked and the disabled looks (a disabled check button still shows
-// whether it is checked), every stroke of a small word, and the stock
-// screens drawing what they list later in front of what they list first.
+// whether it is checked), every stroke of a small word, a tooltip beside
+// the pointer and off its control, and the stock screens drawing what they
+// list later in front of what they list first.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -91,6 +93,15 @@ protected:
         this->ui->UpdateTooltip();
         this->Frame(t);
         this->RenderAndPresent();
+    }
+    /// the generated tooltip layout in its window, without fading
+    Ptr<UI::TooltipWindow> OpenTooltips()
+    {
+        this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
+        Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
+        tips->Open("gui/tooltip");
+        this->ui->SetTooltipFading(false);
+        return tips;
     }
     /// the whole display, rows from the top
     std::vector<TestSupport::RGB> Shot()
@@ -272,11 +283,13 @@ TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
             }
         }
 
-        // the frame: the blue pixels' box, around the pointer
+        // the frame: the blue pixels' box, beside the pointer and off the button
         int x0, y0, x1, y1;
         ColourBox(after, blue, x0, y0, x1, y1);
         ASSERT_LE(x0, x1) << text << ": no pixel of the layout's colour";
-        EXPECT_TRUE(x0 <= mx && mx <= x1 && y0 <= my && my <= y1) << text;
+        const rectangle& button = hover->GetScreenRect();
+        EXPECT_TRUE(y0 >= (int)(button.vmax.y * H) || y1 <= (int)std::ceil(button.vmin.y * H)) << text;
+        EXPECT_TRUE(x0 >= mx && x0 <= mx + 6 && (y0 > my || y1 < my)) << text;
         EXPECT_GT(x1 - x0, 10) << text;
         // its rim is the layout's blue all round, corners included
         for (int x = x0; x <= x1; x++)
@@ -308,10 +321,7 @@ TEST_F(UiLooks, TooltipFrameHasItsLayoutsColourAndNothingOutsideIt)
 
 TEST_F(UiLooks, TooltipNearAnEdgeLiesWhollyInsideBesideThePointer)
 {
-    this->Write("gfxlib/gui/tooltip.z2", this->Generated("tooltip"));
-    Ptr<UI::TooltipWindow> tips = UI::TooltipWindow::Create();
-    tips->Open("gui/tooltip");
-    this->ui->SetTooltipFading(false);
+    Ptr<UI::TooltipWindow> tips = this->OpenTooltips();
     const TestSupport::RGB blue = { 51, 51, 153 };
     const struct
     {
@@ -353,6 +363,53 @@ TEST_F(UiLooks, TooltipNearAnEdgeLiesWhollyInsideBesideThePointer)
             << mx << "," << my << ": " << x0 << "," << y0 << " - " << x1 << "," << y1;
         EXPECT_TRUE(c.left ? x1 <= mx + 1 : x0 >= mx - 1) << mx << "," << my << ": " << x0 << " - " << x1;
         EXPECT_TRUE(c.above ? y1 <= my + 1 : y0 >= my - 1) << mx << "," << my << ": " << y0 << " - " << y1;
+    }
+    tips->Close();
+}
+
+// a control's tooltip lies beside the pointer and off the control: below
+// it, or above it where the screen ends below
+TEST_F(UiLooks, TooltipLiesOffTheControlItExplains)
+{
+    Ptr<UI::TooltipWindow> tips = this->OpenTooltips();
+    const TestSupport::RGB blue = { 51, 51, 153 };
+    const struct
+    {
+        const char* what;
+        rectangle control;
+        vector2 pointer;
+        bool below;
+    } cases[] = {
+        { "a button at the top", rectangle(vector2(0.3f, 0.1f), vector2(0.5f, 0.2f)), vector2(0.4f, 0.15f), true },
+        { "a button of the task bar", rectangle(vector2(0.2f, 0.86f), vector2(0.3f, 0.98f)), vector2(0.25f, 0.95f),
+          false },
+        { "the pointer at the control's top edge", rectangle(vector2(0.1f, 0.4f), vector2(0.2f, 0.5f)),
+          vector2(0.15f, 0.41f), true },
+    };
+    double t = 1.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        this->Move(c.pointer);
+        for (int i = 0; i < 3; i++)
+        {
+            this->ui->ShowTooltip("End", c.control);
+            this->Draw(t += 0.1);
+        }
+        ASSERT_TRUE(this->ui->IsTooltipShown());
+        int x0, y0, x1, y1;
+        ColourBox(this->Shot(), blue, x0, y0, x1, y1);
+        ASSERT_LE(x0, x1) << "no frame";
+        const int mx = (int)(c.pointer.x * W);
+        const int top = (int)(c.control.vmin.y * H), bottom = (int)std::ceil(c.control.vmax.y * H);
+        EXPECT_TRUE(x0 > 0 && y0 > 0 && x1 < W - 1 && y1 < H - 1) << x0 << "," << y0 << " - " << x1 << "," << y1;
+        if (c.below)
+            EXPECT_GE(y0, bottom) << "the frame's top " << y0 << ", the control's bottom " << bottom;
+        else
+            EXPECT_LE(y1, top) << "the frame's bottom " << y1 << ", the control's top " << top;
+        // its left edge just right of the pointer
+        EXPECT_GE(x0, mx);
+        EXPECT_LE(x0, mx + 6);
     }
     tips->Close();
 }

@@ -209,21 +209,23 @@ TEST_F(UiTooltips, FollowsTheMouseAndFlipsAtTheEdges)
     ASSERT_TRUE(this->ui->IsTooltipShown());
     const rectangle ext = Extent(tip);
     const vector2 at = tip->GetScreenPosition();
-    const float before = at.x - ext.vmin.x, after = ext.vmax.x - at.x, below = ext.vmax.y - at.y;
+    const float before = at.x - ext.vmin.x, after = ext.vmax.x - at.x;
+    const float above = at.y - ext.vmin.y, below = ext.vmax.y - at.y;
     // the frame reaches beyond the text
     const rectangle& tr = tip->GetTextLabel()->GetScreenRect();
     ASSERT_GT(after, (tr.vmax.x - tr.vmin.x) / 2);
     ASSERT_LT(before + after, 0.6f);
-    // pushed off an edge by the offset, the tooltip goes to the other side
-    // of the pointer (on the label, x 0.375..0.625), its near edge (the
-    // frame's) at the pointer
+    // beside the pointer (on the label, x 0.375..0.625, too tall to be kept
+    // clear of): the frame's top left corner just below and right of its
+    // tip, 0.012 and 0.025 away; pushed off the right edge by the offset,
+    // its right edge at the pointer
     const struct
     {
         float mouse, offset, x;
     } cases[] = {
-        { 0.5f, 0.0f, 0.5f },
+        { 0.5f, 0.0f, 0.512f + before },
         { 0.6f, 0.35f, 0.6f - after },
-        { 0.4f, -0.35f, 0.4f + before },
+        { 0.4f, -0.35f, 0.062f + before },
     };
     for (const auto& c : cases)
     {
@@ -231,14 +233,14 @@ TEST_F(UiTooltips, FollowsTheMouseAndFlipsAtTheEdges)
         this->Move(vector2(c.mouse, 0.5f));
         this->Step(1.3, 100.0);
         EXPECT_NEAR(c.x, tip->GetScreenPosition().x, 1e-3f) << c.mouse << " " << c.offset;
-        EXPECT_NEAR(0.5f, tip->GetScreenPosition().y, 1e-3f) << c.mouse << " " << c.offset;
+        EXPECT_NEAR(0.525f + above, tip->GetScreenPosition().y, 1e-3f) << c.mouse << " " << c.offset;
     }
     // off the right and bottom edges: left of and above the pointer
     tip->SetMouseOffset(vector2(0.45f, 0.45f));
     this->Move(vector2(0.6f, 0.6f));
     this->Step(1.4, 100.0);
     EXPECT_NEAR(0.6f - after, tip->GetScreenPosition().x, 1e-3f);
-    EXPECT_NEAR(0.6f - below, tip->GetScreenPosition().y, 1e-3f);
+    EXPECT_NEAR(0.596f - below, tip->GetScreenPosition().y, 1e-3f);
 
     // wider than the room on either side of the pointer: held on the screen
     this->spot->SetTooltipText("A somewhat longer text");
@@ -287,22 +289,27 @@ TEST_F(UiTooltips, AdvancedTooltipCarriesElementsByMode)
     EXPECT_EQ(tip, follow->GetParent());
     EXPECT_EQ(nullptr, other->GetCanvas()->FindChildElement("follow"));
 
-    // hidden: the follower is hidden, the other stays and keeps to the mouse
+    // hidden: the follower is hidden, the other stays and keeps to the
+    // tooltip beside the mouse
     this->Move(vector2(0.3f, 0.3f));
     this->Step(1.0, 100.0);
     EXPECT_FALSE(follow->IsVisible());
     EXPECT_TRUE(always->IsVisible());
-    EXPECT_NEAR(0.2f, always->GetScreenPosition().x, 2e-3f);
-    EXPECT_NEAR(0.3f, always->GetScreenPosition().y, 2e-3f);
-    // shown: both, at their offsets from the pointer
+    vector2 centre = tip->GetScreenPosition();
+    EXPECT_GT(centre.x, 0.3f);
+    EXPECT_GT(centre.y, 0.3f);
+    EXPECT_NEAR(centre.x - 0.1f, always->GetScreenPosition().x, 2e-3f);
+    EXPECT_NEAR(centre.y, always->GetScreenPosition().y, 2e-3f);
+    // shown: both, at their offsets from the tooltip's centre
     this->Move(Over);
     this->Step(1.1, 100.0);
     this->Step(1.3, 100.0);
     ASSERT_TRUE(this->ui->IsTooltipShown());
     this->Step(1.4, 100.0);
     EXPECT_TRUE(follow->IsVisible());
-    EXPECT_NEAR(0.6f, follow->GetScreenPosition().x, 2e-3f);
-    EXPECT_NEAR(0.4f, always->GetScreenPosition().x, 2e-3f);
+    centre = tip->GetScreenPosition();
+    EXPECT_NEAR(centre.x + 0.1f, follow->GetScreenPosition().x, 2e-3f);
+    EXPECT_NEAR(centre.x - 0.1f, always->GetScreenPosition().x, 2e-3f);
 
     // taken off: back in its own window's tree at its own render priority
     tip->RemoveAttachedElement(follow);
@@ -357,7 +364,7 @@ TEST_F(UiControls, TextButtonsInTheirFourStatesAndATooltipDrawn)
     // each button's background in its own colour, the disabled one darkened
     // and faded over the panel, beside its text (160 x
     // 120: the buttons at x 4..59 and 100..155, y 26..45 and 66..85), and
-    // the tooltip's background over the hovered one, in its layout's blue
+    // the tooltip's background below the hovered one, in its layout's blue
     const struct
     {
         int x, y;
@@ -366,7 +373,7 @@ TEST_F(UiControls, TextButtonsInTheirFourStatesAndATooltipDrawn)
     } cases[] = {
         { 5, 28, { 153, 0, 0 }, "normal" },      { 102, 28, { 0, 153, 0 }, "pressed" },
         { 6, 83, { 0, 0, 153 }, "hovered" },     { 153, 83, { 46, 46, 11 }, "disabled" },
-        { 35, 75, { 51, 51, 153 }, "tooltip" }, { 80, 10, { 26, 26, 26 }, "panel" },
+        { 95, 89, { 51, 51, 153 }, "tooltip" }, { 80, 10, { 26, 26, 26 }, "panel" },
     };
     if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
     {

@@ -73,8 +73,8 @@ const Point MenuAttack = { 511, 363 };
 const Point MenuWait = { 512, 404 };
 const Point MenuLoad = { 473, 363 };
 const Point MenuUnload = { 473, 404 };
-/// a point of the wait button's face: the menu is open
-const Point MenuFace = { 498, 392 };
+/// a point of the abort button's face, which is never disabled: the menu is open
+const Point MenuFace = { 537, 404 };
 /// the task bar's end-of-turn button
 const Point EndOfTurn = { 511, 731 };
 

@@ -259,7 +259,8 @@ TEST(HalvaneProgram, AMessageBoxHasTheProgramsTitleAndGoesWithItsProgram)
 }
 
 // "-d3dstats" shows the frame rate, frame time and draw calls in yellow at
-// the top right of the map
+// the top of the map, between the minimap and the round counter: nothing of
+// it over the info window at the top right
 TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
 {
     if (!CanRunProgram())
@@ -271,16 +272,17 @@ TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
     const std::string window =
         run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, run.root / "data/Halvane/profiles/editor/game.db4");
     ASSERT_FALSE(window.empty()) << run.Output();
-    int corner = 0;
+    int shown = 0;
     TestSupport::WaitUntil(
         [&] {
-            corner = YellowPixels(window, 624, 0, 400, 24);
-            return corner >= 40 || run.Ended();
+            shown = YellowPixels(window, 250, 0, 210, 60);
+            return shown >= 40 || run.Ended();
         },
         120.0, 0.5);
-    EXPECT_GE(corner, 40) << "no overlay text at the top right";
-    // the text stays in its corner: the left half of that strip has none
-    EXPECT_EQ(0, YellowPixels(window, 0, 0, 400, 24));
+    EXPECT_GE(shown, 40) << "no overlay text beside the minimap";
+    // not over the minimap, the round counter or the info window
+    EXPECT_EQ(0, YellowPixels(window, 0, 0, 250, 60));
+    EXPECT_EQ(0, YellowPixels(window, 460, 0, 564, 60));
     EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 

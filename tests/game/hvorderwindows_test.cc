@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/attr/attributes.h"
+#include "framework/attr/attributetable.h"
 #include "framework/db2/sqlite3/sqlite3factory.h"
+#include "framework/game/time/timesource.h"
+#include "framework/graphics/cameraentity.h"
+#include "framework/graphics/level.h"
 #include "framework/graphics/resourcemanager.h"
 #include "framework/input2/inputserver.h"
 #include "framework/loader/userprofile.h"
@@ -22,11 +27,13 @@
 #include "framework/ui/canvas.h"
 #include "framework/ui/event.h"
 #include "framework/ui/label.h"
+#include "framework/ui/overheadtextlabel.h"
 #include "framework/ui/server.h"
 #include "framework/ui/tab.h"
 #include "framework/ui/tablayout.h"
 #include "framework/ui/textbutton.h"
 #include "framework/ui/textlabel.h"
+#include "framework/util/gfxlevel.h"
 #include "game/application/hvsettings.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvunit.h"
@@ -461,6 +468,94 @@ TEST_F(HvOrderWindows, ActionMenuStandsOnTheProjectedTargetTile)
     }
 }
 
+// a damage number under the open action menu leaves every pixel of the
+// menu as it was, although its window opened after the menu
+TEST_F(HvOrderWindows, OverheadLabelUnderTheActionMenuLeavesTheMenuAlone)
+{
+    // the level's camera at (0, 0, 10) looks down -z at a unit at the origin
+    Ptr<Graphics::Level> level = Graphics::Level::Create();
+    level->SetRootCell(Graphics::BuildQuadTreeCells(bbox3(vector3(0, 0, 0), vector3(500, 500, 500)), 2));
+    Util::GfxLevel::Set(level.get());
+    matrix44 eye;
+    eye.set_translation(vector3(0.0f, 0.0f, 10.0f));
+    level->GetCamera()->SetTransform(eye);
+    Ptr<Game::GameTimeSource> gameTime = Game::GameTimeSource::Create();
+    gameTime->UpdateTime(1.0);
+    Ptr<Attr::AttributeTable> table = Attr::AttributeTable::Create();
+    table->BeginAddColumns();
+    table->AddColumn(Attr::Transform);
+    table->EndAddColumns();
+    const int row = table->AddRow();
+    Ptr<Game::Entity> thing = Game::Entity::Create();
+    thing->SetCategory("Thing");
+    thing->SetEntityPool(Game::Entity::LivePool);
+    thing->SetAttrTable(table);
+    thing->SetAttrTableRowIndex(row);
+    thing->OnActivate();
+
+    // the menu's centre on the target tile 0 at the origin: the screen's middle
+    this->gfx->SetTransform(zGfxServer2::View, matrix44());
+    this->gfx->SetTransform(zGfxServer2::Projection, matrix44());
+    Ptr<Game::HvUnit> unit = this->Unit("A", 1);
+    unit->SetTargetTile(0);
+    this->orders->selected = unit.get_unsafe();
+    this->gui->ShowActionMenu(false);
+    UI::HvActionMenu* menu = UI::HvActionMenu::Instance();
+    ASSERT_TRUE(menu && menu->IsOpen());
+    const vector2 pos = menu->GetPosition(), half = menu->GetExtent() * 0.5f;
+    // the menu's pixels, one pixel in from its edges, and a row beside it
+    const int left = int(std::ceil((pos.x - half.x) * 160.0f)) + 1, right = int((pos.x + half.x) * 160.0f) - 2;
+    const int top = int(std::ceil((pos.y - half.y) * 120.0f)) + 1, bottom = int((pos.y + half.y) * 120.0f) - 2;
+    ASSERT_LT(left + 8, right);
+    ASSERT_LT(top + 8, bottom);
+    auto frame = [&] {
+        gameTime->UpdateTime(0.02);
+        this->ui->Render();
+        this->RenderAndPresent();
+    };
+    auto pixels = [&](int x0, int x1, int y0, int y1) {
+        std::vector<TestSupport::RGB> px;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++)
+                px.push_back(this->Pixel(x, y));
+        return px;
+    };
+    frame();
+    frame();
+    const std::vector<TestSupport::RGB> alone = pixels(left, right, top, bottom);
+    const std::vector<TestSupport::RGB> besideAlone = pixels(0, left - 3, top, bottom);
+
+    // the labels' window opened again, after the menu
+    UI::HvWindow* overhead = this->gui->GetSlot(HvGuiManager::Overhead);
+    ASSERT_TRUE(overhead && overhead->IsOpen());
+    overhead->Close();
+    overhead->Open();
+    UI::OverHeadTextLabel* label = dynamic_cast<UI::OverHeadTextLabel*>(this->gui->CreateOverheadLabel());
+    ASSERT_TRUE(label);
+    label->SetEntity(thing.get());
+    label->SetDuration(100.0);
+    label->SetRenderPriority(-100);
+    label->SetText("-35");
+    label->Start();
+    frame();
+    frame();
+    ASSERT_TRUE(label->IsVisible());
+    // the label is wider than the menu: it shows beside it, and not on it
+    EXPECT_NE(besideAlone, pixels(0, left - 3, top, bottom));
+    const std::vector<TestSupport::RGB> covered = pixels(left, right, top, bottom);
+    ASSERT_EQ(alone.size(), covered.size());
+    int changed = 0;
+    for (size_t i = 0; i < alone.size(); i++)
+        changed += alone[i] != covered[i];
+    EXPECT_EQ(0, changed) << "of " << alone.size() << " menu pixels";
+
+    this->gui->RemoveOverheadLabel(label);
+    menu->Close();
+    thing->OnDeactivate();
+    Util::GfxLevel::Set(0);
+    level->SetRootCell(0);
+}
+
 //------------------------------------------------------------------------------
 //  attack overlays
 //------------------------------------------------------------------------------
@@ -530,6 +625,41 @@ TEST_F(HvAttackOverlays, OverlaysOpenParkedOnTheirSidesWithTheirLayouts)
     EXPECT_EQ("35", Text(this->overlay->GetCountDownLabel()));
     UI::Label* icon = static_cast<UI::Label*>(this->overlay->GetCanvas()->FindChildElement("icon"));
     EXPECT_EQ("textures:gui/icon_heavy_2.dds", Texture(icon));
+}
+
+// shown beside each other at 0.4, or lower where the right one would lie
+// on the info window at the top right; slid away, the info window leaves
+// them at 0.4
+TEST_F(HvAttackOverlays, OverlaysAreShownClearOfTheInfoWindow)
+{
+    UI::HvMoveableWindow* left = static_cast<UI::HvMoveableWindow*>(this->gui->GetSlot(HvGuiManager::AttackOverlayL));
+    Ptr<Game::HvUnit> a = this->Unit("A", 1), d = this->Unit("C", 2);
+    auto overlap = [](UI::HvMoveableWindow* w, const vector2& at, UI::HvMoveableWindow* o) {
+        const vector2 h = w->GetExtent() * 0.5f, oh = o->GetExtent() * 0.5f, op = o->GetPosition();
+        return at.x - h.x < op.x + oh.x && op.x - oh.x < at.x + h.x && at.y - h.y < op.y + oh.y &&
+               op.y - oh.y < at.y + h.y;
+    };
+    this->gui->ShowAttackOverlays(a.get_unsafe(), d.get_unsafe());
+    EXPECT_NEAR(0.4f, this->overlay->GetSlideTarget().y, 1e-5f) << "without an info window";
+
+    this->gui->infoWindowWasIn = true;
+    this->gui->OpenInfoWindow();
+    UI::HvInfoWindow* info = UI::HvInfoWindow::Instance();
+    ASSERT_TRUE(info && info->IsOpen() && info->IsOnScreen());
+    this->gui->ShowAttackOverlays(a.get_unsafe(), d.get_unsafe());
+    const vector2 right = this->overlay->GetSlideTarget();
+    EXPECT_FALSE(overlap(this->overlay, right, info)) << right.x << "," << right.y;
+    EXPECT_GT(right.y, 0.4f);
+    EXPECT_LE(right.y + this->overlay->GetExtent().y / 2.0f, 1.0f + 1e-5f);
+    EXPECT_FLOAT_EQ(right.y, left->GetSlideTarget().y);
+    // from their parking places they slide in level
+    EXPECT_FLOAT_EQ(right.y, this->overlay->GetPosition().y);
+    EXPECT_FLOAT_EQ(right.y, left->GetPosition().y);
+
+    info->PlaceAt(vector2(1.0f + info->GetExtent().x / 2.0f, info->GetExtent().y / 2.0f));
+    info->SetOnScreen(false);
+    this->gui->ShowAttackOverlays(a.get_unsafe(), d.get_unsafe());
+    EXPECT_NEAR(0.4f, this->overlay->GetSlideTarget().y, 1e-5f) << "the info window slid away";
 }
 
 TEST_F(HvAttackOverlays, ThePointsCountDownIntoTheUnitAndItsHealthBar)
@@ -710,6 +840,10 @@ TEST_F(HvBuildMenus, WhatThePlayerCannotAffordIsGreyAndInert)
     EXPECT_FLOAT_EQ(0.6f, grey.x);
     EXPECT_FLOAT_EQ(0.6f, m->GetSlotButton(2)->GetTextColor(3).y);
     EXPECT_FLOAT_EQ(1.0f, grey.w);
+    // the picture of the unit out of reach is dimmed, the others are not
+    EXPECT_FLOAT_EQ(1.0f, m->GetSlotIcon(1)->GetColor().x);
+    EXPECT_GT(0.6f, m->GetSlotIcon(2)->GetColor().x);
+    EXPECT_FLOAT_EQ(1.0f, m->GetSlotIcon(2)->GetColor().w);
     // the money at hand-over counts; a later change does not repaint the slots
     this->orders->players[0].SetMoney(0);
     Event(m, "nextBtn");

@@ -242,6 +242,8 @@ private:
     /// the slot's window, created (not opened) when missing; null when absent
     UI::HvWindow* Ensure(int slot);
     UI::HvMoveableWindow* Moveable(int slot) const;
+    /// the height both attack overlays are shown at: clear of the info window
+    float AttackOverlayHeight();
     template <class FACE> FACE* Face(int slot) const;
     void List(UI::HvWindow* w);
     void Unlist(UI::HvWindow* w);

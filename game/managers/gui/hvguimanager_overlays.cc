@@ -389,6 +389,33 @@ HvGuiManager::ResetAttackOverlays()
     }
 }
 
+/**
+    The overlays' height: 0.4, or lower where the right one would lie on
+    the info window shown at the right edge, so that neither hides the
+    other; never below the screen.
+*/
+float
+HvGuiManager::AttackOverlayHeight()
+{
+    UI::HvMoveableWindow* overlay = this->Moveable(AttackOverlayR);
+    UI::HvMoveableWindow* info = this->Moveable(InfoWindow);
+    if (!overlay || !info || !info->IsOpen() || !info->IsVisible() || !info->IsOnScreen())
+    {
+        return AttackY;
+    }
+    const vector2 half = overlay->GetExtent() * 0.5f;
+    const vector2 at = info->IsSliding() ? info->GetSlideTarget() : info->GetPosition();
+    const vector2 infoHalf = info->GetExtent() * 0.5f;
+    const bool sideBySide = at.x + infoHalf.x > 1.0f - 2.0f * half.x;
+    const float infoBottom = at.y + infoHalf.y;
+    if (!sideBySide || at.y - infoHalf.y >= AttackY + half.y || infoBottom <= AttackY - half.y)
+    {
+        return AttackY;
+    }
+    // with a gap, so that the two frames do not run into one
+    return z_min(infoBottom + 0.01f + half.y, 1.0f - half.y);
+}
+
 void
 HvGuiManager::ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender)
 {
@@ -412,6 +439,7 @@ HvGuiManager::ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender)
         bool isLeft;
     };
     const Side sides[2] = { { AttackOverlayL, 16, left, right, true }, { AttackOverlayR, 17, right, left, false } };
+    const float y = this->AttackOverlayHeight();
     for (const Side& side : sides)
     {
         UI::HvMoveableWindow* m = this->Moveable(side.slot);
@@ -423,7 +451,13 @@ HvGuiManager::ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender)
         vector2 target;
         if (side.unit)
         {
-            target = vector2(side.isLeft ? ex / 2.0f : 1.0f - ex / 2.0f, AttackY);
+            const vector2 at = m->GetPosition();
+            if (at.x < 0.0f || at.x > 1.0f)
+            {
+                // parked: it slides in level, at its new height
+                m->PlaceAt(vector2(at.x, y));
+            }
+            target = vector2(side.isLeft ? ex / 2.0f : 1.0f - ex / 2.0f, y);
             if (UI::HvAttackOverlayFace* face = this->Face<UI::HvAttackOverlayFace>(side.slot))
             {
                 face->ShowUnit(side.unit);
@@ -436,7 +470,7 @@ HvGuiManager::ShowAttackOverlays(Game::HvUnit* attacker, Game::HvUnit* defender)
         }
         else
         {
-            target = vector2(side.isLeft ? -ex / 2.0f : 1.0f + ex / 2.0f, AttackY);
+            target = vector2(side.isLeft ? -ex / 2.0f : 1.0f + ex / 2.0f, y);
         }
         this->SlideWindowTo(side.id, target, 0.5f);
     }
