@@ -12,6 +12,7 @@
 #include "framework/ui/label.h"
 #include "framework/ui/textlabel.h"
 #include "game/application/hvsettings.h"
+#include "platform/codepage.h"
 
 namespace UI
 {
@@ -35,29 +36,20 @@ AppendFixed(std::string& s, float f)
     s.append(buf, r.ptr);
 }
 
-/// every byte starts or continues a complete UTF-8 sequence
+/// every character is a UTF-8 sequence as the text renderer reads one:
+/// no byte of 0x80 or above stands alone
 bool
 IsUtf8(const zString& text)
 {
-    const unsigned char* s = (const unsigned char*)text.Get();
-    const int n = text.Length();
-    for (int i = 0; i < n;)
+    const char* s = text.Get();
+    const size_t n = (size_t)text.Length();
+    for (size_t i = 0, used = 1; i < n; i += used)
     {
-        const unsigned char c = s[i];
-        const int len = (c < 0x80) ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                      : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        if (0 == len || i + len > n)
+        Platform::DecodeTextChar(s + i, n - i, &used);
+        if (1 == used && (unsigned char)s[i] >= 0x80)
         {
             return false;
         }
-        for (int k = 1; k < len; k++)
-        {
-            if (0x80 != (s[i + k] & 0xC0))
-            {
-                return false;
-            }
-        }
-        i += len;
     }
     return true;
 }
