@@ -109,14 +109,15 @@ public:
         return ProgramRun::ClickAndSettle(this->window, p.x, p.y, thenStill);
     }
     /// a click with Control held (a unit placed at once) until the action
-    /// menu shows its face; false when it did not
+    /// menu shows its face and holds still, so that its fade-in, which
+    /// refuses clicks, is over; false when it did not
     bool ControlClick(Point p, Point face)
     {
         Run("xdotool keydown ctrl");
         this->Click(p);
         const bool shown = this->WaitForPanel(face, true, 60.0);
         Run("xdotool keyup ctrl");
-        return shown;
+        return shown && this->Settle();
     }
     /// waits until the picture holds still
     bool Settle() { return this->WaitForStillPicture(this->window); }
