@@ -89,7 +89,8 @@ zIpcMiniServer::Listen(bool* refusedOut)
     Platform::SocketSetBlocking(s, false);
     Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
     this->sock = s;
-    this->lastActivity = this->server->curTime;
+    // the time of the accept, not of the owner's last poll
+    this->lastActivity = Seconds();
     this->connectTime = this->lastActivity;
     this->lastText = this->lastActivity;
     this->admitted = false;
@@ -98,6 +99,10 @@ zIpcMiniServer::Listen(bool* refusedOut)
 }
 
 //------------------------------------------------------------------------------
+/**
+    Reads first and judges the time limits afterwards: a handshake or a
+    text that arrived while the owner was busy counts as in time.
+*/
 bool
 zIpcMiniServer::Poll()
 {
@@ -118,19 +123,6 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if ((this->server->curTime - this->lastActivity) > this->server->clientTimeout)
-    {
-        z_printf("zIpcMiniServer: client timeout!\n");
-        this->admitted = false;
-        this->Close();
-        return false;
-    }
-    if (!this->admitted && ((this->server->curTime - this->connectTime) > this->server->admissionTimeout))
-    {
-        z_printf("zIpcMiniServer: no handshake in time!\n");
-        this->Close();
-        return false;
-    }
     this->handler.SetSocket(this->sock);
     if (!this->handler.Flush())
     {
@@ -139,23 +131,16 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if (this->numQueued >= zIpcServer::MaxQueuedMessages)
-    {
-        // the owner is behind with this client: leave the bytes in its
-        // socket for now
-        return true;
-    }
-    int res = this->handler.Receive();
+    // the owner may be behind with this client: what it does not take now
+    // waits in the socket and the handler
+    const int room = zIpcServer::MaxQueuedMessages - this->numQueued;
+    int res = this->handler.Receive(room);
     if (zIpcPacketHandler::Broken == res)
     {
         z_printf("zIpcMiniServer: connection closed!\n");
         this->admitted = false;
         this->Close();
         return false;
-    }
-    if ((zIpcPacketHandler::Nothing == res) || (0 == this->handler.GetNumPackets()))
-    {
-        return true;
     }
     bool dropped = false;
     for (int i = 0; i < this->handler.GetNumPackets(); i++)
@@ -195,11 +180,25 @@ zIpcMiniServer::Poll()
     {
         z_printf("zIpcMiniServer: packets before handshake dropped!\n");
     }
-    if (!this->admitted)
+    if ((this->handler.GetNumPackets() > 0) && !this->admitted)
     {
         this->Close();
+        return false;
     }
-    return this->admitted;
+    if (!this->admitted && ((this->server->curTime - this->connectTime) > this->server->admissionTimeout))
+    {
+        z_printf("zIpcMiniServer: no handshake in time!\n");
+        this->Close();
+        return false;
+    }
+    if (((this->server->curTime - this->lastActivity) > this->server->clientTimeout))
+    {
+        z_printf("zIpcMiniServer: client timeout!\n");
+        this->admitted = false;
+        this->Close();
+        return false;
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -19,7 +19,7 @@
     its socket is not read until its texts are taken.
 
     Clients must send the text packet "~handshake" before anything else,
-    within a few seconds.
+    within a few seconds; what has arrived when that is judged counts.
     Packets of a client that has not done so are dropped, and the client
     is disconnected after the batch in which they came. "~close" ends a
     client's admission, "~echo" is ignored. Clients idle for longer than
@@ -105,8 +105,9 @@ public:
     enum { DefaultMaxClients = 16 };
     /// seconds without a text after which a client's seat may be given away
     static const double DefaultIdleSeatTime;
-    /// received messages waiting at most per client; beyond, the client is
-    /// not read from (the bytes wait in its socket)
+    /// received messages waiting at most per client, within one receive
+    /// too; beyond, the client is not read from (the bytes wait, in order,
+    /// in its socket and its bounded receive buffer)
     enum { MaxQueuedMessages = 64 };
 
     zIpcServer(const zIpcAddress& addr);

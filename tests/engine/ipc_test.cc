@@ -1,9 +1,11 @@
 // The kernel's IPC: packets, framing, worker threads and the server, with
 // real clients on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -789,6 +791,71 @@ TEST_F(IpcServer, IdleClientsGiveUpTheirSeats)
     EXPECT_TRUE(over.ClosedByPeer());
     EXPECT_NE(std::string::npos, Output().find("too many clients"));
     EXPECT_FALSE(mine.ClosedByPeer(0));
+}
+
+// The owner may be busy for longer than the handshake time (a long text):
+// a handshake that came meanwhile is taken at the next poll.
+TEST_F(IpcServer, HandshakeThatCameWhileTheOwnerWasBusyIsTaken)
+{
+    this->server->SetAdmissionTimeout(0.1);
+    this->Poll();
+    Client c;
+    Admit(c);
+    c.SendText("hello");
+    ASSERT_TRUE(PollUntil([] {}, [&] { return this->server->HasClient(0); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    this->Poll();
+    EXPECT_TRUE(this->waiting);
+    EXPECT_TRUE(this->server->HasClient(0));
+    EXPECT_EQ(std::string::npos, Output().find("no handshake in time"));
+    ASSERT_TRUE(this->server->Send(0, zIpcPacket("welcome")));
+    EXPECT_EQ("welcome", c.ReadText());
+}
+
+// One receive of many tiny texts queues no more than the cap; the rest
+// follows, in order, as the owner takes them.
+TEST_F(IpcServer, OneReceiveOfTinyTextsQueuesNoMoreThanTheCap)
+{
+    Client c;
+    Admit(c);
+    c.SendText("first");
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket msg;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    // a receive buffer's worth of one-letter texts, four bytes each
+    const int num = 16000;
+    std::string many;
+    for (int i = 0; i < num; i++)
+    {
+        many += TextPacket(std::string(1, (char)('a' + i % 26)));
+    }
+    std::thread sender([&] { c.SendRaw(many); });
+    int taken = 0;
+    int mostAtOnce = 0;
+    bool inOrder = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((taken < num) && (std::chrono::steady_clock::now() < end))
+    {
+        this->Poll();
+        int batch = 0;
+        while (this->server->TakeMessage(msg, id))
+        {
+            zString t;
+            inOrder = inOrder && msg.GetString(t) && (1 == t.Length()) && (t.Get()[0] == (char)('a' + taken % 26));
+            taken++;
+            batch++;
+        }
+        mostAtOnce = std::max(mostAtOnce, batch);
+        if (0 == batch)
+        {
+            std::this_thread::yield();
+        }
+    }
+    sender.join();
+    EXPECT_EQ(num, taken);
+    EXPECT_TRUE(inOrder);
+    EXPECT_LE(mostAtOnce, (int)zIpcServer::MaxQueuedMessages);
 }
 
 TEST_F(IpcServer, ManyClientsAtOnceAreServedQuickly)

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <memory>
 #include <string>
 #include <vector>
 #include "engine/kernel/zfilenode.h"
@@ -450,6 +452,56 @@ TEST_F(RemoteServer, ClientsTakeTurns)
     EXPECT_TRUE(queued);
     EXPECT_TRUE("0" == started || "1" == started) << started;
     EXPECT_NE(std::string::npos, greedy.ReadText().find("limit exceeded"));
+}
+
+// Clients that connect while a text runs to its limit had their handshakes
+// in time: they are admitted when the frame ends and served after it.
+TEST_F(RemoteServer, ClientsConnectingDuringALongTextAreServedAfterIt)
+{
+    zIpcServer* ipc = this->remote->GetIpcServer();
+    ipc->SetAdmissionTimeout(0.1);
+    Client busy;
+    Connect(busy);
+    testing::internal::CaptureStdout();
+    const std::string ready = Ask(busy, "expr 1");
+    this->remote->SetTimeLimit(500);
+    busy.SendText("while 1 {}");
+    const bool queued = PollUntil([] {}, [&] { return ipc->Poll(); });
+    Client late[3];
+    // they connect once the frame has polled, while the text runs
+    const double polled = ipc->GetTime();
+    std::thread newcomers([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((ipc->GetTime() == polled) && (std::chrono::steady_clock::now() < end))
+        {
+            std::this_thread::yield();
+        }
+        for (Client& c : late)
+        {
+            if (c.Connect(this->port))
+            {
+                c.SendText("~handshake");
+                c.SendText("expr 6*7");
+            }
+        }
+    });
+    this->remote->Trigger();
+    newcomers.join();
+    const std::string stopped = Answer(busy);
+    std::vector<std::string> answers;
+    for (Client& c : late)
+    {
+        answers.push_back(Answer(c));
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", ready);
+    EXPECT_TRUE(queued);
+    EXPECT_NE(std::string::npos, stopped.find("limit exceeded")) << stopped;
+    for (const std::string& a : answers)
+    {
+        EXPECT_EQ("42", a);
+    }
+    EXPECT_EQ(std::string::npos, out.find("no handshake in time"));
 }
 
 TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
