@@ -99,6 +99,14 @@ zIpcMiniServer::Listen(bool* refusedOut)
 }
 
 //------------------------------------------------------------------------------
+bool
+zIpcMiniServer::HasWork() const
+{
+    return (this->numQueued > 0) || this->serving || (this->handler.GetNumHeldBytes() > 0) ||
+           ((Platform::InvalidSocket != this->sock) && (Platform::SocketSelect(this->sock, false, 0) > 0));
+}
+
+//------------------------------------------------------------------------------
 /**
     Reads first and judges the time limits afterwards: a handshake or a
     text that arrived while the owner was busy counts as in time.
@@ -191,7 +199,7 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if (((this->server->curTime - this->lastActivity) > this->server->clientTimeout))
+    if (((this->server->curTime - this->lastActivity) > this->server->clientTimeout) && !this->HasWork())
     {
         z_printf("zIpcMiniServer: client timeout!\n");
         this->admitted = false;
@@ -433,7 +441,7 @@ zIpcServer::EvictIdleClient()
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {
         if ((zIpcMiniServer::Connected == c->GetState()) && !c->IsEvicted() &&
-            (now - c->GetLastText() >= this->idleSeatTime.load()) &&
+            (now - c->GetLastText() >= this->idleSeatTime.load()) && !c->HasWork() &&
             (!oldest || (c->GetLastText() < oldest->GetLastText())))
         {
             oldest = c;
@@ -445,6 +453,19 @@ zIpcServer::EvictIdleClient()
     }
     this->clientList->Unlock();
     return 0 != oldest;
+}
+
+//------------------------------------------------------------------------------
+void
+zIpcServer::EndService(zIpcMiniServer* c, double now)
+{
+    if (c->serving)
+    {
+        // its idle time starts now
+        c->serving = false;
+        c->lastText = now;
+        c->lastActivity = now;
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -468,6 +489,7 @@ zIpcServer::Poll()
     while (c)
     {
         zIpcMiniServer* next = (zIpcMiniServer*)c->GetSucc();
+        this->EndService(c, this->curTime);
         if (zIpcMiniServer::Connected == c->GetState())
         {
             count++;
@@ -547,13 +569,17 @@ zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
     outClientId = node->GetUserData();
     this->lastServedClient = outClientId;
     delete node;
+    // the client served before is done; this one's text runs until the
+    // next take or poll
+    const double now = Seconds();
     this->clientList->Lock();
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {
+        this->EndService(c, now);
         if (c->GetClientId() == outClientId)
         {
             c->numQueued--;
-            break;
+            c->serving = true;
         }
     }
     this->clientList->Unlock();

@@ -500,6 +500,12 @@ TEST_F(IpcServer, DropClientAndIdleTimeout)
     EXPECT_EQ(0, this->server->GetDroppedClients()[0]);
     EXPECT_TRUE(a.ClosedByPeer());
 
+    // the texts are taken: from then on b idles
+    zIpcPacket msg;
+    int id = -1;
+    while (this->server->TakeMessage(msg, id))
+    {
+    }
     this->server->SetClientTimeout(0.2);
     EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
     EXPECT_TRUE(b.ClosedByPeer());
@@ -791,6 +797,76 @@ TEST_F(IpcServer, IdleClientsGiveUpTheirSeats)
     EXPECT_TRUE(over.ClosedByPeer());
     EXPECT_NE(std::string::npos, Output().find("too many clients"));
     EXPECT_FALSE(mine.ClosedByPeer(0));
+}
+
+// A client gives up its seat (or times out) only with nothing to do: none
+// of its texts waits, runs or is partly received. In each case the client
+// that has nothing goes, and the next newcomer finds no seat.
+TEST_F(IpcServer, BusyClientsKeepTheirSeats)
+{
+    const double idle = 0.2;
+    const std::string text = TextPacket("work");
+    struct Case
+    {
+        const char* name;
+        std::function<void(Client&)> prepare;
+    };
+    const Case cases[] = {
+        { "its text waits", [&](Client& busy) {
+              busy.SendRaw(text);
+              ASSERT_TRUE(PollForMessage());
+          } },
+        { "its text runs", [&](Client& busy) {
+              busy.SendRaw(text);
+              ASSERT_TRUE(PollForMessage());
+              zIpcPacket msg;
+              int id = -1;
+              ASSERT_TRUE(this->server->TakeMessage(msg, id));
+              ASSERT_EQ(1, id);
+          } },
+        { "its text is partly received", [&](Client& busy) {
+              busy.SendRaw(text.substr(0, 4));
+              for (int i = 0; i < 5; i++)
+              {
+                  this->Poll();
+              }
+          } },
+        // sent after the owner's last poll
+        { "its text is unread", [&](Client& busy) { busy.SendRaw(text); } },
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        this->server.reset();
+        this->port = FreePort();
+        this->server.reset(new zIpcServer(zIpcAddress("127.0.0.1", this->port)));
+        ASSERT_TRUE(this->server->IsValid());
+        this->server->SetMaxClients(2);
+        this->server->SetIdleSeatTime(idle);
+        this->server->SetClientTimeout(idle);
+        Client nothing, busy;
+        Admit(nothing);
+        Admit(busy);
+        // both handshakes taken (a "~echo" reaches admitted clients only)
+        ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
+            return this->server->Send(0, zIpcPacket("~echo")) && this->server->Send(1, zIpcPacket("~echo"));
+        }));
+        k.prepare(busy);
+        // both seats age past the idle time (time is what is tested here)
+        std::this_thread::sleep_for(std::chrono::duration<double>(idle * 1.5));
+        // the listener gives seats away at once, before the owner polls
+        Client first, second;
+        Admit(first);
+        Admit(second);
+        EXPECT_TRUE(second.ClosedByPeer());
+        EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return nothing.ClosedByPeer(10); }));
+        this->Poll();
+        EXPECT_TRUE(this->server->HasClient(1));
+        EXPECT_FALSE(busy.ClosedByPeer(0));
+    }
+    const std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
+    EXPECT_NE(std::string::npos, out.find("too many clients"));
 }
 
 // The owner may be busy for longer than the handshake time (a long text):

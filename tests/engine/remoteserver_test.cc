@@ -454,6 +454,51 @@ TEST_F(RemoteServer, ClientsTakeTurns)
     EXPECT_NE(std::string::npos, greedy.ReadText().find("limit exceeded"));
 }
 
+// Seats go to clients with nothing to do. Fifteen connections of one peer,
+// three of them running texts to the frame's limit, hold the other seats
+// while a tool's text waits its turn; seventeen newcomers then take the
+// seats of the idle ones only, and the tool's text is answered.
+TEST_F(RemoteServer, AWaitingClientKeepsItsSeat)
+{
+    zIpcServer* ipc = this->remote->GetIpcServer();
+    ipc->SetIdleSeatTime(0.15);
+    Client tool;
+    Connect(tool);
+    testing::internal::CaptureStdout();
+    const std::string ready = Ask(tool, "expr 1");
+    std::vector<std::unique_ptr<Client>> peer;
+    for (int i = 0; i < 15; i++)
+    {
+        peer.emplace_back(new Client);
+        Connect(*peer.back());
+    }
+    // all sixteen seats taken
+    const bool seated = PollUntil([&] { this->remote->Trigger(); }, [&] { return ipc->HasClient(15); });
+    this->remote->SetTimeLimit(300);
+    for (int i = 0; i < 3; i++)
+    {
+        peer[i]->SendText("while 1 {}");
+    }
+    tool.SendText("expr 6*7");
+    // the first long text runs a whole frame; the tool's waits behind the others
+    this->remote->Trigger();
+    std::vector<std::unique_ptr<Client>> newcomers;
+    for (int i = 0; i < 17; i++)
+    {
+        newcomers.emplace_back(new Client);
+        Connect(*newcomers.back());
+    }
+    const std::string answer = Answer(tool);
+    const bool toolSeated = ipc->HasClient(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", ready);
+    EXPECT_TRUE(seated);
+    EXPECT_EQ("42", answer);
+    EXPECT_TRUE(toolSeated);
+    EXPECT_FALSE(tool.ClosedByPeer(0));
+    EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
+}
+
 // Clients that connect while a text runs to its limit had their handshakes
 // in time: they are admitted when the frame ends and served after it.
 TEST_F(RemoteServer, ClientsConnectingDuringALongTextAreServedAfterIt)
