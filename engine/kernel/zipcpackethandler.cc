@@ -124,24 +124,41 @@ zIpcPacketHandler::Flush()
 
 //------------------------------------------------------------------------------
 int
-zIpcPacketHandler::Receive()
+zIpcPacketHandler::Receive(int maxPackets)
 {
     this->ClearPackets();
     if (Platform::InvalidSocket == this->sock)
     {
         return Broken;
     }
-    int n = Platform::SocketRecv(this->sock, this->buffer + this->held, this->capacity - this->held);
-    if (0 == n)
+    if (maxPackets <= 0)
     {
+        return Nothing;
+    }
+    if (!this->CutPackets(maxPackets))
+    {
+        z_printf("zIpcPacketHandler: malformed packet length %d, closing connection!\n", (int)this->curLength);
+        this->ClearPackets();
         return Broken;
+    }
+    if (this->packets.Size() >= maxPackets)
+    {
+        // the socket is read when these are taken
+        return Received;
+    }
+    // no complete packet is held, so the buffer has room
+    int n = Platform::SocketRecv(this->sock, this->buffer + this->held, this->capacity - this->held);
+    if ((0 == n) || ((n < 0) && !Platform::SocketErrorIsWouldBlock(Platform::SocketLastError())))
+    {
+        // the packets cut before go out first; the next call finds the end
+        return this->packets.IsEmpty() ? Broken : Received;
     }
     if (n < 0)
     {
-        return Platform::SocketErrorIsWouldBlock(Platform::SocketLastError()) ? Nothing : Broken;
+        return this->packets.IsEmpty() ? Nothing : Received;
     }
     this->held += n;
-    if (!this->CutPackets())
+    if (!this->CutPackets(maxPackets))
     {
         z_printf("zIpcPacketHandler: malformed packet length %d, closing connection!\n", (int)this->curLength);
         this->ClearPackets();
@@ -153,38 +170,45 @@ zIpcPacketHandler::Receive()
 //------------------------------------------------------------------------------
 /**
     Every length fits into the receive buffer (both are at most 65535),
-    so a well-formed stream always makes progress.
+    so a well-formed stream always makes progress. What is left moves to
+    the front once, at the end.
 */
 bool
-zIpcPacketHandler::CutPackets()
+zIpcPacketHandler::CutPackets(int maxPackets)
 {
-    for (;;)
+    int start = 0;
+    bool ok = true;
+    while (this->packets.Size() < maxPackets)
     {
+        const int left = this->held - start;
         if (this->expectingLength)
         {
-            if (this->held < zIpcPacket::HeaderSize)
+            if (left < zIpcPacket::HeaderSize)
             {
-                return true;
+                break;
             }
-            this->curLength = (uint16_t)(this->buffer[0] | (this->buffer[1] << 8));
+            this->curLength = (uint16_t)(this->buffer[start] | (this->buffer[start + 1] << 8));
             this->expectingLength = false;
             if (this->curLength <= zIpcPacket::HeaderSize)
             {
-                return false;
+                ok = false;
+                break;
             }
         }
-        if (this->held < this->curLength)
+        if (left < this->curLength)
         {
-            return true;
+            break;
         }
         zIpcPacket* p = new zIpcPacket;
-        p->SetData(this->buffer + zIpcPacket::HeaderSize, this->curLength - zIpcPacket::HeaderSize);
+        p->SetData(this->buffer + start + zIpcPacket::HeaderSize, this->curLength - zIpcPacket::HeaderSize);
         this->packets.Append(p);
-        this->held -= this->curLength;
-        if (this->held > 0)
-        {
-            memmove(this->buffer, this->buffer + this->curLength, this->held);
-        }
+        start += this->curLength;
         this->expectingLength = true;
     }
+    this->held -= start;
+    if ((start > 0) && (this->held > 0))
+    {
+        memmove(this->buffer, this->buffer + start, this->held);
+    }
+    return ok;
 }

@@ -41,19 +41,24 @@ public:
     int Send(const zIpcPacket& packet);
     /// push out held bytes; 1 on success (also when the socket would block)
     int Flush();
-    /// one receive; a ReceiveResult
-    int Receive();
+    /// cuts at most maxPackets packets, first from bytes held from before,
+    /// then from one receive when fewer were held; the rest stays held, in
+    /// order, for the next call; a ReceiveResult
+    int Receive(int maxPackets = MAX_LENGTH);
     int GetNumPackets() const { return (int)this->packets.Size(); }
     zIpcPacket* GetPacket(int i) const { return this->packets[i]; }
     int GetNumSendBytes() const { return this->sendHeld; }
+    /// received bytes not yet given out as packets (a packet in part, or
+    /// packets beyond the last call's limit)
+    int GetNumHeldBytes() const { return this->held; }
 
 private:
     zIpcPacketHandler(const zIpcPacketHandler&) = delete;
     void operator=(const zIpcPacketHandler&) = delete;
     void ClearPackets();
     bool Append(const unsigned char* buf, int numBytes);
-    /// false on a malformed length
-    bool CutPackets();
+    /// cuts held packets until there are maxPackets; false on a malformed length
+    bool CutPackets(int maxPackets);
 
     Util::Array<zIpcPacket*> packets;
     unsigned char* buffer;

@@ -89,7 +89,8 @@ zIpcMiniServer::Listen(bool* refusedOut)
     Platform::SocketSetBlocking(s, false);
     Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
     this->sock = s;
-    this->lastActivity = this->server->curTime;
+    // the time of the accept, not of the owner's last poll
+    this->lastActivity = Seconds();
     this->connectTime = this->lastActivity;
     this->lastText = this->lastActivity;
     this->admitted = false;
@@ -98,6 +99,18 @@ zIpcMiniServer::Listen(bool* refusedOut)
 }
 
 //------------------------------------------------------------------------------
+bool
+zIpcMiniServer::HasWork() const
+{
+    return (this->numQueued > 0) || this->serving || (this->handler.GetNumHeldBytes() > 0) ||
+           ((Platform::InvalidSocket != this->sock) && (Platform::SocketSelect(this->sock, false, 0) > 0));
+}
+
+//------------------------------------------------------------------------------
+/**
+    Reads first and judges the time limits afterwards: a handshake or a
+    text that arrived while the owner was busy counts as in time.
+*/
 bool
 zIpcMiniServer::Poll()
 {
@@ -118,19 +131,6 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if ((this->server->curTime - this->lastActivity) > this->server->clientTimeout)
-    {
-        z_printf("zIpcMiniServer: client timeout!\n");
-        this->admitted = false;
-        this->Close();
-        return false;
-    }
-    if (!this->admitted && ((this->server->curTime - this->connectTime) > this->server->admissionTimeout))
-    {
-        z_printf("zIpcMiniServer: no handshake in time!\n");
-        this->Close();
-        return false;
-    }
     this->handler.SetSocket(this->sock);
     if (!this->handler.Flush())
     {
@@ -139,23 +139,16 @@ zIpcMiniServer::Poll()
         this->Close();
         return false;
     }
-    if (this->numQueued >= zIpcServer::MaxQueuedMessages)
-    {
-        // the owner is behind with this client: leave the bytes in its
-        // socket for now
-        return true;
-    }
-    int res = this->handler.Receive();
+    // the owner may be behind with this client: what it does not take now
+    // waits in the socket and the handler
+    const int room = zIpcServer::MaxQueuedMessages - this->numQueued;
+    int res = this->handler.Receive(room);
     if (zIpcPacketHandler::Broken == res)
     {
         z_printf("zIpcMiniServer: connection closed!\n");
         this->admitted = false;
         this->Close();
         return false;
-    }
-    if ((zIpcPacketHandler::Nothing == res) || (0 == this->handler.GetNumPackets()))
-    {
-        return true;
     }
     bool dropped = false;
     for (int i = 0; i < this->handler.GetNumPackets(); i++)
@@ -195,11 +188,25 @@ zIpcMiniServer::Poll()
     {
         z_printf("zIpcMiniServer: packets before handshake dropped!\n");
     }
-    if (!this->admitted)
+    if ((this->handler.GetNumPackets() > 0) && !this->admitted)
     {
         this->Close();
+        return false;
     }
-    return this->admitted;
+    if (!this->admitted && ((this->server->curTime - this->connectTime) > this->server->admissionTimeout))
+    {
+        z_printf("zIpcMiniServer: no handshake in time!\n");
+        this->Close();
+        return false;
+    }
+    if (((this->server->curTime - this->lastActivity) > this->server->clientTimeout) && !this->HasWork())
+    {
+        z_printf("zIpcMiniServer: client timeout!\n");
+        this->admitted = false;
+        this->Close();
+        return false;
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -434,7 +441,7 @@ zIpcServer::EvictIdleClient()
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {
         if ((zIpcMiniServer::Connected == c->GetState()) && !c->IsEvicted() &&
-            (now - c->GetLastText() >= this->idleSeatTime.load()) &&
+            (now - c->GetLastText() >= this->idleSeatTime.load()) && !c->HasWork() &&
             (!oldest || (c->GetLastText() < oldest->GetLastText())))
         {
             oldest = c;
@@ -446,6 +453,19 @@ zIpcServer::EvictIdleClient()
     }
     this->clientList->Unlock();
     return 0 != oldest;
+}
+
+//------------------------------------------------------------------------------
+void
+zIpcServer::EndService(zIpcMiniServer* c, double now)
+{
+    if (c->serving)
+    {
+        // its idle time starts now
+        c->serving = false;
+        c->lastText = now;
+        c->lastActivity = now;
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -469,6 +489,7 @@ zIpcServer::Poll()
     while (c)
     {
         zIpcMiniServer* next = (zIpcMiniServer*)c->GetSucc();
+        this->EndService(c, this->curTime);
         if (zIpcMiniServer::Connected == c->GetState())
         {
             count++;
@@ -548,13 +569,17 @@ zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
     outClientId = node->GetUserData();
     this->lastServedClient = outClientId;
     delete node;
+    // the client served before is done; this one's text runs until the
+    // next take or poll
+    const double now = Seconds();
     this->clientList->Lock();
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {
+        this->EndService(c, now);
         if (c->GetClientId() == outClientId)
         {
             c->numQueued--;
-            break;
+            c->serving = true;
         }
     }
     this->clientList->Unlock();

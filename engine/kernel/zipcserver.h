@@ -19,11 +19,13 @@
     its socket is not read until its texts are taken.
 
     Clients must send the text packet "~handshake" before anything else,
-    within a few seconds.
+    within a few seconds; what has arrived when that is judged counts.
     Packets of a client that has not done so are dropped, and the client
     is disconnected after the batch in which they came. "~close" ends a
     client's admission, "~echo" is ignored. Clients idle for longer than
     the client timeout, and connections that closed, are removed by Poll.
+    A client is idle only while none of its texts waits, runs (from
+    TakeMessage to the next TakeMessage or Poll) or is partly received.
 
     When the port cannot be opened the server reports it and stays
     invalid (IsValid): it accepts nobody and Poll finds nothing.
@@ -67,9 +69,12 @@ public:
     bool IsAdmitted() const { return this->admitted; }
     /// Listen refused the peer (another user, or too many clients)
     bool WasRefused() const { return this->refused; }
-    /// when it last sent a text other than "~echo" (or connected), under
-    /// the client list's lock
+    /// when it last sent a text other than "~echo", connected, or had its
+    /// last text served; under the client list's lock
     double GetLastText() const { return this->lastText; }
+    /// a text of it waits, runs, or is partly received (or unread in its
+    /// socket); under the client list's lock
+    bool HasWork() const;
     /// gives up its seat to a new client; Poll drops it
     void Evict() { this->evicted.store(true); }
     bool IsEvicted() const { return this->evicted.load(); }
@@ -85,6 +90,7 @@ private:
     double lastText = 0.0;
     double connectTime = 0.0;
     int numQueued = 0;  // its messages in the server's list (main thread)
+    bool serving = false;  // its message taken last runs (main thread)
     std::atomic<bool> evicted{ false };
     zIpcPacketHandler handler;
     std::atomic<int> state;
@@ -95,18 +101,21 @@ private:
 class zIpcServer
 {
 public:
-    /// seconds without a packet after which a client is dropped
+    /// seconds without a packet after which a client with nothing waiting
+    /// or running is dropped
     static const double DefaultClientTimeout;
     /// seconds a client has for its "~handshake"
     static const double DefaultAdmissionTimeout;
     /// connected clients at most; when all seats are taken the client idle
-    /// longest (no text but "~echo" for the idle seat time) gives up its
-    /// seat to a new one, else the new one is closed at once
+    /// longest (no text but "~echo", and none waiting or running, for the
+    /// idle seat time) gives up its seat to a new one, else the new one is
+    /// closed at once
     enum { DefaultMaxClients = 16 };
     /// seconds without a text after which a client's seat may be given away
     static const double DefaultIdleSeatTime;
-    /// received messages waiting at most per client; beyond, the client is
-    /// not read from (the bytes wait in its socket)
+    /// received messages waiting at most per client, within one receive
+    /// too; beyond, the client is not read from (the bytes wait, in order,
+    /// in its socket and its bounded receive buffer)
     enum { MaxQueuedMessages = 64 };
 
     zIpcServer(const zIpcAddress& addr);
@@ -149,6 +158,9 @@ private:
     int CountConnected();
     /// evicts the connected client idle longest, if one is idle long enough
     bool EvictIdleClient();
+    /// the client whose message was taken last no longer runs it; under
+    /// the client list's lock
+    void EndService(zIpcMiniServer* c, double now);
 
     zIpcAddress selfAddr;
     zThread* listenerThread;

@@ -1,9 +1,11 @@
 // The kernel's IPC: packets, framing, worker threads and the server, with
 // real clients on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -498,6 +500,12 @@ TEST_F(IpcServer, DropClientAndIdleTimeout)
     EXPECT_EQ(0, this->server->GetDroppedClients()[0]);
     EXPECT_TRUE(a.ClosedByPeer());
 
+    // the texts are taken: from then on b idles
+    zIpcPacket msg;
+    int id = -1;
+    while (this->server->TakeMessage(msg, id))
+    {
+    }
     this->server->SetClientTimeout(0.2);
     EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return this->server->GetDroppedClients().Size() > 0; }));
     EXPECT_TRUE(b.ClosedByPeer());
@@ -789,6 +797,141 @@ TEST_F(IpcServer, IdleClientsGiveUpTheirSeats)
     EXPECT_TRUE(over.ClosedByPeer());
     EXPECT_NE(std::string::npos, Output().find("too many clients"));
     EXPECT_FALSE(mine.ClosedByPeer(0));
+}
+
+// A client gives up its seat (or times out) only with nothing to do: none
+// of its texts waits, runs or is partly received. In each case the client
+// that has nothing goes, and the next newcomer finds no seat.
+TEST_F(IpcServer, BusyClientsKeepTheirSeats)
+{
+    const double idle = 0.2;
+    const std::string text = TextPacket("work");
+    struct Case
+    {
+        const char* name;
+        std::function<void(Client&)> prepare;
+    };
+    const Case cases[] = {
+        { "its text waits", [&](Client& busy) {
+              busy.SendRaw(text);
+              ASSERT_TRUE(PollForMessage());
+          } },
+        { "its text runs", [&](Client& busy) {
+              busy.SendRaw(text);
+              ASSERT_TRUE(PollForMessage());
+              zIpcPacket msg;
+              int id = -1;
+              ASSERT_TRUE(this->server->TakeMessage(msg, id));
+              ASSERT_EQ(1, id);
+          } },
+        { "its text is partly received", [&](Client& busy) {
+              busy.SendRaw(text.substr(0, 4));
+              for (int i = 0; i < 5; i++)
+              {
+                  this->Poll();
+              }
+          } },
+        // sent after the owner's last poll
+        { "its text is unread", [&](Client& busy) { busy.SendRaw(text); } },
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        this->server.reset();
+        this->port = FreePort();
+        this->server.reset(new zIpcServer(zIpcAddress("127.0.0.1", this->port)));
+        ASSERT_TRUE(this->server->IsValid());
+        this->server->SetMaxClients(2);
+        this->server->SetIdleSeatTime(idle);
+        this->server->SetClientTimeout(idle);
+        Client nothing, busy;
+        Admit(nothing);
+        Admit(busy);
+        // both handshakes taken (a "~echo" reaches admitted clients only)
+        ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
+            return this->server->Send(0, zIpcPacket("~echo")) && this->server->Send(1, zIpcPacket("~echo"));
+        }));
+        k.prepare(busy);
+        // both seats age past the idle time (time is what is tested here)
+        std::this_thread::sleep_for(std::chrono::duration<double>(idle * 1.5));
+        // the listener gives seats away at once, before the owner polls
+        Client first, second;
+        Admit(first);
+        Admit(second);
+        EXPECT_TRUE(second.ClosedByPeer());
+        EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return nothing.ClosedByPeer(10); }));
+        this->Poll();
+        EXPECT_TRUE(this->server->HasClient(1));
+        EXPECT_FALSE(busy.ClosedByPeer(0));
+    }
+    const std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
+    EXPECT_NE(std::string::npos, out.find("too many clients"));
+}
+
+// The owner may be busy for longer than the handshake time (a long text):
+// a handshake that came meanwhile is taken at the next poll.
+TEST_F(IpcServer, HandshakeThatCameWhileTheOwnerWasBusyIsTaken)
+{
+    this->server->SetAdmissionTimeout(0.1);
+    this->Poll();
+    Client c;
+    Admit(c);
+    c.SendText("hello");
+    ASSERT_TRUE(PollUntil([] {}, [&] { return this->server->HasClient(0); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    this->Poll();
+    EXPECT_TRUE(this->waiting);
+    EXPECT_TRUE(this->server->HasClient(0));
+    EXPECT_EQ(std::string::npos, Output().find("no handshake in time"));
+    ASSERT_TRUE(this->server->Send(0, zIpcPacket("welcome")));
+    EXPECT_EQ("welcome", c.ReadText());
+}
+
+// One receive of many tiny texts queues no more than the cap; the rest
+// follows, in order, as the owner takes them.
+TEST_F(IpcServer, OneReceiveOfTinyTextsQueuesNoMoreThanTheCap)
+{
+    Client c;
+    Admit(c);
+    c.SendText("first");
+    ASSERT_TRUE(PollForMessage());
+    zIpcPacket msg;
+    int id = -1;
+    ASSERT_TRUE(this->server->TakeMessage(msg, id));
+    // a receive buffer's worth of one-letter texts, four bytes each
+    const int num = 16000;
+    std::string many;
+    for (int i = 0; i < num; i++)
+    {
+        many += TextPacket(std::string(1, (char)('a' + i % 26)));
+    }
+    std::thread sender([&] { c.SendRaw(many); });
+    int taken = 0;
+    int mostAtOnce = 0;
+    bool inOrder = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((taken < num) && (std::chrono::steady_clock::now() < end))
+    {
+        this->Poll();
+        int batch = 0;
+        while (this->server->TakeMessage(msg, id))
+        {
+            zString t;
+            inOrder = inOrder && msg.GetString(t) && (1 == t.Length()) && (t.Get()[0] == (char)('a' + taken % 26));
+            taken++;
+            batch++;
+        }
+        mostAtOnce = std::max(mostAtOnce, batch);
+        if (0 == batch)
+        {
+            std::this_thread::yield();
+        }
+    }
+    sender.join();
+    EXPECT_EQ(num, taken);
+    EXPECT_TRUE(inOrder);
+    EXPECT_LE(mostAtOnce, (int)zIpcServer::MaxQueuedMessages);
 }
 
 TEST_F(IpcServer, ManyClientsAtOnceAreServedQuickly)

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <memory>
 #include <string>
 #include <vector>
 #include "engine/kernel/zfilenode.h"
@@ -450,6 +452,101 @@ TEST_F(RemoteServer, ClientsTakeTurns)
     EXPECT_TRUE(queued);
     EXPECT_TRUE("0" == started || "1" == started) << started;
     EXPECT_NE(std::string::npos, greedy.ReadText().find("limit exceeded"));
+}
+
+// Seats go to clients with nothing to do. Fifteen connections of one peer,
+// three of them running texts to the frame's limit, hold the other seats
+// while a tool's text waits its turn; seventeen newcomers then take the
+// seats of the idle ones only, and the tool's text is answered.
+TEST_F(RemoteServer, AWaitingClientKeepsItsSeat)
+{
+    zIpcServer* ipc = this->remote->GetIpcServer();
+    ipc->SetIdleSeatTime(0.15);
+    Client tool;
+    Connect(tool);
+    testing::internal::CaptureStdout();
+    const std::string ready = Ask(tool, "expr 1");
+    std::vector<std::unique_ptr<Client>> peer;
+    for (int i = 0; i < 15; i++)
+    {
+        peer.emplace_back(new Client);
+        Connect(*peer.back());
+    }
+    // all sixteen seats taken
+    const bool seated = PollUntil([&] { this->remote->Trigger(); }, [&] { return ipc->HasClient(15); });
+    this->remote->SetTimeLimit(300);
+    for (int i = 0; i < 3; i++)
+    {
+        peer[i]->SendText("while 1 {}");
+    }
+    tool.SendText("expr 6*7");
+    // the first long text runs a whole frame; the tool's waits behind the others
+    this->remote->Trigger();
+    std::vector<std::unique_ptr<Client>> newcomers;
+    for (int i = 0; i < 17; i++)
+    {
+        newcomers.emplace_back(new Client);
+        Connect(*newcomers.back());
+    }
+    const std::string answer = Answer(tool);
+    const bool toolSeated = ipc->HasClient(0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", ready);
+    EXPECT_TRUE(seated);
+    EXPECT_EQ("42", answer);
+    EXPECT_TRUE(toolSeated);
+    EXPECT_FALSE(tool.ClosedByPeer(0));
+    EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
+}
+
+// Clients that connect while a text runs to its limit had their handshakes
+// in time: they are admitted when the frame ends and served after it.
+TEST_F(RemoteServer, ClientsConnectingDuringALongTextAreServedAfterIt)
+{
+    zIpcServer* ipc = this->remote->GetIpcServer();
+    ipc->SetAdmissionTimeout(0.1);
+    Client busy;
+    Connect(busy);
+    testing::internal::CaptureStdout();
+    const std::string ready = Ask(busy, "expr 1");
+    this->remote->SetTimeLimit(500);
+    busy.SendText("while 1 {}");
+    const bool queued = PollUntil([] {}, [&] { return ipc->Poll(); });
+    Client late[3];
+    // they connect once the frame has polled, while the text runs
+    const double polled = ipc->GetTime();
+    std::thread newcomers([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((ipc->GetTime() == polled) && (std::chrono::steady_clock::now() < end))
+        {
+            std::this_thread::yield();
+        }
+        for (Client& c : late)
+        {
+            if (c.Connect(this->port))
+            {
+                c.SendText("~handshake");
+                c.SendText("expr 6*7");
+            }
+        }
+    });
+    this->remote->Trigger();
+    newcomers.join();
+    const std::string stopped = Answer(busy);
+    std::vector<std::string> answers;
+    for (Client& c : late)
+    {
+        answers.push_back(Answer(c));
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("1", ready);
+    EXPECT_TRUE(queued);
+    EXPECT_NE(std::string::npos, stopped.find("limit exceeded")) << stopped;
+    for (const std::string& a : answers)
+    {
+        EXPECT_EQ("42", a);
+    }
+    EXPECT_EQ(std::string::npos, out.find("no handshake in time"));
 }
 
 TEST_F(RemoteServer, PeerValuesAndRecursionAreBounded)
