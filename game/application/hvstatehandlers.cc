@@ -355,17 +355,8 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         this->StartEditorMap();
     }
-    // a start map is the level editor's test match: it plays on the
-    // profile "editor" (made on first use) unless "-profile" names another
-    zString startProfile = app->GetStartProfileName();
-    if (startProfile.IsEmpty() && app->GetStartMapName().IsValid())
-    {
-        startProfile = "editor";
-    }
-    if (startProfile.IsValid() && HvProfileServices::HasInstance())
-    {
-        HvProfileServices::Instance()->SelectProfile(startProfile);
-    }
+    // the match is kept in the current profile: the one the player started,
+    // or the one the application chose at start-up ("-profile", "editor")
     if (prevState.IsEmpty())
     {
         this->SetSetupMode(NewGame);
