@@ -539,7 +539,8 @@ HvGameStateHandler::SetLevel(const zString& name)
 /**
     A match whose map did not read gets no level: the world stays empty
     (so that leaving the state undoes only what entering did) and the
-    menus come back, or a start-map run ends with status 1.
+    menus come back, or a start-map run is refused like a failed start
+    (status 1, the shared profile left as it was).
 */
 void
 HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
@@ -560,10 +561,14 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
     {
         const zString why =
             HvSessionShellServices::HasInstance() ? HvSessionShellServices::Instance()->GetMapError() : zString();
-        z_warning("the start map '%s' did not read, the program ends%s%s\n", app->GetStartMapName().Get(),
-                  why.IsValid() ? ": " : "", why.Get());
+        zString message;
+        message.Format("the start map '%s' did not read, the program ends%s%s", app->GetStartMapName().Get(),
+                       why.IsValid() ? ": " : "", why.Get());
         app->SetExitStatus(1);
         this->refusedNextState = "Exit";
+        // as every failed start: stderr and the message box; inside Open
+        // the start-up ends there, so Close writes no profile
+        app->Refuse(message);
     }
 }
 
