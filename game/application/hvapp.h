@@ -8,9 +8,9 @@
     display mode, shared profile, command line, start-up checks, servers,
     the game's managers, the profile named by "-profile" made current
     (once; a start map without it plays on "editor"), the states (the
-    first one is entered inside Open); then the scene switches, the hook for dropped files, shadows,
-    and a match file named on the command line goes to the match file
-    exchange as if dropped. Close writes the display and sound settings
+    first one is entered inside Open); then the scene switches, the hook
+    for dropped files, shadows, and a match file named on the command line
+    goes to the match file exchange as if dropped. Close writes the display and sound settings
     into the current profile, copies its file over the shared profile
     "user:Halvane/profiles/profile.xml" and closes everything in reverse.
 
