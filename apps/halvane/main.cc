@@ -12,9 +12,9 @@
 //  The arguments are joined into one command-line text (arguments with
 //  blanks in double quotes) and split again as the game splits its
 //  command line. The exit code is 0, or 1 when the start-up failed (no
-//  display, no data tree, a profile folder that cannot be written; the
-//  reason goes to stderr) or the "-map" map cannot be read (its reason is
-//  logged).
+//  display, no data tree, a profile folder that cannot be written, a
+//  "-map" map that cannot be read; the reason goes to stderr and, with a
+//  display, into a message box).
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
 #include "game/application/hvcmdline.h"

@@ -17,7 +17,8 @@
     mode that captures one key and shows its (localised) name.
 
     Events: "UI_TE_EDIT", "UI_TE_CHAR" (a character went into the text),
-    "UI_TE_ENDEDIT", "UI_TE_CANCELEDIT", "UI_TE_INVALIDKEY",
+    "UI_TE_ENDEDIT", "UI_TE_CANCELEDIT", "UI_TE_INVALIDKEY" (a key the
+    mapping mode does not allow, or a character outside the allowed set),
     "UI_TE_LEFTCLICK".
 */
 #include <memory>

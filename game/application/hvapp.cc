@@ -535,6 +535,7 @@ HvApp::CleanupManagers()
 void
 HvApp::SetupStateHandlers()
 {
+    this->SelectStartProfile();
     if (this->GetStartupLevel().IsValid() || this->options.startMapName.IsValid())
     {
         Ptr<HvGameStateHandler> game = HvGameStateHandler::Create();
@@ -564,6 +565,27 @@ HvApp::SetupStateHandlers()
     this->AddStateHandler(publisher);
     this->AddStateHandler(game);
     this->TransitionToState((this->options.matchFileAtStart || this->options.noVideo) ? "MainScreen" : "IntroVideos");
+}
+
+//------------------------------------------------------------------------------
+/**
+    Once, before the first state: "-profile" names the profile the run
+    starts on; a start map without it plays on "editor" (made on first
+    use). A profile the player starts later in the menus is the one played
+    and kept; entering a match does not choose again.
+*/
+void
+HvApp::SelectStartProfile()
+{
+    zString name = this->options.startProfileName;
+    if (name.IsEmpty() && this->options.startMapName.IsValid())
+    {
+        name = "editor";
+    }
+    if (name.IsValid() && HvProfileServices::HasInstance())
+    {
+        HvProfileServices::Instance()->SelectProfile(name);
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -6,10 +6,11 @@
     The game application, the only subclass of the framework application.
     Open runs the set-up steps in this order: foundation server, loader,
     display mode, shared profile, command line, start-up checks, servers,
-    the game's managers, the states (the first one is entered inside
-    Open); then the scene switches, the hook for dropped files, shadows,
-    and a match file named on the command line goes to the match file
-    exchange as if dropped. Close writes the display and sound settings
+    the game's managers, the profile named by "-profile" made current
+    (once; a start map without it plays on "editor"), the states (the
+    first one is entered inside Open); then the scene switches, the hook
+    for dropped files, shadows, and a match file named on the command line
+    goes to the match file exchange as if dropped. Close writes the display and sound settings
     into the current profile, copies its file over the shared profile
     "user:Halvane/profiles/profile.xml" and closes everything in reverse.
 
@@ -144,6 +145,8 @@ private:
         void OnFilesDropped(const std::vector<std::string>& files) override;
     };
     void WriteProfileSettings();
+    /// the profile of "-profile" (a start map's "editor" without it) made current
+    void SelectStartProfile();
     /// the match file exchange takes the file as a dropped one
     void HandOverMatchFile(const zString& path);
 

@@ -355,17 +355,8 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         this->StartEditorMap();
     }
-    // a start map is the level editor's test match: it plays on the
-    // profile "editor" (made on first use) unless "-profile" names another
-    zString startProfile = app->GetStartProfileName();
-    if (startProfile.IsEmpty() && app->GetStartMapName().IsValid())
-    {
-        startProfile = "editor";
-    }
-    if (startProfile.IsValid() && HvProfileServices::HasInstance())
-    {
-        HvProfileServices::Instance()->SelectProfile(startProfile);
-    }
+    // the match is kept in the current profile: the one the player started,
+    // or the one the application chose at start-up ("-profile", "editor")
     if (prevState.IsEmpty())
     {
         this->SetSetupMode(NewGame);
@@ -548,7 +539,8 @@ HvGameStateHandler::SetLevel(const zString& name)
 /**
     A match whose map did not read gets no level: the world stays empty
     (so that leaving the state undoes only what entering did) and the
-    menus come back, or a start-map run ends with status 1.
+    menus come back, or a start-map run is refused like a failed start
+    (status 1, the shared profile left as it was).
 */
 void
 HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
@@ -569,10 +561,14 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
     {
         const zString why =
             HvSessionShellServices::HasInstance() ? HvSessionShellServices::Instance()->GetMapError() : zString();
-        z_warning("the start map '%s' did not read, the program ends%s%s\n", app->GetStartMapName().Get(),
-                  why.IsValid() ? ": " : "", why.Get());
+        zString message;
+        message.Format("the start map '%s' did not read, the program ends%s%s", app->GetStartMapName().Get(),
+                       why.IsValid() ? ": " : "", why.Get());
         app->SetExitStatus(1);
         this->refusedNextState = "Exit";
+        // as every failed start: stderr and the message box; inside Open
+        // the start-up ends there, so Close writes no profile
+        app->Refuse(message);
     }
 }
 

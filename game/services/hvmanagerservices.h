@@ -122,7 +122,7 @@ public:
     virtual bool CreateProfile(const zString& name) { return false; }
     /// deletes the profile and its folder; false when there is none
     virtual bool DeleteProfile(const zString& name) { return false; }
-    /// the profiles the menus offer (without "default" and "editor")
+    /// the profiles the menus offer (without "default" and "editor"), sorted by name
     virtual Util::Array<zString> GetUserProfileNames() const { return Util::Array<zString>(); }
     /// the current profile's name ("default" before any is chosen)
     virtual zString GetProfileName() const { return "default"; }

@@ -135,15 +135,17 @@ TEST_F(UiTextEntries, RestrictionSetAndFileNameFilter)
         const char* typed;
         const char* text;
         int chars;
+        /// characters outside the allowed set, each announced
+        int refused;
     } cases[] = {
-        // letters swallowed without an event, digits taken and reported
-        { "0123456789", false, "a1b2", "12", 2 },
-        { "\xc3\xa4" "b", false, "\xe4" "ab", "\xc3\xa4" "b", 2 },
+        // letters swallowed and announced, digits taken and reported
+        { "0123456789", false, "a1b2", "12", 2, 2 },
+        { "\xc3\xa4" "b", false, "\xe4" "ab", "\xc3\xa4" "b", 2, 1 },
         // the filter refuses a leading blank and the path characters; no event for them
-        { "", true, " a/b.c:d", "abcd", 4 },
-        { "", false, " a/b", " a/b", 4 },
+        { "", true, " a/b.c:d", "abcd", 4, 0 },
+        { "", false, " a/b", " a/b", 4, 0 },
         // control bytes are never taken
-        { "", false, "a\tb", "ab", 2 },
+        { "", false, "a\tb", "ab", 2, 0 },
     };
     int n = 0;
     for (const auto& c : cases)
@@ -156,7 +158,10 @@ TEST_F(UiTextEntries, RestrictionSetAndFileNameFilter)
         this->Type(c.typed);
         EXPECT_STREQ(c.text, e->GetText().Get()) << c.typed;
         EXPECT_EQ(c.text, this->Shown(e)) << c.typed;
-        EXPECT_EQ(c.chars, Count(this->window->Take(), "UI_TE_CHAR")) << c.typed;
+        const std::string events = this->window->Take();
+        EXPECT_EQ(c.chars, Count(events, "UI_TE_CHAR")) << c.typed;
+        EXPECT_EQ(c.refused, Count(events, "UI_TE_INVALIDKEY")) << c.typed;
+        EXPECT_TRUE(e->IsEditing()) << c.typed;
         this->window->Close();
     }
 }

@@ -455,6 +455,115 @@ TEST(HalvaneMatch, CheckedBoxesAndLitLampsAreBrighterThanTheirOffLooks)
 }
 
 //------------------------------------------------------------------------------
+/// every file below a folder by its path there, with its bytes
+std::map<std::string, std::string>
+FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+    {
+        if (e.is_regular_file())
+        {
+            files[fs::relative(e.path(), folder).string()] = ReadWholeFile(e.path());
+        }
+    }
+    return files;
+}
+
+/// waits for the start screen ("new profile" drawn), then for it to hold
+/// still with the pointer off its buttons
+bool
+AtTheStartScreen(Program& m)
+{
+    if (!WaitUntil([&] { return m.Ended() || m.Pixel({ 420, 536 }) > 0; }, 120.0, 0.5))
+    {
+        return false;
+    }
+    m.Hover({ 1000, 20 });
+    return m.Settle();
+}
+
+// Started on "Tester" with "-profile", the player makes "Berta", who stands
+// first in the list (by name); after the credits she still stands first,
+// and her row's start plays her match, kept in her folder while Tester's
+// stays byte for byte as it was. The next start shows the list in the
+// same order.
+TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    const Point NewProfile = { 435, 536 }, Credits = { 371, 653 }, CreditsOk = { 512, 614 };
+    const Point FirstRowStart = { 640, 271 };
+    Program made("tester");
+    {
+        Program& m = made;
+        ASSERT_TRUE(m.Start({ "-novideo" }));
+        ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+        ASSERT_TRUE(AtTheStartScreen(m)) << m.Output();
+        m.ClickAndSettle(NewProfile, false);
+        m.Type("Tester");
+        m.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return fs::is_directory(m.root / "data/Halvane/profiles/Tester/save"); }, 60.0));
+        ASSERT_TRUE(m.Settle());
+        ASSERT_EQ(0, m.Close()) << m.Output();
+    }
+    const auto copyFolders = [](Program& from, Program& to) {
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(from.root / folder, to.root / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    };
+    Program m("kept");
+    copyFolders(made, m);
+    const fs::path profiles = m.root / "data/Halvane/profiles";
+    const std::map<std::string, std::string> tester = FilesBelow(profiles / "Tester");
+    ASSERT_TRUE(tester.count("profile.xml"));
+    ASSERT_TRUE(m.Start({ "-novideo", "-profile", "Tester" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(AtTheStartScreen(m)) << m.Output();
+    m.ClickAndSettle(NewProfile, false);
+    m.Type("Berta");
+    m.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(profiles / "Berta/export/ai/hvopponent"); }, 60.0)) << m.Output();
+    ASSERT_TRUE(AtTheStartScreen(m));
+    m.Shot("1_made");
+    // the credits run until their Ok
+    ASSERT_TRUE(m.ClickAndSettle(Credits, false));
+    m.Shot("2_credits");
+    ASSERT_TRUE(m.ClickAndSettle(CreditsOk, false));
+    ASSERT_TRUE(AtTheStartScreen(m));
+    m.Shot("3_back");
+    const std::string list = m.Picture(m.window);
+    // the first row's start, free play, "river_duel", start, the question's OK
+    ASSERT_TRUE(m.ClickAndSettle(FirstRowStart));
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    m.Shot("4_match");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    const std::string kept = m.Kept("Berta");
+    ASSERT_FALSE(kept.empty()) << m.Output();
+    EXPECT_NE(std::string::npos, kept.find("ProfileName=\"Berta\"")) << kept.substr(0, 400);
+    EXPECT_TRUE(fs::exists(profiles / "Berta/game.db4"));
+    EXPECT_TRUE(tester == FilesBelow(profiles / "Tester")) << "Tester's folder changed";
+
+    // the next start lists the profiles as the screen did after the credits
+    Program next("next");
+    copyFolders(m, next);
+    ASSERT_TRUE(next.Start({ "-novideo" }));
+    ASSERT_TRUE(next.WaitForWindow()) << next.Output();
+    ASSERT_TRUE(AtTheStartScreen(next)) << next.Output();
+    next.Shot("5_next_start");
+    EXPECT_TRUE(next.SamePicture(list, next.Picture(next.window)))
+        << TestSupport::DescribeChange(list, next.Picture(next.window));
+    ASSERT_EQ(0, next.Close()) << next.Output();
+}
+
+//------------------------------------------------------------------------------
 // The hot-seat match: player 1's guardian on 23 and patrol on 34, player
 // 2's guardian on 54 of a 10 x 10 map.
 TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)

@@ -231,6 +231,31 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     }
 }
 
+// A start map that does not read ends the start like every failed start:
+// the shared profile of the last run (volumes, chapter, window places)
+// stays byte for byte as it was, and the editor profile's settings do not
+// take its place.
+TEST(HalvaneProgram, AFailedStartMapLeavesTheSharedProfileAsItWas)
+{
+    if (!Platform::DisplayAvailable() || !getenv("HALVANE_BUILD_DIR"))
+    {
+        GTEST_SKIP() << "needs a display and the build folder";
+    }
+    ProgramRun run("sharedkept");
+    const fs::path shared = run.root / "data/Halvane/profiles/profile.xml";
+    fs::create_directories(shared.parent_path());
+    const std::string before =
+        "<Profile ScreenWidth=\"1024\" ScreenHeight=\"768\" Fullscreen=\"false\" ShowShadows=\"true\" "
+        "MusicVolume=\"0.800000\" EffectVolume=\"0.800000\" LastChapter=\"3\" CurrentChapter=\"3\" "
+        "InfoboxPos=\"0.850000,0.150000,0.000000\" InfoboxShow=\"true\"/>\n";
+    std::ofstream(shared) << before;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'nosuchmap'" }));
+    ASSERT_TRUE(run.WaitForEnd(180.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Output();
+    EXPECT_NE(std::string::npos, run.Output().find("the start map 'nosuchmap' did not read")) << run.Output();
+    EXPECT_EQ(before, ReadWholeFile(shared));
+}
+
 // The box of a failed start is titled with the program's name and goes
 // when the program is ended by a signal.
 TEST(HalvaneProgram, AMessageBoxHasTheProgramsTitleAndGoesWithItsProgram)

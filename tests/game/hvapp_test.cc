@@ -392,8 +392,8 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     // entered first, with an empty previous state: a new game
     EXPECT_EQ(Application::GameStateHandler::NewGame, game->GetSetupMode());
     EXPECT_NE(nullptr, game->GetMapRenderManager());
-    // the editor's test match plays on the profile "editor"
-    EXPECT_EQ("editor(proj:export/cust_maps/Two Rivers.xml,) select(editor) profile() start hold play:gameMusic:1 "
+    // the editor's test match plays on the profile "editor", chosen before the state
+    EXPECT_EQ("select(editor) editor(proj:export/cust_maps/Two Rivers.xml,) profile() start hold play:gameMusic:1 "
               "play:ambience:1 resume ",
               Log);
     // no opening window in this program: play begins at once
@@ -423,6 +423,32 @@ TEST_F(HvAppFixture, StartMapOnANamedProfile)
     this->app->SetupStateHandlers();
     EXPECT_NE(std::string::npos, Log.find("select(Anna)")) << Log;
     EXPECT_EQ(std::string::npos, Log.find("select(editor)")) << Log;
+}
+
+// "-profile" chooses the profile once, before the first state: a match
+// entered later from the menus keeps the profile the player started there.
+TEST_F(HvAppFixture, TheStartProfileIsChosenOnceAndAMatchKeepsTheCurrentOne)
+{
+    Session session;
+    Sound sound;
+    Profiles profiles;
+    this->OpenGameServer();
+    HvStartOptions o;
+    o.noVideo = true;
+    o.startProfileName = "Tester";
+    this->app->SetStartOptions(o);
+    this->app->SetupStateHandlers();
+    ASSERT_STREQ("MainScreen", this->app->GetCurrentState().Get());
+    EXPECT_EQ(0u, Log.find("select(Tester) ")) << Log;
+    Log.clear();
+    for (int match = 0; match < 2; match++)
+    {
+        this->app->TransitionToState("Game");
+        ASSERT_STREQ("Game", this->app->GetCurrentState().Get());
+        this->app->TransitionToState("MainScreen");
+    }
+    EXPECT_NE(std::string::npos, Log.find("start")) << Log;
+    EXPECT_EQ(std::string::npos, Log.find("select(")) << Log;
 }
 
 // The editor's test match names its players in its client setups: the

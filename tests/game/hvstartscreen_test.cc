@@ -6,7 +6,10 @@
 //------------------------------------------------------------------------------
 #include "tests/game/hvmenufixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "framework/loader/userprofile.h"
 #include "framework/ui/button.h"
@@ -154,6 +157,125 @@ TEST_F(HvStartScreen, ANewProfileLosesItsBlanksAndStandsSelectedInRowZero)
     ASSERT_EQ(2, names.Size());
     EXPECT_EQ(names[0].Get(), Caption(m, 0));
     EXPECT_EQ(nullptr, m->GetSelectedRow());
+}
+
+// One order on every road that fills the list: opening, creating (the new
+// name in its place, scrolled into view and selected), the credits and back,
+// deleting, and the next start's scan.
+TEST_F(HvStartScreen, TheListKeepsOneOrderOnEveryRoad)
+{
+    const struct
+    {
+        std::initializer_list<const char*> existing;
+        const char* typed;
+        int offset;
+        int row;
+    } cases[] = {
+        { { "Bert", "Dora" }, "Cleo", 0, 1 },
+        { { "Bert", "Dora" }, "Zoe", 0, 2 },
+        // byte order, as the folders are listed: capitals first
+        { { "Bert", "anna" }, "Cleo", 0, 1 },
+        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "P9", 2, 4 },
+        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "A1", 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        this->profiles->CloseAllProfiles();
+        fs::remove_all(this->dir / "user/Halvane/profiles");
+        this->PutProfiles(c.existing);
+        UI::HvMainMenu* m = this->Open();
+        this->Type(m, c.typed);
+        Send(m, "UI_TE_ENDEDIT");
+        ASSERT_TRUE(ProfileFolder(c.typed)) << c.typed;
+        std::vector<std::string> sorted(c.existing.begin(), c.existing.end());
+        sorted.push_back(c.typed);
+        std::sort(sorted.begin(), sorted.end());
+        const Util::Array<zString>& names = m->GetProfileNames();
+        ASSERT_EQ((int)sorted.size(), names.Size()) << c.typed;
+        for (size_t i = 0; i < sorted.size(); i++)
+        {
+            EXPECT_EQ(sorted[i], names[(int)i].Get()) << c.typed;
+        }
+        EXPECT_EQ(c.offset, m->GetScrollOffset()) << c.typed;
+        EXPECT_EQ(c.row, m->GetSelectedIndex()) << c.typed;
+        EXPECT_EQ(c.typed, Caption(m, c.row));
+        EXPECT_EQ(m->GetRow(c.row).nameButton.get_unsafe(), m->GetSelectedRow()) << c.typed;
+        EXPECT_TRUE(m->GetRow(c.row).nameButton->IsPressed()) << c.typed;
+        for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
+        {
+            EXPECT_EQ(i == c.row, m->GetRow(i).deleteButton->IsEnabled()) << c.typed << " row " << i;
+        }
+
+        // the credits and back, and the next start: the same order from the top
+        const auto shownFromTop = [&](const char* road) {
+            for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
+            {
+                EXPECT_EQ(i < (int)sorted.size() ? sorted[i] : std::string(), Caption(m, i)) << road << " " << c.typed;
+            }
+        };
+        this->gui->OpenWindow(3);
+        this->Frame();
+        m = this->Open();
+        shownFromTop("after the credits");
+        this->gui->CloseWindow(0);
+        this->Frame();
+        this->profiles->CloseAllProfiles();
+        this->profiles->ScanProfiles();
+        m = this->Open();
+        shownFromTop("at the next start");
+
+        // deleting the first name keeps the others' order
+        Send(m, "Select", m->GetRow(0).nameButton.get_unsafe());
+        Send(m, "DeleteProfile");
+        this->Answer(1);
+        this->Frame();
+        sorted.erase(sorted.begin());
+        shownFromTop("after deleting");
+        this->gui->CloseWindow(0);
+        this->Frame();
+    }
+}
+
+// The created profile scrolled into view is the one its row starts.
+TEST_F(HvStartScreen, ANewProfileScrolledIntoViewIsTheOneStarted)
+{
+    this->PutProfiles({ "P0", "P1", "P2", "P3", "P4", "P5" });
+    UI::HvMainMenu* m = this->Open();
+    this->Type(m, "Q1");
+    Send(m, "UI_TE_ENDEDIT");
+    ASSERT_EQ(4, m->GetSelectedIndex());
+    this->profiles->SelectProfile("P0");
+    Send(m, "StartProfile", m->GetRow(4).startButton.get_unsafe());
+    EXPECT_STREQ("Q1", this->profiles->GetProfileName().Get());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+}
+
+// A character the entry refuses shows which ones a name holds, until the
+// entry ends; allowed ones alone show nothing.
+TEST_F(HvStartScreen, ARefusedCharacterSaysWhichOnesANameHolds)
+{
+    UI::HvMainMenu* m = this->Open();
+    UI::TextLabel* notice = (UI::TextLabel*)Child(m, "profileEntryNotice");
+    ASSERT_TRUE(notice && notice->IsA(UI::TextLabel::RTTI));
+    EXPECT_STREQ("profileEntryCharRefused", notice->GetText().Get());
+    EXPECT_TRUE(notice->IsLocalized());
+    EXPECT_NE(std::string("profileEntryCharRefused"), this->locale->GetLocaleText("profileEntryCharRefused").Get());
+    EXPECT_FALSE(notice->IsVisible());
+    this->Type(m, "Jo_2 x");
+    EXPECT_FALSE(notice->IsVisible());
+    Send(m, "UI_TE_CANCELEDIT");
+
+    // "ü" in the code page, then a letter that is taken
+    this->Type(m, "J\xfc" "r");
+    EXPECT_STREQ("Jr", Entry(m)->GetText().Get());
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_TRUE(Entry(m)->IsEditing());
+    Send(m, "UI_TE_CANCELEDIT");
+    EXPECT_FALSE(notice->IsVisible());
+    this->Type(m, "\xe9");
+    EXPECT_TRUE(notice->IsVisible());
+    Send(m, "UI_TE_ENDEDIT");
+    EXPECT_FALSE(notice->IsVisible());
 }
 
 TEST_F(HvStartScreen, TheEntryTakesTwelveAllowedCharacters)

@@ -512,6 +512,11 @@ HvProfileManager::DeleteProfileFolder(const zString& name)
 }
 
 //------------------------------------------------------------------------------
+/**
+    In the order of the folder listing (by name, byte for byte), whatever
+    order the profiles were found or made in: the menus show one order on
+    every visit.
+*/
 Util::Array<zString>
 HvProfileManager::GetUserProfileNames() const
 {
@@ -524,6 +529,7 @@ HvProfileManager::GetUserProfileNames() const
             names.Append(n);
         }
     }
+    names.Sort();
     return names;
 }
 

@@ -46,6 +46,7 @@ public:
     void SelectDefaultProfile();
     bool CreateProfile(const zString& name) override;
     bool DeleteProfile(const zString& name) override;
+    /// the names the menus list, sorted as the folder listing (byte order)
     Util::Array<zString> GetUserProfileNames() const override;
     zString GetProfileName() const override { return this->currentProfileName; }
     void SetTextureSet(const zString& set) override;

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "game/ui/menu/hvmainmenu.h"
 
+#include <algorithm>
+
 #include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/event.h"
@@ -57,6 +59,7 @@ HvMainMenu::HvMainMenu() :
     this->OnEvent("UI_TE_LEFTCLICK", &HvMainMenu::OnEntryClick);
     this->OnEvent("UI_TE_CHAR", &HvMainMenu::OnEntryChar);
     this->OnEvent("UI_TE_CANCELEDIT", &HvMainMenu::OnCancelEdit);
+    this->OnEvent("UI_TE_INVALIDKEY", &HvMainMenu::OnRefusedChar);
     // the order in which the frame polls the answers
     this->deleteQuestion = this->AddQuestion(&HvMainMenu::OnDeleteAnswer);
     this->quitQuestion = this->AddQuestion(&HvMainMenu::OnQuitAnswer);
@@ -114,6 +117,7 @@ HvMainMenu::Close()
     this->scrollOffset = 0;
     this->nameEntry = 0;
     this->newProfileButton = 0;
+    this->entryNotice = 0;
     HvMenuWindow::Close();
 }
 
@@ -162,10 +166,19 @@ HvMainMenu::SetUpControls()
     this->entryRow.startButton->SetVisible(false);
     this->entryRow.profileName = this->defaultEntryText;
     this->showsDefaultText = false;
+    this->entryNotice = this->FindElement("profileEntryNotice");
+    MenuUtil::SetVisible(this->entryNotice, false);
 
-    this->profileNames = Profiles() ? Profiles()->GetUserProfileNames() : Util::Array<zString>();
+    this->FillProfileNames();
     this->selectedRow = 0;
     this->ShowProfileNames();
+}
+
+/// every road that fills the list takes the manager's one order
+void
+HvMainMenu::FillProfileNames()
+{
+    this->profileNames = Profiles() ? Profiles()->GetUserProfileNames() : Util::Array<zString>();
 }
 
 void
@@ -197,6 +210,22 @@ HvMainMenu::ShowProfileNames()
         // a row's start button starts its profile at once
         row.startButton->SetEnabled(row.profileName.IsValid());
     }
+}
+
+/// rows as after scrolling down by offset names
+void
+HvMainMenu::ShowProfileNamesFrom(int offset)
+{
+    this->ShowProfileNames();
+    for (int i = 0; i < this->profileRows.Size(); i++)
+    {
+        const int index = i + offset;
+        if (index < this->profileNames.Size())
+        {
+            this->SetCaption(this->profileRows[i], ToUtf8(this->profileNames[index]));
+        }
+    }
+    this->scrollOffset = offset;
 }
 
 void
@@ -270,6 +299,7 @@ HvMainMenu::BeginProfileEntry()
     this->nameEntry->SetVisible(true);
     this->nameEntry->SetActive(true);
     this->showsDefaultText = true;
+    MenuUtil::SetVisible(this->entryNotice, false);
     this->newProfileButton->SetVisible(false);
     this->entryRow.deleteButton->SetVisible(true);
     this->entryRow.deleteButton->SetEnabled(true);
@@ -286,6 +316,7 @@ HvMainMenu::EndProfileEntry()
     }
     this->nameEntry->SetVisible(false);
     this->nameEntry->SetActive(false);
+    MenuUtil::SetVisible(this->entryNotice, false);
     this->EnableButtons(true);
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
@@ -366,18 +397,23 @@ HvMainMenu::CreateNewProfile()
         this->EndProfileEntry();
         return;
     }
-    this->profileNames.Insert(0, name);
-    this->ShowProfileNames();
+    // the new name stands in its place of the list, in view and selected
+    this->FillProfileNames();
+    const int at = this->profileNames.FindIndex(name);
+    const int offset = std::max(0, at - (NumRows - 1));
+    this->ShowProfileNamesFrom(offset);
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
-        if (this->profileRows[i].nameButton == this->selectedRow)
-        {
-            MarkRow(this->profileRows[i], false);
-        }
+        MarkRow(this->profileRows[i], false);
     }
-    this->selectedIndex = 0;
-    this->selectedRow = this->profileRows[0].nameButton;
-    MarkRow(this->profileRows[0], true);
+    this->selectedRow = 0;
+    // a name the list leaves out ("default", "editor") selects nothing
+    this->selectedIndex = at < 0 ? -1 : at - offset;
+    if (at >= 0)
+    {
+        this->selectedRow = this->profileRows[this->selectedIndex].nameButton;
+        MarkRow(this->profileRows[this->selectedIndex], true);
+    }
     this->EndProfileEntry();
     SetWaitCursor(false);
 }
@@ -523,6 +559,16 @@ HvMainMenu::OnCancelEdit(Event*)
     this->EndProfileEntry();
 }
 
+/// a character the entry does not take: which ones a name may hold
+void
+HvMainMenu::OnRefusedChar(Event*)
+{
+    if (this->nameEntry.isvalid() && this->nameEntry->IsEditing())
+    {
+        MenuUtil::SetVisible(this->entryNotice, true);
+    }
+}
+
 //------------------------------------------------------------------------------
 void
 HvMainMenu::OnDeleteAnswer(int answer)
@@ -537,11 +583,7 @@ HvMainMenu::OnDeleteAnswer(int answer)
     {
         return;
     }
-    const int index = this->profileNames.FindIndex(name);
-    if (index >= 0)
-    {
-        this->profileNames.EraseIndex(index);
-    }
+    this->FillProfileNames();
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
         ProfileRow& row = this->profileRows[i];

@@ -12,6 +12,11 @@
     file dropped onto the window is loaded. The world stands still while
     the screen is open.
 
+    The list is the profile manager's, in its one order (by name) on
+    every road: opening, creating (the new profile scrolled into view and
+    selected), deleting. A character the entry refuses shows the notice
+    "profileEntryNotice" of the characters a name may hold.
+
     A typed name loses the blanks around it and must be a name that can be
     a folder and stand in the match texts (IsAcceptableProfileName); the
     prompt text itself is no name.
@@ -71,12 +76,16 @@ private:
     void OnEntryClick(Event* e);
     void OnEntryChar(Event* e);
     void OnCancelEdit(Event* e);
+    void OnRefusedChar(Event* e);
     void OnDeleteAnswer(int answer);
     void OnQuitAnswer(int answer);
     void OnCreationAnswer(int answer);
 
     void SetUpControls();
+    /// profileNames from the profile manager, in its order
+    void FillProfileNames();
     void ShowProfileNames();
+    void ShowProfileNamesFrom(int offset);
     void ScrollUp();
     void ScrollDown();
     void BeginProfileEntry();
@@ -97,6 +106,8 @@ private:
     /// "newProfile", hidden while the name is entered
     Ptr<Element> newProfileButton;
     Ptr<TextEntry> nameEntry;
+    /// "profileEntryNotice": which characters a name may hold, shown when one is refused
+    Ptr<Element> entryNotice;
     /// system code page, list order
     Util::Array<zString> profileNames;
     Ptr<TextButton> selectedRow;
