@@ -66,7 +66,9 @@ public:
     // with host access. What it may not do is refused with one message
     // naming the file (Refuse), and the load goes on. Outside a load its
     // interpreter reaches nothing, so that nothing it left behind runs
-    // later. Its script runs for at most the script time limit.
+    // later. Its script runs for at most the script time limit, or until the
+    // program is asked to end; then it stops with one line naming the file
+    // and the load goes on with the object as far as the script built it.
 
     /// the object the object script being loaded builds; null when none runs
     /// or when that object died

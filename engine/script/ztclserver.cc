@@ -1672,7 +1672,8 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     Tcl_Release(child);
     if (stopped)
     {
-        // the time is up whatever the script made of the error
+        // the time is up whatever the script made of the error; the load
+        // goes on with the object as far as the script built it
         if (clock.quit)
         {
             z_printf("*** %s: stopped: the program is asked to end\n", filename);
@@ -1681,7 +1682,8 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         {
             z_printf("*** %s: stopped: its script ran longer than %d ms\n", filename, limitMs);
         }
-        return false;
+        result.Clear();
+        return true;
     }
     if (TCL_ERROR == code)
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "engine/gfx2/zfogserver.h"
@@ -252,8 +253,8 @@ TEST_F(DataFile, SceneWalksPassOverWhatIsNoSceneNode)
 }
 
 // A script past its time limit is stopped with one line naming the file,
-// whatever it makes of the error; the load fails, leaves nothing, and the
-// next file loads as usual.
+// whatever it makes of the error; the load goes on with the object as far
+// as the script built it, and the next file loads as usual.
 TEST_F(DataFile, AScriptRunsWithinItsTimeLimit)
 {
     EXPECT_EQ((int)zPersistServer::DefaultScriptTimeLimit, this->ps->GetScriptTimeLimit());
@@ -277,13 +278,20 @@ TEST_F(DataFile, AScriptRunsWithinItsTimeLimit)
         const auto start = std::chrono::steady_clock::now();
         zRoot* o = this->Load(c.name, std::string(Header) + c.script, out);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(nullptr, o) << c.name;
+        ASSERT_NE(nullptr, o) << c.name << ": " << out;
         EXPECT_EQ(1, Count(out, std::string("*** tst:") + c.name + ".n2: stopped: its script ran longer than 200 ms\n"))
             << c.name << ": " << out;
         EXPECT_EQ(0, Count(out, "Tcl error")) << c.name << ": " << out;
         EXPECT_LT(took, 5.0) << c.name;
-        EXPECT_EQ(nullptr, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
+        EXPECT_EQ(o, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
         EXPECT_EQ(this->ks->Lookup("/mods"), this->ks->GetCwd());
+        if (0 == strcmp("late", c.name))
+        {
+            zTransformNode* s = (zTransformNode*)o->Find("s");
+            ASSERT_NE(nullptr, s);
+            EXPECT_EQ(vector3(1, 1, 1), s->GetPosition());
+        }
+        o->Release();
     }
     std::string out;
     zRoot* fine = this->Load("fine", std::string(Header) + "set n 0\nwhile {$n < 1000} { incr n }\n.setposition 0 $n 0\n", out);
@@ -307,7 +315,9 @@ TEST_F(DataFile, AScriptStopsWhenTheProgramIsAskedToEnd)
     ASSERT_TRUE(Platform::QuitRequested());
     std::string out;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(nullptr, this->Load("spin", std::string(Header) + "while 1 {}\n", out));
+    zRoot* o = this->Load("spin", std::string(Header) + "while 1 {}\n", out);
+    ASSERT_NE(nullptr, o);
+    o->Release();
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     EXPECT_EQ(1, Count(out, "*** tst:spin.n2: stopped: the program is asked to end\n")) << out;
     EXPECT_TRUE(Platform::QuitRequested());
