@@ -1548,7 +1548,8 @@ zTclServer::AddRemoteBounds(Tcl_Interp* child)
     The safe child object scripts run in: the object commands (aliases of
     the master's), the object bridge and new and delete held to the object
     being loaded, a source for files of the data tree, and no deferred
-    scripts; no files, processes or loading.
+    scripts; no files, processes or loading; each command's words and work
+    bounded as a remote peer's are.
 */
 Tcl_Interp*
 zTclServer::GetObjectScriptInterp()
@@ -1562,6 +1563,9 @@ zTclServer::GetObjectScriptInterp()
     {
         return 0;
     }
+    // a single command stays short, as a remote peer's does: the time
+    // limit is checked only between commands
+    AddRemoteBounds(child);
     for (const char* cmd : { "sel", "psel", "dir", "exists", "puts" })
     {
         Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);

@@ -300,6 +300,25 @@ TEST_F(DataFile, AScriptRunsWithinItsTimeLimit)
     fine->Release();
 }
 
+// The time limit is checked between commands, so no single command may
+// run long: those that multiply their input are not there, and a word or
+// value beyond the bounds of the remote link's texts is refused.
+TEST_F(DataFile, ASingleCommandStaysShort)
+{
+    for (const char* script : { "set x [string repeat abcdefgh 100000000]\n", "set l [lrepeat 100000000 x]\n",
+                                "set x [format %1000000000s x]\n", "set y [expr {7**100000000}]\n",
+                                "set x [string repeat a 20]\nwhile 1 { append x $x }\n" })
+    {
+        std::string out;
+        const auto start = std::chrono::steady_clock::now();
+        zRoot* o = this->Load("long", std::string(Header) + script, out);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0) << script;
+        EXPECT_EQ(nullptr, o) << script << out;
+        EXPECT_EQ(1, Count(out, "*** Tcl error '")) << script << out;
+        EXPECT_EQ(nullptr, this->ks->Lookup("/mods/long")) << script;
+    }
+}
+
 // Asked to end (SIGTERM through SDL's handler), a running script stops at
 // once and says why; the request stays for the program's loop.
 TEST_F(DataFile, AScriptStopsWhenTheProgramIsAskedToEnd)
