@@ -6,7 +6,8 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/resource/zresourceserver.h"
 
-zImplementClass("zanimationserver", zAnimationServer, "zroot", nullptr)
+zImplementClass("zanimationserver", zAnimationServer, "zroot",
+                [](zClass* cl) { cl->SetSingleInstance(&zAnimationServer::HasInstance); })
 zAnimationServer* zAnimationServer::Singleton = 0;
 
 //------------------------------------------------------------------------------

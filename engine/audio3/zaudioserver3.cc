@@ -42,6 +42,7 @@ n_getmastervolume(void* o, zCmd* cmd)
 void
 zaudioserver3_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zAudioServer3::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_reset_v", zCmdId("RSET"), n_reset);
     cl->AddCmd("v_setmastervolume_sf", zCmdId("SMSV"), n_setmastervolume);

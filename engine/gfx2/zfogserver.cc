@@ -5,7 +5,8 @@
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/kernel/zclasspackage.h"
 
-zImplementClass("zfogserver", zFogServer, "zroot", nullptr)
+zImplementClass("zfogserver", zFogServer, "zroot",
+                [](zClass* cl) { cl->SetSingleInstance(&zFogServer::HasInstance); })
 
 zFogServer* zFogServer::Singleton = 0;
 

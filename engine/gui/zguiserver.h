@@ -88,7 +88,8 @@ public:
     const char* GetRootWindow() const;
     void SetRootWindowPointer(zGuiWindow* window);
     zGuiWindow* GetRootWindowPointer() const;
-    /// a window "window<n>" of the class under the root window
+    /// a window "window<n>" of the class under the root window; null with a
+    /// message when the class is no window class
     zGuiWindow* NewWindow(const char* className, bool visible);
     zGuiWindow* FindWindowByClass(const char* className, zGuiWindow* previous) const;
     void CloseWindowsOfClass(const char* className);

@@ -25,6 +25,7 @@ AsSkin(zRoot* obj)
 void
 zguiserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zGuiServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("v_setrootpath_s", zCmdId("SRTP"), [](void* o, zCmd* c) { Self(o)->SetRootPath(c->In()->GetS()); });
     cl->AddCmd("s_getrootpath_v", zCmdId("GRTP"), [](void* o, zCmd* c) { c->Out()->SetS(Self(o)->GetRootPath()); });

@@ -426,6 +426,13 @@ zGuiServer::NewWindow(const char* className, bool visible)
     z_assert(this->isOpen);
     z_assert(className);
     zKernelServer* ks = zKernelServer::Instance();
+    // only a window class makes a window: anything else would be taken for one
+    const zClass* cl = ks->FindClass(className);
+    if ((0 == cl) || !cl->IsA("zguiwindow") || cl->SingleInstanceExists())
+    {
+        z_printf("zGuiServer: '%s' is no window class\n", className);
+        return 0;
+    }
     zGuiWindow* root = this->refRootWindow.get_unsafe();
     if (root)
     {

@@ -20,7 +20,8 @@ zClass::zClass(const char* name, zKernelServer* ks, zClassInitFunction initFunc,
     instanceSize(0),
     initFunction(initFunc),
     creatorFunction(creatorFunc),
-    instanceQuery(0)
+    instanceQuery(0),
+    dataClass(false)
 {
     z_assert(initFunc && creatorFunc);
     this->initFunction(this, ks);
@@ -78,6 +79,20 @@ zClass::SingleInstanceExists() const
     for (const zClass* cl = this; cl; cl = cl->superClass)
     {
         if (cl->instanceQuery && cl->instanceQuery())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+zClass::IsDataClass() const
+{
+    for (const zClass* cl = this; cl; cl = cl->superClass)
+    {
+        if (cl->dataClass)
         {
             return true;
         }

@@ -45,6 +45,10 @@ public:
     void SetSingleInstance(zClassInstanceQuery query) { this->instanceQuery = query; }
     /// this class or a superclass may exist only once and its instance lives
     bool SingleInstanceExists() const;
+    /// data files (object scripts) may make objects of the class and its subclasses
+    void SetDataClass() { this->dataClass = true; }
+    /// this class or a superclass is a data class
+    bool IsDataClass() const;
     const char* GetName() const { return zHashNode::GetName(); }
     void SetProperName(const char* str) { this->properName = str; }
     const char* GetProperName() const { return this->properName.Get(); }
@@ -87,6 +91,7 @@ private:
     zClassInitFunction initFunction;
     zClassCreatorFunction creatorFunction;
     zClassInstanceQuery instanceQuery;
+    bool dataClass;
 };
 
 /// a command id: the first character in the most significant byte

@@ -18,9 +18,13 @@ zPersistServer::zPersistServer() :
     saveMode(SaveModeFile),
     cloneTarget(0),
     origCwd(0),
-    loading(false)
+    loading(false),
+    scriptTimeLimitMs(DefaultScriptTimeLimit)
 {
 }
+
+const char* const zPersistServer::OutsideLoad = "a data file addresses only what it loads";
+const char* const zPersistServer::NoDataClass = "a data file makes only data objects";
 
 //------------------------------------------------------------------------------
 zPersistServer::~zPersistServer()
@@ -309,6 +313,11 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
         z_printf("%s is not a Zephra2 z2 file!\n", fileName);
         return 0;
     }
+    if (!this->MayMake(objClass.Get()))
+    {
+        z_printf("*** %s: refused '$class:%s$': %s\n", fileName, objClass.Get(), NoDataClass);
+        return 0;
+    }
     zScriptServer* loader = this->GetLoader(parserClass.Get());
     if (0 == loader)
     {
@@ -407,17 +416,32 @@ Inside(const zRoot* obj, const zRoot* scope)
 
 //------------------------------------------------------------------------------
 bool
-zPersistServer::MayCreate(const char* path, zString& absPath) const
+zPersistServer::MayMake(const char* className) const
+{
+    const zClass* cl = className ? zKernelServer::Instance()->FindClass(className) : 0;
+    return cl && cl->IsDataClass();
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::MayCreate(const char* className, const char* path, zString& absPath, const char*& why) const
 {
     zKernelServer* ks = zKernelServer::Instance();
     const zRoot* scope = this->loadScope.get_unsafe();
+    why = OutsideLoad;
     if (!this->loading || (0 == scope) || !ks->ResolvePath(path, absPath))
     {
         return false;
     }
     int missing = 0;
     const zRoot* parent = ks->LookupExisting(absPath.Get(), missing);
-    return parent && Inside(parent, scope);
+    if (!parent || !Inside(parent, scope))
+    {
+        return false;
+    }
+    // the parents the kernel makes on the way are plain "zroot" objects
+    why = NoDataClass;
+    return this->MayMake(className) && (missing <= 1);
 }
 
 //------------------------------------------------------------------------------
@@ -443,7 +467,7 @@ zPersistServer::MayRun(zRoot* obj, zCmdProto* proto) const
 
 //------------------------------------------------------------------------------
 void
-zPersistServer::Refuse(const char* what) const
+zPersistServer::Refuse(const char* what, const char* why) const
 {
     // one line whatever the request holds
     char text[MaxRefusalText + 4];
@@ -459,7 +483,7 @@ zPersistServer::Refuse(const char* what) const
     }
     if (this->loading)
     {
-        z_printf("*** %s: refused '%s': a data file addresses only what it loads\n", this->loadFile.Get(), text);
+        z_printf("*** %s: refused '%s': %s\n", this->loadFile.Get(), text, why ? why : OutsideLoad);
     }
     else
     {

@@ -61,23 +61,40 @@ public:
 
     // An object script is data: while one loads, it reaches only the object
     // it builds and what lies below it. It creates and deletes only there,
-    // and runs no command on any other object and no command with host
-    // access. What it may not do is refused with one message naming the
-    // file (Refuse), and the load goes on. Outside a load its interpreter
-    // reaches nothing, so that nothing it left behind runs later.
+    // makes only objects of data classes (zClass::IsDataClass; its header's
+    // class too), and runs no command on any other object and no command
+    // with host access. What it may not do is refused with one message
+    // naming the file (Refuse), and the load goes on. Outside a load its
+    // interpreter reaches nothing, so that nothing it left behind runs
+    // later. Its script runs for at most the script time limit, or until the
+    // program is asked to end; then it stops with one line naming the file
+    // and the load goes on with the object as far as the script built it.
 
     /// the object the object script being loaded builds; null when none runs
     /// or when that object died
     zRoot* GetLoadScope() const { return this->loadScope.get_unsafe(); }
-    /// whether it may create at the path; absPath gets the resolved path
-    bool MayCreate(const char* path, zString& absPath) const;
+    /// whether it may make an object of the class: a registered data class
+    bool MayMake(const char* className) const;
+    /// whether it may create an object of the class at the path: below the
+    /// object it builds, of a data class, with no parents made on the way;
+    /// absPath gets the resolved path, why the reason when it may not
+    bool MayCreate(const char* className, const char* path, zString& absPath, const char*& why) const;
     /// whether it may delete the object (only below the object it builds)
     bool MayDelete(const zRoot* obj) const;
     /// whether it may run the command on the object
     bool MayRun(zRoot* obj, zCmdProto* proto) const;
     /// reports a request of an object script that is refused: one line with
-    /// the file being loaded and what it asked for (cut to MaxRefusalText)
-    void Refuse(const char* what) const;
+    /// the file being loaded, what it asked for (cut to MaxRefusalText) and why
+    void Refuse(const char* what, const char* why = OutsideLoad) const;
+    /// reasons of a refusal
+    static const char* const OutsideLoad;
+    static const char* const NoDataClass;
+    /// the file being loaded, empty when none
+    const zString& GetLoadFile() const { return this->loadFile; }
+    /// time an object script may run, in ms (default DefaultScriptTimeLimit)
+    void SetScriptTimeLimit(int ms) { this->scriptTimeLimitMs = ms > 0 ? ms : 1; }
+    int GetScriptTimeLimit() const { return this->scriptTimeLimitMs; }
+    enum { DefaultScriptTimeLimit = 2000 };
     /// characters of a refused request a report shows
     enum { MaxRefusalText = 200 };
 
@@ -100,4 +117,5 @@ private:
     bool loading;
     zRef<zRoot> loadScope;
     zString loadFile;
+    int scriptTimeLimitMs;
 };

@@ -15,6 +15,7 @@ zCaptureServer* Self(void* o) { return (zCaptureServer*)o; }
 void
 zcaptureserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zCaptureServer::HasInstance);
     cl->BeginCmds();
     // commands that choose or write files are for local scripts only
     cl->AddCmd(

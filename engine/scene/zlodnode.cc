@@ -38,14 +38,15 @@ zLodNode::SelectChild(float distance) const
     {
         return 0;
     }
-    zSceneNode* selected = (zSceneNode*)this->GetHead();
-    if (!selected)
+    zRoot* head = this->GetHead();
+    if (!head)
     {
         return 0;
     }
+    zSceneNode* selected = ChildNode(head, false);
     float threshold = 50.0f;
     int i = 0;
-    for (zRoot* child = selected->GetSucc(); child; child = child->GetSucc(), i++)
+    for (zRoot* child = head->GetSucc(); child; child = child->GetSucc(), i++)
     {
         threshold = (i < this->thresholds.Size()) ? this->thresholds[i] : threshold * 2.0f;
         if (dynamic_cast<zTransformNode*>(child) && threshold <= distance)

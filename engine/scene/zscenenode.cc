@@ -7,7 +7,11 @@
 #include "engine/scene/zrendercontext.h"
 
 void zscenenode_cmds(zClass* cl);
-zImplementClass("zscenenode", zSceneNode, "zroot", zscenenode_cmds)
+// scene-node trees are what object scripts are for
+zImplementClass("zscenenode", zSceneNode, "zroot", [](zClass* cl) {
+    cl->SetDataClass();
+    zscenenode_cmds(cl);
+})
 
 //------------------------------------------------------------------------------
 zSceneNode::zSceneNode() :
@@ -55,6 +59,19 @@ zSceneNode::UnloadResources()
 }
 
 //------------------------------------------------------------------------------
+zSceneNode*
+zSceneNode::ChildNode(zRoot* child, bool report)
+{
+    zSceneNode* node = dynamic_cast<zSceneNode*>(child);
+    if (!node && report)
+    {
+        z_printf("*** zSceneNode: '%s' of class '%s' is no scene node; passed over\n", child->GetFullName().Get(),
+                 child->GetClass() ? child->GetClass()->GetName() : "?");
+    }
+    return node;
+}
+
+//------------------------------------------------------------------------------
 void
 zSceneNode::LoadResourcesRecursive()
 {
@@ -64,7 +81,10 @@ zSceneNode::LoadResourcesRecursive()
     }
     for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
     {
-        ((zSceneNode*)child)->LoadResourcesRecursive();
+        if (zSceneNode* node = ChildNode(child, true))
+        {
+            node->LoadResourcesRecursive();
+        }
     }
 }
 
@@ -75,7 +95,10 @@ zSceneNode::RenderContextCreated(zRenderContext* renderContext)
     z_assert(renderContext);
     for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
     {
-        ((zSceneNode*)child)->RenderContextCreated(renderContext);
+        if (zSceneNode* node = ChildNode(child, true))
+        {
+            node->RenderContextCreated(renderContext);
+        }
     }
 }
 
@@ -86,7 +109,10 @@ zSceneNode::RenderContextDestroyed(zRenderContext* renderContext)
     z_assert(renderContext);
     for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
     {
-        ((zSceneNode*)child)->RenderContextDestroyed(renderContext);
+        if (zSceneNode* node = ChildNode(child, false))
+        {
+            node->RenderContextDestroyed(renderContext);
+        }
     }
 }
 
@@ -98,7 +124,10 @@ zSceneNode::Attach(zSceneServer* sceneServer, zRenderContext* renderContext)
     z_assert(renderContext);
     for (zRoot* child = this->GetHead(); child; child = child->GetSucc())
     {
-        ((zSceneNode*)child)->Attach(sceneServer, renderContext);
+        if (zSceneNode* node = ChildNode(child, false))
+        {
+            node->Attach(sceneServer, renderContext);
+        }
     }
 }
 

@@ -47,6 +47,9 @@ public:
     virtual void RenderContextDestroyed(zRenderContext* renderContext);
     /// adds the node to the frame; the base attaches the children
     virtual void Attach(zSceneServer* sceneServer, zRenderContext* renderContext);
+    /// the child as a scene node; null for an object of another class, which
+    /// the walkers pass over (with a message when report is set)
+    static zSceneNode* ChildNode(zRoot* child, bool report);
     virtual bool HasTransform() const;
     virtual bool HasGeometry() const;
     virtual bool HasShader() const;

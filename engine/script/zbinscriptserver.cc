@@ -224,13 +224,14 @@ zBinScriptServer::ReadBlock()
         // refused creations are reported and passed over, as commands are
         zString absPath;
         zPersistServer* ps = ks->GetPersistServer();
-        if (!ps->MayCreate(objName.Get(), absPath))
+        const char* why = 0;
+        if (!ps->MayCreate(className.Get(), objName.Get(), absPath, why))
         {
             zString what("_new ");
             what.Append(className);
             what.Append(" ");
             what.Append(objName);
-            ps->Refuse(what.Get());
+            ps->Refuse(what.Get(), why);
             return BlockOk;
         }
         zRoot* o = ks->NewNoFail(className.Get(), absPath.Get());

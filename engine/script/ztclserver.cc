@@ -10,6 +10,7 @@
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/zutil.h"
 #include "foundation/memory/memory.h"
+#include "platform/window/window.h"
 #include <tcl.h>
 #include <tclTomMath.h>
 #include <cfloat>
@@ -463,7 +464,7 @@ NewAtPath(ClientData data, Tcl_Interp* interp, Tcl_Obj* const objv[], const zStr
 
 // a refused request of an object script: reported, and the script goes on
 int
-RefuseInObjectScript(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+RefuseInObjectScript(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* why = zPersistServer::OutsideLoad)
 {
     zString what;
     for (int i = 0; i < objc; i++)
@@ -474,7 +475,7 @@ RefuseInObjectScript(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         }
         what.Append(Tcl_GetString(objv[i]));
     }
-    Kernel()->GetPersistServer()->Refuse(what.Get());
+    Kernel()->GetPersistServer()->Refuse(what.Get(), why);
     Tcl_ResetResult(interp);
     return TCL_OK;
 }
@@ -488,9 +489,10 @@ tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
         return tclcmd_New(data, interp, objc, objv);
     }
     zString absPath;
-    if (!Kernel()->GetPersistServer()->MayCreate(Tcl_GetString(objv[2]), absPath))
+    const char* why = 0;
+    if (!Kernel()->GetPersistServer()->MayCreate(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]), absPath, why))
     {
-        return RefuseInObjectScript(interp, objc, objv);
+        return RefuseInObjectScript(interp, objc, objv, why);
     }
     return NewAtPath(data, interp, objv, absPath);
 }
@@ -1546,7 +1548,8 @@ zTclServer::AddRemoteBounds(Tcl_Interp* child)
     The safe child object scripts run in: the object commands (aliases of
     the master's), the object bridge and new and delete held to the object
     being loaded, a source for files of the data tree, and no deferred
-    scripts; no files, processes or loading.
+    scripts; no files, processes or loading; each command's words and work
+    bounded as a remote peer's are.
 */
 Tcl_Interp*
 zTclServer::GetObjectScriptInterp()
@@ -1560,6 +1563,9 @@ zTclServer::GetObjectScriptInterp()
     {
         return 0;
     }
+    // a single command stays short, as a remote peer's does: the time
+    // limit is checked only between commands
+    AddRemoteBounds(child);
     for (const char* cmd : { "sel", "psel", "dir", "exists", "puts" })
     {
         Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);
@@ -1577,6 +1583,60 @@ zTclServer::GetObjectScriptInterp()
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+/// the clock of the object script running: Tcl checks the interpreter's
+/// time limit between commands; the limit stands a slice ahead and, each
+/// time it is reached, moves on a slice unless the script's time is up or
+/// the program is asked to end, which stops the script
+struct ObjectScriptClock
+{
+    Tcl_Time deadline;
+    bool quit = false;
+};
+const long ObjectScriptSliceUs = 50000;
+
+Tcl_Time
+TimeAfter(const Tcl_Time& t, long us)
+{
+    Tcl_Time r;
+    r.sec = t.sec + us / 1000000;
+    r.usec = t.usec + us % 1000000;
+    if (r.usec >= 1000000)
+    {
+        r.sec++;
+        r.usec -= 1000000;
+    }
+    return r;
+}
+
+bool
+Earlier(const Tcl_Time& a, const Tcl_Time& b)
+{
+    return (a.sec < b.sec) || ((a.sec == b.sec) && (a.usec < b.usec));
+}
+
+void
+ObjectScriptLimitReached(ClientData data, Tcl_Interp* interp)
+{
+    ObjectScriptClock* clock = (ObjectScriptClock*)data;
+    if (Platform::QuitRequested())
+    {
+        clock->quit = true;
+        return;
+    }
+    Tcl_Time now;
+    Tcl_GetTime(&now);
+    if (!Earlier(now, clock->deadline))
+    {
+        return;
+    }
+    Tcl_Time next = TimeAfter(now, ObjectScriptSliceUs);
+    Tcl_LimitSetTime(interp, Earlier(next, clock->deadline) ? &next : &clock->deadline);
+}
+} // namespace
+
+//------------------------------------------------------------------------------
 bool
 zTclServer::RunObjectScript(const char* filename, zString& result)
 {
@@ -1589,11 +1649,46 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         return false;
     }
     Tcl_Preserve(child);
+    // a load inside a load runs on the outer script's clock
+    const bool timed = !Tcl_LimitTypeEnabled(child, TCL_LIMIT_TIME);
+    const int limitMs = Kernel()->GetPersistServer()->GetScriptTimeLimit();
+    ObjectScriptClock clock;
+    if (timed)
+    {
+        Tcl_Time now;
+        Tcl_GetTime(&now);
+        clock.deadline = TimeAfter(now, (long)limitMs * 1000L);
+        Tcl_Time first = TimeAfter(now, ObjectScriptSliceUs);
+        Tcl_LimitSetTime(child, Earlier(first, clock.deadline) ? &first : &clock.deadline);
+        Tcl_LimitAddHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock, 0);
+        Tcl_LimitTypeSet(child, TCL_LIMIT_TIME);
+    }
     int code = EvalFile(child, filename);
+    const bool stopped = timed && Tcl_LimitExceeded(child);
+    if (timed)
+    {
+        Tcl_LimitRemoveHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock);
+        Tcl_LimitTypeReset(child, TCL_LIMIT_TIME);
+    }
     result = Tcl_GetString(Tcl_GetObjResult(child));
     int line = Tcl_GetErrorLine(child);
     Tcl_ResetResult(child);
     Tcl_Release(child);
+    if (stopped)
+    {
+        // the time is up whatever the script made of the error; the load
+        // goes on with the object as far as the script built it
+        if (clock.quit)
+        {
+            z_printf("*** %s: stopped: the program is asked to end\n", filename);
+        }
+        else
+        {
+            z_printf("*** %s: stopped: its script ran longer than %d ms\n", filename, limitMs);
+        }
+        result.Clear();
+        return true;
+    }
     if (TCL_ERROR == code)
     {
         this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, line);

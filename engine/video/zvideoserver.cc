@@ -27,6 +27,7 @@ void n_getenablescaling(void* o, zCmd* cmd) { cmd->Out()->SetB(Self(o)->GetEnabl
 void
 zvideoserver_cmds(zClass* cl)
 {
+    cl->SetSingleInstance(&zVideoServer::HasInstance);
     cl->BeginCmds();
     cl->AddCmd("b_open_v", zCmdId("OPEN"), n_open);
     cl->AddCmd("v_close_v", zCmdId("CLOS"), n_close);

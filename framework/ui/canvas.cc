@@ -4,6 +4,7 @@
 #include "framework/ui/canvas.h"
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/ztransformnode.h"
 #include "engine/util/zvariant.h"
@@ -18,6 +19,7 @@ FoundationImplementClass(UI::Canvas, UI::Element);
 
 //------------------------------------------------------------------------------
 Canvas::Canvas() :
+    standIn(0),
     horizontalAnchor(0),
     verticalAnchor(0),
     adaptToAspect(true)
@@ -48,7 +50,16 @@ Canvas::OnCreate(Element* parent)
     this->graphicsEntity->OnActivate();
 
     zTransformNode* canvasNode = this->FindCanvasNode(this->graphicsEntity->GetResource()->GetNode());
-    z_assert(canvasNode);
+    if (0 == canvasNode)
+    {
+        // a layout that failed to load, or whose script stopped early,
+        // holds no canvas: the window stands empty
+        z_printf("*** UI::Canvas: '%s' holds no canvas; the window stays empty\n", path.Get());
+        this->standIn = (zTransformNode*)zKernelServer::Instance()->NewUnnamedObject("ztransformnode");
+        z_assert(this->standIn);
+        this->standIn->SetName(this->resourceName.ExtractFileName().Get());
+        canvasNode = this->standIn;
+    }
     this->SetGfxNode(canvasNode);
     this->SetDirty();
     if (this->adaptToAspect)
@@ -68,6 +79,11 @@ Canvas::OnDestroy()
         this->graphicsEntity = 0;
     }
     Element::OnDestroy();
+    if (this->standIn)
+    {
+        this->standIn->Release();
+        this->standIn = 0;
+    }
 }
 
 //------------------------------------------------------------------------------
@@ -113,11 +129,10 @@ zTransformNode*
 Canvas::FindCanvasNode(zSceneNode* root)
 {
     z_assert(root);
-    if (root->HasAttr("osGui"))
+    if (root->HasAttr("osGui") && IsTransformNode(root))
     {
-        const zVariant& type = GetNodeAttr(root, "osGuiType");
-        z_assert_as(zVariant::String == type.GetType(), "String == this->type");
-        if (type.GetString() == "Canvas")
+        const zVariant* type = root->GetAttr("osGuiType");
+        if (type && (zVariant::String == type->GetType()) && (type->GetString() == "Canvas"))
         {
             return (zTransformNode*)root;
         }

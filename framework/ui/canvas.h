@@ -60,6 +60,8 @@ protected:
 private:
     zString resourceName;
     Ptr<Graphics::Entity> graphicsEntity;
+    /// the empty canvas of a layout that holds none (owned), or null
+    zTransformNode* standIn;
     int horizontalAnchor;
     int verticalAnchor;
     bool adaptToAspect;

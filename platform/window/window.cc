@@ -189,6 +189,18 @@ DispatchEvent(const SDL_Event& event)
 }
 
 //------------------------------------------------------------------------------
+bool
+QuitRequested()
+{
+    if (0 == SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        return false;
+    }
+    SDL_PumpEvents();
+    return SDL_PeepEvents(0, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+//------------------------------------------------------------------------------
 int
 PumpEvents()
 {

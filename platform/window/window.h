@@ -62,6 +62,10 @@ int PumpEvents();
 /// hands one event to the listeners as if the pump had taken it (tests and
 /// synthetic input)
 void DispatchEvent(const SDL_Event& event);
+/// whether a request to end the program (SIGTERM, SIGINT, the last window
+/// closed) waits in the queue; collects pending events without taking any,
+/// so that the pump still dispatches them; false before SDL's video runs
+bool QuitRequested();
 
 /// receiver of files dropped on a window: one call per drop, with every
 /// file of the drop in order (SDL's drop events, assembled)

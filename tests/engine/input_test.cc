@@ -539,13 +539,13 @@ TEST_F(Input, DataMakesNoMappings)
 {
     const std::string marker = this->Path("marker");
     this->Tcl("set i /sys/servers/input; $i.beginmap; $i.map keyb0:a.down Stock; $i.endmap");
-    this->Write("layout.n2", "# $parser:ztclserver$ $class:zroot$\n"
+    this->Write("layout.n2", "# $parser:ztclserver$ $class:zscenenode$\n"
                              "set i /sys/servers/input\n"
                              "$i.beginmap\n"
                              "$i.map keyb0:a.down LayoutA\n"
                              "$i.map keyb0:space.down {script:exec touch {" + marker + "}}\n"
                              "$i.endmap\n"
-                             "new zroot kid\n");
+                             "new zscenenode kid\n");
     testing::internal::CaptureStdout();
     zRoot* loaded = this->ks->Load("tst:layout.n2");
     const std::string out = testing::internal::GetCapturedStdout();

@@ -15,6 +15,12 @@ using TestSupport::zTestObj;
 class Persist : public TestSupport::ScriptFixture
 {
 protected:
+    void SetUp() override
+    {
+        TestSupport::ScriptFixture::SetUp();
+        // the scenes saved and loaded here hold an environment object
+        this->ks->FindClass("zenv")->SetDataClass();
+    }
     // /scene with a child of the test class pointing back at it, and an
     // environment child holding a text
     void BuildScene()
@@ -179,11 +185,11 @@ TEST_F(Persist, BinaryScriptsOfDoubtfulShape)
         { "cutcode", head + setInt + "NI", false, 0 },
         { "badlength", head + Code("SINT") + Int(5).substr(0, 2) + Int(11) + "x", false, 0 },
         { "selnowhere", head + Code("_sel") + Str("nowhere"), false, 0 },
-        { "badclass", head + Code("_new") + Str("znosuch") + Str("x"), false, 0 },
-        // servers exist once: a second one is refused, the first stays
-        { "secondtime", head + Code("_new") + Str("ztimeserver") + Str("t"), false, 0 },
-        { "secondfiles", head + Code("_new") + Str("zzpkfileserver") + Str("f"), false, 0 },
-        { "secondremote", head + Code("_new") + Str("zremoteserver") + Str("r"), false, 0 },
+        // a class that is none or no data class is refused and passed over
+        { "badclass", head + Code("_new") + Str("znosuch") + Str("x") + setInt, true, 11 },
+        { "secondtime", head + Code("_new") + Str("ztimeserver") + Str("t"), true, 0 },
+        { "secondfiles", head + Code("_new") + Str("zzpkfileserver") + Str("f"), true, 0 },
+        { "secondremote", head + Code("_new") + Str("zremoteserver") + Str("r"), true, 0 },
     };
     for (auto& t : table)
     {
@@ -194,6 +200,7 @@ TEST_F(Persist, BinaryScriptsOfDoubtfulShape)
         if (o)
         {
             EXPECT_EQ(t.value, o->i) << t.name;
+            EXPECT_EQ(nullptr, o->GetHead()) << t.name;
             zTestObj* b = (zTestObj*)this->ks->Lookup(t.name);
             EXPECT_EQ(o, b);
             if (0 == strcmp("boolbyte2", t.name))

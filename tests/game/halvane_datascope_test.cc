@@ -1,16 +1,21 @@
 //------------------------------------------------------------------------------
-//  A mod's window layout that asks the system's servers for more than a
-//  data file may have, in the game program's window on a test copy of the
-//  data tree whose start-up script maps F12 to the system GUI
+//  A mod's window layouts that ask the system's servers for more than a
+//  data file may have, make objects a data file may not make, or never
+//  end, in the game program's window on a test copy of the data tree whose
+//  start-up script maps F12 to the system GUI
 //  (tests/data/gui/systemgui_startup.tcl). Runs under its own display as
 //  the CTest entry "datascope", which sets HALVANE_DATASCOPE_TEST;
 //  elsewhere it is skipped.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
@@ -51,6 +56,38 @@ Unfold(const fs::path& dir)
         fs::create_symlink(e.path(), dir / e.path().filename());
     }
 }
+
+/// the test tree with the layouts given (file name, text appended) replaced
+fs::path
+MakeTree(const ProgramRun& run, const std::vector<std::pair<std::string, std::string>>& layouts)
+{
+    const std::string src = getenv("HALVANE_SOURCE_DIR");
+    const fs::path tree = run.root / "tree";
+    if (0 != system(("python3 '" + src + "/scripts/make_test_tree.py' '" + tree.string() + "' --startup '" + src +
+                     "/tests/data/gui/systemgui_startup.tcl' >/dev/null 2>&1")
+                        .c_str()))
+    {
+        return {};
+    }
+    Unfold(tree / "data/gfxlib");
+    Unfold(tree / "data/gfxlib/gui");
+    for (const auto& l : layouts)
+    {
+        const fs::path layout = tree / "data/gfxlib/gui" / l.first;
+        const std::string stock = ReadWholeFile(layout);
+        fs::remove(layout);
+        std::ofstream(layout) << stock << l.second;
+    }
+    return tree;
+}
+
+/// layouts of the start that make a kernel object and a second fog server
+/// under their own nodes, and one whose script never ends
+const std::vector<std::pair<std::string, std::string>> HostileLayouts = {
+    { "tooltip.z2", "new zroot evil\n" },
+    { "gui_background.z2", "new zfogserver fog2\n" },
+    { "dialogl.z2", "puts {endless script begins}\nwhile 1 {}\n" },
+};
 
 bool
 Bright(const std::string& window, int x, int y)
@@ -128,6 +165,59 @@ TEST(HalvaneDataScope, ALayoutReachesNothingOfTheSystem)
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_FALSE(run.Ended()) << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
+}
+
+// Layouts of the start make a kernel object and a second fog server and
+// run an endless loop: each is refused or stopped with a line naming the
+// file, the start screen comes up, and SIGTERM ends the program.
+TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const fs::path tree = MakeTree(run, HostileLayouts);
+    ASSERT_FALSE(tree.empty());
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; },
+                          180.0, 0.5))
+        << run.Output();
+    ASSERT_FALSE(run.Ended()) << run.Output();
+    EXPECT_EQ(1, run.Count("*** gfxlib:gui/tooltip.z2: refused 'new zroot evil': a data file makes only data objects\n"))
+        << run.Output();
+    EXPECT_EQ(1, run.Count("*** gfxlib:gui/gui_background.z2: refused 'new zfogserver fog2': a data file makes only "
+                           "data objects\n"))
+        << run.Output();
+    EXPECT_EQ(1, run.Count("*** gfxlib:gui/dialogl.z2: stopped: its script ran longer than 2000 ms\n")) << run.Output();
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        RunCommand("import -window " + window + " '" + keep + "/datascope_hostile.png'");
+    }
+    ASSERT_EQ(0, kill(run.pid, SIGTERM));
+    EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output();
+    EXPECT_EQ(0, run.ExitStatus()) << run.Output();
+}
+
+// SIGTERM while a layout's endless script holds the start ends the
+// program: the script stops at once with a line naming the file.
+TEST(HalvaneDataScope, SigtermEndsTheProgramInAnEndlessLayout)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const fs::path tree = MakeTree(run, HostileLayouts);
+    ASSERT_FALSE(tree.empty());
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    ASSERT_TRUE(run.WaitForOutput("endless script begins\n", 1, 180.0)) << run.Output();
+    ASSERT_EQ(0, kill(run.pid, SIGTERM));
+    EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output();
+    EXPECT_EQ(1, run.Count("*** gfxlib:gui/dialogl.z2: stopped: the program is asked to end\n")) << run.Output();
+    EXPECT_EQ(0, run.Count("its script ran longer than")) << run.Output();
 }
 
 }  // namespace halvane_datascope_test

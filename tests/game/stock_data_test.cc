@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +20,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "engine/kernel/zclass.h"
 #include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/script/ztclserver.h"
 #include "engine/util/zstream.h"
 #include "engine/video/zdshowserver.h"
@@ -882,7 +885,8 @@ TEST(StockLayouts, WindowsFindTheirElementsEventsAndPictures)
 // Every object script of the stock tree (the graphics library, the window
 // layouts made from their tables among them) loads as the program loads
 // it, with data files held to the object they build: none asks for
-// anything the load refuses.
+// anything the load refuses, each makes only objects of data classes, and
+// the slowest takes a small part of the script time limit.
 TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
 {
     std::vector<std::string> files;
@@ -904,19 +908,45 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
     zFileServer2::Instance()->SetAssign("stock", (Root() + "data/").c_str());
     ks->SetCwd(ks->New("zroot", "/stock"));
     int n = 0;
+    double slowest = 0.0;
+    std::string slowestFile;
     for (const std::string& file : files)
     {
         testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
         zRoot* o = ks->LoadAs(("stock:" + file).c_str(), ("f" + std::to_string(n++)).c_str());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(nullptr, o) << file << ": " << out;
         EXPECT_EQ(std::string::npos, out.find("refused")) << file << ": " << out;
+        EXPECT_EQ(std::string::npos, out.find("stopped")) << file << ": " << out;
+        if (took > slowest)
+        {
+            slowest = took;
+            slowestFile = file;
+        }
+        std::vector<zRoot*> todo;
+        if (o)
+        {
+            todo.push_back(o);
+        }
+        while (!todo.empty())
+        {
+            zRoot* r = todo.back();
+            todo.pop_back();
+            EXPECT_TRUE(r->GetClass()->IsDataClass()) << file << ": " << r->GetFullName().Get();
+            for (zRoot* c = r->GetHead(); c; c = c->GetSucc())
+            {
+                todo.push_back(c);
+            }
+        }
         if (o)
         {
             o->Release();
         }
     }
     ks->SetCwd(0);
+    EXPECT_LT(slowest, zPersistServer::DefaultScriptTimeLimit / 1000.0 / 4) << slowestFile;
 }
 
 //------------------------------------------------------------------------------

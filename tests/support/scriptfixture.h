@@ -52,6 +52,8 @@ ztestobj_init(zClass* cl, zKernelServer* ks)
     cl->SetProperName("zTestObj");
     cl->SetInstanceSize((int)sizeof(zTestObj));
     ks->AddClass("zroot", cl);
+    // the tests' object scripts are made of it
+    cl->SetDataClass();
     cl->BeginCmds();
     cl->AddCmd("v_setint_i", zCmdId("SINT"), [](void* o, zCmd* c) { ((zTestObj*)o)->i = c->In()->GetI(); ((zTestObj*)o)->calls++; });
     cl->AddCmd("v_setfloat_f", zCmdId("SFLT"), [](void* o, zCmd* c) { ((zTestObj*)o)->f = c->In()->GetF(); });

@@ -1,0 +1,348 @@
+//------------------------------------------------------------------------------
+//  What a data file (an object script) may make, how long its script may
+//  run, and what the program does with objects that are not of the class it
+//  looks for: a second server, a child of another class under a scene node.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "engine/gfx2/zfogserver.h"
+#include "engine/gfx2/zgfxserver2.h"
+#include "engine/gui/zguiserver.h"
+#include "engine/scene/zlodnode.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/scene/zsceneserver.h"
+#include "engine/scene/ztransformnode.h"
+#include "platform/window/window.h"
+#include "support/recordinggfxserver.h"
+#include "support/scriptfixture.h"
+
+// kept to this file: the test files are compiled in batches
+namespace datafile_test
+{
+
+namespace
+{
+class DataFile : public TestSupport::ScriptFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::ScriptFixture::SetUp();
+        this->ks->New("zvariableserver", "/sys/servers/variable");
+        this->ks->SetCwd(this->ks->New("zroot", "/mods"));
+        this->ps = (zPersistServer*)this->ks->GetPersistServer();
+    }
+    void TearDown() override
+    {
+        this->ks->SetCwd(0);
+        TestSupport::ScriptFixture::TearDown();
+    }
+    /// loads the text as the file NAME.n2 under /mods; the output printed
+    zRoot* Load(const std::string& name, const std::string& text, std::string& out)
+    {
+        this->Write(name + ".n2", text);
+        testing::internal::CaptureStdout();
+        zRoot* o = this->ks->Load(("tst:" + name + ".n2").c_str());
+        out = testing::internal::GetCapturedStdout();
+        return o;
+    }
+    /// every object of the tree below the object, the object included
+    static void Collect(zRoot* o, std::vector<zRoot*>& all)
+    {
+        all.push_back(o);
+        for (zRoot* c = o->GetHead(); c; c = c->GetSucc())
+            Collect(c, all);
+    }
+    zPersistServer* ps = 0;
+};
+
+const char* const Header = "# $parser:ztclserver$ $class:ztransformnode$\n";
+
+/// a ZOB0 string: 16-bit length and text
+std::string
+Str(const std::string& s)
+{
+    return std::string{ (char)(s.size() & 0xff), (char)(s.size() >> 8) } + s;
+}
+
+int
+Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        n++;
+    return n;
+}
+} // namespace
+
+// A file's script makes scene nodes below its object; a kernel class, a
+// resource, a widget or a server is refused with one line naming the file,
+// the script goes on, and no object of such a class is made anywhere.
+TEST_F(DataFile, MakesOnlyDataObjects)
+{
+    this->ks->New("zfogserver", "/sys/servers/fog");
+    const struct
+    {
+        const char* request;
+        const char* refusal;  // empty: made
+    } cases[] = {
+        { "new zshapenode shape", "" },
+        { "new zlightnode shape/light", "" },
+        { "new ztransformanimator anim", "" },
+        { "new zroot x", "new zroot x" },
+        { "new zenv x", "new zenv x" },
+        { "new ztexture2 x", "new ztexture2 x" },
+        { "new zguiwindow x", "new zguiwindow x" },
+        { "new zfogserver x", "new zfogserver x" },
+        { "new ztimeserver x", "new ztimeserver x" },
+        { "new znosuchclass x", "new znosuchclass x" },
+        // the parents on the way would be plain kernel objects
+        { "new ztransformnode a/b/c", "new ztransformnode a/b/c" },
+    };
+    std::string text = Header;
+    for (const auto& c : cases)
+        text += std::string(c.request) + "\n";
+    text += ".setposition 1 2 3\n";
+    std::string out;
+    zRoot* o = this->Load("layout", text, out);
+    ASSERT_NE(nullptr, o) << out;
+    for (const auto& c : cases)
+    {
+        if (c.refusal[0])
+            EXPECT_EQ(1, Count(out, std::string("*** tst:layout.n2: refused '") + c.refusal +
+                                        "': a data file makes only data objects\n"))
+                << c.request << "\n" << out;
+    }
+    EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/shape/light"));
+    EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/anim"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/mods/layout/x"));
+    EXPECT_EQ(nullptr, this->ks->Lookup("/mods/layout/a"));
+    EXPECT_EQ(vector3(1, 2, 3), ((zTransformNode*)o)->GetPosition());
+    std::vector<zRoot*> all;
+    Collect(o, all);
+    EXPECT_EQ(4u, all.size());
+    for (zRoot* r : all)
+        EXPECT_TRUE(r->GetClass()->IsDataClass()) << r->GetFullName().Get();
+
+    // the binary form is held to the same rule
+    std::string bin = "0BOZ" + Str("$parser:zbinscriptserver$ $class:zscenenode$");
+    for (const char* cls : { "zroot", "zfogserver" })
+        bin += "wen_" + Str(cls) + Str("y");
+    zRoot* b = this->Load("binary", bin, out);
+    ASSERT_NE(nullptr, b) << out;
+    EXPECT_EQ(nullptr, b->GetHead());
+    EXPECT_EQ(1, Count(out, "*** tst:binary.n2: refused '_new zroot y': a data file makes only data objects\n")) << out;
+    EXPECT_EQ(1, Count(out, "*** tst:binary.n2: refused '_new zfogserver y': a data file makes only data objects\n"))
+        << out;
+    o->Release();
+    b->Release();
+}
+
+// The header's class makes the file's own object: one that is no data
+// class is refused with a line naming the file and nothing is made.
+TEST_F(DataFile, HeaderNamesOnlyADataClass)
+{
+    for (const char* cls : { "zroot", "zfogserver", "zguiserver", "zenv", "zguiwindow", "zpersistserver" })
+    {
+        std::string out;
+        EXPECT_EQ(nullptr, this->Load("header", std::string("# $parser:ztclserver$ $class:") + cls + "$\n", out));
+        EXPECT_EQ("*** tst:header.n2: refused '$class:" + std::string(cls) +
+                      "$': a data file makes only data objects\n",
+                  out);
+        EXPECT_EQ(nullptr, this->ks->Lookup("/mods/header"));
+    }
+    EXPECT_FALSE(zFogServer::HasInstance());
+}
+
+// Each server the program holds once refuses a second instance with a
+// message wherever it is asked for; the first one stays.
+TEST_F(DataFile, ASecondServerIsRefused)
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+    } servers[] = {
+        { "zfogserver", "zfogserver" },
+        { "zanimationserver", "zanimationserver" },
+        { "zxactsoundserver3", "zxactsoundserver3" },
+        { "zxactsoundserver3", "zaudioserver3" },
+        { "zguiserver", "zguiserver" },
+        { "zcaptureserver", "zcaptureserver" },
+        { "zdshowserver", "zdshowserver" },
+        { "zdshowserver", "zvideoserver" },
+    };
+    for (const auto& s : servers)
+    {
+        zRoot* first = this->ks->New(s.first, "/sys/servers/first");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(nullptr, this->ks->NewNoFail(s.second, "/second"));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos,
+                  out.find(std::string("zClass: an object of class '") + s.second +
+                           "' exists already; there may be only one!"))
+            << s.second << ": " << out;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(0u, this->Tcl(std::string("new ") + s.second + " /second").find("ERROR: ")) << s.second;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(nullptr, this->ks->Lookup("/second"));
+        EXPECT_EQ(first, this->ks->Lookup("/sys/servers/first"));
+        first->Release();
+    }
+}
+
+// The GUI server makes windows only of window classes.
+TEST_F(DataFile, NewWindowTakesOnlyWindowClasses)
+{
+    TestSupport::RecordingGfxServer::Install(this->ks);
+    this->ks->New("zinputserver", "/sys/servers/input");
+    this->Tcl("proc OnGuiServerOpen {} {}; proc OnGuiServerClose {} {}");
+    zGuiServer* gui = (zGuiServer*)this->ks->New("zguiserver", "/sys/servers/gui");
+    gui->SetRootPath("/res/gui");
+    ASSERT_TRUE(gui->Open());
+    for (const char* cls : { "zroot", "zguilabel", "zfogserver", "znosuchclass" })
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(nullptr, gui->NewWindow(cls, true));
+        EXPECT_EQ(std::string("zGuiServer: '") + cls + "' is no window class\n", testing::internal::GetCapturedStdout());
+    }
+    EXPECT_NE(nullptr, gui->NewWindow("zguiwindow", false));
+    gui->Close();
+}
+
+// A child that is no scene node, put under scene nodes by the program or
+// a peer, is passed over by every walk, with a message where the tree
+// begins to be used; nothing is called on it as if it were one.
+TEST_F(DataFile, SceneWalksPassOverWhatIsNoSceneNode)
+{
+    TestSupport::RecordingGfxServer::Install(this->ks);
+    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+    zTransformNode* root = (zTransformNode*)this->ks->New("ztransformnode", "/root");
+    this->ks->New("zroot", "/root/plain");
+    this->ks->New("zenv", "/root/env");
+    zTransformNode* t = (zTransformNode*)this->ks->New("ztransformnode", "/root/t");
+    this->ks->New("ztexture2", "/root/t/tex");
+    zLodNode* lod = (zLodNode*)this->ks->New("zlodnode", "/root/lod");
+    this->ks->New("zroot", "/root/lod/first");
+    this->ks->New("ztransformnode", "/root/lod/near");
+
+    testing::internal::CaptureStdout();
+    root->LoadResourcesRecursive();
+    zRenderContext ctx;
+    ctx.SetRootNode(root);
+    root->RenderContextCreated(&ctx);
+    scene->BeginGroups();
+    scene->Attach(&ctx);
+    root->RenderContextDestroyed(&ctx);
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const char* what : { "'/root/plain' of class 'zroot'", "'/root/env' of class 'zenv'",
+                              "'/root/t/tex' of class 'ztexture2'", "'/root/lod/first' of class 'zroot'" })
+    {
+        EXPECT_EQ(2, Count(out, std::string("*** zSceneNode: ") + what + " is no scene node; passed over\n"))
+            << what << "\n" << out;
+    }
+    EXPECT_TRUE(t->AreResourcesValid());
+    EXPECT_TRUE(lod->AreResourcesValid());
+    // a LOD node whose first child is none chooses among the others only
+    EXPECT_EQ(nullptr, lod->SelectChild(10.0f));
+    EXPECT_EQ(this->ks->Lookup("/root/lod/near"), lod->SelectChild(150.0f));
+}
+
+// A script past its time limit is stopped with one line naming the file,
+// whatever it makes of the error; the load goes on with the object as far
+// as the script built it, and the next file loads as usual.
+TEST_F(DataFile, AScriptRunsWithinItsTimeLimit)
+{
+    EXPECT_EQ((int)zPersistServer::DefaultScriptTimeLimit, this->ps->GetScriptTimeLimit());
+    this->ps->SetScriptTimeLimit(200);
+    // a data tree of the test's own for the file it sources
+    this->fs->SetAssign("home", (this->dir.string() + "/").c_str());
+    this->Write("loop.tcl", "while 1 {}\n");
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        { "spin", "while 1 {}\n" },
+        { "caught", "catch {while 1 {}}\nwhile 1 { catch {incr x} }\n" },
+        { "sourced", "source home:loop.tcl\n" },
+        { "late", "new zshapenode s\nsel s\n.setposition 1 1 1\nsel ..\nwhile 1 { .setposition 1 1 1 }\n" },
+    };
+    for (const auto& c : cases)
+    {
+        std::string out;
+        const auto start = std::chrono::steady_clock::now();
+        zRoot* o = this->Load(c.name, std::string(Header) + c.script, out);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_NE(nullptr, o) << c.name << ": " << out;
+        EXPECT_EQ(1, Count(out, std::string("*** tst:") + c.name + ".n2: stopped: its script ran longer than 200 ms\n"))
+            << c.name << ": " << out;
+        EXPECT_EQ(0, Count(out, "Tcl error")) << c.name << ": " << out;
+        EXPECT_LT(took, 5.0) << c.name;
+        EXPECT_EQ(o, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
+        EXPECT_EQ(this->ks->Lookup("/mods"), this->ks->GetCwd());
+        if (0 == strcmp("late", c.name))
+        {
+            zTransformNode* s = (zTransformNode*)o->Find("s");
+            ASSERT_NE(nullptr, s);
+            EXPECT_EQ(vector3(1, 1, 1), s->GetPosition());
+        }
+        o->Release();
+    }
+    std::string out;
+    zRoot* fine = this->Load("fine", std::string(Header) + "set n 0\nwhile {$n < 1000} { incr n }\n.setposition 0 $n 0\n", out);
+    ASSERT_NE(nullptr, fine) << out;
+    EXPECT_EQ(vector3(0, 1000, 0), ((zTransformNode*)fine)->GetPosition());
+    fine->Release();
+}
+
+// The time limit is checked between commands, so no single command may
+// run long: those that multiply their input are not there, and a word or
+// value beyond the bounds of the remote link's texts is refused.
+TEST_F(DataFile, ASingleCommandStaysShort)
+{
+    for (const char* script : { "set x [string repeat abcdefgh 100000000]\n", "set l [lrepeat 100000000 x]\n",
+                                "set x [format %1000000000s x]\n", "set y [expr {7**100000000}]\n",
+                                "set x [string repeat a 20]\nwhile 1 { append x $x }\n" })
+    {
+        std::string out;
+        const auto start = std::chrono::steady_clock::now();
+        zRoot* o = this->Load("long", std::string(Header) + script, out);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0) << script;
+        EXPECT_EQ(nullptr, o) << script << out;
+        EXPECT_EQ(1, Count(out, "*** Tcl error '")) << script << out;
+        EXPECT_EQ(nullptr, this->ks->Lookup("/mods/long")) << script;
+    }
+}
+
+// Asked to end (SIGTERM through SDL's handler), a running script stops at
+// once and says why; the request stays for the program's loop.
+TEST_F(DataFile, AScriptStopsWhenTheProgramIsAskedToEnd)
+{
+    std::string why;
+    if (!Platform::DisplayAvailable() || !Platform::StartVideo(&why))
+        GTEST_SKIP() << "needs a display: " << why;
+    struct sigaction current;
+    sigaction(SIGTERM, 0, &current);
+    if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "SDL does not catch SIGTERM here";
+    raise(SIGTERM);
+    ASSERT_TRUE(Platform::QuitRequested());
+    std::string out;
+    const auto start = std::chrono::steady_clock::now();
+    zRoot* o = this->Load("spin", std::string(Header) + "while 1 {}\n", out);
+    ASSERT_NE(nullptr, o);
+    o->Release();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_EQ(1, Count(out, "*** tst:spin.n2: stopped: the program is asked to end\n")) << out;
+    EXPECT_TRUE(Platform::QuitRequested());
+    // the pump takes the request
+    Platform::PumpEvents();
+    EXPECT_FALSE(Platform::QuitRequested());
+}
+
+}  // namespace datafile_test
