@@ -167,16 +167,8 @@ protected:
 } // namespace
 
 //------------------------------------------------------------------------------
-TEST(HvMatchFileNames, CopiesDropTheNumberInBrackets)
+TEST(HvMatchFileNames, SessionIdsAreGuidTexts)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "Match (3).hvs", "Match.hvs" }, { "Match(3)x.hvs", "Match.hvs" }, { "Match 3).hvs", "Match 3).hvs" },
-        { "Match (2) (4).hvs", "Match.hvs" }, { "plain.hvs", "plain.hvs" },
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_STREQ(c.second, HvCommunicationManager::MultiplayerSessionName(c.first).Get()) << c.first;
-    }
     EXPECT_TRUE(HvCommunicationManager::IsGuidText(Id));
     for (const char* bad : { "{0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8}", "../x", "0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5cg",
                              "0d1a9c2e04f50-4b6e-9c3a-7e21f0b4d5c8", "" })
@@ -214,6 +206,10 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
         { "folder3.hvs", with([](HvSession& s) { s.SetFreeplaySettings("set0-proj:export/data/tables/db/../../../x/"); }) },
         { "texture.hvs", with([](HvSession& s) { s.SetFreeplaySettings("..-proj:export/data/tables/db/set0/"); }) },
         { "profile.hvs", with([](HvSession& s) { s.SetProfileName("../Anna"); }) },
+        // players the profile's Continue would refuse
+        { "program.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetExternalProgram("user:Halvane/ai"); }) },
+        { "notype.hvs", with([](HvSession& s) { s.GetClientSetups()[0].SetClientType(0); }) },
+        { "noname.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetPlayerName(""); }) },
     };
     const std::string before = this->UserTree();
     for (const Case& c : cases)

@@ -223,12 +223,15 @@ FirstDifference(const zString& received, const zString& kept)
     const char* endA = strchr(lineA, '\n');
     const char* endB = strchr(lineB, '\n');
     zString lineOfA, lineOfB;
-    lineOfA.Set(lineA, endA ? (int)(endA - lineA) : (int)strlen(lineA));
-    lineOfB.Set(lineB, endB ? (int)(endB - lineB) : (int)strlen(lineB));
+    // from a little before the first difference of a long line
+    int skip = (int)(a - lineA) > 30 ? (int)(a - lineA) - 20 : 0;
+    const char* const more = skip > 0 ? "..." : "";
+    lineOfA.Set(lineA + skip, endA ? (int)(endA - lineA) - skip : (int)strlen(lineA) - skip);
+    lineOfB.Set(lineB + skip, endB ? (int)(endB - lineB) - skip : (int)strlen(lineB) - skip);
     lineOfA.TrimLeft(" ");
     lineOfB.TrimLeft(" ");
     zString why;
-    why.Format("'%s' where the kept match has '%s'", Quoted(lineOfA).Get(), Quoted(lineOfB).Get());
+    why.Format("'%s%s' where the kept match has '%s%s'", more, Quoted(lineOfA).Get(), more, Quoted(lineOfB).Get());
     return why;
 }
 
@@ -275,7 +278,7 @@ FindChangedPart(const HvSession& r, const HvSession& k, zString& key, zString& w
         if (!(part.received == part.kept))
         {
             key = part.key;
-            why.Format("its %s differ from the kept match: %s", part.name,
+            why.Format("it changes the %s of the kept match: %s", part.name,
                        FirstDifference(part.received, part.kept).Get());
             return true;
         }
@@ -885,20 +888,6 @@ HvCommunicationManager::CancelDroppedMatch()
 }
 
 //------------------------------------------------------------------------------
-zString
-HvCommunicationManager::MultiplayerSessionName(const zString& fileName)
-{
-    if (fileName.FindCharIndex(')', 0) < 0 || fileName.FindCharIndex('(', 0) < 0)
-    {
-        return fileName;
-    }
-    zString name = fileName;
-    name.TerminateAtIndex(name.FindCharIndex('(', 0));
-    name.TrimRight(" ");
-    name.Append(".hvs");
-    return name;
-}
-
 bool
 HvCommunicationManager::CopyToMultiplayerSessions()
 {

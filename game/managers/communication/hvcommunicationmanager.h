@@ -119,8 +119,6 @@ public:
     /// folder as "<Session_ID>.hvs", where it waits to be loaded; false when
     /// it is in the sessions folder already or the copy failed
     bool CopyToMultiplayerSessions();
-    /// the name a dropped file is kept under ("Match (2).hvs" -> "Match.hvs")
-    static zString MultiplayerSessionName(const zString& fileName);
     /// a 36-character GUID text ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx")
     static bool IsGuidText(const zString& text);
 
