@@ -155,8 +155,8 @@ public:
     /// (its Session_ID in lower case); empty when it did not come from one
     const zString& GetReceivedMatchName() const { return this->receivedMatchName; }
     void SetReceivedMatchName(const zString& name) { this->receivedMatchName = name; }
-    /// the next match text loaded is a received match file of that name: the
-    /// continue file, and the file's own text at keepPath (none when empty),
+    /// the next match text loaded is a received match kept under that name:
+    /// the continue file, and the loaded text at keepPath (none when empty),
     /// are written only once its moves have been replayed without a refusal;
     /// an empty name forgets a received file that was not loaded
     void ReceiveMatchFile(const zString& name, const zString& keepPath);
