@@ -72,6 +72,20 @@ HvSession::AddMove(HvGameMove move)
 }
 
 //------------------------------------------------------------------------------
+zString
+HvSession::SessionKey(const zString& sessionId)
+{
+    zString key = sessionId;
+    key.ToLower();
+    return key;
+}
+
+bool
+HvSession::SameSessionId(const zString& a, const zString& b)
+{
+    return SessionKey(a) == SessionKey(b);
+}
+
 namespace
 {
 /// a move with the index of the turn that holds it
@@ -97,7 +111,7 @@ PlaceMoves(const Util::Array<HvGameTurn>& turns, Util::Array<PlacedMove>& out)
 HvSession::Following
 HvSession::CheckFollows(const HvSession& earlier, int player, Util::Array<HvGameMove>& added) const
 {
-    if (!(this->sessionId == earlier.sessionId))
+    if (!SameSessionId(this->sessionId, earlier.sessionId))
     {
         return OtherMatch;
     }
@@ -255,6 +269,18 @@ const char* const HeaderAttrs[] =
 zString
 HvSession::Write() const
 {
+    return this->WriteWith(shell);
+}
+
+zString
+HvSession::WriteDetached() const
+{
+    return this->WriteWith(0);
+}
+
+zString
+HvSession::WriteWith(HvSessionShell* writeShell) const
+{
     zString out;
     out.Append("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Session>\n");
 
@@ -278,10 +304,10 @@ HvSession::Write() const
     out.Append("        </RuleTables>\n");
 
     zString stats, settings;
-    if (shell)
+    if (writeShell)
     {
-        shell->WriteMapStatistics(stats);
-        shell->WriteFreeplaySettings(settings);
+        writeShell->WriteMapStatistics(stats);
+        writeShell->WriteFreeplaySettings(settings);
     }
     else
     {

@@ -70,6 +70,13 @@ public:
     int ReadDetached(const zString& text);
     /// the whole session document
     zString Write() const;
+    /// the same with the record's own statistics and settings rows, not the
+    /// game shell's
+    zString WriteDetached() const;
+    /// the one form of a Session_ID that matches compare by: lower case
+    static zString SessionKey(const zString& sessionId);
+    /// the two texts name the same match (letter case aside)
+    static bool SameSessionId(const zString& a, const zString& b);
 
     /// 0x20000000 bad version, 0x30000000 no session id, else 0
     int CheckValidity() const;
@@ -139,6 +146,7 @@ public:
 
 private:
     int ReadDocument(zStream& stream, const zString& text, HvSessionShell* readShell);
+    zString WriteWith(HvSessionShell* writeShell) const;
     int ReadHeader(zStream& stream);
     int ReadRuleTables(zStream& stream);
     bool ReadValueRow(zStream& stream, const char* element, zString& value);

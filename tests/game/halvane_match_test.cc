@@ -980,7 +980,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
 
     // the same turns received as a remote match file named on the command
     // line: offered, loaded for her profile, replayed; the match kept on
-    // closing is copied under the received file's name
+    // closing is copied under its Session_ID in lower case, never under the
+    // received file's name
     HvSession remote = savedMatch;
     remote.SetSessionType("Remote");
     remote.SetSessionId("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
@@ -1009,5 +1010,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_EQ(0, r.Close()) << r.Output();
     const std::string keptRemote = r.Kept(name);
     EXPECT_NE(std::string::npos, keptRemote.find("SessionType=\"Remote\"")) << keptRemote.substr(0, 400);
-    EXPECT_EQ(keptRemote, ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
+    EXPECT_EQ(keptRemote,
+              ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs"));
+    EXPECT_FALSE(fs::exists(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
 }

@@ -167,16 +167,8 @@ protected:
 } // namespace
 
 //------------------------------------------------------------------------------
-TEST(HvMatchFileNames, CopiesDropTheNumberInBrackets)
+TEST(HvMatchFileNames, SessionIdsAreGuidTexts)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        { "Match (3).hvs", "Match.hvs" }, { "Match(3)x.hvs", "Match.hvs" }, { "Match 3).hvs", "Match 3).hvs" },
-        { "Match (2) (4).hvs", "Match.hvs" }, { "plain.hvs", "plain.hvs" },
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_STREQ(c.second, HvCommunicationManager::MultiplayerSessionName(c.first).Get()) << c.first;
-    }
     EXPECT_TRUE(HvCommunicationManager::IsGuidText(Id));
     for (const char* bad : { "{0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8}", "../x", "0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5cg",
                              "0d1a9c2e04f50-4b6e-9c3a-7e21f0b4d5c8", "" })
@@ -214,6 +206,10 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
         { "folder3.hvs", with([](HvSession& s) { s.SetFreeplaySettings("set0-proj:export/data/tables/db/../../../x/"); }) },
         { "texture.hvs", with([](HvSession& s) { s.SetFreeplaySettings("..-proj:export/data/tables/db/set0/"); }) },
         { "profile.hvs", with([](HvSession& s) { s.SetProfileName("../Anna"); }) },
+        // players the profile's Continue would refuse
+        { "program.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetExternalProgram("user:Halvane/ai"); }) },
+        { "notype.hvs", with([](HvSession& s) { s.GetClientSetups()[0].SetClientType(0); }) },
+        { "noname.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetPlayerName(""); }) },
     };
     const std::string before = this->UserTree();
     for (const Case& c : cases)
@@ -338,9 +334,9 @@ TEST_F(HvCommunicationTest, AnAcceptedDropIsCopiedAndLeadsToTheMainMenu)
         EXPECT_EQ(0, this->gui->messageBoxAnswer);
         EXPECT_EQ(path.Get(), this->freeplay.matchFile);
         // it waits to be loaded; nothing kept is replaced before it is played
-        EXPECT_EQ(this->Path("user") + "/Halvane/multiplayer_sessions/incoming/Match.hvs",
+        EXPECT_EQ(this->Path("user") + "/Halvane/multiplayer_sessions/incoming/" + Id + ".hvs",
                   this->fs->ManglePath(this->manager->GetDroppedPath()).Get());
-        EXPECT_EQ(Text(RemoteMatch()), this->Read("user/Halvane/multiplayer_sessions/incoming/Match.hvs"));
+        EXPECT_EQ(Text(RemoteMatch()), this->Read("user/Halvane/multiplayer_sessions/incoming/" + std::string(Id) + ".hvs"));
         EXPECT_FALSE(fs::exists(this->dir / "user/Halvane/multiplayer_sessions/Match.hvs"));
         EXPECT_EQ(c.log, HvGuiTest::TakeLog()) << c.state;
         EXPECT_EQ(c.menuOpen, this->gui->IsWindowOpen(0)) << c.state;
@@ -498,7 +494,8 @@ TEST_F(HvCommunicationTest, AFileOfTheRunningMatchThatIsNotTheNextTurnIsRefused)
     EXPECT_EQ("", this->MiniMessage());
     EXPECT_TRUE(this->session->AcceptRemoteMatch(zString()));
     EXPECT_TRUE(this->session->IsReceivedMoveUnplayed());
-    EXPECT_EQ("turn (2)", HvTest::Str(this->session->GetReceivedMatchName()));
+    // kept under its Session_ID, whatever the file is named
+    EXPECT_EQ(Id, HvTest::Str(this->session->GetReceivedMatchName()));
     // another match of the same kind is offered instead
     HvSession other = RemoteMatch();
     other.SetSessionId("11111111-2222-3333-4444-555555555555");
@@ -521,16 +518,16 @@ TEST_F(HvCommunicationTest, APendingDropLoadsIntoTheFreePlaySetUp)
     this->manager->OnFrame();
     ASSERT_TRUE(this->manager->IsDropPending());
     this->profiles->SelectProfile("Anna");
-    const std::string copy = this->manager->GetDroppedPath().Get();
     this->manager->LoadDroppedMatch();
     EXPECT_EQ("21", this->freeplay.types) << "not this computer's match: player 1 is remote";
     EXPECT_EQ("Anna,Computer", this->freeplay.names);
-    EXPECT_EQ("plains " + copy, this->freeplay.continued);
+    // loaded from the gate's text, waiting under the Session_ID
+    EXPECT_EQ("plains user:Halvane/multiplayer_sessions/incoming/" + std::string(Id) + ".hvs", this->freeplay.continued);
     EXPECT_TRUE(fs::exists(this->dir / "user/Halvane/profiles/Anna/save" / (std::string(Id) + ".db4")));
     // the program's session link names the received file for the remote copy
     {
         Application::HvSessionLink link;
-        EXPECT_EQ("m", HvTest::Str(link.GetReceivedMatchName()));
+        EXPECT_EQ(Id, HvTest::Str(link.GetReceivedMatchName()));
     }
     EXPECT_FALSE(this->manager->IsDropPending());
     EXPECT_TRUE(this->manager->GetDroppedPath().IsEmpty());
@@ -671,7 +668,7 @@ protected:
         return message;
     }
     /// the turn played here ended: the continue file and its copy under the
-    /// name of the file the match came from
+    /// match's Session_ID, as the map manager keeps them
     void EndTurn(const HvSession& match, const std::string& copyName)
     {
         const std::string text = HvTest::Str(match.Write());
@@ -765,18 +762,18 @@ TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
     // Bob takes her file: a match new to him, kept once played
     this->At("bob", "Bob");
     ASSERT_EQ("", this->Receive("alice_1.hvs", a1));
-    EXPECT_EQ(HvTest::Str(a1.Write()), this->Kept()["alice_1.hvs"]);
+    EXPECT_EQ(HvTest::Str(a1.Write()), this->Kept()[std::string(Id) + ".hvs"]);
     EXPECT_EQ(MoveText(a1m), this->ContinuedMoves());
     EXPECT_FALSE(fs::exists(this->user / "Halvane/multiplayer_sessions/incoming/alice_1.hvs"));
     const HvSession b1 = Then(a1, b1m);
-    this->EndTurn(b1, "alice_1");
+    this->EndTurn(b1, Id);
 
     // Alice takes his answer: the same turn on the computer that made the match
     this->At("alice", "Anna");
     ASSERT_EQ("", this->Receive("bob_1.hvs", b1));
     EXPECT_EQ(MoveText(a1m) + MoveText(b1m), this->ContinuedMoves());
     const HvSession a2 = Then(b1, a2m);
-    this->EndTurn(a2, "bob_1");
+    this->EndTurn(a2, Id);
 
     // Bob takes her turn 2, then is handed it again
     this->At("bob", "Bob");
@@ -788,7 +785,7 @@ TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
 
     // he ends his turn 2; her older files roll nothing back
     const HvSession b2 = Then(a2, b2m);
-    this->EndTurn(b2, "alice_2");
+    this->EndTurn(b2, Id);
     kept = this->Kept();
     EXPECT_EQ("mp_older_turn", this->Receive("alice_1.hvs", a1));
     EXPECT_EQ("", this->Changed(kept));
@@ -809,9 +806,260 @@ TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
     // her real turn 3 is taken and kept
     const HvSession a3 = Then(b2, a3m);
     ASSERT_EQ("", this->Receive("alice_3.hvs", a3));
-    EXPECT_EQ(HvTest::Str(a3.Write()), this->Kept()["alice_3.hvs"]);
+    EXPECT_EQ(HvTest::Str(a3.Write()), this->Kept()[std::string(Id) + ".hvs"]);
     EXPECT_EQ(MoveText(a1m) + MoveText(b1m) + MoveText(a2m) + MoveText(b2m) + MoveText(a3m), this->ContinuedMoves());
-    EXPECT_EQ(kept["alice_2.hvs"], this->Kept()["alice_2.hvs"]);
+    // kept under the Session_ID alone, never under a received file's name
+    EXPECT_EQ(2u, this->Kept().size());
+}
+
+namespace
+{
+/// every file below a folder with its content, but the profiles' copies
+/// of the stock tables and textures and the game databases
+std::map<std::string, std::string>
+Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (auto e = fs::recursive_directory_iterator(root); e != fs::recursive_directory_iterator(); ++e)
+    {
+        if (e->is_directory() && e->path().filename() == "export")
+        {
+            e.disable_recursion_pending();
+        }
+        else if (e->is_regular_file() && e->path().extension() != ".db4")
+        {
+            files[fs::relative(e->path(), root).string()] = ReadFile(e->path());
+        }
+    }
+    return files;
+}
+
+/// the folder holds exactly those files again
+void
+Restore(const fs::path& root, const std::map<std::string, std::string>& files)
+{
+    for (const auto& f : Tree(root))
+    {
+        if (!files.count(f.first))
+        {
+            fs::remove(root / f.first);
+        }
+    }
+    for (const auto& f : files)
+    {
+        fs::create_directories((root / f.first).parent_path());
+        std::ofstream(root / f.first, std::ios::binary) << f.second;
+    }
+}
+
+std::string
+Upper(std::string s)
+{
+    for (char& c : s) c = (char)toupper((unsigned char)c);
+    return s;
+}
+} // namespace
+
+// Bob keeps the match after his turn 2; Alice's files are handed to him on
+// each road a received file takes: dropped on the running match, dropped
+// on the menus, and named on the command line (handed in before any
+// profile is current). Whatever a file changes, Bob's match afterwards is
+// his kept match with her next move added, or byte for byte what it was,
+// and a refused file writes nothing at all.
+TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNextMove)
+{
+    HvSession base;
+    HvTest::FillSession(base, 6, 5, 0);
+    base.SetSessionType("Remote");
+    base.SetSessionId(Id);
+    base.SetFreeplaySettings("set0-proj:export/data/tables/db/set0/");
+    const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
+                     a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
+    const HvSession a1 = Then(base, a1m), b1 = Then(a1, b1m), a2 = Then(b1, a2m), b2 = Then(a2, b2m);
+    this->At("bob", "Bob");
+    ASSERT_EQ("", this->Receive("alice_1.hvs", a1));
+    this->EndTurn(b1, Id);
+    ASSERT_EQ("", this->Receive("alice_2.hvs", a2));
+    this->EndTurn(b2, Id);
+    const std::map<std::string, std::string> kept = Tree(this->user);
+    const std::string keptName = std::string(Id) + ".hvs";
+    // what a taken file leaves: the kept match, her move added, Bob to move
+    HvSession expected;
+    ASSERT_EQ(0, expected.ReadDetached(HvTest::Z(kept.at("Halvane/profiles/Bob/continue.hvs").c_str())));
+    expected.AddMove(a3m);
+    expected.SetCurrentPlayer(2);
+
+    auto next = [&](std::function<void(HvSession&)> change) {
+        HvSession s = Then(b2, a3m);
+        change(s);
+        return s;
+    };
+    const std::string other = "11111111-2222-3333-4444-555555555555";
+    struct Case
+    {
+        const char* what;
+        HvSession file;
+        const char* refusal;  // "" taken; "offer" another match
+        const char* name = "alice_3.hvs";
+    } cases[] = {
+        { "her next move", next([](HvSession&) {}), "" },
+        { "(a) player 2's purse raised", next([](HvSession& s) { s.GetMap().players[1].money = 90000; }),
+          "mp_changed_map" },
+        { "(a) player 1 renamed", next([](HvSession& s) { s.GetClientSetups()[0].SetPlayerName("Mallory"); }),
+          "mp_changed_players" },
+        { "(a) a damage row changed", next([](HvSession& s) { s.GetDamageTable().SetDamage("A", "B", 99); }),
+          "mp_changed_rules" },
+        { "(b) her next move, the Session_ID in capitals",
+          next([](HvSession& s) { s.SetSessionId(Upper(Id).c_str()); }), "" },
+        { "(b) an older file, the Session_ID in capitals",
+          [&] {
+              HvSession s = a2;
+              s.SetSessionId(Upper(Id).c_str());
+              return s;
+          }(),
+          "mp_older_turn" },
+        { "(b) a played move changed, the Session_ID in capitals",
+          next([](HvSession& s) {
+              s.SetSessionId(Upper(Id).c_str());
+              s.GetTurns()[1].GetMove(0).GetCommands()[0].Parse("C1P0019P0014");
+          }),
+          "mp_changed_turn" },
+        { "(c) her moves of turns 3, 4 and 5",
+          next([](HvSession& s) {
+              s.AddMove(Move(4, 1, "C2P0013"));
+              s.AddMove(Move(5, 1, "C2P0013"));
+          }),
+          "mp_several_moves" },
+        { "(c) a move in Bob's place", Then(b2, Move(3, 2, "C2P0015")), "mp_not_opponents_turn" },
+        { "(c) two moves in one turn", next([](HvSession& s) { s.AddMove(Move(3, 1, "C2P0014")); }),
+          "mp_several_moves" },
+        { "(d) a unit's type", next([](HvSession& s) { s.GetMap().unit = "1B1-28A2"; }), "mp_changed_map" },
+        { "(d) a building's owner", next([](HvSession& s) { s.GetMap().building = "0H1-29H1"; }), "mp_changed_map" },
+        { "(d) the map name", next([](HvSession& s) { s.SetMapName("highlands"); }), "mp_changed_header" },
+        { "(d) the turn header", next([](HvSession& s) { s.GetTurns().Back().SetTurnNumber(7); }),
+          "mp_turns_disagree" },
+        { "(d) CurrentPlayer names Alice", next([](HvSession& s) { s.SetCurrentPlayer(1); }),
+          "mp_not_opponents_turn" },
+        { "(e) an opponent program in Bob's seat",
+          next([](HvSession& s) {
+              s.GetClientSetups()[1].SetClientType(4);
+              s.GetClientSetups()[1].SetExternalProgram("user:Halvane/ai.exe");
+          }),
+          "droppedFileNotAccepted" },
+        { "(f) another match under the kept file's name",
+          [&] {
+              HvSession s = a1;
+              s.SetSessionId(other.c_str());
+              return s;
+          }(),
+          "offer", keptName.c_str() },
+    };
+    const char* const roads[] = { "running", "menu", "command line" };
+    for (const char* road : roads)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(road) + ": " + c.what);
+            Restore(this->user, kept);
+            this->profiles->SelectProfile("Bob");
+            std::string refusal;
+            const std::string running = road == std::string("running") ? "running" : "";
+            if (!running.empty())
+            {
+                // Bob's match is loaded and waits for Alice's turn 3
+                this->app.state = "Game";
+                this->app.phase = 3;
+                ASSERT_TRUE(this->session->LoadMatchText(HvTest::Z(kept.at("Halvane/profiles/Bob/continue.hvs").c_str())));
+                this->session->SetCurrentPlayer(1);
+                this->session->SetTurnState(Managers::HvSessionManager::WaitRemote);
+                const std::string before = HvTest::Str(this->session->GetSession().WriteDetached());
+                const std::map<std::string, std::string> files = Tree(this->user);
+                fs::create_directories(this->dir / "in");
+                std::ofstream(this->dir / "in" / c.name, std::ios::binary) << HvTest::Str(c.file.Write());
+                this->manager->DroppedFile((this->dir / "in" / c.name).string().c_str());
+                UI::HvWindow* mini = this->gui->GetSlot(Managers::HvGuiManager::MiniMessageBox);
+                refusal = this->TakeMessage();
+                if (mini && mini->IsOpen())
+                {
+                    refusal = static_cast<HvGuiTest::FakeMoveable*>(mini)->text;
+                    mini->Close();
+                }
+                if (refusal == "message_droppedFile")
+                {
+                    refusal = "offer";
+                    this->manager->CancelDroppedMatch();
+                }
+                const bool taken = this->session->AcceptRemoteMatch(zString());
+                EXPECT_EQ(refusal.empty(), taken);
+                if (taken)
+                {
+                    HvSession now = expected;
+                    now.SetCurrentPlayer(1);
+                    EXPECT_EQ(HvTest::Str(now.WriteDetached()), HvTest::Str(this->session->GetSession().WriteDetached()));
+                    // the copy of a received move waits until the move is played
+                    this->session->SetTurnState(Managers::HvSessionManager::PlayMove);
+                    this->session->UpdateTurnState();
+                    EXPECT_FALSE(fs::exists(this->user / "Halvane/session_test_out.hvs"));
+                    this->session->OnMovePlayed(true);
+                    this->session->SetTurnState(Managers::HvSessionManager::WaitMovePlayed);
+                    this->session->UpdateTurnState();
+                    EXPECT_TRUE(fs::exists(this->user / "Halvane/session_test_out.hvs"));
+                }
+                else
+                {
+                    EXPECT_EQ(before, HvTest::Str(this->session->GetSession().WriteDetached()));
+                    EXPECT_EQ(files, Tree(this->user));
+                }
+                this->session->Reset();
+                this->app.state = "MainScreen";
+                this->app.phase = 0;
+            }
+            else
+            {
+                if (road == std::string("command line"))
+                {
+                    // handed in while the program opens: no profile yet
+                    this->app.state = "";
+                    Loader::UserProfile::SetCurrent(0);
+                }
+                refusal = this->Receive(c.name, c.file);
+                this->app.state = "MainScreen";
+                const std::map<std::string, std::string> now = Tree(this->user);
+                if (refusal.empty() && std::string("offer") == c.refusal)
+                {
+                    refusal = "offer";
+                    // the other match is kept apart; Bob's copy stays as it was
+                    EXPECT_EQ(kept.at("Halvane/multiplayer_sessions/" + keptName),
+                              now.at("Halvane/multiplayer_sessions/" + keptName));
+                    HvSession loaded;
+                    ASSERT_EQ(0, loaded.ReadDetached(
+                                     HvTest::Z(now.at("Halvane/multiplayer_sessions/" + other + ".hvs").c_str())));
+                    EXPECT_EQ(other, HvTest::Str(loaded.GetSessionId()));
+                }
+                else if (refusal.empty())
+                {
+                    // the kept match with her move, in both files that keep it
+                    for (const char* file : { "profiles/Bob/continue.hvs", "multiplayer_sessions/" })
+                    {
+                        const std::string path =
+                            std::string("Halvane/") + file + (file[0] == 'm' ? keptName : std::string());
+                        HvSession stored;
+                        ASSERT_EQ(0, stored.ReadDetached(HvTest::Z(now.at(path).c_str()))) << path;
+                        EXPECT_EQ(HvTest::Str(expected.WriteDetached()), HvTest::Str(stored.WriteDetached())) << path;
+                    }
+                    for (const auto& f : now)
+                    {
+                        EXPECT_TRUE(kept.count(f.first)) << "written: " << f.first;
+                    }
+                }
+                else
+                {
+                    EXPECT_EQ(kept, now);
+                }
+            }
+            EXPECT_EQ(c.refusal, refusal);
+        }
+    }
 }
 
 TEST_F(HvCommunicationTest, MatchTextsAreAdoptedOnlyWhenTheyRead)

@@ -233,6 +233,13 @@ TEST(HvSession, CheckFollowsComparesTheWholeTurnList)
     Util::Array<HvGameMove> added;
     EXPECT_EQ(HvSession::Follows, first.CheckFollows(none, 1, added));
     EXPECT_EQ(1, added.Size());
+    // the same Session_ID in other letters is the same match
+    HvSession capitals = first;
+    capitals.SetSessionId("{0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8}");
+    added.Clear();
+    EXPECT_EQ(HvSession::Follows, capitals.CheckFollows(none, 1, added));
+    capitals.SetSessionId("{0D1A9C2E-4F50-4B6E-9C3A-7E21F0B4D5C9}");
+    EXPECT_EQ(HvSession::OtherMatch, capitals.CheckFollows(none, 1, added));
 }
 
 //------------------------------------------------------------------------------
@@ -554,8 +561,13 @@ TEST(HvSessionXml, ShellRows)
     EXPECT_EQ(1, shell.writes);
     EXPECT_NE(std::string::npos, text.find("<MapStatistics>\n           <Row Value=\"\"/>"));
     EXPECT_NE(std::string::npos, text.find("<Row Value=\"set2-user:Halvane/profiles/Bo/export/data/tables/db/set2/\"/>"));
-    // the session's own texts are those last read
+    // the session's own texts are those last read, and a detached write
+    // gives them back whatever the shell holds
     EXPECT_EQ("kills:3", Str(s.GetMapStatistics()));
+    text = Str(s.WriteDetached());
+    EXPECT_EQ(1, shell.writes);
+    EXPECT_NE(std::string::npos, text.find("<Row Value=\"kills:3\"/>"));
+    EXPECT_NE(std::string::npos, text.find("<Row Value=\"set0-user:Halvane/profiles/Anna/export/data/tables/db/set0/\"/>"));
 }
 
 // The external program of a setup is carried as data only.

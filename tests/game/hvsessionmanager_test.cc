@@ -356,6 +356,12 @@ TEST_F(HvSessionManagerTest, RemoteMovesAreTakenOnlyAsTheNextMovesOfTheRunningMa
         { "its move of the same turn", with([&](HvSession& s) { s.AddMove(move(4, 2, "C2P0017")); }), true },
         { "its move of the next turn", with([&](HvSession& s) { s.AddMove(move(5, 2, "C2P0017")); }), true },
         { "a turn back", with([&](HvSession& s) { s.AddMove(move(3, 2, "C2P0017")); }), false },
+        { "two of its moves",
+          with([&](HvSession& s) {
+              s.AddMove(move(4, 2, "C2P0017"));
+              s.AddMove(move(5, 2, "C2P0017"));
+          }),
+          false },
         { "turns passed over", with([&](HvSession& s) { s.AddMove(move(7, 2, "C2P0017")); }), false },
         { "the other player's move", with([&](HvSession& s) { s.AddMove(move(4, 1, "C2P0017")); }), false },
         { "another match",

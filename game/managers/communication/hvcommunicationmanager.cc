@@ -73,19 +73,6 @@ Extension(const zString& path)
     return dot ? zString(dot + 1) : zString();
 }
 
-/// the file name without folder and extension
-zString
-MatchName(const zString& path)
-{
-    zString name = FilePart(path);
-    const char* dot = strrchr(name.Get(), '.');
-    if (dot)
-    {
-        name.TerminateAtIndex((int)(dot - name.Get()));
-    }
-    return name;
-}
-
 /// one folder name of a rule or texture set: letters, digits and "_"
 bool
 IsSetName(const zString& s)
@@ -197,6 +184,108 @@ RefusalReason(const zString& key)
     }
     return "it does not fit the running match";
 }
+
+/// a text for a one-line reason: control characters shown as '?', cut short
+zString
+Quoted(const zString& text)
+{
+    std::string out;
+    for (int i = 0; i < text.Length() && out.size() < 60; i++)
+    {
+        const unsigned char c = (unsigned char)text[i];
+        out += c < 0x20 ? '?' : (char)c;
+    }
+    if (text.Length() > 60)
+    {
+        out += "...";
+    }
+    return zString(out.c_str());
+}
+
+/// where two texts first differ: the received line and the kept one
+zString
+FirstDifference(const zString& received, const zString& kept)
+{
+    const char* a = received.Get();
+    const char* b = kept.Get();
+    const char* lineA = a;
+    const char* lineB = b;
+    while (*a && *a == *b)
+    {
+        if ('\n' == *a)
+        {
+            lineA = a + 1;
+            lineB = b + 1;
+        }
+        a++;
+        b++;
+    }
+    const char* endA = strchr(lineA, '\n');
+    const char* endB = strchr(lineB, '\n');
+    zString lineOfA, lineOfB;
+    // from a little before the first difference of a long line
+    int skip = (int)(a - lineA) > 30 ? (int)(a - lineA) - 20 : 0;
+    const char* const more = skip > 0 ? "..." : "";
+    lineOfA.Set(lineA + skip, endA ? (int)(endA - lineA) - skip : (int)strlen(lineA) - skip);
+    lineOfB.Set(lineB + skip, endB ? (int)(endB - lineB) - skip : (int)strlen(lineB) - skip);
+    lineOfA.TrimLeft(" ");
+    lineOfB.TrimLeft(" ");
+    zString why;
+    why.Format("'%s%s' where the kept match has '%s%s'", more, Quoted(lineOfA).Get(), more, Quoted(lineOfB).Get());
+    return why;
+}
+
+/// the parts of a match that its moves do not make: the first that differs
+/// between the received and the kept match, as a locale key and a reason
+bool
+FindChangedPart(const HvSession& r, const HvSession& k, zString& key, zString& why)
+{
+    struct Part
+    {
+        const char* key;
+        const char* name;
+        zString received, kept;
+    };
+    zString versionR, versionK;
+    versionR.AppendInt(r.GetVersion());
+    versionK.AppendInt(k.GetVersion());
+    zString setupsR, setupsK;
+    for (int i = 0; i < r.GetClientSetups().Size(); i++)
+    {
+        setupsR.Append(r.GetClientSetups()[i].ToString() + "\n");
+    }
+    for (int i = 0; i < k.GetClientSetups().Size(); i++)
+    {
+        setupsK.Append(k.GetClientSetups()[i].ToString() + "\n");
+    }
+    const Part parts[] = {
+        { "mp_changed_header", "Version", versionR, versionK },
+        { "mp_changed_header", "SessionType", r.GetSessionType(), k.GetSessionType() },
+        { "mp_changed_header", "MapName", r.GetMapName(), k.GetMapName() },
+        { "mp_changed_header", "LevelName", r.GetLevelName(), k.GetLevelName() },
+        { "mp_changed_players", "player setups", setupsR, setupsK },
+        { "mp_changed_rules", "damage table", r.GetDamageTable().Write(), k.GetDamageTable().Write() },
+        { "mp_changed_rules", "cover and move table", r.GetCoverAndMoveTable().Write(),
+          k.GetCoverAndMoveTable().Write() },
+        { "mp_changed_rules", "cargo table", r.GetCargoTable().Write(), k.GetCargoTable().Write() },
+        { "mp_changed_rules", "occupy, move and attack table", r.GetOccupyMoveAttackTable().Write(),
+          k.GetOccupyMoveAttackTable().Write() },
+        { "mp_changed_map", "map (money, units, buildings, terrain, type rows)", r.GetMap().Write(),
+          k.GetMap().Write() },
+    };
+    for (const Part& part : parts)
+    {
+        if (!(part.received == part.kept))
+        {
+            key = part.key;
+            why.Format("it changes the %s of the kept match: %s", part.name,
+                       FirstDifference(part.received, part.kept).Get());
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -281,6 +370,26 @@ HvCommunicationManager::CheckMatchText(const zString& text)
         why.Format("%d client setups instead of 2", match.GetClientSetups().Size());
         return why;
     }
+    for (int i = 0; i < 2; i++)
+    {
+        // what the profile's Continue takes of a remote match's players
+        const HvClientSetup& setup = match.GetClientSetups()[i];
+        if (setup.GetClientType() < HvClientSetup::LocalHuman || setup.GetClientType() > HvClientSetup::ExternalProgram)
+        {
+            why.Format("client setup %d has the client type %d, not 1 to 4", i + 1, setup.GetClientType());
+            return why;
+        }
+        if (setup.GetPlayerName().IsEmpty())
+        {
+            why.Format("client setup %d names no player", i + 1);
+            return why;
+        }
+        if (setup.GetExternalProgram() != "NONE")
+        {
+            why.Format("client setup %d names an opponent program, which a remote match never runs", i + 1);
+            return why;
+        }
+    }
     if (!IsGuidText(match.GetSessionId()))
     {
         return "the Session_ID is no GUID";
@@ -338,21 +447,26 @@ HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 }
 
 void
-HvCommunicationManager::RefuseTurn(const zString& path, const zString& key, bool notice)
+HvCommunicationManager::RefuseTurn(const zString& path, const Admission& refusal, bool notice)
 {
+    if (refusal.key == "droppedFileNotAccepted")
+    {
+        this->Refuse(path, refusal.why);
+        return;
+    }
     z_warning("the match file '%s' is refused: %s; the kept match is unchanged\n", path.Get(),
-              RefusalReason(key));
+              refusal.why.IsValid() ? refusal.why.Get() : RefusalReason(refusal.key));
     if (!Gui())
     {
         return;
     }
     if (notice)
     {
-        Gui()->ShowMiniMessageBox(LocaleText(key.Get()));
+        Gui()->ShowMiniMessageBox(LocaleText(refusal.key.Get()));
     }
     else
     {
-        Gui()->ShowMessageBox(LocaleText(key.Get()), false);
+        Gui()->ShowMessageBox(LocaleText(refusal.key.Get()), false);
     }
 }
 
@@ -386,28 +500,28 @@ HvCommunicationManager::DroppedFile(const zString& path)
     {
         HvSessionManager* session = HvSessionManager::Instance();
         const zString id = this->ReadReceivedDetached(path);
-        if (id.IsValid() && id == session->GetSession().GetSessionId())
+        if (id.IsValid() && HvSession::SameSessionId(id, session->GetSession().GetSessionId()))
         {
-            zString notNext = this->CheckNextTurn(id);
-            // taken: its rows go to the shell as a read match's do
-            if (notNext.IsEmpty() &&
-                !(this->ReadReceivedMatch(path) == id && session->AcceptRemoteMatch(this->receivedMatch.Write())))
+            // the running match takes the gate's text: its one new move
+            Admission next = this->AdmitFile(path, &session->GetSession());
+            if (next.Taken() && !session->AcceptRemoteMatch(next.text))
             {
-                notNext = "errorSessionWrong";
+                next.key = "errorSessionWrong";
+                next.why = "the running match does not take its move";
             }
-            if (notNext.IsValid())
+            if (!next.Taken())
             {
-                this->RefuseTurn(path, notNext, true);
+                this->RefuseTurn(path, next, true);
                 return;
             }
-            session->SetReceivedMatchName(MatchName(path));
+            session->SetReceivedMatchName(HvSession::SessionKey(id));
             return;
         }
     }
-    const zString notFollowing = this->CheckKeptMatch(path);
-    if (notFollowing.IsValid())
+    const Admission offered = this->AdmitFile(path, 0);
+    if (!offered.Taken())
     {
-        this->RefuseTurn(path, notFollowing, false);
+        this->RefuseTurn(path, offered, false);
         return;
     }
     this->OfferDroppedMatch(path);
@@ -468,10 +582,6 @@ HvCommunicationManager::HasSessionMarker(const zString& sessionId)
     return marker.IsValid() && zFileServer2::Instance()->FileExists(marker);
 }
 
-/**
-    The turn list decides first, so that an older or equal file is named
-    as such whoever it names as the player to move.
-*/
 zString
 HvCommunicationManager::CheckNextTurn(const zString& sessionId)
 {
@@ -480,50 +590,167 @@ HvCommunicationManager::CheckNextTurn(const zString& sessionId)
     {
         return "errorSessionWrong";
     }
-    const HvSession& running = HvSessionManager::Instance()->GetSession();
-    const zString why = CheckOpponentMoves(this->receivedMatch, running, this->matchIsOwn);
-    if (why.IsValid())
-    {
-        return why;
-    }
-    // the file names the opponent as the player to move
-    const int c = this->receivedMatch.GetCurrentPlayer();
-    if ((1 == c && !this->matchIsOwn) || (2 == c && this->matchIsOwn))
-    {
-        return "mp_not_opponents_turn";
-    }
-    return zString();
+    return AdmitMatch(this->receivedMatch.WriteDetached(), &HvSessionManager::Instance()->GetSession(),
+                      this->matchIsOwn, false)
+        .key;
 }
 
 /**
-    The computer that made the match plays player 1, which moves first: the
-    opponent's move follows in the same turn there, and in the next turn on
-    the other computer.
+    The turn list decides first, so that an older or equal file is named
+    as such whatever else it changes. The computer that made the match
+    plays player 1, which moves first: the opponent's move follows in the
+    same turn there, and in the next turn on the other computer.
 */
-zString
-HvCommunicationManager::CheckOpponentMoves(const HvSession& received, const HvSession& known, bool own)
+HvCommunicationManager::Admission
+HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession* kept, bool own, bool again)
 {
+    Admission result;
+    result.why = CheckMatchText(receivedText);
+    HvSession received;
+    if (result.why.IsEmpty() && 0 != ReadDetached(received, receivedText))
+    {
+        result.why = "it does not read as a match";
+    }
+    if (result.why.IsValid())
+    {
+        result.key = "droppedFileNotAccepted";
+        return result;
+    }
+    if (!kept)
+    {
+        result.isNew = true;
+        result.text = received.WriteDetached();
+        return result;
+    }
     const int opponent = own ? 2 : 1;
+    const int local = own ? 1 : 2;
     Util::Array<HvGameMove> added;
-    switch (received.CheckFollows(known, opponent, added))
+    const HvSession::Following following = received.CheckFollows(*kept, opponent, added);
+    switch (following)
     {
         case HvSession::Follows: break;
-        case HvSession::NoNewMove: return "mp_no_new_turn";
-        case HvSession::LeavesOutMoves: return "mp_older_turn";
-        case HvSession::ChangesAMove: return "mp_changed_turn";
-        case HvSession::OtherMatch: return "errorSessionWrong";
-        default: return "mp_not_opponents_turn";
+        case HvSession::NoNewMove: result.key = "mp_no_new_turn"; break;
+        case HvSession::LeavesOutMoves: result.key = "mp_older_turn"; break;
+        case HvSession::ChangesAMove: result.key = "mp_changed_turn"; break;
+        case HvSession::OtherMatch: result.key = "errorSessionWrong"; break;
+        default: result.key = "mp_not_opponents_turn"; break;
     }
-    const HvGameMove* last = LastMove(known);
-    if (last)
+    // a kept file dropped again is the kept match itself
+    const bool itself = again && HvSession::NoNewMove == following;
+    if (itself)
     {
-        const int expected = own ? last->GetTurnNumber() : last->GetTurnNumber() + 1;
-        if (last->GetPlayer() == opponent || added[0].GetTurnNumber() != expected)
+        result.key.Clear();
+    }
+    if (result.key.IsValid())
+    {
+        result.why = RefusalReason(result.key);
+        return result;
+    }
+    if (!itself && added.Size() != 1)
+    {
+        result.key = "mp_several_moves";
+        result.why.Format("it adds %d moves where only the opponent's next one may follow", added.Size());
+        return result;
+    }
+    if (!itself)
+    {
+        const HvGameMove* last = LastMove(*kept);
+        const int turn = added[0].GetTurnNumber();
+        bool next;
+        if (last)
         {
-            return "mp_not_opponents_turn";
+            next = last->GetPlayer() == local && turn == (own ? last->GetTurnNumber() : last->GetTurnNumber() + 1);
+        }
+        else
+        {
+            // player 1 makes the first move, in the first turn
+            const int first = kept->GetNumTurns() > 0 ? kept->GetTurns()[0].GetTurnNumber() : 1;
+            next = 1 == opponent && turn == first;
+        }
+        if (!next)
+        {
+            result.key = "mp_not_opponents_turn";
+            result.why.Format("its new move (player %d, turn %d) is not in the opponent's next place", added[0].GetPlayer(),
+                              turn);
+            return result;
         }
     }
-    return zString();
+    if (FindChangedPart(received, *kept, result.key, result.why))
+    {
+        return result;
+    }
+    HvSession expected = *kept;
+    if (!itself)
+    {
+        expected.AddMove(added[0]);
+        expected.SetCurrentPlayer(local);
+        if (received.GetCurrentPlayer() != local)
+        {
+            result.key = "mp_not_opponents_turn";
+            result.why.Format("it names player %d to move where its moves leave it to player %d",
+                              received.GetCurrentPlayer(), local);
+            return result;
+        }
+        // the turns as the moves make them; a complete turn may be followed
+        // by the empty turn the game opens after it
+        const Util::Array<HvGameTurn>& want = expected.GetTurns();
+        const Util::Array<HvGameTurn>& got = received.GetTurns();
+        bool agree = got.Size() == want.Size() || got.Size() == want.Size() + 1;
+        for (int t = 0; agree && t < want.Size(); t++)
+        {
+            agree = got[t] == want[t];
+        }
+        if (agree && got.Size() > want.Size())
+        {
+            const HvGameTurn& extra = got.Back();
+            agree = expected.IsTurnComplete() && 0 == extra.GetNumMoves() && 1 == extra.GetVersion() &&
+                    extra.GetTurnNumber() == want.Size() + 1;
+        }
+        if (!agree)
+        {
+            result.key = "mp_turns_disagree";
+            result.why = "its turn list (turn numbers, versions or empty turns) does not agree with its moves";
+            return result;
+        }
+    }
+    result.text = expected.WriteDetached();
+    return result;
+}
+
+HvCommunicationManager::Admission
+HvCommunicationManager::AdmitFile(const zString& path, const HvSession* running)
+{
+    Admission result;
+    zString text;
+    if (!ReadWholeFile(path, text))
+    {
+        result.key = "droppedFileNotAccepted";
+        result.why = "it cannot be read";
+        return result;
+    }
+    HvSession received;
+    if (0 != ReadDetached(received, text))
+    {
+        return AdmitMatch(text, 0, false, false);
+    }
+    const zString id = received.GetSessionId();
+    HvSession keptFile;
+    zString keptPath;
+    const HvSession* kept = 0;
+    if (running && HvSession::SameSessionId(running->GetSessionId(), id))
+    {
+        kept = running;
+    }
+    else if (ReadKeptMatch(id, keptFile, keptPath))
+    {
+        kept = &keptFile;
+    }
+    result = AdmitMatch(text, kept, HasSessionMarker(id), !running && IsKeptFile(path));
+    if (!result.Taken() && keptPath.IsValid())
+    {
+        z_printf("HvCommunicationManager: the kept match is '%s'\n", keptPath.Get());
+    }
+    return result;
 }
 
 bool
@@ -545,13 +772,21 @@ HvCommunicationManager::ReadKeptMatch(const zString& sessionId, HvSession& kept,
     {
         paths.Append(zString("user:Halvane/profiles/") + profile + "/continue.hvs");
     }
+    const zString key = HvSession::SessionKey(sessionId);
     int most = -1;
     for (int i = 0; i < paths.Size(); i++)
     {
         zString text;
         HvSession match;
-        if (!ReadWholeFile(paths[i], text) || text.FindStringIndex(sessionId, 0) < 0 ||
-            0 != ReadDetached(match, text) || !(match.GetSessionId() == sessionId))
+        if (!ReadWholeFile(paths[i], text))
+        {
+            continue;
+        }
+        // a cheap look first: the id in any letters
+        zString lower = text;
+        lower.ToLower();
+        if (lower.FindStringIndex(key, 0) < 0 || 0 != ReadDetached(match, text) ||
+            !HvSession::SameSessionId(match.GetSessionId(), sessionId))
         {
             continue;
         }
@@ -564,29 +799,6 @@ HvCommunicationManager::ReadKeptMatch(const zString& sessionId, HvSession& kept,
         }
     }
     return most >= 0;
-}
-
-zString
-HvCommunicationManager::CheckKeptMatch(const zString& path)
-{
-    const zString id = this->ReadReceivedDetached(path);
-    HvSession kept;
-    zString keptPath;
-    if (id.IsEmpty() || !ReadKeptMatch(id, kept, keptPath))
-    {
-        return zString();
-    }
-    const zString why = CheckOpponentMoves(this->receivedMatch, kept, HasSessionMarker(id));
-    // a kept file dropped again is the kept match itself
-    if (why == "mp_no_new_turn" && IsKeptFile(path))
-    {
-        return zString();
-    }
-    if (why.IsValid())
-    {
-        z_printf("HvCommunicationManager: the kept match is '%s'\n", keptPath.Get());
-    }
-    return why;
 }
 
 //------------------------------------------------------------------------------
@@ -676,20 +888,6 @@ HvCommunicationManager::CancelDroppedMatch()
 }
 
 //------------------------------------------------------------------------------
-zString
-HvCommunicationManager::MultiplayerSessionName(const zString& fileName)
-{
-    if (fileName.FindCharIndex(')', 0) < 0 || fileName.FindCharIndex('(', 0) < 0)
-    {
-        return fileName;
-    }
-    zString name = fileName;
-    name.TerminateAtIndex(name.FindCharIndex('(', 0));
-    name.TrimRight(" ");
-    name.Append(".hvs");
-    return name;
-}
-
 bool
 HvCommunicationManager::CopyToMultiplayerSessions()
 {
@@ -697,8 +895,12 @@ HvCommunicationManager::CopyToMultiplayerSessions()
     {
         return false;
     }
-    const zString name = MultiplayerSessionName(FilePart(this->droppedPath));
-    if (name == ".hvs" || !Loader::UserProfile::IsValidName(name))
+    // waits under its Session_ID, as it is kept once played
+    HvSession match;
+    zString text;
+    const bool read = ReadWholeFile(this->droppedPath, text) && 0 == ReadDetached(match, text);
+    const zString name = HvSession::SessionKey(match.GetSessionId()) + ".hvs";
+    if (!read || !IsGuidText(match.GetSessionId()))
     {
         z_printf("HvCommunicationManager: no copy of '%s' is kept\n", this->droppedPath.Get());
         return false;
@@ -719,19 +921,38 @@ HvCommunicationManager::CopyToMultiplayerSessions()
 
 //------------------------------------------------------------------------------
 /**
-    The match is checked against the kept match again: the profile is
-    chosen now, and its continue file may be of the same match.
+    The match passes the gate again: the profile is chosen now, and its
+    continue file may be of the same match. What is loaded, and kept once
+    played, is the gate's text, written in place of the waiting copy.
 */
 void
 HvCommunicationManager::LoadDroppedMatch()
 {
-    const zString why = this->CheckKeptMatch(this->droppedPath);
-    if (why.IsValid())
+    const Admission admitted = this->AdmitFile(this->droppedPath, 0);
+    if (!admitted.Taken())
     {
-        this->RefuseTurn(this->droppedPath, why, false);
+        this->RefuseTurn(this->droppedPath, admitted, false);
         this->ResetDrop();
         return;
     }
+    HvSession adopted;
+    ReadDetached(adopted, admitted.text);
+    const zString key = HvSession::SessionKey(adopted.GetSessionId());
+    const zString loadPath = zString(IncomingFolder) + key + ".hvs";
+    zFileServer2* files = zFileServer2::Instance();
+    if (!(this->droppedPath == loadPath) &&
+        this->droppedPath == zString(IncomingFolder) + FilePart(this->droppedPath))
+    {
+        files->DeleteFile(this->droppedPath);
+    }
+    files->MakePath(IncomingFolder);
+    if (!WriteMatchFile(admitted.text, loadPath))
+    {
+        this->Refuse(this->droppedPath, "it cannot be put in the sessions folder to be loaded");
+        this->ResetDrop();
+        return;
+    }
+    this->droppedPath = loadPath;
     const zString id = this->ReadReceivedMatch(this->droppedPath);
     if (id.IsEmpty() || 2 != this->receivedMatch.GetClientSetups().Size())
     {
@@ -759,15 +980,13 @@ HvCommunicationManager::LoadDroppedMatch()
     HvSessionManager* session = HvSessionManager::HasInstance() ? HvSessionManager::Instance() : 0;
     if (session)
     {
-        // kept in the sessions folder under the copy's name once played
-        const zString name = MultiplayerSessionName(FilePart(this->droppedPath));
-        const bool keep = !(name == ".hvs") && Loader::UserProfile::IsValidName(name);
+        // kept in the sessions folder under its Session_ID once played
         session->ClearSetupsAndTurns();
-        session->ReceiveMatchFile(MatchName(this->droppedPath), keep ? zString(SessionsFolder) + name : zString());
+        session->ReceiveMatchFile(key, zString(SessionsFolder) + key + ".hvs");
     }
     if (HvProfileServices::HasInstance())
     {
-        HvProfileServices::Instance()->CreateSessionDatabase(id + ".db4");
+        HvProfileServices::Instance()->CreateSessionDatabase(key + ".db4");
     }
     bool loaded = false;
     if (freeplay)

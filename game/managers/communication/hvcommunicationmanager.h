@@ -16,18 +16,22 @@
     "droppedFileNotAccepted", and nothing changes, unless it is named
     "<name>.hvs" (not "continue.hvs"), reads as a match with a
     "SessionHeader" of SessionType "Remote", holds exactly two client
-    setups, carries a Session_ID of the 36-character GUID form and names no
-    rule-set or texture folder outside the profiles' and the stock rule-set
-    folders.
+    setups of players the profile's Continue takes (client type 1 to 4, a
+    name, no opponent program), carries a Session_ID of the 36-character
+    GUID form and names no rule-set or texture folder outside the profiles'
+    and the stock rule-set folders.
 
     A file of a match this computer keeps (the running remote match, else
     the newest file of its Session_ID in the multiplayer sessions folder or
-    the profile's continue file) is taken only when it holds every move of
-    the kept match unchanged and adds the opponent's next move(s); an
-    older, equal or diverging file is refused with a message naming why.
-    A taken file changes no kept file before its moves have been played
-    without a refusal: it waits in "incoming/" of the sessions folder until
-    it is loaded.
+    the profile's continue file; Session_IDs compare regardless of letter
+    case) is taken only when it holds every move of the kept match
+    unchanged, adds exactly the opponent's next move, agrees with the kept
+    match in every other part and names this computer's player to move;
+    any other file is refused with a message naming what differs. What is
+    adopted and kept is then the kept match with that move added, never the
+    file's text. A taken file changes no kept file before its moves have
+    been played without a refusal: it waits in "incoming/" of the sessions
+    folder until it is loaded, and is kept as "<Session_ID>.hvs".
 
     Drop states: idle; asking (the question "message_droppedFile" is on
     screen: awaitingAnswer and dropPending); pending (accepted, waiting for
@@ -77,15 +81,34 @@ public:
     /// reads the file into receivedMatch, handing its statistics and free-play
     /// rows to the game shell; its Session_ID, empty when it does not read
     zString ReadReceivedMatch(const zString& path);
+    /// what the one gate makes of a received match text
+    struct Admission
+    {
+        /// the text to adopt and keep: the kept match with the opponent's
+        /// one move added (or the kept match itself, for a kept file dropped
+        /// again), or a match new here as read; empty when refused
+        zString text;
+        /// the refusal's locale key and its one-line reason; empty when taken
+        zString key;
+        zString why;
+        /// no match of its Session_ID is kept here
+        bool isNew = false;
+        bool Taken() const { return this->key.IsEmpty(); }
+    };
+    /// The one gate every received match file passes (a drop on a running
+    /// match, a drop on the menus, a file on the command line): kept is the
+    /// match of the same Session_ID kept here, or null; own: this computer
+    /// made the match; again: the file is a kept file dropped once more.
+    /// Every part the moves do not make must equal the kept match's, the
+    /// file must add exactly the opponent's next move, and its turn list and
+    /// CurrentPlayer must agree with its moves.
+    static Admission AdmitMatch(const zString& receivedText, const HvSession* kept, bool own, bool again);
+    /// the gate for a file: the kept match is running (when given and of
+    /// the file's Session_ID), else the newest kept file of its Session_ID
+    Admission AdmitFile(const zString& path, const HvSession* running);
     /// why the received match is not the opponent's next turn of the
     /// running match, as a locale key; empty when it is
     zString CheckNextTurn(const zString& sessionId);
-    /// why the match file may not follow the match of its Session_ID kept
-    /// on this computer, as a locale key; empty when it may or none is kept
-    zString CheckKeptMatch(const zString& path);
-    /// why received may not follow known as the opponent's next move(s), as
-    /// a locale key; empty when it may. own: this computer made the match
-    static zString CheckOpponentMoves(const HvSession& received, const HvSession& known, bool own);
     /// the newest match of that Session_ID kept on this computer (the most
     /// moves of the multiplayer sessions folder's files and the profile's
     /// continue file); false when none is kept
@@ -93,11 +116,9 @@ public:
     /// this computer created the match of that id
     static bool HasSessionMarker(const zString& sessionId);
     /// copies the dropped file into "incoming/" of the multiplayer sessions
-    /// folder, where it waits to be loaded; false when it is in the sessions
-    /// folder already or the copy failed
+    /// folder as "<Session_ID>.hvs", where it waits to be loaded; false when
+    /// it is in the sessions folder already or the copy failed
     bool CopyToMultiplayerSessions();
-    /// the name a dropped file is kept under ("Match (2).hvs" -> "Match.hvs")
-    static zString MultiplayerSessionName(const zString& fileName);
     /// a 36-character GUID text ("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx")
     static bool IsGuidText(const zString& text);
 
@@ -129,7 +150,7 @@ private:
     void Refuse(const zString& path, const zString& reason);
     /// a file of a kept match that does not follow it: the locale key's
     /// text, in the small notice while the match is played
-    void RefuseTurn(const zString& path, const zString& key, bool notice);
+    void RefuseTurn(const zString& path, const Admission& refusal, bool notice);
     /// reads the file into receivedMatch without handing rows to the shell
     zString ReadReceivedDetached(const zString& path);
 

@@ -87,7 +87,8 @@ HvSessionManager::HvSessionManager() :
     handedOverLength(0),
     answerReader(HvAnswerReader::Create()),
     receivedLoading(false),
-    receivedUnplayed(false)
+    receivedUnplayed(false),
+    matchCopyWaits(false)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -130,6 +131,7 @@ HvSessionManager::Reset()
     this->receivedUnplayed = false;
     this->receivedText.Clear();
     this->receivedKeepPath.Clear();
+    this->matchCopyWaits = false;
     this->remoteMoveReceived = false;
     this->thinkingWindowOpened = false;
     this->turnState = 0;
@@ -709,6 +711,11 @@ HvSessionManager::KeepReceivedMatch()
         return;
     }
     this->receivedUnplayed = false;
+    if (this->matchCopyWaits)
+    {
+        this->matchCopyWaits = false;
+        WriteMatchFile(this->session.Write(), MatchCopyPath);
+    }
     if (this->receivedText.IsEmpty())
     {
         return;
@@ -757,6 +764,6 @@ HvSessionManager::SessionMarkerPath(const zString& sessionId)
     {
         return zString();
     }
-    return zString("user:Halvane/sessions/") + sessionId + ".dat";
+    return zString("user:Halvane/sessions/") + HvSession::SessionKey(sessionId) + ".dat";
 }
 } // namespace Managers

@@ -151,12 +151,12 @@ public:
     /// last-events window)
     bool IsShowLastEventsRequested() const { return this->showLastEvents; }
     void ClearShowLastEvents() { this->showLastEvents = false; }
-    /// the received match file the match came from, without folder and
-    /// extension; empty when it did not come from one
+    /// the name a received match is kept under in the sessions folder
+    /// (its Session_ID in lower case); empty when it did not come from one
     const zString& GetReceivedMatchName() const { return this->receivedMatchName; }
     void SetReceivedMatchName(const zString& name) { this->receivedMatchName = name; }
-    /// the next match text loaded is a received match file of that name: the
-    /// continue file, and the file's own text at keepPath (none when empty),
+    /// the next match text loaded is a received match kept under that name:
+    /// the continue file, and the loaded text at keepPath (none when empty),
     /// are written only once its moves have been replayed without a refusal;
     /// an empty name forgets a received file that was not loaded
     void ReceiveMatchFile(const zString& name, const zString& keepPath);
@@ -185,7 +185,8 @@ public:
     void AppendCommand(const HvCommand& command) override { this->AddLocalCommand(command); }
     void WritePendingMove() override { this->CollectLocalInput(); }
     void OnMovePlayed(bool played) { this->movePlayed = played; }
-    /// a dropped remote match file; the new remoteMoveReceived
+    /// the gate's text of a received match file, which adds one move of
+    /// the current player; the new remoteMoveReceived
     bool AcceptRemoteMatch(const zString& text);
     void WaitForRemotePlayer();
     void ResumeAfterReplay();
@@ -305,6 +306,8 @@ private:
     /// the received match file's text and where it is kept once played
     zString receivedText;
     zString receivedKeepPath;
+    /// the match copy of a received move is written once the move is played
+    bool matchCopyWaits;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::HvSessionManager);

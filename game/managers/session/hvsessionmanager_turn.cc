@@ -250,7 +250,15 @@ HvSessionManager::UpdateTurnState()
             break;
 
         case PlayMove:
-            WriteMatchFile(this->session.Write(), MatchCopyPath);
+            // a received move's copy waits until it has been played
+            if (this->receivedUnplayed)
+            {
+                this->matchCopyWaits = true;
+            }
+            else
+            {
+                WriteMatchFile(this->session.Write(), MatchCopyPath);
+            }
             if (computer || Client::HvGameClient::RemotePlayer == type)
             {
                 if (computer)
@@ -579,8 +587,8 @@ HvSessionManager::CollectLocalInput()
 //------------------------------------------------------------------------------
 /**
     The received match must be the running one played on by the current
-    player alone (every move of the running match unchanged, then moves of
-    the current player); its new moves are appended and nothing else of it
+    player alone (every move of the running match unchanged, then one move
+    of the current player); that move is appended and nothing else of it
     is taken. The caller tells the player why a match is refused.
 */
 bool
@@ -601,6 +609,11 @@ HvSessionManager::AcceptRemoteMatch(const zString& text)
     if (HvSession::Follows != following)
     {
         z_printf("HvSessionManager: the received match %s; it is not taken\n", FollowingText(following));
+        return false;
+    }
+    if (1 != added.Size())
+    {
+        z_printf("HvSessionManager: the received match adds %d moves, not one; it is not taken\n", added.Size());
         return false;
     }
     for (int i = 0; i < added.Size(); i++)
