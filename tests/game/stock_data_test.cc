@@ -428,6 +428,11 @@ TEST(StockLocale, EachUnitHasOneNameAndEachScreenOneWord)
         EXPECT_EQ(s.en, upper(texts[s.key][1])) << s.key;
         EXPECT_EQ(s.de, upper(texts[s.key][2])) << s.key;
     }
+    // the task bar's overview button names the table it opens
+    for (int column : { 1, 2 })
+    {
+        EXPECT_EQ(texts["statInfoHeadline"].at(column), texts["tooltipOverview"].at(column)) << column;
+    }
 }
 
 // The port table: two columns, the base port, the local address, and a
