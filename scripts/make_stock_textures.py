@@ -306,6 +306,8 @@ SYMBOLS = [("tb_player_blue", "1"), ("tb_player_red", "2"), ("tb_end_of_turn", "
            ("act_load", "IN"), ("act_attack", "AT"),
            ("act_occupy", "OC"), ("act_unload", "OUT"), ("act_wait", "W"), ("act_abort", "✕"),
            ("btn_scroll_up", "▲"), ("btn_scroll_down", "▼"), ("btn_start_profile", "▶")]
+# symbols shown a few pixels wide: the build menu's info badges, the close crosses
+SMALL_BADGES = {"btn_info", "btn_close"}
 COMPASS = ["n", "ne", "e", "se", "s", "sw", "w", "nw"]
 # the minimap's view of the camera at its six zoom steps: the half widths
 # (near and far edge) and the depth of the trapezoid, in mask pixels
@@ -351,10 +353,12 @@ def bgra(c, a=255):
     return (c[0], c[1], c[2], a)
 
 
-def icon(text, colour, size=64, border=(255, 255, 255)):
+def icon(text, colour, size=64, border=(255, 255, 255), rim=3):
+    """a square badge: the frame of rim pixels and, an eighth of the side
+    further in, the word"""
     px = canvas(size, size, bgra(colour))
-    frame(px, bgra(border), 3)
-    centred_text(px, text, (255, 255, 255, 255))
+    frame(px, bgra(border), rim)
+    centred_text(px, text, (255, 255, 255, 255), margin=rim + max(1, size // 8))
     return px
 
 
@@ -483,6 +487,10 @@ def lamp(lit, w=32, h=48):
                 t = max(0.0, 1.0 - ((x - cx) ** 2 / (cx * cx) + (y - cy) ** 2 / (cy * cy)))
                 px[y][x] = tuple(int(c + (255 - c) * 0.75 * t) for c in CHECKED_FILL[:3]) + (255,)
     frame(px, CHECKED_RIM if lit else OFF_RIM, 3)
+    if lit:
+        # lit, it carries the tick of every switch that is on
+        side = w - 8
+        tick(px, (w - side) // 2, (h - side) // 2, side, CHECKED_INK)
     return px
 
 
@@ -544,7 +552,9 @@ def game_pictures():
         for colour, owner in (("neutral", 0), ("blue", 1), ("red", 2)):
             dds("gui/mm_%s_%s.dds" % (kind, colour), icon(letter, OWNER[owner], 16, (0, 0, 0)))
     for name, text in SYMBOLS:
-        dds("gui/%s.dds" % name, icon(text, (90, 75, 55), 64, (190, 170, 140)))
+        # the badges shown smallest keep a frame that still covers a pixel
+        rim = 8 if name in SMALL_BADGES else 3
+        dds("gui/%s.dds" % name, icon(text, (90, 75, 55), 64, (190, 170, 140), rim))
     for i, d in enumerate(COMPASS):
         dds("gui/compass_%s.dds" % d, icon(d.upper(), (40, 40, 40), 32))
     # a free-play map without a picture of its own
@@ -570,8 +580,9 @@ def game_pictures():
     for name, de, en in MENU_LABELS:
         dds("local_ger/%s.dds" % name, labelled(de, 256, 64))
         dds("local_eng/%s.dds" % name, labelled(en, 256, 64))
-    dds("local_ger/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
-    dds("local_eng/options_background.dds", canvas(64, 64, (50, 40, 30, 235)))
+    # windows are opaque: nothing of the map shows through
+    dds("local_ger/options_background.dds", canvas(64, 64, (50, 40, 30, 255)))
+    dds("local_eng/options_background.dds", canvas(64, 64, (50, 40, 30, 255)))
     for i, view in enumerate(VIEWS):
         files["leveleditor/minimap/%02d.raw" % i] = view_mask(*view)
     # the stock texture set that new profiles copy

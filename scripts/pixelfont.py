@@ -29,6 +29,7 @@ GLYPHS = {
     "'": "..#....#...#" + "." * 23,
     "<": "...#...#...#...#.....#.....#.....#.", ">": ".#.....#.....#.....#...#...#...#...",
     "#": ".#.#..#.#.#####.#.#.#####.#.#..#.#.",
+    "$": "".join(["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."]),
     # symbols that read the same in every language: start, delete,
     # up, down, fetch
     "▶": "#....##...###..####.###..##...#....", "✕": "#...###.##.###...#...###.##.###...#",
@@ -43,8 +44,11 @@ for u, base in (("Ä", "A"), ("Ö", "O"), ("Ü", "U")):
 
 
 def glyph(ch):
-    """rows of the character from ACCENT_ROWS above the text's top"""
-    g = GLYPHS.get(ch.upper(), GLYPHS["?"])
+    """rows of the character from ACCENT_ROWS above the text's top; a
+    character without a glyph stops the script"""
+    g = GLYPHS.get(ch.upper())
+    if g is None:
+        raise ValueError("pixelfont: no glyph for %r" % ch)
     g = "." * (5 * (ACCENT_ROWS + 7) - len(g)) + g
     return [[g[r * 5 + c] == "#" for c in range(5)] for r in range(ACCENT_ROWS + 7)]
 

@@ -6,7 +6,9 @@
 #include "engine/util/zvariant.h"
 #include "foundation/core/debug.h"
 #include "framework/locale/localeserver.h"
+#include "framework/ui/canvas.h"
 #include "framework/ui/server.h"
+#include "framework/ui/window.h"
 
 namespace UI
 {
@@ -76,8 +78,33 @@ Control::OnFrame()
     }
     else if (server->GetTime() > this->hoverStart + this->tooltipDelay)
     {
-        server->ShowTooltip(this->tooltipText, this->GetScreenRect());
+        server->ShowTooltip(this->tooltipText, this->TooltipOwnerRect());
     }
+}
+
+//------------------------------------------------------------------------------
+/**
+    A bar or a small menu (a window no taller than a fifth of the screen)
+    counts as a whole, so that the tooltip of one of its controls covers
+    none of the others beside it.
+*/
+rectangle
+Control::TooltipOwnerRect()
+{
+    rectangle owner = this->GetScreenRect();
+    Window* window = this->GetWindow();
+    Element* canvas = window ? (Element*)window->GetCanvas() : 0;
+    if (canvas && canvas != this)
+    {
+        const rectangle& c = canvas->GetScreenRect();
+        // a fifth of the screen, with room for the rounding of the layout
+        if (c.vmax.y - c.vmin.y <= 0.201f && c.vmax.y > c.vmin.y)
+        {
+            owner.vmin.set(z_min(owner.vmin.x, c.vmin.x), z_min(owner.vmin.y, c.vmin.y));
+            owner.vmax.set(z_max(owner.vmax.x, c.vmax.x), z_max(owner.vmax.y, c.vmax.y));
+        }
+    }
+    return owner;
 }
 
 //------------------------------------------------------------------------------

@@ -35,6 +35,9 @@ public:
     bool GetTooltipEnabled() const { return this->tooltipEnabled; }
     void SetTooltipEnabled(bool b) { this->tooltipEnabled = b; }
     bool IsHovering() const { return this->hovering; }
+    /// what the tooltip keeps off: the control, or the whole of a window
+    /// no taller than a fifth of the screen
+    rectangle TooltipOwnerRect();
 
 protected:
     ~Control() override;

@@ -414,6 +414,30 @@ TEST_F(UiLooks, TooltipLiesOffTheControlItExplains)
     tips->Close();
 }
 
+// a tooltip of a control of a bar lies off the whole bar, not over the
+// controls beside the one it explains
+TEST_F(UiLooks, TooltipOfABarsControlLiesOffTheWholeBar)
+{
+    Ptr<UI::TooltipWindow> tips = this->OpenTooltips();
+    Ptr<LogWindow> w = this->Open("bar", this->Generated("bar"));
+    UI::Button* small = (UI::Button*)w->GetCanvas()->FindChildElement("small");
+    ASSERT_NE(nullptr, small);
+    small->SetTooltipText("End");
+    const rectangle bar = w->GetCanvas()->GetScreenRect();
+    ASSERT_LT(bar.vmax.y - bar.vmin.y, 0.2f);
+    this->Move(small->GetScreenPosition());
+    double t = 1.0;
+    for (int i = 0; i < 6; i++)
+        this->Draw(t += 0.1);
+    ASSERT_TRUE(this->ui->IsTooltipShown());
+    int x0, y0, x1, y1;
+    ColourBox(this->Shot(), { 51, 51, 153 }, x0, y0, x1, y1);
+    ASSERT_LE(x0, x1) << "no frame";
+    EXPECT_LE(y1, (int)(bar.vmin.y * H)) << "the frame: " << y0 << " - " << y1;
+    w->Close();
+    tips->Close();
+}
+
 TEST_F(UiLooks, CheckedAndDisabledButtonsLookSoAndContentLiesInFront)
 {
     Ptr<LogWindow> w = this->Open("looks", this->Generated("looks"));

@@ -301,6 +301,77 @@ TEST_F(HvCamera, KeysAndScreenEdgesPan)
     EXPECT_NEAR(-2.0f * 0.08f * 45.0f, c.GetCentre() % before.x_component(), 1e-3f);
 }
 
+// A middle-button drag pans by the mouse's movement: the same movement
+// moves the view as far at any frame rate and in any number of frames, a
+// flick in one long frame included; a flick far past the map's edge ends
+// with the eye at the edge.
+TEST_F(HvCamera, ADragPansByTheMouseMovementWhateverItsSpeed)
+{
+    const float total = 6.0f;
+    auto drag = [this, total](double frameTime, int frames) {
+        HvCameraController c;
+        c.Reset();
+        c.middleButton = true;
+        for (int i = 0; i < frames; i++)
+        {
+            c.mouseMovement = vector2(total / frames, -total / frames);
+            this->Frame(c, frameTime);
+        }
+        c.mouseMovement = vector2(0.0f, 0.0f);
+        this->Frame(c, frameTime);
+        return c.GetCentre();
+    };
+    HvCameraController reset;
+    reset.Reset();
+    const matrix44 start = reset.GetTransform();
+    const vector3 slow = drag(1.0 / 60.0, 60);
+    // against the mouse along the camera's x axis: movement x 0.08 x distance
+    EXPECT_NEAR(-total * 0.08f * 45.0f, slow % start.x_component(), 1e-2f);
+    const struct
+    {
+        const char* name;
+        double frameTime;
+        int frames;
+    } cases[] = {
+        { "30 frames a second", 1.0 / 30.0, 30 },
+        { "144 frames a second", 1.0 / 144.0, 144 },
+        { "a flick in three frames", 1.0 / 60.0, 3 },
+        { "a flick in one long frame", 0.25, 1 },
+    };
+    for (const auto& k : cases)
+    {
+        const vector3 c = drag(k.frameTime, k.frames);
+        EXPECT_NEAR(slow.x, c.x, 1e-2f) << k.name;
+        EXPECT_NEAR(slow.z, c.z, 1e-2f) << k.name;
+    }
+
+    // on a map of 10 x 10 tiles: a flick of a hundred times as much stops
+    // with the eye on the bounds
+    FakeMap map(10, 10, 1);
+    HvCameraController c;
+    c.Reset();
+    ASSERT_TRUE(c.HasBounds());
+    // over the middle of the map
+    c.SetCentre(vector3(36.0f, 0.0f, 36.0f));
+    c.middleButton = true;
+    c.mouseMovement = vector2(100.0f * total, -100.0f * total);
+    this->Frame(c, 0.25);
+    c.mouseMovement = vector2(0.0f, 0.0f);
+    this->Frame(c, 1.0 / 60.0);
+    const vector3 eye = c.GetTransform().pos_component();
+    const vector3 first = map.TileIndexToPosition(0);
+    const vector3 last = map.TileIndexToPosition(99);
+    EXPECT_GT(eye.x, first.x - 10.0f - 1.0f);
+    EXPECT_LT(eye.x, last.x + 10.0f + 1.0f);
+    EXPECT_GT(eye.z, first.z - 10.0f - 1.0f);
+    EXPECT_LT(eye.z, last.z + 10.0f + 1.0f);
+    // and the drag back moves the view at once
+    const vector3 held = c.GetCentre();
+    c.mouseMovement = vector2(-total, total);
+    this->Frame(c, 1.0 / 60.0);
+    EXPECT_GT((c.GetCentre() - held).len(), 1.0f);
+}
+
 TEST_F(HvCamera, TheEyeStaysOverTheMap)
 {
     FakeMap map(10, 10, 1);

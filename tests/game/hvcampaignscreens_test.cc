@@ -837,7 +837,8 @@ TEST_F(HvCampaignScreens, GermanTextsReachTheControlsAsUtf8)
     this->gui->OpenWindow(18);
     UI::HvWindow* overview = this->Screen(18);
     ASSERT_TRUE(overview && overview->IsOpen());
-    EXPECT_EQ("Sp\xC3\xA4her", this->Text(overview, "scout"));
+    // "Hüpfer", the transporter's one German name
+    EXPECT_EQ("H\xC3\xBC" "pfer", this->Text(overview, "transporter"));
 }
 
 }  // namespace hvcampaignscreens_test

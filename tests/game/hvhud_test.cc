@@ -405,6 +405,8 @@ TEST_F(HvHud, TaskBarShowsNamesMoneyAndWhoseTurnItIs)
 
 TEST_F(HvHud, TaskBarRemoteWaitAndEnabledThroughAncestors)
 {
+    // a remote match: the remote update stays usable while waiting
+    this->session->clientTypes[1] = 2;
     {
         Ptr<UI::HvTaskBar> unopened = UI::HvTaskBar::Create();
         EXPECT_FALSE(unopened->IsNextUnitEnabled());
@@ -810,6 +812,40 @@ TEST_F(HvHudGerman, TheLoadingCaptionsPixelsAreTheWordDrawnDirectly)
     this->ui->Render();
     EXPECT_FALSE(direct == this->Shot(caption));
     screen->Close();
+}
+
+// The remote update button of the task bar is dimmed and inert in a match
+// without a remote player, and looks like its neighbours in a remote one.
+TEST_F(HvHudGerman, TheRemoteUpdateIsDimmedInALocalMatch)
+{
+    // the white ink of a button's symbol
+    auto ink = [this](UI::Element* e) {
+        const std::vector<unsigned char> px = this->Shot(e);
+        int n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] > 200 && px[i + 1] > 200 && px[i + 2] > 200;
+        return n;
+    };
+    for (int remote : { 0, 1 })
+    {
+        SCOPED_TRACE(remote ? "remote match" : "local match");
+        this->session->clientTypes[1] = remote ? 2 : 3;
+        UI::HvTaskBar* bar = this->OpenTaskBar();
+        ASSERT_NE(nullptr, bar);
+        UI::Button* update = Child<UI::Button>(bar, "update_multi");
+        UI::Button* camera = Child<UI::Button>(bar, "camera_default");
+        ASSERT_TRUE(update && camera);
+        EXPECT_EQ(1 == remote, update->IsEnabled());
+        for (int i = 0; i < 3; i++) bar->OnFrame();
+        ASSERT_GT(ink(camera), 5);
+        if (remote)
+            EXPECT_GT(ink(update), 5);
+        else
+            EXPECT_EQ(0, ink(update));
+        Log.clear();
+        Send(bar, "UpdateMultiplayer");
+        EXPECT_EQ("", TakeLog());
+        bar->Close();
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -448,6 +448,56 @@ TEST_F(HvInfoTextTest, AttackPreviewDamageCausedAndSuffered)
               this->PointAt(12));
 }
 
+// When an attack has been carried out, the info window under the cursor
+// shows the defender's new values, not the preview of the attack: also
+// when the attacker did not survive the strike back.
+TEST_F(HvInfoTextTest, AfterAnAttackTheInfoShowsTheNewValuesNotThePreview)
+{
+    SmallMap m;
+    // two pairs: 12 attacks 13, then 7 attacks 8
+    m.units = "12A1-13E2-7A1-8E2";
+    this->damage = { { "AE", 40 }, { "EA", 20 } };
+    ASSERT_TRUE(this->Start(m)) << this->capture->text;
+    const struct
+    {
+        const char* what;
+        int from, to;
+        bool attackerDestroyed;
+    } cases[] = {
+        { "both survive", 12, 13, false },
+        { "the attacker destroyed by the strike back", 7, 8, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Ptr<Game::HvUnit> attacker = this->Unit(c.from);
+        Game::HvUnit* defender = this->Unit(c.to);
+        attacker->SetMarkerState(1);
+        this->Select(c.from);
+        ASSERT_TRUE(this->map->IsAttackMarked(c.to));
+        this->windows.infos.clear();
+        this->map->UpdateCursor(this->map->TileIndexToPosition(c.to));
+        ASSERT_FALSE(this->windows.infos.empty());
+        EXPECT_NE(std::string::npos, this->windows.infos.back().find("damage_cause")) << "the preview";
+
+        // the exchange's result, as the attack property leaves it
+        defender->SetInt(HvMapUnit::UnitStructurePoints, 3);
+        attacker->SetInt(HvMapUnit::UnitStructurePoints, c.attackerDestroyed ? 0 : 6);
+        if (c.attackerDestroyed)
+        {
+            this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(c.from));
+        }
+        this->windows.infos.clear();
+        this->command->ExecuteMenuAction(5);
+        ASSERT_FALSE(this->windows.infos.empty());
+        const std::string shown = this->windows.infos.back();
+        EXPECT_EQ(std::string::npos, shown.find("damage_cause")) << shown;
+        EXPECT_EQ(this->UnitInfo(c.to), shown);
+        EXPECT_NE(std::string::npos, shown.find("health|" + L("health") + "|3\n")) << shown;
+        this->command->ClearSelection();
+    }
+}
+
 // The occupation row closes a unit info exactly when the unit could take
 // the building it stands on: an "A" or "B" unit of another side.
 TEST_F(HvInfoTextTest, OccupationRoundsOfAUnitOnABuilding)

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,7 @@
 #include "game/gamekernel/hvmap.h"
 #include "game/managers/render/hvlivemap.h"
 #include "game/ui/menu/hvfreeplaysetup.h"
+#include "game/ui/menu/hvmenuscores.h"
 #include "platform/video/moviedecoder.h"
 #include "support/coreserver.h"
 #include "support/kernel.h"
@@ -368,6 +370,74 @@ TEST(StockLocale, KeysMatchTheCodeAndTheDataBothWays)
     }
 }
 
+// One name for each unit in each language: the map's name key, the unit
+// statistics table's caption key and the start of the unit's info texts
+// say the same; and a menu button's word heads the screen it opens.
+TEST(StockLocale, EachUnitHasOneNameAndEachScreenOneWord)
+{
+    Book locale = ReadBook(Root() + "data/data/tables/locale.xml", true);
+    ASSERT_TRUE(locale.error.empty()) << locale.error;
+    std::map<std::string, std::vector<std::string>> texts;
+    for (const std::vector<std::string>& row : locale.rows)
+    {
+        texts[row[0]] = row;
+    }
+    KernelMap m;
+    ReadKernelMap(Root() + "data/maps/01_best_behavior_1.xml", m);
+    ASSERT_EQ(0, m.code);
+    std::set<std::string> letters;
+    for (int i = 0; i < m.map.unitTypes.Size(); i++)
+    {
+        const std::vector<std::string> row = Tokens(Str(m.map.unitTypes[i].ToString()), '-');
+        const std::string letter = row[3], name = row[4];
+        ASSERT_EQ(1u, letter.size());
+        const int k = letter[0] - 'A';
+        ASSERT_TRUE(k >= 0 && k < 11) << letter;
+        letters.insert(letter);
+        const std::string caption = HvMenuScores::UnitRows[k].captionKey;
+        ASSERT_TRUE(texts.count(name) && texts.count(caption)) << name << ", " << caption;
+        for (int column : { 1, 2 })
+        {
+            const std::string& shown = texts[name][column];
+            EXPECT_EQ(shown, texts[caption][column]) << letter << ": '" << caption << "' in column " << column;
+            for (const char* p : { "0", "1", "2" })
+            {
+                const std::string& info = texts["text_" + name + p][column];
+                EXPECT_EQ(shown + ":", info.substr(0, shown.size() + 1)) << letter << " in column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(11u, letters.size());
+
+    // the words on the player screen's buttons (their pictures) and the
+    // headlines of the screens they open
+    const struct
+    {
+        const char* key;
+        const char* en;
+        const char* de;
+    } screens[] = {
+        { "campaignHeadline", "CAMPAIGN", "KAMPAGNE" },
+        { "headlineAchievement", "ACHIEVEMENTS", "ERFOLGE" },
+        { "headlineCredits", "CREDITS", "MITWIRKENDE" },
+    };
+    auto upper = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::toupper(c); });
+        return s;
+    };
+    for (const auto& s : screens)
+    {
+        ASSERT_TRUE(texts.count(s.key)) << s.key;
+        EXPECT_EQ(s.en, upper(texts[s.key][1])) << s.key;
+        EXPECT_EQ(s.de, upper(texts[s.key][2])) << s.key;
+    }
+    // the task bar's overview button names the table it opens
+    for (int column : { 1, 2 })
+    {
+        EXPECT_EQ(texts["statInfoHeadline"].at(column), texts["tooltipOverview"].at(column)) << column;
+    }
+}
+
 // The port table: two columns, the base port, the local address, and a
 // comment row that the reader skips.
 TEST(StockTables, PortTableNamesPortAndAddress)
@@ -662,6 +732,9 @@ namespace
 struct LayoutNode
 {
     std::string type, event;
+    /// the element's size in the GUI plane, and the first picture below it
+    float w = 0.0f, h = 0.0f;
+    std::string texture;
 };
 
 /// the GUI elements of a generated layout by path below the canvas
@@ -697,8 +770,32 @@ ReadLayout(const std::string& name, std::map<std::string, LayoutNode>& nodes, st
             nodes[path()].type = value(line);
         else if (0 == line.find(".setstringattr \"osGuiEvent\""))
             nodes[path()].event = value(line);
+        else if (0 == line.find(".setlocalbox "))
+        {
+            std::istringstream box(line.substr(13));
+            float cx, cy, cz, hx, hy;
+            if (box >> cx >> cy >> cz >> hx >> hy)
+            {
+                nodes[path()].w = 2.0f * hx;
+                nodes[path()].h = 2.0f * hy;
+            }
+        }
         else if (0 == line.find(".settexture"))
+        {
             textures.insert(value(line));
+            // the picture of the innermost element around the node
+            for (size_t n = stack.size(); n > 1; n--)
+            {
+                std::string p;
+                for (size_t i = 1; i < n; i++) p += (p.empty() ? "" : "/") + stack[i];
+                auto it = nodes.find(p);
+                if (nodes.end() != it && !it->second.type.empty())
+                {
+                    if (it->second.texture.empty()) it->second.texture = value(line);
+                    break;
+                }
+            }
+        }
     }
     return true;
 }
@@ -1027,6 +1124,178 @@ TEST(StockPictures, EveryUnitBuildingAndTerrainHasItsPictures)
         EXPECT_FALSE(ec || it == std::filesystem::directory_iterator()) << folder;
     }
     EXPECT_TRUE(std::filesystem::exists(Root() + "data/data/tables/db/set0/cust_units.xml"));
+}
+
+namespace
+{
+/// an uncompressed 32-bit picture as the texture script writes it: rows
+/// from the top, four bytes (b, g, r, a) a texel; empty when it is not one
+struct Picture
+{
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* At(int x, int y) const { return &px[((size_t)y * w + x) * 4]; }
+    bool Is(int x, int y, int b, int g, int r) const
+    {
+        const unsigned char* t = this->At(x, y);
+        return t[0] == b && t[1] == g && t[2] == r;
+    }
+};
+
+Picture
+ReadPicture(const std::string& path)
+{
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&data](size_t at) {
+        return (uint32_t)data[at] | (uint32_t)data[at + 1] << 8 | (uint32_t)data[at + 2] << 16 |
+               (uint32_t)data[at + 3] << 24;
+    };
+    if (data.size() < 128 || 0 != memcmp(data.data(), "DDS ", 4) || 32 != u32(88) || 0 != (u32(80) & 0x4))
+    {
+        return p;
+    }
+    const int h = (int)u32(12), w = (int)u32(16);
+    if (data.size() < 128 + (size_t)w * h * 4) return p;
+    p.w = w;
+    p.h = h;
+    p.px.assign(data.begin() + 128, data.begin() + 128 + (size_t)w * h * 4);
+    return p;
+}
+
+/// the white word of a badge inside its rim, as the 5 x 7 cells of one
+/// pixel-font glyph ('#' ink); empty when the ink is no single glyph
+std::string
+BadgeGlyph(const Picture& p, int rim)
+{
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = rim; y < p.h - rim; y++)
+        for (int x = rim; x < p.w - rim; x++)
+            if (p.Is(x, y, 255, 255, 255))
+            {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+    if (x1 < 0 || 0 != cw % 5 || 0 != ch % 7 || cw / 5 != ch / 7) return "";
+    const int s = cw / 5;
+    std::string cells;
+    for (int r = 0; r < 7; r++)
+        for (int c = 0; c < 5; c++) cells += p.Is(x0 + c * s, y0 + r * s, 255, 255, 255) ? '#' : '.';
+    return cells;
+}
+} // namespace
+
+// The badges draw their words: the money row's icon is a dollar sign, not
+// the question mark a missing glyph would give; every symbol of the head-up
+// windows keeps an eighth of its side free between its word and its frame;
+// the smallest badges keep a frame of an eighth of their side; a lit lamp
+// carries the tick of a checked box, an unlit one none.
+TEST(StockPictures, BadgesDrawTheirWordsInsideTheirFramesAndLampsTheirTicks)
+{
+    const std::string gui = Root() + "data/textures/gui/";
+    const Picture money = ReadPicture(gui + "icon_infownd_money.dds");
+    ASSERT_EQ(32, money.w) << "(made at build time by make_stock_textures.py)";
+    const std::string question = ".###.#...#....#...#...#.........#..";
+    const std::string dollar = "..#...#####.#...###...#.#####...#..";
+    EXPECT_NE(question, BadgeGlyph(money, 3));
+    EXPECT_EQ(dollar, BadgeGlyph(money, 3));
+    EXPECT_EQ(question, BadgeGlyph(ReadPicture(gui + "btn_info.dds"), 8));
+
+    const char* symbols[] = { "tb_player_blue", "tb_end_of_turn", "tb_next_unit", "tb_overview", "tb_menu",
+                              "tb_grid", "tb_info", "tb_minimap", "tb_camera_left", "tb_camera_default",
+                              "tb_update", "tb_hide", "btn_info", "btn_close", "btn_prev", "act_unload" };
+    for (const char* name : symbols)
+    {
+        SCOPED_TRACE(name);
+        const Picture p = ReadPicture(gui + name + ".dds");
+        ASSERT_EQ(64, p.w);
+        // the frame: its colour from the corner inwards
+        int rim = 0;
+        while (rim < p.w / 2 && p.Is(rim, p.h / 2, 190, 170, 140) && p.Is(p.w / 2, rim, 190, 170, 140)) rim++;
+        EXPECT_GE(rim, 3);
+        int inkLeft = p.w, inkTop = p.h, inkRight = 0, inkBottom = 0;
+        for (int y = 0; y < p.h; y++)
+            for (int x = 0; x < p.w; x++)
+                if (p.Is(x, y, 255, 255, 255))
+                {
+                    inkLeft = std::min(inkLeft, x), inkTop = std::min(inkTop, y);
+                    inkRight = std::max(inkRight, x), inkBottom = std::max(inkBottom, y);
+                }
+        ASSERT_LE(inkLeft, inkRight) << "no word";
+        const int margin = rim + p.w / 8;
+        EXPECT_GE(inkLeft, margin);
+        EXPECT_GE(inkTop, margin);
+        EXPECT_LE(inkRight, p.w - 1 - margin);
+        EXPECT_LE(inkBottom, p.h - 1 - margin);
+        // the frame runs round all four sides
+        for (int i = 0; i < p.w; i++)
+        {
+            EXPECT_TRUE(p.Is(i, 0, 190, 170, 140) && p.Is(i, p.h - 1, 190, 170, 140)) << i;
+            EXPECT_TRUE(p.Is(0, i, 190, 170, 140) && p.Is(p.w - 1, i, 190, 170, 140)) << i;
+        }
+        if (std::string("btn_info") == name || std::string("btn_close") == name)
+        {
+            EXPECT_GE(rim, p.w / 8);
+        }
+    }
+
+    // the dark ink of a tick (b, g, r 25, 30, 40) in the middle third
+    auto ticked = [](const Picture& p) {
+        int ink = 0;
+        for (int y = p.h / 3; y < 2 * p.h / 3; y++)
+            for (int x = 0; x < p.w; x++) ink += p.Is(x, y, 25, 30, 40);
+        return ink;
+    };
+    const Picture lampOn = ReadPicture(gui + "lamp_on.dds"), lampOff = ReadPicture(gui + "lamp.dds");
+    const Picture boxOn = ReadPicture(gui + "checkbox_on.dds");
+    ASSERT_GT(lampOn.w, 0);
+    ASSERT_GT(boxOn.w, 0);
+    EXPECT_GT(ticked(boxOn), 20);
+    EXPECT_GT(ticked(lampOn), 20);
+    EXPECT_EQ(0, ticked(lampOff));
+}
+
+// Every window layout: a captioned picture ("textures:local_ger/", with
+// its English twin) is drawn near its own shape, never squeezed to half or
+// stretched to twice its width for its height; a window's background
+// picture is opaque, so nothing of the map shows through.
+TEST(StockLayouts, CaptionsKeepTheirShapeAndBackgroundsAreOpaque)
+{
+    int captions = 0, backgrounds = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Root() + "data/gfxlib/gui"))
+    {
+        if (".z2" != e.path().extension()) continue;
+        const std::string layout = "gui/" + e.path().stem().string();
+        std::map<std::string, LayoutNode> nodes;
+        std::set<std::string> textures;
+        ASSERT_TRUE(ReadLayout(layout, nodes, textures)) << layout;
+        for (const auto& n : nodes)
+        {
+            const LayoutNode& node = n.second;
+            if (0 != node.texture.find("textures:")) continue;
+            const Picture pic = ReadPicture(TextureFile(node.texture));
+            if (0 == pic.w || node.w <= 0.0f || node.h <= 0.0f) continue;
+            const std::string name = n.first.substr(n.first.rfind('/') + 1);
+            if (std::string::npos != node.texture.find("local_ger/") && std::string::npos == name.find("ackground"))
+            {
+                captions++;
+                const float shape = (node.w / node.h) / ((float)pic.w / (float)pic.h);
+                EXPECT_TRUE(shape > 0.6f && shape < 1.7f)
+                    << layout << " " << n.first << ": " << node.w << " x " << node.h << " shows " << node.texture
+                    << " of " << pic.w << " x " << pic.h;
+            }
+            if (std::string::npos != name.find("ackground"))
+            {
+                backgrounds++;
+                int clear = 0;
+                for (size_t i = 3; i < pic.px.size(); i += 4) clear += pic.px[i] < 255;
+                EXPECT_EQ(0, clear) << layout << " " << n.first << ": " << node.texture;
+            }
+        }
+    }
+    EXPECT_GT(captions, 30);
+    EXPECT_GT(backgrounds, 2);
 }
 
 // Six view masks of 180 x 180 bytes: 0 outside the view, 255 inside, each

@@ -1157,6 +1157,7 @@ HvCommandManager::ExecuteMenuAction(int type)
             break;
         case 5:
             this->RecordAttack();
+            this->ShowCursorInfoAfterAttack();
             break;
         case 6:
             this->StartOccupation();

@@ -238,6 +238,11 @@ public:
     void BuildBuildingInfo(Game::HvBuilding* building, HvInfoRecord& info);
     void BuildTerrainInfo(Game::HvTerrain* terrain, HvInfoRecord& info);
     void ShowTileInfo(int tileIndex) override;
+    /// the info of the tile under the map cursor with the values an attack
+    /// left, never its preview (the attack has been carried out)
+    void ShowCursorInfoAfterAttack();
+    /// the tile's info, with the attack preview or without
+    void ShowTileInfoOf(int tileIndex, bool attackPreview);
     void ShowUnitInfoAndRange(Game::HvUnit* unit);
     void ShowForeignMoveRange();
     /// leaves the target choice: the action menu reopens for the selected unit (state 17)

@@ -371,6 +371,22 @@ HvCommandManager::BuildTerrainInfo(Game::HvTerrain* terrain, HvInfoRecord& info)
 void
 HvCommandManager::ShowTileInfo(int tileIndex)
 {
+    const bool marked = HvMapManager::HasInstance() && HvMapManager::Instance()->IsAttackMarked(tileIndex);
+    this->ShowTileInfoOf(tileIndex, marked);
+}
+
+void
+HvCommandManager::ShowCursorInfoAfterAttack()
+{
+    if (HvMapManager::HasInstance())
+    {
+        this->ShowTileInfoOf(HvMapManager::Instance()->GetCursorTile(), false);
+    }
+}
+
+void
+HvCommandManager::ShowTileInfoOf(int tileIndex, bool attackPreview)
+{
     this->produceIconsShown = false;
     if (!HvMapManager::HasInstance())
     {
@@ -385,7 +401,7 @@ HvCommandManager::ShowTileInfo(int tileIndex)
     HvInfoRecord info;
     if (tile->unit.isvalid())
     {
-        this->BuildUnitInfo(tile->unit.get_unsafe(), map->IsAttackMarked(tileIndex), info);
+        this->BuildUnitInfo(tile->unit.get_unsafe(), attackPreview, info);
     }
     else if (tile->building.isvalid())
     {

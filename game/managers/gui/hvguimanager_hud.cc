@@ -567,7 +567,9 @@ HvGuiManager::RequestSave()
         this->saveQuestionOpen = true;
         PauseAllTime();
         this->questionPurpose = 1;
-        this->ShowMessageBox(Localized("saveWarning"), true);
+        // a campaign saves the chapter's match, every other match the map's
+        const bool chapter = HvSessionServices::Instance()->GetSessionType() == "Campaign";
+        this->ShowMessageBox(Localized(chapter ? "saveWarning" : "saveWarningFreeplay"), true);
     }
     else
     {

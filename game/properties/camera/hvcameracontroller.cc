@@ -231,6 +231,37 @@ HvCameraController::ClampToBounds()
     return clamped;
 }
 
+/**
+    The eye of the last update checks only where the view was: one long
+    step (a quick flick of the mouse) could still carry it far past a
+    bound. A step outwards ends where the eye meets the bound, or where it
+    was when it stood outside already.
+*/
+void
+HvCameraController::StopAtBounds()
+{
+    if (!this->hasBounds)
+    {
+        return;
+    }
+    const vector3 eye = this->transform.pos_component();
+    const vector3 offset = eye - this->previousCentre;
+    const vector3 next = this->centre + offset;
+    for (int k = 0; k < 4; k++)
+    {
+        const vector4& b = this->bounds[k];
+        const float before = b.x * eye.x + b.z * eye.z + b.w;
+        const float after = b.x * next.x + b.z * next.z + b.w;
+        const float limit = before < 0.5f ? before : 0.5f;
+        if (after < limit)
+        {
+            // the normals lie along x or z: move back along the normal
+            this->centre.x += b.x * (limit - after);
+            this->centre.z += b.z * (limit - after);
+        }
+    }
+}
+
 //------------------------------------------------------------------------------
 void
 HvCameraController::BuildTransform()
@@ -294,17 +325,19 @@ HvCameraController::FollowStep()
 void
 HvCameraController::FreeStep()
 {
-    // the pan is scaled by the frame time: 0.08 x distance per 1/60 s
+    // keys and screen edges pan 0.08 x distance per 1/60 s; a middle-button
+    // drag pans by the mouse's movement, which is already the frame's share
     const float frames = (float)(SystemFrameTime() * 60.0);
     float p = PanFactor * this->distance;
     if (p < PanFactor)
     {
         p = PanFactor;
     }
-    p *= frames;
 
     float mx = 0.0f;
     float my = 0.0f;
+    float kx = 1.0f;
+    float ky = 1.0f;
     if (this->middleButton)
     {
         mx = -this->mouseMovement.x;
@@ -313,18 +346,22 @@ HvCameraController::FreeStep()
     if (this->moveRight)
     {
         mx = 0.5f;
+        kx = frames;
     }
     if (this->moveLeft)
     {
         mx = -0.5f;
+        kx = frames;
     }
     if (this->moveForward)
     {
         my = 0.5f;
+        ky = frames;
     }
     if (this->moveBack)
     {
         my = -0.5f;
+        ky = frames;
     }
     if (!this->middleButton && !(0.0f == this->mousePixelPosition.x && 0.0f == this->mousePixelPosition.y))
     {
@@ -333,24 +370,30 @@ HvCameraController::FreeStep()
         if (sx >= 0.0f && sx <= 0.02f)
         {
             mx = -0.5f;
+            kx = frames;
         }
         else if (sx >= 0.98f && sx <= 1.0f)
         {
             mx = 0.5f;
+            kx = frames;
         }
         if (sy >= 0.0f && sy <= 0.02f)
         {
             my = 0.5f;
+            ky = frames;
         }
         else if (sy >= 0.94f && sy <= 1.0f)
         {
             my = -0.5f;
+            ky = frames;
         }
     }
     this->previousCentre = this->centre;
-    this->centre = this->centre + this->transform.x_component() * (mx * p) + this->transform.z_component() * (-my * p);
+    this->centre = this->centre + this->transform.x_component() * (mx * p * kx) +
+                   this->transform.z_component() * (-my * p * ky);
     this->centre.y = 0.0f;
     this->ClampToBounds();
+    this->StopAtBounds();
     this->Zoom();
 
     if (this->shaking)

@@ -74,6 +74,8 @@ public:
     void ComputeBounds();
     /// undoes this frame's pan per axis where it carried the eye out; true when it did
     bool ClampToBounds();
+    /// ends a step outwards where the eye meets a bound (after ClampToBounds)
+    void StopAtBounds();
 
     // input written by the strategy camera property each frame
     vector2 mousePixelPosition;
@@ -89,7 +91,8 @@ public:
     /// nothing changes while set
     bool locked;
 
-    /// per-frame pan factor of the distance, at 60 frames per second
+    /// pan factor of the distance: per 1/60 s for keys and screen edges,
+    /// per unit of mouse movement for a middle-button drag
     static constexpr float PanFactor = 0.08f;
     /// glide speed in world units per second
     static constexpr float GlideSpeed = 120.0f;
