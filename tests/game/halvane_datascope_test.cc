@@ -89,6 +89,14 @@ const std::vector<std::pair<std::string, std::string>> HostileLayouts = {
     { "dialogl.z2", "puts {endless script begins}\nwhile 1 {}\n" },
 };
 
+/// the program on a copy of the data tree with the hostile layouts
+bool
+StartOnHostileTree(ProgramRun& run)
+{
+    const fs::path tree = MakeTree(run, HostileLayouts);
+    return !tree.empty() && run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() });
+}
+
 bool
 Bright(const std::string& window, int x, int y)
 {
@@ -177,9 +185,7 @@ TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
         GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
     }
     ProgramRun run("datascope");
-    const fs::path tree = MakeTree(run, HostileLayouts);
-    ASSERT_FALSE(tree.empty());
-    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    ASSERT_TRUE(StartOnHostileTree(run));
     const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
     ASSERT_FALSE(window.empty()) << run.Output();
     ASSERT_TRUE(WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; },
@@ -210,9 +216,7 @@ TEST(HalvaneDataScope, SigtermEndsTheProgramInAnEndlessLayout)
         GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
     }
     ProgramRun run("datascope");
-    const fs::path tree = MakeTree(run, HostileLayouts);
-    ASSERT_FALSE(tree.empty());
-    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    ASSERT_TRUE(StartOnHostileTree(run));
     ASSERT_TRUE(run.WaitForOutput("endless script begins\n", 1, 180.0)) << run.Output();
     ASSERT_EQ(0, kill(run.pid, SIGTERM));
     EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output();
