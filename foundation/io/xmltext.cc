@@ -14,8 +14,8 @@ namespace IO
 {
 static_assert(256 == MaxXmlDepth, "XmlTooDeepText names the depth");
 const char* const XmlTooDeepText = "elements nest deeper than 256 levels";
-static_assert(1024 == MaxXmlElementAttributes, "the text names the limit");
-const char* const XmlTooManyElementAttributesText = "an element has more than 1024 attributes";
+static_assert(256 == MaxXmlElementAttributes, "the text names the limit");
+const char* const XmlTooManyElementAttributesText = "an element has more than 256 attributes";
 static_assert(262144 == MaxXmlAttributes, "the text names the limit");
 const char* const XmlTooManyAttributesText = "more than 262144 attributes in all";
 

@@ -35,7 +35,7 @@ const size_t XmlTextPadding = 16;
 const int MaxXmlDepth = 256;
 /// most attributes of one element that are parsed (the stock data holds
 /// at most 11, a match file as many)
-const int MaxXmlElementAttributes = 1024;
+const int MaxXmlElementAttributes = 256;
 /// most attributes of a whole text that are parsed (the stock data holds at
 /// most 387 in one file, a match file one or two per element)
 const int MaxXmlAttributes = 262144;

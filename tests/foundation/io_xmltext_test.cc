@@ -412,7 +412,8 @@ TEST(XmlText, ManyAttributesAreRefusedUnparsed)
 {
     const std::string wide = ElementWithAttributes(120000);
     ASSERT_GT(wide.size(), 1200000u);
-    const std::string many = "<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes / 2), 513) + "</r>";
+    const std::string many =
+        "<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes), MaxXmlAttributes / MaxXmlElementAttributes + 1) + "</r>";
     const struct
     {
         std::string text;
@@ -449,7 +450,7 @@ TEST(XmlText, ManyAttributesAreRefusedUnparsed)
             EXPECT_TRUE(ok) << head << ": " << (why ? why : "");
         }
     }
-    EXPECT_NE(nullptr, strstr(XmlTooManyElementAttributesText, "1024"));
+    EXPECT_NE(nullptr, strstr(XmlTooManyElementAttributesText, "256"));
     EXPECT_NE(nullptr, strstr(XmlTooManyAttributesText, "262144"));
 }
 
@@ -466,7 +467,7 @@ TEST(XmlText, WhatPassesCostsAtMostLinearInItsLength)
         texts.push_back(maker.Document());
     }
     texts.push_back(Repeat(ElementWithAttributes(MaxXmlElementAttributes), 4));
-    texts.push_back("<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes), 32) + "</r>");
+    texts.push_back("<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes), 128) + "</r>");
     for (const std::string& text : texts)
     {
         TiXmlDocument doc;
@@ -481,7 +482,7 @@ TEST(XmlText, WhatPassesCostsAtMostLinearInItsLength)
         ASSERT_LE(tree.elementAttributes, MaxXmlElementAttributes);
         ASSERT_LE(tree.attributes, MaxXmlAttributes);
         ASSERT_LE(DuplicateChecks(&doc), (double)MaxXmlElementAttributes * text.size()) << text.substr(0, 40);
-        // 32 elements of the most attributes: 17 million checks
+        // 128 elements of the most attributes: 4 million checks
         ASSERT_LT(took, 5.0) << text.substr(0, 40);
     }
 }
@@ -512,7 +513,7 @@ TEST(XmlText, StockDataPassesTheBounds)
     }
     EXPECT_GT(files, 40);
     EXPECT_LE(most.depth * 16, MaxXmlDepth);
-    EXPECT_LE(most.elementAttributes * 64, MaxXmlElementAttributes);
+    EXPECT_LE(most.elementAttributes * 16, MaxXmlElementAttributes);
     EXPECT_LE(most.attributes * 64, MaxXmlAttributes);
 }
 } // namespace io_xmltext_test
