@@ -45,6 +45,8 @@ public:
     static void Escape(const char* text, std::string& out, bool elementText = false);
 
 private:
+    // every text goes through ParseText, the bounded road
+    using TiXmlDocument::Parse;
     static void PrintIndented(const TiXmlNode* node, int depth, std::string& out);
 
     bool bom;
