@@ -263,12 +263,14 @@ TEST_F(HvCommunicationTest, DeepAndWideMatchFilesAreRefused)
     {
         const std::string before = this->UserTree();
         const zString path = this->Drop(c.name, c.text);
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(c.why, std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
-        testing::internal::CaptureStderr();
-        this->manager->DroppedFile(path);
-        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        testing::internal::CaptureStderr();
+        start = std::chrono::steady_clock::now();
+        this->manager->DroppedFile(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string::npos, err.find(c.why)) << err;
         EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
         EXPECT_FALSE(this->manager->dropPending);
