@@ -46,7 +46,7 @@ AppendCloseTag(const TiXmlElement* elm, std::string& out)
 //------------------------------------------------------------------------------
 Z2TiXmlDocument::Z2TiXmlDocument() :
     bom(false),
-    tooDeep(false)
+    refusal(0)
 {
 }
 
@@ -94,7 +94,7 @@ Z2TiXmlDocument::ParseText(const char* text, size_t len)
 {
     this->Clear();
     this->ClearError();
-    this->tooDeep = false;
+    this->refusal = 0;
     this->bom = (len >= 3 && 0 == memcmp(text, "\xEF\xBB\xBF", 3));
     if (strlen(text) != len)
     {
@@ -103,7 +103,7 @@ Z2TiXmlDocument::ParseText(const char* text, size_t len)
     }
     const char* why = 0;
     bool ok = IO::ParseXmlText(*this, text, len, &why);
-    this->tooDeep = (IO::XmlTooDeepText == why);
+    this->refusal = IO::IsXmlTextRefusal(why) ? why : 0;
     return ok;
 }
 
@@ -115,7 +115,7 @@ Z2TiXmlDocument::ErrorText() const
     {
         return "";
     }
-    return this->tooDeep ? IO::XmlTooDeepText : this->ErrorDesc();
+    return this->refusal ? this->refusal : this->ErrorDesc();
 }
 
 //------------------------------------------------------------------------------
@@ -132,7 +132,7 @@ Z2TiXmlDocument::LoadFile(const zString& filename)
 {
     this->Clear();
     this->ClearError();
-    this->tooDeep = false;
+    this->refusal = 0;
     this->SetValue(filename.Get());
 
     std::string contents;

@@ -28,10 +28,10 @@ public:
     /// print the document into a file; false when the file cannot be written
     bool SaveFile(const zString& filename) const;
     /// parse a text held in memory; false on a parse error, on a zero byte
-    /// in the text and on elements nested deeper than MaxDepth
+    /// in the text and on a text beyond IO::XmlTextLimits
     bool ParseText(const char* text, size_t len);
-    /// why the last load or parse failed (TinyXML's text, or that the
-    /// elements nest too deep); empty without an error
+    /// why the last load or parse failed (TinyXML's text, or the bound of
+    /// IO::XmlTextLimits the text exceeds); empty without an error
     const char* ErrorText() const;
     /// the text parsed last began with a UTF-8 byte-order mark
     bool HasByteOrderMark() const { return this->bom; }
@@ -45,8 +45,10 @@ public:
     static void Escape(const char* text, std::string& out, bool elementText = false);
 
 private:
+    // every text goes through ParseText, the bounded road
+    using TiXmlDocument::Parse;
     static void PrintIndented(const TiXmlNode* node, int depth, std::string& out);
 
     bool bom;
-    bool tooDeep;
+    const char* refusal;   // the scan's reason, or 0
 };

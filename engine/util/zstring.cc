@@ -586,13 +586,28 @@ zString::UTF8toANSI()
 Util::Array<zString>
 zString::Tokenize(const zString& separators) const
 {
-    Util::Array<zString> tokens;
-    zString work(*this);
-    char* buf = const_cast<char*>(work.Get());
-    char* save = 0;
-    for (char* tok = strtok_r(buf, separators.Get(), &save); tok; tok = strtok_r(0, separators.Get(), &save))
+    // counted first: the array grows by at most 65536 elements at a time,
+    // so appending a long text's tokens one by one would copy them over and
+    // over
+    const char* seps = separators.Get();
+    int count = 0;
+    for (const char* p = this->Get() + strspn(this->Get(), seps); *p; p += strspn(p, seps))
     {
-        tokens.Append(zString(tok));
+        count++;
+        p += strcspn(p, seps);
+    }
+    Util::Array<zString> tokens;
+    if (count > 0)
+    {
+        tokens.Reserve(count);
+    }
+    for (const char* p = this->Get() + strspn(this->Get(), seps); *p; p += strspn(p, seps))
+    {
+        const size_t n = strcspn(p, seps);
+        zString token;
+        token.Set(p, (int)n);
+        tokens.Append(token);
+        p += n;
     }
     return tokens;
 }
@@ -601,42 +616,62 @@ zString::Tokenize(const zString& separators) const
 Util::Array<zString>
 zString::Tokenize(const zString& separators, char fence) const
 {
-    Util::Array<zString> tokens;
-    zString work(*this);
-    char* ptr = const_cast<char*>(work.Get());
-    char* end = ptr + work.Length();
+    // a dry run counts the tokens (see above), the second run keeps them;
+    // a zero byte ends the text
     const char* seps = separators.Get();
-    while (ptr < end)
+    const char* end = this->Get() + this->Length();
+    Util::Array<zString> tokens;
+    for (int run = 0; run < 2; run++)
     {
-        while (*ptr && strchr(seps, *ptr))
+        int count = 0;
+        const char* ptr = this->Get();
+        while (ptr < end)
         {
-            ptr++;
-        }
-        if (0 == *ptr)
-        {
-            continue;
-        }
-        if (fence == *ptr)
-        {
-            ptr++;
-            char* close = strchr(ptr, fence);
-            if (close)
+            while (*ptr && strchr(seps, *ptr))
             {
-                *close = 0;
-                tokens.Append(zString(ptr));
-                ptr = close + 1;
-                continue;
+                ptr++;
+            }
+            if (0 == *ptr)
+            {
+                break;
+            }
+            const char* to = 0;
+            if (fence == *ptr)
+            {
+                // without its close the fence is dropped
+                ptr++;
+                const char* close = strchr(ptr, fence);
+                if (close)
+                {
+                    to = close;
+                }
+            }
+            const char* from = ptr;
+            if (to)
+            {
+                ptr = to + 1;
+            }
+            if (0 == to)
+            {
+                const char* sep = strpbrk(ptr, seps);
+                to = sep ? sep : ptr + strlen(ptr);
+                ptr = sep ? sep + 1 : end;
+            }
+            if (0 == run)
+            {
+                count++;
+            }
+            else
+            {
+                zString token;
+                token.Set(from, (int)(to - from));
+                tokens.Append(token);
             }
         }
-        char* sep = strpbrk(ptr, seps);
-        if (0 == sep)
+        if ((0 == run) && (count > 0))
         {
-            tokens.Append(zString(ptr));
-            break;
+            tokens.Reserve(count);
         }
-        *sep = 0;
-        tokens.Append(zString(ptr));
-        ptr = sep + 1;
     }
     return tokens;
 }

@@ -4,6 +4,7 @@
 #include "foundation/io/xmltext.h"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <tinyxml.h>
@@ -13,6 +14,10 @@ namespace IO
 {
 static_assert(256 == MaxXmlDepth, "XmlTooDeepText names the depth");
 const char* const XmlTooDeepText = "elements nest deeper than 256 levels";
+static_assert(256 == MaxXmlElementAttributes, "the text names the limit");
+const char* const XmlTooManyElementAttributesText = "an element has more than 256 attributes";
+static_assert(262144 == MaxXmlAttributes, "the text names the limit");
+const char* const XmlTooManyAttributesText = "more than 262144 attributes in all";
 
 namespace
 {
@@ -332,8 +337,8 @@ DeclaredEncoding(const std::string& value)
 }
 
 /// the scan of a zero-terminated copy with XmlTextPadding zeros behind it
-int
-ScanDepth(const char* p, int limit)
+XmlTextCounts
+Scan(const char* p, const XmlTextCounts& limits)
 {
     TiXmlEncoding enc = TIXML_ENCODING_UNKNOWN;
     const unsigned char* u = (const unsigned char*)p;
@@ -342,7 +347,7 @@ ScanDepth(const char* p, int limit)
         enc = TIXML_ENCODING_UTF8;
     }
     int depth = 0;    // elements being parsed
-    int deepest = 0;
+    XmlTextCounts seen = { 0, 0, 0 };
     p = SkipWhite(p, enc);
     while (*p)
     {
@@ -427,14 +432,15 @@ ScanDepth(const char* p, int limit)
         else
         {
             // an element
-            if (++depth > deepest)
+            if (++depth > seen.depth)
             {
-                deepest = depth;
-                if (deepest > limit)
+                seen.depth = depth;
+                if (seen.depth > limits.depth)
                 {
                     break;
                 }
             }
+            int attributes = 0;
             p = SkipName(SkipWhite(p + 1, enc));
             if ((0 == p) || !*p)
             {
@@ -465,6 +471,16 @@ ScanDepth(const char* p, int limit)
                     ++p;
                     break;
                 }
+                // TinyXML makes the attribute before it parses it
+                if (++attributes > seen.elementAttributes)
+                {
+                    seen.elementAttributes = attributes;
+                }
+                if ((++seen.attributes > limits.attributes) || (attributes > limits.elementAttributes))
+                {
+                    p = 0;
+                    break;
+                }
                 p = StepAttribute(p, enc);
                 if ((0 == p) || !*p)
                 {
@@ -479,7 +495,7 @@ ScanDepth(const char* p, int limit)
         }
         p = SkipWhite(p, enc);
     }
-    return deepest;
+    return seen;
 }
 
 /// a copy of the text with XmlTextPadding zeros behind it
@@ -494,13 +510,47 @@ PaddedCopy(const char* text, size_t len)
 } // namespace
 
 //------------------------------------------------------------------------------
+XmlTextCounts
+CountXmlText(const char* text, size_t len, const XmlTextCounts& limits)
+{
+    char* buf = PaddedCopy(text, len);
+    XmlTextCounts counts = Scan(buf, limits);
+    Memory::Free(Memory::ScratchHeap, buf);
+    return counts;
+}
+
+//------------------------------------------------------------------------------
 int
 XmlTextDepth(const char* text, size_t len, int limit)
 {
-    char* buf = PaddedCopy(text, len);
-    int depth = ScanDepth(buf, limit);
-    Memory::Free(Memory::ScratchHeap, buf);
-    return depth;
+    const XmlTextCounts limits = { limit, INT_MAX, INT_MAX };
+    return CountXmlText(text, len, limits).depth;
+}
+
+//------------------------------------------------------------------------------
+const char*
+XmlTextRefusal(const XmlTextCounts& counts)
+{
+    if (counts.depth > MaxXmlDepth)
+    {
+        return XmlTooDeepText;
+    }
+    if (counts.elementAttributes > MaxXmlElementAttributes)
+    {
+        return XmlTooManyElementAttributesText;
+    }
+    if (counts.attributes > MaxXmlAttributes)
+    {
+        return XmlTooManyAttributesText;
+    }
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+IsXmlTextRefusal(const char* error)
+{
+    return (XmlTooDeepText == error) || (XmlTooManyElementAttributesText == error) || (XmlTooManyAttributesText == error);
 }
 
 //------------------------------------------------------------------------------
@@ -508,8 +558,8 @@ bool
 ParseXmlText(TiXmlDocument& doc, const char* text, size_t len, const char** error)
 {
     char* buf = PaddedCopy(text, len);
-    bool tooDeep = ScanDepth(buf, MaxXmlDepth) > MaxXmlDepth;
-    if (tooDeep)
+    const char* refusal = XmlTextRefusal(Scan(buf, XmlTextLimits));
+    if (refusal)
     {
         doc.Clear();
         doc.ClearError();
@@ -522,7 +572,7 @@ ParseXmlText(TiXmlDocument& doc, const char* text, size_t len, const char** erro
     Memory::Free(Memory::ScratchHeap, buf);
     if (doc.Error() && error)
     {
-        *error = tooDeep ? XmlTooDeepText : doc.ErrorDesc();
+        *error = refusal ? refusal : doc.ErrorDesc();
     }
     return !doc.Error();
 }

@@ -5,11 +5,12 @@
 */
 #include <cstddef>
 #include <cstdint>
+#include "platform/system/sanitizer.h"
 
 // The global operators new and delete use the Object and Object Array heaps,
 // except under AddressSanitizer, whose own operators catch mismatched
 // new/delete pairs.
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
 #define HALVANE_HEAP_NEW 0
 #else
 #define HALVANE_HEAP_NEW 1

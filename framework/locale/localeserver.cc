@@ -9,7 +9,11 @@
 #include "engine/kernel/zfile.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/xml/zxmlspreadsheet.h"
+#include <algorithm>
 #include <cstdarg>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace Locale
 {
@@ -132,29 +136,20 @@ LocaleServer::LoadLocaleDatabase(const zString& tableName, const zString& dbPath
         if (reader->Open() && reader->HasAttr(Attr::LocaId) && reader->HasAttr(Attr::LocaText))
         {
             int numRows = reader->GetNumRows();
-            Util::Dictionary<zString, zString> rows;
-            if (numRows > 0)
-            {
-                rows.Reserve(numRows);
-            }
+            std::vector<TextRow> rows;
+            std::unordered_set<std::string> ids;
+            rows.reserve((size_t)std::max(numRows, 0));
             for (int i = 0; i < numRows; i++)
             {
                 reader->SetToRow(i);
                 const zString& id = reader->GetString(Attr::LocaId);
                 // the first row of an id wins, as does a text loaded before
-                if (!this->texts.Contains(id) && !rows.Contains(id))
+                if (!this->texts.Contains(id) && ids.insert(std::string(id.Get(), (size_t)id.Length())).second)
                 {
-                    rows.Add(id, reader->GetString(Attr::LocaText));
+                    rows.push_back(TextRow{ id, reader->GetString(Attr::LocaText) });
                 }
             }
-            if (rows.Size() > 0)
-            {
-                this->texts.Reserve(rows.Size());
-            }
-            for (int i = 0; i < rows.Size(); i++)
-            {
-                this->texts.Add(rows.KeyAtIndex(i), rows.ValueAtIndex(i));
-            }
+            this->AddTexts(rows);
             loaded = true;
         }
         if (reader->IsOpen())
@@ -175,6 +170,25 @@ LocaleServer::ReloadLocaleDatabases()
     {
         this->LoadLocaleDatabase(src.tableName, src.dbPath);
     }
+}
+
+//------------------------------------------------------------------------------
+void
+LocaleServer::AddTexts(const std::vector<TextRow>& rows)
+{
+    if (rows.empty())
+    {
+        return;
+    }
+    // appended and sorted once: each text put in its place would move every
+    // text after it
+    this->texts.Reserve((SizeT)rows.size());
+    this->texts.BeginBulkInsert();
+    for (const TextRow& r : rows)
+    {
+        this->texts.Add(r.id, r.text);
+    }
+    this->texts.EndBulkInsert();
 }
 
 //------------------------------------------------------------------------------
@@ -222,7 +236,8 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
     }
 
     // check the whole table first, so a faulty one adds nothing
-    Util::Dictionary<zString, zString> rows;
+    std::vector<TextRow> rows;
+    std::unordered_set<std::string> ids;
     bool unique = true;
     for (int r = 1; r < table->NumRows(); r++)
     {
@@ -234,7 +249,7 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
             // a blank line of the sheet
             continue;
         }
-        if (this->texts.Contains(id) || rows.Contains(id))
+        if (this->texts.Contains(id) || !ids.insert(std::string(id.Get(), (size_t)id.Length())).second)
         {
             z_printf("Locale::Server::AddLocaleTable(): ID '%s' is not unique!\n", id.Get());
             unique = false;
@@ -244,21 +259,14 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
         text.ANSItoUTF8();
         text.Replace("\\t", "\t");
         text.Replace("\\n", "\n");
-        rows.Add(id, text);
+        rows.push_back(TextRow{ id, text });
     }
     sheet.Close();
     if (!unique)
     {
         return false;
     }
-    if (rows.Size() > 0)
-    {
-        this->texts.Reserve(rows.Size());
-    }
-    for (int i = 0; i < rows.Size(); i++)
-    {
-        this->texts.Add(rows.KeyAtIndex(i), rows.ValueAtIndex(i));
-    }
+    this->AddTexts(rows);
     this->tableFiles.Append(filename);
     return true;
 }

@@ -19,6 +19,7 @@
     Missing ids yield "LOCALIZE: '<id>'" and are reported once each; their
     list is kept in "bin:unlocalizedtext.log".
 */
+#include <vector>
 #include <initializer_list>
 #include "engine/util/zstring.h"
 #include "framework/foundation/refcounted.h"
@@ -109,6 +110,13 @@ private:
         zString dbPath;
         zString tableName;
     };
+    struct TextRow
+    {
+        zString id;
+        zString text;
+    };
+    /// add texts of ids not yet known, sorted into place all at once
+    void AddTexts(const std::vector<TextRow>& rows);
     bool ParseIdString(const zString& str);
     bool BindArgs(const zString& idStr, const Util::Array<Arg>& args);
     bool FormatText(const zString& str, zString& result);

@@ -37,6 +37,9 @@ public:
     void Clear();
     /// index of the first entry of that name, or -1
     int FindRow(const zString& name) const;
+    /// whether each of the names has an entry; for many names at once, in
+    /// time n log n where a FindRow for each would take the square
+    bool HasRows(const Util::Array<zString>& names) const;
     int GetNumRows() const;
 
 protected:

@@ -4,7 +4,10 @@
     Reading and writing helpers shared by the four rule tables. Private to
     the game kernel.
 */
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 #include "engine/util/zstream.h"
 #include "engine/util/zstring.h"
 #include "foundation/core/debug.h"
@@ -160,6 +163,27 @@ HvRuleTable<ENTRY>::FindRow(const zString& name) const
         }
     }
     return -1;
+}
+
+//------------------------------------------------------------------------------
+template<class ENTRY> bool
+HvRuleTable<ENTRY>::HasRows(const Util::Array<zString>& names) const
+{
+    std::vector<std::string_view> rows;
+    rows.reserve((size_t)this->table.Size());
+    for (int i = 0; i < this->table.Size(); i++)
+    {
+        rows.emplace_back(this->table[i].name.Get(), (size_t)this->table[i].name.Length());
+    }
+    std::sort(rows.begin(), rows.end());
+    for (int i = 0; i < names.Size(); i++)
+    {
+        if (!std::binary_search(rows.begin(), rows.end(), std::string_view(names[i].Get(), (size_t)names[i].Length())))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -611,29 +611,26 @@ HvSession::CheckRulesAgainstMap() const
             if (this->cargoTable.GetEntry(i).name != zString(letters[i])) return RulesDontFitMap;
         }
     }
+    // the keys of every type row at once: a search of the rules for each
+    // would take a received session's rows squared
+    Util::Array<zString> unitLetters;
     for (int i = 0; i < this->map.unitTypes.Size(); i++)
     {
-        zString letter = this->map.unitTypes[i].GetUnitId();
-        if (this->damageTable.FindRow(letter) < 0 ||
-            this->cargoTable.FindRow(letter) < 0 ||
-            this->occupyMoveAttackTable.FindRow(letter) < 0)
-        {
-            return RulesDontFitMap;
-        }
+        unitLetters.Append(this->map.unitTypes[i].GetUnitId());
     }
+    Util::Array<zString> keys;
     for (int i = 0; i < this->map.terrainTypes.Size(); i++)
     {
-        if (this->coverAndMoveTable.FindRow(this->map.terrainTypes[i].GetCoverMoveKey()) < 0)
-        {
-            return RulesDontFitMap;
-        }
+        keys.Append(this->map.terrainTypes[i].GetCoverMoveKey());
     }
     for (int i = 0; i < this->map.buildingTypes.Size(); i++)
     {
-        if (this->coverAndMoveTable.FindRow(this->map.buildingTypes[i].GetCoverMoveKey()) < 0)
-        {
-            return RulesDontFitMap;
-        }
+        keys.Append(this->map.buildingTypes[i].GetCoverMoveKey());
+    }
+    if (!this->damageTable.HasRows(unitLetters) || !this->cargoTable.HasRows(unitLetters) ||
+        !this->occupyMoveAttackTable.HasRows(unitLetters) || !this->coverAndMoveTable.HasRows(keys))
+    {
+        return RulesDontFitMap;
     }
     return 0;
 }

@@ -38,7 +38,11 @@ const int ReadBlock = 64 * 1024;
 struct HvStdTcpServer::Connection
 {
     int socket = -1;
+    /// what arrived; the first inboxTaken bytes of it are taken already
     std::string inbox;
+    size_t inboxTaken = 0;
+    /// bytes that arrived and are not taken yet
+    size_t Waiting() const { return this->inbox.size() - this->inboxTaken; }
     /// bytes handed to the connection but not yet taken by the socket
     std::string outbox;
     /// pieces of long messages still to come, one per PieceInterval
@@ -298,12 +302,19 @@ HvStdTcpServer::Recv()
         bool got = false;
         const char* why = 0;
         // a bounded inbox: a peer cannot make the game hold more than one
-        // largest message and a header ahead
-        while ((int)conn->inbox.size() < this->maxPayload + 2 * ReadBlock)
+        // largest message and a header ahead (and as many taken bytes)
+        while (conn->Waiting() < (size_t)this->maxPayload + 2 * ReadBlock)
         {
             int n = Platform::SocketRecv(conn->socket, buf, sizeof(buf));
             if (n > 0)
             {
+                // taken bytes go once they are as many as those waiting:
+                // each byte is moved a bounded number of times
+                if (conn->inboxTaken >= conn->Waiting())
+                {
+                    conn->inbox.erase(0, conn->inboxTaken);
+                    conn->inboxTaken = 0;
+                }
                 conn->inbox.append(buf, n);
                 got = true;
                 continue;
@@ -461,12 +472,13 @@ HvTcpServer::ReceiveMessage(zString& out, int index)
     {
         Connection* conn = this->clientConnections[index];
         const char* why = 0;
-        if (conn->inbox.size() >= 8)
+        const char* waiting = conn->inbox.data() + conn->inboxTaken;
+        if (conn->Waiting() >= 8)
         {
             int length = 0;
             for (int i = 0; i < 8 && !why; i++)
             {
-                char c = conn->inbox[i];
+                char c = waiting[i];
                 if (c < '0' || c > '9')
                 {
                     why = "the message header is not 8 digits";
@@ -477,15 +489,20 @@ HvTcpServer::ReceiveMessage(zString& out, int index)
             {
                 why = "the message is too long";
             }
-            if (!why && conn->inbox.size() >= (size_t)length + 8)
+            if (!why && conn->Waiting() >= (size_t)length + 8)
             {
-                out.Set(conn->inbox.data() + 8, length);
-                conn->inbox.erase(0, (size_t)length + 8);
+                out.Set(waiting + 8, length);
+                conn->inboxTaken += (size_t)length + 8;
+                if (0 == conn->Waiting())
+                {
+                    conn->inbox.clear();
+                    conn->inboxTaken = 0;
+                }
                 z_printf("Size read: %d\n", length);
                 result = true;
             }
         }
-        if (!why && !result && !conn->inbox.empty() &&
+        if (!why && !result && (conn->Waiting() > 0) &&
             NowSeconds() - conn->lastDataTime > this->stallTimeout)
         {
             why = "the peer stopped in the middle of a message";

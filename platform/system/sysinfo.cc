@@ -3,13 +3,14 @@
 //------------------------------------------------------------------------------
 #include "platform/system/sysinfo.h"
 #include "platform/system/crashreport.h"
+#include "platform/system/sanitizer.h"
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
 // the sanitizer's allocator statistics (its header is not always installed)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
@@ -155,7 +156,7 @@ DebugOutput(const char* text)
 size_t
 HeapBytesInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
     struct mallinfo2 mi = mallinfo2();
@@ -171,7 +172,7 @@ UseLowFragmentationHeap()
     mallopt(M_TRIM_THRESHOLD, (int)HeapTrimThreshold);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
 // The sanitizer's allocator serves every block, so that it checks the
 // large ones too.
 void*

@@ -2,6 +2,7 @@
 //  worker.cc
 //------------------------------------------------------------------------------
 #include "platform/system/worker.h"
+#include "platform/system/sanitizer.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +42,7 @@ Left(long long end)
     return (left > 0) ? (int)left : 0;
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !HALVANE_ASAN
 // the memory a process has mapped for data, from its status
 size_t
 DataBytes()
@@ -234,7 +235,7 @@ StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, 0);
         CloseOthers(fds[1]);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !HALVANE_ASAN
         if (growth > 0)
         {
             const size_t now = DataBytes();

@@ -225,6 +225,26 @@ TEST(zString, Tokenize)
     ASSERT_EQ(3, t.Size());
     EXPECT_STREQ("b", t[1].Get());
     EXPECT_STREQ("c", t[2].Get());
+    // a zero byte ends the text
+    zString zero;
+    zero.Set("a \0 b", 5);
+    EXPECT_EQ(1, zero.Tokenize(" ", '"').Size());
+    EXPECT_EQ(1, zero.Tokenize(" ").Size());
+
+    // a long text's tokens are counted before they are kept: the array is
+    // made once, not grown 65536 elements at a time with every token copied
+    std::string many;
+    for (int i = 0; i < 200000; i++)
+    {
+        many += "G1-\"x\"-";
+    }
+    t = zString(many.c_str()).Tokenize("-");
+    EXPECT_EQ(400000, t.Size());
+    EXPECT_EQ(t.Size(), t.Capacity());
+    t = zString(many.c_str()).Tokenize("-", '"');
+    EXPECT_EQ(400000, t.Size());
+    EXPECT_EQ(t.Size(), t.Capacity());
+    EXPECT_STREQ("x", t[1].Get());
 
     Util::Dictionary<zString, zString> kv = zString("name=\"a b\" size=3").ParseKeyValuePairs();
     ASSERT_EQ(2, kv.Size());

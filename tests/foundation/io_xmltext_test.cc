@@ -3,14 +3,20 @@
 // shallow is parsed deep, recursively, on the stack of whichever thread
 // reads it.
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 #include <tinyxml.h>
 #include "foundation/io/memorystream.h"
 #include "foundation/io/xmlreader.h"
 #include "foundation/io/xmltext.h"
 #include "platform/threading/thread.h"
+#include "support/testpaths.h"
 
 // kept to this file: the test files are compiled in batches
 namespace io_xmltext_test
@@ -56,6 +62,56 @@ TinyXmlDepth(const std::string& text, bool* failed = 0)
     }
     return ElementDepth(&doc);
 }
+
+/// what TinyXML made of a text: deepest nesting, most attributes of one
+/// element, attributes in all
+XmlTextCounts
+TreeCounts(const TiXmlNode* node, int depth = 0)
+{
+    XmlTextCounts counts = { depth, 0, 0 };
+    if (const TiXmlElement* e = node->ToElement())
+    {
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        {
+            counts.elementAttributes++;
+        }
+        counts.attributes = counts.elementAttributes;
+    }
+    for (const TiXmlNode* c = node->FirstChild(); c; c = c->NextSibling())
+    {
+        if (c->ToElement())
+        {
+            XmlTextCounts below = TreeCounts(c, depth + 1);
+            counts.depth = std::max(counts.depth, below.depth);
+            counts.elementAttributes = std::max(counts.elementAttributes, below.elementAttributes);
+            counts.attributes += below.attributes;
+        }
+    }
+    return counts;
+}
+
+/// the comparisons TinyXML makes to check for attributes given twice:
+/// each new one against all earlier ones of its element
+double
+DuplicateChecks(const TiXmlNode* node)
+{
+    double checks = 0;
+    if (const TiXmlElement* e = node->ToElement())
+    {
+        double n = 0;
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        {
+            checks += n++;
+        }
+    }
+    for (const TiXmlNode* c = node->FirstChild(); c; c = c->NextSibling())
+    {
+        checks += DuplicateChecks(c);
+    }
+    return checks;
+}
+
+const XmlTextCounts NoLimits = { 1000, 1 << 30, 1 << 30 };
 
 int
 ScanDepth(const std::string& text, int limit = 1000)
@@ -196,10 +252,12 @@ private:
     {
         const std::string name = Pick(2) ? "a" : "b_2";
         std::string s = "<" + name;
-        for (int n = Pick(3); n > 0; n--)
+        for (int n = (0 == Pick(16)) ? Pick(40) : Pick(3); n > 0; n--)
         {
             const char quote = Pick(2) ? '\'' : '"';
-            s += " k" + std::to_string(n) + "=" + quote + this->Filler(true) + quote;
+            // now and then an attribute given twice, or one without quotes
+            const int key = (0 == Pick(50)) ? n + 1 : n;
+            s += " k" + std::to_string(key) + "=" + (Pick(40) ? quote + this->Filler(true) + quote : "v");
         }
         if ((depth > 6) || (0 == Pick(4)))
         {
@@ -236,14 +294,23 @@ TEST(XmlText, ScanAgreesWithTheParserOnRandomMarkup)
         bool error = false;
         const int theirs = TinyXmlDepth(text, &error);
         const int ours = ScanDepth(text);
+        std::string padded = text + std::string(XmlTextPadding, '\0');
+        TiXmlDocument doc;
+        doc.Parse(padded.c_str(), 0, TIXML_DEFAULT_ENCODING);
+        const XmlTextCounts tree = TreeCounts(&doc);
+        const XmlTextCounts scan = CountXmlText(text.data(), text.size(), NoLimits);
         if (error)
         {
             ASSERT_GE(ours, theirs) << text;
+            ASSERT_GE(scan.elementAttributes, tree.elementAttributes) << text;
+            ASSERT_GE(scan.attributes, tree.attributes) << text;
             failed++;
         }
         else
         {
             ASSERT_EQ(ours, theirs) << text;
+            ASSERT_EQ(scan.elementAttributes, tree.elementAttributes) << text;
+            ASSERT_EQ(scan.attributes, tree.attributes) << text;
             parsed += (theirs > 1) ? 1 : 0;
         }
     }
@@ -319,5 +386,134 @@ TEST(XmlText, XmlReaderRefusesDeepTextsWithTheReason)
     EXPECT_FALSE(r->Open());
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, err.find(XmlTooDeepText)) << err;
+}
+/// an element named e with n attributes, each of the given value
+std::string
+ElementWithAttributes(int n, const std::string& value = "1")
+{
+    std::string s = "<e";
+    for (int i = 0; i < n; i++)
+    {
+        s += " a" + std::to_string(i) + "=\"" + value + "\"";
+    }
+    return s + "/>";
+}
+
+double
+Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// TinyXML's time grows with the square of an element's attributes: beyond
+// the bounds a text is refused unparsed, in a moment, with the bound named;
+// up to them it parses.
+TEST(XmlText, ManyAttributesAreRefusedUnparsed)
+{
+    const std::string wide = ElementWithAttributes(120000);
+    ASSERT_GT(wide.size(), 1200000u);
+    const std::string many =
+        "<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes), MaxXmlAttributes / MaxXmlElementAttributes + 1) + "</r>";
+    const struct
+    {
+        std::string text;
+        const char* refusal;
+    } cases[] = {
+        { wide, XmlTooManyElementAttributesText },
+        { ElementWithAttributes(MaxXmlElementAttributes + 1), XmlTooManyElementAttributesText },
+        { ElementWithAttributes(MaxXmlElementAttributes), 0 },
+        { "<r>" + Repeat(ElementWithAttributes(1), MaxXmlAttributes) + "</r>", 0 },
+        { "<r>" + Repeat(ElementWithAttributes(1), MaxXmlAttributes) + "<e a='1'/></r>", XmlTooManyAttributesText },
+        { many, XmlTooManyAttributesText },
+        // quotes, comments and CDATA hide what looks like attributes
+        { "<r a='" + Repeat(" b=\"\"", 2000) + "'><!--" + ElementWithAttributes(2000) + "--><![CDATA[" +
+              ElementWithAttributes(2000) + "]]></r>",
+          0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        TiXmlDocument doc;
+        const char* why = 0;
+        const bool ok = ParseXmlText(doc, c.text.data(), c.text.size(), &why);
+        const double took = Seconds(start);
+        const std::string head = c.text.substr(0, 40);
+        if (c.refusal)
+        {
+            EXPECT_FALSE(ok) << head;
+            EXPECT_STREQ(c.refusal, why) << head;
+            EXPECT_EQ(nullptr, doc.FirstChild()) << head;
+            EXPECT_LT(took, 1.0) << head;
+        }
+        else
+        {
+            EXPECT_TRUE(ok) << head << ": " << (why ? why : "");
+        }
+    }
+    EXPECT_NE(nullptr, strstr(XmlTooManyElementAttributesText, "256"));
+    EXPECT_NE(nullptr, strstr(XmlTooManyAttributesText, "262144"));
+}
+
+// Whatever a text holds, what TinyXML does with a text that passes is
+// bounded by its length: the attributes' checks against each other are at
+// most MaxXmlElementAttributes for each byte. Random markup and the
+// heaviest shapes within the bounds.
+TEST(XmlText, WhatPassesCostsAtMostLinearInItsLength)
+{
+    MarkupMaker maker(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; i++)
+    {
+        texts.push_back(maker.Document());
+    }
+    texts.push_back(Repeat(ElementWithAttributes(MaxXmlElementAttributes), 4));
+    texts.push_back("<r>" + Repeat(ElementWithAttributes(MaxXmlElementAttributes), 128) + "</r>");
+    for (const std::string& text : texts)
+    {
+        TiXmlDocument doc;
+        const auto start = std::chrono::steady_clock::now();
+        if (!ParseXmlText(doc, text.data(), text.size()))
+        {
+            continue;
+        }
+        const double took = Seconds(start);
+        const XmlTextCounts tree = TreeCounts(&doc);
+        ASSERT_LE(tree.depth, MaxXmlDepth);
+        ASSERT_LE(tree.elementAttributes, MaxXmlElementAttributes);
+        ASSERT_LE(tree.attributes, MaxXmlAttributes);
+        ASSERT_LE(DuplicateChecks(&doc), (double)MaxXmlElementAttributes * text.size()) << text.substr(0, 40);
+        // 128 elements of the most attributes: 4 million checks
+        ASSERT_LT(took, 5.0) << text.substr(0, 40);
+    }
+}
+// Every XML file of the stock data tree passes the bounds, far inside them.
+TEST(XmlText, StockDataPassesTheBounds)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(TestSupport::SourceDir()) / "data";
+    ASSERT_TRUE(fs::is_directory(data)) << data;
+    int files = 0;
+    XmlTextCounts most = { 0, 0, 0 };
+    for (const auto& e : fs::recursive_directory_iterator(data))
+    {
+        if (!e.is_regular_file() || e.path().extension() != ".xml")
+        {
+            continue;
+        }
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TiXmlDocument doc;
+        const char* why = 0;
+        EXPECT_TRUE(ParseXmlText(doc, text.data(), text.size(), &why)) << e.path() << ": " << (why ? why : "");
+        const XmlTextCounts c = CountXmlText(text.data(), text.size(), XmlTextLimits);
+        most.depth = std::max(most.depth, c.depth);
+        most.elementAttributes = std::max(most.elementAttributes, c.elementAttributes);
+        most.attributes = std::max(most.attributes, c.attributes);
+        files++;
+    }
+    EXPECT_GT(files, 40);
+    EXPECT_LE(most.depth * 16, MaxXmlDepth);
+    EXPECT_LE(most.elementAttributes * 16, MaxXmlElementAttributes);
+    EXPECT_LE(most.attributes * 64, MaxXmlAttributes);
 }
 } // namespace io_xmltext_test

@@ -59,6 +59,7 @@ TEST(MemoryDeathTest, ConsoleHeapsAndSelfCopyAreFatal)
 }
 
 #include "foundation/memory/memorylayout.h"
+#include "platform/system/sanitizer.h"
 
 namespace
 {
@@ -126,7 +127,7 @@ TEST(Memory, PrivateHeapAndStatus)
 }
 
 // whether the platform's heap serves the blocks (not the sanitizer's allocator)
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
 #define OWN_HEAP 0
 #else
 #define OWN_HEAP 1

@@ -3,6 +3,8 @@
 //  placeholders, plural choice, female variants, missing ids and their log.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <ctime>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -324,6 +326,68 @@ TEST_F(LocaleServerTest, WorkbooksAndDatabases)
     this->server->ReloadLocaleDatabases();
     EXPECT_EQ("from db", this->Text("same"));
     EXPECT_EQ("LOCALIZE: 'sheet_text'", this->Text("sheet_text"));
+}
+
+// A long table, its ids in falling order, and a database of as many rows:
+// each text is put in its place once, not moved along with every later one.
+TEST_F(LocaleServerTest, LongTablesLoadInTimeLinearInTheirRows)
+{
+    const int n = 20000;
+    std::vector<std::string> ids;
+    for (int i = n; i > 0; i--)
+    {
+        char id[16];
+        snprintf(id, sizeof(id), "id%06d", i);
+        ids.push_back(id);
+    }
+    std::string xml = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet ss:Name=\"Texts\"><Table>\n"
+                      "<Row><Cell><Data>ID</Data></Cell><Cell><Data>TextEn</Data></Cell></Row>\n";
+    for (const std::string& id : ids)
+    {
+        xml += "<Row><Cell><Data>" + id + "</Data></Cell><Cell><Data>t" + id + "</Data></Cell></Row>\n";
+    }
+    xml += "</Table></Worksheet>\n</Workbook>\n";
+    const std::string sheet = this->Path("long.xml");
+    std::ofstream(sheet) << xml;
+    std::vector<std::string> dbIds;
+    std::vector<Row> dbRows;
+    for (const std::string& id : ids)
+    {
+        dbIds.push_back("db" + id);
+    }
+    for (const std::string& id : dbIds)
+    {
+        dbRows.push_back({ id.c_str(), "from db" });
+    }
+    std::string db = this->MakeDb("long.db4", {});
+    {
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(db.c_str(), &h));
+        sqlite3_exec(h, "BEGIN", 0, 0, 0);
+        sqlite3_stmt* st = 0;
+        sqlite3_prepare_v2(h, "INSERT INTO \"_Locale\" VALUES (?, ?)", -1, &st, 0);
+        for (const Row& r : dbRows)
+        {
+            sqlite3_bind_text(st, 1, r.id, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, r.text, -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", 0, 0, 0);
+        sqlite3_close(h);
+    }
+    std::clock_t start = std::clock();
+    ASSERT_TRUE(this->server->AddLocaleTable(sheet.c_str(), "TextEn"));
+    this->server->AddLocaleDatabase("_Locale", db.c_str());
+    EXPECT_EQ("from db", this->Text("dbid015000"));
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_EQ(2 * n, this->server->GetNumTexts());
+    EXPECT_EQ("tid000001", this->Text("id000001"));
+    EXPECT_EQ("tid020000", this->Text("id020000"));
+    // each text moved along with every later one: a minute and more
+    EXPECT_LT(seconds, 3.0);
+    RecordProperty("seconds", std::to_string(seconds));
 }
 
 TEST_F(LocaleServerTest, TablesOfAFolderAndTheFactory)

@@ -228,8 +228,11 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
 }
 
 // End tags outside every element close nothing: a match file that opens
-// with them and then nests deep is refused unparsed, and nothing changes.
-TEST_F(HvCommunicationTest, DeepMatchFilesAreRefused)
+// with them and then nests deep is refused unparsed, and so is one whose
+// root has 120,000 attributes (TinyXML checks each new one against all
+// earlier ones: minutes of parsing), within a second and with the bound
+// named. Nothing changes.
+TEST_F(HvCommunicationTest, DeepAndWideMatchFilesAreRefused)
 {
     std::string deep;
     for (int i = 0; i < 1800; i++)
@@ -241,14 +244,38 @@ TEST_F(HvCommunicationTest, DeepMatchFilesAreRefused)
     {
         deep += "<a>";
     }
-    const std::string before = this->UserTree();
-    const zString path = this->Drop("deep.hvs", deep);
-    EXPECT_EQ("not a match (no readable XML with the root 'Session')",
-              std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
-    this->manager->DroppedFile(path);
-    EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
-    EXPECT_FALSE(this->manager->dropPending);
-    EXPECT_EQ(before, this->UserTree());
+    std::string wide = "<?xml version=\"1.0\"?><Session";
+    for (int i = 0; i < 120000; i++)
+    {
+        wide += " a" + std::to_string(i) + "=\"1\"";
+    }
+    wide += "><SessionHeader/></Session>";
+    const struct
+    {
+        const char* name;
+        const std::string& text;
+        const char* why;
+    } cases[] = {
+        { "deep.hvs", deep, "not a match (elements nest deeper than 256 levels)" },
+        { "wide.hvs", wide, "not a match (an element has more than 256 attributes)" },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string before = this->UserTree();
+        const zString path = this->Drop(c.name, c.text);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.why, std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        testing::internal::CaptureStderr();
+        start = std::chrono::steady_clock::now();
+        this->manager->DroppedFile(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, err.find(c.why)) << err;
+        EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
+        EXPECT_FALSE(this->manager->dropPending);
+        EXPECT_EQ(before, this->UserTree());
+    }
 }
 
 // A named pipe is refused at once (never waited on), and a well-formed

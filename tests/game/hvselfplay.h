@@ -21,10 +21,11 @@
 #include "tests/game/hvbundledmatch.h"
 #include "tests/support/coreserver.h"
 #include "tests/support/sha256.h"
+#include "platform/system/sanitizer.h"
 
 namespace BundledMatch
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if HALVANE_ASAN
 const bool kSanitized = true;
 #else
 const bool kSanitized = false;

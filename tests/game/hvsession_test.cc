@@ -604,6 +604,34 @@ TEST(HvSessionXml, LargeSessionIsFast)
     RecordProperty("seconds", std::to_string(seconds));
 }
 
+// Rules and type rows are matched all at once: a received session of
+// thousands of cover-and-move rows and terrain types, each type's key in
+// the last row, reads in time linear in its rows (a search of the rows for
+// each type took their number squared: seconds for this one).
+TEST(HvSessionXml, ManyRulesAndTypesReadFast)
+{
+    const std::string good = HvTest::ReadFile(HandWritten);
+    const int n = 6000;
+    std::string rules;
+    std::string terrain;
+    for (int i = 0; i < n; i++)
+    {
+        rules += "<Row Value=\"K" + std::to_string(i) + ":1:1:1:1:0\"/>";
+        terrain += "<Row Value=\"Sea" + std::to_string(i) + "-false--true-sea.dds-S-City-3-sea.n2-waves-none\"/>";
+    }
+    std::string text = Edit(good, "<Row Value=\"Plain:1:1:1:1:0\"/>", rules + "<Row Value=\"Plain:1:1:1:1:0\"/>");
+    text = Edit(text, "<Row Value=\"Sea-false--true-sea.dds-S-Sea", terrain + "<Row Value=\"Sea-false--true-sea.dds-S-Sea");
+    std::clock_t start = std::clock();
+    HvSession s;
+    EXPECT_EQ(0, s.ReadDetached(Z(text)));
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_EQ(3 + n, s.GetMap().terrainTypes.Size());
+    EXPECT_LT(seconds, 2.0);
+    // one key unknown to the rules still refuses it
+    HvSession other;
+    EXPECT_EQ(0x72000000u, (unsigned)other.ReadDetached(Z(Edit(text, "sea.dds-S-City-3", "sea.dds-S-Town-3"))));
+}
+
 // Single-character damage anywhere in a document never stops the program;
 // whatever still reads writes a document that reads back and rewrites
 // itself unchanged.

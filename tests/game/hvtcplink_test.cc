@@ -5,6 +5,7 @@
 //  keeps polling, and the port table with the two server slots.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -216,6 +217,48 @@ TEST_F(HvTcpLinkTest, MessagesAreCutAtTheirLengthWhateverTheReads)
     ASSERT_TRUE(this->Poll(got, 3000, &longest));
     EXPECT_EQ(big, Str(got));
     EXPECT_LT(longest, 50.0);
+    EXPECT_EQ(1, this->server->GetNumConnections());
+}
+
+//------------------------------------------------------------------------------
+// A peer that sends many short messages at once fills the inbox; taking
+// them one by one costs each message its own length, not the inbox's.
+TEST_F(HvTcpLinkTest, ManyShortMessagesAreTakenInTimeLinearInTheirBytes)
+{
+    const int count = 100000;
+    std::string burst;
+    for (int i = 0; i < count; i++)
+    {
+        burst += "00000001x";
+    }
+    Net::HvClient peer;
+    ASSERT_TRUE(peer.Connect("127.0.0.1", this->port));
+    ASSERT_TRUE(this->WaitConnections(1));
+    std::atomic<bool> sent{ false };
+    std::thread writer([&] {
+        peer.SendRaw(burst.data(), (int)burst.size());
+        sent = true;
+    });
+    // the frame loop reads what arrives, all of it before it takes any
+    while (!sent)
+    {
+        this->server->Recv();
+    }
+    writer.join();
+    while (this->server->Recv() > 0)
+    {
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int got = 0;
+    zString msg;
+    while (got < count && this->server->ReceiveMessage(msg, 0))
+    {
+        got += (msg == "x") ? 1 : 0;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(count, got);
+    // each one moved the whole inbox: half a minute
+    EXPECT_LT(took, 5.0);
     EXPECT_EQ(1, this->server->GetNumConnections());
 }
 

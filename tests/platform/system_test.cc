@@ -2,6 +2,7 @@
 #include "platform/console/stdio.h"
 #include "platform/system/crashreport.h"
 #include "platform/system/messagebox.h"
+#include "platform/system/sanitizer.h"
 #include "platform/system/sysinfo.h"
 #include "platform/threading/thread.h"
 #include "platform/window/window.h"
@@ -124,6 +125,26 @@ TEST(PlatformSystem, AMessageBoxGoesWhenItsProgramIsEnded)
     ASSERT_TRUE(up) << "no box came";
     EXPECT_TRUE(ended && WIFSIGNALED(status) && SIGTERM == WTERMSIG(status)) << "the box held its program: " << status;
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !shown(); }, 30.0)) << "the box outlived its program";
+}
+
+// present only when the sanitizer's runtime is linked in
+extern "C" void __asan_init() __attribute__((weak));
+
+// The macro says what the build is, whichever compiler made it; under the
+// sanitizer its allocator serves the large blocks too, so that it checks
+// and scans them.
+TEST(PlatformSystem, SanitizerMacroMatchesTheBuild)
+{
+    EXPECT_EQ(HALVANE_ASAN != 0, &__asan_init != nullptr);
+    void* large = Platform::HeapAllocate(4 * Platform::LargeHeapBlock);
+    ASSERT_NE(nullptr, large);
+    // a block the platform maps itself lies at no multiple of 8
+    EXPECT_EQ(HALVANE_ASAN != 0, 0 == ((uintptr_t)large & 7));
+    if (HALVANE_ASAN)
+    {
+        EXPECT_EQ(0u, Platform::HeapBytesMapped());
+    }
+    Platform::HeapRelease(large);
 }
 
 TEST(PlatformSystem, MachineFacts)

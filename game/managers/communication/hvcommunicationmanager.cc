@@ -6,6 +6,7 @@
 #include <string>
 #include "engine/kernel/zfile.h"
 #include "engine/kernel/zfileserver2.h"
+#include "foundation/io/xmltext.h"
 #include "framework/locale/localeserver.h"
 #include "game/gamekernel/hvmap.h"
 #include "game/gamekernel/hvsessionshell.h"
@@ -345,6 +346,14 @@ HvCommunicationManager::CheckMatchText(const zString& text)
     zString why;
     if ((int)HvSession::NotASession == code)
     {
+        // a bound of the XML reader is named: the player can tell a hostile
+        // file from a broken one
+        const char* bound = IO::XmlTextRefusal(IO::CountXmlText(text.Get(), (size_t)text.Length(), IO::XmlTextLimits));
+        if (bound)
+        {
+            why.Format("not a match (%s)", bound);
+            return why;
+        }
         return "not a match (no readable XML with the root 'Session')";
     }
     if ((int)HvSession::MissingHeader == code)
