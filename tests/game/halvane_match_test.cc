@@ -85,10 +85,12 @@ const int RoundNumberWidth = 76, RoundNumberHeight = 32;
 /// the task bar's first buttons
 const Point TaskBarButtons = { 282, 705 };
 const int TaskBarButtonsWidth = 130, TaskBarButtonsHeight = 45;
-/// a message box's buttons: OK and Cancel, or OK alone
-const Point BoxOk = { 421, 452 };
+/// a message box's buttons: OK and Cancel, or OK alone, and points of
+/// their faces beside the words of either language
 const Point BoxCancel = { 601, 452 };
+const Point BoxCancelFace = { 543, 452 };
 const Point BoxOkAlone = { 512, 452 };
+const Point BoxOkAloneFace = { 457, 452 };
 
 /// the game program with fresh folders, played through its window
 class Program : public TestSupport::ProgramRun
@@ -291,7 +293,7 @@ CanPlay()
 {
     return getenv("HALVANE_MATCH_TEST") && Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") &&
            getenv("HALVANE_SOURCE_DIR") && 0 == system("command -v xdotool >/dev/null 2>&1") &&
-           0 == system("command -v python3 >/dev/null 2>&1");
+           0 == system("command -v python3 >/dev/null 2>&1") && 0 == system("command -v xwininfo >/dev/null 2>&1");
 }
 
 /// the moves of the kept match as "player: commands" lines
@@ -1071,7 +1073,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     std::ofstream(otherFile) << other.Write().Get();
     ASSERT_TRUE(r.DropFile(otherFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxCancel, true, 60.0));
+    ASSERT_TRUE(r.WaitForPanel(BoxCancelFace, true, 60.0));
     r.Shot("offered_in_match", true);
     EXPECT_NE(waitingBar, r.TaskBar()) << "the offer hides the task bar";
     r.Click(BoxCancel);
@@ -1099,10 +1101,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string keptBefore = r.Kept(name);
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played: command 1 of player 1 in turn 3")) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxOkAlone, true, 60.0));
+    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
     r.Shot("move_refused", true);
     EXPECT_EQ(keptBefore, r.Kept(name));
-    ASSERT_TRUE(r.CloseMessageBox(BoxOkAlone, BoxOkAlone));
+    ASSERT_TRUE(r.CloseMessageBox(BoxOkAlone, BoxOkAloneFace));
     ASSERT_TRUE(r.WaitForOutput("is loaded again")) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("World: level", 2)) << r.Output();
     ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
@@ -1113,11 +1115,23 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "round 3 again";
     EXPECT_EQ(keptBefore, r.Kept(name));
 
+    // the window loses the focus while the turn is awaited: the pause
+    // window shows that the game stands (the head-up windows go as with P);
+    // P on the window again ends the pause
+    ASSERT_TRUE(r.Settle());
+    const std::map<int, int> barInMatch = r.TaskBar();
+    Run("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 30.0)) << "the pause window is shown";
+    r.Shot("focus_lost", true);
+    Run("xdotool windowfocus " + r.window);
+    r.Key("p");
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == barInMatch; }, 30.0)) << "P ends the pause";
+
     // the same file once more; closing the window while the refusal is
     // shown ends the program, and the kept match is still the same
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxOkAlone, true, 60.0));
+    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
 }
