@@ -1120,10 +1120,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     // P on the window again ends the pause
     ASSERT_TRUE(r.Settle());
     const std::map<int, int> barInMatch = r.TaskBar();
-    Run("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
+    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
     EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 30.0)) << "the pause window is shown";
     r.Shot("focus_lost", true);
-    Run("xdotool windowfocus " + r.window);
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
     r.Key("p");
     EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == barInMatch; }, 30.0)) << "P ends the pause";
 
