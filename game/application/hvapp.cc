@@ -2,6 +2,7 @@
 //  hvapp.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
+#include <string>
 #include "game/application/hvgameserver.h"
 #include "game/application/hvlinks.h"
 #include "game/application/hvsettings.h"
@@ -20,6 +21,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/shadow2/zshadowserver2.h"
+#include "platform/console/stdio.h"
 #include "platform/system/deviceprobe.h"
 
 namespace Application
@@ -256,6 +258,14 @@ HvApp::RunStartupChecks()
     message.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", appName.Get());
     if (this->startupChecker.CheckAlreadyRunning(this->GetVendorName(), appName, this->displayMode, appName, message))
     {
+        if (this->options.matchFileAtStart)
+        {
+            // the running copy takes match files only by a drop on its window
+            const std::string line = std::string("the match file '") + this->options.matchFileName.Get() +
+                                     "' is not opened here: drop it onto the window of the running '" +
+                                     appName.Get() + "'\n";
+            Platform::StdWrite(Platform::StdErr, line.data(), line.size());
+        }
         return false;
     }
     if (!this->startupChecker.CheckDirect3D(appName, "Cannot initialize OpenGL 3.3!"))

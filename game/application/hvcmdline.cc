@@ -4,6 +4,7 @@
 #include "game/application/hvcmdline.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 namespace HvCmdLine
@@ -148,6 +149,14 @@ EndsWith(const zString& s, const char* suffix)
     const size_t n = strlen(suffix);
     return (size_t)s.Length() >= n && 0 == strcmp(s.Get() + s.Length() - n, suffix);
 }
+
+/// a match file's name: ".hvs" in any letter case, so that a file named on
+/// another system is handed on as a dropped one is (which tells its fate)
+bool
+IsMatchFileName(const zString& s)
+{
+    return s.Length() >= 4 && 0 == strcasecmp(s.Get() + s.Length() - 4, ".hvs");
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -211,7 +220,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
 
     for (int i = 0; i < n; i++)
     {
-        if (EndsWith(entries[i], ".hvs"))
+        if (IsMatchFileName(entries[i]))
         {
             o.matchFileAtStart = true;
             o.matchFileName = entries[i];
@@ -242,7 +251,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
                 i++;
             }
         }
-        else if (e != "-novideo" && e != "-d3dstats" && !EndsWith(e, ".hvs"))
+        else if (e != "-novideo" && e != "-d3dstats" && !IsMatchFileName(e))
         {
             o.messages.Append(zString("unknown option '") + e + "' ignored");
         }

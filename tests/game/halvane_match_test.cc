@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 #include "game/gamekernel/hvclientsetup.h"
+#include "game/gamekernel/hvcommand.h"
+#include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvmapmodel.h"
 #include "game/gamekernel/hvsession.h"
 #include "platform/window/window.h"
@@ -77,6 +79,18 @@ const Point MenuUnload = { 473, 404 };
 const Point MenuFace = { 537, 404 };
 /// the task bar's end-of-turn button
 const Point EndOfTurn = { 511, 731 };
+/// the round counter's number at the top, its close button left out
+const Point RoundNumber = { 468, 4 };
+const int RoundNumberWidth = 76, RoundNumberHeight = 32;
+/// the task bar's first buttons
+const Point TaskBarButtons = { 282, 705 };
+const int TaskBarButtonsWidth = 130, TaskBarButtonsHeight = 45;
+/// a message box's buttons: OK and Cancel, or OK alone, and points of
+/// their faces beside the words of either language
+const Point BoxCancel = { 601, 452 };
+const Point BoxCancelFace = { 543, 452 };
+const Point BoxOkAlone = { 512, 452 };
+const Point BoxOkAloneFace = { 457, 452 };
 
 /// the game program with fresh folders, played through its window
 class Program : public TestSupport::ProgramRun
@@ -153,6 +167,17 @@ public:
             brightest = std::max(brightest, luminance(c.first));
         }
         return (brightest + 0.05) / (luminance(background) + 0.05);
+    }
+    /// what the round counter shows, as its pixels counted by colour
+    std::map<int, int> RoundCounter() { return this->Colours(RoundNumber, RoundNumberWidth, RoundNumberHeight); }
+    /// what the task bar's first buttons show
+    std::map<int, int> TaskBar() { return this->Colours(TaskBarButtons, TaskBarButtonsWidth, TaskBarButtonsHeight); }
+    /// drops the file onto the window as a file manager does
+    bool DropFile(const fs::path& file)
+    {
+        const std::string cmd = std::string("python3 '") + getenv("HALVANE_SOURCE_DIR") + "/scripts/drop_file.py' " +
+                                this->window + " '" + file.string() + "' && echo dropped";
+        return Run(cmd) == "dropped";
     }
     /// the pixels of a window rectangle counted by colour (0xRRGGBB)
     std::map<int, int> Colours(Point topLeft, int w, int h)
@@ -268,7 +293,7 @@ CanPlay()
 {
     return getenv("HALVANE_MATCH_TEST") && Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") &&
            getenv("HALVANE_SOURCE_DIR") && 0 == system("command -v xdotool >/dev/null 2>&1") &&
-           0 == system("command -v python3 >/dev/null 2>&1");
+           0 == system("command -v python3 >/dev/null 2>&1") && 0 == system("command -v xwininfo >/dev/null 2>&1");
 }
 
 /// the moves of the kept match as "player: commands" lines
@@ -907,6 +932,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const char* const name = "Anna Lee";
     std::string saved;
     std::string atSave;
+    std::map<int, int> roundTwo;
     Program first("saved");
     {
         Program& m = first;
@@ -923,6 +949,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
         ASSERT_TRUE(m.Settle());
         m.Shot("turn2");
+        roundTwo = m.RoundCounter();
+        ASSERT_FALSE(roundTwo.empty());
 
         // turn 2: one column further back, waits; F6 and the question's OK
         ASSERT_TRUE(m.ClickAndSettle(Middle));
@@ -969,6 +997,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(m.WaitForOutput("MATCH replayed: ")) << m.Output();
     m.Shot("replayed");
     EXPECT_EQ(atSave, NthLine(m.Output(), "MATCH replayed: ", 1));
+    EXPECT_TRUE(WaitUntil([&] { return m.RoundCounter() == roundTwo; }, 30.0)) << "the counter shows round 2";
     EXPECT_EQ(std::string::npos, m.Output().find("no map could be read")) << m.Output();
     // and play goes on: the computer's turn 2, then hers
     ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY")) << m.Output();
@@ -1007,10 +1036,102 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string replayed = NthLine(r.Output(), "MATCH replayed: ", 1);
     EXPECT_EQ(atSave.substr(id.size()), replayed.substr(replayed.find(' '))) << replayed;
     EXPECT_EQ(0u, replayed.find("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10 ")) << replayed;
-    ASSERT_EQ(0, r.Close()) << r.Output();
-    const std::string keptRemote = r.Kept(name);
-    EXPECT_NE(std::string::npos, keptRemote.find("SessionType=\"Remote\"")) << keptRemote.substr(0, 400);
-    EXPECT_EQ(keptRemote,
+    // the counter shows the file's round, not one more
+    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundTwo; }, 30.0)) << "the counter shows round 2";
+    const std::string keptReceived = r.Kept(name);
+    EXPECT_NE(std::string::npos, keptReceived.find("SessionType=\"Remote\"")) << keptReceived.substr(0, 400);
+    EXPECT_EQ(keptReceived,
               ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs"));
     EXPECT_FALSE(fs::exists(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
+
+    // player 2 is played here: his turn 2 ends and the match waits for the
+    // opponent's file, kept in the profile
+    ASSERT_TRUE(r.WaitForOutput("\nREADY")) << r.Output();
+    ASSERT_TRUE(r.Settle());
+    r.Click(EndOfTurn);
+    ASSERT_TRUE(r.WaitForOutput("END TURN 2 player 2")) << r.Output();
+    HvSession waiting;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string moves = 0 == waiting.Read(zString(r.Kept(name).c_str())) ? Moves(waiting) : std::string();
+            return 4 == std::count(moves.begin(), moves.end(), '\n');
+        },
+        60.0))
+        << r.Kept(name).substr(0, 400);
+    const std::string turnOver = NthLine(r.Output(), "MATCH turn over: ", 1);
+    ASSERT_TRUE(r.Settle());
+    r.Shot("waiting");
+    const std::map<int, int> waitingBar = r.TaskBar();
+    const std::map<int, int> roundThree = r.RoundCounter();
+    EXPECT_NE(roundTwo, roundThree) << "round 3";
+
+    // another remote match dropped meanwhile is offered; Cancel brings the
+    // head-up windows back while the opponent's turn is awaited
+    HvSession other = remote;
+    other.SetSessionId("9E2A41C7-3B5D-4F60-8A19-C4D7E2B0F35A");
+    const fs::path otherFile = r.root / "another_match.hvs";
+    std::ofstream(otherFile) << other.Write().Get();
+    ASSERT_TRUE(r.DropFile(otherFile)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", 2)) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel(BoxCancelFace, true, 60.0));
+    r.Shot("offered_in_match", true);
+    EXPECT_NE(waitingBar, r.TaskBar()) << "the offer hides the task bar";
+    r.Click(BoxCancel);
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == waitingBar; }, 30.0)) << "Cancel shows the task bar again";
+    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "and the round counter";
+    r.Shot("cancelled", true);
+
+    // the opponent's turn 3 moves a unit from off the map: the file follows
+    // the kept match, but its move is refused while it is played; the player
+    // reads why, stderr has its line, the kept match stays and comes back
+    HvSession bad = waiting;
+    HvGameMove move;
+    move.SetVersion(1);
+    move.SetTurnNumber(3);
+    move.SetPlayer(1);
+    HvCommand offTheMap, endOfMove;
+    offTheMap.Parse("C1P9998P9999");
+    endOfMove.Parse("C9");
+    move.AddCommand(offTheMap);
+    move.AddCommand(endOfMove);
+    bad.AddMove(move);
+    bad.SetCurrentPlayer(2);
+    const fs::path badFile = r.root / "turn_3_from_bob.hvs";
+    std::ofstream(badFile) << bad.Write().Get();
+    const std::string keptBefore = r.Kept(name);
+    ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played: command 1 of player 1 in turn 3")) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
+    r.Shot("move_refused", true);
+    EXPECT_EQ(keptBefore, r.Kept(name));
+    ASSERT_TRUE(r.CloseMessageBox(BoxOkAlone, BoxOkAloneFace));
+    ASSERT_TRUE(r.WaitForOutput("is loaded again")) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("World: level", 2)) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(r.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(r.WaitForOutput("MATCH replayed: ", 2)) << r.Output();
+    r.Shot("back_in_match", true);
+    EXPECT_EQ(turnOver, NthLine(r.Output(), "MATCH replayed: ", 2));
+    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "round 3 again";
+    EXPECT_EQ(keptBefore, r.Kept(name));
+
+    // the window loses the focus while the turn is awaited: the pause
+    // window shows that the game stands (the head-up windows go as with P);
+    // P on the window again ends the pause
+    ASSERT_TRUE(r.Settle());
+    const std::map<int, int> barInMatch = r.TaskBar();
+    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 30.0)) << "the pause window is shown";
+    r.Shot("focus_lost", true);
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
+    r.Key("p");
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == barInMatch; }, 30.0)) << "P ends the pause";
+
+    // the same file once more; closing the window while the refusal is
+    // shown ends the program, and the kept match is still the same
+    ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played", 2)) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
+    ASSERT_EQ(0, r.Close()) << r.Output();
+    EXPECT_EQ(keptBefore, r.Kept(name));
 }

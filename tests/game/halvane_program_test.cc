@@ -145,6 +145,38 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
 }
 
+// A second copy started with a match file (named in any letter case) ends
+// at once and tells on stderr that the file is to be dropped onto the
+// running copy's window, which it raised; the running copy goes on.
+TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun first("first");
+    ASSERT_TRUE(first.StartGame({ "-novideo" }));
+    const std::string window = first.WaitForWindow(TestSupport::GameWindowTitle, 120.0, first.root / "data/Halvane/profiles");
+    ASSERT_FALSE(window.empty()) << first.Output();
+
+    ProgramRun second("second");
+    second.errorsApart = true;
+    const fs::path match = second.root / "turn.HVS";
+    fs::copy_file(std::string(getenv("HALVANE_SOURCE_DIR")) + "/tests/data/gamekernel/handwritten.hvs", match);
+    ASSERT_TRUE(second.StartGame({ "-novideo", match.string() },
+                                 { "XDG_RUNTIME_DIR=" + (first.root / "runtime").string() }));
+    ASSERT_TRUE(second.WaitForEnd(120.0)) << second.Output();
+    EXPECT_EQ(1, second.ExitStatus()) << second.Output();
+    const std::string said = second.Errors();
+    EXPECT_NE(std::string::npos, said.find("the match file '" + match.string() +
+                                           "' is not opened here: drop it onto the window of the running 'Halvane'\n"))
+        << said;
+    EXPECT_NE(std::string::npos, said.find("already")) << said;
+    EXPECT_EQ(std::string::npos, said.find("unknown option")) << said;
+    EXPECT_FALSE(first.Ended()) << first.Output();
+    EXPECT_EQ(0, first.Close(window)) << first.Output();
+}
+
 // A start that cannot go on ends with status 1 and says why on stderr, each
 // reason in one line, while the log stays on stdout: no display, a
 // HALVANE_HOME without a data tree, a data folder that cannot be made (its

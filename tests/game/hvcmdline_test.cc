@@ -157,10 +157,14 @@ TEST(HvStartOptions, MatchFilesAndNoVideo)
     EXPECT_TRUE(two.matchFileAtStart);
     EXPECT_STREQ("my match.hvs", two.matchFileName.Get());
     EXPECT_TRUE(two.noVideo);
-    // the pattern is case-sensitive
+    // any letter case: the file is handed on as a dropped one is, which
+    // tells what becomes of it; it is no unknown option
     HvStartOptions upper = ParseRaw("MATCH.HVS");
-    EXPECT_FALSE(upper.matchFileAtStart);
+    EXPECT_TRUE(upper.matchFileAtStart);
+    EXPECT_STREQ("MATCH.HVS", upper.matchFileName.Get());
+    EXPECT_TRUE(upper.messages.IsEmpty());
     EXPECT_FALSE(upper.noVideo);
+    EXPECT_TRUE(ParseRaw("turn.Hvs").matchFileAtStart);
     EXPECT_TRUE(ParseRaw(".hvs").matchFileAtStart);
     EXPECT_FALSE(ParseRaw("x.hvsx").matchFileAtStart);
 }

@@ -102,7 +102,8 @@ TEST_F(HvCommandTurnsTest, CommandTypesWithoutChecksEndInAnEmptyReason)
 
 //------------------------------------------------------------------------------
 // Crafted commands in a remote player's move or a replayed match stop the
-// playback with a message; the map stays as it was.
+// playback with a message in the player's words, the refused command in the
+// log; the map stays as it was.
 TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
 {
     struct Case
@@ -147,11 +148,12 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
             EXPECT_FALSE(this->commands->IsRunningCommandList()) << c.what;
             EXPECT_EQ(21, this->commands->GetState()) << c.what;
             EXPECT_EQ(0, finishedMoves) << "the move is not reported as played: " << c.what;
+            // the player reads it in his words; the command and its reason go to the log
             ASSERT_EQ(1u, this->windows.boxes.size()) << c.what;
-            const std::string& box = this->windows.boxes[0];
-            EXPECT_EQ(0u, box.find(this->Text("errorSessionWrong"))) << box;
-            const std::string error = "Error: " + (c.reason ? this->Text(c.reason) : std::string());
-            EXPECT_EQ(box.size() - error.size(), box.rfind(error)) << box;
+            EXPECT_EQ(this->Text(replay ? "mp_match_refused" : "mp_move_refused"), this->windows.boxes[0]);
+            const std::string error = "Error: " + (c.reason ? this->Text(c.reason) : std::string()) + "\n";
+            EXPECT_NE(std::string::npos, this->console->text.find(error)) << this->console->text;
+            this->console->text.clear();
         }
     }
 }

@@ -20,6 +20,7 @@
 
 #include "game/application/hvlinks.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -407,6 +408,115 @@ TEST_F(HvCommunicationTest, CancellingBeforeTheMatchBeganGoesBackToItsMenu)
         {
             EXPECT_EQ(0, this->app.nextPhase);
         }
+    }
+}
+
+// Cancel on the offer of another match while the remote player's move is
+// awaited brings back the task bar, minimap, round counter and info window
+// as they were, slid out ones still out. While a move is being carried out
+// they come back once it is over.
+TEST_F(HvCommunicationTest, CancelDuringARemoteMatchShowsTheHeadUpWindowsAgain)
+{
+    using Gui = Managers::HvGuiManager;
+    Ptr<Managers::HvCommandManager> commands = Managers::HvCommandManager::Create();
+    this->session->SetSessionType("Remote");
+    this->app.phase = 3;
+    this->gui->RestoreHud();
+    auto* minimap = static_cast<UI::HvMoveableWindow*>(this->gui->GetSlot(Gui::Minimap));
+    this->gui->ToggleWindowSlide(11);
+    minimap->SlideStep(10.0);
+    const int hud[] = { Gui::TaskBar, Gui::Minimap, Gui::RoundCounter, Gui::InfoWindow };
+    auto shown = [&] {
+        std::string s;
+        for (int id : hud)
+        {
+            UI::HvWindow* w = this->gui->GetSlot(id);
+            s += w && w->IsVisible() && !w->IsCloseRequested() ? "1" : "0";
+        }
+        return s;
+    };
+    ASSERT_EQ("1111", shown());
+
+    struct Case
+    {
+        const char* what;
+        int state;
+    } cases[] = {
+        { "waiting for the remote player", 19 },
+        { "a unit walking", 6 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (19 == c.state)
+        {
+            commands->SetWaitingForRemote(true);
+        }
+        commands->SetState(c.state);
+        ASSERT_TRUE(commands->IsBusy());
+        // another remote match: offered, which hides the head-up windows
+        this->manager->DroppedFile(this->Drop("other.hvs", Text(RemoteMatch())));
+        ASSERT_TRUE(this->manager->awaitingAnswer);
+        HvGuiTest::Windows.Frame();
+        EXPECT_EQ("0000", shown());
+        this->TakeMessage();
+        this->gui->messageBoxAnswer = 2;
+        this->manager->OnFrame();
+        EXPECT_FALSE(this->manager->dropPending);
+        if (6 == c.state)
+        {
+            EXPECT_EQ("0000", shown()) << "not while the unit walks";
+            this->manager->OnFrame();
+            EXPECT_EQ("0000", shown());
+            commands->SetState(0);
+            this->manager->OnFrame();
+        }
+        HvGuiTest::Windows.Frame();
+        EXPECT_EQ("1111", shown());
+        EXPECT_FALSE(minimap->IsOnScreen()) << "the minimap the player slid away stays away";
+        minimap->SlideStep(10.0);
+        commands->SetWaitingForRemote(false);
+    }
+}
+
+// A file dropped while a message box holds the camera waits for the box to
+// close and is then taken as any dropped file: offered, or refused with its
+// reason. Of several such files the last one is taken.
+TEST_F(HvCommunicationTest, ADropDuringAMessageBoxIsTakenOnceTheBoxIsClosed)
+{
+    this->app.phase = 3;
+    // without a locale server the texts are their keys
+    const std::string offer = "message_droppedFile";
+    const std::string refusal = "droppedFileNotAccepted";
+    struct Case
+    {
+        const char* file;
+        std::string text;
+        const std::string& answer;
+        bool offered;
+    } cases[] = {
+        { "m.hvs", Text(RemoteMatch()), offer, true },
+        { "notes.txt", "not a match", refusal, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        this->gui->ShowMessageBox("Save the match?", true);
+        ASSERT_TRUE(this->gui->cameraLocked);
+        this->manager->DroppedFile(this->Drop("first.hvs", Text(RemoteMatch())));
+        this->manager->DroppedFile(this->Drop(c.file, c.text));
+        EXPECT_FALSE(this->manager->awaitingAnswer);
+        EXPECT_EQ(this->Path("in/" + std::string(c.file)), this->manager->GetQueuedDrop().Get());
+        this->manager->OnFrame();
+        EXPECT_FALSE(this->manager->awaitingAnswer) << "the box is still open";
+        EXPECT_EQ("Save the match?", this->TakeMessage());
+        this->manager->OnFrame();
+        EXPECT_TRUE(this->manager->GetQueuedDrop().IsEmpty());
+        EXPECT_EQ(c.offered, this->manager->awaitingAnswer);
+        EXPECT_EQ(c.answer, this->TakeMessage());
+        this->manager->OnFrame();
+        EXPECT_EQ("", this->TakeMessage()) << "taken once";
+        this->manager->CancelDroppedMatch();
     }
 }
 

@@ -73,6 +73,7 @@ public:
         HvSessionManager::Instance()->OnMovePlayed(true);
     }
     int GetFreeplayClientType(int slot) override { return this->freeplayTypes[slot]; }
+    void SetRoundCounter(int round) override { this->rounds.push_back(round); }
 
     bool paused = false;
     std::string profile;
@@ -83,6 +84,7 @@ public:
     std::vector<std::string> printed;
     std::vector<std::string> messages;
     std::vector<std::string> nextNames;
+    std::vector<int> rounds;
 };
 
 HvClientSetup
@@ -565,6 +567,56 @@ TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
         EXPECT_FALSE(this->manager->StartMatch());
         EXPECT_FALSE(this->manager->IsRunning());
         EXPECT_EQ(saved, this->Read(kept));
+    }
+}
+
+// A loaded match is replayed by the command manager, which counts the
+// rounds as it goes and ends one past the last turn it played; once the
+// replay is over the round counter shows the match's round: the turn of its
+// last move, or the next one when both players have moved in that turn.
+TEST_F(HvSessionManagerTest, TheRoundCounterShowsTheLoadedMatchsRoundAfterItsReplay)
+{
+    struct Case
+    {
+        const char* type;
+        int turns;
+        bool lastTurnComplete;
+        int round;
+    } cases[] = {
+        { "Freeplay", 1, false, 1 },
+        { "Remote", 1, false, 1 },
+        { "Remote", 4, false, 4 },
+        { "Freeplay", 2, true, 3 },
+        { "Remote", 3, true, 4 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.turns));
+        HvSession match;
+        ASSERT_TRUE(BundledMatch::MakeSession(match, "01_best_behavior_1.xml", 1, 2));
+        match.SetSessionType(c.type);
+        match.SetSessionId("5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10");
+        for (int t = 1; t <= c.turns; t++)
+        {
+            match.AddMove(HvTest::MakeMove(t, 1, t));
+            if (t < c.turns || c.lastTurnComplete)
+            {
+                match.AddMove(HvTest::MakeMove(t, 2, t));
+            }
+        }
+        this->manager->SetHost(0);
+        this->manager = 0;
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+        ASSERT_TRUE(this->manager->LoadMatchText(match.Write()));
+        ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+        this->host.rounds.clear();
+        // what the command manager's replay leaves: one past the last turn played
+        this->manager->SetRound(c.turns + 1);
+        this->manager->ResumeAfterReplay();
+        ASSERT_FALSE(this->host.rounds.empty());
+        EXPECT_EQ(c.round, this->host.rounds.back());
+        EXPECT_EQ(c.round, this->manager->GetSession().GetNumTurns());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <utility>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -135,11 +136,21 @@ ProgramRun::Start(const std::string& program, const std::vector<std::string>& ar
             env.push_back(s);
         }
     }
-    env.push_back("HOME=" + (this->root / "home").string());
-    env.push_back("XDG_DATA_HOME=" + (this->root / "data").string());
-    env.push_back("XDG_STATE_HOME=" + (this->root / "state").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (this->root / "runtime").string());
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // the run's own folders, unless the extra entries name others
+    const std::pair<const char*, std::string> own[] = {
+        { "HOME", (this->root / "home").string() },
+        { "XDG_DATA_HOME", (this->root / "data").string() },
+        { "XDG_STATE_HOME", (this->root / "state").string() },
+        { "XDG_RUNTIME_DIR", (this->root / "runtime").string() },
+        { "ASAN_OPTIONS", "detect_leaks=0" },
+    };
+    for (const auto& e : own)
+    {
+        if (!overridden(e.first))
+        {
+            env.push_back(std::string(e.first) + "=" + e.second);
+        }
+    }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (std::string& e : env)

@@ -32,7 +32,8 @@ public:
     explicit ProgramRun(const char* tag);
     ~ProgramRun();
     /// starts the program (a path) with the arguments, the extra environment
-    /// entries taking the place of inherited ones; false when it could not be started
+    /// entries taking the place of inherited ones and of the run's own
+    /// folders; false when it could not be started
     bool Start(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& extraEnv = {});
     /// the game program of the build folder

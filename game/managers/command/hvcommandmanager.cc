@@ -24,6 +24,7 @@
 #include "game/services/hvappservices.h"
 #include "game/services/hveffectservices.h"
 #include "game/services/hvinterfaceservices.h"
+#include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
@@ -502,6 +503,12 @@ HvCommandManager::OnFrame()
         case 21:
             if (gui && 1 == gui->GetMessageBoxAnswer() && HvAppServices::HasInstance())
             {
+                // a refused received match: its kept match is loaded from the menus
+                if (this->refusedReceivedMatch.IsValid() && HvCommunicationServices::HasInstance())
+                {
+                    HvCommunicationServices::Instance()->ReturnToKeptMatch(this->refusedReceivedMatch);
+                }
+                this->refusedReceivedMatch.Clear();
                 HvAppServices::Instance()->ReturnToMainScreen();
                 this->state = 0;
             }

@@ -224,6 +224,8 @@ public:
     bool CheckOccupy(const HvCommand& command);
     bool CheckProduce(const HvCommand& command);
     zString ReportInvalidAiMove(const HvCommand& command);
+    /// a refused command of a recorded human move: message, log and stderr
+    void RefuseRecordedMove(const HvCommand& command);
 
     // --- replay of recorded turns (hvcommandmanager_turns.cc)
     void StartReplay(bool replayingValue, bool instantValue, int firstTurnNumber);
@@ -389,6 +391,9 @@ private:
     double nextStepTime;
     zString producedUnitType;
     zString refusalText;
+    /// the Session_ID of a received match refused while it was played: its
+    /// kept match is loaded again once the refusal is confirmed
+    zString refusedReceivedMatch;
     /// the played command whose target building is marked when the selection clears
     HvCommand lastPlayedCommand;
     bool hasLastPlayedCommand;

@@ -9,8 +9,9 @@
 //  replayed) are checked against the live map before they touch it. A
 //  refused command of a computer client is reported as the computer's
 //  invalid move; one of a human's recorded move as a match file that does
-//  not fit. Either way the command is not played, the playback stops and
-//  the match is left for the main screen (state 21).
+//  not fit, in the player's words. Either way the command is not played,
+//  the playback stops and the match is left for the main screen (state
+//  21); a refused received match brings its kept match back from there.
 //------------------------------------------------------------------------------
 #include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/command/hvcommandaccess.h"
@@ -28,6 +29,7 @@
 #include "game/managers/map/hvplayerstate.h"
 #include "game/messages/hvmessages.h"
 #include "game/services/hvinterfaceservices.h"
+#include "game/services/hvmanagerservices.h"
 #include "game/services/hvmatchservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
@@ -251,13 +253,7 @@ HvCommandManager::PlayCommand(const HvCommand& c)
         checkingHumanMove = false;
         if (!valid)
         {
-            zString report = HvCommandCheck::Report(Localized("errorSessionWrong"), c, this->currentPlayerNumber,
-                                                    checkTurnNumber, this->refusalText);
-            z_printf("HvCommandManager: a played command was refused, the playback stops:\n%s\n", report.Get());
-            if (HvInterfaceServices* gui = Gui())
-            {
-                gui->ShowOkMessageBox(report);
-            }
+            this->RefuseRecordedMove(c);
             this->state = 21;
             this->playingClientMove = false;
             this->replaying = false;
@@ -284,6 +280,38 @@ HvCommandManager::PlayCommand(const HvCommand& c)
     this->ReleaseBuilding(c.GetFirstPosition(), true);
     this->lastPlayedCommand = c;
     this->hasLastPlayedCommand = true;
+}
+
+/**
+    A recorded human move (a received turn, a replayed match) that does not
+    fit the map: the player reads it in his words, the details go to the
+    log and one line to stderr. A received match is refused as a whole: its
+    kept match comes back once the player has confirmed.
+*/
+void
+HvCommandManager::RefuseRecordedMove(const HvCommand& c)
+{
+    const zString report =
+        HvCommandCheck::Report(Localized("errorSessionWrong"), c, this->currentPlayerNumber, checkTurnNumber,
+                               this->refusalText);
+    z_printf("HvCommandManager: a played command was refused, the playback stops:\n%s\n", report.Get());
+    HvSessionServices* session = Session();
+    const bool received = session && session->IsReceivedMoveUnplayed();
+    zString id;
+    if (received && HvSessionShellServices::HasInstance())
+    {
+        id = HvSessionShellServices::Instance()->GetSessionId();
+    }
+    this->refusedReceivedMatch = id;
+    const char* what = this->replaying ? "match" : "turn";
+    z_warning("the %s%s cannot be played: command %d of player %d in turn %d (from %d to %d) is refused: %s\n",
+              received ? "received " : "", what, c.GetType(), this->currentPlayerNumber, checkTurnNumber,
+              c.GetFirstPosition(), c.GetSecondPosition(),
+              this->refusalText.IsValid() ? this->refusalText.Get() : "it does not fit the map");
+    if (HvInterfaceServices* gui = Gui())
+    {
+        gui->ShowOkMessageBox(Localized(this->replaying ? "mp_match_refused" : "mp_move_refused"));
+    }
 }
 
 //------------------------------------------------------------------------------

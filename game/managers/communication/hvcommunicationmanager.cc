@@ -287,13 +287,50 @@ FindChangedPart(const HvSession& r, const HvSession& k, zString& key, zString& w
     return false;
 }
 
+/// who plays where in a remote match loaded here: the computer that made
+/// it plays player 1; the free-play set-up takes the players' names
+void
+SetUpPlayers(const HvSession& match, bool own)
+{
+    const int c = match.GetCurrentPlayer();
+    const bool localTurn = !((1 == c && !own) || (2 == c && own));
+    if (HvCommandServices::HasInstance())
+    {
+        HvCommandServices::Instance()->SetLocalTurn(localTurn);
+    }
+    if (HvFreeplayDropServices::HasInstance() && 2 == match.GetClientSetups().Size())
+    {
+        HvFreeplayDropServices* freeplay = HvFreeplayDropServices::Instance();
+        freeplay->SetPlayerTypes(own ? 1 : 2, own ? 2 : 1);
+        zString first = match.GetClientSetups()[0].GetPlayerName();
+        zString second = match.GetClientSetups()[1].GetPlayerName();
+        first.UTF8toANSI();
+        second.UTF8toANSI();
+        freeplay->SetPlayerNames(first, second);
+    }
+}
+
+/// the command manager is playing or carrying out a move; its wait for
+/// the remote player's move (state 19) is no such work
+bool
+CommandsBusy()
+{
+    if (!HvCommandServices::HasInstance())
+    {
+        return false;
+    }
+    const HvCommandServices* commands = HvCommandServices::Instance();
+    return commands->IsBusy() && 19 != commands->GetCommandState();
+}
+
 } // namespace
 
 //------------------------------------------------------------------------------
 HvCommunicationManager::HvCommunicationManager() :
     dropPending(false),
     matchIsOwn(false),
-    awaitingAnswer(false)
+    awaitingAnswer(false),
+    hudRestorePending(false)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -488,6 +525,9 @@ HvCommunicationManager::DroppedFile(const zString& path)
     }
     if (Gui() && Gui()->cameraLocked)
     {
+        // the box's answer comes first; the file is taken once it is closed
+        this->queuedDrop = path;
+        z_printf("%s HvCommunicationManager::DroppedFile waits until the message box is closed\n", path.Get());
         return;
     }
     // a modal window would stay over the answer and the question
@@ -814,7 +854,37 @@ HvCommunicationManager::ReadKeptMatch(const zString& sessionId, HvSession& kept,
 void
 HvCommunicationManager::OnFrame()
 {
-    if ((App() && App()->IsGamePaused()) || !this->awaitingAnswer || !Gui())
+    if ((App() && App()->IsGamePaused()) || !Gui())
+    {
+        return;
+    }
+    if (this->keptMatchToLoad.IsValid() && App() && App()->GetStateName() == "MainScreen")
+    {
+        const zString id = this->keptMatchToLoad;
+        this->keptMatchToLoad.Clear();
+        this->LoadKeptMatch(id);
+    }
+    if (this->hudRestorePending && !this->awaitingAnswer)
+    {
+        const bool playing = CommandsBusy();
+        const bool inMatch = App() && App()->GetStateName() == "Game" && App()->GetGamePhase() > 2;
+        if (!inMatch)
+        {
+            this->hudRestorePending = false;
+        }
+        else if (!playing)
+        {
+            this->hudRestorePending = false;
+            Gui()->RestoreHud();
+        }
+    }
+    if (this->queuedDrop.IsValid() && !Gui()->cameraLocked)
+    {
+        const zString path = this->queuedDrop;
+        this->queuedDrop.Clear();
+        this->DroppedFile(path);
+    }
+    if (!this->awaitingAnswer)
     {
         return;
     }
@@ -882,8 +952,13 @@ HvCommunicationManager::CancelDroppedMatch()
     }
     if (App()->GetGamePhase() > 2)
     {
-        const bool busy = HvCommandServices::HasInstance() && HvCommandServices::Instance()->IsBusy();
-        if (!busy && Gui())
+        // a move being played keeps its screen: the windows come back after
+        // it (OnFrame); waiting for the remote player they come back at once
+        if (CommandsBusy())
+        {
+            this->hudRestorePending = true;
+        }
+        else if (Gui())
         {
             Gui()->RestoreHud();
         }
@@ -970,22 +1045,8 @@ HvCommunicationManager::LoadDroppedMatch()
         return;
     }
     this->matchIsOwn = HasSessionMarker(id);
-    const int c = this->receivedMatch.GetCurrentPlayer();
-    const bool localTurn = !((1 == c && !this->matchIsOwn) || (2 == c && this->matchIsOwn));
-    if (HvCommandServices::HasInstance())
-    {
-        HvCommandServices::Instance()->SetLocalTurn(localTurn);
-    }
+    SetUpPlayers(this->receivedMatch, this->matchIsOwn);
     HvFreeplayDropServices* freeplay = HvFreeplayDropServices::HasInstance() ? HvFreeplayDropServices::Instance() : 0;
-    if (freeplay)
-    {
-        freeplay->SetPlayerTypes(this->matchIsOwn ? 1 : 2, this->matchIsOwn ? 2 : 1);
-        zString first = this->receivedMatch.GetClientSetups()[0].GetPlayerName();
-        zString second = this->receivedMatch.GetClientSetups()[1].GetPlayerName();
-        first.UTF8toANSI();
-        second.UTF8toANSI();
-        freeplay->SetPlayerNames(first, second);
-    }
     HvSessionManager* session = HvSessionManager::HasInstance() ? HvSessionManager::Instance() : 0;
     if (session)
     {
@@ -1011,6 +1072,52 @@ HvCommunicationManager::LoadDroppedMatch()
         session->ReceiveMatchFile(zString(), zString());
     }
     this->ResetDrop();
+}
+
+//------------------------------------------------------------------------------
+bool
+HvCommunicationManager::ReturnToKeptMatch(const zString& sessionId)
+{
+    HvSession kept;
+    zString keptPath;
+    if (!IsGuidText(sessionId) || !ReadKeptMatch(sessionId, kept, keptPath))
+    {
+        return false;
+    }
+    this->keptMatchToLoad = sessionId;
+    return true;
+}
+
+/**
+    As Continue loads a kept match: the profile's continue file when it is
+    the newest of the Session_ID, else the sessions folder's file with its
+    own database.
+*/
+void
+HvCommunicationManager::LoadKeptMatch(const zString& sessionId)
+{
+    HvSession kept;
+    zString keptPath;
+    HvFreeplayDropServices* freeplay = HvFreeplayDropServices::HasInstance() ? HvFreeplayDropServices::Instance() : 0;
+    if (!freeplay || !ReadKeptMatch(sessionId, kept, keptPath) || 2 != kept.GetClientSetups().Size())
+    {
+        z_printf("HvCommunicationManager: no kept match of '%s' to load again\n", sessionId.Get());
+        return;
+    }
+    z_printf("HvCommunicationManager: the kept match '%s' is loaded again\n", keptPath.Get());
+    SetUpPlayers(kept, HasSessionMarker(sessionId));
+    const zString key = HvSession::SessionKey(sessionId);
+    const bool continueFile = FilePart(keptPath) == "continue.hvs";
+    if (HvSessionManager::HasInstance())
+    {
+        HvSessionManager::Instance()->ClearSetupsAndTurns();
+        HvSessionManager::Instance()->ReceiveMatchFile(zString(), zString());
+    }
+    if (!continueFile && HvProfileServices::HasInstance())
+    {
+        HvProfileServices::Instance()->CreateSessionDatabase(key + ".db4");
+    }
+    freeplay->ContinueMatch(kept.GetMapName(), keptPath, continueFile);
 }
 
 //------------------------------------------------------------------------------

@@ -105,6 +105,7 @@ HvGuiManager::HvGuiManager() :
     dialoguePauseCountdown(-1),
     minimapWasIn(true),
     infoWindowWasIn(true),
+    focusLost(false),
     overlayShown{ false, false, false, false },
     lastSelectedUnit(0),
     openWindows(0, 8),
@@ -309,6 +310,12 @@ HvGuiManager::OnFrame()
     {
         minimap->RenderPendingLevel();
     }
+    // out of the window's input handling, which must not open windows
+    if (this->focusLost)
+    {
+        this->focusLost = false;
+        this->OpenPauseOnFocusLost();
+    }
     if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsGamePaused())
     {
         return;
@@ -359,6 +366,7 @@ HvGuiManager::Reset()
         this->overlayShown[i] = false;
     }
     this->cameraLocked = false;
+    this->focusLost = false;
     this->computerThinkingShown = false;
     this->waitRemoteShown = false;
     this->nextPlayerShown = false;

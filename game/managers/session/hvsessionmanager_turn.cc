@@ -642,8 +642,9 @@ HvSessionManager::ResumeAfterReplay()
     {
         this->turnNumber = this->session.GetNumTurns() + 1;
         this->AddTurn(this->turnNumber);
-        this->host->SetRoundCounter(this->turnNumber);
     }
+    // the replay counted one past its last turn: the match's round is its newest turn
+    this->host->SetRoundCounter(this->session.GetNumTurns());
     this->KeepReceivedMatch();
     this->PrintLiveMap("replayed");
     int type = this->GetCurrentType();
