@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <csignal>
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sstream>
 #include <string>
@@ -41,13 +43,27 @@ NameProc(void* arg)
     memset((char*)deep, 0, sizeof(deep));
     p->done = true;
 }
+
+int
+KeepLoaded(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0])
+    {
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
 // A child forked by a test starts its own video: one inherited from the
-// test process would share that process's X connection.
+// test process would share that process's X connection. The libraries SDL
+// unloads with its video stay, so that the leaks suppressed by their names
+// are still told by them.
 void
 NoVideoToInherit()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
     {
+        dl_iterate_phdr(KeepLoaded, 0);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
