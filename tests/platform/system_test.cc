@@ -154,9 +154,9 @@ TEST(PlatformSystem, AMessageBoxGoesWhenItsProgramIsEnded)
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !shown(); }, 30.0)) << "the box outlived its program";
 }
 
-// The program's window goes on working after a box it showed, and its X
-// connection is its own: the box's process neither reads nor writes it (a
-// stolen reply broke the connection, told on stderr when the program ended).
+// The program's window goes on working after a box it showed, and nothing
+// reaches stderr: the box's process neither reads nor writes the program's
+// X connection, whose Xlib would tell a broken connection otherwise.
 TEST(PlatformSystem, AWindowGoesOnWorkingAfterABox)
 {
     if (!Platform::DisplayAvailable() || !TestSupport::HaveTool("xwininfo") || !TestSupport::HaveTool("xdotool") ||
