@@ -3,69 +3,64 @@
 //------------------------------------------------------------------------------
 #include "platform/system/messagebox.h"
 #include <SDL.h>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <string>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Platform
 {
 namespace
 {
-// the box's own process group ends with it: SDL draws the box in a child
-// of the process that asks for it, which would outlive us otherwise
+// SDL shows the box from the asking thread, in a child process it forks
+// there with an X connection of its own; it must not touch ours, which is
+// why we fork nothing ourselves. That child would outlive us: the thread
+// showing a box marks it here, and the child it forks ends when we end.
+thread_local pid_t boxMaker = 0;
+
 void
-EndBoxGroup(int)
+TieBoxToMaker()
 {
-    if (getpgrp() == getpid())
+    const pid_t maker = boxMaker;
+    if (0 == maker)
     {
-        kill(0, SIGKILL);
+        return;
     }
-    _exit(1);
+    boxMaker = 0;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != maker)
+    {
+        _exit(1);
+    }
 }
 
-/// runs the box in a process of its own group that ends when the caller
-/// ends; false when no such process could be made
-bool
-ShowBoxInOwnGroup(const char* title, const char* text)
+void
+RegisterForkHandler()
 {
-    const pid_t maker = getpid();
-    const pid_t box = fork();
-    if (box < 0)
-    {
-        return false;
-    }
-    if (0 == box)
-    {
-        setpgid(0, 0);
-        signal(SIGTERM, EndBoxGroup);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != maker)
-        {
-            _exit(1);
-        }
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, 0);
-        _exit(0);
-    }
-    // a request to end the program ends it while its box is up, whatever
-    // handler the window layer installed
+    pthread_atfork(0, 0, TieBoxToMaker);
+}
+
+/// shows the box and waits for its OK; SIGTERM and SIGINT end the program
+/// meanwhile, whatever handler the window layer installed, and the box too
+void
+ShowBoxTiedToUs(const char* title, const char* text)
+{
+    static pthread_once_t once = PTHREAD_ONCE_INIT;
+    pthread_once(&once, RegisterForkHandler);
     struct sigaction plain, term, intr;
     memset(&plain, 0, sizeof(plain));
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     sigaction(SIGTERM, &plain, &term);
     sigaction(SIGINT, &plain, &intr);
-    int status = 0;
-    while (waitpid(box, &status, 0) < 0 && EINTR == errno)
-    {
-    }
+    boxMaker = getpid();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, 0);
+    boxMaker = 0;
     sigaction(SIGTERM, &term, 0);
     sigaction(SIGINT, &intr, 0);
-    return true;
 }
 } // namespace
 
@@ -127,9 +122,6 @@ ShowMessageBox(const char* title, const char* text, bool minimizeMainWindow, boo
             SDL_MinimizeWindow(w);
         }
     }
-    if (!ShowBoxInOwnGroup(title, text))
-    {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, 0);
-    }
+    ShowBoxTiedToUs(title, text);
 }
 } // namespace Platform

@@ -5,6 +5,7 @@
 //  ends the program with status 0 and writes the shared profile.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,41 @@ TEST(HalvaneProgram, AMessageBoxHasTheProgramsTitleAndGoesWithItsProgram)
     EXPECT_TRUE(run.WaitForEnd(30.0));
     EXPECT_TRUE(WIFSIGNALED(run.status) && SIGTERM == WTERMSIG(run.status)) << run.status;
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !boxShown(); }, 30.0)) << "the box outlived its program";
+}
+
+// A start map refused once the window runs: its box is answered with
+// Return and the program ends with status 1, its reason the only line on
+// stderr (the box's process left the program's X connection alone).
+TEST(HalvaneProgram, TheBoxOfARefusedStartMapLeavesOneLineOnStderr)
+{
+    if (!CanRunProgram() || !TestSupport::HaveTool("xwininfo"))
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool, xwininfo and python3";
+    }
+    auto box = [] {
+        return RunCommand("xwininfo -root -tree 2>/dev/null | grep '\"Halvane\": ' | awk '{print $1}' | head -n 1");
+    };
+    ProgramRun run("mapbox");
+    run.errorsApart = true;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'nosuchmap'" }, { "HALVANE_NO_MESSAGEBOX=" }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || !box().empty(); }, 180.0)) << run.Output();
+    ASSERT_FALSE(run.Ended()) << run.Errors() << run.Output();
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            const std::string b = box();
+            if (!b.empty())
+            {
+                RunCommand("xdotool windowfocus " + b + " key Return 2>/dev/null");
+            }
+            return b.empty();
+        },
+        30.0, 0.5));
+    ASSERT_TRUE(run.WaitForEnd(60.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Output();
+    const std::string said = run.Errors();
+    EXPECT_EQ(0u, said.find("the start map 'nosuchmap' did not read, the program ends: map '")) << said;
+    EXPECT_NE(std::string::npos, said.find("/nosuchmap.xml' cannot be read\n")) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
 }
 
 // "-d3dstats" shows the frame rate, frame time and draw calls in yellow at

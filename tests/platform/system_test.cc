@@ -7,12 +7,15 @@
 #include "platform/threading/thread.h"
 #include "platform/window/window.h"
 #include "support/programrun.h"
+#include <SDL.h>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <csignal>
+#include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sstream>
 #include <string>
@@ -40,6 +43,30 @@ NameProc(void* arg)
     volatile char deep[100 * 1024];
     memset((char*)deep, 0, sizeof(deep));
     p->done = true;
+}
+
+int
+KeepLoaded(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0])
+    {
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+// A child forked by a test starts its own video: one inherited from the
+// test process would share that process's X connection. The libraries SDL
+// unloads with its video stay, so that the leaks suppressed by their names
+// are still told by them.
+void
+NoVideoToInherit()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+    {
+        dl_iterate_phdr(KeepLoaded, 0);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 } // namespace
 
@@ -99,6 +126,7 @@ TEST(PlatformSystem, AMessageBoxGoesWhenItsProgramIsEnded)
     auto shown = [&] {
         return "0" != TestSupport::RunCommand("xwininfo -root -tree 2>/dev/null | grep -c '\"" + title + "\": '");
     };
+    NoVideoToInherit();
     const pid_t program = fork();
     ASSERT_LE(0, program);
     if (0 == program)
@@ -145,6 +173,124 @@ TEST(PlatformSystem, SanitizerMacroMatchesTheBuild)
         EXPECT_EQ(0u, Platform::HeapBytesMapped());
     }
     Platform::HeapRelease(large);
+}
+
+// The program's window goes on working after a box it showed, and nothing
+// reaches stderr: the box's process neither reads nor writes the program's
+// X connection, whose Xlib would tell a broken connection otherwise.
+TEST(PlatformSystem, AWindowGoesOnWorkingAfterABox)
+{
+    if (!Platform::DisplayAvailable() || !TestSupport::HaveTool("xwininfo") || !TestSupport::HaveTool("xdotool") ||
+        !TestSupport::HaveTool("import"))
+    {
+        GTEST_SKIP() << "needs a display, xwininfo, xdotool and import";
+    }
+    NoVideoToInherit();
+    const std::string tag = std::to_string(getpid());
+    const std::string boxTitle = "box of " + tag, after = "after the box of " + tag;
+    char errors[] = "/tmp/halvane_boxerrXXXXXX";
+    const int errorsFd = mkstemp(errors);
+    ASSERT_LE(0, errorsFd);
+    const pid_t program = fork();
+    ASSERT_LE(0, program);
+    if (0 == program)
+    {
+        dup2(errorsFd, STDERR_FILENO);
+        unsetenv("HALVANE_NO_MESSAGEBOX");
+        Platform::Window w;
+        Platform::WindowSettings s;
+        s.title = "before the box of " + tag;
+        s.width = 64;
+        s.height = 48;
+        std::string error;
+        if (!w.Open(s, &error))
+        {
+            _exit(2);
+        }
+        typedef void (*ClearColorFn)(float, float, float, float);
+        typedef void (*ClearFn)(unsigned);
+        auto clearColor = (ClearColorFn)Platform::Window::GetProcAddress("glClearColor");
+        auto clear = (ClearFn)Platform::Window::GetProcAddress("glClear");
+        auto paint = [&](float r, float g, float b) {
+            clearColor(r, g, b, 1.0f);
+            clear(0x4000); // colour buffer
+            w.SwapBuffers();
+            Platform::PumpEvents();
+        };
+        w.Show();
+        Platform::ShowSystemCursor(false);
+        paint(0.0f, 0.0f, 1.0f);
+        Platform::ShowMessageBox(boxTitle.c_str(), "waits for Return", false, true);
+        w.SetTitle(after);
+        // green until asked to end (SIGTERM, a quit event now)
+        struct QuitListener : Platform::EventListener
+        {
+            bool asked = false;
+            void OnEvent(const SDL_Event& e) override { asked = asked || SDL_QUIT == e.type; }
+        } quit;
+        Platform::AddEventListener(&quit);
+        for (int frame = 0; frame < 3000 && !quit.asked; frame++)
+        {
+            paint(0.0f, 1.0f, 0.0f);
+            usleep(20000);
+        }
+        Platform::RemoveEventListener(&quit);
+        w.Close();
+        // a broken connection is told here at the latest
+        SDL_Quit();
+        _exit(quit.asked ? 0 : 4);
+    }
+    close(errorsFd);
+    auto boxWindow = [&] {
+        return TestSupport::RunCommand("xwininfo -root -tree 2>/dev/null | grep '\"" + boxTitle +
+                                       "\": ' | awk '{print $1}' | head -n 1");
+    };
+    auto ended = [&](int* status) { return program == waitpid(program, status, WNOHANG); };
+    int status = 0;
+    bool gone = false;
+    const bool up = TestSupport::WaitUntil([&] { return !boxWindow().empty() || (gone = ended(&status)); }, 60.0);
+    // Return on the box, once it takes the focus
+    const bool answered = up && !gone && TestSupport::WaitUntil(
+        [&] {
+            const std::string box = boxWindow();
+            if (!box.empty())
+            {
+                TestSupport::RunCommand("xdotool windowfocus " + box + " key Return 2>/dev/null");
+            }
+            return box.empty();
+        },
+        30.0, 0.5);
+    std::string window;
+    int pixel = -1;
+    if (answered)
+    {
+        TestSupport::WaitUntil(
+            [&] {
+                window = TestSupport::RunCommand("xdotool search --name '^" + after + "$' 2>/dev/null | head -n 1");
+                pixel = window.empty() ? -1 : TestSupport::ProgramRun::Pixel(window, 10, 10);
+                return 0x00ff00 == pixel || (gone = ended(&status));
+            },
+            60.0);
+    }
+    if (!gone)
+    {
+        kill(program, answered ? SIGTERM : SIGKILL);
+        gone = TestSupport::WaitUntil([&] { return ended(&status); }, 30.0);
+        if (!gone)
+        {
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+        }
+    }
+    const std::string said = TestSupport::ReadWholeFile(errors);
+    unlink(errors);
+    ASSERT_TRUE(up) << "no box came: " << status << said;
+    ASSERT_TRUE(answered) << "the box took no Return";
+    EXPECT_FALSE(window.empty()) << "the window took no new title";
+    EXPECT_EQ(0x00ff00, pixel) << "the window drew nothing after the box";
+    EXPECT_TRUE(WIFEXITED(status) && 0 == WEXITSTATUS(status)) << "status " << status << ": " << said;
+    EXPECT_EQ(std::string::npos, said.find("X connection")) << said;
+    EXPECT_EQ(std::string::npos, said.find("X Error")) << said;
 }
 
 TEST(PlatformSystem, MachineFacts)
