@@ -174,7 +174,8 @@ DbServer::SetupNewGame(Loader::UserProfile* userProfile)
     zString why;
     if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath(), &why))
     {
-        return this->Fail("the game database '%s' could not be written: %s", userProfile->GetDatabasePath().Get(), why.Get());
+        return this->Fail("the game database '%s' could not be written: %s",
+                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -227,7 +228,8 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
     zString why;
     if (!SafeCopyFile(savePath, userProfile->GetDatabasePath(), &why))
     {
-        return this->Fail("the game database '%s' could not be written: %s", userProfile->GetDatabasePath().Get(), why.Get());
+        return this->Fail("the game database '%s' could not be written: %s",
+                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -253,7 +255,8 @@ DbServer::SaveGame(Loader::UserProfile* userProfile, const zString& saveName)
     zString why;
     if (!SafeCopyFile(userProfile->GetDatabasePath(), savePath, &why))
     {
-        return this->Fail("the save '%s' could not be written: %s", savePath.Get(), why.Get());
+        return this->Fail("the save '%s' could not be written: %s", zFileServer2::Instance()->ManglePath(savePath).Get(),
+                          why.Get());
     }
     return true;
 }

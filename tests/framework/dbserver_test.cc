@@ -241,8 +241,8 @@ TEST_F(DbServerTest, AFullDiskSaysWhyAndKeepsTheGame)
 
     EXPECT_FALSE(this->server->SetupNewGame(this->profile));
     const std::string error = this->server->GetError().Get();
-    EXPECT_NE(std::string::npos, error.find("the game database 'user:Halvane/profiles/Anna/game.db4' could not be written: " +
-                                            disk.Reason())) << error;
+    EXPECT_NE(std::string::npos, error.find("the game database '" + this->Path("user/Halvane/profiles/Anna/game.db4") +
+                                            "' could not be written: " + disk.Reason())) << error;
     EXPECT_FALSE(this->server->SaveGame(this->profile, "s1"));
     EXPECT_NE(std::string::npos, std::string(this->server->GetError().Get()).find(disk.Reason()));
     for (int i = 0; i < 500; i++)
