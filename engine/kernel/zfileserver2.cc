@@ -10,7 +10,9 @@
 #include "engine/kernel/zkernelserver.h"
 #include "foundation/memory/memory.h"
 #include "platform/file/file.h"
+#include "platform/file/atomicfile.h"
 #include <cstring>
+#include <string>
 
 zFileServer2* zFileServer2::Singleton = 0;
 
@@ -237,7 +239,7 @@ zFileServer2::MakePath(const zString& dirName)
 
 //------------------------------------------------------------------------------
 bool
-zFileServer2::CopyFile(const zString& from, const zString& to)
+zFileServer2::CopyFile(const zString& from, const zString& to, zString* why)
 {
     if (this->FileExists(to))
     {
@@ -247,33 +249,35 @@ zFileServer2::CopyFile(const zString& from, const zString& to)
     if (!src->Open(from, "rb"))
     {
         z_printf("zFileServer2::CopyFile(%s, %s): could not open source file!\n", from.Get(), to.Get());
+        if (why) *why = "the file cannot be read";
         src->Release();
         return false;
     }
-    zFile* dst = this->NewFileObject();
-    if (!dst->Open(to, "wb"))
-    {
-        z_printf("zFileServer2::CopyFile(%s, %s): could not open target file!\n", from.Get(), to.Get());
-        dst->Release();
-        src->Close();
-        src->Release();
-        return false;
-    }
-    int bufSize = src->GetSize();
+    // the source may lie in a package archive, so it is read through a file object
+    int size = src->GetSize();
+    std::string data;
     bool ok = true;
-    if (bufSize > 0)
+    if (size > 0)
     {
-        void* buf = Memory::Alloc(Memory::ScratchHeap, bufSize);
-        int bytesRead = src->Read(buf, bufSize);
-        int bytesWritten = dst->Write(buf, bytesRead);
-        ok = (bytesRead == bufSize) && (bytesWritten == bufSize);
-        Memory::Free(Memory::ScratchHeap, buf);
+        data.resize((size_t)size);
+        ok = (size == src->Read(data.data(), size));
     }
-    dst->Close();
-    dst->Release();
     src->Close();
     src->Release();
-    return ok;
+    if (!ok)
+    {
+        if (why) *why = "the file cannot be read";
+        return false;
+    }
+    std::string reason;
+    const zString target = this->ManglePath(to);
+    if (!Platform::AtomicFile::WriteWhole(target.Get(), data.data(), data.size(), &reason))
+    {
+        z_printf("zFileServer2::CopyFile(%s, %s): %s\n", from.Get(), to.Get(), reason.c_str());
+        if (why) *why = reason.c_str();
+        return false;
+    }
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -45,7 +45,8 @@ public:
     zString ManglePath(const zString& pathName);
 
     virtual bool MakePath(const zString& dirName);
-    virtual bool CopyFile(const zString& from, const zString& to);
+    /// the target is replaced whole or not at all; false with the reason in why
+    virtual bool CopyFile(const zString& from, const zString& to, zString* why = 0);
     virtual bool DeleteFile(const zString& filename);
     virtual bool DeleteDirectory(const zString& dirName);
     virtual bool Checksum(const zString& filename, uint32_t& crc);

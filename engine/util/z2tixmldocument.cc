@@ -150,11 +150,11 @@ Z2TiXmlDocument::LoadFile(const zString& filename)
 
 //------------------------------------------------------------------------------
 bool
-Z2TiXmlDocument::SaveFile(const zString& filename) const
+Z2TiXmlDocument::SaveFile(const zString& filename, std::string* why) const
 {
     std::string text;
     this->PrintDocument(text);
-    return zXmlFile::WriteAll(filename, text);
+    return zXmlFile::WriteAll(filename, text, why);
 }
 
 //------------------------------------------------------------------------------

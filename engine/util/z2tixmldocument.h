@@ -25,8 +25,9 @@ public:
     bool LoadFile();
     /// load and parse a file; false when it cannot be read, is empty or does not parse
     bool LoadFile(const zString& filename);
-    /// print the document into a file; false when the file cannot be written
-    bool SaveFile(const zString& filename) const;
+    /// print the document into a file, whole or not at all; false with the
+    /// reason in why when the file cannot be written
+    bool SaveFile(const zString& filename, std::string* why = 0) const;
     /// parse a text held in memory; false on a parse error, on a zero byte
     /// in the text and on a text beyond IO::XmlTextLimits
     bool ParseText(const char* text, size_t len);

@@ -307,18 +307,21 @@ bool
 zStream::Close(bool skipSaving)
 {
     z_assert(this->IsOpen());
+    this->saveError.Clear();
     if (String != this->mode)
     {
         z_assert(this->filename.IsValid());
         if (!skipSaving && ((Write == this->mode) || (ReadWrite == this->mode)))
         {
-            if (!this->doc->SaveFile(this->filename))
+            std::string why;
+            if (!this->doc->SaveFile(this->filename, &why))
             {
                 delete this->doc;
                 this->doc = 0;
                 this->curNode = 0;
                 this->mode = None;
-                return this->Fail("zStream::Close(): Failed to write file '%s'!", this->filename.Get());
+                this->saveError = why.empty() ? "the file cannot be written" : why.c_str();
+                return this->Fail("zStream::Close(): Failed to write file '%s': %s", this->filename.Get(), why.c_str());
             }
         }
     }

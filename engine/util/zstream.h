@@ -85,6 +85,8 @@ public:
     bool GetFatalErrors() const;
     bool HasError() const;
     const zString& GetError() const;
+    /// why the last Close could not write the file ("No space left on device")
+    const zString& GetSaveError() const { return this->saveError; }
     void ClearError();
 
     /// the element at the path, or null
@@ -162,4 +164,5 @@ private:
     TiXmlElement* curNode;
     bool fatalErrors;
     zString error;
+    zString saveError;
 };

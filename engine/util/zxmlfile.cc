@@ -4,8 +4,7 @@
 #include "engine/util/zxmlfile.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/util/zstring.h"
-#include "foundation/io/ioserver.h"
-#include "foundation/io/stream.h"
+#include "platform/file/atomicfile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +40,7 @@ ReadPlain(const char* path, std::string& contents)
 
 //------------------------------------------------------------------------------
 bool
-WritePlain(const char* path, const std::string& data)
+WritePlain(const char* path, const std::string& data, std::string* why)
 {
     std::filesystem::path p(path);
     std::error_code ec;
@@ -49,39 +48,7 @@ WritePlain(const char* path, const std::string& data)
     {
         std::filesystem::create_directories(p.parent_path(), ec);
     }
-    FILE* fp = fopen(path, "wb");
-    if (0 == fp)
-    {
-        return false;
-    }
-    bool ok = (data.size() == fwrite(data.data(), 1, data.size(), fp));
-    ok = (0 == fclose(fp)) && ok;
-    return ok;
-}
-
-//------------------------------------------------------------------------------
-/**
-    A local file path as a "file" URI, built from its parts so that the
-    foundation's own assigns never see it.
-*/
-bool
-WriteThroughIo(const zString& fullPath, const std::string& data)
-{
-    IO::URI uri;
-    uri.SetScheme("file");
-    uri.SetLocalPath(fullPath.Get());
-    Ptr<IO::Stream> stream = IO::IoServer::Instance()->CreateStream(uri);
-    stream->SetAccessMode(IO::Stream::WriteAccess);
-    if (!stream->Open())
-    {
-        return false;
-    }
-    if (!data.empty())
-    {
-        stream->Write(data.data(), (IO::Stream::Size)data.size());
-    }
-    stream->Close();
-    return true;
+    return Platform::AtomicFile::WriteWhole(path, data.data(), data.size(), why);
 }
 
 } // namespace
@@ -136,11 +103,11 @@ ReadAll(const zString& path, std::string& contents)
 
 //------------------------------------------------------------------------------
 bool
-WriteAll(const zString& path, const std::string& data)
+WriteAll(const zString& path, const std::string& data, std::string* why)
 {
-    if (!zFileServer2::HasInstance() || !IO::IoServer::HasInstance())
+    if (!zFileServer2::HasInstance())
     {
-        return WritePlain(path.Get(), data);
+        return WritePlain(path.Get(), data, why);
     }
     zFileServer2* fs = zFileServer2::Instance();
     if (path.FindLastPathSeparator())
@@ -148,7 +115,12 @@ WriteAll(const zString& path, const std::string& data)
         fs->MakePath(path.ExtractDirName());
     }
     zString full = fs->ManglePath(path);
-    return full.IsValid() && WriteThroughIo(full, data);
+    if (full.IsEmpty())
+    {
+        if (why) *why = "no file name";
+        return false;
+    }
+    return Platform::AtomicFile::WriteWhole(full.Get(), data.data(), data.size(), why);
 }
 
 } // namespace zXmlFile

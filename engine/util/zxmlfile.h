@@ -6,8 +6,8 @@
     The file access under the XML stream and the workbook reader. While a
     kernel runs, names go through its file server: assigns are expanded,
     reading finds files in mounted package archives as every kernel file
-    does, and writing creates the missing folders and writes the expanded
-    path through the foundation I/O. Without a kernel (tools, tests of the
+    does, and writing creates the missing folders and replaces the file at the
+    expanded path whole or not at all. Without a kernel (tools, tests of the
     stream alone) names are plain file paths.
 */
 #include <string>
@@ -21,6 +21,7 @@ bool Exists(const zString& path);
 /// read the whole file into contents; false when it cannot be read
 bool ReadAll(const zString& path, std::string& contents);
 /// create the missing folders of the path, then replace the file with the
-/// data; false when it cannot be written
-bool WriteAll(const zString& path, const std::string& data);
+/// whole data (through a temporary file beside it, so a failed write
+/// leaves the old file as it was); false with the reason in why
+bool WriteAll(const zString& path, const std::string& data, std::string* why = 0);
 }

@@ -38,43 +38,38 @@ MiniDump::WriteMiniDump(int sig, const char* note, char* pathOut, size_t pathOut
     {
         return false;
     }
-    char state[512];
-    if (!StateFolder(state, sizeof(state)))
-    {
-        state[0] = 0;
-    }
-    return WriteReport(exe, state, sig, note, pathOut, pathOutSize);
-}
-
-bool
-MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
-                      char* pathOut, size_t pathOutSize)
-{
-    ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    char path[1024];
-    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, path, sizeof(path)))
+    char folder[512];
+    if (!UserFolder(folder, sizeof(folder)))
     {
         return false;
     }
-    bool written = ::Platform::WriteCrashReport(path, sig, note);
-    if (!written && fallbackFolder && fallbackFolder[0])
+    return WriteReport(exe, folder, sig, note, pathOut, pathOutSize);
+}
+
+bool
+MiniDump::WriteReport(const char* exePath, const char* folder, int sig, const char* note,
+                      char* pathOut, size_t pathOutSize)
+{
+    if (0 == folder || 0 == folder[0])
     {
-        // the same file name in the state folder
-        const char* sep = strrchr(path, '/');
-        const char* name = sep ? sep + 1 : path;
-        char fallback[1024];
-        int n = snprintf(fallback, sizeof(fallback), "%s/%s", fallbackFolder, name);
-        if (n > 0 && (size_t)n < sizeof(fallback))
-        {
-            ::Platform::MakeFolders(fallbackFolder);
-            written = ::Platform::WriteCrashReport(fallback, sig, note);
-            if (written)
-            {
-                memcpy(path, fallback, (size_t)n + 1);
-            }
-        }
+        return false;
     }
-    if (!written)
+    ::Platform::LocalTime t = ::Platform::GetLocalTime();
+    char named[1024];
+    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
+    {
+        return false;
+    }
+    const char* sep = strrchr(named, '/');
+    const char* name = sep ? sep + 1 : named;
+    char path[1024];
+    int n = snprintf(path, sizeof(path), "%s/%s", folder, name);
+    if (n <= 0 || (size_t)n >= sizeof(path))
+    {
+        return false;
+    }
+    ::Platform::MakeFolders(folder);
+    if (!::Platform::WriteCrashReport(path, sig, note))
     {
         return false;
     }
@@ -89,13 +84,13 @@ MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, 
 }
 
 bool
-MiniDump::StateFolder(char* buf, size_t bufSize)
+MiniDump::UserFolder(char* buf, size_t bufSize)
 {
-    const char* state = getenv("XDG_STATE_HOME");
+    const char* data = getenv("XDG_DATA_HOME");
     int n = -1;
-    if (state && state[0] == '/')
+    if (data && data[0] == '/')
     {
-        n = snprintf(buf, bufSize, "%s/Halvane", state);
+        n = snprintf(buf, bufSize, "%s/Halvane", data);
     }
     else
     {
@@ -104,7 +99,7 @@ MiniDump::StateFolder(char* buf, size_t bufSize)
         {
             return false;
         }
-        n = snprintf(buf, bufSize, "%s/.local/state/Halvane", home);
+        n = snprintf(buf, bufSize, "%s/.local/share/Halvane", home);
     }
     return n > 0 && (size_t)n < bufSize;
 }
@@ -155,13 +150,26 @@ MiniDump::BuildFilename()
 bool
 MiniDump::BuildFilename(char* buf, size_t bufSize)
 {
+    if (bufSize > 0) buf[0] = 0;
     char exe[512];
-    if (!::Platform::ExecutablePath(exe, sizeof(exe)))
+    char folder[512];
+    if (!::Platform::ExecutablePath(exe, sizeof(exe)) || !UserFolder(folder, sizeof(folder)))
+    {
+        return false;
+    }
+    ::Platform::LocalTime t = ::Platform::GetLocalTime();
+    char named[1024];
+    if (!FormatFilename(exe, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
+    {
+        return false;
+    }
+    const char* sep = strrchr(named, '/');
+    int n = snprintf(buf, bufSize, "%s/%s", folder, sep ? sep + 1 : named);
+    if (n <= 0 || (size_t)n >= bufSize)
     {
         if (bufSize > 0) buf[0] = 0;
         return false;
     }
-    ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    return FormatFilename(exe, t.year, t.month, t.day, t.hour, t.minute, t.second, buf, bufSize);
+    return true;
 }
 } // namespace Core

@@ -5,9 +5,9 @@
 
     Crash reports named after the executable and the local time
     ("app_2010-03-30_14-05-09.dmp"): written on every fatal signal and every
-    fatal error, next to the executable where that folder takes the file,
-    else into the user's state folder ($XDG_STATE_HOME/Halvane, default
-    ~/.local/state/Halvane). One line on stderr says where the report is.
+    fatal error into the user's folder ($XDG_DATA_HOME/Halvane, default
+    ~/.local/share/Halvane), never into the installation or build folder.
+    One line on stderr says where the report is.
 */
 #include <cstddef>
 #include "foundation/util/string.h"
@@ -25,16 +25,16 @@ public:
     /// (the error message); false when no file could be written or when
     /// HALVANE_NO_CRASHREPORT is set; the report's path into pathOut
     static bool WriteMiniDump(int sig = 0, const char* note = 0, char* pathOut = 0, size_t pathOutSize = 0);
-    /// the same for an executable path and a fallback folder: the report
-    /// goes next to the executable, else into the fallback folder (created
-    /// when missing); its path into pathOut
-    static bool WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
+    /// the same for an executable path and a folder: the report, named
+    /// after the executable, goes into the folder (created when missing);
+    /// its path into pathOut
+    static bool WriteReport(const char* exePath, const char* folder, int sig, const char* note,
                             char* pathOut, size_t pathOutSize);
-    /// the user's state folder for reports into buf; false when neither
-    /// XDG_STATE_HOME nor HOME is set
-    static bool StateFolder(char* buf, size_t bufSize);
+    /// the user's folder for reports into buf; false when neither
+    /// XDG_DATA_HOME nor HOME is set
+    static bool UserFolder(char* buf, size_t bufSize);
     /// the report path into buf; false (and buf empty) when the executable
-    /// path cannot be read or the result does not fit
+    /// path or the user's folder cannot be read or the result does not fit
     static bool BuildFilename(char* buf, size_t bufSize);
     /// the report path; empty when the executable path cannot be read
     static Util::String BuildFilename();

@@ -54,6 +54,7 @@ FileStream::Open()
     {
         return false;
     }
+    this->writeError.Clear();
     this->handle = Win360FSWrapper::OpenFile(this->uri.GetHostAndLocalPath(), this->accessMode, this->accessPattern);
     if (0 != this->handle)
     {
@@ -86,7 +87,14 @@ FileStream::Write(const void* ptr, Size numBytes)
         z_assert(this->IsOpen());
         z_assert(0 != this->handle);
         z_assert(0 != ptr);
-        Win360FSWrapper::Write(this->handle, ptr, numBytes);
+        if (this->writeError.IsEmpty())
+        {
+            Util::String why;
+            if (!Win360FSWrapper::Write(this->handle, ptr, numBytes, &why))
+            {
+                this->writeError = why.IsValid() ? why : Util::String("write failed");
+            }
+        }
     }
 }
 

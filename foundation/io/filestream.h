@@ -4,7 +4,8 @@
     @class IO::FileStream
 
     A file on disk, named by a "file" URI. Map reads the whole file into
-    one block.
+    one block. A write that fails (a full disk) is kept, not fatal: the
+    later writes are skipped and HasWriteError tells the owner.
 */
 #include "foundation/io/stream.h"
 #include "foundation/io/win360/win360fswrapper.h"
@@ -33,9 +34,14 @@ public:
     virtual bool Eof() const;
     virtual void* Map();
     virtual void Unmap();
+    /// a write since Open failed
+    bool HasWriteError() const { return this->writeError.IsValid(); }
+    /// the first failed write's reason ("No space left on device")
+    const Util::String& GetWriteError() const { return this->writeError; }
 
 private:
     Win360::Win360FSWrapper::Handle handle;
     void* mappedContent;
+    Util::String writeError;
 };
 } // namespace IO

@@ -6,7 +6,8 @@
 #include "framework/db2/database.h"
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "framework/loader/userprofile.h"
-#include "platform/file/file.h"
+#include "platform/file/atomicfile.h"
+#include <string>
 #include <cstdarg>
 #include <unistd.h>
 
@@ -131,62 +132,18 @@ DbServer::CloseAllDatabases()
     one file system and replaces the target in one step.
 */
 bool
-DbServer::SafeCopyFile(const zString& from, const zString& to)
+DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why)
 {
     zFileServer2* fs = zFileServer2::Instance();
-    zString src = fs->ManglePath(from);
-    zString dst = fs->ManglePath(to);
-    zString tmp;
-    tmp.Format("%s.part%d", dst.Get(), (int)getpid());
-
-    Platform::FileHandle* in = Platform::FileOpen(src.Get(), Platform::FileReadAccess, Platform::FileSequential);
-    if (0 == in)
+    const zString src = fs->ManglePath(from);
+    const zString dst = fs->ManglePath(to);
+    std::string reason;
+    if (!Platform::AtomicFile::CopyWhole(src.Get(), dst.Get(), &reason))
     {
+        if (why) *why = reason.c_str();
         return false;
     }
-    Platform::FileHandle* out = Platform::FileOpen(tmp.Get(), Platform::FileWriteAccess, Platform::FileSequential);
-    if (0 == out)
-    {
-        Platform::FileClose(in);
-        return false;
-    }
-    static const int BufSize = 1 << 16;
-    char* buf = new char[BufSize];
-    bool ok = true;
-    for (;;)
-    {
-        int64_t n = Platform::FileRead(in, buf, BufSize);
-        if (n < 0)
-        {
-            ok = false;
-            break;
-        }
-        if (0 == n)
-        {
-            break;
-        }
-        if (!Platform::FileWrite(out, buf, n))
-        {
-            ok = false;
-            break;
-        }
-    }
-    delete[] buf;
-    Platform::FileClose(in);
-    if (ok)
-    {
-        Platform::FileFlush(out);
-    }
-    Platform::FileClose(out);
-    if (ok)
-    {
-        ok = Platform::FileRename(tmp.Get(), dst.Get());
-    }
-    if (!ok)
-    {
-        Platform::FileDelete(tmp.Get());
-    }
-    return ok;
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -214,9 +171,11 @@ DbServer::SetupNewGame(Loader::UserProfile* userProfile)
     {
         return false;
     }
-    if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath()))
+    zString why;
+    if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath(), &why))
     {
-        return this->Fail("Db2::DbServer::SetupNewGame(): cannot copy '%s' to '%s'", NewGameDatabasePath(), userProfile->GetDatabasePath().Get());
+        return this->Fail("the game database '%s' could not be written: %s",
+                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -266,9 +225,11 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
         }
         probe->Close();
     }
-    if (!SafeCopyFile(savePath, userProfile->GetDatabasePath()))
+    zString why;
+    if (!SafeCopyFile(savePath, userProfile->GetDatabasePath(), &why))
     {
-        return this->Fail("Db2::DbServer::LoadGame(): cannot copy '%s' to '%s'", savePath.Get(), userProfile->GetDatabasePath().Get());
+        return this->Fail("the game database '%s' could not be written: %s",
+                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -291,9 +252,11 @@ DbServer::SaveGame(Loader::UserProfile* userProfile, const zString& saveName)
         return this->Fail("Db2::DbServer::SaveGame(): the profile '%s' has no game to save", userProfile->GetName().Get());
     }
     zString savePath = userProfile->GetSaveGamePath(saveName);
-    if (!SafeCopyFile(userProfile->GetDatabasePath(), savePath))
+    zString why;
+    if (!SafeCopyFile(userProfile->GetDatabasePath(), savePath, &why))
     {
-        return this->Fail("Db2::DbServer::SaveGame(): cannot copy '%s' to '%s'", userProfile->GetDatabasePath().Get(), savePath.Get());
+        return this->Fail("the save '%s' could not be written: %s", zFileServer2::Instance()->ManglePath(savePath).Get(),
+                          why.Get());
     }
     return true;
 }

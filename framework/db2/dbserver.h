@@ -64,8 +64,9 @@ public:
 
     /// the most recent failure
     const zString& GetError() const { return this->error; }
-    /// copies a whole file through a flushed temporary file in the target's folder
-    static bool SafeCopyFile(const zString& from, const zString& to);
+    /// copies a whole file through a flushed temporary file in the target's
+    /// folder; false with the reason ("No space left on device") in why
+    static bool SafeCopyFile(const zString& from, const zString& to, zString* why = 0);
 
 protected:
     ~DbServer() override;

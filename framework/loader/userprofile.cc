@@ -168,13 +168,22 @@ UserProfile::Open()
     return this->OpenFile(this->GetSettingsPath());
 }
 
-void
+bool
 UserProfile::Close()
 {
-    if (this->stream.IsOpen())
+    this->writeError.Clear();
+    if (!this->stream.IsOpen())
     {
-        this->stream.Close();
+        return true;
     }
+    this->stream.ClearError();
+    if (this->stream.Close())
+    {
+        return true;
+    }
+    this->writeError = this->stream.GetSaveError();
+    z_warning("The settings of profile '%s' could not be saved: %s\n", this->name.Get(), this->writeError.Get());
+    return false;
 }
 
 bool

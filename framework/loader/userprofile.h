@@ -61,8 +61,11 @@ public:
 
     /// opens (or creates) the settings file and moves to "/Profile"
     virtual bool Open();
-    /// writes the settings file
-    virtual void Close();
+    /// writes the settings file, whole or not at all; false (said on
+    /// stderr, the old file kept) when it cannot be written
+    virtual bool Close();
+    /// why the last Close could not write the file
+    const zString& GetWriteError() const { return this->writeError; }
     bool IsOpen() const { return this->stream.IsOpen(); }
     /// the current element has the attribute
     bool HasAttr(const zString& attrName);
@@ -75,6 +78,7 @@ protected:
 
     zString name;
     zStream stream;
+    zString writeError;
 };
 
 //------------------------------------------------------------------------------

@@ -239,13 +239,16 @@ HvApp::WriteProfileSettings()
         s.SetBool("ShowShadows", this->showShadows);
         s.SetFloat("MusicVolume", music);
         s.SetFloat("EffectVolume", effect);
+        // a full disk keeps the old file and is said on stderr; the program ends all the same
         profile->Close();
     }
     zFileServer2* fs = zFileServer2::Instance();
     const zString from = profile->GetSettingsPath();
-    if (fs->FileExists(from))
+    zString why;
+    if (fs->FileExists(from) && !fs->CopyFile(from, HvDisplaySettings::SharedProfilePath, &why))
     {
-        fs->CopyFile(from, HvDisplaySettings::SharedProfilePath);
+        z_warning("The settings for the next start could not be saved to '%s': %s\n",
+                  fs->ManglePath(HvDisplaySettings::SharedProfilePath).Get(), why.Get());
     }
 }
 

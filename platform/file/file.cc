@@ -96,6 +96,10 @@ FileWrite(FileHandle* h, const void* buf, int64_t numBytes)
         }
         if (n <= 0)
         {
+            if (0 == n)
+            {
+                errno = ENOSPC;
+            }
             return false;
         }
         p += n;

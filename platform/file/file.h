@@ -54,7 +54,7 @@ enum FileSeekOrigin
 FileHandle* FileOpen(const char* path, int access, int pattern);
 /// close a file
 void FileClose(FileHandle* h);
-/// write all bytes; false on a failed or short write
+/// write all bytes; false on a failed or short write, errno tells why
 bool FileWrite(FileHandle* h, const void* buf, int64_t numBytes);
 /// read up to numBytes; the count read (0 at the end), -1 on failure
 int64_t FileRead(FileHandle* h, void* buf, int64_t numBytes);

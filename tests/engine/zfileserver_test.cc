@@ -7,7 +7,9 @@
 #include "foundation/io/assignregistry.h"
 #include "foundation/io/ioserver.h"
 #include "foundation/io/uri.h"
+#include "engine/util/zstream.h"
 #include "support/kernelfixture.h"
+#include "support/smalldisk.h"
 
 // kept to this file: the test files are compiled in batches
 namespace zfileserver_test
@@ -208,6 +210,38 @@ TEST_F(FileServer, FolderOperationsAndChecksum)
     EXPECT_FALSE(this->fs->DeleteFile("tst:empty"));
     EXPECT_FALSE(this->fs->DeleteDirectory("tst:d"));    // not empty
     EXPECT_TRUE(this->fs->DeleteDirectory("tst:d/sub"));
+}
+
+// On a full disk a copy and an XML file's save leave the file that was
+// there byte for byte, leave nothing beside it and say why.
+TEST_F(FileServer, AFullDiskKeepsTheFilesAndSaysWhy)
+{
+    TestSupport::SmallDisk disk(this->dir / "disk", 1 << 20);
+    this->fs->SetAssign("sd", disk.Folder().string().c_str());
+    this->Write("disk/profile.xml", "<Profile Old=\"1\" />");
+    this->Write("big.xml", std::string(300000, ' ') + "<Profile New=\"1\" />");
+    disk.Fill();
+
+    zString why;
+    EXPECT_FALSE(this->fs->CopyFile("tst:big.xml", "sd:profile.xml", &why));
+    EXPECT_EQ(disk.Reason(), why.Get());
+
+    zStream s("sd:profile.xml");
+    s.SetFatalErrors(false);
+    ASSERT_TRUE(s.Open(zStream::ReadWrite));
+    for (int i = 0; i < 2000; i++)
+    {
+        s.SetInt(zString("Key") + zString::FromInt(i), i);
+    }
+    EXPECT_FALSE(s.Close());
+    EXPECT_EQ(disk.Reason(), s.GetSaveError().Get());
+    EXPECT_NE(std::string::npos, std::string(s.GetError().Get()).find(disk.Reason()));
+
+    disk.Unfill();
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{ { "profile.xml", "<Profile Old=\"1\" />" } }),
+              TestSupport::FilesBelow(disk.Folder()));
+    EXPECT_TRUE(this->fs->CopyFile("tst:big.xml", "sd:profile.xml", &why));
+    EXPECT_EQ(this->Read("big.xml"), this->Read("disk/profile.xml"));
 }
 
 TEST_F(FileServer, EnvironmentObjects)

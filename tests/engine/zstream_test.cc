@@ -633,7 +633,7 @@ TEST(zStream, CheckedModeFiles)
     w.BeginNode("a");
     EXPECT_FALSE(w.Close());
     EXPECT_FALSE(w.IsOpen());
-    EXPECT_EQ("zStream::Close(): Failed to write file '" + target + "'!", w.GetError().Get());
+    EXPECT_EQ("zStream::Close(): Failed to write file '" + target + "': Not a directory", w.GetError().Get());
 }
 
 // The program's own files: the same failures stop the program with their texts.

@@ -8,6 +8,7 @@
 #include "foundation/threading/thread.h"
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,7 @@ protected:
     void DoWork() override { z_error("failed on %s", "worker"); }
 };
 
-// Reports next to the test executable written after 'since'; removes them.
+// Reports in the user's folder written after 'since'; removes them.
 std::string
 TakeReportsSince(std::filesystem::file_time_type since)
 {
@@ -34,8 +35,11 @@ TakeReportsSince(std::filesystem::file_time_type since)
     if (n <= 0) return "";
     exe[n] = 0;
     std::filesystem::path exePath(exe);
+    char folder[512];
+    if (!MiniDump::UserFolder(folder, sizeof(folder))) return "";
     std::string all;
-    for (auto& e : std::filesystem::directory_iterator(exePath.parent_path()))
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec))
     {
         std::string name = e.path().filename().string();
         if (name.rfind(exePath.filename().string() + "_", 0) == 0 && e.path().extension() == ".dmp" &&
@@ -49,6 +53,26 @@ TakeReportsSince(std::filesystem::file_time_type since)
         }
     }
     return all;
+}
+
+/// no report of this executable lies beside it
+bool
+NoReportBesideTheExecutable()
+{
+    char exe[512];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return false;
+    exe[n] = 0;
+    std::filesystem::path exePath(exe);
+    for (auto& e : std::filesystem::directory_iterator(exePath.parent_path()))
+    {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(exePath.filename().string() + "_", 0) == 0 && e.path().extension() == ".dmp")
+        {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -89,6 +113,15 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
 {
     std::string saved = getenv("HALVANE_NO_CRASHREPORT") ? getenv("HALVANE_NO_CRASHREPORT") : "";
     unsetenv("HALVANE_NO_CRASHREPORT");
+    // the reports go to the user's folder, never beside the program
+    // (a death test's child runs this again: it keeps its parent's folder)
+    const char* inherited = getenv("HALVANE_TEST_REPORTS");
+    const std::filesystem::path user =
+        inherited ? std::filesystem::path(inherited)
+                  : std::filesystem::temp_directory_path() / ("halvane_reports_" + std::to_string(getpid()));
+    setenv("HALVANE_TEST_REPORTS", user.c_str(), 1);
+    std::string savedData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", user.c_str(), 1);
     auto since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EXPECT_DEATH(z_error("report me"), "report me");
     std::string reports = TakeReportsSince(since);
@@ -101,12 +134,16 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
     EXPECT_DEATH(raise(SIGSEGV), "");
     reports = TakeReportsSince(since);
     EXPECT_NE(std::string::npos, reports.find("signal: 11 (SIGSEGV)")) << reports;
+    EXPECT_TRUE(NoReportBesideTheExecutable());
 
     setenv("HALVANE_NO_CRASHREPORT", "1", 1);
     since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EXPECT_DEATH(z_error("no report"), "no report");
     EXPECT_EQ("", TakeReportsSince(since));
     if (saved.empty()) unsetenv("HALVANE_NO_CRASHREPORT");
+    if (savedData.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    unsetenv("HALVANE_TEST_REPORTS");
+    std::filesystem::remove_all(user);
 }
 
 class NoConsoleDeathTest : public TestSupport::NoConsoleTest
@@ -219,33 +256,24 @@ TEST(MiniDump, FileNames)
     EXPECT_EQ(".dmp", p.substr(p.size() - 4));
 }
 
-// The report goes next to the executable when that folder takes it, else
-// into the state folder, which is made when missing; stderr names it.
-TEST(MiniDump, ReportFolderFallsBackToTheStateFolder)
+// The report goes into the user's folder, which is made when missing,
+// wherever the program lies; stderr names it.
+TEST(MiniDump, ReportsGoToTheUserFolder)
 {
     std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("minidump_" + std::to_string(getpid()));
     std::filesystem::remove_all(tmp);
     std::filesystem::create_directories(tmp / "bin");
-    std::string state = (tmp / "state" / "Halvane").string();
-    struct
-    {
-        std::string exe;
-        std::string folder;     // where the report lands; empty: none
-    } table[] = {
-        { (tmp / "bin" / "prog.exe").string(), (tmp / "bin").string() },
-        // a folder no one may create files in, not even root
-        { "/proc/halvane_nowhere/prog", state },
-        { (tmp / "missing" / "prog").string(), state },
-    };
-    for (auto& t : table)
+    std::string user = (tmp / "data" / "Halvane").string();
+    for (const std::string& exe : { (tmp / "bin" / "prog.exe").string(), std::string("/proc/halvane_nowhere/prog"),
+                                    (tmp / "missing" / "prog").string() })
     {
         char path[1024];
         testing::internal::CaptureStderr();
-        bool written = MiniDump::WriteReport(t.exe.c_str(), state.c_str(), 0, "the note", path, sizeof(path));
+        bool written = MiniDump::WriteReport(exe.c_str(), user.c_str(), 0, "the note", path, sizeof(path));
         std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(written) << t.exe;
+        ASSERT_TRUE(written) << exe;
         std::filesystem::path p(path);
-        EXPECT_EQ(t.folder, p.parent_path().string()) << t.exe;
+        EXPECT_EQ(user, p.parent_path().string()) << exe;
         EXPECT_EQ(0u, p.filename().string().find("prog_")) << path;
         std::ifstream in(path);
         std::stringstream text;
@@ -254,22 +282,26 @@ TEST(MiniDump, ReportFolderFallsBackToTheStateFolder)
         EXPECT_EQ("A crash report was written to '" + std::string(path) + "'.\n", err);
         std::filesystem::remove(p);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp / "bin"));
     char path[1024] = "x";
-    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
+    EXPECT_FALSE(MiniDump::WriteReport((tmp / "bin" / "prog").c_str(), "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
     std::filesystem::remove_all(tmp);
 
-    // the state folder: $XDG_STATE_HOME/Halvane, else ~/.local/state/Halvane
-    std::string savedState = getenv("XDG_STATE_HOME") ? getenv("XDG_STATE_HOME") : "";
+    // the user's folder: $XDG_DATA_HOME/Halvane, else ~/.local/share/Halvane
+    std::string savedData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     char buf[512];
-    setenv("XDG_STATE_HOME", "/var/st", 1);
-    ASSERT_TRUE(MiniDump::StateFolder(buf, sizeof(buf)));
-    EXPECT_STREQ("/var/st/Halvane", buf);
-    unsetenv("XDG_STATE_HOME");
+    setenv("XDG_DATA_HOME", "/var/d", 1);
+    ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
+    EXPECT_STREQ("/var/d/Halvane", buf);
+    char built[1024];
+    ASSERT_TRUE(MiniDump::BuildFilename(built, sizeof(built)));
+    EXPECT_EQ(0, strncmp(built, "/var/d/Halvane/foundation_tests_", 32)) << built;
+    unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/someone", 1);
-    ASSERT_TRUE(MiniDump::StateFolder(buf, sizeof(buf)));
-    EXPECT_STREQ("/home/someone/.local/state/Halvane", buf);
-    if (savedState.empty()) unsetenv("XDG_STATE_HOME"); else setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
+    EXPECT_STREQ("/home/someone/.local/share/Halvane", buf);
+    if (savedData.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     setenv("HOME", savedHome.c_str(), 1);
 }
 

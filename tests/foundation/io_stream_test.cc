@@ -2,6 +2,7 @@
 #include <cstring>
 #include "foundation/io/filestream.h"
 #include "foundation/io/memorystream.h"
+#include "support/smalldisk.h"
 
 using namespace IO;
 using Util::String;
@@ -195,6 +196,33 @@ TEST_F(FileStreamTest, MapReadsTheWholeFile)
     EXPECT_EQ(0, ep[0]);
     es->Unmap();
     es->Close();
+}
+
+// A write that the disk refuses is kept by the stream and told to its
+// owner; the program goes on (it used to end in a fatal error box).
+TEST_F(FileStreamTest, AFailedWriteIsReportedNotFatal)
+{
+    TestSupport::SmallDisk disk(tmp / "disk", 1 << 20);
+    const std::string f = (disk.Folder() / "log.txt").string();
+    Ptr<Stream> s = Make(f, Stream::WriteAccess);
+    ASSERT_TRUE(s->Open());
+    FileStream* fs = (FileStream*)s.get();
+    s->Write("kept", 4);
+    EXPECT_FALSE(fs->HasWriteError());
+    disk.Fill();
+    const std::string block(100000, 'b');
+    s->Write(block.data(), (Stream::Size)block.size());
+    s->Write("more", 4);
+    EXPECT_TRUE(fs->HasWriteError());
+    EXPECT_EQ(disk.Reason(), fs->GetWriteError().AsCString());
+    s->Close();
+    disk.Unfill();
+    EXPECT_EQ(0u, IoTest::ReadFile(f).find("kept"));
+    // the next Open starts without the old failure
+    ASSERT_TRUE(s->Open());
+    s->Write("x", 1);
+    EXPECT_FALSE(fs->HasWriteError());
+    s->Close();
 }
 
 TEST_F(FileStreamTest, MisuseIsFatal)

@@ -16,6 +16,7 @@
 #include "framework/game/time/timesource.h"
 #include "framework/loader/userprofile.h"
 #include "tests/framework/gamedbfixture.h"
+#include "tests/support/smalldisk.h"
 
 // kept to this file: the test files are compiled in batches
 namespace dbserver_test
@@ -219,6 +220,46 @@ TEST_F(DbServerTest, ACopyCutShortLosesNothing)
         EXPECT_EQ("old", e.path().filename().string()) << "left behind: " << e.path();
     }
     ASSERT_TRUE(this->server->ContinueGame(this->profile));
+}
+
+// A new game, a save and the profile's settings on a full disk: each
+// says why, and every file stays byte for byte as it was.
+TEST_F(DbServerTest, AFullDiskSaysWhyAndKeepsTheGame)
+{
+    TestSupport::SmallDisk disk(this->Path("user"), 8 << 20);
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k3", 3 } }));
+    ASSERT_TRUE(this->server->SaveGame(this->profile, "s1"));
+    // closed, so that its journal gives no room back when a new game closes it
+    this->server->CloseAllDatabases();
+    ASSERT_TRUE(this->profile->Open());
+    this->profile->GetStream().SetInt("Volume", 7);
+    ASSERT_TRUE(this->profile->Close());
+    ASSERT_TRUE(this->profile->Open());
+    const auto before = TestSupport::FilesBelow(this->Path("user"));
+    disk.Fill();
+
+    EXPECT_FALSE(this->server->SetupNewGame(this->profile));
+    const std::string error = this->server->GetError().Get();
+    EXPECT_NE(std::string::npos, error.find("the game database '" + this->Path("user/Halvane/profiles/Anna/game.db4") +
+                                            "' could not be written: " + disk.Reason())) << error;
+    EXPECT_FALSE(this->server->SaveGame(this->profile, "s1"));
+    EXPECT_NE(std::string::npos, std::string(this->server->GetError().Get()).find(disk.Reason()));
+    for (int i = 0; i < 500; i++)
+    {
+        this->profile->GetStream().SetString(zString("Key") + zString::FromInt(i), "a setting that takes room");
+    }
+    EXPECT_FALSE(this->profile->Close());
+    EXPECT_EQ(disk.Reason(), this->profile->GetWriteError().Get());
+
+    disk.Unfill();
+    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+    ASSERT_TRUE(this->server->ContinueGame(this->profile));
+    EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
+    ASSERT_TRUE(this->profile->Open());
+    EXPECT_EQ(7, this->profile->GetStream().GetInt("Volume"));
+    this->profile->Close();
+    this->server->CloseAllDatabases();
 }
 
 TEST_F(DbServerTest, WriterUpdatesOrInserts)

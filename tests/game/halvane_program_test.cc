@@ -17,6 +17,7 @@
 #include <vector>
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
+#include "tests/support/smalldisk.h"
 
 // kept to this file: the test files are compiled in batches
 namespace halvane_program_test
@@ -123,6 +124,77 @@ TEST(HalvaneProgram, TheEditorProfileStartsWithItsDefaultsAndBecomesTheSharedPro
     EXPECT_TRUE(fs::exists(profiles / "editor/export/data/tables/db/set0/damage.xml"));
     const std::string cmp = "cmp -s '" + (profiles / "profile.xml").string() + "' '" + (profiles / "editor/profile.xml").string() + "'";
     EXPECT_EQ(0, system(cmp.c_str())) << ReadWholeFile(profiles / "profile.xml");
+}
+
+// The data folder on a small disk: a profile made, a match left (the window
+// closed) and a new match started on the full disk each say why in one
+// line on stderr, without a fatal error, and every file made before stays
+// byte for byte as it was.
+TEST(HalvaneProgram, AFullDiskLosesNothingAndTheProgramGoesOn)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("fulldisk");
+    TestSupport::SmallDisk disk(run.root / "data", 96 << 20);
+    if (!disk.Mounted())
+    {
+        GTEST_SKIP() << "needs the right to mount a small disk";
+    }
+    run.errorsApart = true;
+    const fs::path profiles = run.root / "data/Halvane/profiles";
+    fs::create_directories(profiles);
+    std::ofstream(profiles / "profile.xml") << "<Profile Fullscreen=\"false\" />";
+
+    // the start map's profile cannot be made on the full disk: none is,
+    // not even a part of one, and the failed start (status 1) says why
+    disk.Fill();
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    EXPECT_TRUE(run.WaitForEnd(240.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Output();
+    std::string said = run.Errors();
+    EXPECT_NE(std::string::npos, said.find("The profile could not be created: " + disk.Reason() + ".\n")) << said;
+    EXPECT_EQ(std::string::npos, said.find("SYSTEM ERROR")) << said;
+    for (const auto& e : fs::directory_iterator(profiles))
+    {
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find("editor")) << e.path();
+    }
+    EXPECT_EQ("<Profile Fullscreen=\"false\" />", ReadWholeFile(profiles / "profile.xml"));
+    disk.Unfill();
+
+    run.ended = false;
+    run.status = 0;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, profiles / "editor/game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    // the match runs (its game database was made and opened)
+    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
+    const auto before = TestSupport::FilesBelow(run.root / "data");
+    disk.Fill();
+
+    // leaving the match: nothing kept, nothing lost, said why, status 0
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
+    said = run.Errors();
+    EXPECT_NE(std::string::npos, said.find("The match could not be kept: '")) << said;
+    EXPECT_NE(std::string::npos, said.find("The settings of profile 'editor' could not be saved: " + disk.Reason() + "\n"))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find("SYSTEM ERROR")) << said;
+    EXPECT_TRUE(before == TestSupport::FilesBelow(run.root / "data")) << "a file changed";
+
+    // a new match on the full disk: the start map cannot start (status 1,
+    // as every failed start), says why, and the profile's game stays
+    run.ended = false;
+    run.status = 0;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    EXPECT_TRUE(run.WaitForEnd(240.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Output();
+    said = run.Errors();
+    EXPECT_NE(std::string::npos, said.find("Cannot start a new game: the game database '")) << said;
+    EXPECT_NE(std::string::npos, said.find("could not be written: " + disk.Reason() + "\n")) << said;
+    EXPECT_EQ(std::string::npos, said.find("SYSTEM ERROR")) << said;
+    EXPECT_TRUE(before == TestSupport::FilesBelow(run.root / "data")) << "a file changed";
+    EXPECT_FALSE(fs::exists(profiles / "editor/continue.hvs"));
 }
 
 TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)

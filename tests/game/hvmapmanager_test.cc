@@ -24,7 +24,9 @@
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "support/kernelfixture.h"
+#include "support/smalldisk.h"
 #include "support/testpaths.h"
 #include "tests/game/hvsessionfixture.h"
 
@@ -453,6 +455,52 @@ TEST_F(HvMapManagerTest, ContinueCopyOfALockedGameDatabase)
     EXPECT_TRUE(fs::exists(profile / "continue.hvs"));
     sqlite3_exec(holder, "ROLLBACK;", 0, 0, 0);
     sqlite3_close(holder);
+}
+
+// A match left on a full disk: both continue files stay byte for byte as
+// they were (they belong to one match), nothing is left beside them, and
+// the player is told why; a loaded match's continue file, written by the
+// same writer, stays too. With room both change together.
+TEST_F(HvMapManagerTest, AMatchLeftOnAFullDiskKeepsBothContinueFiles)
+{
+    class WritingMatch : public FakeMatch
+    {
+    public:
+        bool SaveMatch(const zString& path) override
+        {
+            return Managers::HvCommunicationManager::WriteMatchFile("<Session Version=\"2\" SessionType=\"Freeplay\"/>", path);
+        }
+    };
+    WritingMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
+    TestSupport::SmallDisk disk(this->Path("user"), 4 << 20);
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile);
+    MakeDatabase(profile / "game.db4", 5);
+    MakeDatabase(profile / "continue.db4", 2);
+    std::ofstream(profile / "continue.hvs") << "<Session Version=\"1\" SessionType=\"Campaign\"/>";
+    const auto before = TestSupport::FilesBelow(this->Path("user"));
+    disk.Fill();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_FALSE(Managers::HvCommunicationManager::WriteMatchFile(std::string(5000, ' ').c_str(),
+                                                                  "user:Halvane/profiles/default/continue.hvs"));
+    EXPECT_EQ(disk.Reason(), Managers::HvCommunicationManager::GetWriteError().Get());
+    disk.Unfill();
+    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+    ASSERT_EQ(1u, gui.messages.size());
+    EXPECT_EQ(0u, gui.messages[0].find("The match could not be kept: '")) << gui.messages[0];
+    EXPECT_NE(std::string::npos, gui.messages[0].find(disk.Reason())) << gui.messages[0];
+    EXPECT_NE(std::string::npos, this->Take().find("W:The match could not be kept")) ;
+
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_EQ("<Session Version=\"2\" SessionType=\"Freeplay\"/>", this->Read("user/Halvane/profiles/default/continue.hvs"));
+    EXPECT_EQ(5, CountRows(profile / "continue.db4"));
+    EXPECT_EQ(3u, TestSupport::FilesBelow(this->Path("user")).size());
+    EXPECT_EQ(1u, gui.messages.size());
 }
 
 TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)

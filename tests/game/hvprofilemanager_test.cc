@@ -13,6 +13,7 @@
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/services/hvprogressservices.h"
 #include "support/kernelfixture.h"
+#include "support/smalldisk.h"
 #include "support/testpaths.h"
 
 // kept to this file: the test files are compiled in batches
@@ -177,6 +178,58 @@ TEST_F(HvProfileTest, NewProfilesFindTheShippedOpponentPrograms)
     ASSERT_TRUE(this->manager->DeleteProfile("Anna"));
     EXPECT_FALSE(fs::exists(placed));
     EXPECT_TRUE(fs::exists(proj / "export/ai/sample"));
+}
+
+// On a disk too small for the copies a new profile is not made at all: no
+// folder (not even a part of one), not in the list, and the message says
+// why. Closing the profiles on a full disk keeps their files as they were.
+TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
+{
+    const fs::path proj = this->dir / "proj";
+    for (const char* folder : { "export/data/tables/db/set0", "export/textures/set0/units", "export/textures/set0/buildings",
+                                "export/textures/set0/misc", "export/textures/set0/terrain", "export/ai" })
+    {
+        fs::create_directories(proj / folder);
+        std::ofstream(proj / folder / "table.xml") << "<Table>" << std::string(2000, ' ') << "</Table>";
+    }
+    std::ofstream(proj / "export/ai/sample") << std::string(600000, 'p');
+    this->fs->SetAssign("proj", proj.string().c_str());
+    TestSupport::SmallDisk disk(this->dir / "user", 256 << 10);
+    this->PutProfile("Bob", "<Profile MusicVolume=\"0.5\" />");
+    this->manager->ScanProfiles();
+    this->manager->SelectProfile("Bob");
+    const auto before = TestSupport::FilesBelow(this->dir / "user");
+    if (!disk.Mounted())
+    {
+        disk.Fill();
+    }
+
+    EXPECT_FALSE(this->manager->CreateProfile("Anna"));
+    EXPECT_EQ("The profile could not be created: " + disk.Reason() + ".", this->TakeMessage());
+    EXPECT_EQ(-1, this->manager->FindProfile("Anna"));
+    EXPECT_STREQ("Bob", this->manager->GetProfileName().Get());
+    std::vector<std::string> folders;
+    for (const auto& e : fs::directory_iterator(this->Profiles()))
+    {
+        folders.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(std::vector<std::string>{ "Bob" }, folders);
+
+    disk.Fill();
+    this->manager->GetCurrentProfile()->GetStream().SetFloat("MusicVolume", 0.25f);
+    this->manager->CloseAllProfiles();
+    disk.Unfill();
+    EXPECT_TRUE(before == TestSupport::FilesBelow(this->dir / "user")) << "a file changed";
+
+    // with room for it the profile is made whole
+    std::ofstream(proj / "export/ai/sample") << "#!/bin/sh\n";
+    this->manager->ScanProfiles();
+    ASSERT_TRUE(this->manager->CreateProfile("Anna"));
+    EXPECT_EQ("", this->TakeMessage());
+    EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/ai/sample"));
+    EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/textures/set0/misc/table.xml"));
+    EXPECT_NE(std::string::npos, this->ProfileFile("Anna").find("MusicVolume=\"0.800000\""));
+    this->manager->CloseAllProfiles();
 }
 
 TEST_F(HvProfileTest, AFileWithoutTheProfileRootDoesNotOpen)

@@ -6,6 +6,8 @@
 #include <cctype>
 #include "foundation/core/debug.h"
 #include "platform/file/file.h"
+#include "platform/file/atomicfile.h"
+#include <cerrno>
 
 namespace Win360
 {
@@ -27,16 +29,25 @@ Win360FSWrapper::CloseFile(Handle h)
 }
 
 //------------------------------------------------------------------------------
-void
-Win360FSWrapper::Write(Handle h, const void* buf, int numBytes)
+/**
+    A failed write is the disk's matter (full, gone), not a fault of the
+    program: it is reported to the caller, never fatal.
+*/
+bool
+Win360FSWrapper::Write(Handle h, const void* buf, int numBytes, String* why)
 {
     z_assert(0 != h);
     z_assert(buf != 0);
     z_assert(numBytes > 0);
     if (!Platform::FileWrite(h, buf, numBytes))
     {
-        z_error("Win360FSWrapper: WriteFile() failed!");
+        if (why)
+        {
+            *why = Platform::ErrorText(errno).c_str();
+        }
+        return false;
     }
+    return true;
 }
 
 //------------------------------------------------------------------------------

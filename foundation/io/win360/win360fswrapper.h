@@ -31,7 +31,8 @@ public:
 
     static Handle OpenFile(const Util::String& path, AccessMode accessMode, AccessPattern accessPattern, int flags = 0);
     static void CloseFile(Handle h);
-    static void Write(Handle h, const void* buf, int numBytes);
+    /// false on a failed or short write (a full disk), with the reason in why
+    static bool Write(Handle h, const void* buf, int numBytes, Util::String* why = 0);
     static int Read(Handle h, void* buf, int numBytes);
     static void Seek(Handle h, int offset, SeekOrigin orig);
     static int Tell(Handle h);

@@ -18,6 +18,7 @@
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvprogressservices.h"
 #include "game/services/hvsessionservices.h"
+#include "platform/file/atomicfile.h"
 
 FoundationImplementClass(Managers::HvCommunicationManager, Game::Manager);
 
@@ -1170,26 +1171,40 @@ HvCommunicationManager::ReadMatchText(const zString& path, bool keep)
     return text;
 }
 
+namespace
+{
+zString LastWriteError;
+}
+
+const zString&
+HvCommunicationManager::GetWriteError()
+{
+    return LastWriteError;
+}
+
+/**
+    Through a temporary file beside the target: a full disk leaves the
+    file that was there before as it was.
+*/
 bool
 HvCommunicationManager::WriteMatchFile(const zString& text, const zString& path)
 {
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "w");
+    LastWriteError.Clear();
+    const zString native = zFileServer2::Instance()->ManglePath(path);
+    std::string why;
+    bool ok = native.IsValid() &&
+              Platform::AtomicFile::WriteWhole(native.Get(), text.Get(), (size_t)text.Length(), &why);
     if (ok)
     {
-        ok = text.IsEmpty() || file->Write(text.Get(), text.Length()) == text.Length();
-        file->Close();
         if (zString::MatchPattern(path, "*save/*") && Gui())
         {
             Gui()->ShowMiniMessageBox(LocaleText("savingInProgress"));
         }
+        return true;
     }
-    file->Release();
-    if (!ok)
-    {
-        z_printf("HvCommunicationManager: '%s' could not be written\n", path.Get());
-    }
-    return ok;
+    LastWriteError = why.empty() ? "no file name" : why.c_str();
+    z_printf("HvCommunicationManager: '%s' could not be written: %s\n", path.Get(), LastWriteError.Get());
+    return false;
 }
 
 int

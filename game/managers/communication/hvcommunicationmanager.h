@@ -135,8 +135,11 @@ public:
     /// the whole match file; empty when it is no ".hvs" file or cannot be
     /// read; unless keep, the session manager adopts the text
     zString ReadMatchText(const zString& path, bool keep);
-    /// writes the text; false (with a message) when the file cannot be written
+    /// writes the text, the file whole or not at all; false (with a
+    /// message) when the file cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
+    /// why the last WriteMatchFile failed ("No space left on device")
+    static const zString& GetWriteError();
     /// reads a map file; 0, WrongMapFileType, MapFileNotReadable or
     /// MapNotRead | the reader's code (its reason is logged and, when why
     /// is given, kept there)

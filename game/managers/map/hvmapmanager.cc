@@ -25,12 +25,14 @@
 #include "game/entities/hvunit.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/render/hvmaprendermanager.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
 #include "game/services/hvsessionservices.h"
+#include "platform/file/atomicfile.h"
 
 namespace Managers
 {
@@ -643,23 +645,58 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     fs->MakePath(folder);
     zString continuePath = folder;
     continuePath.Append("continue.hvs");
-    if (!match->SaveMatch(continuePath))
-    {
-        text.Format("The match could not be saved to '%s'.", continuePath.Get());
-        SaveRefused(text);
-        return;
-    }
     zString gameDb = folder;
     gameDb.Append("game.db4");
     zString continueDb = folder;
     continueDb.Append("continue.db4");
+    // both files are written beside their places first and then put there
+    // together, so they always belong to one match
+    zString newMatch;
+    newMatch.Format("%s.continue.hvs.%d", folder.Get(), (int)getpid());
+    zString newDb;
+    newDb.Format("%s.continue.db4.%d", folder.Get(), (int)getpid());
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    if (!match->SaveMatch(newMatch))
+    {
+        const zString why = HvCommunicationManager::GetWriteError();
+        text.Format("The match could not be kept: '%s' could not be written%s%s", fs->ManglePath(continuePath).Get(),
+                    why.IsValid() ? ": " : ".", why.Get());
+        fs->DeleteFile(newMatch);
+        SaveRefused(text);
+        return;
+    }
+    from.push_back(fs->ManglePath(newMatch).Get());
+    to.push_back(fs->ManglePath(continuePath).Get());
     if (fs->FileExists(gameDb))
     {
         zString error;
-        if (!CopyDatabase(gameDb, continueDb, error))
+        if (!CopyDatabase(gameDb, newDb, error))
         {
-            z_warning("The game database could not be copied to '%s': %s\n", continueDb.Get(), error.Get());
+            text.Format("The match could not be kept: the game database could not be copied to '%s': %s",
+                        fs->ManglePath(continueDb).Get(), error.Get());
+            fs->DeleteFile(newMatch);
+            SaveRefused(text);
+            return;
         }
+        from.push_back(fs->ManglePath(newDb).Get());
+        to.push_back(fs->ManglePath(continueDb).Get());
+    }
+    std::string why;
+    if (!Platform::RenameTogether(from, to, &why))
+    {
+        for (const std::string& f : from)
+        {
+            unlink(f.c_str());
+        }
+        text.Format("The match could not be kept: '%s' could not be written: %s", to[0].c_str(), why.c_str());
+        SaveRefused(text);
+        return;
+    }
+    if (1 == to.size() && fs->FileExists(continueDb))
+    {
+        // a kept database of an earlier match does not belong to this one
+        fs->DeleteFile(continueDb);
     }
     if (!remote || (command && command->IsReplayingTurns()))
     {
@@ -679,9 +716,10 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     zString copy;
     copy.Format("user:Halvane/multiplayer_sessions/%s.hvs", name.Get());
     fs->MakePath(FolderPart(copy));
-    if (!Db2::DbServer::SafeCopyFile(continuePath, copy))
+    zString why2;
+    if (!Db2::DbServer::SafeCopyFile(continuePath, copy, &why2))
     {
-        text.Format("The remote match could not be copied to '%s'.", copy.Get());
+        text.Format("The remote match could not be copied to '%s': %s", copy.Get(), why2.Get());
         SaveRefused(text);
     }
 }

@@ -2,6 +2,9 @@
 //  hvprofilemanager.cc
 //------------------------------------------------------------------------------
 #include "game/managers/profile/hvprofilemanager.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include "engine/kernel/zfileserver2.h"
@@ -14,6 +17,7 @@
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvprogressservices.h"
 #include "game/services/hvsoundservices.h"
+#include "platform/file/atomicfile.h"
 
 FoundationImplementClass(Managers::HvProfileManager, Game::Manager);
 
@@ -76,17 +80,16 @@ ReadInt(Game::HvUserProfile* p, const char* key, int absent)
 
 /// the opponent programs shipped in "proj:export/ai/" (the sample program)
 /// into a new profile's program folder, where the free-play settings list
-/// them: a hard link where the file system allows one, else a copy; a
-/// program that cannot be placed is a line on the console, the profile is
-/// made all the same
-void
-PlaceStockPrograms(const fs::path& target)
+/// them: a hard link where the file system allows one, else a copy; false
+/// with the reason when one cannot be placed whole
+bool
+PlaceStockPrograms(const fs::path& target, std::string& why)
 {
     std::error_code ec;
     const fs::path source = Native("proj:export/ai/");
     if (!fs::is_directory(source, ec))
     {
-        return;
+        return true;
     }
     for (const fs::directory_entry& e : fs::directory_iterator(source, ec))
     {
@@ -100,12 +103,54 @@ PlaceStockPrograms(const fs::path& target)
             continue;
         }
         fs::create_hard_link(e.path(), to, ec);
-        if (ec && !fs::copy_file(e.path(), to, ec))
+        if (ec && !Platform::AtomicFile::CopyWhole(e.path().c_str(), to.c_str(), &why))
         {
             z_printf("opponent program '%s' not placed in '%s': %s\n", e.path().string().c_str(),
-                     target.string().c_str(), ec.message().c_str());
+                     target.string().c_str(), why.c_str());
+            return false;
         }
     }
+    return true;
+}
+
+/// every folder and file below from into to (made when missing); false
+/// with the system's reason at the first that cannot be made whole
+bool
+CopyTree(const fs::path& from, const fs::path& to, std::string& why)
+{
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+    {
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        if (it->is_directory(ec))
+        {
+            fs::create_directories(target, ec);
+        }
+        else if (it->is_regular_file(ec) && !Platform::AtomicFile::CopyWhole(it->path().c_str(), target.c_str(), &why))
+        {
+            return false;
+        }
+        if (ec)
+        {
+            break;
+        }
+    }
+    if (ec)
+    {
+        why = ec.message();
+        return false;
+    }
+    return true;
+}
+
+/// a folder in which a new profile is being made ("<name>.partXXXXXX")
+bool
+IsPartFolder(const zString& name)
+{
+    const char* s = name.Get();
+    const char* dot = strrchr(s, '.');
+    return dot && 0 == strncmp(dot, ".part", 5) && 6 == strlen(dot + 5);
 }
 } // namespace
 
@@ -193,6 +238,10 @@ HvProfileManager::ScanProfiles()
         for (int i = 0; i < folders.Size(); i++)
         {
             const zString name = folders[i].ExtractFileName();
+            if (IsPartFolder(name))
+            {
+                continue;
+            }
             if (!Game::HvUserProfile::IsValidProfileName(name))
             {
                 z_printf("HvProfileManager: the folder '%s' is no profile (refused name); skipped\n", name.Get());
@@ -342,6 +391,12 @@ HvProfileManager::SelectDefaultProfile()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The profile is made whole or not at all: its folder is built under a
+    part name beside the others and renamed once everything is in it, and
+    it joins the list only when its settings file was written. A failure
+    removes what was made and says why.
+*/
 bool
 HvProfileManager::CreateProfile(const zString& name)
 {
@@ -354,20 +409,37 @@ HvProfileManager::CreateProfile(const zString& name)
     {
         return false;
     }
+    zString why;
+    if (!this->CreateProfileFolder(name, why))
+    {
+        this->ShowCreateError(why);
+        return false;
+    }
     Ptr<Game::HvUserProfile> profile = Game::HvUserProfile::Create();
     profile->SetName(name);
+    bool ok = profile->Open();
+    if (ok)
+    {
+        profile->WriteDefaults();
+        ok = profile->Close();
+        why = ok ? zString() : profile->GetWriteError();
+        ok = ok && profile->Open();
+    }
+    else
+    {
+        why = "the settings file cannot be opened";
+    }
+    if (!ok)
+    {
+        if (profile->IsOpen())
+        {
+            profile->GetStream().Close(true);
+        }
+        this->DeleteProfileFolder(name);
+        this->ShowCreateError(why);
+        return false;
+    }
     this->allProfiles.Append(profile);
-    if (!this->CreateProfileFolder(name))
-    {
-        this->ShowLocaleMessage("customizeCreateError");
-        return false;
-    }
-    if (!profile->Open())
-    {
-        this->ShowLocaleMessage("customizeCreateError");
-        return false;
-    }
-    profile->WriteDefaults();
     this->SelectProfile(name);
     if (HvSoundServices::HasInstance() && !HvSoundServices::Instance()->IsPlaying("guiMusic", HvSoundServices::MusicCategory))
     {
@@ -376,53 +448,118 @@ HvProfileManager::CreateProfile(const zString& name)
     return true;
 }
 
+void
+HvProfileManager::ShowCreateError(const zString& why)
+{
+    const zString reason = why.IsValid() ? why : zString("unknown error");
+    zString text;
+    if (Locale::LocaleServer::HasInstance())
+    {
+        text = Locale::LocaleServer::Instance()->GetLocaleTextArgs("customizeCreateError{0:s}", { reason });
+    }
+    else
+    {
+        text.Format("The profile could not be created: %s.", reason.Get());
+    }
+    z_warning("%s\n", text.Get());
+    if (Gui())
+    {
+        Gui()->ShowMessageBox(text, false);
+    }
+}
+
 bool
-HvProfileManager::CreateProfileFolder(const zString& name)
+HvProfileManager::CreateProfileFolder(const zString& name, zString& why)
 {
     zFileServer2* fs = zFileServer2::Instance();
     if (!fs->DirectoryExists("user:Halvane/multiplayer_sessions/"))
     {
         fs->MakePath("user:Halvane/multiplayer_sessions/");
     }
-    for (const char* folder : ProfileFolders)
+    std::error_code ec;
+    const fs::path root = Native(this->profilesRoot);
+    fs::create_directories(root, ec);
+    if (ec)
     {
-        if (!this->CopyIntoProfile(name, folder, zString()))
-        {
-            this->ShowCannotCopy(folder);
-            return false;
-        }
-    }
-    if (!fs->MakePath(this->profilesRoot + name + "/export/ai"))
-    {
+        why = ec.message().c_str();
         return false;
     }
-    PlaceStockPrograms(Native(this->profilesRoot + name + "/export/ai"));
-    return fs->MakePath(this->profilesRoot + name + "/save");
+    std::string pattern = (root / (std::string(name.Get()) + ".partXXXXXX")).string();
+    if (0 == mkdtemp(pattern.data()))
+    {
+        why = std::error_code(errno, std::generic_category()).message().c_str();
+        return false;
+    }
+    const fs::path part(pattern);
+    bool ok = true;
+    for (const char* folder : ProfileFolders)
+    {
+        if (!this->CopyIntoProfile(part.string().c_str(), folder, zString(), why))
+        {
+            ok = false;
+            break;
+        }
+    }
+    std::string reason;
+    if (ok)
+    {
+        fs::create_directories(part / "export/ai", ec);
+        ok = !ec && PlaceStockPrograms(part / "export/ai", reason);
+        if (ok)
+        {
+            fs::create_directory(part / "save", ec);
+            ok = !ec;
+        }
+        if (ok)
+        {
+            fs::rename(part, root / name.Get(), ec);
+            ok = !ec;
+        }
+        if (!ok)
+        {
+            why = reason.empty() ? ec.message().c_str() : reason.c_str();
+        }
+    }
+    if (!ok)
+    {
+        fs::remove_all(part, ec);
+    }
+    return ok;
 }
 
 bool
-HvProfileManager::CopyIntoProfile(const zString& name, const zString& folder, const zString& files)
+HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& folder, const zString& files, zString& why)
 {
     std::error_code ec;
-    const fs::path target = Native(this->profilesRoot + name + "/" + folder);
+    const fs::path target = fs::path(targetRoot.Get()) / folder.Get();
     const fs::path source = Native(zString("proj:") + folder);
     fs::create_directories(target, ec);
     if (ec || !fs::is_directory(source, ec))
     {
+        why = ec ? ec.message().c_str() : "the stock folder is missing";
+        z_printf("HvProfileManager: cannot copy '%s': %s\n", source.string().c_str(), why.Get());
         return false;
     }
     if (files.IsEmpty())
     {
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        return !ec;
+        std::string reason;
+        if (!CopyTree(source, target, reason))
+        {
+            why = reason.c_str();
+            z_printf("HvProfileManager: cannot copy '%s': %s\n", source.string().c_str(), why.Get());
+            return false;
+        }
+        return true;
     }
     bool ok = true;
     const Util::Array<zString> list = files.Tokenize(":");
     for (int i = 0; i < list.Size(); i++)
     {
-        ok = fs::copy_file(source / list[i].Get(), target / list[i].Get(), fs::copy_options::overwrite_existing, ec);
+        std::string reason;
+        ok = Platform::AtomicFile::CopyWhole((source / list[i].Get()).c_str(), (target / list[i].Get()).c_str(), &reason);
         if (!ok)
         {
+            why = reason.c_str();
             this->ShowLocaleMessage("cannot_copy_to", target.string().c_str());
         }
     }

@@ -8,7 +8,8 @@
     scanned; a new profile gets its folder with copies of the stock rule
     tables ("export/data/tables/db/set0/") and unit, building, terrain and
     miscellaneous textures ("export/textures/set0/..."), an empty
-    "export/ai/" and "save/". Selecting a profile makes it the loader's
+    "export/ai/" and "save/", built under a part name ("<name>.partXXXXXX",
+    never listed) and renamed when whole. Selecting a profile makes it the loader's
     current user profile and pushes its settings into the sound, campaign,
     achievement, command and GUI managers; the assign "customizingTex"
     points at its texture set ("fallbackTex" at the stock one).
@@ -71,9 +72,12 @@ protected:
     ~HvProfileManager() override;
 
 private:
-    bool CreateProfileFolder(const zString& name);
-    /// copies "proj:<folder>" (every file, or the ':'-separated files) into the profile
-    bool CopyIntoProfile(const zString& name, const zString& folder, const zString& files);
+    /// builds the profile's folder under a part name, then renames it; false with the reason
+    bool CreateProfileFolder(const zString& name, zString& why);
+    /// copies "proj:<folder>" (every file, or the ':'-separated files) into the folder targetRoot
+    bool CopyIntoProfile(const zString& targetRoot, const zString& folder, const zString& files, zString& why);
+    /// "The profile could not be created: <why>." on stderr and in a message box
+    void ShowCreateError(const zString& why);
     /// removes the profile's folder tree; false when it cannot or it lies outside the profiles folder
     bool DeleteProfileFolder(const zString& name);
     void ShowCannotCopy(const zString& folder);

@@ -683,7 +683,9 @@ HvSessionManager::WriteContinueFile()
     if (!WriteMatchFile(this->session.Write(), path))
     {
         zString message;
-        message.Format("The match could not be kept in '%s'.", path.Get());
+        message.Format("The match could not be kept in '%s': %s", path.Get(),
+                       HvCommunicationManager::GetWriteError().Get());
+        z_warning("%s\n", message.Get());
         this->host->ShowMessageText(message);
     }
 }
@@ -724,7 +726,9 @@ HvSessionManager::KeepReceivedMatch()
     if (this->receivedKeepPath.IsValid() && !WriteMatchFile(this->receivedText, this->receivedKeepPath))
     {
         zString message;
-        message.Format("The received match could not be kept in '%s'.", this->receivedKeepPath.Get());
+        message.Format("The received match could not be kept in '%s': %s", this->receivedKeepPath.Get(),
+                       HvCommunicationManager::GetWriteError().Get());
+        z_warning("%s\n", message.Get());
         this->host->ShowMessageText(message);
     }
     this->receivedText.Clear();

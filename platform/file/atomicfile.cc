@@ -1,0 +1,386 @@
+//------------------------------------------------------------------------------
+//  Whole files through a temporary file and a rename.
+//------------------------------------------------------------------------------
+#include "platform/file/atomicfile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <vector>
+
+namespace Platform
+{
+namespace
+{
+std::string
+FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (std::string::npos == slash)
+    {
+        return ".";
+    }
+    return 0 == slash ? std::string("/") : path.substr(0, slash);
+}
+
+std::string
+NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return std::string::npos == slash ? path : path.substr(slash + 1);
+}
+
+/// a free name ".<name>.<tag>XXXXXX" beside path, created empty when keep
+int
+MakeBeside(const std::string& path, const char* tag, std::string& out)
+{
+    std::string pattern = FolderOf(path) + "/." + NameOf(path) + "." + tag + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    int fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd >= 0)
+    {
+        out.assign(buf.data());
+    }
+    return fd;
+}
+
+bool
+PathExistsHere(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && 0 == lstat(path.c_str(), &st);
+}
+
+/// the folder's entries reach the disk (best effort)
+void
+SyncFolder(const std::string& path)
+{
+    int dfd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0)
+    {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+} // namespace
+
+//------------------------------------------------------------------------------
+std::string
+ErrorText(int err)
+{
+    char buf[256];
+    const char* text = strerror_r(err, buf, sizeof(buf));
+    return text ? std::string(text) : std::string("unknown error");
+}
+
+//------------------------------------------------------------------------------
+AtomicFile::AtomicFile() :
+    fd(-1),
+    finished(false)
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    this->Discard();
+}
+
+bool
+AtomicFile::Fail(int err, const char* what)
+{
+    if (this->error.empty())
+    {
+        this->error = err ? ErrorText(err) : std::string(what);
+    }
+    this->Discard();
+    return false;
+}
+
+//------------------------------------------------------------------------------
+bool
+AtomicFile::Open(const char* targetPath)
+{
+    this->Discard();
+    this->error.clear();
+    this->finished = false;
+    if (0 == targetPath || 0 == targetPath[0])
+    {
+        return this->Fail(ENOENT, "");
+    }
+    this->target = targetPath;
+    this->fd = MakeBeside(this->target, "", this->temp);
+    if (this->fd < 0)
+    {
+        this->temp.clear();
+        return this->Fail(errno, "");
+    }
+    // the new file keeps the old one's permissions; a new one gets the usual
+    struct stat st;
+    mode_t mode = 0644;
+    if (0 == stat(targetPath, &st) && S_ISREG(st.st_mode))
+    {
+        mode = st.st_mode & 07777;
+    }
+    fchmod(this->fd, mode);
+    return true;
+}
+
+bool
+AtomicFile::Write(const void* data, size_t numBytes)
+{
+    if (this->fd < 0)
+    {
+        return this->Fail(EBADF, "");
+    }
+    const char* p = (const char*)data;
+    while (numBytes > 0)
+    {
+        ssize_t n = write(this->fd, p, numBytes);
+        if (n < 0 && EINTR == errno)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return this->Fail(n < 0 ? errno : ENOSPC, "");
+        }
+        p += n;
+        numBytes -= (size_t)n;
+    }
+    return true;
+}
+
+bool
+AtomicFile::Finish()
+{
+    if (this->finished)
+    {
+        return true;
+    }
+    if (this->fd < 0)
+    {
+        return this->Fail(EBADF, "");
+    }
+    if (0 != fsync(this->fd))
+    {
+        return this->Fail(errno, "");
+    }
+    int rc = close(this->fd);
+    this->fd = -1;
+    if (0 != rc && EINTR != errno)
+    {
+        return this->Fail(errno, "");
+    }
+    this->finished = true;
+    return true;
+}
+
+bool
+AtomicFile::Commit()
+{
+    if (!this->Finish())
+    {
+        return false;
+    }
+    if (0 != rename(this->temp.c_str(), this->target.c_str()))
+    {
+        return this->Fail(errno, "");
+    }
+    this->temp.clear();
+    this->finished = false;
+    SyncFolder(this->target);
+    return true;
+}
+
+void
+AtomicFile::Discard()
+{
+    if (this->fd >= 0)
+    {
+        close(this->fd);
+        this->fd = -1;
+    }
+    if (!this->temp.empty())
+    {
+        unlink(this->temp.c_str());
+        this->temp.clear();
+    }
+    this->finished = false;
+}
+
+//------------------------------------------------------------------------------
+bool
+AtomicFile::WriteWhole(const char* path, const void* data, size_t numBytes, std::string* why)
+{
+    AtomicFile file;
+    bool ok = file.Open(path) && file.Write(data, numBytes) && file.Commit();
+    if (!ok && why)
+    {
+        *why = file.GetError();
+    }
+    return ok;
+}
+
+bool
+AtomicFile::CopyWhole(const char* from, const char* to, std::string* why)
+{
+    int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+    {
+        if (why) *why = ErrorText(errno);
+        return false;
+    }
+    AtomicFile file;
+    struct stat src, dst;
+    const bool replaces = 0 == stat(to, &dst);
+    bool ok = file.Open(to);
+    // a new file gets the source's permissions (a program stays runnable)
+    if (ok && !replaces && 0 == fstat(in, &src))
+    {
+        fchmod(file.fd, (src.st_mode & 07777) | S_IWUSR);
+    }
+    char buf[1 << 16];
+    while (ok)
+    {
+        ssize_t n = read(in, buf, sizeof(buf));
+        if (n < 0 && EINTR == errno)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            file.Fail(errno, "");
+            ok = false;
+            break;
+        }
+        if (0 == n)
+        {
+            break;
+        }
+        ok = file.Write(buf, (size_t)n);
+    }
+    close(in);
+    ok = ok && file.Commit();
+    if (!ok && why)
+    {
+        *why = file.GetError();
+    }
+    return ok;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Each target that exists is first linked to a backup name beside it, so
+    that a rename that fails half-way can put the old files back. Where the
+    file system has no hard links the renames go without backups.
+*/
+bool
+RenameTogether(const std::vector<std::string>& from, const std::vector<std::string>& to, std::string* why)
+{
+    const size_t count = std::min(from.size(), to.size());
+    std::vector<std::string> backups(count);
+    auto dropBackups = [&]() {
+        for (const std::string& b : backups)
+        {
+            if (!b.empty()) unlink(b.c_str());
+        }
+    };
+    for (size_t i = 0; i < count; i++)
+    {
+        struct stat st;
+        if (0 != lstat(to[i].c_str(), &st))
+        {
+            continue;
+        }
+        std::string name;
+        int bfd = MakeBeside(to[i], "old", name);
+        if (bfd < 0)
+        {
+            int err = errno;
+            dropBackups();
+            if (why) *why = ErrorText(err);
+            return false;
+        }
+        close(bfd);
+        unlink(name.c_str());
+        if (0 != link(to[i].c_str(), name.c_str()))
+        {
+            int err = errno;
+            if (EPERM == err || EOPNOTSUPP == err || EXDEV == err)
+            {
+                continue;
+            }
+            dropBackups();
+            if (why) *why = ErrorText(err);
+            return false;
+        }
+        backups[i] = name;
+    }
+    for (size_t i = 0; i < count; i++)
+    {
+        if (0 == rename(from[i].c_str(), to[i].c_str()))
+        {
+            continue;
+        }
+        int err = errno;
+        // put back what was replaced; the new files go
+        for (size_t j = 0; j < i; j++)
+        {
+            std::string& b = backups[j];
+            if (!b.empty())
+            {
+                if (0 == rename(b.c_str(), to[j].c_str()))
+                {
+                    b.clear();
+                }
+            }
+            else
+            {
+                unlink(to[j].c_str());
+            }
+        }
+        dropBackups();
+        if (why) *why = ErrorText(err);
+        return false;
+    }
+    dropBackups();
+    if (count > 0)
+    {
+        SyncFolder(to[0]);
+    }
+    return true;
+}
+
+bool
+AtomicFile::CommitTogether(AtomicFile* const* files, int count, std::string* why)
+{
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (int i = 0; i < count; i++)
+    {
+        if (!files[i]->Finish())
+        {
+            if (why) *why = files[i]->GetError();
+            return false;
+        }
+        from.push_back(files[i]->temp);
+        to.push_back(files[i]->target);
+    }
+    const bool ok = RenameTogether(from, to, why);
+    for (int i = 0; i < count; i++)
+    {
+        // renamed away (or removed by the undo) when ok; else still there
+        if (ok || !PathExistsHere(files[i]->temp))
+        {
+            files[i]->temp.clear();
+        }
+        files[i]->finished = false;
+    }
+    return ok;
+}
+} // namespace Platform
