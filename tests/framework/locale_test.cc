@@ -54,13 +54,14 @@ protected:
     std::string Path(const std::string& rel) const { return (this->dir / rel).string(); }
 
     /// a locale database made with SQLite itself
-    std::string MakeDb(const std::string& rel, std::initializer_list<Row> rows, const char* table = "_Locale")
+    std::string MakeDb(const std::string& rel, const std::vector<Row>& rows, const char* table = "_Locale")
     {
         std::string path = this->Path(rel);
         sqlite3* h = 0;
         sqlite3_open(path.c_str(), &h);
         std::string create = std::string("CREATE TABLE \"") + table + "\" (LocaId TEXT, LocaText TEXT)";
         sqlite3_exec(h, create.c_str(), 0, 0, 0);
+        sqlite3_exec(h, "BEGIN", 0, 0, 0);
         sqlite3_stmt* st = 0;
         std::string insert = std::string("INSERT INTO \"") + table + "\" VALUES (?, ?)";
         sqlite3_prepare_v2(h, insert.c_str(), -1, &st, 0);
@@ -72,6 +73,7 @@ protected:
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", 0, 0, 0);
         sqlite3_close(h);
         return path;
     }
@@ -359,24 +361,7 @@ TEST_F(LocaleServerTest, LongTablesLoadInTimeLinearInTheirRows)
     {
         dbRows.push_back({ id.c_str(), "from db" });
     }
-    std::string db = this->MakeDb("long.db4", {});
-    {
-        sqlite3* h = 0;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(db.c_str(), &h));
-        sqlite3_exec(h, "BEGIN", 0, 0, 0);
-        sqlite3_stmt* st = 0;
-        sqlite3_prepare_v2(h, "INSERT INTO \"_Locale\" VALUES (?, ?)", -1, &st, 0);
-        for (const Row& r : dbRows)
-        {
-            sqlite3_bind_text(st, 1, r.id, -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, r.text, -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(h, "COMMIT", 0, 0, 0);
-        sqlite3_close(h);
-    }
+    const std::string db = this->MakeDb("long.db4", dbRows);
     std::clock_t start = std::clock();
     ASSERT_TRUE(this->server->AddLocaleTable(sheet.c_str(), "TextEn"));
     this->server->AddLocaleDatabase("_Locale", db.c_str());

@@ -97,6 +97,21 @@ StartOnHostileTree(ProgramRun& run)
     return !tree.empty() && run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() });
 }
 
+/// the program's window once its start screen is drawn; empty when the
+/// program ended first
+std::string
+WaitForStartScreen(ProgramRun& run)
+{
+    const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
+    if (window.empty() ||
+        !WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; }, 180.0, 0.5) ||
+        run.Ended())
+    {
+        return std::string();
+    }
+    return window;
+}
+
 bool
 Bright(const std::string& window, int x, int y)
 {
@@ -139,12 +154,8 @@ TEST(HalvaneDataScope, ALayoutReachesNothingOfTheSystem)
                           << "/sys/servers/gfx.savescreenshot {" << shot.string() << "}\n";
 
     ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
-    const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
+    const std::string window = WaitForStartScreen(run);
     ASSERT_FALSE(window.empty()) << run.Output();
-    ASSERT_TRUE(WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; },
-                          180.0, 0.5))
-        << run.Output();
-    ASSERT_FALSE(run.Ended()) << run.Output();
     for (const char* what : { "/sys/servers/gfx.closedisplay", "/sys/servers/time.stoptime", "/res/gui.setname",
                               "/sys/servers/input.beginmap", "/sys/servers/input.endmap",
                               "/sys/servers/gfx.savescreenshot" })
@@ -186,12 +197,8 @@ TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
     }
     ProgramRun run("datascope");
     ASSERT_TRUE(StartOnHostileTree(run));
-    const std::string window = run.WaitForWindow("^Halvane - ", 180.0);
+    const std::string window = WaitForStartScreen(run);
     ASSERT_FALSE(window.empty()) << run.Output();
-    ASSERT_TRUE(WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, StartScreenX, StartScreenY) > 0; },
-                          180.0, 0.5))
-        << run.Output();
-    ASSERT_FALSE(run.Ended()) << run.Output();
     EXPECT_EQ(1, run.Count("*** gfxlib:gui/tooltip.z2: refused 'new zroot evil': a data file makes only data objects\n"))
         << run.Output();
     EXPECT_EQ(1, run.Count("*** gfxlib:gui/gui_background.z2: refused 'new zfogserver fog2': a data file makes only "

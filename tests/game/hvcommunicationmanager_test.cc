@@ -867,6 +867,18 @@ Then(HvSession match, const HvGameMove& move)
     return match;
 }
 
+/// the remote match of Alice and Bob before its first move
+HvSession
+RemoteMatch()
+{
+    HvSession base;
+    HvTest::FillSession(base, 6, 5, 0);
+    base.SetSessionType("Remote");
+    base.SetSessionId(Id);
+    base.SetFreeplaySettings("set0-proj:export/data/tables/db/set0/");
+    return base;
+}
+
 std::string
 MoveText(const HvGameMove& move)
 {
@@ -881,11 +893,7 @@ MoveText(const HvGameMove& move)
 // either. The opponent's next file is still taken and kept.
 TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
 {
-    HvSession base;
-    HvTest::FillSession(base, 6, 5, 0);
-    base.SetSessionType("Remote");
-    base.SetSessionId(Id);
-    base.SetFreeplaySettings("set0-proj:export/data/tables/db/set0/");
+    const HvSession base = RemoteMatch();
     const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
                      a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
     const HvSession a1 = Then(base, a1m);
@@ -1005,11 +1013,7 @@ Upper(std::string s)
 // and a refused file writes nothing at all.
 TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNextMove)
 {
-    HvSession base;
-    HvTest::FillSession(base, 6, 5, 0);
-    base.SetSessionType("Remote");
-    base.SetSessionId(Id);
-    base.SetFreeplaySettings("set0-proj:export/data/tables/db/set0/");
+    const HvSession base = RemoteMatch();
     const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
                      a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
     const HvSession a1 = Then(base, a1m), b1 = Then(a1, b1m), a2 = Then(b1, a2m), b2 = Then(a2, b2m);
