@@ -869,7 +869,7 @@ Then(HvSession match, const HvGameMove& move)
 
 /// the remote match of Alice and Bob before its first move
 HvSession
-RemoteMatch()
+FirstRemoteMatch()
 {
     HvSession base;
     HvTest::FillSession(base, 6, 5, 0);
@@ -893,7 +893,7 @@ MoveText(const HvGameMove& move)
 // either. The opponent's next file is still taken and kept.
 TEST_F(HvMatchExchangeTest, OnlyTheOpponentsNextFileReplacesTheKeptMatch)
 {
-    const HvSession base = RemoteMatch();
+    const HvSession base = FirstRemoteMatch();
     const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
                      a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
     const HvSession a1 = Then(base, a1m);
@@ -1013,7 +1013,7 @@ Upper(std::string s)
 // and a refused file writes nothing at all.
 TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNextMove)
 {
-    const HvSession base = RemoteMatch();
+    const HvSession base = FirstRemoteMatch();
     const HvGameMove a1m = Move(1, 1, "C1P0008P0019"), b1m = Move(1, 2, "C1P0021P0015"),
                      a2m = Move(2, 1, "C1P0019P0013"), b2m = Move(2, 2, "C2P0015"), a3m = Move(3, 1, "C2P0013");
     const HvSession a1 = Then(base, a1m), b1 = Then(a1, b1m), a2 = Then(b1, a2m), b2 = Then(a2, b2m);
