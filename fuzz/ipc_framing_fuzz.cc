@@ -13,14 +13,11 @@
 #include <thread>
 #include "engine/kernel/zipcpacket.h"
 #include "engine/kernel/zipcpackethandler.h"
-#include "foundation/core/coreserver.h"
+#include "fuzz/coreserverfuzz.h"
 #include "platform/net/socket.h"
 
 namespace
 {
-// the console the handler prints its refusals on
-Ptr<Core::CoreServer> TheCoreServer;
-
 Platform::SockAddr
 Loopback(uint16_t port)
 {
@@ -75,14 +72,6 @@ WellFormed(const std::string& s, bool& whole)
     return s.substr(0, at);
 }
 } // namespace
-
-extern "C" int
-LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    TheCoreServer = Core::CoreServer::Create();
-    TheCoreServer->Open();
-    return 0;
-}
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

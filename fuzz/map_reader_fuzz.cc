@@ -9,14 +9,11 @@
 #include <cstdint>
 #include <string>
 #include "engine/util/zstream.h"
-#include "foundation/core/coreserver.h"
+#include "fuzz/coreserverfuzz.h"
 #include "game/managers/render/hvlivemap.h"
 
 namespace
 {
-// the console the reader prints its refusals on
-Ptr<Core::CoreServer> TheCoreServer;
-
 /// the reader needs no units made
 class FuzzMap : public HvLiveMap
 {
@@ -24,14 +21,6 @@ public:
     Game::HvUnit* CreateUnit(const vector3&, const zString&, int) override { return 0; }
 };
 } // namespace
-
-extern "C" int
-LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    TheCoreServer = Core::CoreServer::Create();
-    TheCoreServer->Open();
-    return 0;
-}
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
