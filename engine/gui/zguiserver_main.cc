@@ -428,7 +428,7 @@ zGuiServer::NewWindow(const char* className, bool visible)
     zKernelServer* ks = zKernelServer::Instance();
     // only a window class makes a window: anything else would be taken for one
     const zClass* cl = ks->FindClass(className);
-    if ((0 == cl) || !cl->IsA("zguiwindow") || cl->SingleInstanceExists())
+    if ((0 == cl) || !cl->IsA("zguiwindow"))
     {
         z_printf("zGuiServer: '%s' is no window class\n", className);
         return 0;

@@ -135,11 +135,14 @@ zIpcPacketHandler::Receive(int maxPackets)
     {
         return Nothing;
     }
-    if (!this->CutPackets(maxPackets))
-    {
+    auto malformed = [this] {
         z_printf("zIpcPacketHandler: malformed packet length %d, closing connection!\n", (int)this->curLength);
         this->ClearPackets();
-        return Broken;
+        return (int)Broken;
+    };
+    if (!this->CutPackets(maxPackets))
+    {
+        return malformed();
     }
     if (this->packets.Size() >= maxPackets)
     {
@@ -160,9 +163,7 @@ zIpcPacketHandler::Receive(int maxPackets)
     this->held += n;
     if (!this->CutPackets(maxPackets))
     {
-        z_printf("zIpcPacketHandler: malformed packet length %d, closing connection!\n", (int)this->curLength);
-        this->ClearPackets();
-        return Broken;
+        return malformed();
     }
     return Received;
 }

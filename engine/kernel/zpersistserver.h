@@ -89,8 +89,6 @@ public:
     /// reasons of a refusal
     static const char* const OutsideLoad;
     static const char* const NoDataClass;
-    /// the file being loaded, empty when none
-    const zString& GetLoadFile() const { return this->loadFile; }
     /// time an object script may run, in ms (default DefaultScriptTimeLimit)
     void SetScriptTimeLimit(int ms) { this->scriptTimeLimitMs = ms > 0 ? ms : 1; }
     int GetScriptTimeLimit() const { return this->scriptTimeLimitMs; }

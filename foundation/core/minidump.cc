@@ -46,6 +46,21 @@ MiniDump::WriteMiniDump(int sig, const char* note, char* pathOut, size_t pathOut
     return WriteReport(exe, folder, sig, note, pathOut, pathOutSize);
 }
 
+/// the report's path: its name after the executable, in the folder
+bool
+MiniDump::ReportPath(const char* exePath, const char* folder, char* buf, size_t bufSize)
+{
+    ::Platform::LocalTime t = ::Platform::GetLocalTime();
+    char named[1024];
+    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
+    {
+        return false;
+    }
+    const char* sep = strrchr(named, '/');
+    const int n = snprintf(buf, bufSize, "%s/%s", folder, sep ? sep + 1 : named);
+    return n > 0 && (size_t)n < bufSize;
+}
+
 bool
 MiniDump::WriteReport(const char* exePath, const char* folder, int sig, const char* note,
                       char* pathOut, size_t pathOutSize)
@@ -54,17 +69,8 @@ MiniDump::WriteReport(const char* exePath, const char* folder, int sig, const ch
     {
         return false;
     }
-    ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    char named[1024];
-    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
-    {
-        return false;
-    }
-    const char* sep = strrchr(named, '/');
-    const char* name = sep ? sep + 1 : named;
     char path[1024];
-    int n = snprintf(path, sizeof(path), "%s/%s", folder, name);
-    if (n <= 0 || (size_t)n >= sizeof(path))
+    if (!ReportPath(exePath, folder, path, sizeof(path)))
     {
         return false;
     }
@@ -83,6 +89,8 @@ MiniDump::WriteReport(const char* exePath, const char* folder, int sig, const ch
     return true;
 }
 
+/// getenv only: it runs in the signal handler, where the platform's user
+/// data folder (strings, the password database) may not be asked
 bool
 MiniDump::UserFolder(char* buf, size_t bufSize)
 {
@@ -157,15 +165,7 @@ MiniDump::BuildFilename(char* buf, size_t bufSize)
     {
         return false;
     }
-    ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    char named[1024];
-    if (!FormatFilename(exe, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
-    {
-        return false;
-    }
-    const char* sep = strrchr(named, '/');
-    int n = snprintf(buf, bufSize, "%s/%s", folder, sep ? sep + 1 : named);
-    if (n <= 0 || (size_t)n >= bufSize)
+    if (!ReportPath(exe, folder, buf, bufSize))
     {
         if (bufSize > 0) buf[0] = 0;
         return false;

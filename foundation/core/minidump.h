@@ -41,5 +41,8 @@ public:
     /// the report path for an executable path and a local time
     static bool FormatFilename(const char* exePath, int year, int month, int day,
                                int hour, int minute, int second, char* buf, size_t bufSize);
+
+private:
+    static bool ReportPath(const char* exePath, const char* folder, char* buf, size_t bufSize);
 };
 } // namespace Core

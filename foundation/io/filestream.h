@@ -35,7 +35,7 @@ public:
     virtual void* Map();
     virtual void Unmap();
     /// a write since Open failed
-    bool HasWriteError() const { return this->writeError.IsValid(); }
+    bool HasWriteError() const override { return this->writeError.IsValid(); }
     /// the first failed write's reason ("No space left on device")
     const Util::String& GetWriteError() const { return this->writeError; }
 

@@ -313,9 +313,14 @@ IoServer::CopyFile(const URI& fromUri, const URI& toUri) const
         dst->Write(buffer, bytesRead);
     }
     Memory::Free(Memory::ScratchHeap, buffer);
+    const bool written = !dst->HasWriteError();
     dst->Close();
     src->Close();
-    return true;
+    if (!written)
+    {
+        z_warning("IO::IoServer::CopyFile(): '%s' could not be written whole\n", toUri.AsLogString().AsCString());
+    }
+    return written;
 }
 
 //------------------------------------------------------------------------------

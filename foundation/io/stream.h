@@ -65,6 +65,8 @@ public:
     virtual bool Eof() const;
     virtual void* Map();
     virtual void Unmap();
+    /// a write since Open failed; none by default
+    virtual bool HasWriteError() const { return false; }
 
     void SetURI(const URI& u);
     const URI& GetURI() const;

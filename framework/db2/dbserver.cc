@@ -9,7 +9,6 @@
 #include "platform/file/atomicfile.h"
 #include <string>
 #include <cstdarg>
-#include <unistd.h>
 
 FoundationImplementClass(Db2::DbServer, Foundation::RefCounted)
 

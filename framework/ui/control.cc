@@ -97,8 +97,7 @@ Control::TooltipOwnerRect()
     if (canvas && canvas != this)
     {
         const rectangle& c = canvas->GetScreenRect();
-        // a fifth of the screen, with room for the rounding of the layout
-        if (c.vmax.y - c.vmin.y <= 0.201f && c.vmax.y > c.vmin.y)
+        if (c.vmax.y - c.vmin.y <= Server::TooltipBarHeight && c.vmax.y > c.vmin.y)
         {
             owner.vmin.set(z_min(owner.vmin.x, c.vmin.x), z_min(owner.vmin.y, c.vmin.y));
             owner.vmax.set(z_max(owner.vmax.x, c.vmax.x), z_max(owner.vmax.y, c.vmax.y));

@@ -101,6 +101,10 @@ public:
     void ShowTooltip(const zString& text, const rectangle& owner);
     /// the screen rectangle of the control the tooltip explains; false when none was given
     bool GetTooltipOwner(rectangle& owner) const;
+    /// the height (screen fractions) up to which a window is a bar or small
+    /// menu whose whole rectangle a tooltip keeps clear of: a fifth of the
+    /// screen, with room for the layout's rounding
+    static constexpr float TooltipBarHeight = 0.201f;
     void HideTooltip();
     void CancelTooltip();
     /// once per frame in the render phase: hides a tooltip nobody asked for

@@ -299,7 +299,7 @@ Tooltip::FollowMouse()
     // the edges next to the pointer, or the control, that the tooltip keeps to
     float below = mouse.y + pointerHeight, above = mouse.y - gap;
     rectangle owner;
-    if (server->GetTooltipOwner(owner) && owner.vmax.y - owner.vmin.y <= 0.201f)
+    if (server->GetTooltipOwner(owner) && owner.vmax.y - owner.vmin.y <= Server::TooltipBarHeight)
     {
         below = z_max(below, owner.vmax.y + gap);
         above = z_min(above, owner.vmin.y - gap);

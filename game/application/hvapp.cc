@@ -23,6 +23,7 @@
 #include "engine/shadow2/zshadowserver2.h"
 #include "platform/console/stdio.h"
 #include "platform/system/deviceprobe.h"
+#include "platform/system/messagebox.h"
 
 namespace Application
 {
@@ -264,9 +265,12 @@ HvApp::RunStartupChecks()
         if (this->options.matchFileAtStart)
         {
             // the running copy takes match files only by a drop on its window
-            const std::string line = std::string("the match file '") + this->options.matchFileName.Get() +
-                                     "' is not opened here: drop it onto the window of the running '" +
-                                     appName.Get() + "'\n";
+            const std::string line =
+                Platform::OneLine((std::string("the match file '") + this->options.matchFileName.Get() +
+                                   "' is not opened here: drop it onto the window of the running '" + appName.Get() +
+                                   "'")
+                                      .c_str()) +
+                "\n";
             Platform::StdWrite(Platform::StdErr, line.data(), line.size());
         }
         return false;

@@ -2,8 +2,10 @@
 //  Whole files through a temporary file and a rename.
 //------------------------------------------------------------------------------
 #include "platform/file/atomicfile.h"
+#include "platform/file/file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -54,6 +56,32 @@ PathExistsHere(const std::string& path)
 {
     struct stat st;
     return !path.empty() && 0 == lstat(path.c_str(), &st);
+}
+
+/// the mode a file the program creates gets: 0666 less the process's
+/// umask, read without changing it (other threads may create files)
+mode_t
+NewFileMode()
+{
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        if (FILE* f = fopen("/proc/self/status", "r"))
+        {
+            char line[128];
+            unsigned int m = 0;
+            while (fgets(line, sizeof(line), f))
+            {
+                if (1 == sscanf(line, "Umask: %o", &m))
+                {
+                    mask = (mode_t)m;
+                    break;
+                }
+            }
+            fclose(f);
+        }
+        return (mode_t)(0666 & ~mask);
+    }();
+    return mode;
 }
 
 /// the folder's entries reach the disk (best effort)
@@ -119,9 +147,10 @@ AtomicFile::Open(const char* targetPath)
         this->temp.clear();
         return this->Fail(errno, "");
     }
-    // the new file keeps the old one's permissions; a new one gets the usual
+    // the new file keeps the old one's permissions; a new one gets what
+    // the user's umask leaves
     struct stat st;
-    mode_t mode = 0644;
+    mode_t mode = NewFileMode();
     if (0 == stat(targetPath, &st) && S_ISREG(st.st_mode))
     {
         mode = st.st_mode & 07777;
@@ -137,22 +166,7 @@ AtomicFile::Write(const void* data, size_t numBytes)
     {
         return this->Fail(EBADF, "");
     }
-    const char* p = (const char*)data;
-    while (numBytes > 0)
-    {
-        ssize_t n = write(this->fd, p, numBytes);
-        if (n < 0 && EINTR == errno)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            return this->Fail(n < 0 ? errno : ENOSPC, "");
-        }
-        p += n;
-        numBytes -= (size_t)n;
-    }
-    return true;
+    return WriteAll(this->fd, data, numBytes) || this->Fail(errno, "");
 }
 
 bool
@@ -284,6 +298,8 @@ RenameTogether(const std::vector<std::string>& from, const std::vector<std::stri
 {
     const size_t count = std::min(from.size(), to.size());
     std::vector<std::string> backups(count);
+    // a target that was there but could not be backed up stays new on undo
+    std::vector<bool> existed(count, false);
     auto dropBackups = [&]() {
         for (const std::string& b : backups)
         {
@@ -297,6 +313,7 @@ RenameTogether(const std::vector<std::string>& from, const std::vector<std::stri
         {
             continue;
         }
+        existed[i] = true;
         std::string name;
         int bfd = MakeBeside(to[i], "old", name);
         if (bfd < 0)
@@ -334,12 +351,11 @@ RenameTogether(const std::vector<std::string>& from, const std::vector<std::stri
             std::string& b = backups[j];
             if (!b.empty())
             {
-                if (0 == rename(b.c_str(), to[j].c_str()))
-                {
-                    b.clear();
-                }
+                // a backup that cannot go back stays beside, not dropped
+                rename(b.c_str(), to[j].c_str());
+                b.clear();
             }
-            else
+            else if (!existed[j])
             {
                 unlink(to[j].c_str());
             }

@@ -40,8 +40,6 @@ public:
     void Discard();
 
     bool IsOpen() const { return this->fd >= 0; }
-    const std::string& GetTargetPath() const { return this->target; }
-    const std::string& GetTempPath() const { return this->temp; }
     /// the first failure's reason, empty when none
     const std::string& GetError() const { return this->error; }
 

@@ -84,12 +84,12 @@ FileClose(FileHandle* h)
 
 //------------------------------------------------------------------------------
 bool
-FileWrite(FileHandle* h, const void* buf, int64_t numBytes)
+WriteAll(int fd, const void* buf, size_t numBytes)
 {
     const char* p = (const char*)buf;
     while (numBytes > 0)
     {
-        ssize_t n = write(h->fd, p, (size_t)numBytes);
+        ssize_t n = write(fd, p, numBytes);
         if (n < 0 && errno == EINTR)
         {
             continue;
@@ -103,9 +103,15 @@ FileWrite(FileHandle* h, const void* buf, int64_t numBytes)
             return false;
         }
         p += n;
-        numBytes -= n;
+        numBytes -= (size_t)n;
     }
     return true;
+}
+
+bool
+FileWrite(FileHandle* h, const void* buf, int64_t numBytes)
+{
+    return numBytes <= 0 || WriteAll(h->fd, buf, (size_t)numBytes);
 }
 
 //------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ FileHandle* FileOpen(const char* path, int access, int pattern);
 void FileClose(FileHandle* h);
 /// write all bytes; false on a failed or short write, errno tells why
 bool FileWrite(FileHandle* h, const void* buf, int64_t numBytes);
+/// the same for a descriptor: every byte written, retried on EINTR; false
+/// with errno set (ENOSPC where the system wrote nothing)
+bool WriteAll(int fd, const void* buf, size_t numBytes);
 /// read up to numBytes; the count read (0 at the end), -1 on failure
 int64_t FileRead(FileHandle* h, void* buf, int64_t numBytes);
 /// move the file pointer; false on failure (a negative result position)

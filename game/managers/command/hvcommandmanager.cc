@@ -185,6 +185,7 @@ void
 HvCommandManager::ResetState()
 {
     this->state = 0;
+    this->refusedReceivedMatch.Clear();
     this->playingClientMove = false;
     this->moveUndone = false;
     this->produceIconsShown = false;

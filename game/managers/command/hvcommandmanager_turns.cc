@@ -821,6 +821,8 @@ HvCommandManager::CheckAiCommand(const HvCommand& command)
     {
         gui->ShowOkMessageBox(this->ReportInvalidAiMove(command));
     }
+    // a computer's move is no received match to go back from
+    this->refusedReceivedMatch.Clear();
     this->state = 21;
     return false;
 }

@@ -705,7 +705,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     zString name = match->GetReceivedMatchName();
     if (name.IsEmpty())
     {
-        name = match->GetSessionId();
+        name = HvSession::SessionKey(match->GetSessionId());
     }
     if (!Loader::UserProfile::IsValidName(name))
     {

@@ -487,7 +487,7 @@ HvProfileManager::CreateProfileFolder(const zString& name, zString& why)
     std::string pattern = (root / (std::string(name.Get()) + ".partXXXXXX")).string();
     if (0 == mkdtemp(pattern.data()))
     {
-        why = std::error_code(errno, std::generic_category()).message().c_str();
+        why = Platform::ErrorText(errno).c_str();
         return false;
     }
     const fs::path part(pattern);
@@ -556,9 +556,11 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
     for (int i = 0; i < list.Size(); i++)
     {
         std::string reason;
-        ok = Platform::AtomicFile::CopyWhole((source / list[i].Get()).c_str(), (target / list[i].Get()).c_str(), &reason);
-        if (!ok)
+        // any file that is not copied fails the whole copy
+        if (!Platform::AtomicFile::CopyWhole((source / list[i].Get()).c_str(), (target / list[i].Get()).c_str(),
+                                             &reason))
         {
+            ok = false;
             why = reason.c_str();
             this->ShowLocaleMessage("cannot_copy_to", target.string().c_str());
         }

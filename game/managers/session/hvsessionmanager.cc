@@ -666,12 +666,12 @@ HvSessionManager::AdoptMatchText(const zString& text)
         return true;
     }
     this->receivedUnplayed = false;
-    this->WriteContinueFile();
+    this->WriteContinueFile(this->session.Write());
     return true;
 }
 
 void
-HvSessionManager::WriteContinueFile()
+HvSessionManager::WriteContinueFile(const zString& text)
 {
     zString profile = this->host->GetProfileName();
     if (!Game::HvUserProfile::IsValidProfileName(profile))
@@ -680,7 +680,7 @@ HvSessionManager::WriteContinueFile()
         return;
     }
     const zString path = zString("user:Halvane/profiles/") + profile + "/continue.hvs";
-    if (!WriteMatchFile(this->session.Write(), path))
+    if (!WriteMatchFile(text, path))
     {
         zString message;
         message.Format("The match could not be kept in '%s': %s", path.Get(),
@@ -713,16 +713,18 @@ HvSessionManager::KeepReceivedMatch()
         return;
     }
     this->receivedUnplayed = false;
+    zString text;
     if (this->matchCopyWaits)
     {
         this->matchCopyWaits = false;
-        WriteMatchFile(this->session.Write(), MatchCopyPath);
+        text = this->session.Write();
+        WriteMatchFile(text, MatchCopyPath);
     }
     if (this->receivedText.IsEmpty())
     {
         return;
     }
-    this->WriteContinueFile();
+    this->WriteContinueFile(text.IsValid() ? text : this->session.Write());
     if (this->receivedKeepPath.IsValid() && !WriteMatchFile(this->receivedText, this->receivedKeepPath))
     {
         zString message;

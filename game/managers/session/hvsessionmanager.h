@@ -287,8 +287,8 @@ private:
 
     /// the received match file's moves have been played: its files are written
     void KeepReceivedMatch();
-    /// the record into the current profile's "continue.hvs"
-    void WriteContinueFile();
+    /// the record's text into the current profile's "continue.hvs"
+    void WriteContinueFile(const zString& text);
 
     /// the program's answer: read aside, and only its new moves taken
     bool ReceiveProgramAnswer(int player);

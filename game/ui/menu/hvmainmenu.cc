@@ -212,20 +212,27 @@ HvMainMenu::ShowProfileNames()
     }
 }
 
-/// rows as after scrolling down by offset names
+/// the rows' captions from the name at offset on; scrollOffset becomes offset
 void
-HvMainMenu::ShowProfileNamesFrom(int offset)
+HvMainMenu::CaptionRowsFrom(int offset)
 {
-    this->ShowProfileNames();
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
         const int index = i + offset;
-        if (index < this->profileNames.Size())
+        if (index >= 0 && index < this->profileNames.Size())
         {
             this->SetCaption(this->profileRows[i], ToUtf8(this->profileNames[index]));
         }
     }
     this->scrollOffset = offset;
+}
+
+/// rows as after scrolling down by offset names
+void
+HvMainMenu::ShowProfileNamesFrom(int offset)
+{
+    this->ShowProfileNames();
+    this->CaptionRowsFrom(offset);
 }
 
 void
@@ -235,15 +242,7 @@ HvMainMenu::ScrollDown()
     {
         return;
     }
-    for (int i = 0; i < this->profileRows.Size(); i++)
-    {
-        const int index = i + this->scrollOffset + 1;
-        if (index < this->profileNames.Size())
-        {
-            this->SetCaption(this->profileRows[i], ToUtf8(this->profileNames[index]));
-        }
-    }
-    this->scrollOffset++;
+    this->CaptionRowsFrom(this->scrollOffset + 1);
     ClickSound();
 }
 
@@ -254,15 +253,7 @@ HvMainMenu::ScrollUp()
     {
         return;
     }
-    for (int i = 0; i < this->profileRows.Size(); i++)
-    {
-        const int index = i + this->scrollOffset - 1;
-        if (index >= 0 && index < this->profileNames.Size())
-        {
-            this->SetCaption(this->profileRows[i], ToUtf8(this->profileNames[index]));
-        }
-    }
-    this->scrollOffset--;
+    this->CaptionRowsFrom(this->scrollOffset - 1);
     ClickSound();
 }
 

@@ -86,6 +86,7 @@ private:
     void FillProfileNames();
     void ShowProfileNames();
     void ShowProfileNamesFrom(int offset);
+    void CaptionRowsFrom(int offset);
     void ScrollUp();
     void ScrollDown();
     void BeginProfileEntry();
