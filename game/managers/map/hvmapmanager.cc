@@ -705,7 +705,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     zString name = match->GetReceivedMatchName();
     if (name.IsEmpty())
     {
-        name = HvSession::SessionKey(match->GetSessionId());
+        name = match->GetSessionId();
     }
     if (!Loader::UserProfile::IsValidName(name))
     {
