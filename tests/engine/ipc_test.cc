@@ -353,6 +353,28 @@ protected:
         return this->log;
     }
     void Poll() { this->waiting = this->server->Poll(); }
+    /// polls until the clients 0 to n - 1 are admitted (a "~echo" reaches
+    /// admitted clients only)
+    bool Admitted(int n)
+    {
+        return PollUntil([&] { this->Poll(); }, [&] {
+            for (int i = 0; i < n; i++)
+            {
+                if (!this->server->Send(i, zIpcPacket("~echo")))
+                {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+    /// the sender of the message taken, -1 when none waits
+    int TakeId()
+    {
+        zIpcPacket msg;
+        int id = -1;
+        return this->server->TakeMessage(msg, id) ? id : -1;
+    }
     bool PollForMessage() { return PollUntil([&] { this->Poll(); }, [&] { return this->waiting; }); }
     /// a connected client, seen by the server
     void Admit(Client& c, bool handshake = true)
@@ -840,10 +862,7 @@ TEST_F(IpcServer, BusyClientsKeepTheirSeats)
         Client nothing, busy;
         Admit(nothing);
         Admit(busy);
-        // both handshakes taken (a "~echo" reaches admitted clients only)
-        ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
-            return this->server->Send(0, zIpcPacket("~echo")) && this->server->Send(1, zIpcPacket("~echo"));
-        }));
+        ASSERT_TRUE(Admitted(2));
         k.prepare(busy);
         // both seats age past the idle time (time is what is tested here)
         std::this_thread::sleep_for(std::chrono::duration<double>(idle * 1.5));
@@ -890,16 +909,7 @@ TEST_F(IpcServer, HalfPacketsHoldNoSeats)
         Admit(*partial.back());
         partial.back()->SendRaw(big.substr(0, 3));
     }
-    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
-        for (int i = 0; i < seats; i++)
-        {
-            if (!this->server->Send(i, zIpcPacket("~echo")))
-            {
-                return false;
-            }
-        }
-        return true;
-    }));
+    ASSERT_TRUE(Admitted(seats));
     FakeNow = 1005.0;
     this->Poll();
     Client early;
@@ -912,9 +922,7 @@ TEST_F(IpcServer, HalfPacketsHoldNoSeats)
     Admit(tool);
     tool.SendText("hello");
     ASSERT_TRUE(PollForMessage());
-    zIpcPacket msg;
-    int toolId = -1;
-    ASSERT_TRUE(this->server->TakeMessage(msg, toolId));
+    const int toolId = TakeId();
     EXPECT_GT(toolId, seats);
     auto numClosed = [&] {
         int n = 0;
@@ -946,9 +954,7 @@ TEST_F(IpcServer, SlowPacketTimesOut)
     Client slow, finishing;
     Admit(slow);
     Admit(finishing);
-    ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
-        return this->server->Send(0, zIpcPacket("~echo")) && this->server->Send(1, zIpcPacket("~echo"));
-    }));
+    ASSERT_TRUE(Admitted(2));
     const std::string big = TextPacket(std::string(1997, 'x'));
     const std::string text = TextPacket("done");
     finishing.SendRaw(text.substr(0, 3));
@@ -961,10 +967,7 @@ TEST_F(IpcServer, SlowPacketTimesOut)
         {
             finishing.SendRaw(text.substr(3));
             ASSERT_TRUE(PollForMessage());
-            zIpcPacket msg;
-            int id = -1;
-            ASSERT_TRUE(this->server->TakeMessage(msg, id));
-            EXPECT_EQ(1, id);
+            EXPECT_EQ(1, TakeId());
         }
         this->Poll();
     }
