@@ -5,7 +5,10 @@
 //  receive gives out no more packets than asked for, the packets come out
 //  whole and in order (the well-formed packets of the stream, up to a
 //  malformed length), and the connection ends in a bounded number of
-//  receives. The first input byte picks the packets per receive.
+//  receives. A whole packet is seen as waiting only when the next receive
+//  gives one out, and none is seen at the end, where at most a packet in
+//  part is left (such bytes are no work the server waits for). The first
+//  input byte picks the packets per receive.
 //------------------------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
@@ -107,8 +110,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // every receive gives a packet or takes bytes, or ends
     for (size_t calls = 0; calls <= 2 * stream.size() + 2; calls++)
     {
+        const bool waiting = handler.HasWholePacket();
         const int res = handler.Receive(maxPackets);
         if (handler.GetNumPackets() > maxPackets) __builtin_trap();
+        if (waiting && (0 == handler.GetNumPackets())) __builtin_trap();
         for (int i = 0; i < handler.GetNumPackets(); i++)
         {
             const zIpcPacket* p = handler.GetPacket(i);
@@ -116,6 +121,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (zIpcPacketHandler::Broken == res)
         {
+            if (handler.HasWholePacket()) __builtin_trap();
             ended = true;
             break;
         }

@@ -170,6 +170,36 @@ zIpcPacketHandler::Receive(int maxPackets)
 
 //------------------------------------------------------------------------------
 /**
+    Looks without reading: the bytes the socket holds are counted, and the
+    length field, when not yet held whole, is peeked at.
+*/
+bool
+zIpcPacketHandler::HasWholePacket() const
+{
+    const int waiting = (Platform::InvalidSocket == this->sock) ? 0 : Platform::SocketBytesWaiting(this->sock);
+    const int have = this->held + ((waiting > 0) ? waiting : 0);
+    int length = this->curLength;
+    if (this->expectingLength)
+    {
+        if (have < zIpcPacket::HeaderSize)
+        {
+            return false;
+        }
+        unsigned char head[zIpcPacket::HeaderSize];
+        const int fromBuffer = (this->held < zIpcPacket::HeaderSize) ? this->held : zIpcPacket::HeaderSize;
+        memcpy(head, this->buffer, fromBuffer);
+        const int missing = zIpcPacket::HeaderSize - fromBuffer;
+        if ((missing > 0) && (Platform::SocketPeek(this->sock, head + fromBuffer, missing) != missing))
+        {
+            return false;
+        }
+        length = head[0] | (head[1] << 8);
+    }
+    return (length > zIpcPacket::HeaderSize) && (have >= length);
+}
+
+//------------------------------------------------------------------------------
+/**
     Every length fits into the receive buffer (both are at most 65535),
     so a well-formed stream always makes progress. What is left moves to
     the front once, at the end.

@@ -51,6 +51,9 @@ public:
     /// received bytes not yet given out as packets (a packet in part, or
     /// packets beyond the last call's limit)
     int GetNumHeldBytes() const { return this->held; }
+    /// the bytes held and those waiting in the socket hold the next packet
+    /// whole (a packet in part, or one of a malformed length, is none)
+    bool HasWholePacket() const;
 
 private:
     zIpcPacketHandler(const zIpcPacketHandler&) = delete;

@@ -89,8 +89,9 @@ zIpcMiniServer::Listen(bool* refusedOut)
     Platform::SocketSetBlocking(s, false);
     Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
     this->sock = s;
+    this->handler.SetSocket(s);
     // the time of the accept, not of the owner's last poll
-    this->lastActivity = Seconds();
+    this->lastActivity = this->server->Now();
     this->connectTime = this->lastActivity;
     this->lastText = this->lastActivity;
     this->admitted = false;
@@ -102,8 +103,7 @@ zIpcMiniServer::Listen(bool* refusedOut)
 bool
 zIpcMiniServer::HasWork() const
 {
-    return (this->numQueued > 0) || this->serving || (this->handler.GetNumHeldBytes() > 0) ||
-           ((Platform::InvalidSocket != this->sock) && (Platform::SocketSelect(this->sock, false, 0) > 0));
+    return (this->numQueued > 0) || this->serving || this->handler.HasWholePacket();
 }
 
 //------------------------------------------------------------------------------
@@ -253,6 +253,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
     droppedClients(0, 8),
     clientsToDrop(0, 8),
     listenSock(Platform::InvalidSocket),
+    clock(Seconds),
     curTime(0.0),
     clientTimeout(DefaultClientTimeout),
     admissionTimeout(DefaultAdmissionTimeout),
@@ -264,7 +265,7 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
 {
     this->clientList = new zThreadSafeList;
     this->msgList = new zThreadSafeList;
-    this->curTime = Seconds();
+    this->curTime = this->Now();
 
     uint16_t port = this->selfAddr.GetPortNum();
     const char* why = 0;
@@ -435,7 +436,7 @@ zIpcServer::CountConnected()
 bool
 zIpcServer::EvictIdleClient()
 {
-    double now = Seconds();
+    double now = this->Now();
     zIpcMiniServer* oldest = 0;
     this->clientList->Lock();
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
@@ -472,7 +473,7 @@ zIpcServer::EndService(zIpcMiniServer* c, double now)
 void
 zIpcServer::UpdateTime()
 {
-    this->curTime = Seconds();
+    this->curTime = this->Now();
 }
 
 //------------------------------------------------------------------------------
@@ -571,7 +572,7 @@ zIpcServer::TakeMessage(zIpcPacket& outPacket, int& outClientId)
     delete node;
     // the client served before is done; this one's text runs until the
     // next take or poll
-    const double now = Seconds();
+    const double now = this->Now();
     this->clientList->Lock();
     for (zIpcMiniServer* c = (zIpcMiniServer*)this->clientList->GetHead(); c; c = (zIpcMiniServer*)c->GetSucc())
     {

@@ -22,10 +22,12 @@
     within a few seconds; what has arrived when that is judged counts.
     Packets of a client that has not done so are dropped, and the client
     is disconnected after the batch in which they came. "~close" ends a
-    client's admission, "~echo" is ignored. Clients idle for longer than
-    the client timeout, and connections that closed, are removed by Poll.
-    A client is idle only while none of its texts waits, runs (from
-    TakeMessage to the next TakeMessage or Poll) or is partly received.
+    client's admission, "~echo" is ignored. Clients without a whole packet
+    for longer than the client timeout, and connections that closed, are
+    removed by Poll. A client has work only while one of its texts,
+    received whole, waits or runs (from TakeMessage to the next
+    TakeMessage or Poll); a packet in part is none, so bytes that never
+    complete one keep neither the seat nor the connection.
 
     When the port cannot be opened the server reports it and stays
     invalid (IsValid): it accepts nobody and Poll finds nothing.
@@ -72,8 +74,8 @@ public:
     /// when it last sent a text other than "~echo", connected, or had its
     /// last text served; under the client list's lock
     double GetLastText() const { return this->lastText; }
-    /// a text of it waits, runs, or is partly received (or unread in its
-    /// socket); under the client list's lock
+    /// a text of it, received whole, waits or runs (or lies whole, unread,
+    /// in its socket); under the client list's lock
     bool HasWork() const;
     /// gives up its seat to a new client; Poll drops it
     void Evict() { this->evicted.store(true); }
@@ -101,9 +103,11 @@ private:
 class zIpcServer
 {
 public:
-    /// seconds without a packet after which a client with nothing waiting
-    /// or running is dropped
+    /// seconds without a whole packet after which a client with nothing
+    /// waiting or running is dropped
     static const double DefaultClientTimeout;
+    /// the server's clock, in seconds
+    typedef double (*Clock)();
     /// seconds a client has for its "~handshake"
     static const double DefaultAdmissionTimeout;
     /// connected clients at most; when all seats are taken the client idle
@@ -146,6 +150,9 @@ public:
     /// whether peers must run as the engine's user (on by default)
     void SetCheckPeers(bool b) { this->checkPeers = b; }
     double GetTime() const { return this->curTime.load(); }
+    /// the clock the time limits are judged by (the monotonic one by
+    /// default); before clients connect
+    void SetClock(Clock c) { this->clock.store(c); }
 
 private:
     friend class zIpcMiniServer;
@@ -154,6 +161,7 @@ private:
     static int ListenerThreadFunc(zThread* thread);
     static void ListenerWakeup(zThread* thread);
     void UpdateTime();
+    double Now() const { return this->clock.load()(); }
     /// connected clients that keep their seats, under the client list's lock
     int CountConnected();
     /// evicts the connected client idle longest, if one is idle long enough
@@ -171,6 +179,7 @@ private:
     Util::Array<int> droppedClients;
     Util::Array<int> clientsToDrop;
     Platform::SocketHandle listenSock;
+    std::atomic<Clock> clock;
     std::atomic<double> curTime;  // read by the listener thread too
     double clientTimeout;
     double admissionTimeout;

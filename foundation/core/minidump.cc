@@ -41,41 +41,26 @@ MiniDump::WriteMiniDump(int sig, const char* note, char* pathOut, size_t pathOut
     char folder[512];
     if (!UserFolder(folder, sizeof(folder)))
     {
-        return false;
+        folder[0] = 0;
     }
     return WriteReport(exe, folder, sig, note, pathOut, pathOutSize);
 }
 
-/// the report's path: its name after the executable, in the folder
 bool
-MiniDump::ReportPath(const char* exePath, const char* folder, char* buf, size_t bufSize)
-{
-    ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    char named[1024];
-    if (!FormatFilename(exePath, t.year, t.month, t.day, t.hour, t.minute, t.second, named, sizeof(named)))
-    {
-        return false;
-    }
-    const char* sep = strrchr(named, '/');
-    const int n = snprintf(buf, bufSize, "%s/%s", folder, sep ? sep + 1 : named);
-    return n > 0 && (size_t)n < bufSize;
-}
-
-bool
-MiniDump::WriteReport(const char* exePath, const char* folder, int sig, const char* note,
+MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
                       char* pathOut, size_t pathOutSize)
 {
-    if (0 == folder || 0 == folder[0])
-    {
-        return false;
-    }
+    const ::Platform::LocalTime t = ::Platform::GetLocalTime();
     char path[1024];
-    if (!ReportPath(exePath, folder, path, sizeof(path)))
+    bool written = ::Platform::CrashReportPath(exePath, 0, t, path, sizeof(path)) &&
+                   ::Platform::WriteCrashReport(path, sig, note);
+    if (!written && fallbackFolder && fallbackFolder[0] &&
+        ::Platform::CrashReportPath(exePath, fallbackFolder, t, path, sizeof(path)))
     {
-        return false;
+        ::Platform::MakeFolders(fallbackFolder);
+        written = ::Platform::WriteCrashReport(path, sig, note);
     }
-    ::Platform::MakeFolders(folder);
-    if (!::Platform::WriteCrashReport(path, sig, note))
+    if (!written)
     {
         return false;
     }
@@ -112,38 +97,6 @@ MiniDump::UserFolder(char* buf, size_t bufSize)
     return n > 0 && (size_t)n < bufSize;
 }
 
-bool
-MiniDump::FormatFilename(const char* exePath, int year, int month, int day,
-                         int hour, int minute, int second, char* buf, size_t bufSize)
-{
-    if (0 == bufSize)
-    {
-        return false;
-    }
-    buf[0] = 0;
-    if (0 == exePath || 0 == exePath[0])
-    {
-        return false;
-    }
-    const char* sep = strrchr(exePath, '/');
-    if (0 == sep) sep = strrchr(exePath, '\\');
-    if (0 == sep) sep = strrchr(exePath, ':');
-    const char* base = sep ? sep + 1 : exePath;
-    size_t folderLen = (size_t)(base - exePath);
-    const char* dot = strrchr(base, '.');
-    size_t baseLen = dot ? (size_t)(dot - base) : strlen(base);
-
-    char timeStr[64];
-    snprintf(timeStr, sizeof(timeStr), "%04d-%02d-%02d_%02d-%02d-%02d", year, month, day, hour, minute, second);
-    int n = snprintf(buf, bufSize, "%.*s%.*s_%s.dmp", (int)folderLen, exePath, (int)baseLen, base, timeStr);
-    if (n < 0 || (size_t)n >= bufSize)
-    {
-        buf[0] = 0;
-        return false;
-    }
-    return true;
-}
-
 Util::String
 MiniDump::BuildFilename()
 {
@@ -160,16 +113,7 @@ MiniDump::BuildFilename(char* buf, size_t bufSize)
 {
     if (bufSize > 0) buf[0] = 0;
     char exe[512];
-    char folder[512];
-    if (!::Platform::ExecutablePath(exe, sizeof(exe)) || !UserFolder(folder, sizeof(folder)))
-    {
-        return false;
-    }
-    if (!ReportPath(exe, folder, buf, bufSize))
-    {
-        if (bufSize > 0) buf[0] = 0;
-        return false;
-    }
-    return true;
+    return ::Platform::ExecutablePath(exe, sizeof(exe)) &&
+           ::Platform::CrashReportPath(exe, 0, ::Platform::GetLocalTime(), buf, bufSize);
 }
 } // namespace Core

@@ -4,10 +4,10 @@
     @class Core::MiniDump
 
     Crash reports named after the executable and the local time
-    ("app_2010-03-30_14-05-09.dmp"): written on every fatal signal and every
-    fatal error into the user's folder ($XDG_DATA_HOME/Halvane, default
-    ~/.local/share/Halvane), never into the installation or build folder.
-    One line on stderr says where the report is.
+    ("app_2010-03-30_14-05-09.dmp"), written on every fatal signal and every
+    fatal error beside the executable; where that folder cannot be written,
+    into the user's folder ($XDG_DATA_HOME/Halvane, default
+    ~/.local/share/Halvane). One line on stderr says where the report is.
 */
 #include <cstddef>
 #include "foundation/util/string.h"
@@ -25,24 +25,20 @@ public:
     /// (the error message); false when no file could be written or when
     /// HALVANE_NO_CRASHREPORT is set; the report's path into pathOut
     static bool WriteMiniDump(int sig = 0, const char* note = 0, char* pathOut = 0, size_t pathOutSize = 0);
-    /// the same for an executable path and a folder: the report, named
-    /// after the executable, goes into the folder (created when missing);
-    /// its path into pathOut
-    static bool WriteReport(const char* exePath, const char* folder, int sig, const char* note,
+    /// the same for an executable path: the report goes beside it, else
+    /// into fallbackFolder (made when missing; none when empty); its path
+    /// into pathOut
+    static bool WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
                             char* pathOut, size_t pathOutSize);
     /// the user's folder for reports into buf; false when neither
     /// XDG_DATA_HOME nor HOME is set
     static bool UserFolder(char* buf, size_t bufSize);
-    /// the report path into buf; false (and buf empty) when the executable
-    /// path or the user's folder cannot be read or the result does not fit
+    /// the report path beside the executable into buf; false (and buf
+    /// empty) when the executable path cannot be read or the result does
+    /// not fit
     static bool BuildFilename(char* buf, size_t bufSize);
-    /// the report path; empty when the executable path cannot be read
+    /// the report path beside the executable; empty when the executable
+    /// path cannot be read
     static Util::String BuildFilename();
-    /// the report path for an executable path and a local time
-    static bool FormatFilename(const char* exePath, int year, int month, int day,
-                               int hour, int minute, int second, char* buf, size_t bufSize);
-
-private:
-    static bool ReportPath(const char* exePath, const char* folder, char* buf, size_t bufSize);
 };
 } // namespace Core

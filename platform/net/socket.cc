@@ -15,6 +15,7 @@
 #include <linux/sock_diag.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -259,6 +260,38 @@ SocketRecv(SocketHandle s, void* buf, int bufSize)
         return -1;
     }
     return (int)r;
+}
+
+int
+SocketPeek(SocketHandle s, void* buf, int bufSize)
+{
+    ssize_t r;
+    do
+    {
+        r = recv(s, buf, (size_t)bufSize, MSG_PEEK | MSG_DONTWAIT);
+    } while ((r < 0) && (EINTR == errno));
+    if (r < 0)
+    {
+        if ((EAGAIN == errno) || (EWOULDBLOCK == errno))
+        {
+            return 0;
+        }
+        Fail();
+        return -1;
+    }
+    return (int)r;
+}
+
+int
+SocketBytesWaiting(SocketHandle s)
+{
+    int n = 0;
+    if (0 != ioctl(s, FIONREAD, &n))
+    {
+        Fail();
+        return -1;
+    }
+    return n;
 }
 
 bool

@@ -90,6 +90,11 @@ bool SocketConnect(SocketHandle s, const SockAddr& addr);
 int SocketSend(SocketHandle s, const void* buf, int numBytes);
 /// bytes received (0: the peer closed), or -1
 int SocketRecv(SocketHandle s, void* buf, int bufSize);
+/// copies waiting bytes without taking them and without waiting; bytes
+/// copied (0: none waits, or the peer closed), or -1
+int SocketPeek(SocketHandle s, void* buf, int bufSize);
+/// bytes that wait to be received, or -1
+int SocketBytesWaiting(SocketHandle s);
 bool SocketSetBlocking(SocketHandle s, bool blocking);
 bool SocketSetIntOption(SocketHandle s, int option, int value);
 bool SocketGetIntOption(SocketHandle s, int option, int* value);

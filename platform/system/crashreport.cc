@@ -5,6 +5,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/crashreport.h"
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
@@ -147,6 +148,45 @@ PutInt(int fd, long v)
         *--p = '-';
     }
     Put(fd, p);
+}
+
+bool
+CrashReportPath(const char* exePath, const char* folder, const LocalTime& t, char* buf, size_t bufSize)
+{
+    if (0 == bufSize)
+    {
+        return false;
+    }
+    buf[0] = 0;
+    if (0 == exePath || 0 == exePath[0])
+    {
+        return false;
+    }
+    const char* sep = strrchr(exePath, '/');
+    if (0 == sep) sep = strrchr(exePath, '\\');
+    if (0 == sep) sep = strrchr(exePath, ':');
+    const char* base = sep ? sep + 1 : exePath;
+    const char* dot = strrchr(base, '.');
+    const int baseLen = (int)(dot ? (size_t)(dot - base) : strlen(base));
+    // snprintf is not async-signal-safe in general, but with these
+    // conversions glibc's neither allocates nor locks
+    int n;
+    if (folder)
+    {
+        n = snprintf(buf, bufSize, "%s/%.*s_%04d-%02d-%02d_%02d-%02d-%02d.dmp", folder, baseLen, base,
+                     t.year, t.month, t.day, t.hour, t.minute, t.second);
+    }
+    else
+    {
+        n = snprintf(buf, bufSize, "%.*s%.*s_%04d-%02d-%02d_%02d-%02d-%02d.dmp", (int)(base - exePath), exePath,
+                     baseLen, base, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    }
+    if ((n < 0) || ((size_t)n >= bufSize))
+    {
+        buf[0] = 0;
+        return false;
+    }
+    return true;
 }
 
 bool

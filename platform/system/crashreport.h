@@ -4,8 +4,17 @@
     Text crash reports: the signal (if any), a note and a backtrace of the
     calling thread, written to a file. Stands in for a minidump.
 */
+#include <cstddef>
+#include "platform/system/sysinfo.h"
+
 namespace Platform
 {
+/// the report's path for an executable and a local time, named after the
+/// executable less its last extension ("/opt/app.exe" at 14:05:09 on 30
+/// March 2010: "app_2010-03-30_14-05-09.dmp"), beside it, or in folder when
+/// one is given; false (buf empty) when it does not fit; safe to call from
+/// a signal handler
+bool CrashReportPath(const char* exePath, const char* folder, const LocalTime& t, char* buf, size_t bufSize);
 /// called on the faulting thread from the fatal-signal handler
 typedef void (*FatalSignalCallback)(int sig);
 

@@ -133,22 +133,25 @@ public:
         }
         return p.substr(0, p.size() - 1);
     }
-    /// true when the server closes the connection within the time
+    /// true when the server closes the connection within the time (0:
+    /// has closed it already)
     bool ClosedByPeer(int timeoutMs = 3000)
     {
         char buf[256];
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end)
+        do
         {
-            if (Platform::SocketSelect(this->s, false, 50) > 0)
+            // what was sent before the end is read past
+            int waitMs = (timeoutMs > 0) ? 50 : 0;
+            while (Platform::SocketSelect(this->s, false, waitMs) > 0)
             {
-                int n = Platform::SocketRecv(this->s, buf, sizeof(buf));
-                if (n <= 0)
+                if (Platform::SocketRecv(this->s, buf, sizeof(buf)) <= 0)
                 {
                     return true;
                 }
+                waitMs = 0;
             }
-        }
+        } while (std::chrono::steady_clock::now() < end);
         return false;
     }
     /// true when nothing arrives within the time

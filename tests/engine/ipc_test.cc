@@ -353,6 +353,28 @@ protected:
         return this->log;
     }
     void Poll() { this->waiting = this->server->Poll(); }
+    /// polls until the clients 0 to n - 1 are admitted (a "~echo" reaches
+    /// admitted clients only)
+    bool Admitted(int n)
+    {
+        return PollUntil([&] { this->Poll(); }, [&] {
+            for (int i = 0; i < n; i++)
+            {
+                if (!this->server->Send(i, zIpcPacket("~echo")))
+                {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+    /// the sender of the message taken, -1 when none waits
+    int TakeId()
+    {
+        zIpcPacket msg;
+        int id = -1;
+        return this->server->TakeMessage(msg, id) ? id : -1;
+    }
     bool PollForMessage() { return PollUntil([&] { this->Poll(); }, [&] { return this->waiting; }); }
     /// a connected client, seen by the server
     void Admit(Client& c, bool handshake = true)
@@ -800,7 +822,7 @@ TEST_F(IpcServer, IdleClientsGiveUpTheirSeats)
 }
 
 // A client gives up its seat (or times out) only with nothing to do: none
-// of its texts waits, runs or is partly received. In each case the client
+// of its texts, received whole, waits or runs. In each case the client
 // that has nothing goes, and the next newcomer finds no seat.
 TEST_F(IpcServer, BusyClientsKeepTheirSeats)
 {
@@ -824,13 +846,6 @@ TEST_F(IpcServer, BusyClientsKeepTheirSeats)
               ASSERT_TRUE(this->server->TakeMessage(msg, id));
               ASSERT_EQ(1, id);
           } },
-        { "its text is partly received", [&](Client& busy) {
-              busy.SendRaw(text.substr(0, 4));
-              for (int i = 0; i < 5; i++)
-              {
-                  this->Poll();
-              }
-          } },
         // sent after the owner's last poll
         { "its text is unread", [&](Client& busy) { busy.SendRaw(text); } },
     };
@@ -847,10 +862,7 @@ TEST_F(IpcServer, BusyClientsKeepTheirSeats)
         Client nothing, busy;
         Admit(nothing);
         Admit(busy);
-        // both handshakes taken (a "~echo" reaches admitted clients only)
-        ASSERT_TRUE(PollUntil([&] { this->Poll(); }, [&] {
-            return this->server->Send(0, zIpcPacket("~echo")) && this->server->Send(1, zIpcPacket("~echo"));
-        }));
+        ASSERT_TRUE(Admitted(2));
         k.prepare(busy);
         // both seats age past the idle time (time is what is tested here)
         std::this_thread::sleep_for(std::chrono::duration<double>(idle * 1.5));
@@ -867,6 +879,106 @@ TEST_F(IpcServer, BusyClientsKeepTheirSeats)
     const std::string out = Output();
     EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
     EXPECT_NE(std::string::npos, out.find("too many clients"));
+}
+
+namespace
+{
+std::atomic<double> FakeNow{ 1000.0 };
+double
+FakeClock()
+{
+    return FakeNow.load();
+}
+} // namespace
+
+// A packet begun and never finished is no work. Every seat is taken by a
+// client that left 3 bytes of a 2000-byte packet: a newcomer finds none
+// before the idle time, takes one after it, and after the client timeout
+// the others go too.
+TEST_F(IpcServer, HalfPacketsHoldNoSeats)
+{
+    FakeNow = 1000.0;
+    this->server->SetClock(FakeClock);
+    const int seats = zIpcServer::DefaultMaxClients;
+    const std::string big = TextPacket(std::string(1997, 'x'));
+    ASSERT_EQ(2000u, big.size());
+    std::vector<std::unique_ptr<Client>> partial;
+    for (int i = 0; i < seats; i++)
+    {
+        partial.emplace_back(new Client);
+        Admit(*partial.back());
+        partial.back()->SendRaw(big.substr(0, 3));
+    }
+    ASSERT_TRUE(Admitted(seats));
+    FakeNow = 1005.0;
+    this->Poll();
+    Client early;
+    Admit(early);
+    EXPECT_TRUE(early.ClosedByPeer());
+
+    FakeNow = 1000.0 + zIpcServer::DefaultIdleSeatTime + 5.0;
+    this->Poll();
+    Client tool;
+    Admit(tool);
+    tool.SendText("hello");
+    ASSERT_TRUE(PollForMessage());
+    const int toolId = TakeId();
+    EXPECT_GT(toolId, seats);
+    auto numClosed = [&] {
+        int n = 0;
+        for (auto& c : partial)
+        {
+            n += c->ClosedByPeer(0) ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return 1 == numClosed(); }));
+
+    FakeNow = 1000.0 + zIpcServer::DefaultClientTimeout + 1.0;
+    EXPECT_TRUE(PollUntil([&] { this->Poll(); }, [&] { return seats == numClosed(); }));
+    EXPECT_TRUE(this->server->HasClient(toolId));
+    EXPECT_FALSE(tool.ClosedByPeer(0));
+    const std::string out = Output();
+    EXPECT_NE(std::string::npos, out.find("too many clients"));
+    EXPECT_NE(std::string::npos, out.find("idle client gives up its seat"));
+    EXPECT_NE(std::string::npos, out.find("zIpcMiniServer: client timeout!\n"));
+}
+
+// One byte a second inside one packet is no progress: the client goes
+// when the client timeout has passed since its last whole packet. One
+// that finishes its packet within the timeout stays.
+TEST_F(IpcServer, SlowPacketTimesOut)
+{
+    FakeNow = 1000.0;
+    this->server->SetClock(FakeClock);
+    Client slow, finishing;
+    Admit(slow);
+    Admit(finishing);
+    ASSERT_TRUE(Admitted(2));
+    const std::string big = TextPacket(std::string(1997, 'x'));
+    const std::string text = TextPacket("done");
+    finishing.SendRaw(text.substr(0, 3));
+    const int timeout = (int)zIpcServer::DefaultClientTimeout;
+    for (int second = 1; second < timeout; second++)
+    {
+        slow.SendRaw(big.substr(second - 1, 1));
+        FakeNow = 1000.0 + second;
+        if (second == timeout - 10)
+        {
+            finishing.SendRaw(text.substr(3));
+            ASSERT_TRUE(PollForMessage());
+            EXPECT_EQ(1, TakeId());
+        }
+        this->Poll();
+    }
+    EXPECT_TRUE(this->server->HasClient(0));
+    FakeNow = 1000.0 + timeout + 1.0;
+    this->Poll();
+    EXPECT_FALSE(this->server->HasClient(0));
+    EXPECT_TRUE(slow.ClosedByPeer());
+    EXPECT_TRUE(this->server->HasClient(1));
+    EXPECT_FALSE(finishing.ClosedByPeer(0));
+    EXPECT_NE(std::string::npos, Output().find("zIpcMiniServer: client timeout!\n"));
 }
 
 // The owner may be busy for longer than the handshake time (a long text):

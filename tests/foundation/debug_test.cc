@@ -6,6 +6,7 @@
 #include "foundation/core/sysfunc.h"
 #include "foundation/core/systeminfo.h"
 #include "foundation/threading/thread.h"
+#include "platform/system/crashreport.h"
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,24 +27,28 @@ protected:
     void DoWork() override { z_error("failed on %s", "worker"); }
 };
 
-// Reports in the user's folder written after 'since'; removes them.
-std::string
-TakeReportsSince(std::filesystem::file_time_type since)
+/// this executable's path
+std::filesystem::path
+ExePath()
 {
     char exe[512];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) return "";
-    exe[n] = 0;
-    std::filesystem::path exePath(exe);
-    char folder[512];
-    if (!MiniDump::UserFolder(folder, sizeof(folder))) return "";
+    exe[n > 0 ? n : 0] = 0;
+    return exe;
+}
+
+// Reports of this executable in the folder written after 'since'; removes
+// them.
+std::string
+TakeReportsSince(const std::filesystem::path& folder, std::filesystem::file_time_type since)
+{
+    const std::string prefix = ExePath().filename().string() + "_";
     std::string all;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(folder, ec))
     {
         std::string name = e.path().filename().string();
-        if (name.rfind(exePath.filename().string() + "_", 0) == 0 && e.path().extension() == ".dmp" &&
-            e.last_write_time() >= since)
+        if (name.rfind(prefix, 0) == 0 && e.path().extension() == ".dmp" && e.last_write_time() >= since)
         {
             std::ifstream in(e.path());
             std::stringstream ss;
@@ -53,26 +58,6 @@ TakeReportsSince(std::filesystem::file_time_type since)
         }
     }
     return all;
-}
-
-/// no report of this executable lies beside it
-bool
-NoReportBesideTheExecutable()
-{
-    char exe[512];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) return false;
-    exe[n] = 0;
-    std::filesystem::path exePath(exe);
-    for (auto& e : std::filesystem::directory_iterator(exePath.parent_path()))
-    {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(exePath.filename().string() + "_", 0) == 0 && e.path().extension() == ".dmp")
-        {
-            return false;
-        }
-    }
-    return true;
 }
 } // namespace
 
@@ -113,8 +98,9 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
 {
     std::string saved = getenv("HALVANE_NO_CRASHREPORT") ? getenv("HALVANE_NO_CRASHREPORT") : "";
     unsetenv("HALVANE_NO_CRASHREPORT");
-    // the reports go to the user's folder, never beside the program
-    // (a death test's child runs this again: it keeps its parent's folder)
+    // the reports lie beside the program; the user's folder, their
+    // fallback, stays empty (a death test's child runs this again: it
+    // keeps its parent's folder)
     const char* inherited = getenv("HALVANE_TEST_REPORTS");
     const std::filesystem::path user =
         inherited ? std::filesystem::path(inherited)
@@ -122,9 +108,10 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
     setenv("HALVANE_TEST_REPORTS", user.c_str(), 1);
     std::string savedData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", user.c_str(), 1);
+    const std::filesystem::path beside = ExePath().parent_path();
     auto since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
-    EXPECT_DEATH(z_error("report me"), "report me");
-    std::string reports = TakeReportsSince(since);
+    EXPECT_DEATH(z_error("report me"), "A crash report was written to '");
+    std::string reports = TakeReportsSince(beside, since);
     EXPECT_NE(std::string::npos, reports.find("signal: none\nnote:\n*** ERROR ***\nApplication: Zephra3")) << reports;
     EXPECT_NE(std::string::npos, reports.find("backtrace:\n")) << reports;
     // One report per fatal error: the abort that ends it writes none.
@@ -132,14 +119,14 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
 
     since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EXPECT_DEATH(raise(SIGSEGV), "");
-    reports = TakeReportsSince(since);
+    reports = TakeReportsSince(beside, since);
     EXPECT_NE(std::string::npos, reports.find("signal: 11 (SIGSEGV)")) << reports;
-    EXPECT_TRUE(NoReportBesideTheExecutable());
+    EXPECT_EQ("", TakeReportsSince(user / "Halvane", since - std::chrono::seconds(60)));
 
     setenv("HALVANE_NO_CRASHREPORT", "1", 1);
     since = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
     EXPECT_DEATH(z_error("no report"), "no report");
-    EXPECT_EQ("", TakeReportsSince(since));
+    EXPECT_EQ("", TakeReportsSince(beside, since));
     if (saved.empty()) unsetenv("HALVANE_NO_CRASHREPORT");
     if (savedData.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     unsetenv("HALVANE_TEST_REPORTS");
@@ -230,50 +217,64 @@ TEST(SystemInfo, TextsAndMachine)
 
 TEST(MiniDump, FileNames)
 {
-    struct { const char* exe; const char* dump; } table[] = {
-        { "/opt/games/app.exe", "/opt/games/app_2010-03-30_14-05-09.dmp" },
-        { "/opt/games/a.b.exe", "/opt/games/a.b_2010-03-30_14-05-09.dmp" },
-        { "/opt/games/app", "/opt/games/app_2010-03-30_14-05-09.dmp" },
-        { "/opt/ga.mes/app", "/opt/ga.mes/app_2010-03-30_14-05-09.dmp" },
-        { "C:\\Games\\app.exe", "C:\\Games\\app_2010-03-30_14-05-09.dmp" },
-        { "D:app.exe", "D:app_2010-03-30_14-05-09.dmp" },
-        { "app.exe", "app_2010-03-30_14-05-09.dmp" },
+    const Platform::LocalTime t = { 2010, 3, 30, 14, 5, 9 };
+    struct { const char* exe; const char* folder; const char* dump; } table[] = {
+        { "/opt/games/app.exe", 0, "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/a.b.exe", 0, "/opt/games/a.b_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/app", 0, "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/ga.mes/app", 0, "/opt/ga.mes/app_2010-03-30_14-05-09.dmp" },
+        { "C:\\Games\\app.exe", 0, "C:\\Games\\app_2010-03-30_14-05-09.dmp" },
+        { "D:app.exe", 0, "D:app_2010-03-30_14-05-09.dmp" },
+        { "app.exe", 0, "app_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/app.exe", "/home/u/.local/share/Halvane", "/home/u/.local/share/Halvane/app_2010-03-30_14-05-09.dmp" },
+        { "C:\\Games\\a.b.exe", "/d", "/d/a.b_2010-03-30_14-05-09.dmp" },
     };
-    for (auto& t : table)
+    for (auto& k : table)
     {
         char buf[512];
-        ASSERT_TRUE(MiniDump::FormatFilename(t.exe, 2010, 3, 30, 14, 5, 9, buf, sizeof(buf)));
-        EXPECT_STREQ(t.dump, buf);
+        ASSERT_TRUE(Platform::CrashReportPath(k.exe, k.folder, t, buf, sizeof(buf)));
+        EXPECT_STREQ(k.dump, buf);
     }
     char tiny[8];
-    EXPECT_FALSE(MiniDump::FormatFilename("/opt/games/app.exe", 2010, 3, 30, 14, 5, 9, tiny, sizeof(tiny)));
+    EXPECT_FALSE(Platform::CrashReportPath("/opt/games/app.exe", 0, t, tiny, sizeof(tiny)));
     EXPECT_STREQ("", tiny);
+    EXPECT_FALSE(Platform::CrashReportPath("", "/d", t, tiny, sizeof(tiny)));
 
+    // the process's own report lies beside it
     char path[1024];
     ASSERT_TRUE(MiniDump::BuildFilename(path, sizeof(path)));
-    std::string p(path);
-    EXPECT_NE(std::string::npos, p.find("/foundation_tests_")) << p;
+    const std::string exe = ExePath().string();
+    const std::string p(path);
+    EXPECT_EQ(exe + "_", p.substr(0, exe.size() + 1)) << p;
     EXPECT_EQ(".dmp", p.substr(p.size() - 4));
 }
 
-// The report goes into the user's folder, which is made when missing,
-// wherever the program lies; stderr names it.
-TEST(MiniDump, ReportsGoToTheUserFolder)
+// A report lies beside the program where its folder can be written; where
+// it cannot (missing, not a folder, a system folder), it goes into the
+// fallback folder, which is made when missing; stderr names it.
+TEST(MiniDump, ReportsLieBesideTheProgramElseInTheUserFolder)
 {
     std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("minidump_" + std::to_string(getpid()));
     std::filesystem::remove_all(tmp);
     std::filesystem::create_directories(tmp / "bin");
-    std::string user = (tmp / "data" / "Halvane").string();
-    for (const std::string& exe : { (tmp / "bin" / "prog.exe").string(), std::string("/proc/halvane_nowhere/prog"),
-                                    (tmp / "missing" / "prog").string() })
+    std::ofstream(tmp / "afile") << "not a folder";
+    const std::string user = (tmp / "data" / "Halvane").string();
+    struct { std::string exe; std::string folder; } table[] = {
+        { (tmp / "bin" / "prog.exe").string(), (tmp / "bin").string() },
+        { "/proc/halvane_nowhere/prog", user },
+        { (tmp / "missing" / "prog").string(), user },
+        { (tmp / "afile" / "prog").string(), user },
+    };
+    for (auto& k : table)
     {
+        SCOPED_TRACE(k.exe);
         char path[1024];
         testing::internal::CaptureStderr();
-        bool written = MiniDump::WriteReport(exe.c_str(), user.c_str(), 0, "the note", path, sizeof(path));
+        bool written = MiniDump::WriteReport(k.exe.c_str(), user.c_str(), 0, "the note", path, sizeof(path));
         std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(written) << exe;
+        ASSERT_TRUE(written);
         std::filesystem::path p(path);
-        EXPECT_EQ(user, p.parent_path().string()) << exe;
+        EXPECT_EQ(k.folder, p.parent_path().string());
         EXPECT_EQ(0u, p.filename().string().find("prog_")) << path;
         std::ifstream in(path);
         std::stringstream text;
@@ -282,9 +283,10 @@ TEST(MiniDump, ReportsGoToTheUserFolder)
         EXPECT_EQ("A crash report was written to '" + std::string(path) + "'.\n", err);
         std::filesystem::remove(p);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(tmp / "bin"));
+    // neither folder can be written, or there is no fallback: nothing, and false
     char path[1024] = "x";
-    EXPECT_FALSE(MiniDump::WriteReport((tmp / "bin" / "prog").c_str(), "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
+    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
+    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "", 0, "", path, sizeof(path)));
     std::filesystem::remove_all(tmp);
 
     // the user's folder: $XDG_DATA_HOME/Halvane, else ~/.local/share/Halvane
@@ -294,9 +296,6 @@ TEST(MiniDump, ReportsGoToTheUserFolder)
     setenv("XDG_DATA_HOME", "/var/d", 1);
     ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
     EXPECT_STREQ("/var/d/Halvane", buf);
-    char built[1024];
-    ASSERT_TRUE(MiniDump::BuildFilename(built, sizeof(built)));
-    EXPECT_EQ(0, strncmp(built, "/var/d/Halvane/foundation_tests_", 32)) << built;
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/someone", 1);
     ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
