@@ -53,9 +53,10 @@ public:
     bool PutCmd(zCmd* cmd);
     /**
         Loads an object script into the current working object; an empty
-        object name takes the file's name without extension. Null when the
-        file cannot be opened, has no valid header, names an unknown class
-        or parser, or when its script fails; nothing is left behind then.
+        object name takes the file's name without extension. Null when an
+        object of that name exists already, when the file cannot be opened,
+        has no valid header, names an unknown class or parser, or when its
+        script fails; nothing is left behind then.
     */
     zRoot* LoadObject(const char* fileName, const char* objName);
 
@@ -73,6 +74,8 @@ public:
     /// the object the object script being loaded builds; null when none runs
     /// or when that object died
     zRoot* GetLoadScope() const { return this->loadScope.get_unsafe(); }
+    /// the file being loaded; empty when none is
+    const zString& GetLoadFile() const { return this->loadFile; }
     /// whether it may make an object of the class: a registered data class
     bool MayMake(const char* className) const;
     /// whether it may create an object of the class at the path: below the
