@@ -66,10 +66,11 @@ public:
     // class too), and runs no command on any other object and no command
     // with host access. What it may not do is refused with one message
     // naming the file (Refuse), and the load goes on. Outside a load its
-    // interpreter reaches nothing, so that nothing it left behind runs
-    // later. Its script runs for at most the script time limit, or until the
-    // program is asked to end; then it stops with one line naming the file
-    // and the load goes on with the object as far as the script built it.
+    // interpreter reaches nothing, and each file's script starts in a fresh
+    // one, so that nothing it left behind stays or runs later. Its script
+    // runs for at most the script time limit, or until the program is asked
+    // to end; then it stops with one line naming the file and the load goes
+    // on with the object as far as the script built it.
 
     /// the object the object script being loaded builds; null when none runs
     /// or when that object died
