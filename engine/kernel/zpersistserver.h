@@ -99,6 +99,10 @@ public:
     enum { DefaultScriptTimeLimit = 2000 };
     /// characters of a refused request a report shows
     enum { MaxRefusalText = 200 };
+    /// the most elements a count given by a command may make (joints,
+    /// clips, fragments, variations), so that no count a data file names
+    /// reaches an allocation unbounded
+    enum { MaxDataCount = 4096 };
 
 protected:
     virtual ~zPersistServer();

@@ -318,6 +318,41 @@ TEST_F(DataFile, AnAnimatorPathToNothingIsPassedOver)
     o->Release();
 }
 
+// A count a file gives is bounded before anything is allocated for it:
+// past the bound the command is refused with a line naming the object, and
+// the load goes on; at the bound it is taken.
+TEST_F(DataFile, ACountIsBoundedBeforeItAllocates)
+{
+    const struct
+    {
+        const char* cls;
+        const char* cmd;
+        const char* refusal;
+    } cases[] = {
+        { "zcharacter3skinanimator", "beginjoints", "zSkinAnimator '/mods/counts/n': %d joints refused\n" },
+        { "zcharacter3skinanimator", "beginclips", "zSkinAnimator '/mods/counts/n': %d clips refused\n" },
+        { "zcharacter3skinanimator", "beginvariations",
+          "zCharacter3SkinAnimator '/mods/counts/n': %d variations refused\n" },
+        { "zcharacter3skinshapenode", "beginfragments", "zSkinShapeNode '/mods/counts/n': %d fragments refused\n" },
+    };
+    for (const auto& c : cases)
+    {
+        for (int count : { 2000000000, (int)zPersistServer::MaxDataCount + 1, (int)zPersistServer::MaxDataCount })
+        {
+            std::string out;
+            zRoot* o = this->Load("counts", std::string(Header) + "new " + c.cls + " n\nsel n\n." + c.cmd + " " +
+                                                std::to_string(count) + "\nsel ..\n.setposition 1 2 3\n",
+                                  out);
+            ASSERT_NE(nullptr, o) << c.cmd << " " << count << ": " << out;
+            char want[200];
+            snprintf(want, sizeof(want), c.refusal, count);
+            EXPECT_EQ(count > (int)zPersistServer::MaxDataCount ? want : "", out) << c.cmd << " " << count;
+            EXPECT_EQ(vector3(1, 2, 3), ((zTransformNode*)o)->GetPosition());
+            o->Release();
+        }
+    }
+}
+
 // A file's variables, procedures and renamed commands go when its load
 // ends: the next file starts in a fresh interpreter.
 TEST_F(DataFile, WhatAScriptLeftGoesWithItsLoad)
