@@ -41,11 +41,12 @@ std::string Dir;
 const int LimitMs = 300;
 const double SlackSeconds = 5.0;
 
-/// every object but those below the one skipped: path and class
+/// every object but those below the one skipped and the resource pools,
+/// which fill as the object's resources load: path and class
 void
 Snapshot(zRoot* o, const zRoot* skip, std::vector<std::string>& out)
 {
-    if (o == skip)
+    if ((o == skip) || (o == zKernelServer::Instance()->Lookup("/sys/share/rsrc")))
     {
         return;
     }
