@@ -80,7 +80,7 @@ public:
     /// whether it may make an object of the class: a registered data class
     bool MayMake(const char* className) const;
     /// whether it may create an object of the class at the path: below the
-    /// object it builds, of a data class, with no parents made on the way;
+    /// object it builds, of a data class (and so the plain parents made on the way);
     /// absPath gets the resolved path, why the reason when it may not
     bool MayCreate(const char* className, const char* path, zString& absPath, const char*& why) const;
     /// whether it may delete the object (only below the object it builds)
