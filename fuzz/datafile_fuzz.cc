@@ -4,13 +4,17 @@
 //  Data files (object scripts: window layouts, graphics objects) come with
 //  mods. Whatever one holds, loading it changes nothing outside the object
 //  it builds, makes no object of a class a data file may not make, and
-//  ends within the script time limit.
+//  ends within the script time limit, leaving nothing in an interpreter
+//  for the next file; drawn for a few frames (on a render server without a
+//  device), what it kept for later (animators, shaders, textures, meshes,
+//  animations) is used and ends nothing.
 //------------------------------------------------------------------------------
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -20,7 +24,13 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/ztimeserver.h"
+#include "engine/particle/zparticleserver2.h"
+#include "engine/scene/zrendercontext.h"
+#include "engine/scene/zscenenode.h"
+#include "engine/scene/zsceneserver.h"
 #include "engine/script/zscriptserver.h"
+#include "engine/variable/zvariableserver.h"
+#include "tests/support/recordinggfxserver.h"
 
 namespace
 {
@@ -31,11 +41,12 @@ std::string Dir;
 const int LimitMs = 300;
 const double SlackSeconds = 5.0;
 
-/// every object but those below the one skipped: path and class
+/// every object but those below the one skipped and the resource pools,
+/// which fill as the object's resources load: path and class
 void
 Snapshot(zRoot* o, const zRoot* skip, std::vector<std::string>& out)
 {
-    if (o == skip)
+    if ((o == skip) || (o == zKernelServer::Instance()->Lookup("/sys/share/rsrc")))
     {
         return;
     }
@@ -65,6 +76,42 @@ SystemState()
     }
     return s;
 }
+
+/// draws the node's tree for a few frames as the program draws a loaded
+/// object: resources, a render context of its own, transform and shader
+/// animators, the render path's passes
+void
+RunFrames(zSceneNode* node)
+{
+    zVariableServer* vs = zVariableServer::Instance();
+    static const float Wind[4] = { 1.0f, 0.0f, 0.0f, 0.5f };
+    zRenderContext ctx;
+    ctx.GetVariableContext().AddVariable(zVariable(vs->GetVariableHandleByName("time"), 0.0f));
+    ctx.GetVariableContext().AddVariable(zVariable(vs->GetVariableHandleByName("one"), 1.0f));
+    ctx.GetVariableContext().AddVariable(zVariable(vs->GetVariableHandleByName("wind"), Wind));
+    ctx.SetRootNode(node);
+    node->LoadResourcesRecursive();
+    node->RenderContextCreated(&ctx);
+    zSceneServer* scene = zSceneServer::Instance();
+    auto* gfx = (TestSupport::RecordingGfxServer*)zGfxServer2::Instance();
+    matrix44 viewer;
+    viewer.set_translation(vector3(0.0f, 2.0f, 10.0f));
+    for (int frame = 0; frame < 3; frame++)
+    {
+        ctx.SetFrameId(frame);
+        ctx.SetVariable(zVariable(vs->GetVariableHandleByName("time"), 0.4f * (float)frame));
+        if (scene->BeginScene(viewer))
+        {
+            scene->Attach(&ctx);
+            scene->EndScene();
+            scene->RenderScene();
+            scene->PresentScene();
+        }
+        gfx->calls.clear();
+        gfx->texts.clear();
+    }
+    node->RenderContextDestroyed(&ctx);
+}
 } // namespace
 
 void
@@ -80,6 +127,22 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
     Kernel = new zKernelServer;
     Kernel->New("ztclserver", "/sys/servers/script");
     Kernel->New("zvariableserver", "/sys/servers/variable");
+    // the servers a drawn object uses; every shader has a pass, so that
+    // the nodes' shader animators run
+    TestSupport::RecordingGfxServer::Install(Kernel);
+    TestSupport::RecordingShader::passes = 1;
+    // the device holds the shader the render path's passes share
+    zShader2* shared = zGfxServer2::Instance()->NewShader("shared");
+    shared->SetFilename("shaders:shared.fx");
+    shared->Load();
+    Kernel->New("zanimationserver", "/sys/servers/anim");
+    ((zParticleServer2*)Kernel->New("zparticleserver2", "/sys/servers/particle"))->Open();
+    zSceneServer* scene = (zSceneServer*)Kernel->New("zsceneserver", "/sys/servers/scene");
+    scene->SetRenderPathFilename("renderpath:dx9hdr_renderpath.xml");
+    if (!scene->Open())
+    {
+        Fail("the scene server does not open", "renderpath:dx9hdr_renderpath.xml");
+    }
     zPersistServer* ps = (zPersistServer*)Kernel->GetPersistServer();
     ps->SetScriptTimeLimit(LimitMs);
     // the binary loader is made once, on the first binary file
@@ -121,8 +184,9 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("the load outlasted its limit", std::to_string(took) + " s");
     }
 
-    zRoot* loaded = Scope->Find("input");
-    if (loaded != obj)
+    // a file may rename its own object
+    zRoot* loaded = Scope->GetHead();
+    if ((loaded != obj) || (obj && obj->GetSucc()))
     {
         Fail("the load's result is not its object", loaded ? loaded->GetFullName().Get() : "none");
     }
@@ -162,6 +226,17 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (SystemState() != state)
     {
         Fail("the system's state changed", SystemState());
+    }
+    // nothing the file's script made stays in an interpreter for the next
+    zString left;
+    zScriptServer* script = (zScriptServer*)Kernel->Lookup("/sys/servers/script");
+    if (!script->Run("interp exists zobjectscript", left) || (0 != strcmp("0", left.Get())))
+    {
+        Fail("the file's interpreter outlived its load", left.Get());
+    }
+    if (zSceneNode* node = dynamic_cast<zSceneNode*>(obj))
+    {
+        RunFrames(node);
     }
     if (obj)
     {

@@ -32,11 +32,16 @@ zCharacter3SkinAnimator::~zCharacter3SkinAnimator()
 }
 
 //------------------------------------------------------------------------------
-void
+bool
 zCharacter3SkinAnimator::BeginVariations(int count)
 {
+    if (count > zPersistServer::MaxDataCount)
+    {
+        return false;
+    }
     this->variations.assign((size_t)(count > 0 ? count : 0), Variation());
     this->variationIndexMap.clear();
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -229,7 +234,16 @@ namespace
 {
 void n_setvariations(void* o, zCmd* cmd) { ((zCharacter3SkinAnimator*)o)->SetVariations(cmd->In()->GetS()); }
 void n_getvariations(void* o, zCmd* cmd) { cmd->Out()->SetS(((zCharacter3SkinAnimator*)o)->GetVariations()); }
-void n_beginvariations(void* o, zCmd* cmd) { ((zCharacter3SkinAnimator*)o)->BeginVariations(cmd->In()->GetI()); }
+void
+n_beginvariations(void* o, zCmd* cmd)
+{
+    zCharacter3SkinAnimator* self = (zCharacter3SkinAnimator*)o;
+    int count = cmd->In()->GetI();
+    if (!self->BeginVariations(count))
+    {
+        z_printf("zCharacter3SkinAnimator '%s': %d variations refused\n", self->GetFullName().Get(), count);
+    }
+}
 void n_endvariations(void* o, zCmd*) { ((zCharacter3SkinAnimator*)o)->EndVariations(); }
 
 void

@@ -41,8 +41,9 @@ public:
 
     void SetVariations(const char* filename) { this->variationsFile = filename ? filename : ""; }
     const char* GetVariations() const { return this->variationsFile.Get(); }
-    /// count fresh variations, the lookup emptied
-    void BeginVariations(int count);
+    /// count fresh variations, the lookup emptied; false and nothing
+    /// changed past zPersistServer::MaxDataCount
+    bool BeginVariations(int count);
     /// false with a message for an index outside the count
     bool SetVariation(int index, int value, const char* name);
     void EndVariations() {}

@@ -68,11 +68,16 @@ zSkinAnimator::SetJoint(int index, int parent, const vector3& t, const quaternio
 }
 
 //------------------------------------------------------------------------------
-void
+bool
 zSkinAnimator::BeginClips(int num)
 {
+    if (num > zPersistServer::MaxDataCount)
+    {
+        return false;
+    }
     this->clips.assign((size_t)(num > 0 ? num : 0), Clip());
     this->clipIndexMap.clear();
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -404,7 +409,16 @@ n_getjoint(void* o, zCmd* cmd)
     cmd->Out()->SetS(j.name.Get());
 }
 
-void n_beginclips(void* o, zCmd* cmd) { ((zSkinAnimator*)o)->BeginClips(cmd->In()->GetI()); }
+void
+n_beginclips(void* o, zCmd* cmd)
+{
+    zSkinAnimator* self = (zSkinAnimator*)o;
+    int num = cmd->In()->GetI();
+    if (!self->BeginClips(num))
+    {
+        z_printf("zSkinAnimator '%s': %d clips refused\n", self->GetFullName().Get(), num);
+    }
+}
 
 void
 n_setclip(void* o, zCmd* cmd)

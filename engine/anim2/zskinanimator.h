@@ -61,14 +61,16 @@ public:
     /// releases the current animation first
     void SetAnim(const char* filename);
     const char* GetAnim() const { return this->animFilename.Get(); }
-    /// false for a count that is not positive
+    /// false for a count that is not positive or past zPersistServer::MaxDataCount
     bool BeginJoints(int num);
     /// false with a message for an empty or repeated name, or an index that does not fit
     bool SetJoint(int index, int parent, const vector3& t, const quaternion& q, const vector3& s, const char* name);
     void EndJoints() {}
     int GetNumJoints() const { return this->charSkeletonTemplate.GetNumJoints(); }
     const zCharSkeletonTemplate& GetCharSkeletonTemplate() const { return this->charSkeletonTemplate; }
-    void BeginClips(int num);
+    /// num fresh clips (none for a count that is not positive); false and
+    /// nothing changed past zPersistServer::MaxDataCount
+    bool BeginClips(int num);
     /// false with a message before any joint or for an index outside the clips
     bool SetClip(int clipIndex, int animGroupIndex, const char* name);
     void EndClips() {}

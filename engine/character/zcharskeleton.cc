@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "engine/character/zcharskeleton.h"
 #include <cmath>
+#include "engine/kernel/zpersistserver.h"
 #include "foundation/core/debug.h"
 
 //------------------------------------------------------------------------------
@@ -30,7 +31,7 @@ zCharJointTemplate::Set(int parentIndex, const zCharJointTemplate* parent, const
 bool
 zCharSkeletonTemplate::BeginJoints(int num)
 {
-    if (num <= 0)
+    if ((num <= 0) || (num > zPersistServer::MaxDataCount))
     {
         return false;
     }

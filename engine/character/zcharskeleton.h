@@ -38,6 +38,7 @@ class zCharSkeletonTemplate
 {
 public:
     /// a fresh array of num default joints; false when num is not positive
+    /// or past zPersistServer::MaxDataCount
     bool BeginJoints(int num);
     /// false (nothing changed) for an index, parent or name that does not fit:
     /// outside the array, a parent that is the joint itself, a repeated name

@@ -36,7 +36,7 @@ zSkinShapeNode::CheckFragment(int frag) const
 bool
 zSkinShapeNode::BeginFragments(int num)
 {
-    if (num <= 0)
+    if ((num <= 0) || (num > zPersistServer::MaxDataCount))
     {
         z_printf("zSkinShapeNode '%s': %d fragments refused\n", this->GetFullName().Get(), num);
         return false;

@@ -37,7 +37,8 @@ public:
 
     void SetSkinAnimator(const char* path) { this->skinAnimatorPath = path ? path : ""; }
     const char* GetSkinAnimator() const { return this->skinAnimatorPath.Get(); }
-    /// num fresh fragments; false for a count that is not positive
+    /// num fresh fragments; false for a count that is not positive or past
+    /// zPersistServer::MaxDataCount
     bool BeginFragments(int num);
     bool SetFragGroupIndex(int frag, int group);
     int GetNumFragments() const { return (int)this->fragments.size(); }

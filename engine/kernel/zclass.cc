@@ -21,7 +21,7 @@ zClass::zClass(const char* name, zKernelServer* ks, zClassInitFunction initFunc,
     initFunction(initFunc),
     creatorFunction(creatorFunc),
     instanceQuery(0),
-    dataClass(false)
+    dataClass(NoData)
 {
     z_assert(initFunc && creatorFunc);
     this->initFunction(this, ks);
@@ -90,9 +90,13 @@ zClass::SingleInstanceExists() const
 bool
 zClass::IsDataClass() const
 {
-    for (const zClass* cl = this; cl; cl = cl->superClass)
+    if (NoData != this->dataClass)
     {
-        if (cl->dataClass)
+        return true;
+    }
+    for (const zClass* cl = this->superClass; cl; cl = cl->superClass)
+    {
+        if (DataTree == cl->dataClass)
         {
             return true;
         }

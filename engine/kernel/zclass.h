@@ -46,8 +46,11 @@ public:
     /// this class or a superclass may exist only once and its instance lives
     bool SingleInstanceExists() const;
     /// data files (object scripts) may make objects of the class and its subclasses
-    void SetDataClass() { this->dataClass = true; }
-    /// this class or a superclass is a data class
+    void SetDataClass() { this->dataClass = DataTree; }
+    /// data files may make objects of the class itself, whose subclasses
+    /// (servers among them) may reach further than it does
+    void SetDataClassOnly() { this->dataClass = DataOnly; }
+    /// the class is a data class, or a subclass of one that passes it on
     bool IsDataClass() const;
     const char* GetName() const { return zHashNode::GetName(); }
     void SetProperName(const char* str) { this->properName = str; }
@@ -91,7 +94,7 @@ private:
     zClassInitFunction initFunction;
     zClassCreatorFunction creatorFunction;
     zClassInstanceQuery instanceQuery;
-    bool dataClass;
+    enum { NoData, DataOnly, DataTree } dataClass;
 };
 
 /// a command id: the first character in the most significant byte

@@ -230,6 +230,8 @@ n_setf4(void* o, zCmd* cmd)
 void
 zenv_cmds(zClass* cl)
 {
+    // a value of its own; an object it holds is a reference that empties
+    cl->SetDataClassOnly();
     cl->BeginCmds();
     cl->AddCmd("s_gettype_v", zCmdId("GTYP"), n_gettype);
     cl->AddCmd("i_geti_v", zCmdId("GETI"), n_geti);

@@ -282,9 +282,12 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
             return 0;
         }
     }
+    // a name a file took (an object script may rename its own object) is
+    // no reason to end the program
     if (zRoot* existing = ks->Lookup(actualObjName.Get()))
     {
-        z_error("zPersistServer: trying to overwrite existing object '%s'!\n", existing->GetFullName().Get());
+        z_printf("zPersistServer: trying to overwrite existing object '%s'!\n", existing->GetFullName().Get());
+        return 0;
     }
 
     // the header: the first bytes with zeros read as blanks
@@ -441,7 +444,7 @@ zPersistServer::MayCreate(const char* className, const char* path, zString& absP
     }
     // the parents the kernel makes on the way are plain "zroot" objects
     why = NoDataClass;
-    return this->MayMake(className) && (missing <= 1);
+    return this->MayMake(className) && ((missing <= 1) || this->MayMake("zroot"));
 }
 
 //------------------------------------------------------------------------------

@@ -53,9 +53,10 @@ public:
     bool PutCmd(zCmd* cmd);
     /**
         Loads an object script into the current working object; an empty
-        object name takes the file's name without extension. Null when the
-        file cannot be opened, has no valid header, names an unknown class
-        or parser, or when its script fails; nothing is left behind then.
+        object name takes the file's name without extension. Null when an
+        object of that name exists already, when the file cannot be opened,
+        has no valid header, names an unknown class or parser, or when its
+        script fails; nothing is left behind then.
     */
     zRoot* LoadObject(const char* fileName, const char* objName);
 
@@ -65,18 +66,21 @@ public:
     // class too), and runs no command on any other object and no command
     // with host access. What it may not do is refused with one message
     // naming the file (Refuse), and the load goes on. Outside a load its
-    // interpreter reaches nothing, so that nothing it left behind runs
-    // later. Its script runs for at most the script time limit, or until the
-    // program is asked to end; then it stops with one line naming the file
-    // and the load goes on with the object as far as the script built it.
+    // interpreter reaches nothing, and each file's script starts in a fresh
+    // one, so that nothing it left behind stays or runs later. Its script
+    // runs for at most the script time limit, or until the program is asked
+    // to end; then it stops with one line naming the file and the load goes
+    // on with the object as far as the script built it.
 
     /// the object the object script being loaded builds; null when none runs
     /// or when that object died
     zRoot* GetLoadScope() const { return this->loadScope.get_unsafe(); }
+    /// the file being loaded; empty when none is
+    const zString& GetLoadFile() const { return this->loadFile; }
     /// whether it may make an object of the class: a registered data class
     bool MayMake(const char* className) const;
     /// whether it may create an object of the class at the path: below the
-    /// object it builds, of a data class, with no parents made on the way;
+    /// object it builds, of a data class (and so the plain parents made on the way);
     /// absPath gets the resolved path, why the reason when it may not
     bool MayCreate(const char* className, const char* path, zString& absPath, const char*& why) const;
     /// whether it may delete the object (only below the object it builds)
@@ -95,6 +99,10 @@ public:
     enum { DefaultScriptTimeLimit = 2000 };
     /// characters of a refused request a report shows
     enum { MaxRefusalText = 200 };
+    /// the most elements a count given by a command may make (joints,
+    /// clips, fragments, variations), so that no count a data file names
+    /// reaches an allocation unbounded
+    enum { MaxDataCount = 4096 };
 
 protected:
     virtual ~zPersistServer();

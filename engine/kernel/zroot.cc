@@ -583,6 +583,9 @@ zroot_init(zClass* cl, zKernelServer* ks)
     cl->SetProperName("zRoot");
     cl->SetInstanceSize((int)sizeof(zRoot));
     zRoot::kernelServer = ks;
+    // a plain object holds nothing but its name and children; its
+    // subclasses are data classes only where they say so
+    cl->SetDataClassOnly();
     cl->BeginCmds();
     cl->AddCmd("i_getrefcount_v", zCmdId("GRCT"), n_getrefcount);
     cl->AddCmd("s_getclass_v", zCmdId("GCLS"), n_getclass);

@@ -92,8 +92,10 @@ zMaterialNode::LoadResources()
         bucket = sceneServer->FindShaderBucket("obsolete");
         if (-1 == bucket)
         {
-            z_error("Failed falling back to shader 'obsolete' in '%s'!", sceneServer->GetRenderPathFilename());
-            return false;
+            // a render path and a node's shader are data: the node is
+            // not drawn, the program goes on
+            z_printf("*** %s: refused shader '%s' of '%s': no shader 'obsolete' to fall back to\n",
+                     sceneServer->GetRenderPathFilename(), this->shaderName.Get(), this->GetFullName().Get());
         }
     }
     this->shaderBucket = bucket;

@@ -4,6 +4,7 @@
 #include "engine/scene/zscenenode.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zrendercontext.h"
 
 void zscenenode_cmds(zClass* cl);
@@ -26,7 +27,7 @@ zSceneNode::zSceneNode() :
 //------------------------------------------------------------------------------
 zSceneNode::~zSceneNode()
 {
-    for (zAutoRef<zAnimator>* a : this->animators)
+    for (AnimatorRef* a : this->animators)
     {
         delete a;
     }
@@ -168,7 +169,12 @@ void
 zSceneNode::AddAnimator(const char* path)
 {
     z_assert(path);
-    this->animators.push_back(new zAutoRef<zAnimator>(path));
+    AnimatorRef* a = new AnimatorRef(path);
+    if (zPersistServer* ps = zKernelServer::Instance()->GetPersistServer())
+    {
+        a->file = ps->GetLoadFile();
+    }
+    this->animators.push_back(a);
 }
 
 //------------------------------------------------------------------------------
@@ -176,7 +182,7 @@ const char*
 zSceneNode::GetAnimatorAt(int index) const
 {
     z_assert((index >= 0) && (index < (int)this->animators.size()));
-    return this->animators[index]->getname();
+    return this->animators[index]->ref.getname();
 }
 
 //------------------------------------------------------------------------------
@@ -190,9 +196,21 @@ zSceneNode::InvokeAnimators(int animatorType, zRenderContext* renderContext)
     z_assert(renderContext);
     zKernelServer* ks = zKernelServer::Instance();
     ks->PushCwd(this);
-    for (zAutoRef<zAnimator>* ref : this->animators)
+    for (AnimatorRef* a : this->animators)
     {
-        zAnimator* animator = ref->get();
+        // what a data file named may be missing or of another class; the
+        // path stays, so an animator made there later is found
+        if (!a->ref.isvalid())
+        {
+            if (!a->reported)
+            {
+                a->reported = true;
+                z_printf("*** %s%srefused '.addanimator %s' of '%s': no animator at that path\n", a->file.Get(),
+                         a->file.IsEmpty() ? "" : ": ", a->ref.getname(), this->GetFullName().Get());
+            }
+            continue;
+        }
+        zAnimator* animator = a->ref.get();
         if (animator->GetAnimatorType() == animatorType)
         {
             animator->Animate(this, renderContext);

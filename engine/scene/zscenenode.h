@@ -71,7 +71,9 @@ public:
     virtual bool RenderShadow(zSceneServer* sceneServer, zRenderContext* renderContext, const matrix44& modelMatrix);
     virtual bool ApplyScissorRect();
 
-    /// an animator by path, relative to this node
+    /// an animator by path, relative to this node; a path that names no
+    /// animator when the node is drawn is passed over, with one line naming
+    /// the node and the file that added it
     void AddAnimator(const char* path);
     int GetNumAnimators() const { return (int)this->animators.size(); }
     const char* GetAnimatorAt(int index) const;
@@ -105,8 +107,17 @@ public:
 protected:
     ~zSceneNode() override;
 
+    /// an animator's path and the data file that added it
+    struct AnimatorRef
+    {
+        explicit AnimatorRef(const char* path) : ref(path) {}
+        zAutoRef<zAnimator> ref;
+        zString file;
+        bool reported = false;
+    };
+
     bbox3 localBox;
-    std::vector<zAutoRef<zAnimator>*> animators;
+    std::vector<AnimatorRef*> animators;
     std::map<std::string, zVariant> attributes;
     int renderPri;
     int useCount;

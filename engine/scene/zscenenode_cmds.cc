@@ -29,7 +29,8 @@ TypedAttr(zSceneNode* node, const char* name, zVariant::Type type)
 void
 n_addanimator(void* o, zCmd* cmd)
 {
-    ((zSceneNode*)o)->AddAnimator(cmd->In()->GetS());
+    const char* path = cmd->In()->GetS();
+    ((zSceneNode*)o)->AddAnimator(path ? path : "");
 }
 
 void

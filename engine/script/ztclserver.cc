@@ -1674,6 +1674,13 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     int line = Tcl_GetErrorLine(child);
     Tcl_ResetResult(child);
     Tcl_Release(child);
+    if (timed)
+    {
+        // what the file left in its interpreter (variables, procedures,
+        // commands it renamed) goes with it; the next file starts afresh
+        Tcl_DeleteInterp(child);
+        this->objectInterp = 0;
+    }
     if (stopped)
     {
         // the time is up whatever the script made of the error; the load

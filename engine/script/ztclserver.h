@@ -61,6 +61,7 @@ protected:
 
 private:
     void WriteIndent(zFile* file);
+    /// the object scripts' interpreter, made anew for each outermost load
     Tcl_Interp* GetObjectScriptInterp();
     static Tcl_Obj* NewArgObj(const zArg* arg);
     static Tcl_Obj* NewListObj(const zArg* arg);

@@ -107,9 +107,13 @@ CharEntity::OnActivate()
     {
         return;
     }
-    z_assert_as(zVariable::Object == charVar->GetType(), "Object == this->type");
+    // a skin animator whose animation did not load makes no character;
+    // the entity goes on as a plain one
+    if ((zVariable::Object != charVar->GetType()) || (0 == charVar->GetObj()))
+    {
+        return;
+    }
     this->zepCharacter = (zCharacter2*)charVar->GetObj();
-    z_assert_as(this->zepCharacter, "this->zepCharacter");
     this->clipScheduler = &this->zepCharacter->GetClipScheduler();
 
     zKernelServer* ks = zKernelServer::Instance();

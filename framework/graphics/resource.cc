@@ -110,9 +110,17 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
     {
         z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", file.Get());
         obj = ks->LoadAs(PlaceholderFile, objName.Get());
-        if (0 == obj || !obj->IsA(SceneNodeClass()))
+        if (obj && !obj->IsA(SceneNodeClass()))
         {
-            z_error("Graphics::Resource: failed to load placeholder object '%s'!\n", PlaceholderFile);
+            obj->Release();
+            obj = 0;
+        }
+        if (0 == obj)
+        {
+            // the placeholder is a data file too: an empty node stands in
+            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
+                     PlaceholderFile);
+            obj = ks->New("ztransformnode", objName.Get());
         }
         this->placeholder = true;
     }

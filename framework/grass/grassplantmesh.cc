@@ -64,15 +64,16 @@ GrassPlantMesh::Setup(zShapeNode* node, zMesh2* mesh, int groupIndex, const matr
 {
     z_assert(0 == this->vertices);
     z_assert(0 == this->indices);
-    const char* name = node ? node->GetFullName().Get() : "?";
+    // the name outlives the messages that print it
+    const zString name = node ? node->GetFullName() : zString("?");
     if (0 == mesh || groupIndex < 0 || groupIndex >= mesh->GetNumGroups())
     {
-        z_printf("Vegetation::GrassPlantMesh: the plant '%s' has no mesh group %d\n", name, groupIndex);
+        z_printf("Vegetation::GrassPlantMesh: the plant '%s' has no mesh group %d\n", name.Get(), groupIndex);
         return false;
     }
     if (!IsPlantLayout(mesh->GetVertexComponents()))
     {
-        z_printf("Vegetation::GrassPlantMesh: the mesh of plant '%s' is not in a plant layout (components %d)\n", name,
+        z_printf("Vegetation::GrassPlantMesh: the mesh of plant '%s' is not in a plant layout (components %d)\n", name.Get(),
                  mesh->GetVertexComponents());
         return false;
     }

@@ -16,6 +16,8 @@
 #include "engine/scene/zrendercontext.h"
 #include "engine/scene/zsceneserver.h"
 #include "engine/scene/ztransformnode.h"
+#include "engine/anim2/ztransformanimator.h"
+#include "engine/variable/zvariableserver.h"
 #include "platform/window/window.h"
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
@@ -79,9 +81,10 @@ Count(const std::string& text, const std::string& what)
 }
 } // namespace
 
-// A file's script makes scene nodes below its object; a kernel class, a
-// resource, a widget or a server is refused with one line naming the file,
-// the script goes on, and no object of such a class is made anywhere.
+// A file's script makes scene nodes, plain objects and values below its
+// object; a resource, a widget, a server or a kernel class that reaches
+// outside its object is refused with one line naming the file, the script
+// goes on, and no object of such a class is made anywhere.
 TEST_F(DataFile, MakesOnlyDataObjects)
 {
     this->ks->New("zfogserver", "/sys/servers/fog");
@@ -93,15 +96,17 @@ TEST_F(DataFile, MakesOnlyDataObjects)
         { "new zshapenode shape", "" },
         { "new zlightnode shape/light", "" },
         { "new ztransformanimator anim", "" },
-        { "new zroot x", "new zroot x" },
-        { "new zenv x", "new zenv x" },
+        { "new zroot plain", "" },
+        { "new zenv env", "" },
+        // the parents on the way are plain objects
+        { "new ztransformnode a/b/c", "" },
         { "new ztexture2 x", "new ztexture2 x" },
         { "new zguiwindow x", "new zguiwindow x" },
         { "new zfogserver x", "new zfogserver x" },
         { "new ztimeserver x", "new ztimeserver x" },
+        { "new zfilenode x", "new zfilenode x" },
+        { "new zpersistserver x", "new zpersistserver x" },
         { "new znosuchclass x", "new znosuchclass x" },
-        // the parents on the way would be plain kernel objects
-        { "new ztransformnode a/b/c", "new ztransformnode a/b/c" },
     };
     std::string text = Header;
     for (const auto& c : cases)
@@ -119,23 +124,27 @@ TEST_F(DataFile, MakesOnlyDataObjects)
     }
     EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/shape/light"));
     EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/anim"));
+    EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/plain"));
+    EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/env"));
+    EXPECT_NE(nullptr, this->ks->Lookup("/mods/layout/a/b/c"));
     EXPECT_EQ(nullptr, this->ks->Lookup("/mods/layout/x"));
-    EXPECT_EQ(nullptr, this->ks->Lookup("/mods/layout/a"));
     EXPECT_EQ(vector3(1, 2, 3), ((zTransformNode*)o)->GetPosition());
     std::vector<zRoot*> all;
     Collect(o, all);
-    EXPECT_EQ(4u, all.size());
+    EXPECT_EQ(9u, all.size());
     for (zRoot* r : all)
         EXPECT_TRUE(r->GetClass()->IsDataClass()) << r->GetFullName().Get();
 
     // the binary form is held to the same rule
     std::string bin = "0BOZ" + Str("$parser:zbinscriptserver$ $class:zscenenode$");
-    for (const char* cls : { "zroot", "zfogserver" })
-        bin += "wen_" + Str(cls) + Str("y");
+    bin += "wen_" + Str("zroot") + Str("y") + "les_" + Str("..");
+    bin += "wen_" + Str("zfogserver") + Str("y");
     zRoot* b = this->Load("binary", bin, out);
     ASSERT_NE(nullptr, b) << out;
-    EXPECT_EQ(nullptr, b->GetHead());
-    EXPECT_EQ(1, Count(out, "*** tst:binary.n2: refused '_new zroot y': a data file makes only data objects\n")) << out;
+    ASSERT_NE(nullptr, b->GetHead());
+    EXPECT_STREQ("zroot", b->GetHead()->GetClass()->GetName());
+    EXPECT_EQ(nullptr, b->GetHead()->GetSucc());
+    EXPECT_EQ(0, Count(out, "_new zroot")) << out;
     EXPECT_EQ(1, Count(out, "*** tst:binary.n2: refused '_new zfogserver y': a data file makes only data objects\n"))
         << out;
     o->Release();
@@ -146,7 +155,16 @@ TEST_F(DataFile, MakesOnlyDataObjects)
 // class is refused with a line naming the file and nothing is made.
 TEST_F(DataFile, HeaderNamesOnlyADataClass)
 {
-    for (const char* cls : { "zroot", "zfogserver", "zguiserver", "zenv", "zguiwindow", "zpersistserver" })
+    for (const char* cls : { "zroot", "zenv", "ztransformnode" })
+    {
+        std::string out;
+        zRoot* o = this->Load("header", std::string("# $parser:ztclserver$ $class:") + cls + "$\n", out);
+        ASSERT_NE(nullptr, o) << cls << ": " << out;
+        EXPECT_STREQ(cls, o->GetClass()->GetName());
+        EXPECT_EQ("", out);
+        o->Release();
+    }
+    for (const char* cls : { "zfogserver", "zguiserver", "zguiwindow", "zpersistserver", "zfilenode", "ztexture2" })
     {
         std::string out;
         EXPECT_EQ(nullptr, this->Load("header", std::string("# $parser:ztclserver$ $class:") + cls + "$\n", out));
@@ -250,6 +268,110 @@ TEST_F(DataFile, SceneWalksPassOverWhatIsNoSceneNode)
     // a LOD node whose first child is none chooses among the others only
     EXPECT_EQ(nullptr, lod->SelectChild(10.0f));
     EXPECT_EQ(this->ks->Lookup("/root/lod/near"), lod->SelectChild(150.0f));
+}
+
+// What a file names for later is looked up when the node is drawn: an
+// animator path to nothing or to an object of another class is passed
+// over with one line naming the file and the node, frame after frame; the
+// node goes on with the animators that are there, and one made at the path
+// later is found.
+TEST_F(DataFile, AnAnimatorPathToNothingIsPassedOver)
+{
+    TestSupport::RecordingGfxServer::Install(this->ks);
+    zSceneServer* scene = (zSceneServer*)this->ks->New("zsceneserver", "/sys/servers/scene");
+    std::string out;
+    zRoot* o = this->Load("animated", std::string(Header) +
+                                          "new zshapenode shape\n"
+                                          "new ztransformanimator anim\n"
+                                          "sel anim\n.setchannel time\n.addposkey 0 0 5 0\n.addposkey 1 0 5 0\nsel ..\n"
+                                          ".addanimator /nothing\n.addanimator shape\n.addanimator anim\n"
+                                          ".addanimator later\n",
+                          out);
+    ASSERT_NE(nullptr, o) << out;
+    EXPECT_EQ("", out);
+    zTransformNode* node = (zTransformNode*)o;
+    zRenderContext ctx;
+    ctx.SetRootNode(node);
+    ctx.SetVariable(zVariable(zVariableServer::Instance()->GetVariableHandleByName("time"), 0.0f));
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 3; frame++)
+    {
+        scene->BeginGroups();
+        scene->Attach(&ctx);
+    }
+    out = testing::internal::GetCapturedStdout();
+    for (const char* path : { "/nothing", "shape", "later" })
+        EXPECT_EQ(1, Count(out, std::string("*** tst:animated.n2: refused '.addanimator ") + path +
+                                    "' of '/mods/animated': no animator at that path\n"))
+            << path << "\n" << out;
+    EXPECT_EQ(3, Count(out, "\n")) << out;
+    EXPECT_EQ(vector3(0, 5, 0), node->GetPosition());
+    EXPECT_EQ(4, node->GetNumAnimators());
+
+    zTransformAnimator* later = (zTransformAnimator*)this->ks->New("ztransformanimator", "/mods/animated/later");
+    later->SetChannel("time");
+    later->AddPosKey(0.0f, vector3(0, 7, 0));
+    later->AddPosKey(1.0f, vector3(0, 7, 0));
+    scene->BeginGroups();
+    scene->Attach(&ctx);
+    EXPECT_EQ(vector3(0, 7, 0), node->GetPosition());
+    o->Release();
+}
+
+// A count a file gives is bounded before anything is allocated for it:
+// past the bound the command is refused with a line naming the object, and
+// the load goes on; at the bound it is taken.
+TEST_F(DataFile, ACountIsBoundedBeforeItAllocates)
+{
+    const struct
+    {
+        const char* cls;
+        const char* cmd;
+        const char* refusal;
+    } cases[] = {
+        { "zcharacter3skinanimator", "beginjoints", "zSkinAnimator '/mods/counts/n': %d joints refused\n" },
+        { "zcharacter3skinanimator", "beginclips", "zSkinAnimator '/mods/counts/n': %d clips refused\n" },
+        { "zcharacter3skinanimator", "beginvariations",
+          "zCharacter3SkinAnimator '/mods/counts/n': %d variations refused\n" },
+        { "zcharacter3skinshapenode", "beginfragments", "zSkinShapeNode '/mods/counts/n': %d fragments refused\n" },
+    };
+    for (const auto& c : cases)
+    {
+        for (int count : { 2000000000, (int)zPersistServer::MaxDataCount + 1, (int)zPersistServer::MaxDataCount })
+        {
+            std::string out;
+            zRoot* o = this->Load("counts", std::string(Header) + "new " + c.cls + " n\nsel n\n." + c.cmd + " " +
+                                                std::to_string(count) + "\nsel ..\n.setposition 1 2 3\n",
+                                  out);
+            ASSERT_NE(nullptr, o) << c.cmd << " " << count << ": " << out;
+            char want[200];
+            snprintf(want, sizeof(want), c.refusal, count);
+            EXPECT_EQ(count > (int)zPersistServer::MaxDataCount ? want : "", out) << c.cmd << " " << count;
+            EXPECT_EQ(vector3(1, 2, 3), ((zTransformNode*)o)->GetPosition());
+            o->Release();
+        }
+    }
+}
+
+// A file's variables, procedures and renamed commands go when its load
+// ends: the next file starts in a fresh interpreter.
+TEST_F(DataFile, WhatAScriptLeftGoesWithItsLoad)
+{
+    const std::string check = ".setposition [expr {[info exists ::big] + [namespace exists ::left]}] "
+                              "[llength [info procs helper]] [llength [info commands quietputs]]\n";
+    std::string out;
+    zRoot* a = this->Load("first", std::string(Header) +
+                                       "set ::big {a value}\nproc helper {} {}\n"
+                                       "namespace eval ::left { variable v 1 }\nrename puts quietputs\n" + check,
+                          out);
+    ASSERT_NE(nullptr, a) << out;
+    EXPECT_EQ(vector3(2, 1, 1), ((zTransformNode*)a)->GetPosition());
+    zRoot* b = this->Load("second", std::string(Header) + check + "puts said\n", out);
+    ASSERT_NE(nullptr, b) << out;
+    EXPECT_EQ(vector3(0, 0, 0), ((zTransformNode*)b)->GetPosition());
+    EXPECT_EQ("said\n", out);
+    a->Release();
+    b->Release();
 }
 
 // A script past its time limit is stopped with one line naming the file,

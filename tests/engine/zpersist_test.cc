@@ -15,12 +15,6 @@ using TestSupport::zTestObj;
 class Persist : public TestSupport::ScriptFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestSupport::ScriptFixture::SetUp();
-        // the scenes saved and loaded here hold an environment object
-        this->ks->FindClass("zenv")->SetDataClass();
-    }
     // /scene with a child of the test class pointing back at it, and an
     // environment child holding a text
     void BuildScene()
@@ -267,8 +261,24 @@ TEST_F(Persist, LoadHeadersAndFailures)
     EXPECT_TRUE(this->tcl->GetFailOnError());
     EXPECT_EQ(nullptr, this->ks->Load("tst:nofile.n2"));
 
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(this->ks->Load("tst:classfirst.n2"), "trying to overwrite existing object '/classfirst'");
+    // a load over an existing object, whose name a file may have taken by
+    // renaming its own object, is refused with a message; the object stays
+    zRoot* first = this->ks->Lookup("classfirst");
+    this->Write("renaming.n2", "# $parser:ztclserver$ $class:ztestobj$\n.setname taken\n");
+    this->Write("taken.n2", "# $parser:ztclserver$ $class:ztestobj$\n.setint 6\n");
+    zRoot* renamed = this->ks->Load("tst:renaming.n2");
+    ASSERT_NE(nullptr, renamed);
+    EXPECT_EQ(renamed, this->ks->Lookup("taken"));
+    for (const char* file : { "classfirst", "taken" })
+    {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(nullptr, this->ks->Load((std::string("tst:") + file + ".n2").c_str())) << file;
+        EXPECT_EQ(std::string("zPersistServer: trying to overwrite existing object '/") + file + "'!\n",
+                  testing::internal::GetCapturedStdout());
+    }
+    EXPECT_EQ(first, this->ks->Lookup("classfirst"));
+    EXPECT_EQ(5, ((zTestObj*)first)->i);
+    EXPECT_EQ(0, ((zTestObj*)renamed)->i);
 }
 
 TEST_F(Persist, CloneCopiesTheTree)
@@ -462,15 +472,10 @@ TEST_F(Persist, ObjectScriptsReachOnlyTheObjectTheyLoad)
     ASSERT_EQ(this->ks->Lookup("/sys/servers/file2"), this->ks->GetFileServer());
     EXPECT_TRUE(this->fs->FileExists("tst:own.n2"));
 
-    // the object scripts' interpreter outside a load reaches nothing, so
-    // nothing a file left there runs later with more rights
-    testing::internal::CaptureStdout();
-    EXPECT_EQ("", this->Tcl("update; interp eval zobjectscript {/sys/servers/time.stoptime; new ztestobj /late}"));
-    EXPECT_EQ("*** refused '/sys/servers/time.stoptime': a data file's script runs only while the file loads\n"
-              "*** refused 'new ztestobj /late': a data file's script runs only while the file loads\n",
-              testing::internal::GetCapturedStdout());
+    // the object scripts' interpreter goes when a load ends, so nothing a
+    // file left there runs later with more rights
+    EXPECT_EQ("0", this->Tcl("update; interp exists zobjectscript"));
     EXPECT_FALSE(time->IsStopped());
-    EXPECT_EQ(nullptr, this->ks->Lookup("/late"));
 
     // the program's own scripts keep their rights over the tree
     EXPECT_EQ("", this->Tcl("/sys/servers/time.stoptime"));

@@ -70,11 +70,10 @@ TEST_F(ZShell, SavesAndLoadsObjectScriptsInBothForms)
 {
     this->WriteScript("make.tcl",
         "set dir [lindex $argv 0]\n"
-        "new ztransformnode /scene\n"
-        "/scene.setstringattr text {a \"quoted\" $text [x]}\n"
-        "new zscenenode /scene/deep\n"
-        "new zscenenode /scene/deep/number\n"
-        "/scene/deep/number.setintattr n 42\n"
+        "new zenv /scene/text\n"
+        "/scene/text.sets {a \"quoted\" $text [x]}\n"
+        "new zenv /scene/deep/number\n"
+        "/scene/deep/number.seti 42\n"
         "/scene.saveas $dir/scene.n2\n"
         "/sys/servers/persist.setsaverclass zbinscriptserver\n"
         "/scene.saveas $dir/scene.bin\n"
@@ -82,25 +81,25 @@ TEST_F(ZShell, SavesAndLoadsObjectScriptsInBothForms)
     ASSERT_EQ(0, this->Run("'" + (this->dir / "make.tcl").string() + "' '" + this->dir.string() + "'")) << this->output;
     EXPECT_EQ("saved\n", this->output);
     std::string tclForm = ReadFile(this->dir / "scene.n2");
-    EXPECT_EQ(0u, tclForm.find("# ---\n# $parser:ztclserver$ $class:ztransformnode$\n# ---\n")) << tclForm;
+    EXPECT_EQ(0u, tclForm.find("# ---\n# $parser:ztclserver$ $class:zroot$\n# ---\n")) << tclForm;
 
     // a second process loads both and saves them again, byte for byte
     std::string d = this->dir.string();
     std::string input =
         "get " + d + "/scene.n2\n"
-        "puts [/scene.getstringattr text]\n"
-        "puts [/scene/deep/number.getintattr n]\n"
+        "puts [/scene/text.gets]\n"
+        "puts [/scene/deep/number.geti]\n"
         "new zroot /other\n"
         "sel /other\n"
         "puts [get " + d + "/scene.bin]\n"
-        "puts [/other/scene/deep/number.getclass]\n"
+        "puts [/other/scene/deep/number.gettype]\n"
         "/scene.saveas " + d + "/again.n2\n"
         "/sys/servers/persist.setsaverclass zbinscriptserver\n"
         "/other/scene.saveas " + d + "/again.bin\n"
         "exit\n"
         "puts {not reached}\n";
     ASSERT_EQ(0, this->Run("", input)) << this->output;
-    EXPECT_EQ("a \"quoted\" $text [x]\n42\n/other/scene\nzscenenode\n", this->output);
+    EXPECT_EQ("a \"quoted\" $text [x]\n42\n/other/scene\nint\n", this->output);
     EXPECT_EQ(tclForm, ReadFile(this->dir / "again.n2"));
     EXPECT_EQ(ReadFile(this->dir / "scene.bin"), ReadFile(this->dir / "again.bin"));
 }

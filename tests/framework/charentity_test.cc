@@ -101,7 +101,7 @@ protected:
         TestSupport::KernelFixture::TearDown();
     }
     /// a character-3 model: skin "body", skin animator with joints and clips
-    void Model(const std::string& path)
+    void Model(const std::string& path, const char* anim = "tst:hero.zanim2")
     {
         zSceneNode* root = (zSceneNode*)this->ks->New("ztransformnode", path.c_str());
         zCharacter3Node* node = (zCharacter3Node*)this->ks->New("zcharacter3node", (path + "/char").c_str());
@@ -109,7 +109,7 @@ protected:
         this->ks->New("ztransformnode", (path + "/char/body").c_str());
         zCharacter3SkinAnimator* a =
             (zCharacter3SkinAnimator*)this->ks->New("zcharacter3skinanimator", (path + "/char/skinanimator").c_str());
-        a->SetAnim("tst:hero.zanim2");
+        a->SetAnim(anim);
         a->BeginJoints(2);
         a->SetJoint(0, -1, vector3(0, 0, 0), quaternion(), vector3(1, 1, 1), "root");
         a->SetJoint(1, 0, vector3(0, 1, 0), quaternion(), vector3(1, 1, 1), "top");
@@ -204,6 +204,24 @@ TEST_F(CharEntities, ActivationFindsCharacterSetJointsAndBox)
     crate->SetOverlayAnimation("wave", 0.2, 2.0);
     crate->UpdateAnimation();
     EXPECT_TRUE(crate->GetJointMatrix(0, true).pos_component().isequal(vector3(0, 0, 0), 0.0f));
+}
+
+// A character whose animation file is missing makes no character: its
+// entity goes on as a plain one and every request is a no-op.
+TEST_F(CharEntities, WithoutItsAnimationACharacterIsAPlainEntity)
+{
+    this->Model("/res/gfx/chars/ghost", "tst:missing.zanim2");
+    Ptr<CharEntity> e = CharEntity::Create();
+    e->SetResourceName("chars/ghost");
+    e->SetAnimationMapping("hero");
+    e->OnActivate();
+    this->entities.push_back(e);
+    EXPECT_EQ(nullptr, e->GetCharacter());
+    EXPECT_EQ(0, e->GetNumClips());
+    e->SetBaseAnimation("idle");
+    e->SetOverlayAnimation("wave", 0.2, 2.0);
+    e->UpdateAnimation();
+    e->StopOverlayAnimation(0.1);
 }
 
 TEST_F(CharEntities, SkinListsComeFromTheCharactersFolder)

@@ -157,11 +157,33 @@ TEST_F(GraphicsResources, MissingScriptsAndBadNamesGetThePlaceholder)
     this->manager->ReleaseResource(deep);
 }
 
-TEST_F(GraphicsResources, WithoutThePlaceholderTheProgramStops)
+// The placeholder is a data file too: missing, or holding no scene node,
+// it is reported and an empty node stands in.
+TEST_F(GraphicsResources, WithoutThePlaceholderAnEmptyNodeStandsIn)
 {
-    std::filesystem::remove(this->Path("gfxlib/dummies/placeholder.z2"));
-    EXPECT_DEATH(this->manager->LoadResource("props/missing"),
-                 "Graphics::Resource: failed to load placeholder object 'gfxlib:dummies/placeholder.z2'!");
+    const struct
+    {
+        const char* name;
+        const char* placeholder;  // empty: none
+    } cases[] = { { "props/missing", "" }, { "props/other", "# $parser:ztclserver$ $class:zroot$\n" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const char* placeholder = c.placeholder;
+        std::filesystem::remove(this->Path("gfxlib/dummies/placeholder.z2"));
+        if (placeholder[0])
+            this->Write("gfxlib/dummies/placeholder.z2", placeholder);
+        FrameworkTest::PrintCapture capture;
+        Ptr<Graphics::Resource> res = this->manager->LoadResource(c.name);
+        ASSERT_TRUE(res->IsLoaded());
+        EXPECT_TRUE(res->IsPlaceholder());
+        EXPECT_NE(std::string::npos, capture.Text().find("*** RESOURCE ERROR: Graphics::Resource: failed to load "
+                                                         "placeholder object 'gfxlib:dummies/placeholder.z2'!\n"))
+            << capture.Text();
+        EXPECT_EQ(this->Root(c.name), res->GetRootNode());
+        EXPECT_EQ(nullptr, res->GetRootNode()->GetHead());
+        this->manager->ReleaseResource(res);
+    }
 }
 
 TEST_F(GraphicsResources, ReadingATreeAfreshKeepsTheOldOneForItsUsers)

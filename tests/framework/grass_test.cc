@@ -15,6 +15,7 @@
 #include <vector>
 #include "engine/gfx2/zmesh2.h"
 #include "engine/gfx2/zvertexcomponents.h"
+#include "engine/scene/zshapenode.h"
 #include "engine/scene/zsceneserver.h"
 #include "framework/graphics/cameraentity.h"
 #include "framework/graphics/entity.h"
@@ -29,6 +30,7 @@
 #include "framework/grass/grassrenderer.h"
 #include "printcapture.h"
 #include "support/graphicsworld.h"
+#include "support/kernel.h"
 
 // kept to this file: the test files are compiled in batches
 namespace grass_test
@@ -267,6 +269,23 @@ TEST(GrassPlant, CompactLayoutColourTransformAndCopies)
         EXPECT_EQ(dst + 6, plant->CopyIndices(dst, 100));
         EXPECT_EQ(100, dst[0]);
         EXPECT_EQ(102, dst[2]);
+    }
+}
+
+// A plant whose mesh is missing or lacks its group is refused with a line
+// naming its node, whatever the length of the name.
+TEST(GrassPlant, RefusalNamesTheNode)
+{
+    TestSupport::TestKernel ks;
+    for (const char* path : { "/p", "/a_plant_node_whose_full_name_is_longer_than_forty_bytes" })
+    {
+        zShapeNode* node = (zShapeNode*)ks->New("zshapenode", path);
+        Ptr<GrassPlantMesh> plant = GrassPlantMesh::Create();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(plant->Setup(node, 0, 0, matrix44()));
+        EXPECT_EQ(std::string("Vegetation::GrassPlantMesh: the plant '") + path + "' has no mesh group 0\n",
+                  testing::internal::GetCapturedStdout());
+        node->Release();
     }
 }
 

@@ -186,9 +186,10 @@ TEST(HalvaneDataScope, ALayoutReachesNothingOfTheSystem)
     EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 
-// Layouts of the start make a kernel object and a second fog server and
-// run an endless loop: each is refused or stopped with a line naming the
-// file, the start screen comes up, and SIGTERM ends the program.
+// Layouts of the start make a plain object and a second fog server and
+// run an endless loop: the plain object is made (and passed over where
+// nodes are drawn), the server is refused and the loop stopped with a line
+// naming the file, the start screen comes up, and SIGTERM ends the program.
 TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
 {
     if (!CanRun())
@@ -199,8 +200,7 @@ TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
     ASSERT_TRUE(StartOnHostileTree(run));
     const std::string window = WaitForStartScreen(run);
     ASSERT_FALSE(window.empty()) << run.Output();
-    EXPECT_EQ(1, run.Count("*** gfxlib:gui/tooltip.z2: refused 'new zroot evil': a data file makes only data objects\n"))
-        << run.Output();
+    EXPECT_EQ(0, run.Count("refused 'new zroot evil'")) << run.Output();
     EXPECT_EQ(1, run.Count("*** gfxlib:gui/gui_background.z2: refused 'new zfogserver fog2': a data file makes only "
                            "data objects\n"))
         << run.Output();
@@ -212,6 +212,36 @@ TEST(HalvaneDataScope, ALayoutMakesOnlyDataAndEndsInTime)
     ASSERT_EQ(0, kill(run.pid, SIGTERM));
     EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output();
     EXPECT_EQ(0, run.ExitStatus()) << run.Output();
+}
+
+// Layouts whose nodes name animators that are not there (a path to
+// nothing, an object of another kind) are drawn without them: a line names
+// each file, the start screen comes up and the program ends normally.
+TEST(HalvaneDataScope, AnAnimatorPathToNothingIsPassedOver)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const fs::path tree = MakeTree(run, { { "startscreen.z2", ".addanimator /nothing\n" },
+                                          { "gui_background.z2", ".addanimator /sys/servers/gfx\n" } });
+    ASSERT_FALSE(tree.empty());
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    const std::string window = WaitForStartScreen(run);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_TRUE(run.WaitForOutput("*** gfxlib:gui/startscreen.z2: refused '.addanimator /nothing' of '", 1, 60.0))
+        << run.Output();
+    EXPECT_TRUE(run.WaitForOutput("*** gfxlib:gui/gui_background.z2: refused '.addanimator /sys/servers/gfx' of '", 1,
+                                  60.0))
+        << run.Output();
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        RunCommand("import -window " + window + " '" + keep + "/datascope_animator.png'");
+    }
+    EXPECT_FALSE(run.Ended()) << run.Output();
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
+    EXPECT_EQ(1, run.Count("refused '.addanimator /nothing'")) << run.Output();
 }
 
 // SIGTERM while a layout's endless script holds the start ends the
