@@ -224,6 +224,9 @@ public:
     bool CheckOccupy(const HvCommand& command);
     bool CheckProduce(const HvCommand& command);
     zString ReportInvalidAiMove(const HvCommand& command);
+    /// the playback stops at the command: the refusal told (a computer's
+    /// invalid move, else RefuseRecordedMove) and state 21
+    void RefusePlayback(const HvCommand& command, bool computer);
     /// a refused command of a recorded human move: message, log and stderr
     void RefuseRecordedMove(const HvCommand& command);
 
