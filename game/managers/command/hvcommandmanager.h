@@ -295,6 +295,9 @@ public:
 
     // --- read by tests and windows
     int GetState() const { return this->state; }
+    /// the index of the next command of the move being played; after a
+    /// refusal, of the refused command
+    int GetCommandIndex() const { return this->nextCommandIndex; }
     /// the loser while a match's end waits (state 14), then the winner
     int GetMatchPlayer() const { return this->matchPlayer; }
     void SetState(int s) { this->state = s; }
