@@ -63,7 +63,12 @@ def main():
                                   "01-02-Computer-04-00-NONE-user:Halvane/ai.exe"),
         "f_other_match.hvs": kept.replace(ID, "11111111-2222-3333-4444-555555555555"),
     }
-    out = os.path.join(root, "fuzz/corpus/received_match")
+    write_seeds(root, "received_match", seeds)
+
+
+def write_seeds(root, target, seeds):
+    """Writes each seed text under fuzz/corpus/TARGET/ by its name."""
+    out = os.path.join(root, "fuzz/corpus", target)
     os.makedirs(out, exist_ok=True)
     for name, text in sorted(seeds.items()):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="") as f:

@@ -38,12 +38,12 @@ SEEDS = {
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    out = os.path.join(root, "fuzz/corpus/replayed_move")
-    os.makedirs(out, exist_ok=True)
-    for name, text in sorted(SEEDS.items()):
-        with open(os.path.join(out, name), "w", encoding="utf-8", newline="") as f:
-            f.write(text)
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, here)
+    from make_received_match_seeds import write_seeds
+
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..")
+    write_seeds(root, "replayed_move", SEEDS)
 
 
 if __name__ == "__main__":
