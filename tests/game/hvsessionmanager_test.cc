@@ -879,6 +879,8 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
         s.SetMapName("elsewhere");
     }))));
     EXPECT_TRUE(this->FramesUntilLogged("Session received."));
+    // kept only once it has been played without a refusal
+    EXPECT_TRUE(this->manager->IsReceivedMoveUnplayed());
     const HvSession& match = this->manager->GetSession();
     EXPECT_EQ(ownMove, this->manager->GetSession().GetLastMove(1));
     HvGameMove theirs = this->manager->GetSession().GetLastMove(2);
@@ -887,6 +889,9 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
     EXPECT_EQ("Ann", Str(match.GetClientSetups()[0].GetPlayerName()));
     EXPECT_EQ("Bob", Str(match.GetClientSetups()[1].GetPlayerName()));
     EXPECT_EQ(Str(mapName), Str(match.GetMapName()));
+    this->Frame();
+    this->Frame();
+    EXPECT_FALSE(this->manager->IsReceivedMoveUnplayed()) << "played, the move is kept with the match";
 }
 
 // End tags outside every element close nothing: an answer that opens with

@@ -293,6 +293,7 @@ HvSessionManager::UpdateTurnState()
         case WaitMovePlayed:
             if (this->movePlayed)
             {
+                this->computerMoveUnplayed = false;
                 this->KeepReceivedMatch();
                 this->turnState = CloseTurn;
             }
@@ -443,6 +444,8 @@ HvSessionManager::ReceiveSession(int player)
         return false;
     }
     this->session = received;
+    // a computer's move is kept once it has been played without a refusal
+    this->computerMoveUnplayed = Client::HvGameClient::Computer == client->GetClientType();
     zString line;
     line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
     this->replyBuffer.Clear();
@@ -532,6 +535,7 @@ HvSessionManager::TakeProgramMoves(HvSession& received, int player)
         return false;
     }
     this->session.AddMove(added[0]);
+    this->computerMoveUnplayed = true;
     return true;
 }
 
