@@ -43,6 +43,11 @@
     A unit's own-tile move (recorded ahead of its action) needs a unit that
     has not finished, so each unit acts at most once a move.
 
+    Before a move is played at all, CheckMoveBound holds it to what the
+    rules let one move hold; the received-file gate and the opponent
+    program's link ask the same bound, so every road a move comes by
+    passes the one set of rules.
+
     Range tests use a range grid of the check's own, computed afresh with
     the map's move-range marks cleared, so a range shown on screen does not
     restrict them. Every tile index is tested against the tile table before

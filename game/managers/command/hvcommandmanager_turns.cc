@@ -6,7 +6,9 @@
 //
 //  Commands that come from outside this program (a computer client, an
 //  external program, a remote player's match file, a saved match being
-//  replayed) are checked against the live map before they touch it. A
+//  replayed) are checked against the live map before they touch it, and a
+//  move that holds more than the rules let one move hold is refused whole
+//  before its first command. A
 //  refused command of a computer client is reported as the computer's
 //  invalid move; one of a human's recorded move as a match file that does
 //  not fit, in the player's words. Either way the command is not played,
