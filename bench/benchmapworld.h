@@ -7,6 +7,10 @@
     attached after them), the "Map" level's instances loaded, and an
     empty map manager. Torn down in reverse when it goes out of scope.
     The kernel server and the assigns are the caller's.
+
+    TurnSession is the session manager's share the command manager asks
+    for while it plays moves: two players of one client type, the current
+    player and the turn list.
 */
 #include <filesystem>
 #include <string>
@@ -19,10 +23,61 @@
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
 #include "game/managers/hvfactorymanager.h"
+#include "game/gamekernel/hvgameturn.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvsessionservices.h"
+#include "game/services/hvturnservices.h"
 
 namespace Bench
 {
+class TurnSession : public HvSessionServices, public HvTurnServices
+{
+public:
+    int GetTurnState() const override { return 5; }
+    bool IsThinkingWindowOpened() const override { return false; }
+    zString GetSessionType() const override { return "Freeplay"; }
+    int GetCurrentPlayer() const override { return this->currentPlayer; }
+    Util::Array<ClientSetup> GetClientSetups() const override
+    {
+        Util::Array<ClientSetup> list;
+        for (int i = 1; i <= 2; i++)
+        {
+            ClientSetup c;
+            c.playerNumber = i;
+            c.clientType = this->clientType;
+            list.Append(c);
+        }
+        return list;
+    }
+    void HoldTurnMachine() override {}
+    void ResumeTurnMachine() override {}
+    int GetLastMoveTurn() override
+    {
+        for (int t = this->turns.Size() - 1; t >= 0; t--)
+        {
+            if (this->turns[t].GetNumMoves() > 0)
+            {
+                return this->turns[t].GetMoves().Back().GetTurnNumber();
+            }
+        }
+        return -1;
+    }
+    const Util::Array<HvGameTurn>& GetTurnList() const override { return this->turns; }
+    void SetRound(int round) override { this->round = round; }
+    void SwitchPlayer() override { this->currentPlayer = 1 == this->currentPlayer ? 2 : 1; }
+    void OnMoveDone() override {}
+    void WaitForRemoteTurn() override {}
+    void StopTurnMachine() override {}
+    void FinishTurnMachine() override {}
+    zString GetPlayerName(int) const override { return zString(); }
+
+    /// 1 local players (their recorded moves), 3 or 4 computer players
+    int clientType = 1;
+    int currentPlayer = 1;
+    int round = 0;
+    Util::Array<HvGameTurn> turns;
+};
+
 class MapWorld
 {
 public:

@@ -26,48 +26,10 @@
 #include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/hvfactorymanager.h"
 #include "game/managers/map/hvmapmanager.h"
-#include "game/services/hvsessionservices.h"
-#include "game/services/hvturnservices.h"
 
 namespace
 {
 const int Turns = 200;
-
-class ReplaySession : public HvSessionServices, public HvTurnServices
-{
-public:
-    int GetTurnState() const override { return 5; }
-    bool IsThinkingWindowOpened() const override { return false; }
-    zString GetSessionType() const override { return "Freeplay"; }
-    int GetCurrentPlayer() const override { return this->currentPlayer; }
-    Util::Array<ClientSetup> GetClientSetups() const override
-    {
-        Util::Array<ClientSetup> list;
-        for (int i = 1; i <= 2; i++)
-        {
-            ClientSetup c;
-            c.playerNumber = i;
-            c.clientType = 1;
-            list.Append(c);
-        }
-        return list;
-    }
-    void HoldTurnMachine() override {}
-    void ResumeTurnMachine() override {}
-    int GetLastMoveTurn() override { return Turns; }
-    const Util::Array<HvGameTurn>& GetTurnList() const override { return this->turns; }
-    void SetRound(int round) override { this->round = round; }
-    void SwitchPlayer() override { this->currentPlayer = 1 == this->currentPlayer ? 2 : 1; }
-    void OnMoveDone() override {}
-    void WaitForRemoteTurn() override {}
-    void StopTurnMachine() override {}
-    void FinishTurnMachine() override {}
-    zString GetPlayerName(int) const override { return zString(); }
-
-    int currentPlayer = 1;
-    int round = 0;
-    Util::Array<HvGameTurn> turns;
-};
 
 /// the terrain costs the match's rule tables would give
 void
@@ -177,7 +139,7 @@ BM_ReplayGreatPlains200Turns(benchmark::State& state)
     {
         Bench::MapWorld world("replay");
         Managers::HvMapManager* map = world.map.get_unsafe();
-        ReplaySession session;
+        Bench::TurnSession session;
         int commandsPlayed = 0;
         for (auto _ : state)
         {

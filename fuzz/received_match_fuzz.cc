@@ -3,7 +3,8 @@
 //
 //  Match files come from the remote opponent: whatever a file holds, the
 //  match kept here afterwards is the kept match with one move of the
-//  opponent in the next place, or byte for byte the kept match; a file of
+//  opponent in the next place, a move within what the rules let one move
+//  hold, or byte for byte the kept match; a file of
 //  another match never touches the kept one. Each input is handed over on
 //  every road a received file takes (a drop on the running match, a drop
 //  on the menus, a file named on the command line) through the program's
@@ -26,6 +27,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "framework/loader/userprofile.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
+#include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
@@ -142,6 +144,11 @@ IsKeptWithNextMove(const HvSession& stored, int current)
     HvSession copy = stored;
     const HvGameMove move = copy.GetLastMove(-1);
     if (move.GetPlayer() != 1 || move.GetTurnNumber() != 3)
+    {
+        return false;
+    }
+    // the move holds no more than the rules let one move hold
+    if (HvCommandCheck::MoveBeyondRules(move, false).IsValid())
     {
         return false;
     }

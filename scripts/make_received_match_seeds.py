@@ -51,6 +51,9 @@ def main():
                                         turn(5, (1, "C2P0013"))),
         "c_own_place.hvs": with_turns(kept, turn(3, (2, "C2P0015"))),
         "c_two_in_turn.hvs": with_turns(to_bob, turn(3, (1, "C2P0013"), (1, "C2P0014"))),
+        "c_next_and_own.hvs": with_turns(kept, turn(3, (1, "C2P0013"), (2, "C2P0015"))),
+        "g_end_action_240.hvs": with_turns(to_bob, turn(3, (1, " ".join(["C2P0013"] * 240)))),
+        "g_end_action_twice.hvs": with_turns(to_bob, turn(3, (1, "C2P0013 C2P0013"))),
         "d_unit.hvs": replaced(nxt, 'Unit="1A1-28A2"', 'Unit="1B1-28A2"'),
         "d_building_owner.hvs": replaced(nxt, 'Building="0H1-29H2"', 'Building="0H1-29H1"'),
         "d_map_name.hvs": replaced(nxt, 'MapName="plains"', 'MapName="highlands"'),
@@ -60,7 +63,12 @@ def main():
                                   "01-02-Computer-04-00-NONE-user:Halvane/ai.exe"),
         "f_other_match.hvs": kept.replace(ID, "11111111-2222-3333-4444-555555555555"),
     }
-    out = os.path.join(root, "fuzz/corpus/received_match")
+    write_seeds(root, "received_match", seeds)
+
+
+def write_seeds(root, target, seeds):
+    """Writes each seed text under fuzz/corpus/TARGET/ by its name."""
+    out = os.path.join(root, "fuzz/corpus", target)
     os.makedirs(out, exist_ok=True)
     for name, text in sorted(seeds.items()):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="") as f:

@@ -134,6 +134,11 @@ HvSession::CheckFollows(const HvSession& earlier, int player, Util::Array<HvGame
     {
         return NoNewMove;
     }
+    // one move follows another player's: two new moves never come from one player's turn
+    if (now.Size() - common > 1)
+    {
+        return SeveralMoves;
+    }
     int lastTurn = known.IsEmpty() ? -1 : known.Back().move->GetTurnNumber();
     for (int i = common; i < now.Size(); i++)
     {

@@ -51,6 +51,7 @@ public:
         ChangesAMove,           // an earlier move differs or stands in another turn
         AnotherPlayersMove,     // a new move is not the player's
         WrongTurnNumber,        // a new move is neither of the turn of the move before it nor of the next
+        SeveralMoves,           // more than one new move, whoever made them
     };
     /// the largest match text read, and the most elements it may hold: far
     /// above any match the game writes, far below what would stall a read
@@ -86,9 +87,9 @@ public:
     /// newest move of the player (-1: of anyone); a move with player and
     /// turn number -1 when there is none
     HvGameMove GetLastMove(int player);
-    /// whether this match is the earlier one played on by the player
-    /// alone; on Follows the new moves are appended to added. Turns
-    /// without moves are passed over.
+    /// whether this match is the earlier one with one new move of the
+    /// player; on Follows that move is appended to added. Turns without
+    /// moves are passed over.
     Following CheckFollows(const HvSession& earlier, int player, Util::Array<HvGameMove>& added) const;
     /// the newest turn holds one move per client setup
     bool IsTurnComplete() const;

@@ -12,6 +12,7 @@
 #include "game/application/hvsettings.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvunit.h"
+#include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvmapservices.h"
@@ -229,8 +230,8 @@ void
 HvActionMenu::UpdateAttackButton(Game::HvUnit* unit)
 {
     bool canAttack = Map() && Map()->ShowAttackTargets(unit, false);
-    const zString letter = unit->GetString(HvMapUnit::UnitId);
-    if ((letter == "J" || letter == "K") && unit->GetTargetTile() != unit->GetTileIndex())
+    if (!HvCommandCheck::MayAttackAfterMoving(unit->GetString(HvMapUnit::UnitId)) &&
+        unit->GetTargetTile() != unit->GetTileIndex())
     {
         canAttack = false;
     }

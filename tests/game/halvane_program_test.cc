@@ -218,6 +218,47 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
 }
 
+// Bob keeps the match that waits for Alice's turn 3. A file whose turn 3
+// ends one unit's action 240 times, handed over on the command line, is
+// refused with its reason on stderr; what Bob keeps stays byte for byte.
+TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("beyond_rules");
+    run.errorsApart = true;
+    const std::string kept = TestSupport::ReadWholeFile(std::string(getenv("HALVANE_SOURCE_DIR")) +
+                                                        "/fuzz/received_match_kept.hvs");
+    const fs::path keptFile = run.root / "data/Halvane/multiplayer_sessions/0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8.hvs";
+    fs::create_directories(keptFile.parent_path());
+    std::ofstream(keptFile, std::ios::binary) << kept;
+    std::string moves;
+    for (int i = 0; i < 240; i++)
+    {
+        moves += " C2P0013";
+    }
+    std::string file = std::regex_replace(kept, std::regex("CurrentPlayer=\"1\""), "CurrentPlayer=\"2\"");
+    const size_t end = file.find("    </GameTurnList>");
+    ASSERT_NE(std::string::npos, end);
+    file.insert(end, "        <GameTurn>\n            <Header data=\"V01T0003\"/>\n            <GameMove data=\"V01T0003P1" +
+                         moves + " C9\"/>\n        </GameTurn>\n");
+    const fs::path match = run.root / "alice_3.hvs";
+    std::ofstream(match, std::ios::binary) << file;
+    ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
+    const std::string said = run.Errors();
+    EXPECT_NE(std::string::npos,
+              said.find("alice_3.hvs' is refused: command 2 of the move of player 1 in turn 3 (type 2, from 13 to -1) "
+                        "is more than the rules allow in one move (already_moved)"))
+        << said << run.Output();
+    EXPECT_EQ(kept, TestSupport::ReadWholeFile(keptFile));
+    EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/incoming"));
+}
+
 // A second copy started with a match file (named in any letter case) ends
 // at once and tells on stderr that the file is to be dropped onto the
 // running copy's window, which it raised; the running copy goes on.

@@ -4,6 +4,8 @@
 //  text and the nearest free tile.
 //------------------------------------------------------------------------------
 #include <functional>
+#include "game/gamekernel/hvgamemove.h"
+#include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/managers/command/hvcommandcheck.h"
 #include "hvturnsfixture.h"
 
@@ -41,6 +43,7 @@ public:
         this->situation.money = 4000;
         this->situation.unitCount = 8;
         this->situation.unitLimit = 20;
+        this->rules.Clear();
     }
     std::string Check(int type, int from, int to, int owner = -1, const char* letter = "NONE")
     {
@@ -58,6 +61,7 @@ public:
 
     HvCommandCheck check;
     HvCommandCheck::Situation situation;
+    HvOccupyMoveAttackTable rules;
 };
 } // namespace
 
@@ -81,8 +85,9 @@ TEST_F(HvCommandCheckTest, EachTypeRefusesWithItsFirstFailingTest)
         { 1, 21, 31, -1, "NONE", "unit_at_goal" },
         { 1, 21, 99, -1, "NONE", "path_out_range" },
         { 1, 21, 21, -1, "NONE", "unit_at_goal" },
-        // ending an action: any owner, alive or not
-        { 2, 22, 22, -1, "NONE", "valid" },
+        // ending an action: the mover's own live unit
+        { 2, 21, 21, -1, "NONE", "valid" },
+        { 2, 22, 22, -1, "NONE", "wrong_owners" },
         { 2, 20, 20, -1, "NONE", "units_not_there" },
         { 2, 100, 100, -1, "NONE", "startgoal_out_map" },
         // entering
@@ -108,11 +113,14 @@ TEST_F(HvCommandCheckTest, EachTypeRefusesWithItsFirstFailingTest)
         { 5, 22, 21, -1, "NONE", "wrong_owners" },
         { 5, 21, 31, -1, "NONE", "wrong_owners" },
         { 5, 24, 78, -1, "NONE", "out_attack_range" },
-        // occupying: unit and building on the from tile
+        // occupying: the unit on the building it takes
         { 6, 44, 44, -1, "NONE", "valid" },
         { 6, 44, 9999, -1, "NONE", "startgoal_out_map" },
         { 6, 46, 46, -1, "NONE", "wrong_owners" },
         { 6, 21, 21, -1, "NONE", "units_not_there" },
+        // from a foreign building onto another, with no move that brought it
+        { 6, 44, 46, -1, "NONE", "units_not_there" },
+        { 6, 44, 88, -1, "NONE", "units_not_there" },
         // producing
         { 7, 11, 11, -1, "A", "valid" },
         { 7, 46, 46, -1, "A", "unit_at_tile" },
@@ -163,7 +171,28 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
           1, 21, 22, "NONE", "path_out_range" },
         { "dead unit ends its action",
           [](HvCommandCheckTest& t) { t.Unit(21)->SetInt(HvMapUnit::UnitStructurePoints, 0); }, 2, 21, 21, "NONE",
-          "valid" },
+          "units_not_there" },
+        { "finished unit ends its action", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 2, 21, 21,
+          "NONE", "already_moved" },
+        { "finished unit enters", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 3, 21, 31, "NONE",
+          "already_moved" },
+        { "finished transporter unloads", [](HvCommandCheckTest& t) { t.Unit(41)->SetMarkerState(0); }, 4, 41, 42,
+          "NONE", "already_moved" },
+        { "finished unit occupies", [](HvCommandCheckTest& t) { t.Unit(44)->SetMarkerState(0); }, 6, 44, 44, "NONE",
+          "already_moved" },
+        { "a type that does not occupy",
+          [](HvCommandCheckTest& t) {
+              t.rules.ParseRow("A:0:1");
+              t.rules.ParseRow("B:1:1");
+              t.situation.rules = &t.rules;
+          },
+          6, 44, 44, "NONE", "wrong_units" },
+        { "a type that occupies",
+          [](HvCommandCheckTest& t) {
+              t.rules.ParseRow("A:1:1");
+              t.situation.rules = &t.rules;
+          },
+          6, 44, 44, "NONE", "valid" },
         { "dead unit on the base", [](HvCommandCheckTest& t) {
               t.Unit(62)->SetInt(HvMapUnit::UnitStructurePoints, 0);
               t.map->GetTile(11)->unit = t.Unit(62);
@@ -219,6 +248,35 @@ TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
     EXPECT_EQ("already_moved", this->Check(5, 21, 22));
     this->situation.numEarlier = 1;
     EXPECT_EQ("valid", this->Check(5, 21, 22)) << "only the commands played so far count";
+    EXPECT_EQ("valid", this->Check(2, 21, 21)) << "it may end its action there";
+
+    // a ranged unit fires only from where it stood
+    this->Build();
+    Util::Array<HvCommand> ranged;
+    HvCommand step;
+    step.Set(1, 20, 21, -1, "NONE");
+    ranged.Append(step);
+    this->Unit(21)->SetMarkerState(0);
+    this->Unit(21)->SetString(HvMapUnit::UnitId, "J");
+    this->situation.earlier = &ranged;
+    this->situation.numEarlier = 1;
+    EXPECT_EQ("already_moved", this->Check(5, 21, 22));
+    ranged[0].Set(1, 21, 21, -1, "NONE");
+    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "a move onto its own tile is no move";
+
+    // a move brings the unit onto a foreign building, which it then occupies
+    this->Build();
+    Util::Array<HvCommand> taking;
+    step.Set(1, 24, 88, -1, "NONE");
+    taking.Append(step);
+    this->map->GetTile(88)->unit = this->Unit(24);
+    this->map->GetTile(24)->unit = 0;
+    this->Unit(88)->SetMarkerState(0);
+    this->situation.earlier = &taking;
+    this->situation.numEarlier = 1;
+    EXPECT_EQ("valid", this->Check(6, 24, 88)) << "as the player's order records it";
+    EXPECT_EQ("valid", this->Check(6, 88, 88)) << "as the computer writes it";
+    EXPECT_EQ("units_not_there", this->Check(6, 23, 88)) << "the move came from another tile";
 }
 
 //------------------------------------------------------------------------------
@@ -228,6 +286,9 @@ TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
     this->situation.humanMove = true;
     EXPECT_EQ("valid", this->Check(1, 21, 21));
     EXPECT_EQ("wrong_owners", this->Check(1, 22, 22));
+    this->Unit(21)->SetMarkerState(0);
+    EXPECT_EQ("already_moved", this->Check(1, 21, 21)) << "once a move, ahead of the unit's action";
+    this->Unit(21)->SetMarkerState(1);
 
     EXPECT_EQ("refused", this->Check(11, 20, -1, 2, "A"));
     this->situation.placeAllowed = true;
@@ -246,6 +307,86 @@ TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
     {
         EXPECT_EQ(c.expected, this->Check(11, c.tile, -1, c.owner, c.letter)) << c.tile << " " << c.owner << c.letter;
     }
+}
+
+//------------------------------------------------------------------------------
+// What one move may hold by the rules, from its commands alone: each unit
+// followed from tile to tile moves once and acts once, each base builds once.
+TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
+{
+    std::string endActions = "C2P0262";
+    for (int i = 0; i < 239; i++)
+    {
+        endActions += " C2P0262";
+    }
+    const struct
+    {
+        std::string commands;
+        bool placeAllowed;
+        int failing;
+        const char* key;
+    } cases[] = {
+        { "C1P0021P0020 C5P0020P0030 C9", false, -1, "" },
+        { "C1P0021P0021 C2P0021 C1P0022P0023 C2P0023 C9", false, -1, "" },
+        { endActions + " C9", false, 1, "already_moved" },
+        { "C1P0001P0002 C1P0002P0003 C9", false, 1, "already_moved" },
+        { "C1P0001P0001 C1P0001P0001", false, 1, "already_moved" },
+        { "C5P0001P0002 C5P0001P0002", false, 1, "already_moved" },
+        { "C2P0001 C1P0001P0002", false, 1, "already_moved" },
+        // a transporter moves with what boarded it and unloads it; neither acts again
+        { "C3P0001P0002 C1P0002P0005 C4P0005P0006 C9", false, -1, "" },
+        { "C3P0001P0002 C4P0002P0001 C3P0001P0002", false, 2, "already_moved" },
+        { "C4P0002P0001 C4P0002P0003", false, 1, "already_moved" },
+        { "C4P0002P0001 C1P0001P0000", false, 1, "already_moved" },
+        { "C4P0002P0002", false, 0, "already_moved" },
+        // the player's order records the move and the occupation from where it began
+        { "C1P0001P0002 C6P0001P0002 C9", false, -1, "" },
+        { "C6P0002P0002 C6P0002P0002", false, 1, "already_moved" },
+        // a unit that moves onto the tile of a destroyed one is another unit
+        { "C5P0001P0002 C1P0003P0001 C2P0001 C9", false, -1, "" },
+        { "C7P0040UA C7P0040UA", false, 1, "unit_at_tile" },
+        { "C7P0040UA C1P0040P0041", false, 1, "already_moved" },
+        { "C7P0040UA C7P0041UA C9", false, -1, "" },
+        { "C11P0007P0002UB C1P0007P0008 C9", true, -1, "" },
+        { "C11P0007P0002UB", false, 0, "wrong_units" },
+    };
+    for (const auto& c : cases)
+    {
+        HvGameMove move;
+        ASSERT_EQ(0, move.Parse(("V01T0001P2 " + c.commands).c_str())) << c.commands;
+        int failing = -2;
+        zString key;
+        EXPECT_EQ(c.failing < 0, HvCommandCheck::CheckMoveBound(move.GetCommands(), c.placeAllowed, failing, key))
+            << c.commands.substr(0, 60);
+        EXPECT_EQ(c.failing, failing) << c.commands.substr(0, 60);
+        EXPECT_EQ(std::string(c.key), key.IsValid() ? key.Get() : "") << c.commands.substr(0, 60);
+    }
+    // an end command only as the last; types a move never holds
+    Util::Array<HvCommand> list;
+    HvCommand c;
+    c.Set(9, -1, -1, -1, "NONE");
+    list.Append(c);
+    c.Set(2, 1, 1, -1, "NONE");
+    list.Append(c);
+    int failing = -2;
+    zString key;
+    EXPECT_FALSE(HvCommandCheck::CheckMoveBound(list, false, failing, key));
+    EXPECT_EQ(0, failing);
+    for (int type : { 0, 8, 10, 12, -1 })
+    {
+        list.Clear();
+        c.Set(type, 1, 2, -1, "NONE");
+        list.Append(c);
+        EXPECT_FALSE(HvCommandCheck::CheckMoveBound(list, true, failing, key)) << type;
+    }
+    HvGameMove move;
+    move.Parse("V01T0003P2 C2P0262 C2P0262 C9");
+    EXPECT_EQ("command 2 of the move of player 2 in turn 3 (type 2, from 262 to -1) is more than the rules allow in "
+              "one move (already_moved)",
+              std::string(HvCommandCheck::MoveBeyondRules(move, false).Get()));
+    move = HvGameMove();
+    move.Parse("V01T0003P2 C2P0262 C9");
+    EXPECT_TRUE(HvCommandCheck::MoveBeyondRules(move, false).IsEmpty());
 }
 
 //------------------------------------------------------------------------------

@@ -116,7 +116,7 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
         { "tile off the map", { 1, 78, 9999 }, "startgoal_out_map" },
         { "negative tile", { 1, -5, 77 }, "startgoal_out_map" },
         { "the other player's unit", { 1, 23, 24 }, "wrong_owners" },
-        { "a placed unit outside a campaign", { 11, 70, -1 }, 0 },
+        { "a placed unit outside a campaign", { 11, 70, -1 }, "wrong_units" },
         { "attack on a far unit", { 5, 78, 23 }, "out_attack_range" },
         { "unloading without a transporter", { 4, 78, 77 }, "not_tranporter" },
     };
@@ -133,7 +133,7 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
             if (replay)
             {
                 this->session.currentPlayer = 2;
-                this->session.AddMove(1, 2, { c.command, { 1, 78, 77 }, { 9, -1, -1 } });
+                this->session.AddMove(1, 2, { c.command, { 1, 70, 71 }, { 9, -1, -1 } });
                 this->commands->StartReplay(true, true, 1);
                 this->Frames(3);
                 EXPECT_FALSE(this->commands->IsReplayingTurns()) << c.what;
@@ -141,7 +141,7 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
             else
             {
                 this->session.currentPlayer = 2;
-                this->commands->PlayClientMove(CountFinished, Queue({ c.command, { 1, 78, 77 } }, false));
+                this->commands->PlayClientMove(CountFinished, Queue({ c.command, { 1, 70, 71 } }, false));
                 this->Frames(6);
             }
             EXPECT_EQ(before, this->TileTable()) << c.what << (replay ? " (replay)" : "");
@@ -156,6 +156,73 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
             this->console->text.clear();
         }
     }
+}
+
+//------------------------------------------------------------------------------
+// A move that holds more than the rules let one move hold (240 end commands
+// on one unit) is refused whole before its first command is played, on
+// every road: a remote player's move, a replayed match and a program's move;
+// a move within the rules plays through, each unit's own commands once.
+TEST_F(HvCommandTurnsTest, MoveBeyondTheRulesIsRefusedBeforeAnyCommandIsPlayed)
+{
+    std::vector<std::array<int, 3>> endActions(240, std::array<int, 3>{ 2, 78, 78 });
+    endActions.push_back({ 9, -1, -1 });
+    HvCommandQueue tooLong;
+    for (const std::array<int, 3>& c : endActions)
+    {
+        HvCommand command;
+        command.Set(c[0], c[1], c[2], -1, "NONE");
+        tooLong.commands.Append(command);
+    }
+    for (const char* road : { "remote", "replay", "program" })
+    {
+        this->StartDuel();
+        this->session.Clear();
+        this->session.sessionType = "Remote";
+        this->session.clientTypes[1] = std::string("program") == road ? 4 : 2;
+        this->session.currentPlayer = 2;
+        this->windows.boxes.clear();
+        this->console->text.clear();
+        ASSERT_EQ(1, this->Unit(78)->GetMarkerState());
+        if (std::string("replay") == road)
+        {
+            this->session.AddMove(1, 2, {});
+            this->session.turns[0].GetMove(0).GetCommands() = tooLong.commands;
+            this->commands->StartReplay(true, true, 1);
+        }
+        else
+        {
+            tooLong.instant = false;
+            this->commands->PlayClientMove(CountFinished, tooLong);
+        }
+        this->Frames(3);
+        EXPECT_EQ(1, this->Unit(78)->GetMarkerState()) << "not even the first command is played: " << road;
+        EXPECT_EQ(21, this->commands->GetState()) << road;
+        EXPECT_EQ(0, finishedMoves) << road;
+        ASSERT_EQ(1u, this->windows.boxes.size()) << road;
+        if (std::string("program") == road)
+        {
+            EXPECT_EQ(this->Report("already_moved", 2, 2, -1, 78, 78), this->windows.boxes[0]);
+        }
+        else
+        {
+            EXPECT_EQ(this->Text(std::string("replay") == road ? "mp_match_refused" : "mp_move_refused"),
+                      this->windows.boxes[0]);
+            EXPECT_NE(std::string::npos, this->console->text.find("Error: " + this->Text("already_moved")))
+                << this->console->text;
+        }
+    }
+    // within the rules: the unit ends its action once, the move is played
+    this->StartDuel();
+    this->session.Clear();
+    this->session.sessionType = "Remote";
+    this->session.clientTypes[1] = 2;
+    this->session.currentPlayer = 2;
+    this->windows.boxes.clear();
+    this->commands->PlayClientMove(CountFinished, Queue({ { 1, 78, 77 }, { 2, 77, 77 }, { 9, -1, -1 } }, true));
+    EXPECT_TRUE(this->windows.boxes.empty());
+    EXPECT_EQ(1, finishedMoves);
+    ASSERT_TRUE(this->Unit(77) && !this->Unit(78));
 }
 
 //------------------------------------------------------------------------------

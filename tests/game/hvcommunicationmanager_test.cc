@@ -1072,6 +1072,21 @@ TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNe
           }),
           "mp_several_moves" },
         { "(c) a move in Bob's place", Then(b2, Move(3, 2, "C2P0015")), "mp_not_opponents_turn" },
+        { "(c) her next move and one in Bob's place", Then(Then(b2, a3m), Move(3, 2, "C2P0015")),
+          "mp_several_moves" },
+        { "(g) her next move ending one unit's action 240 times",
+          [&] {
+              HvGameMove m = a3m;
+              HvCommand end = m.GetCommands().Back();
+              m.GetCommands().EraseIndex(m.GetCommands().Size() - 1);
+              for (int i = 1; i < 240; i++)
+              {
+                  m.AddCommand(m.GetCommands()[0]);
+              }
+              m.AddCommand(end);
+              return Then(b2, m);
+          }(),
+          "mp_move_refused" },
         { "(c) two moves in one turn", next([](HvSession& s) { s.AddMove(Move(3, 1, "C2P0014")); }),
           "mp_several_moves" },
         { "(d) a unit's type", next([](HvSession& s) { s.GetMap().unit = "1B1-28A2"; }), "mp_changed_map" },

@@ -554,7 +554,7 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
     this->map->OnSave();
     EXPECT_TRUE(match.log.empty());
     EXPECT_FALSE(fs::exists(sessions / "match_8.hvs"));
-    EXPECT_NE(std::string::npos, this->Take().find("the received move has not been played"));
+    EXPECT_NE(std::string::npos, this->Take().find("the newest move has not been played"));
     // played through: kept again
     session->ResumeAfterReplay();
     this->map->SetContinueSave(true);

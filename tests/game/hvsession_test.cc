@@ -137,7 +137,7 @@ TEST(HvSession, CopyUnitTypes)
 }
 
 // A match follows an earlier state of itself when it holds every earlier
-// move unchanged in its turn and adds moves of the one player, each of the
+// move unchanged in its turn and adds one move of the one player, of the
 // turn of the move before it or the next; turns without moves do not count.
 TEST(HvSession, CheckFollowsComparesTheWholeTurnList)
 {
@@ -157,12 +157,7 @@ TEST(HvSession, CheckFollowsComparesTheWholeTurnList)
         int added;
     } cases[] = {
         { "the next move", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(3, 2, 1)); }), HvSession::Follows, 1 },
-        { "two moves of the player",
-          with([](HvSession& s) {
-              s.AddMove(HvTest::MakeMove(3, 2, 1));
-              s.AddMove(HvTest::MakeMove(4, 2, 2));
-          }),
-          HvSession::Follows, 2 },
+
         { "an empty newest turn besides",
           with([](HvSession& s) {
               s.AddMove(HvTest::MakeMove(3, 2, 1));
@@ -198,11 +193,19 @@ TEST(HvSession, CheckFollowsComparesTheWholeTurnList)
               s.AddMove(HvTest::MakeMove(3, 2, 1));
           }),
           HvSession::ChangesAMove, 0 },
-        { "a move of the other player",
+        { "a move and one of the other player",
           with([](HvSession& s) {
               s.AddMove(HvTest::MakeMove(3, 2, 1));
               s.AddMove(HvTest::MakeMove(4, 1, 1));
           }),
+          HvSession::SeveralMoves, 0 },
+        { "two moves of the player",
+          with([](HvSession& s) {
+              s.AddMove(HvTest::MakeMove(3, 2, 1));
+              s.AddMove(HvTest::MakeMove(4, 2, 2));
+          }),
+          HvSession::SeveralMoves, 0 },
+        { "a move of the other player", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(4, 1, 1)); }),
           HvSession::AnotherPlayersMove, 0 },
         { "a turn passed over", with([](HvSession& s) { s.AddMove(HvTest::MakeMove(5, 2, 1)); }),
           HvSession::WrongTurnNumber, 0 },

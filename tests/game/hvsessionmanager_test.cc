@@ -788,7 +788,8 @@ protected:
     }
     /// the program's answer: the match handed over, changed, and a move of
     /// the given player appended
-    std::string Answer(const std::function<void(HvSession&)>& change, int player = 2, int turnOffset = 0)
+    std::string Answer(const std::function<void(HvSession&)>& change, int player = 2, int turnOffset = 0,
+                       int endActions = 0)
     {
         HvSession s;
         EXPECT_EQ(0, s.Read(Z(this->handedOver)));
@@ -796,6 +797,12 @@ protected:
         move.SetVersion(1);
         move.SetPlayer(player);
         move.SetTurnNumber(s.GetLastMove(-1).GetTurnNumber() + turnOffset);
+        for (int i = 0; i < endActions; i++)
+        {
+            HvCommand c;
+            c.Parse("C2P0262");
+            move.AddCommand(c);
+        }
         HvCommand end;
         end.SetType(HvCommand::EndMove);
         move.AddCommand(end);
@@ -825,8 +832,8 @@ protected:
 } // namespace
 
 // The answer supplies the program's move only: answers that rewrite the
-// match are dropped, and of an answer that renames the players only the
-// move is taken.
+// match, add more than one move or a move beyond the rules are dropped, and
+// of an answer that renames the players only the move is taken.
 TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
 {
     ASSERT_TRUE(this->HandOverToPeer());
@@ -841,13 +848,28 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
         { "is another match", this->Answer([](HvSession& s) { s.SetSessionId("0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8"); }) },
         { "adds a move of another player", this->Answer([](HvSession&) {}, 1) },
         { "adds a move of a wrong turn", this->Answer([](HvSession&) {}, 2, 5) },
+        { "adds more than one move",
+          this->Answer([&](HvSession& s) {
+              HvGameMove extra;
+              extra.SetPlayer(2);
+              extra.SetTurnNumber(ownMove.GetTurnNumber());
+              s.AddMove(extra);
+          }) },
+        // one unit's action ended 240 times: told to the player
+        { "is dropped: command 2 of the move of player 2", this->Answer([](HvSession&) {}, 2, 0, 240) },
     };
     for (auto& r : refused)
     {
+        this->host.messages.clear();
         ASSERT_TRUE(this->peer.Send(Z(r.answer)));
         EXPECT_TRUE(this->FramesUntilLogged(r.why)) << r.why;
         EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState()) << r.why;
         EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber()) << r.why;
+        EXPECT_EQ(std::string("is dropped: command 2 of the move of player 2") == r.why
+                      ? std::vector<std::string>{ "kiInvalidMove" }
+                      : std::vector<std::string>{},
+                  this->host.messages)
+            << r.why;
     }
     // renamed players and another map name: only the move is taken
     const zString mapName = this->manager->GetSession().GetMapName();
@@ -857,6 +879,8 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
         s.SetMapName("elsewhere");
     }))));
     EXPECT_TRUE(this->FramesUntilLogged("Session received."));
+    // kept only once it has been played without a refusal
+    EXPECT_TRUE(this->manager->IsReceivedMoveUnplayed());
     const HvSession& match = this->manager->GetSession();
     EXPECT_EQ(ownMove, this->manager->GetSession().GetLastMove(1));
     HvGameMove theirs = this->manager->GetSession().GetLastMove(2);
@@ -865,6 +889,9 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
     EXPECT_EQ("Ann", Str(match.GetClientSetups()[0].GetPlayerName()));
     EXPECT_EQ("Bob", Str(match.GetClientSetups()[1].GetPlayerName()));
     EXPECT_EQ(Str(mapName), Str(match.GetMapName()));
+    this->Frame();
+    this->Frame();
+    EXPECT_FALSE(this->manager->IsReceivedMoveUnplayed()) << "played, the move is kept with the match";
 }
 
 // End tags outside every element close nothing: an answer that opens with

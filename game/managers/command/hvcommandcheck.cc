@@ -4,10 +4,14 @@
 #include "game/managers/command/hvcommandcheck.h"
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 #include "foundation/util/random.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
+#include "game/gamekernel/hvgamemove.h"
+#include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/managers/render/hvlivemap.h"
 
 const char* const HvCommandCheck::BlockedUnloadTerrain = "BCDQUVWXZ";
@@ -39,6 +43,31 @@ BuildingOn(HvLiveMap* map, int tile)
     return (t && t->building.isvalid()) ? t->building.get_unsafe() : 0;
 }
 
+/// the latest command of this move before the checked one that names the
+/// tile, or null
+const HvCommand*
+LatestOn(int tile, const HvCommandCheck::Situation& s)
+{
+    for (int i = s.earlier ? s.numEarlier - 1 : -1; i >= 0; i--)
+    {
+        const HvCommand& e = (*s.earlier)[i];
+        if (e.GetFirstPosition() == tile || e.GetSecondPosition() == tile)
+        {
+            return &e;
+        }
+    }
+    return 0;
+}
+
+/// the latest command on the tile is a move that brought the unit there
+/// (or kept it there, recorded ahead of an action)
+bool
+JustMovedThere(int tile, const HvCommandCheck::Situation& s)
+{
+    const HvCommand* e = LatestOn(tile, s);
+    return e && HvCommand::Move == e->GetType() && e->GetSecondPosition() == tile;
+}
+
 /// a unit that finished this turn; for an action, one whose latest command
 /// of this move brought it onto its tile by a move may still act
 bool
@@ -48,15 +77,7 @@ HasFinished(Game::HvUnit* unit, int tile, const HvCommandCheck::Situation& s, bo
     {
         return false;
     }
-    for (int i = (s.earlier && action) ? s.numEarlier - 1 : -1; i >= 0; i--)
-    {
-        const HvCommand& e = (*s.earlier)[i];
-        if (e.GetFirstPosition() == tile || e.GetSecondPosition() == tile)
-        {
-            return !(HvCommand::Move == e.GetType() && e.GetSecondPosition() == tile);
-        }
-    }
-    return true;
+    return !(action && JustMovedThere(tile, s));
 }
 
 /// the failing test's key
@@ -131,7 +152,8 @@ HvCommandCheck::CheckMove(const HvCommand& c, const Situation& s, zString& key)
     }
     if (s.humanMove && from == to)
     {
-        return true;
+        // once per unit, ahead of its action
+        return HasFinished(unit, from, s, false) ? Refuse(key, "already_moved") : true;
     }
     if (Alive(s.map->GetUnitOnTile(to)))
     {
@@ -152,13 +174,23 @@ HvCommandCheck::CheckMove(const HvCommand& c, const Situation& s, zString& key)
 bool
 HvCommandCheck::CheckEndAction(const HvCommand& c, const Situation& s, zString& key)
 {
-    if (!OnMap(s.map, c.GetFirstPosition()))
+    const int from = c.GetFirstPosition();
+    if (!OnMap(s.map, from))
     {
         return Refuse(key, "startgoal_out_map");
     }
-    if (0 == s.map->GetUnitOnTile(c.GetFirstPosition()))
+    Game::HvUnit* unit = s.map->GetUnitOnTile(from);
+    if (!Alive(unit))
     {
         return Refuse(key, "units_not_there");
+    }
+    if (unit->GetInt(HvMapUnit::Owner) != s.currentPlayer)
+    {
+        return Refuse(key, "wrong_owners");
+    }
+    if (HasFinished(unit, from, s, true))
+    {
+        return Refuse(key, "already_moved");
     }
     return true;
 }
@@ -194,6 +226,10 @@ HvCommandCheck::CheckEnter(const HvCommand& c, const Situation& s, zString& key)
     if (transporter->CarriesCargo())
     {
         return Refuse(key, "transporterFull");
+    }
+    if (HasFinished(unit, from, s, true))
+    {
+        return Refuse(key, "already_moved");
     }
     return true;
 }
@@ -235,6 +271,10 @@ HvCommandCheck::CheckUnload(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "unit_too_far_away");
     }
+    if (HasFinished(transporter, from, s, true))
+    {
+        return Refuse(key, "already_moved");
+    }
     return true;
 }
 
@@ -270,6 +310,12 @@ HvCommandCheck::CheckAttack(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "already_moved");
     }
+    const HvCommand* latest = LatestOn(from, s);
+    if (latest && HvCommand::Move == latest->GetType() && latest->GetFirstPosition() != from &&
+        !MayAttackAfterMoving(attacker->GetString(HvMapUnit::UnitId)))
+    {
+        return Refuse(key, "already_moved");
+    }
     return true;
 }
 
@@ -277,14 +323,19 @@ HvCommandCheck::CheckAttack(const HvCommand& c, const Situation& s, zString& key
 bool
 HvCommandCheck::CheckOccupy(const HvCommand& c, const Situation& s, zString& key)
 {
-    const int from = c.GetFirstPosition();
-    if (!OnMap(s.map, from) || !OnMap(s.map, c.GetSecondPosition()))
+    const int from = c.GetFirstPosition(), to = c.GetSecondPosition();
+    if (!OnMap(s.map, from) || !OnMap(s.map, to))
     {
         return Refuse(key, "startgoal_out_map");
     }
-    Game::HvBuilding* building = BuildingOn(s.map, from);
-    Game::HvUnit* unit = s.map->GetUnitOnTile(from);
-    if (!building || !Alive(unit))
+    // the unit occupies the building it stands on: it stood there, or the
+    // move just before brought it there from the from tile
+    const HvCommand* latest = LatestOn(to, s);
+    const bool broughtThere = latest && HvCommand::Move == latest->GetType() &&
+                              latest->GetFirstPosition() == from && latest->GetSecondPosition() == to;
+    Game::HvBuilding* building = BuildingOn(s.map, to);
+    Game::HvUnit* unit = s.map->GetUnitOnTile(to);
+    if (!building || !Alive(unit) || (from != to && !broughtThere))
     {
         return Refuse(key, "units_not_there");
     }
@@ -292,6 +343,14 @@ HvCommandCheck::CheckOccupy(const HvCommand& c, const Situation& s, zString& key
     if (owner != s.currentPlayer || building->GetInt(HvMapBuilding::Owner) == owner)
     {
         return Refuse(key, "wrong_owners");
+    }
+    if (s.rules && s.rules->GetNumRows() > 0 && !s.rules->GetOccupyValue(unit->GetString(HvMapUnit::UnitId)))
+    {
+        return Refuse(key, "wrong_units");
+    }
+    if (HasFinished(unit, to, s, true))
+    {
+        return Refuse(key, "already_moved");
     }
     return true;
 }
@@ -368,6 +427,160 @@ HvCommandCheck::CheckPlace(const HvCommand& c, const Situation& s, zString& key)
         return Refuse(key, "unit_at_tile");
     }
     return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvCommandCheck::MayAttackAfterMoving(const zString& letter)
+{
+    return !(letter == "J" || letter == "K");
+}
+
+/**
+    Follows each unit from tile to tile through the move, by the commands
+    alone: what the rules let one unit or base do in a move bounds the
+    move whatever the map holds, and the checks on the map decide the
+    rest while it is played. A unit first named by a command has not acted
+    yet; a unit made or unloaded in the move has.
+*/
+bool
+HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
+                               zString& key)
+{
+    struct Actor
+    {
+        bool moved = false;
+        bool done = false;
+        int cargo = -1;
+    };
+    std::vector<Actor> actors;
+    std::unordered_map<int, int> onTile;
+    std::unordered_map<int, bool> produced;
+    actors.reserve(commands.Size());
+    auto at = [&](int tile) -> int {
+        auto found = onTile.find(tile);
+        if (found != onTile.end())
+        {
+            return found->second;
+        }
+        actors.push_back(Actor());
+        onTile[tile] = (int)actors.size() - 1;
+        return (int)actors.size() - 1;
+    };
+    auto arrive = [&](int tile, bool done) {
+        actors.push_back(Actor());
+        actors.back().done = done;
+        onTile[tile] = (int)actors.size() - 1;
+    };
+    key.Clear();
+    failing = -1;
+    for (int i = 0; i < commands.Size(); i++)
+    {
+        const HvCommand& c = commands[i];
+        const int o = c.GetFirstPosition(), t = c.GetSecondPosition();
+        failing = i;
+        switch (c.GetType())
+        {
+            case HvCommand::Move:
+            {
+                const int a = at(o);
+                if (actors[a].moved || actors[a].done)
+                {
+                    return Refuse(key, "already_moved");
+                }
+                actors[a].moved = true;
+                if (o != t)
+                {
+                    onTile.erase(o);
+                    onTile[t] = a;
+                }
+                break;
+            }
+            case HvCommand::EndAction:
+            case HvCommand::Attack:
+            case HvCommand::Occupy:
+            case HvCommand::Enter:
+            {
+                const int a = at(HvCommand::Occupy == c.GetType() ? t : o);
+                if (actors[a].done)
+                {
+                    return Refuse(key, "already_moved");
+                }
+                actors[a].done = true;
+                if (HvCommand::Enter == c.GetType() && o != t)
+                {
+                    onTile.erase(o);
+                    actors[at(t)].cargo = a;
+                }
+                break;
+            }
+            case HvCommand::Unload:
+            {
+                const int a = at(o);
+                if (actors[a].done || o == t)
+                {
+                    return Refuse(key, "already_moved");
+                }
+                actors[a].done = true;
+                const int cargo = actors[a].cargo;
+                actors[a].cargo = -1;
+                if (cargo >= 0)
+                {
+                    // unloaded, it has acted already
+                    actors[cargo].done = true;
+                    onTile[t] = cargo;
+                }
+                else
+                {
+                    arrive(t, true);
+                }
+                break;
+            }
+            case HvCommand::Produce:
+                if (produced[o])
+                {
+                    return Refuse(key, "unit_at_tile");
+                }
+                produced[o] = true;
+                arrive(o, true);
+                break;
+            case HvCommand::Place:
+                if (!placeAllowed)
+                {
+                    return Refuse(key, "wrong_units");
+                }
+                arrive(o, false);
+                break;
+            case HvCommand::EndMove:
+                if (i != commands.Size() - 1)
+                {
+                    return Refuse(key, "already_moved");
+                }
+                break;
+            default:
+                return Refuse(key, "wrong_units");
+        }
+    }
+    failing = -1;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+zString
+HvCommandCheck::MoveBeyondRules(const HvGameMove& move, bool placeAllowed)
+{
+    int failing = -1;
+    zString key;
+    zString why;
+    if (!CheckMoveBound(move.GetCommands(), placeAllowed, failing, key))
+    {
+        const HvCommand& c = move.GetCommands()[failing];
+        why.Format("command %d of the move of player %d in turn %d (type %d, from %d to %d) is more than the rules "
+                   "allow in one move (%s)",
+                   failing + 1, move.GetPlayer(), move.GetTurnNumber(), c.GetType(), c.GetFirstPosition(),
+                   c.GetSecondPosition(), key.Get());
+    }
+    return why;
 }
 
 //------------------------------------------------------------------------------

@@ -13,18 +13,23 @@
     |      | tile ("units_not_there"), own unit ("wrong_owners"), no live    |
     |      | unit on the to tile ("unit_at_goal"), to tile in its move range |
     |      | ("path_out_range"), unit not finished ("already_moved")         |
-    | 2    | from tile on the map, a unit on it                              |
+    | 2    | from tile on the map, a live unit on it, own, not finished      |
+    |      | unless it has just moved there ("already_moved")                |
     | 3    | tiles, two live units, own and same owner, "A"/"B" into "D"/"H" |
     |      | ("wrong_units"), in move range ("unit_too_far_away"),           |
-    |      | transporter empty ("transporterFull")                           |
+    |      | transporter empty ("transporterFull"), unit not finished        |
     | 4    | tiles, a live transporter and a free to tile, own unit,         |
     |      | "D"/"H" ("not_tranporter"), cargo aboard ("units_not_there"),   |
-    |      | to tile a free neighbour ("unit_too_far_away")                  |
+    |      | to tile a free neighbour ("unit_too_far_away"), transporter not |
+    |      | finished                                                        |
     | 5    | tiles, two units, own attacker and foreign target, both alive   |
     |      | ("units_dead"), target flagged ("out_attack_range"), attacker   |
-    |      | not finished unless it has just moved there ("already_moved")   |
-    | 6    | tiles, building and live unit on the from tile, own unit on a   |
-    |      | building of another owner                                       |
+    |      | not finished unless it has just moved there, a ranged unit only |
+    |      | from where it stood ("already_moved")                           |
+    | 6    | tiles, building and live unit on the to tile (the from tile, or |
+    |      | the move just before came from it), own unit on a building of   |
+    |      | another owner, a type that occupies ("wrong_units"), not        |
+    |      | finished                                                        |
     | 7    | from tile, no unit ("unit_at_tile"), a base ("not_base"), own   |
     |      | ("wrong_owners"), producing ("base_produce_nothing"), the type  |
     |      | listed ("base_cant_produce"), affordable ("no_money"), below   |
@@ -34,6 +39,14 @@
     |      | owner 1 or 2 and a letter "A" to "K" ("wrong_units"), tile free |
     |      | ("unit_at_tile")                                                |
     | else | refused without a key                                           |
+
+    A unit's own-tile move (recorded ahead of its action) needs a unit that
+    has not finished, so each unit acts at most once a move.
+
+    Before a move is played at all, CheckMoveBound holds it to what the
+    rules let one move hold; the received-file gate and the opponent
+    program's link ask the same bound, so every road a move comes by
+    passes the one set of rules.
 
     Range tests use a range grid of the check's own, computed afresh with
     the map's move-range marks cleared, so a range shown on screen does not
@@ -46,6 +59,8 @@
 #include "game/managers/render/hvrangegrid.h"
 
 class HvLiveMap;
+class HvGameMove;
+class HvOccupyMoveAttackTable;
 
 class HvCommandCheck
 {
@@ -71,6 +86,8 @@ public:
         /// a recorded move of a human player: a move onto the unit's own
         /// tile (recorded ahead of an action) is valid
         bool humanMove = false;
+        /// which unit types may occupy; none, or no rows: any
+        const HvOccupyMoveAttackTable* rules = 0;
     };
 
     /// true when the command may be played; otherwise key holds the
@@ -82,6 +99,20 @@ public:
     /// owner and the localised reason
     static zString Report(const zString& invalidMoveText, const HvCommand& command, int player, int turn,
                           const zString& refusalText);
+
+    /// What a move may hold by the rules whatever the map: each unit at
+    /// most one move (its own tile for one that stays) and then one action
+    /// (end, attack, occupy, enter or, for a transporter, unload), each base
+    /// one unit, place-unit commands only when allowed, and an end command
+    /// only as the last. False with the failing command's index and a
+    /// reason's locale key; the checks on the map decide the rest.
+    static bool CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
+                               zString& key);
+    /// the one-line reason why the move holds more than CheckMoveBound
+    /// allows, naming the command; empty when it does not
+    static zString MoveBeyondRules(const HvGameMove& move, bool placeAllowed);
+    /// ranged units ("J", "K") attack only from the tile they stood on
+    static bool MayAttackAfterMoving(const zString& letter);
 
     /// the terrain letters no unit may be unloaded onto
     static const char* const BlockedUnloadTerrain;

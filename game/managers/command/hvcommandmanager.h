@@ -224,6 +224,9 @@ public:
     bool CheckOccupy(const HvCommand& command);
     bool CheckProduce(const HvCommand& command);
     zString ReportInvalidAiMove(const HvCommand& command);
+    /// the playback stops at the command: the refusal told (a computer's
+    /// invalid move, else RefuseRecordedMove) and state 21
+    void RefusePlayback(const HvCommand& command, bool computer);
     /// a refused command of a recorded human move: message, log and stderr
     void RefuseRecordedMove(const HvCommand& command);
 
@@ -292,6 +295,9 @@ public:
 
     // --- read by tests and windows
     int GetState() const { return this->state; }
+    /// the index of the next command of the move being played; after a
+    /// refusal, of the refused command
+    int GetCommandIndex() const { return this->nextCommandIndex; }
     /// the loser while a match's end waits (state 14), then the winner
     int GetMatchPlayer() const { return this->matchPlayer; }
     void SetState(int s) { this->state = s; }

@@ -6,7 +6,9 @@
 //
 //  Commands that come from outside this program (a computer client, an
 //  external program, a remote player's match file, a saved match being
-//  replayed) are checked against the live map before they touch it. A
+//  replayed) are checked against the live map before they touch it, and a
+//  move that holds more than the rules let one move hold is refused whole
+//  before its first command. A
 //  refused command of a computer client is reported as the computer's
 //  invalid move; one of a human's recorded move as a match file that does
 //  not fit, in the player's words. Either way the command is not played,
@@ -132,6 +134,18 @@ HvCommandManager::PlayClientMove(FinishCallback callback, const HvCommandQueue& 
         }
         return;
     }
+    // what one move may hold by the rules, before any of it is played
+    int failing = -1;
+    zString key;
+    const bool computer = IsComputerClient(CurrentClientType());
+    if (!HvCommandCheck::CheckMoveBound(queue.commands, !computer && SessionType() == "Campaign", failing, key))
+    {
+        this->currentPlayerNumber = this->CurrentPlayer();
+        checkTurnNumber = Turns() ? Turns()->GetLastMoveTurn() : -1;
+        this->refusalText = Localized(key.Get());
+        this->RefusePlayback(queue.commands[failing], computer);
+        return;
+    }
     this->playedQueue = queue;
     this->commandQueue = &this->playedQueue;
     this->nextCommandIndex = 0;
@@ -235,30 +249,15 @@ HvCommandManager::FinishClientMove()
 void
 HvCommandManager::PlayCommand(const HvCommand& c)
 {
-    const int clientType = CurrentClientType();
-    if (IsComputerClient(clientType))
+    const bool computer = IsComputerClient(CurrentClientType());
+    this->refusalText.Clear();
+    checkingHumanMove = !computer;
+    const bool valid = this->CheckCommand(c);
+    checkingHumanMove = false;
+    if (!valid)
     {
-        if (!this->CheckAiCommand(c))
-        {
-            this->playingClientMove = false;
-            this->replaying = false;
-            return;
-        }
-    }
-    else
-    {
-        this->refusalText.Clear();
-        checkingHumanMove = true;
-        const bool valid = this->CheckCommand(c);
-        checkingHumanMove = false;
-        if (!valid)
-        {
-            this->RefuseRecordedMove(c);
-            this->state = 21;
-            this->playingClientMove = false;
-            this->replaying = false;
-            return;
-        }
+        this->RefusePlayback(c, computer);
+        return;
     }
     switch (c.GetType())
     {
@@ -280,6 +279,33 @@ HvCommandManager::PlayCommand(const HvCommand& c)
     this->ReleaseBuilding(c.GetFirstPosition(), true);
     this->lastPlayedCommand = c;
     this->hasLastPlayedCommand = true;
+}
+
+/**
+    The playback stops at a refused command, or before a move that holds
+    more than the rules allow: a computer's as its invalid move, a human's
+    recorded one in the player's words; the match is left for the main
+    screen once the player has confirmed.
+*/
+void
+HvCommandManager::RefusePlayback(const HvCommand& c, bool computer)
+{
+    if (computer)
+    {
+        if (HvInterfaceServices* gui = Gui())
+        {
+            gui->ShowOkMessageBox(this->ReportInvalidAiMove(c));
+        }
+        // a computer's move is no received match to go back from
+        this->refusedReceivedMatch.Clear();
+    }
+    else
+    {
+        this->RefuseRecordedMove(c);
+    }
+    this->state = 21;
+    this->playingClientMove = false;
+    this->replaying = false;
 }
 
 /**
@@ -396,6 +422,8 @@ HvCommandManager::PlayUnload(const HvCommand& c)
             return;
         }
         Ptr<Game::HvUnit> keep = cargo;
+        // as the order does: the transporter has acted
+        this->SetUnitFinished(transporter);
         transporter->Unload();
         HvMapTile* tile = Map()->GetTile(t);
         tile->unit = cargo;
@@ -449,7 +477,11 @@ HvCommandManager::PlayOccupy(const HvCommand& c)
     this->toTile = t;
     if (this->commandQueue && this->commandQueue->instant)
     {
-        this->MoveTileUnit(o, t);
+        // the unit stands on the building already when a move brought it
+        if (!this->UnitOnTile(t))
+        {
+            this->MoveTileUnit(o, t);
+        }
         Game::HvBuilding* building = this->BuildingOnTile(t);
         HvPlayerState* player = this->GetPlayerState(this->CurrentPlayer());
         if (building && player)
@@ -817,13 +849,7 @@ HvCommandManager::CheckAiCommand(const HvCommand& command)
     {
         return true;
     }
-    if (HvInterfaceServices* gui = Gui())
-    {
-        gui->ShowOkMessageBox(this->ReportInvalidAiMove(command));
-    }
-    // a computer's move is no received match to go back from
-    this->refusedReceivedMatch.Clear();
-    this->state = 21;
+    this->RefusePlayback(command, true);
     return false;
 }
 
@@ -852,6 +878,7 @@ HvCommandManager::CheckCommand(const HvCommand& command)
     }
     s.unitLimit = map ? map->GetMapInfo().unitLimit : 0;
     s.humanMove = checkingHumanMove;
+    s.rules = &this->occupyMoveAttackTable;
     s.placeAllowed = checkingHumanMove && SessionType() == "Campaign";
     if (this->playingClientMove && this->commandQueue)
     {

@@ -10,6 +10,7 @@
 #include "framework/locale/localeserver.h"
 #include "game/gamekernel/hvmap.h"
 #include "game/gamekernel/hvsessionshell.h"
+#include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionhost.h"
@@ -183,6 +184,10 @@ RefusalReason(const zString& key)
     if (key == "mp_not_opponents_turn")
     {
         return "it is not the opponent's next turn";
+    }
+    if (key == "mp_several_moves")
+    {
+        return "it adds more moves than the opponent's next one";
     }
     return "it does not fit the running match";
 }
@@ -668,6 +673,18 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
     }
     if (!kept)
     {
+        for (int t = 0; t < received.GetTurns().Size(); t++)
+        {
+            for (int m = 0; m < received.GetTurns()[t].GetNumMoves(); m++)
+            {
+                result.why = HvCommandCheck::MoveBeyondRules(received.GetTurns()[t].GetMove(m), false);
+                if (result.why.IsValid())
+                {
+                    result.key = "mp_match_refused";
+                    return result;
+                }
+            }
+        }
         result.isNew = true;
         result.text = received.WriteDetached();
         return result;
@@ -683,6 +700,7 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
         case HvSession::LeavesOutMoves: result.key = "mp_older_turn"; break;
         case HvSession::ChangesAMove: result.key = "mp_changed_turn"; break;
         case HvSession::OtherMatch: result.key = "errorSessionWrong"; break;
+        case HvSession::SeveralMoves: result.key = "mp_several_moves"; break;
         default: result.key = "mp_not_opponents_turn"; break;
     }
     // a kept file dropped again is the kept match itself
@@ -694,12 +712,6 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
     if (result.key.IsValid())
     {
         result.why = RefusalReason(result.key);
-        return result;
-    }
-    if (!itself && added.Size() != 1)
-    {
-        result.key = "mp_several_moves";
-        result.why.Format("it adds %d moves where only the opponent's next one may follow", added.Size());
         return result;
     }
     if (!itself)
@@ -722,6 +734,15 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
             result.key = "mp_not_opponents_turn";
             result.why.Format("its new move (player %d, turn %d) is not in the opponent's next place", added[0].GetPlayer(),
                               turn);
+            return result;
+        }
+    }
+    if (!itself)
+    {
+        result.why = HvCommandCheck::MoveBeyondRules(added[0], false);
+        if (result.why.IsValid())
+        {
+            result.key = "mp_move_refused";
             return result;
         }
     }

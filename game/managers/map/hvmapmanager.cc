@@ -632,11 +632,11 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         z_printf("HvMapManager::OnSave(): the remote match is not saved while its turn is awaited\n");
         return;
     }
-    // a received move that was refused, or not yet played, never replaces
-    // the kept match
+    // a received or computer move that was refused, or not yet played,
+    // never replaces the kept match
     if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->IsReceivedMoveUnplayed())
     {
-        z_printf("HvMapManager::OnSave(): the received move has not been played; the kept match stays as it was\n");
+        z_printf("HvMapManager::OnSave(): the newest move has not been played; the kept match stays as it was\n");
         return;
     }
     zFileServer2* fs = zFileServer2::Instance();

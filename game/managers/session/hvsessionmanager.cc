@@ -88,6 +88,7 @@ HvSessionManager::HvSessionManager() :
     answerReader(HvAnswerReader::Create()),
     receivedLoading(false),
     receivedUnplayed(false),
+    computerMoveUnplayed(false),
     matchCopyWaits(false)
 {
     z_assert(0 == Singleton);
@@ -129,6 +130,7 @@ HvSessionManager::Reset()
     this->receivedMatchName.Clear();
     this->receivedLoading = false;
     this->receivedUnplayed = false;
+    this->computerMoveUnplayed = false;
     this->receivedText.Clear();
     this->receivedKeepPath.Clear();
     this->matchCopyWaits = false;

@@ -160,10 +160,10 @@ public:
     /// are written only once its moves have been replayed without a refusal;
     /// an empty name forgets a received file that was not loaded
     void ReceiveMatchFile(const zString& name, const zString& keepPath);
-    /// a received match file, or a received move, is in the record but has
-    /// not yet been played without a refusal: the match's files stay as
-    /// they were
-    bool IsReceivedMoveUnplayed() const override { return this->receivedUnplayed; }
+    /// a received match file, a received move or a computer player's move
+    /// is in the record but has not yet been played without a refusal: the
+    /// match's files stay as they were
+    bool IsReceivedMoveUnplayed() const override { return this->receivedUnplayed || this->computerMoveUnplayed; }
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
@@ -303,6 +303,7 @@ private:
     bool receivedLoading;
     /// see IsReceivedMoveUnplayed
     bool receivedUnplayed;
+    bool computerMoveUnplayed;
     /// the received match file's text and where it is kept once played
     zString receivedText;
     zString receivedKeepPath;

@@ -7,6 +7,7 @@
 #include "framework/locale/localeserver.h"
 #include "game/clients/hvgameclient.h"
 #include "game/gamekernel/hvtextfield.h"
+#include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/net/hvtcpslots.h"
@@ -62,6 +63,7 @@ FollowingText(HvSession::Following following)
         case HvSession::ChangesAMove: return "rewrites an earlier move";
         case HvSession::AnotherPlayersMove: return "adds a move of another player";
         case HvSession::WrongTurnNumber: return "adds a move of a wrong turn";
+        case HvSession::SeveralMoves: return "adds more than one move";
         default: return "follows the match";
     }
 }
@@ -291,6 +293,7 @@ HvSessionManager::UpdateTurnState()
         case WaitMovePlayed:
             if (this->movePlayed)
             {
+                this->computerMoveUnplayed = false;
                 this->KeepReceivedMatch();
                 this->turnState = CloseTurn;
             }
@@ -441,6 +444,8 @@ HvSessionManager::ReceiveSession(int player)
         return false;
     }
     this->session = received;
+    // a computer's move is kept once it has been played without a refusal
+    this->computerMoveUnplayed = Client::HvGameClient::Computer == client->GetClientType();
     zString line;
     line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
     this->replyBuffer.Clear();
@@ -505,11 +510,12 @@ HvSessionManager::ReceiveProgramAnswer(int player)
 
 //------------------------------------------------------------------------------
 /**
-    Takes the moves a program's answer adds to the running match. The
-    answer must be this match, hold every move of it unchanged, and add at
-    least one move, each of the player whose turn it is and of the newest
-    move's turn or the next, as a dropped remote match's move. Nothing
-    else of the answer is taken.
+    Takes the move a program's answer adds to the running match. The
+    answer must be this match, hold every move of it unchanged, and add
+    one move of the player whose turn it is, of the newest move's turn or
+    the next, as a dropped remote match's move, that holds no more than the
+    rules let one move hold (told to the player). Nothing else of the
+    answer is taken.
 */
 bool
 HvSessionManager::TakeProgramMoves(HvSession& received, int player)
@@ -521,10 +527,15 @@ HvSessionManager::TakeProgramMoves(HvSession& received, int player)
         z_printf("HvSessionManager: the answer of player %d %s; it is dropped\n", player, FollowingText(following));
         return false;
     }
-    for (int i = 0; i < added.Size(); i++)
+    const zString why = HvCommandCheck::MoveBeyondRules(added[0], false);
+    if (why.IsValid())
     {
-        this->session.AddMove(added[i]);
+        z_printf("HvSessionManager: the answer of player %d is dropped: %s\n", player, why.Get());
+        this->host->ShowMessageBox("kiInvalidMove");
+        return false;
     }
+    this->session.AddMove(added[0]);
+    this->computerMoveUnplayed = true;
     return true;
 }
 
