@@ -61,6 +61,11 @@ constexpr FileKind Settings = { "settings file", int64_t(1) << 20 };
 constexpr FileKind CopiedFile = { "copied file", int64_t(1) << 30 };
 /// a file stream mapped whole
 constexpr FileKind MappedFile = { "mapped file", int64_t(1) << 30 };
+
+/// every kind, for checks that hold for them all
+constexpr const FileKind* All[] = { &Script, &BinaryScript, &Mesh, &Texture, &Shader, &Animation,
+                                    &SoundTable, &Sound, &NavigationMap, &XmlText, &Text, &MatchFile,
+                                    &Settings, &CopiedFile, &MappedFile };
 }
 
 /// where a whole file's bytes come from
