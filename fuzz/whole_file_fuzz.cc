@@ -23,6 +23,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "foundation/io/wholefile.h"
+#include "fuzz/scratchfuzz.h"
 
 namespace
 {
@@ -38,13 +39,6 @@ Fail(const char* why, const std::string& detail)
 {
     fprintf(stderr, "whole_file_fuzz: %s: %s\n", why, detail.c_str());
     __builtin_trap();
-}
-
-void
-RemoveScratch()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
 }
 
 /// the size the input asks for: past the bound, small, at the bound, or
@@ -70,15 +64,8 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Kernel = new zKernelServer;
     Kernel->New("ztclserver", "/sys/servers/script");
-    char dir[] = "/tmp/halvane_whole_file_fuzz_XXXXXX";
-    if (!mkdtemp(dir))
-    {
-        Fail("no scratch folder", dir);
-    }
-    Dir = dir;
-    atexit(RemoveScratch);
-    zFileServer2::Instance()->SetAssign("fuzz", (Dir + "/").c_str());
-    Scope = Kernel->New("zroot", "/fuzz");
+    Scope = ScratchFuzz::Open("whole_file_fuzz");
+    Dir = ScratchFuzz::Dir();
     return 0;
 }
 
