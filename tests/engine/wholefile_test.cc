@@ -6,6 +6,7 @@
 #include "engine/gfx2/zzvx2loader.h"
 #include "engine/kernel/zcrc.h"
 #include "engine/script/zbinscriptserver.h"
+#include "engine/tools/zmeshbuilder.h"
 #include "engine/util/zstream.h"
 #include "engine/util/zxmlfile.h"
 #include "foundation/io/wholefile.h"
@@ -96,6 +97,8 @@ TEST_F(WholeFile, EachReaderRefusesAFilePastItsBound)
           [](const char* p) { zZ3d2Loader l; l.SetFilename(p); return l.Open(); } },
         { "mesh.zvx2", IO::FileKinds::Mesh,
           [](const char* p) { zZvx2Loader l; l.SetFilename(p); return l.Open(); } },
+        { "old.z3d", IO::FileKinds::Mesh,
+          [&](const char* p) { zMeshBuilder m; return m.Load(this->fs, p); } },
         { "walk.zanim2", IO::FileKinds::Animation, [&](const char* p) { return anim->LoadZanim2(p); } },
         { "walk.zax2", IO::FileKinds::Animation, [&](const char* p) { return anim->LoadZax2(p); } },
         { "bank.xsb", IO::FileKinds::SoundTable,
