@@ -21,7 +21,6 @@
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/ztimeserver.h"
 #include "engine/script/zscriptserver.h"
-#include "fuzz/scratchfuzz.h"
 
 namespace
 {
@@ -68,6 +67,13 @@ SystemState()
 }
 } // namespace
 
+void
+RemoveScratch()
+{
+    unlink((Dir + "/input.n2").c_str());
+    rmdir(Dir.c_str());
+}
+
 extern "C" int
 LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -78,8 +84,15 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
     ps->SetScriptTimeLimit(LimitMs);
     // the binary loader is made once, on the first binary file
     ps->GetLoader("zbinscriptserver");
-    Scope = ScratchFuzz::Open("datafile_fuzz");
-    Dir = ScratchFuzz::Dir();
+    char dir[] = "/tmp/halvane_datafile_fuzz_XXXXXX";
+    if (!mkdtemp(dir))
+    {
+        Fail("no scratch folder", dir);
+    }
+    Dir = dir;
+    atexit(RemoveScratch);
+    zFileServer2::Instance()->SetAssign("fuzz", (Dir + "/").c_str());
+    Scope = Kernel->New("zroot", "/fuzz");
     return 0;
 }
 
