@@ -81,21 +81,11 @@ PutFloatText(std::string& s, float f)
     s.append(buf, r.ptr);
 }
 
-/// the whole file, or false when it cannot be opened
+/// the whole file, or false when it cannot be opened or is past an animation's bound
 bool
-ReadFile(const zString& path, const char* mode, std::string& out)
+ReadFile(const zString& path, std::string& out)
 {
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, mode);
-    if (ok)
-    {
-        int size = file->GetSize();
-        out.resize(size > 0 ? (size_t)size : 0);
-        ok = size >= 0 && file->Read(out.data(), size) == size;
-        file->Close();
-    }
-    file->Release();
-    return ok;
+    return zFileServer2::Instance()->ReadWholeFile(path, IO::FileKinds::Animation, out);
 }
 
 bool
@@ -236,7 +226,7 @@ zMemoryAnimation::LoadZanim2(const zString& path)
 {
     this->Clear();
     std::string text;
-    if (!ReadFile(path, "r", text))
+    if (!ReadFile(path, text))
     {
         return this->Fail("zMemoryAnimation::LoadZanim2(): Could not open file %s", path.Get());
     }
@@ -406,7 +396,7 @@ zMemoryAnimation::LoadZax2(const zString& path)
 {
     this->Clear();
     std::string bytes;
-    if (!ReadFile(path, "rb", bytes))
+    if (!ReadFile(path, bytes))
     {
         return this->Fail("zMemoryAnimation::LoadZax2(): Could not open file %s!", path.Get());
     }

@@ -11,10 +11,6 @@
 
 namespace
 {
-/// bank tables are small; WAV files may be long music
-const size_t MaxTableBytes = 1 << 20;
-const size_t MaxWaveBytes = 64 << 20;
-
 /// a wave file name: a plain name in the bank's folder
 bool
 IsPlainFileName(const std::string& s)
@@ -41,7 +37,7 @@ ReadBankTable(const zString& path, const char* magic, const char* who, zAudioFil
               std::vector<int>& lines)
 {
     std::vector<unsigned char> bytes;
-    if (!zAudioFiles::ReadFile(path, bytes, MaxTableBytes))
+    if (!zAudioFiles::ReadFile(path, bytes, IO::FileKinds::SoundTable))
     {
         return false;
     }
@@ -57,35 +53,21 @@ ReadBankTable(const zString& path, const char* magic, const char* who, zAudioFil
 
 //------------------------------------------------------------------------------
 bool
-zAudioFiles::ReadFile(const zString& path, std::vector<unsigned char>& bytes, size_t maxBytes)
+zAudioFiles::ReadFile(const zString& path, std::vector<unsigned char>& bytes, const IO::FileKind& kind)
 {
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "rb");
-    if (!ok)
+    std::string whole;
+    bool opened = false;
+    bytes.clear();
+    if (!zFileServer2::Instance()->ReadWholeFile(path, kind, whole, &opened))
     {
-        z_printf("I/O Error: could not open file '%s'\n", path.Get());
-    }
-    else
-    {
-        int size = file->GetSize();
-        if (size < 0 || (size_t)size > maxBytes)
+        if (!opened)
         {
-            z_printf("I/O Error: file '%s' is too large\n", path.Get());
-            ok = false;
+            z_printf("I/O Error: could not open file '%s'\n", path.Get());
         }
-        else
-        {
-            bytes.resize((size_t)size);
-            ok = (0 == size) || (size == file->Read(bytes.data(), size));
-            if (!ok)
-            {
-                z_printf("I/O Error: could not read file '%s'\n", path.Get());
-            }
-        }
-        file->Close();
+        return false;
     }
-    file->Release();
-    return ok;
+    bytes.assign(whole.begin(), whole.end());
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -233,7 +215,7 @@ zXACTWaveBank::Open(const zString& path, bool stream)
         file.Append("/");
         file.Append(row[1].c_str());
         auto data = std::make_shared<std::vector<unsigned char>>();
-        if (!zAudioFiles::ReadFile(file, *data, MaxWaveBytes))
+        if (!zAudioFiles::ReadFile(file, *data, IO::FileKinds::Sound))
         {
             return false;
         }

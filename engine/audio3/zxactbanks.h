@@ -31,13 +31,15 @@
 #include <vector>
 #include "engine/audio3/zaudiomixer.h"
 #include "engine/util/zstring.h"
+#include "foundation/io/wholefile.h"
 
 //------------------------------------------------------------------------------
 namespace zAudioFiles
 {
 typedef std::vector<std::vector<std::string>> Table;
-/// reads a whole file through the file server; false (with a message) when it cannot
-bool ReadFile(const zString& path, std::vector<unsigned char>& bytes, size_t maxBytes);
+/// reads a whole file of the kind through the file server's whole-file read;
+/// false (with a message) when it cannot
+bool ReadFile(const zString& path, std::vector<unsigned char>& bytes, const IO::FileKind& kind);
 /// splits a table and checks its first row; false with the reason
 bool ParseTable(const std::vector<unsigned char>& bytes, const char* magic, Table& rows, std::vector<int>& lines,
                 std::string& error);

@@ -138,7 +138,7 @@ zXACTSoundServer3::LoadGlobalSettings(const zString& path)
 {
     z_assert(!this->IsOpen());
     std::vector<unsigned char> bytes;
-    if (!zAudioFiles::ReadFile(path, bytes, 1 << 20))
+    if (!zAudioFiles::ReadFile(path, bytes, IO::FileKinds::SoundTable))
     {
         return false;
     }

@@ -140,7 +140,7 @@ zZpkFile::Read(void* buffer, int numBytes)
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 zZpkFile::Tell() const
 {
     z_assert(this->IsOpen());
@@ -149,7 +149,7 @@ zZpkFile::Tell() const
 
 //------------------------------------------------------------------------------
 bool
-zZpkFile::Seek(int byteOffset, int origin)
+zZpkFile::Seek(int64_t byteOffset, int origin)
 {
     z_assert(this->IsOpen());
     if (!this->isZpkFile)
@@ -192,7 +192,7 @@ zZpkFile::Eof() const
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 zZpkFile::GetSize() const
 {
     z_assert(this->IsOpen());

@@ -22,10 +22,10 @@ public:
     void Close() override;
     int Write(const void* buffer, int numBytes) override;
     int Read(void* buffer, int numBytes) override;
-    int Tell() const override;
-    bool Seek(int byteOffset, int origin) override;
+    int64_t Tell() const override;
+    bool Seek(int64_t byteOffset, int origin) override;
     bool Eof() const override;
-    int GetSize() const override;
+    int64_t GetSize() const override;
     zFileTime GetLastWriteTime() const override;
 
     bool IsArchiveMember() const { return this->isZpkFile; }

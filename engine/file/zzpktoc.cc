@@ -418,7 +418,7 @@ zZpkFileWrapper::ReadHeader()
     root, nesting deeper than the table allows.
 */
 bool
-zZpkFileWrapper::ReadToc(int fileSize)
+zZpkFileWrapper::ReadToc(int64_t fileSize)
 {
     char name[MaxNameLength + 1];
     for (;;)
@@ -448,7 +448,8 @@ zZpkFileWrapper::ReadToc(int fileSize)
                 return false;
             }
             int64_t start = (int64_t)this->dataOffset + offset;
-            if ((offset < 0) || (length < 0) || ((start + length) > fileSize))
+            // an entry's place is an int to the table, whatever the archive's size
+            if ((offset < 0) || (length < 0) || ((start + length) > fileSize) || ((start + length) > INT32_MAX))
             {
                 return false;
             }

@@ -10,6 +10,7 @@
     a folder of the same name beside the archive. Names are found without
     regard to case; the entries keep their names as stored.
 */
+#include <cstdint>
 #include "engine/kernel/zhashlist.h"
 #include "engine/util/zstring.h"
 
@@ -104,7 +105,7 @@ public:
 
 private:
     bool ReadHeader();
-    bool ReadToc(int fileSize);
+    bool ReadToc(int64_t fileSize);
     void ReleaseFiles();
 
     zString absFilename;

@@ -58,33 +58,14 @@ Device()
     return zD3D9Server::HasDevice() ? &zD3D9Server::Instance()->GetDevice() : 0;
 }
 
-// the whole file through the file server; false when it cannot be opened
-// or is larger than the effect reader takes
+static_assert(IO::FileKinds::Shader.maxBytes == zEffectFile::MaxFileSize, "the effect reader takes a whole shader");
+
+// the whole file through the file server; false when it cannot be opened,
+// is larger than the effect reader takes or reads short
 bool
-ReadFile(const zString& path, std::string* text, bool* tooLarge)
+ReadFile(const zString& path, std::string* text)
 {
-    *tooLarge = false;
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    if (!file->Open(path, "rb"))
-    {
-        file->Release();
-        return false;
-    }
-    int size = file->GetSize();
-    if (size < 0 || size > zEffectFile::MaxFileSize)
-    {
-        *tooLarge = true;
-        text->clear();
-    }
-    else
-    {
-        text->assign((size_t)size, '\0');
-        int got = size > 0 ? file->Read(&(*text)[0], size) : 0;
-        text->resize(got > 0 ? (size_t)got : 0);
-    }
-    file->Close();
-    file->Release();
-    return true;
+    return zFileServer2::Instance()->ReadWholeFile(path, IO::FileKinds::Shader, *text);
 }
 } // namespace
 
@@ -175,12 +156,11 @@ zD3D9Shader::LoadResource()
     zString suffix = ProfileSuffix();
     zString path = stem + suffix;
     std::string text;
-    bool tooLarge = false;
-    if (!ReadFile(path, &text, &tooLarge))
+    if (!ReadFile(path, &text))
     {
         z_printf("zD3D9Shader: could not load shader file '%s', falling back to 'obsolete' shader!\n", path.Get());
         path = zString("shaders:obsolete") + suffix;
-        if (!ReadFile(path, &text, &tooLarge))
+        if (!ReadFile(path, &text))
         {
             z_error("zD3D9Shader: failed to load fallback shader '%s'!", path.Get());
         }
@@ -189,13 +169,10 @@ zD3D9Shader::LoadResource()
     this->effectPath = path;
 
     std::unique_ptr<zEffectFile> fx(new zEffectFile);
-    auto reader = [](const std::string& p, std::string* out) {
-        bool big = false;
-        return ReadFile(zString(p.c_str()), out, &big) && !big;
-    };
-    if (tooLarge || !fx->Parse(text.data(), text.size(), reader))
+    auto reader = [](const std::string& p, std::string* out) { return ReadFile(zString(p.c_str()), out); };
+    if (!fx->Parse(text.data(), text.size(), reader))
     {
-        z_printf("%s\n", tooLarge ? "effect file too large" : fx->GetError().c_str());
+        z_printf("%s\n", fx->GetError().c_str());
         z_error("zD3D9Shader: failed to create effect from file '%s'\n", path.Get());
     }
     this->effect = std::move(fx);

@@ -139,30 +139,16 @@ zD3D9Texture::LoadResource()
 
 //------------------------------------------------------------------------------
 bool
-zD3D9Texture::ReadFile(const zString& name, std::vector<unsigned char>* bytes, bool* empty)
+zD3D9Texture::ReadFile(const zString& name, std::string* bytes, bool* empty)
 {
     bytes->clear();
     *empty = false;
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(name, "rb");
-    if (ok)
+    if (!zFileServer2::Instance()->ReadWholeFile(name, IO::FileKinds::Texture, *bytes))
     {
-        int size = file->GetSize();
-        if (size < 1)
-        {
-            *empty = true;
-            ok = false;
-        }
-        else
-        {
-            bytes->resize((size_t)size);
-            int bytesRead = file->Read(bytes->data(), size);
-            ok = (bytesRead == size);
-        }
-        file->Close();
+        return false;
     }
-    file->Release();
-    return ok;
+    *empty = bytes->empty();
+    return !*empty;
 }
 
 //------------------------------------------------------------------------------
@@ -172,7 +158,7 @@ zD3D9Texture::LoadD3DXFile()
     z_assert(0 == this->glTexture);
     Platform::GLDevice& device = Device();
     zD3D9Server* server = zD3D9Server::Instance();
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     bool empty = false;
     bool fallback = false;
     Platform::Image image;
@@ -199,7 +185,7 @@ zD3D9Texture::LoadD3DXFile()
         {
             zString testName;
             testName.Format("textures:system/miptest_%d.dds", imgW > imgH ? imgW : imgH);
-            std::vector<unsigned char> test;
+            std::string test;
             if (this->ReadFile(testName, &test, &empty))
                 bytes.swap(test);
             else

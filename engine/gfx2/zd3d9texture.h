@@ -17,6 +17,7 @@
     Locks hand out a copy of the level in the Direct3D memory layout of the
     format; unlocking a lock that was not read-only uploads it.
 */
+#include <string>
 #include <vector>
 #include "engine/gfx2/ztexture2.h"
 #include "platform/gfx/image.h"
@@ -67,7 +68,7 @@ protected:
 
 private:
     /// the file's bytes through the file server, or empty with a message
-    bool ReadFile(const zString& name, std::vector<unsigned char>* bytes, bool* empty);
+    bool ReadFile(const zString& name, std::string* bytes, bool* empty);
     bool LockLevel(LockType lockType, int face, int mipLevel, LockInfo& lockInfo);
     void UnlockLevel(int face, int mipLevel, const char* failure);
 

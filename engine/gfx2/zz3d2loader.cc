@@ -7,7 +7,6 @@
 #include <cstring>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
-#include "foundation/memory/memory.h"
 #include "platform/cnumber.h"
 
 namespace
@@ -106,23 +105,19 @@ zZ3d2Loader::Open()
 {
     z_assert(!this->file);
     const char* name = this->filename.Get();
-    this->file = zFileServer2::Instance()->NewFileObject();
-    if (!this->file->Open(this->filename, "r"))
+    bool opened = false;
+    if (!zFileServer2::Instance()->ReadWholeFile(this->filename, IO::FileKinds::Mesh, this->textBytes, &opened))
     {
+        if (opened)
+        {
+            // the reader's line says why
+            this->Close();
+            return false;
+        }
         return this->Refuse("zZ3d2Loader: could not open file '%s'!\n", name);
     }
-    int size = this->file->GetSize();
-    if (size < 0)
-    {
-        return this->Refuse("zZ3d2Loader: could not open file '%s'!\n", name);
-    }
-    this->text = (char*)Memory::Alloc(Memory::ScratchHeap, (size_t)size + 1);
-    this->textSize = size;
-    this->text[size] = 0;
-    if (size > 0 && size != this->file->Read(this->text, size))
-    {
-        return this->Refuse("zZ3d2Loader: could not read '%s'!\n", name);
-    }
+    static_assert(IO::FileKinds::Mesh.maxBytes < INT_MAX, "the text's positions are ints");
+    this->text = &this->textBytes[0];
     // a stray NUL byte ends the text there
     this->textSize = (int)strlen(this->text);
 
@@ -202,7 +197,7 @@ zZ3d2Loader::Close()
     this->CloseFile();
     if (this->text)
     {
-        Memory::Free(Memory::ScratchHeap, this->text);
+        std::string().swap(this->textBytes);
         this->text = 0;
         this->textSize = 0;
         this->pos = 0;
@@ -232,7 +227,7 @@ zZ3d2Loader::IsDataLine(const char* keyword, int numValues, const char* what, in
 bool
 zZ3d2Loader::ReadVertices(void* buffer, int bufferSize)
 {
-    z_assert(this->file);
+    z_assert(this->text);
     z_assert(buffer);
     z_assert_as((int64_t)this->numVertices * this->vertexWidth * 4 == bufferSize,
                 "(this->numVertices * this->vertexWidth * sizeof(float)) == bufferSize");
@@ -267,7 +262,7 @@ zZ3d2Loader::ReadVertices(void* buffer, int bufferSize)
 bool
 zZ3d2Loader::ReadIndices(void* buffer, int bufferSize)
 {
-    z_assert(this->file);
+    z_assert(this->text);
     z_assert(buffer);
     bool wide = (Index32 == this->indexType);
     if (wide)
@@ -310,7 +305,7 @@ zZ3d2Loader::ReadIndices(void* buffer, int bufferSize)
 bool
 zZ3d2Loader::ReadEdges(void* buffer, int bufferSize)
 {
-    z_assert(this->file);
+    z_assert(this->text);
     z_assert(buffer);
     z_assert_as((int64_t)this->numEdges * 8 == bufferSize, "bufferSize == (this->numEdges * 4 * sizeof(ushort))");
     Edge* edges = (Edge*)buffer;

@@ -10,6 +10,7 @@
 
     The file is read whole at Open; lines may be of any length.
 */
+#include <string>
 #include "engine/gfx2/zmeshloader.h"
 
 class zZ3d2Loader : public zMeshLoader
@@ -31,6 +32,7 @@ private:
     /// the line's first token compared with a keyword, its values counted
     bool IsDataLine(const char* keyword, int numValues, const char* what, int index);
 
+    std::string textBytes;
     char* text;
     int textSize;
     int pos;

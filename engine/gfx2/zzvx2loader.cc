@@ -49,7 +49,13 @@ zZvx2Loader::Open()
     {
         return this->Refuse("zZvx2Loader: could not open file '%s'!\n", name);
     }
+    // read in blocks, but its counts decide allocations: a mesh's bound holds
     int64_t fileSize = this->file->GetSize();
+    if (!IO::WholeFileFits(name, fileSize, IO::FileKinds::Mesh))
+    {
+        this->Close();
+        return false;
+    }
     unsigned char header[HeaderSize];
     if (fileSize < 4 || 4 != this->file->Read(header, 4))
     {

@@ -16,6 +16,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "foundation/core/debug.h"
+#include "foundation/io/wholefile.h"
 
 zImplementClass("zguitextwindow", zGuiTextWindow, "zguiclientwindow", nullptr)
 
@@ -104,7 +105,16 @@ zGuiTextWindow::LoadText()
     else
     {
         zFile* file = zFileServer2::Instance()->NewFileObject();
-        if (file->Open(this->filename, "r"))
+        if (file->Open(this->filename, "r") &&
+            !IO::WholeFileFits(this->filename.Get(), file->GetSize(), IO::FileKinds::Text))
+        {
+            // every line becomes a line of the view: a text's bound holds
+            zString msg;
+            msg.Format("The text file '%.900s' is too large!", this->filename.Get());
+            view->AppendLine(msg.Get());
+            file->Close();
+        }
+        else if (file->IsOpen())
         {
             char line[1024];
             while (file->GetS(line, sizeof(line)))

@@ -31,9 +31,9 @@ zCrc::zCrc()
 
 //------------------------------------------------------------------------------
 uint32_t
-zCrc::Checksum(const unsigned char* ptr, int numBytes) const
+zCrc::Checksum(const unsigned char* ptr, int numBytes, uint32_t start) const
 {
-    uint32_t r = 0;
+    uint32_t r = start;
     for (int i = 0; i < numBytes; i++)
     {
         r = (r << 8) ^ table[ptr[i] ^ (r >> 24)];

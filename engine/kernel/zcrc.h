@@ -12,7 +12,9 @@ class zCrc
 {
 public:
     zCrc();
-    uint32_t Checksum(const unsigned char* ptr, int numBytes) const;
+    /// the checksum of the bytes; a file read in parts chains each part's
+    /// result into the next as start
+    uint32_t Checksum(const unsigned char* ptr, int numBytes, uint32_t start = 0) const;
 
 private:
     static uint32_t table[256];

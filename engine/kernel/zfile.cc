@@ -6,6 +6,7 @@
 #include "foundation/memory/memory.h"
 #include "platform/file/file.h"
 #include <cstring>
+#include <vector>
 
 //------------------------------------------------------------------------------
 zFile::zFile() :
@@ -131,16 +132,16 @@ zFile::Read(void* buffer, int numBytes)
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 zFile::Tell() const
 {
     z_assert(this->IsOpen());
-    return (int)Platform::FileTell(this->handle);
+    return Platform::FileTell(this->handle);
 }
 
 //------------------------------------------------------------------------------
 bool
-zFile::Seek(int byteOffset, int origin)
+zFile::Seek(int64_t byteOffset, int origin)
 {
     z_assert(this->IsOpen());
     int o;
@@ -163,11 +164,11 @@ zFile::Eof() const
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 zFile::GetSize() const
 {
     z_assert(this->IsOpen());
-    return (int)(uint32_t)Platform::FileSize(this->handle);
+    return Platform::FileSize(this->handle);
 }
 
 //------------------------------------------------------------------------------
@@ -184,22 +185,25 @@ zFile::GetLastWriteTime() const
 }
 
 //------------------------------------------------------------------------------
-int
+// Copied in blocks, so the other file's size decides no allocation; a
+// short read or write ends the copy, and the count tells how far it came.
+int64_t
 zFile::AppendFile(zFile* other)
 {
     z_assert(other);
-    int numBytes = other->GetSize();
-    if (numBytes <= 0)
+    const int BlockSize = 1 << 20;
+    std::vector<char> buffer(BlockSize);
+    int64_t numBytes = 0;
+    int got;
+    while ((got = other->Read(buffer.data(), BlockSize)) > 0)
     {
-        return 0;
+        const int put = this->Write(buffer.data(), got);
+        numBytes += put;
+        if (put != got)
+        {
+            break;
+        }
     }
-    void* buffer = Memory::Alloc(Memory::ScratchHeap, numBytes);
-    z_assert(buffer);
-    int numBytesRead = other->Read(buffer, numBytes);
-    z_assert(numBytesRead == numBytes);
-    int numBytesWritten = this->Write(buffer, numBytes);
-    z_assert(numBytesWritten == numBytes);
-    Memory::Free(Memory::ScratchHeap, buffer);
     return numBytes;
 }
 
@@ -232,7 +236,7 @@ zFile::GetS(char* buf, int bufSize)
     {
         return false;
     }
-    int start = this->Tell();
+    int64_t start = this->Tell();
     int maxLen = bufSize - 1;
     int chunk = maxLen < 256 ? maxLen : 256;
     int numRead = 0;

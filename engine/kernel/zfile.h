@@ -41,13 +41,14 @@ public:
     virtual void Close();
     virtual int Write(const void* buffer, int numBytes);
     virtual int Read(void* buffer, int numBytes);
-    virtual int Tell() const;
-    virtual bool Seek(int byteOffset, int origin);
+    virtual int64_t Tell() const;
+    virtual bool Seek(int64_t byteOffset, int origin);
     virtual bool Eof() const;
-    virtual int GetSize() const;
+    /// 64-bit: a file past 2 GiB has a size, not a negative number
+    virtual int64_t GetSize() const;
     virtual zFileTime GetLastWriteTime() const;
     /// appends the rest of another open file; the byte count
-    virtual int AppendFile(zFile* other);
+    virtual int64_t AppendFile(zFile* other);
 
     /// writes the text without its terminator; no line end is added
     bool PutS(const char* str);

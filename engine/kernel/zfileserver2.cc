@@ -13,6 +13,7 @@
 #include "platform/file/atomicfile.h"
 #include <cstring>
 #include <string>
+#include <vector>
 
 zFileServer2* zFileServer2::Singleton = 0;
 
@@ -245,27 +246,15 @@ zFileServer2::CopyFile(const zString& from, const zString& to, zString* why)
     {
         Platform::PathSetReadOnly(this->ManglePath(to).Get(), false);
     }
-    zFile* src = this->NewFileObject();
-    if (!src->Open(from, "rb"))
-    {
-        z_printf("zFileServer2::CopyFile(%s, %s): could not open source file!\n", from.Get(), to.Get());
-        if (why) *why = "the file cannot be read";
-        src->Release();
-        return false;
-    }
     // the source may lie in a package archive, so it is read through a file object
-    int size = src->GetSize();
     std::string data;
-    bool ok = true;
-    if (size > 0)
+    bool opened = false;
+    if (!this->ReadWholeFile(from, IO::FileKinds::CopiedFile, data, &opened))
     {
-        data.resize((size_t)size);
-        ok = (size == src->Read(data.data(), size));
-    }
-    src->Close();
-    src->Release();
-    if (!ok)
-    {
+        if (!opened)
+        {
+            z_printf("zFileServer2::CopyFile(%s, %s): could not open source file!\n", from.Get(), to.Get());
+        }
         if (why) *why = "the file cannot be read";
         return false;
     }
@@ -305,23 +294,27 @@ zFileServer2::Checksum(const zString& filename, uint32_t& crc)
         file->Release();
         return false;
     }
-    int numBytes = file->GetSize();
-    bool ok = true;
-    if (numBytes > 0)
+    // in blocks: the file's size decides no allocation
+    const int BlockSize = 65536;
+    std::vector<unsigned char> buf(BlockSize);
+    const int64_t numBytes = file->GetSize();
+    int64_t have = 0;
+    uint32_t sum = 0;
+    zCrc table;
+    int got;
+    while (have < numBytes && (got = file->Read(buf.data(), BlockSize)) > 0)
     {
-        unsigned char* buf = (unsigned char*)Memory::Alloc(Memory::ScratchHeap, numBytes);
-        z_assert(buf);
-        int numRead = file->Read(buf, numBytes);
-        ok = (numRead == numBytes);
-        if (ok)
-        {
-            crc = zCrc().Checksum(buf, numBytes);
-        }
-        Memory::Free(Memory::ScratchHeap, buf);
+        sum = table.Checksum(buf.data(), got, sum);
+        have += got;
     }
     file->Close();
     file->Release();
-    return ok;
+    if (have != numBytes)
+    {
+        return false;
+    }
+    crc = sum;
+    return true;
 }
 
 //------------------------------------------------------------------------------
@@ -411,12 +404,12 @@ zFileServer2::FileExists(const zString& pathName)
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 zFileServer2::GetFileSize(const zString& pathName)
 {
     z_assert(pathName.IsValid());
     zFile* file = this->NewFileObject();
-    int size = 0;
+    int64_t size = 0;
     if (file->Open(pathName, "r"))
     {
         size = file->GetSize();
@@ -573,3 +566,51 @@ zfileserver2_cmds(zClass* cl)
 } // namespace
 
 zImplementClass("zfileserver2", zFileServer2, "zroot", zfileserver2_cmds)
+
+namespace
+{
+class FileObjectSource : public IO::WholeFileSource
+{
+public:
+    explicit FileObjectSource(zFile* f) : file(f) {}
+    int64_t Size() override { return this->file->GetSize(); }
+    int64_t Read(void* buf, int64_t numBytes) override
+    {
+        // a file object reads at most an int at a time
+        const int want = numBytes < (1 << 30) ? (int)numBytes : (1 << 30);
+        return this->file->Read(buf, want);
+    }
+
+private:
+    zFile* file;
+};
+} // namespace
+
+//------------------------------------------------------------------------------
+bool
+zFileServer2::ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened)
+{
+    bytes.clear();
+    if (opened)
+    {
+        *opened = false;
+    }
+    if (path.IsEmpty())
+    {
+        return false;
+    }
+    zFile* file = this->NewFileObject();
+    bool ok = file->Open(path, "rb");
+    if (ok)
+    {
+        if (opened)
+        {
+            *opened = true;
+        }
+        FileObjectSource source(file);
+        ok = IO::ReadWholeFile(path.Get(), source, kind, bytes);
+        file->Close();
+    }
+    file->Release();
+    return ok;
+}

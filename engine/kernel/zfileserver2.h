@@ -17,7 +17,9 @@
 #include "engine/kernel/zfile.h"
 #include "engine/kernel/zref.h"
 #include "engine/kernel/zroot.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/util/array.h"
+#include <string>
 
 class zDirectory;
 class zEnv;
@@ -57,7 +59,7 @@ public:
     virtual Util::Array<zString> ListDirectories(const zString& dirName);
     virtual Util::Array<zString> ListMatchingDirectories(const zString& dirName, const zString& pattern);
     virtual bool FileExists(const zString& pathName);
-    virtual int GetFileSize(const zString& pathName);
+    virtual int64_t GetFileSize(const zString& pathName);
     virtual bool DirectoryExists(const zString& pathName);
     virtual zFileTime GetFileWriteTime(const zString& pathName);
     /// a new closed directory object; the caller deletes it
@@ -66,6 +68,13 @@ public:
     virtual zFile* NewFileObject();
     /// a file node at "/sys/share/files/<name>"; null when the name is in use
     virtual zRoot* CreateFileNode(const zString& name);
+    /**
+        The engine's one whole-file read: the file through a file object
+        (assigns, package archives), refused unread with one line naming it
+        and its kind's bound when it is larger (IO::ReadWholeFile). False
+        without a line when it cannot be opened; opened tells which.
+    */
+    bool ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened = 0);
 
 protected:
     virtual ~zFileServer2();

@@ -8,7 +8,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
-#include "foundation/memory/memory.h"
+#include <string>
 #include <cstring>
 
 namespace
@@ -316,23 +316,24 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
         z_printf("zBinScriptServer::RunScript(): '%s' while another script runs!\n", filename);
         return false;
     }
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    if (!file->Open(filename, "rb"))
+    std::string bytes;
+    bool opened = false;
+    if (!zFileServer2::Instance()->ReadWholeFile(filename, IO::FileKinds::BinaryScript, bytes, &opened))
     {
-        z_printf("zBinScriptServer::RunScript(): could not open file '%s'\n", filename);
-        file->Release();
+        if (!opened)
+        {
+            z_printf("zBinScriptServer::RunScript(): could not open file '%s'\n", filename);
+        }
         return false;
     }
-    int size = file->GetSize();
-    this->fileBuffer = (unsigned char*)Memory::Alloc(Memory::ScratchHeap, size > 0 ? size : 1);
-    int numRead = size > 0 ? file->Read(this->fileBuffer, size) : 0;
-    file->Close();
-    file->Release();
+    // one byte more, so that an empty file has a block to point into
+    bytes.push_back('\0');
+    this->fileBuffer = (unsigned char*)&bytes[0];
     this->readPtr = this->fileBuffer;
-    this->endPtr = this->fileBuffer + (numRead > 0 ? numRead : 0);
+    this->endPtr = this->fileBuffer + (bytes.size() - 1);
 
-    bool ok = (numRead == size);
-    if (ok && !this->GetHeader())
+    bool ok = true;
+    if (!this->GetHeader())
     {
         z_printf("zBinScriptServer::RunScript(): '%s' not a ZOB0 file!\n", filename);
         ok = false;
@@ -353,7 +354,6 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
             ok = false;
         }
     }
-    Memory::Free(Memory::ScratchHeap, this->fileBuffer);
     this->fileBuffer = 0;
     this->readPtr = this->endPtr = 0;
     return ok;

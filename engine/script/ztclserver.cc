@@ -9,11 +9,11 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/zutil.h"
-#include "foundation/memory/memory.h"
 #include "platform/window/window.h"
 #include <tcl.h>
 #include <tclTomMath.h>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -1763,31 +1763,24 @@ zTclServer::EvalFile(Tcl_Interp* interp, const char* fileName)
 {
     z_assert(zKernelServer::HasInstance());
     z_assert(zFileServer2::HasInstance());
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    if (!file->Open(fileName, "r"))
+    std::string text;
+    bool opened = false;
+    if (!zFileServer2::Instance()->ReadWholeFile(fileName, IO::FileKinds::Script, text, &opened))
     {
-        file->Release();
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Tcl_Eval(): could not open tcl script '%s'\n", fileName));
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf(opened ? "Tcl_Eval(): could not read tcl script '%s'\n"
+                                                      : "Tcl_Eval(): could not open tcl script '%s'\n",
+                                               fileName));
         return TCL_ERROR;
     }
-    int size = file->GetSize();
-    char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size + 1);
-    memset(buf, 0, size + 1);
-    int numRead = size > 0 ? file->Read(buf, size) : 0;
-    file->Close();
-    file->Release();
-    if (numRead != size)
-    {
-        Memory::Free(Memory::ScratchHeap, buf);
-        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Tcl_Eval(): could not read tcl script '%s'\n", fileName));
-        return TCL_ERROR;
-    }
+    static_assert(IO::FileKinds::Script.maxBytes <= INT_MAX, "Tcl takes an int length");
+    const int size = (int)text.size();
+    const char* buf = text.c_str();
 
     Tcl_Obj* name = Tcl_NewStringObj(fileName, -1);
     Tcl_IncrRefCount(name);
     Tcl_Obj* oldName = SwapScriptName(interp, name);
     int code = Tcl_EvalEx(interp, buf, size, 0);
-    Memory::Free(Memory::ScratchHeap, buf);
+    std::string().swap(text);
     code = UpdateReturnCode(interp, code);
     if (TCL_ERROR == code)
     {

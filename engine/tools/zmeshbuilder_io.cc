@@ -10,6 +10,7 @@
 #include "engine/tools/zmeshbuilder.h"
 #include "engine/tools/zmeshsaver.h"
 #include "foundation/core/debug.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/memory/memory.h"
 #include "platform/cnumber.h"
 
@@ -87,6 +88,13 @@ zMeshBuilder::LoadZ3d(zFileServer2* fileServer, const char* filename)
     z_assert(file);
     if (!file->Open(filename, "r"))
     {
+        file->Release();
+        return false;
+    }
+    // read by lines, but the whole file becomes the mesh: a mesh's bound holds
+    if (!IO::WholeFileFits(filename, file->GetSize(), IO::FileKinds::Mesh))
+    {
+        file->Close();
         file->Release();
         return false;
     }

@@ -6,37 +6,11 @@
 #include "engine/util/zstring.h"
 #include "platform/file/atomicfile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace
 {
-
-//------------------------------------------------------------------------------
-bool
-ReadPlain(const char* path, std::string& contents)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-    {
-        return false;
-    }
-    FILE* fp = fopen(path, "rb");
-    if (0 == fp)
-    {
-        return false;
-    }
-    char buf[16384];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), fp)) > 0)
-    {
-        contents.append(buf, n);
-    }
-    bool ok = !ferror(fp);
-    fclose(fp);
-    return ok;
-}
 
 //------------------------------------------------------------------------------
 bool
@@ -70,35 +44,13 @@ Exists(const zString& path)
 
 //------------------------------------------------------------------------------
 bool
-ReadAll(const zString& path, std::string& contents)
+ReadAll(const zString& path, std::string& contents, const IO::FileKind& kind)
 {
-    contents.clear();
     if (!zFileServer2::HasInstance())
     {
-        return ReadPlain(path.Get(), contents);
+        return IO::ReadWholeFile(path.Get(), kind, contents);
     }
-    if (path.IsEmpty())
-    {
-        return false;
-    }
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "r");
-    if (ok)
-    {
-        int size = file->GetSize();
-        if (size > 0)
-        {
-            contents.resize((size_t)size);
-            ok = (size == file->Read(contents.data(), size));
-        }
-        file->Close();
-    }
-    file->Release();
-    if (!ok)
-    {
-        contents.clear();
-    }
-    return ok;
+    return zFileServer2::Instance()->ReadWholeFile(path, kind, contents);
 }
 
 //------------------------------------------------------------------------------

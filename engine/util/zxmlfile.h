@@ -11,6 +11,7 @@
     stream alone) names are plain file paths.
 */
 #include <string>
+#include "foundation/io/wholefile.h"
 
 class zString;
 
@@ -18,8 +19,9 @@ namespace zXmlFile
 {
 /// true when the file exists
 bool Exists(const zString& path);
-/// read the whole file into contents; false when it cannot be read
-bool ReadAll(const zString& path, std::string& contents);
+/// read the whole file into contents through the one whole-file read; false
+/// when it cannot be read or is past the kind's bound (with a line)
+bool ReadAll(const zString& path, std::string& contents, const IO::FileKind& kind = IO::FileKinds::XmlText);
 /// create the missing folders of the path, then replace the file with the
 /// whole data (through a temporary file beside it, so a failed write
 /// leaves the old file as it was); false with the reason in why

@@ -142,7 +142,7 @@ HttpClient::RecvMore(const Ptr<IO::Stream>& collected, int64_t deadline)
         return false;
     }
     const void* p = in->Map();
-    int n = in->GetSize();
+    const IO::Stream::Size n = in->GetSize();
     IO::Stream::Position pos = collected->GetPosition();
     collected->Seek(0, IO::Stream::End);
     collected->Write(p, n);

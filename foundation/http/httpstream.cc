@@ -121,7 +121,7 @@ HttpNzStream::Open()
             packed->SetAccessMode(ReadAccess);
             packed->Open();
             const unsigned char* src = (const unsigned char*)packed->Map();
-            int packedSize = packed->GetSize();
+            const Size packedSize = packed->GetSize();
             if ((packedSize < 8) || (0 != memcmp(src, NzMagic, 4)))
             {
                 problem = "failed: not in .nz format!\n";

@@ -2,6 +2,7 @@
 //  filestream.cc
 //------------------------------------------------------------------------------
 #include "foundation/io/filestream.h"
+#include "foundation/io/wholefile.h"
 
 #include "foundation/core/debug.h"
 #include "foundation/memory/memory.h"
@@ -12,7 +13,7 @@ ImplementClass(IO::FileStream, 'FSTR', IO::Stream);
 
 using Win360::Win360FSWrapper;
 
-FileStream::FileStream() : handle(0), mappedContent(0)
+FileStream::FileStream() : handle(0)
 {
 }
 
@@ -136,32 +137,24 @@ FileStream::Eof() const
     return Win360FSWrapper::Eof(this->handle);
 }
 
-// An empty file maps to a block of one zero byte, so that the result is
-// never null.
+// An empty file maps to a block of one zero byte, so that the result of a
+// file within its bound is never null.
 void*
 FileStream::Map()
 {
-    z_assert(0 == this->mappedContent);
-    Size size = this->GetSize();
-    z_assert(size >= 0);
-    this->mappedContent = Memory::Alloc(Memory::ScratchHeap, size + 1);
-    ((char*)this->mappedContent)[size] = 0;
-    if (size > 0)
+    z_assert(!this->IsMapped());
+    if (!ReadWholeStream(this, FileKinds::MappedFile, this->mappedContent))
     {
-        this->Seek(0, Begin);
-        Size readSize = this->Read(this->mappedContent, size);
-        z_assert(readSize == size);
+        return 0;
     }
     Stream::Map();
-    return this->mappedContent;
+    return &this->mappedContent[0];
 }
 
 void
 FileStream::Unmap()
 {
-    z_assert(0 != this->mappedContent);
     Stream::Unmap();
-    Memory::Free(Memory::ScratchHeap, this->mappedContent);
-    this->mappedContent = 0;
+    std::string().swap(this->mappedContent);
 }
 } // namespace IO

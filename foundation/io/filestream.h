@@ -4,9 +4,11 @@
     @class IO::FileStream
 
     A file on disk, named by a "file" URI. Map reads the whole file into
-    one block. A write that fails (a full disk) is kept, not fatal: the
+    one block, and refuses (null, with a message) a file past the bound of
+    a mapped file. A write that fails (a full disk) is kept, not fatal: the
     later writes are skipped and HasWriteError tells the owner.
 */
+#include <string>
 #include "foundation/io/stream.h"
 #include "foundation/io/win360/win360fswrapper.h"
 
@@ -41,7 +43,7 @@ public:
 
 private:
     Win360::Win360FSWrapper::Handle handle;
-    void* mappedContent;
+    std::string mappedContent;
     Util::String writeError;
 };
 } // namespace IO

@@ -7,6 +7,7 @@
     Read/Write/Seek or Map, then Close. The base class does nothing but
     check its state; see MemoryStream, FileStream and ZipFileStream.
 */
+#include <cstdint>
 #include "foundation/core/refcounted.h"
 #include "foundation/io/uri.h"
 #include "foundation/util/string.h"
@@ -17,9 +18,10 @@ class Stream : public Core::RefCounted
 {
     DeclareClass(Stream);
 public:
-    typedef int Position;
-    typedef int Offset;
-    typedef int Size;
+    // 64-bit: a file's size past 2 GiB is a size, not a negative number
+    typedef int64_t Position;
+    typedef int64_t Offset;
+    typedef int64_t Size;
 
     enum AccessMode
     {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include "foundation/core/debug.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/memory/memory.h"
 
 namespace IO
@@ -74,21 +75,16 @@ TextReader::ReadLine()
 }
 
 //------------------------------------------------------------------------------
+// A zero byte ends the text, as a line's does.
 Util::String
 TextReader::ReadAll()
 {
-    this->stream->Seek(0, Stream::Begin);
-    Stream::Size size = this->stream->GetSize();
-    char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size + 1);
-    Stream::Size bytesRead = 0;
-    if (size > 0)
+    std::string bytes;
+    if (!ReadWholeStream(this->stream.get(), FileKinds::Text, bytes))
     {
-        bytesRead = this->stream->Read(buf, size);
+        return Util::String();
     }
-    buf[bytesRead] = 0;
-    Util::String result(buf);
-    Memory::Free(Memory::ScratchHeap, buf);
-    return result;
+    return Util::String(bytes.c_str());
 }
 
 //------------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 //  xmlreader.cc
 //------------------------------------------------------------------------------
 #include "foundation/io/xmlreader.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/io/xmltext.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <tinyxml.h>
 #include "foundation/core/debug.h"
@@ -55,44 +57,39 @@ XmlReader::Open()
 
     const char* error = 0;
     this->xmlDocument = new TiXmlDocument;
-    Stream::Size size = this->stream->GetSize();
-    if (size <= 0)
+    std::string text;
+    if (!ReadWholeStream(this->stream.get(), FileKinds::XmlText, text))
+    {
+        error = "too large or short read";
+    }
+    else if (text.empty())
     {
         error = "empty stream";
     }
     else
     {
-        char* buf = (char*)Memory::Alloc(Memory::ScratchHeap, size);
-        this->stream->Seek(0, Stream::Begin);
-        Stream::Size bytesRead = this->stream->Read(buf, size);
-        if (bytesRead != size)
+        char* buf = &text[0];
+        const Stream::Size size = (Stream::Size)text.size();
+        size_t out = 0;
+        for (Stream::Size in = 0; in < size; in++)
         {
-            error = "short read";
-        }
-        else
-        {
-            int out = 0;
-            for (int in = 0; in < size; in++)
+            if (buf[in] == '\r')
             {
-                if (buf[in] == '\r')
+                buf[out++] = '\n';
+                if (in + 1 < size && buf[in + 1] == '\n')
                 {
-                    buf[out++] = '\n';
-                    if (in + 1 < size && buf[in + 1] == '\n')
-                    {
-                        in++;
-                    }
-                }
-                else
-                {
-                    buf[out++] = buf[in];
+                    in++;
                 }
             }
-            if (ParseXmlText(*this->xmlDocument, buf, out, &error) && (0 == this->xmlDocument->RootElement()))
+            else
             {
-                error = "no root element";
+                buf[out++] = buf[in];
             }
         }
-        Memory::Free(Memory::ScratchHeap, buf);
+        if (ParseXmlText(*this->xmlDocument, buf, out, &error) && (0 == this->xmlDocument->RootElement()))
+        {
+            error = "no root element";
+        }
     }
 
     if (0 == error)

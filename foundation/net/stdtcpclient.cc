@@ -162,13 +162,13 @@ StdTcpClient::Send()
         this->socket->SetBlocking(true);
     }
     const char* ptr = (const char*)this->sendStream->Map();
-    int size = this->sendStream->GetSize();
-    int sent = 0;
+    const IO::Stream::Size size = this->sendStream->GetSize();
+    IO::Stream::Size sent = 0;
     bool reconnected = false;
     Socket::Result res = Socket::Success;
     while ((Socket::Success == res) && (sent < size))
     {
-        int chunk = (size - sent) < SendChunk ? (size - sent) : SendChunk;
+        int chunk = (size - sent) < SendChunk ? (int)(size - sent) : SendChunk;
         int n = 0;
         res = this->socket->Send(ptr + sent, chunk, n);
         if (Socket::Success == res)

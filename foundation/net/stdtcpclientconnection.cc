@@ -109,12 +109,12 @@ StdTcpClientConnection::Send(const Ptr<IO::Stream>& stream)
         return Socket::Error;
     }
     const char* ptr = (const char*)stream->Map();
-    int size = stream->GetSize();
-    int sent = 0;
+    const IO::Stream::Size size = stream->GetSize();
+    IO::Stream::Size sent = 0;
     Socket::Result res = Socket::Success;
     while ((Socket::Success == res) && (sent < size))
     {
-        int chunk = (size - sent) < SendChunk ? (size - sent) : SendChunk;
+        int chunk = (size - sent) < SendChunk ? (int)(size - sent) : SendChunk;
         int n = 0;
         res = this->socket->Send(ptr + sent, chunk, n);
         sent += n;

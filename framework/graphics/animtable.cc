@@ -166,7 +166,7 @@ bool
 AnimTable::Load()
 {
     std::string bytes;
-    if (!zXmlFile::ReadAll(this->fileName, bytes))
+    if (!zXmlFile::ReadAll(this->fileName, bytes, IO::FileKinds::Animation))
     {
         z_printf("AnimTable: Failed to open anim table file '%s'!\n", this->fileName.Get());
         return false;

@@ -9,6 +9,7 @@
 #include "engine/kernel/zfile.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/xml/zxmlspreadsheet.h"
+#include "foundation/io/wholefile.h"
 #include <algorithm>
 #include <cstdarg>
 #include <string>
@@ -564,6 +565,12 @@ LocaleServer::LoadUnlocalizedLog()
         if (!file->Open(this->logPath, "rb"))
         {
             z_printf("Can't open %s for read/write, perhaps readonly !\n", this->logPath.Get());
+            ok = false;
+        }
+        else if (!IO::WholeFileFits(this->logPath.Get(), file->GetSize(), IO::FileKinds::Text))
+        {
+            // every line is kept: a text's bound holds
+            file->Close();
             ok = false;
         }
         else

@@ -136,23 +136,12 @@ bool
 Map::Load(const zString& filename)
 {
     z_assert(filename.IsValid());
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    if (!file->Open(filename, "rb"))
+    std::string bytes;
+    if (!zFileServer2::Instance()->ReadWholeFile(filename, IO::FileKinds::NavigationMap, bytes))
     {
-        file->Release();
         return false;
     }
-    int size = file->GetSize();
-    std::vector<uint8_t> bytes(size > 0 ? (size_t)size : 0);
-    int got = bytes.empty() ? 0 : file->Read(bytes.data(), size);
-    file->Close();
-    file->Release();
-    if (got != size)
-    {
-        z_printf("Navigation::Map: could not read '%s'\n", filename.Get());
-        return false;
-    }
-    return this->LoadFromMemory(bytes.data(), bytes.size(), filename);
+    return this->LoadFromMemory((const uint8_t*)bytes.data(), bytes.size(), filename);
 }
 
 //------------------------------------------------------------------------------

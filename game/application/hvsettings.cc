@@ -111,22 +111,13 @@ HvDisplaySettings::ReadSharedProfile(zString& error)
         this->fullscreen = true;
         return true;
     }
-    zFile* file = fs->NewFileObject();
     zString text;
-    bool read = false;
-    if (file->Open(SharedProfilePath, "r"))
+    std::string bytes;
+    const bool read = fs->ReadWholeFile(SharedProfilePath, IO::FileKinds::Settings, bytes);
+    if (read)
     {
-        const int size = file->GetSize();
-        // a profile is a few hundred bytes; anything huge is not one
-        if (size >= 0 && size <= (1 << 20))
-        {
-            std::string buf(size, '\0');
-            read = (size == file->Read(buf.data(), size));
-            text = zString(buf.c_str());
-        }
-        file->Close();
+        text = zString(bytes.c_str());
     }
-    file->Release();
     zString why;
     if (!read)
     {

@@ -1,4 +1,6 @@
 // Effect files and the shader resource that runs them on the GL device.
+#include "foundation/io/wholefile.h"
+#include "support/sparsefile.h"
 #include <gtest/gtest.h>
 #include "engine/gfx2/zd3d9server.h"
 #include "engine/gfx2/zd3d9shader.h"
@@ -318,6 +320,22 @@ TEST_F(Effect, FileNameCarriesTheProfilesAndFallsBackToObsolete)
     zD3D9Shader* plain = this->Load("shaders:plain");
     EXPECT_EQ("shaders:plain_vs_2_0_ps_2_0", std::string(plain->GetEffectPath().Get()));
     plain->Release();
+}
+
+// a shader file past its bound is refused unread, as a missing one falls back
+TEST_F(Effect, AShaderPastItsBoundFallsBackToObsolete)
+{
+    this->Open();
+    this->Write("obsolete_vs_3_0_ps_3_0", TexturedQuad);
+    TestSupport::SparseFile(this->Path("huge_vs_3_0_ps_3_0"), IO::FileKinds::Shader.maxBytes + 1, Minimal);
+    testing::internal::CaptureStdout();
+    zD3D9Shader* huge = this->Load("shaders:huge.fx");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("'shaders:huge_vs_3_0_ps_3_0' refused: it holds 1048577 bytes, more than "
+                                          "the 1048576 a shader may hold"))
+        << out;
+    EXPECT_EQ("shaders:obsolete_vs_3_0_ps_3_0", std::string(huge->GetEffectPath().Get()));
+    huge->Release();
 }
 
 TEST_F(Effect, MissingFallbackAndBrokenFilesAreFatal)

@@ -1,5 +1,7 @@
 // Texture resources, render targets and the custom cursor of the OpenGL
 // render device, under a virtual X server.
+#include "foundation/io/wholefile.h"
+#include "support/sparsefile.h"
 #include <gtest/gtest.h>
 #include "engine/gfx2/zd3d9texture.h"
 #include "engine/gfx2/zmousecursor.h"
@@ -131,6 +133,7 @@ TEST_F(Textures, BadFilesFallBackToWhiteWithAMessage)
     this->Write("truncated.dds", good.substr(0, good.size() - 10));
     this->Write("lying.dds", lying);
     this->Write("text.jpg", "this is no picture");
+    TestSupport::SparseFile(this->Path("huge.dds"), IO::FileKinds::Texture.maxBytes + 1, good);
     struct
     {
         const char* file;
@@ -141,6 +144,7 @@ TEST_F(Textures, BadFilesFallBackToWhiteWithAMessage)
         { "truncated.dds", "shorter than its header says" },
         { "lying.dds", "shorter than its header says" },
         { "text.jpg", "couldn't load texture file 'tst:text.jpg'" },
+        { "huge.dds", "'tst:huge.dds' refused: it holds 536870913 bytes, more than the 536870912 a texture may hold" },
     };
     for (const auto& row : table)
     {

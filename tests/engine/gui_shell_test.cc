@@ -5,6 +5,7 @@
 //  history, completion, its own current object, errors), the console,
 //  text and message-box windows, and the dock bar.
 //------------------------------------------------------------------------------
+#include "support/sparsefile.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -357,6 +358,7 @@ TEST_F(GuiShell, TextWindowShowsAFileOrSaysWhyNot)
     longLine[1022] = 'y';
     longLine[1023] = 'z';
     this->Write("long.txt", "first\r\n" + longLine + "\nlast\n");
+    TestSupport::SparseFile(this->Path("huge.txt"), 4 * TestSupport::GiB - 2, "first\n");
     const struct
     {
         const char* file;
@@ -365,6 +367,7 @@ TEST_F(GuiShell, TextWindowShowsAFileOrSaysWhyNot)
         { "", { "No filename!" } },
         { "tst:missing.txt", { "Could not open text file 'tst:missing.txt'!" } },
         { "tst:long.txt", { "first", longLine.substr(0, 1023), longLine.substr(1023), "last" } },
+        { "tst:huge.txt", { "The text file 'tst:huge.txt' is too large!" } },
     };
     zGuiTextWindow* w = 0;
     for (const auto& c : cases)

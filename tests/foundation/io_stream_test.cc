@@ -2,7 +2,11 @@
 #include <cstring>
 #include "foundation/io/filestream.h"
 #include "foundation/io/memorystream.h"
+#include "foundation/io/textreader.h"
+#include "foundation/io/wholefile.h"
+#include "foundation/io/xmlreader.h"
 #include "support/smalldisk.h"
+#include "support/sparsefile.h"
 
 using namespace IO;
 using Util::String;
@@ -248,4 +252,59 @@ TEST_F(FileStreamTest, MisuseIsFatal)
         char c;
         s->Read(&c, 1);
     }, "IsMapped");
+}
+
+// Sizes and positions are 64-bit: a file of 4 GiB less two bytes is that
+// large, not -2; reading it whole is refused by the bound of its kind,
+// before anything is allocated, with a line that names it.
+TEST_F(FileStreamTest, SizesAre64BitAndWholeReadsKeepTheirBounds)
+{
+    const std::string f = tmp / "huge.bin";
+    TestSupport::SparseFile(f, 4 * TestSupport::GiB - 2, "<a/>");
+    Ptr<Stream> s = Make(f, Stream::ReadAccess);
+    ASSERT_TRUE(s->Open());
+    EXPECT_EQ(4 * TestSupport::GiB - 2, s->GetSize());
+    EXPECT_FALSE(s->Eof());
+    s->Seek(-1, Stream::End);
+    EXPECT_EQ(4 * TestSupport::GiB - 3, s->GetPosition());
+    char c = 1;
+    EXPECT_EQ(1, s->Read(&c, 1));
+    EXPECT_EQ(0, c);
+    EXPECT_TRUE(s->Eof());
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(nullptr, s->Map());
+    EXPECT_FALSE(s->IsMapped());
+    Ptr<TextReader> text = TextReader::Create();
+    text->SetStream(s.get());
+    ASSERT_TRUE(text->Open());
+    EXPECT_TRUE(text->ReadAll().IsEmpty());
+    text->Close();
+    Ptr<XmlReader> xml = XmlReader::Create();
+    xml->SetStream(s.get());
+    EXPECT_FALSE(xml->Open());
+    std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    for (const FileKind& kind : { FileKinds::MappedFile, FileKinds::Text, FileKinds::XmlText })
+    {
+        const std::string why = "refused: it holds 4294967294 bytes, more than the " + std::to_string(kind.maxBytes) +
+                                " a " + kind.name + " may hold";
+        EXPECT_NE(std::string::npos, out.find(why)) << out;
+    }
+    EXPECT_NE(std::string::npos, out.find("huge.bin' refused")) << out;
+    if (s->IsOpen())
+    {
+        s->Close();
+    }
+
+    // within the bound the same readers take the file whole
+    const std::string small = tmp / "small.xml";
+    IoTest::WriteFile(small, "<a b=\"1\"/>");
+    Ptr<Stream> t = Make(small, Stream::ReadAccess);
+    ASSERT_TRUE(t->Open());
+    ASSERT_NE(nullptr, t->Map());
+    t->Unmap();
+    xml->SetStream(t.get());
+    ASSERT_TRUE(xml->Open());
+    xml->Close();
 }

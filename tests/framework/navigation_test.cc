@@ -2,6 +2,8 @@
 //  Navigation: the map file, kd-tree queries, border meshes, the path
 //  finder's slices and path shaping, blockades and the server's queue.
 //------------------------------------------------------------------------------
+#include "foundation/io/wholefile.h"
+#include "support/sparsefile.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -310,6 +312,14 @@ TEST_F(Navigation, MalformedFilesAreRefusedAndChangeNothing)
     }
     Ptr<Map> m = Map::Create();
     EXPECT_FALSE(m->Load("tst:missing.map"));
+
+    // one past a navigation map's bound is refused unread, with the bound named
+    TestSupport::SparseFile(this->Path("huge.map"), IO::FileKinds::NavigationMap.maxBytes + 1);
+    FrameworkTest::PrintCapture print;
+    EXPECT_FALSE(m->Load("tst:huge.map"));
+    EXPECT_NE(std::string::npos, print.Text().find("'tst:huge.map' refused: it holds 67108865 bytes, more than the "
+                                                   "67108864 a navigation map may hold"))
+        << print.Text();
 }
 
 TEST_F(Navigation, KdTreeAnswersAsASearchOfEveryNode)

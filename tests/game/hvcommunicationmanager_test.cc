@@ -4,6 +4,7 @@
 //  the offer and its answers, the next-turn test of a running remote
 //  match, loading a dropped match, and the match and map file work.
 //------------------------------------------------------------------------------
+#include "support/sparsefile.h"
 #include "tests/game/hvguifixture.h"
 
 #include <fcntl.h>
@@ -329,6 +330,23 @@ TEST_F(HvCommunicationTest, PipesAndHugeMatchFilesAreRefusedAtOnce)
     }
     EXPECT_EQ("far larger than any match", std::string(HvCommunicationManager::CheckMatchFile(big).Get()));
     EXPECT_LT(Platform::ProcessResidentBytes(getpid()), before + (300u << 20));
+}
+
+// A match file of gigabytes (sparse: it takes no disk) is refused by its
+// size alone, unread, with a line naming it and the bound.
+TEST_F(HvCommunicationTest, AMatchFileOfGigabytesIsRefusedUnread)
+{
+    const zString path = this->Drop("huge.hvs", "<?xml version=\"1.0\"?><Session>");
+    TestSupport::SparseFile(path.Get(), 4 * TestSupport::GiB - 2, "<?xml version=\"1.0\"?><Session>");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ("cannot be read", std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("huge.hvs' refused: it holds 4294967294 bytes, more than the 67108864 a "
+                                          "match file may hold"))
+        << out;
+    this->manager->DroppedFile(path);
+    EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
+    EXPECT_FALSE(this->manager->dropPending);
 }
 
 TEST_F(HvCommunicationTest, AnAcceptedDropIsCopiedAndLeadsToTheMainMenu)

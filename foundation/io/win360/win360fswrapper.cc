@@ -34,7 +34,7 @@ Win360FSWrapper::CloseFile(Handle h)
     program: it is reported to the caller, never fatal.
 */
 bool
-Win360FSWrapper::Write(Handle h, const void* buf, int numBytes, String* why)
+Win360FSWrapper::Write(Handle h, const void* buf, int64_t numBytes, String* why)
 {
     z_assert(0 != h);
     z_assert(buf != 0);
@@ -51,8 +51,8 @@ Win360FSWrapper::Write(Handle h, const void* buf, int numBytes, String* why)
 }
 
 //------------------------------------------------------------------------------
-int
-Win360FSWrapper::Read(Handle h, void* buf, int numBytes)
+int64_t
+Win360FSWrapper::Read(Handle h, void* buf, int64_t numBytes)
 {
     z_assert(0 != h);
     z_assert(buf != 0);
@@ -62,12 +62,12 @@ Win360FSWrapper::Read(Handle h, void* buf, int numBytes)
     {
         z_error("Win360FSWrapper: ReadFile() failed!");
     }
-    return (int)n;
+    return n;
 }
 
 //------------------------------------------------------------------------------
 void
-Win360FSWrapper::Seek(Handle h, int offset, SeekOrigin orig)
+Win360FSWrapper::Seek(Handle h, int64_t offset, SeekOrigin orig)
 {
     z_assert(0 != h);
     int origin = Platform::FileSeekBegin;
@@ -77,11 +77,11 @@ Win360FSWrapper::Seek(Handle h, int offset, SeekOrigin orig)
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 Win360FSWrapper::Tell(Handle h)
 {
     z_assert(0 != h);
-    return (int)Platform::FileTell(h);
+    return Platform::FileTell(h);
 }
 
 //------------------------------------------------------------------------------
@@ -97,15 +97,15 @@ bool
 Win360FSWrapper::Eof(Handle h)
 {
     z_assert(0 != h);
-    return (uint32_t)Tell(h) >= (uint32_t)GetFileSize(h);
+    return Tell(h) >= GetFileSize(h);
 }
 
 //------------------------------------------------------------------------------
-int
+int64_t
 Win360FSWrapper::GetFileSize(Handle h)
 {
     z_assert(0 != h);
-    return (int)Platform::FileSize(h);
+    return Platform::FileSize(h);
 }
 
 //------------------------------------------------------------------------------

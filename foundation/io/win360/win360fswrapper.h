@@ -32,13 +32,13 @@ public:
     static Handle OpenFile(const Util::String& path, AccessMode accessMode, AccessPattern accessPattern, int flags = 0);
     static void CloseFile(Handle h);
     /// false on a failed or short write (a full disk), with the reason in why
-    static bool Write(Handle h, const void* buf, int numBytes, Util::String* why = 0);
-    static int Read(Handle h, void* buf, int numBytes);
-    static void Seek(Handle h, int offset, SeekOrigin orig);
-    static int Tell(Handle h);
+    static bool Write(Handle h, const void* buf, int64_t numBytes, Util::String* why = 0);
+    static int64_t Read(Handle h, void* buf, int64_t numBytes);
+    static void Seek(Handle h, int64_t offset, SeekOrigin orig);
+    static int64_t Tell(Handle h);
     static void Flush(Handle h);
     static bool Eof(Handle h);
-    static int GetFileSize(Handle h);
+    static int64_t GetFileSize(Handle h);
 
     static void SetReadOnly(const Util::String& path, bool readOnly);
     static bool IsReadOnly(const Util::String& path);

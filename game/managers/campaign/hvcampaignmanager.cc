@@ -29,8 +29,6 @@ const char* const SetFolder = "proj:export/data/tables/db/";
 const int FirstDataRow = 3;
 /// seconds the reinforcement message shows before the units come
 const double CavalryMessageTime = 3.5;
-/// a map text larger than this is not a map
-const int MaxMapFileSize = 64 * 1024 * 1024;
 
 /// a set or map name that may become one part of a path
 bool
@@ -409,7 +407,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
 bool
 HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Array<zString>& cells, zString& error)
 {
-    if (zFileServer2::Instance()->GetFileSize(copyPath) > MaxMapFileSize)
+    if (zFileServer2::Instance()->GetFileSize(copyPath) > IO::FileKinds::XmlText.maxBytes)
     {
         error.Format("the map copy '%s' is too large", copyPath.Get());
         return false;

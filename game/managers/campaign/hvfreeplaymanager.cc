@@ -35,7 +35,6 @@ const char* const UserMapTable = "user:Halvane/Editor/export/freemaps.xml";
 const char* const StockMapTable = "proj:export/data/tables/db/freemaps.xml";
 const char* const CampaignMapFolder = "proj:export/maps/";
 const int FirstDataRow = 3;
-const int MaxMapFileSize = 64 * 1024 * 1024;
 
 const char* const BuildingNames[3] = { "City", "Factory", "Headquarters" };
 const int NumUnitTypes = 11;
@@ -61,22 +60,13 @@ EndsWith(const zString& s, const char* end)
 bool
 ReadText(const zString& path, zString& text)
 {
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "rb");
-    if (ok)
+    std::string bytes;
+    if (!zFileServer2::Instance()->ReadWholeFile(path, IO::FileKinds::XmlText, bytes) || bytes.empty())
     {
-        const int size = file->GetSize();
-        ok = size > 0 && size <= MaxMapFileSize;
-        if (ok)
-        {
-            std::vector<char> buffer(size);
-            ok = size == file->Read(buffer.data(), size);
-            text.Set(buffer.data(), size);
-        }
-        file->Close();
+        return false;
     }
-    delete file;
-    return ok;
+    text.Set(bytes.data(), (int)bytes.size());
+    return true;
 }
 
 bool
@@ -118,7 +108,7 @@ OpenMapElement(zStream& stream, const zString& path)
     stream.SetFatalErrors(false);
     stream.SetUTF8Conversion(true);
     stream.SetFilename(path);
-    if (zFileServer2::Instance()->GetFileSize(path) > MaxMapFileSize || !stream.Open(zStream::Read))
+    if (zFileServer2::Instance()->GetFileSize(path) > IO::FileKinds::XmlText.maxBytes || !stream.Open(zStream::Read))
     {
         return false;
     }

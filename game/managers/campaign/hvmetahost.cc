@@ -56,8 +56,6 @@ Profile()
     return (p && p->IsOpen()) ? p : 0;
 }
 
-/// largest match file read
-const int MaxMatchFileSize = 64 * 1024 * 1024;
 } // namespace
 
 void
@@ -160,23 +158,13 @@ HvMetaHost::LoadRuleSet(const zString& folder)
 bool
 HvMetaHost::ReadMatchFile(const zString& path)
 {
-    zFileServer2* fs = zFileServer2::Instance();
-    zFile* file = fs->NewFileObject();
-    bool ok = file->Open(path, "rb");
+    std::string bytes;
+    bool ok = zFileServer2::Instance()->ReadWholeFile(path, IO::FileKinds::MatchFile, bytes) && !bytes.empty();
     zString text;
     if (ok)
     {
-        const int size = file->GetSize();
-        ok = size > 0 && size <= MaxMatchFileSize;
-        if (ok)
-        {
-            std::vector<char> buffer(size);
-            ok = size == file->Read(buffer.data(), size);
-            text.Set(buffer.data(), size);
-        }
-        file->Close();
+        text.Set(bytes.data(), (int)bytes.size());
     }
-    delete file;
     if (ok && Session())
     {
         ok = Session()->LoadMatchText(text);

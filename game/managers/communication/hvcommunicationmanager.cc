@@ -1144,28 +1144,15 @@ HvCommunicationManager::LoadKeptMatch(const zString& sessionId)
 
 //------------------------------------------------------------------------------
 bool
-HvCommunicationManager::ReadWholeFile(const zString& path, zString& text)
+HvCommunicationManager::ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind)
 {
-    zFile* file = zFileServer2::Instance()->NewFileObject();
-    bool ok = file->Open(path, "rb");
-    if (ok)
+    std::string bytes;
+    if (!zFileServer2::Instance()->ReadWholeFile(path, kind, bytes))
     {
-        std::string result;
-        char buf[1024];
-        int n = 0;
-        while (ok && (n = file->Read(buf, sizeof(buf))) > 0)
-        {
-            result.append(buf, n);
-            ok = (int)result.size() <= MaxFileSize;
-        }
-        file->Close();
-        if (ok)
-        {
-            text.Set(result.data(), (int)result.size());
-        }
+        return false;
     }
-    file->Release();
-    return ok;
+    text.Set(bytes.data(), (int)bytes.size());
+    return true;
 }
 
 zString
@@ -1247,7 +1234,7 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path, zString* wh
         return WrongMapFileType;
     }
     zString text;
-    if (!ReadWholeFile(path, text))
+    if (!ReadWholeFile(path, text, IO::FileKinds::XmlText))
     {
         why->Format("map '%s' cannot be read", zFileServer2::Instance()->ManglePath(path).Get());
         z_printf("HvCommunicationManager: %s\n", why->Get());

@@ -39,6 +39,7 @@
     a message box holds the camera waits until the box is closed (the
     newest such file; one at a time).
 */
+#include "foundation/io/wholefile.h"
 #include "framework/game/manager.h"
 #include "game/gamekernel/hvsession.h"
 #include "game/services/hvmanagerservices.h"
@@ -59,9 +60,6 @@ public:
         /// or-ed with the map reader's code
         MapNotRead = 0x40000000,
     };
-    /// the largest match or map file read
-    static const int MaxFileSize = 64 * 1024 * 1024;
-
     HvCommunicationManager();
     static HvCommunicationManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
@@ -144,8 +142,8 @@ public:
     /// MapNotRead | the reader's code (its reason is logged and, when why
     /// is given, kept there)
     static int ReadMapFile(HvMap& map, const zString& path, zString* why = 0);
-    /// the whole file, at most MaxFileSize bytes; false when it cannot be read
-    static bool ReadWholeFile(const zString& path, zString& text);
+    /// the whole file, within its kind's bound; false when it cannot be read
+    static bool ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind = IO::FileKinds::MatchFile);
 
     const zString& GetDroppedPath() const { return this->droppedPath; }
     HvSession& GetReceivedMatch() { return this->receivedMatch; }

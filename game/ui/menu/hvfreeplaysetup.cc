@@ -22,9 +22,6 @@ namespace
 using MenuUtil::ToUtf8;
 using MenuUtil::ToAnsi;
 
-/// largest saved game read
-const int MaxMatchFileSize = 64 * 1024 * 1024;
-
 zString
 Text(const char* key)
 {
@@ -68,22 +65,13 @@ ReadFile(const zString& path, zString& text)
     {
         return false;
     }
-    zFile* file = fs->NewFileObject();
-    bool ok = file->Open(path, "rb");
-    if (ok)
+    std::string bytes;
+    if (!fs->ReadWholeFile(path, IO::FileKinds::MatchFile, bytes) || bytes.empty())
     {
-        const int size = file->GetSize();
-        ok = size > 0 && size <= MaxMatchFileSize;
-        if (ok)
-        {
-            std::vector<char> buffer(size);
-            ok = size == file->Read(buffer.data(), size);
-            text.Set(buffer.data(), size);
-        }
-        file->Close();
+        return false;
     }
-    delete file;
-    return ok;
+    text.Set(bytes.data(), (int)bytes.size());
+    return true;
 }
 
 /// a profile name that may become one part of a path
