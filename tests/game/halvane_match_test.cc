@@ -1081,9 +1081,34 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "and the round counter";
     r.Shot("cancelled", true);
 
+    // the window minimised (unmapped, as a window manager iconifies it)
+    // while the turn is awaited: the game pauses; restored it goes on, and
+    // no pause window waits for P. Losing the focus and taking it back does
+    // the same.
+    ASSERT_TRUE(r.Settle());
+    const std::map<int, int> barInMatch = r.TaskBar();
+    const std::string paused = "HvGameServer: the game is paused", goesOn = "HvGameServer: the game goes on";
+    const int pauses = r.Count(paused), resumes = r.Count(goesOn);
+    TestSupport::RunCommand("xdotool windowunmap --sync " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 1, 60.0)) << r.Output();
+    r.Shot("minimised");
+    TestSupport::RunCommand("xdotool windowmap --sync " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 1, 60.0)) << r.Output();
+    ASSERT_TRUE(r.Settle());
+    r.Shot("restored");
+    EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
+    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 2, 60.0)) << r.Output();
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 2, 60.0)) << r.Output();
+    ASSERT_TRUE(r.Settle());
+    EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
+
     // the opponent's turn 3 moves a unit from off the map: the file follows
     // the kept match, but its move is refused while it is played; the player
-    // reads why, stderr has its line, the kept match stays and comes back
+    // reads why, stderr has its line, the kept match stays, and once
+    // confirmed the match is left for the free-play screen
     HvSession bad = waiting;
     HvGameMove move;
     move.SetVersion(1);
@@ -1105,33 +1130,18 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     r.Shot("move_refused", true);
     EXPECT_EQ(keptBefore, r.Kept(name));
     ASSERT_TRUE(r.CloseMessageBox(BoxOkAlone, BoxOkAloneFace));
-    ASSERT_TRUE(r.WaitForOutput("is loaded again")) << r.Output();
-    ASSERT_TRUE(r.WaitForOutput("World: level", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
-    ASSERT_TRUE(r.CloseMessageBox({ 511, 472 }, { 530, 478 }));
-    ASSERT_TRUE(r.WaitForOutput("MATCH replayed: ", 2)) << r.Output();
-    r.Shot("back_in_match", true);
-    EXPECT_EQ(turnOver, NthLine(r.Output(), "MATCH replayed: ", 2));
-    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "round 3 again";
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 60.0)) << "the match is left";
+    ASSERT_TRUE(r.Settle());
+    r.Shot("left_for_the_menus");
     EXPECT_EQ(keptBefore, r.Kept(name));
 
-    // the window loses the focus while the turn is awaited: the pause
-    // window shows that the game stands (the head-up windows go as with P);
-    // P on the window again ends the pause
-    ASSERT_TRUE(r.Settle());
-    const std::map<int, int> barInMatch = r.TaskBar();
-    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
-    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 30.0)) << "the pause window is shown";
-    r.Shot("focus_lost", true);
-    TestSupport::RunCommand("xdotool windowfocus " + r.window);
-    r.Key("p");
-    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == barInMatch; }, 30.0)) << "P ends the pause";
-
-    // the same file once more; closing the window while the refusal is
-    // shown ends the program, and the kept match is still the same
+    // the same file dropped on the menus is offered; closing the window
+    // while the question is shown ends the program, and the kept match is
+    // still the same
+    const int drops = r.Count("HvCommunicationManager::DroppedFile");
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
-    ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
+    ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", drops + 1)) << r.Output();
+    ASSERT_TRUE(r.WaitForPanel(BoxCancelFace, true, 60.0));
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
 }
