@@ -4,7 +4,6 @@
 #include "game/application/hvcmdline.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 namespace HvCmdLine
@@ -149,14 +148,6 @@ EndsWith(const zString& s, const char* suffix)
     const size_t n = strlen(suffix);
     return (size_t)s.Length() >= n && 0 == strcmp(s.Get() + s.Length() - n, suffix);
 }
-
-/// a match file's name: ".hvs" in any letter case, so that a file named on
-/// another system is handed on as a dropped one is (which tells its fate)
-bool
-IsMatchFileName(const zString& s)
-{
-    return s.Length() >= 4 && 0 == strcasecmp(s.Get() + s.Length() - 4, ".hvs");
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -220,7 +211,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
 
     for (int i = 0; i < n; i++)
     {
-        if (IsMatchFileName(entries[i]))
+        if (EndsWith(entries[i], ".hvs"))
         {
             o.matchFileAtStart = true;
             o.matchFileName = entries[i];
@@ -251,7 +242,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
                 i++;
             }
         }
-        else if (e != "-novideo" && e != "-d3dstats" && !IsMatchFileName(e))
+        else if (e != "-novideo" && e != "-d3dstats" && !EndsWith(e, ".hvs"))
         {
             o.messages.Append(zString("unknown option '") + e + "' ignored");
         }

@@ -149,6 +149,10 @@ HvGameServer::RequestGamePause(bool pause)
     {
         return;
     }
+    if (pause != this->gamePaused)
+    {
+        z_printf("HvGameServer: the game %s\n", pause ? "is paused" : "goes on");
+    }
     this->gamePaused = pause;
     if (pause)
     {

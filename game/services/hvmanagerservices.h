@@ -144,10 +144,6 @@ public:
     virtual bool IsDropPending() const { return false; }
     /// loads the pending dropped match into the free-play set-up
     virtual void LoadDroppedMatch() {}
-    /// after a received match was refused while its moves were played: the
-    /// match kept here of that Session_ID is loaded again from the menus;
-    /// false when none is kept
-    virtual bool ReturnToKeptMatch(const zString& sessionId) { return false; }
 };
 
 class HvCommandShellServices : public HvServiceSlot<HvCommandShellServices>

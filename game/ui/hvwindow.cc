@@ -62,10 +62,6 @@ HvWindow::HandleInput(const Input2::InputEvent& event)
         {
             HvAppServices::Instance()->RequestGamePause(true);
         }
-        if (Managers::HvGuiManager::HasInstance())
-        {
-            Managers::HvGuiManager::Instance()->OnFocusLost();
-        }
         if (HvSoundServices::HasInstance())
         {
             HvSoundServices::Instance()->PauseAllSounds();

@@ -91,6 +91,8 @@ const Point BoxCancel = { 601, 452 };
 const Point BoxCancelFace = { 543, 452 };
 const Point BoxOkAlone = { 512, 452 };
 const Point BoxOkAloneFace = { 457, 452 };
+/// the free-play screen's Start button
+const Point FreePlayStart = { 839, 562 };
 
 /// the game program with fresh folders, played through its window
 class Program : public TestSupport::ProgramRun
@@ -243,6 +245,13 @@ public:
     bool WaitForPanel(Point p, bool shown, double seconds)
     {
         return WaitUntil([&] { return this->Ended() || this->IsPanel(p) == shown; }, seconds, 0.5) && !this->Ended();
+    }
+    /// the free-play screen's green Start button is shown
+    bool AtFreePlay()
+    {
+        const int c = this->Pixel(FreePlayStart);
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return c >= 0 && g > r + 25 && g > b + 25;
     }
     /// clicks the OK of a message box whose button face shows at face, again
     /// until the box is gone
@@ -508,11 +517,11 @@ AtTheStartScreen(Program& m)
     return m.Settle();
 }
 
-// Started on "Tester" with "-profile", the player makes "Berta", who stands
-// first in the list (by name); after the credits she still stands first,
-// and her row's start plays her match, kept in her folder while Tester's
-// stays byte for byte as it was. The next start shows the list in the
-// same order.
+// Started on "Tester" with "-profile", the player makes "Berta", who heads
+// the list; after the credits she follows Tester, as the profile manager
+// appended her, and her row's start plays her match, kept in her folder
+// while Tester's stays byte for byte as it was. The next start lists the
+// two by name, Berta first.
 TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
 {
     if (!CanPlay())
@@ -520,7 +529,13 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
         GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
     }
     const Point NewProfile = { 435, 536 }, Credits = { 371, 653 }, CreditsOk = { 512, 614 };
-    const Point FirstRowStart = { 640, 271 };
+    const Point SecondRowStart = { 640, 322 };
+    // a row's name button, the second one a row pitch below
+    const Point FirstRowName = { 275, 255 };
+    const int RowPitch = 51, NameWidth = 320, NameHeight = 32;
+    const auto rowName = [&](Program& p, int row) {
+        return p.Colours({ FirstRowName.x, FirstRowName.y + row * RowPitch }, NameWidth, NameHeight);
+    };
     Program made("tester");
     {
         Program& m = made;
@@ -544,8 +559,8 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
     Program m("kept");
     copyFolders(made, m);
     const fs::path profiles = m.root / "data/Halvane/profiles";
-    const std::map<std::string, std::string> tester = FilesBelow(profiles / "Tester");
-    ASSERT_TRUE(tester.count("profile.xml"));
+    const std::map<std::string, std::string> testerFiles = FilesBelow(profiles / "Tester");
+    ASSERT_TRUE(testerFiles.count("profile.xml"));
     ASSERT_TRUE(m.Start({ "-novideo", "-profile", "Tester" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
     ASSERT_TRUE(AtTheStartScreen(m)) << m.Output();
@@ -561,11 +576,12 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
     ASSERT_TRUE(m.ClickAndSettle(CreditsOk, false));
     ASSERT_TRUE(AtTheStartScreen(m));
     m.Shot("3_back");
-    const std::string list = m.Picture(m.window);
-    // the first row's start, free play, "river_duel", start, the question's OK
-    ASSERT_TRUE(m.ClickAndSettle(FirstRowStart));
+    const std::map<int, int> tester = rowName(m, 0), berta = rowName(m, 1);
+    EXPECT_NE(tester, berta);
+    // the second row's start, free play, "river_duel", start, the question's OK
+    ASSERT_TRUE(m.ClickAndSettle(SecondRowStart));
     ASSERT_TRUE(m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
-    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
     m.Shot("4_match");
     ASSERT_EQ(0, m.Close()) << m.Output();
@@ -574,17 +590,17 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
     ASSERT_FALSE(kept.empty()) << m.Output();
     EXPECT_NE(std::string::npos, kept.find("ProfileName=\"Berta\"")) << kept.substr(0, 400);
     EXPECT_TRUE(fs::exists(profiles / "Berta/game.db4"));
-    EXPECT_TRUE(tester == FilesBelow(profiles / "Tester")) << "Tester's folder changed";
+    EXPECT_TRUE(testerFiles == FilesBelow(profiles / "Tester")) << "Tester's folder changed";
 
-    // the next start lists the profiles as the screen did after the credits
+    // the next start lists the profiles by name
     Program next("next");
     copyFolders(m, next);
     ASSERT_TRUE(next.Start({ "-novideo" }));
     ASSERT_TRUE(next.WaitForWindow()) << next.Output();
     ASSERT_TRUE(AtTheStartScreen(next)) << next.Output();
     next.Shot("5_next_start");
-    EXPECT_TRUE(next.SamePicture(list, next.Picture(next.window)))
-        << TestSupport::DescribeChange(list, next.Picture(next.window));
+    EXPECT_EQ(berta, rowName(next, 0));
+    EXPECT_EQ(tester, rowName(next, 1));
     ASSERT_EQ(0, next.Close()) << next.Output();
 }
 
@@ -819,7 +835,7 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     ASSERT_TRUE(StartFreePlay(m, "Tester")) << m.Output();
     EXPECT_TRUE(fs::exists(m.root / "data/Halvane/profiles/Tester/export/ai/hvopponent"));
     // start, OK to the question
-    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     m.Shot("4_question");
     // the match waits for the mission statement's OK before its first turn
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
@@ -890,7 +906,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     ASSERT_TRUE(m.ClickAndSettle({ 512, 635 }));
     // the mode, clicked after the choice (it stays as it is), start
     m.Click({ 737, 269 });
-    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     m.Shot("5_question");
     ASSERT_TRUE(AcceptTheStartAndTheMission(m, "Custom ki client 2 started.")) << m.Output();
 
@@ -939,7 +955,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(m.Start({ "-novideo" }));
         ASSERT_TRUE(m.WaitForWindow()) << m.Output();
         ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
-        ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+        ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
         ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
         // turn 1: the guardian one column back, waits; the turn ends
@@ -1081,9 +1097,34 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "and the round counter";
     r.Shot("cancelled", true);
 
+    // the window minimised (unmapped, as a window manager iconifies it)
+    // while the turn is awaited: the game pauses; restored it goes on, and
+    // no pause window waits for P. Losing the focus and taking it back does
+    // the same.
+    ASSERT_TRUE(r.Settle());
+    const std::map<int, int> barInMatch = r.TaskBar();
+    const std::string paused = "HvGameServer: the game is paused", goesOn = "HvGameServer: the game goes on";
+    const int pauses = r.Count(paused), resumes = r.Count(goesOn);
+    TestSupport::RunCommand("xdotool windowunmap --sync " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 1, 60.0)) << r.Output();
+    r.Shot("minimised");
+    TestSupport::RunCommand("xdotool windowmap --sync " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 1, 60.0)) << r.Output();
+    ASSERT_TRUE(r.Settle());
+    r.Shot("restored");
+    EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
+    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 2, 60.0)) << r.Output();
+    TestSupport::RunCommand("xdotool windowfocus " + r.window);
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 2, 60.0)) << r.Output();
+    ASSERT_TRUE(r.Settle());
+    EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
+
     // the opponent's turn 3 moves a unit from off the map: the file follows
     // the kept match, but its move is refused while it is played; the player
-    // reads why, stderr has its line, the kept match stays and comes back
+    // reads why, stderr has its line, the kept match stays, and once
+    // confirmed the match is left for the free-play screen
     HvSession bad = waiting;
     HvGameMove move;
     move.SetVersion(1);
@@ -1104,34 +1145,24 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
     r.Shot("move_refused", true);
     EXPECT_EQ(keptBefore, r.Kept(name));
-    ASSERT_TRUE(r.CloseMessageBox(BoxOkAlone, BoxOkAloneFace));
-    ASSERT_TRUE(r.WaitForOutput("is loaded again")) << r.Output();
-    ASSERT_TRUE(r.WaitForOutput("World: level", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel({ 530, 478 }, true, 120.0));
-    ASSERT_TRUE(r.CloseMessageBox({ 511, 472 }, { 530, 478 }));
-    ASSERT_TRUE(r.WaitForOutput("MATCH replayed: ", 2)) << r.Output();
-    r.Shot("back_in_match", true);
-    EXPECT_EQ(turnOver, NthLine(r.Output(), "MATCH replayed: ", 2));
-    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "round 3 again";
+    for (int i = 0; i < 4 && !r.AtFreePlay(); i++)
+    {
+        r.Click(BoxOkAlone);
+        WaitUntil([&] { return r.AtFreePlay(); }, 30.0);
+    }
+    ASSERT_TRUE(r.AtFreePlay()) << "the match is left for the free-play screen";
+    ASSERT_TRUE(r.Settle());
+    r.Shot("left_for_the_menus");
     EXPECT_EQ(keptBefore, r.Kept(name));
 
-    // the window loses the focus while the turn is awaited: the pause
-    // window shows that the game stands (the head-up windows go as with P);
-    // P on the window again ends the pause
-    ASSERT_TRUE(r.Settle());
-    const std::map<int, int> barInMatch = r.TaskBar();
-    TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
-    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() != barInMatch; }, 30.0)) << "the pause window is shown";
-    r.Shot("focus_lost", true);
-    TestSupport::RunCommand("xdotool windowfocus " + r.window);
-    r.Key("p");
-    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == barInMatch; }, 30.0)) << "P ends the pause";
-
-    // the same file once more; closing the window while the refusal is
-    // shown ends the program, and the kept match is still the same
+    // the same file dropped on the menus is offered; closing the window
+    // while the question is shown ends the program, and the kept match is
+    // still the same
+    const int drops = r.Count("HvCommunicationManager::DroppedFile");
+    const std::string menu = r.Picture(r.window);
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
-    ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
+    ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", drops + 1)) << r.Output();
+    ASSERT_TRUE(r.WaitForPictureChange(r.window, menu, 60.0)) << "the question is shown";
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
 }

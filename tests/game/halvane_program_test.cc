@@ -154,7 +154,7 @@ TEST(HalvaneProgram, AFullDiskLosesNothingAndTheProgramGoesOn)
     EXPECT_TRUE(run.WaitForEnd(240.0)) << run.Output();
     EXPECT_EQ(1, run.ExitStatus()) << run.Output();
     std::string said = run.Errors();
-    EXPECT_NE(std::string::npos, said.find("The profile could not be created: " + disk.Reason() + ".\n")) << said;
+    EXPECT_NE(std::string::npos, said.find("the profile 'editor' could not be created: " + disk.Reason() + "\n")) << said;
     EXPECT_EQ(std::string::npos, said.find("SYSTEM ERROR")) << said;
     for (const auto& e : fs::directory_iterator(profiles))
     {
@@ -259,8 +259,7 @@ TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
     EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/incoming"));
 }
 
-// A second copy started with a match file (named in any letter case) ends
-// at once and tells on stderr that the file is to be dropped onto the
+// A second copy started with a match file ends at once and tells on stderr that the file is to be dropped onto the
 // running copy's window, which it raised; the running copy goes on.
 TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
 {
@@ -275,7 +274,7 @@ TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
 
     ProgramRun second("second");
     second.errorsApart = true;
-    const fs::path match = second.root / "turn.HVS";
+    const fs::path match = second.root / "turn.hvs";
     fs::copy_file(std::string(getenv("HALVANE_SOURCE_DIR")) + "/tests/data/gamekernel/handwritten.hvs", match);
     ASSERT_TRUE(second.StartGame({ "-novideo", match.string() },
                                  { "XDG_RUNTIME_DIR=" + (first.root / "runtime").string() }));

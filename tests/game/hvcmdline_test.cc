@@ -157,14 +157,17 @@ TEST(HvStartOptions, MatchFilesAndNoVideo)
     EXPECT_TRUE(two.matchFileAtStart);
     EXPECT_STREQ("my match.hvs", two.matchFileName.Get());
     EXPECT_TRUE(two.noVideo);
-    // any letter case: the file is handed on as a dropped one is, which
-    // tells what becomes of it; it is no unknown option
+    // the pattern is case-sensitive: another letter case is no match file,
+    // and so an unknown option
     HvStartOptions upper = ParseRaw("MATCH.HVS");
-    EXPECT_TRUE(upper.matchFileAtStart);
-    EXPECT_STREQ("MATCH.HVS", upper.matchFileName.Get());
-    EXPECT_TRUE(upper.messages.IsEmpty());
+    EXPECT_FALSE(upper.matchFileAtStart);
+    EXPECT_TRUE(upper.matchFileName.IsEmpty());
+    ASSERT_EQ(1, upper.messages.Size());
+    EXPECT_STREQ("unknown option 'MATCH.HVS' ignored", upper.messages[0].Get());
     EXPECT_FALSE(upper.noVideo);
-    EXPECT_TRUE(ParseRaw("turn.Hvs").matchFileAtStart);
+    EXPECT_FALSE(ParseRaw("turn.Hvs").matchFileAtStart);
+    HvStartOptions last = ParseRaw("a.hvs b.HVS");
+    EXPECT_STREQ("a.hvs", last.matchFileName.Get()) << "the last match file wins, not the last entry";
     EXPECT_TRUE(ParseRaw(".hvs").matchFileAtStart);
     EXPECT_FALSE(ParseRaw("x.hvsx").matchFileAtStart);
 }

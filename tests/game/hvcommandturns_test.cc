@@ -103,7 +103,8 @@ TEST_F(HvCommandTurnsTest, CommandTypesWithoutChecksEndInAnEmptyReason)
 //------------------------------------------------------------------------------
 // Crafted commands in a remote player's move or a replayed match stop the
 // playback with a message in the player's words, the refused command in the
-// log; the map stays as it was.
+// log; the map stays as it was, and once confirmed the match is left for the
+// main screen.
 TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
 {
     struct Case
@@ -154,6 +155,12 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
             const std::string error = "Error: " + (c.reason ? this->Text(c.reason) : std::string()) + "\n";
             EXPECT_NE(std::string::npos, this->console->text.find(error)) << this->console->text;
             this->console->text.clear();
+            // confirmed, the match is left for the main screen
+            const int left = this->app.mainScreen;
+            this->windows.answer = 1;
+            this->Frames(1);
+            EXPECT_EQ(left + 1, this->app.mainScreen) << c.what;
+            EXPECT_EQ(0, this->commands->GetState()) << c.what;
         }
     }
 }

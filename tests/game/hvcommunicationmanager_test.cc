@@ -29,6 +29,7 @@
 #include "game/services/hvprogressservices.h"
 #include "platform/system/worker.h"
 #include "support/kernelfixture.h"
+#include "support/smalldisk.h"
 #include "support/testpaths.h"
 #include "tests/game/hvsessionfixture.h"
 
@@ -497,43 +498,41 @@ TEST_F(HvCommunicationTest, CancelDuringARemoteMatchShowsTheHeadUpWindowsAgain)
     }
 }
 
-// A file dropped while a message box holds the camera waits for the box to
-// close and is then taken as any dropped file: offered, or refused with its
-// reason. Of several such files the last one is taken.
-TEST_F(HvCommunicationTest, ADropDuringAMessageBoxIsTakenOnceTheBoxIsClosed)
+// A file dropped while a message box holds the camera is ignored, whatever
+// it holds: the box stays with its question, nothing is offered, refused or
+// stored, and nothing is taken once the box is closed. A drop after that is
+// taken as any.
+TEST_F(HvCommunicationTest, ADropDuringAMessageBoxIsIgnored)
 {
     this->app.phase = 3;
-    // without a locale server the texts are their keys
-    const std::string offer = "message_droppedFile";
-    const std::string refusal = "droppedFileNotAccepted";
     struct Case
     {
         const char* file;
         std::string text;
-        const std::string& answer;
-        bool offered;
+        // without a locale server the texts are their keys
+        const char* afterwards;
     } cases[] = {
-        { "m.hvs", Text(RemoteMatch()), offer, true },
-        { "notes.txt", "not a match", refusal, false },
+        { "m.hvs", Text(RemoteMatch()), "message_droppedFile" },
+        { "notes.txt", "not a match", "droppedFileNotAccepted" },
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
+        const zString path = this->Drop(c.file, c.text);
+        const std::string tree = this->UserTree();
         this->gui->ShowMessageBox("Save the match?", true);
         ASSERT_TRUE(this->gui->cameraLocked);
-        this->manager->DroppedFile(this->Drop("first.hvs", Text(RemoteMatch())));
-        this->manager->DroppedFile(this->Drop(c.file, c.text));
+        this->manager->DroppedFile(path);
         EXPECT_FALSE(this->manager->awaitingAnswer);
-        EXPECT_EQ(this->Path("in/" + std::string(c.file)), this->manager->GetQueuedDrop().Get());
+        EXPECT_FALSE(this->manager->dropPending);
         this->manager->OnFrame();
-        EXPECT_FALSE(this->manager->awaitingAnswer) << "the box is still open";
         EXPECT_EQ("Save the match?", this->TakeMessage());
         this->manager->OnFrame();
-        EXPECT_TRUE(this->manager->GetQueuedDrop().IsEmpty());
-        EXPECT_EQ(c.offered, this->manager->awaitingAnswer);
-        EXPECT_EQ(c.answer, this->TakeMessage());
-        this->manager->OnFrame();
-        EXPECT_EQ("", this->TakeMessage()) << "taken once";
+        EXPECT_FALSE(this->manager->awaitingAnswer);
+        EXPECT_EQ("", this->TakeMessage()) << "nothing is taken later";
+        EXPECT_EQ(tree, this->UserTree());
+        this->manager->DroppedFile(path);
+        EXPECT_EQ(c.afterwards, this->TakeMessage());
         this->manager->CancelDroppedMatch();
     }
 }
@@ -686,6 +685,29 @@ TEST_F(HvCommunicationTest, APendingDropLoadsIntoTheFreePlaySetUp)
     }
     EXPECT_FALSE(this->manager->IsDropPending());
     EXPECT_TRUE(this->manager->GetDroppedPath().IsEmpty());
+}
+
+// A full disk while the accepted match is put into "incoming/" to be loaded:
+// the player reads that the file could not be stored and why (not that it is
+// no match file), and nothing is loaded.
+TEST_F(HvCommunicationTest, AFullDiskWhileTheAcceptedMatchIsStoredSaysWhy)
+{
+    this->app.state = "MainScreen";
+    const fs::path incoming = this->dir / "user/Halvane/multiplayer_sessions/incoming";
+    TestSupport::SmallDisk disk(incoming, 256 << 10);
+    this->manager->DroppedFile(this->Drop("m.hvs", Text(RemoteMatch())));
+    this->TakeMessage();
+    this->gui->messageBoxAnswer = 1;
+    this->manager->OnFrame();
+    ASSERT_TRUE(this->manager->IsDropPending());
+    this->profiles->SelectProfile("Anna");
+    disk.Fill();
+    this->manager->LoadDroppedMatch();
+    disk.Unfill();
+    EXPECT_EQ("The received match could not be stored in '" + (incoming / Id).string() + ".hvs': " + disk.Reason(),
+              this->TakeMessage());
+    EXPECT_EQ("", this->freeplay.continued);
+    EXPECT_FALSE(this->manager->IsDropPending());
 }
 
 //------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "framework/managers/entitymanager.h"
 #include "game/application/hvgameserver.h"
 #include "game/services/hvmanagerservices.h"
+#include "support/coreserver.h"
 
 namespace HvGsTest
 {
@@ -84,6 +85,8 @@ class HvGameServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // the pause is logged, as in the program
+        TestSupport::OpenCoreServer();
         Log.clear();
         Phase = 3;
         EscapeDown = PDown = false;

@@ -395,68 +395,71 @@ TEST_F(HvGuiFixture, PausingMenusBlockEachOtherAndSwapTheMusic)
     EXPECT_EQ(nullptr, this->Slot(HvGuiManager::IngameMenu));
 }
 
-// A game window told that the program lost the focus pauses the game;
-// during play the pause window then shows it, opened at the GUI manager's
-// next frame (not inside the input handling), and stays when the focus
-// comes back until the player closes it. Where P does nothing (before play,
-// a message box holding the camera, the in-game menu open) none opens.
-TEST_F(HvGuiFixture, LosingTheFocusDuringPlayShowsThePauseWindow)
+// A game window told that the program window was minimised (or the
+// program deactivated) pauses the game and every sound; told that it was
+// restored, it resumes them. No window opens for it. While another pause is
+// in force (the pause window of P), restoring brings back only the menu
+// music and the pause window stays until the player closes it.
+TEST_F(HvGuiFixture, MinimisingPausesTheGameAndRestoringResumesIt)
 {
+    // the pause as the game server keeps it: a pausing menu holds it
+    class ServerApp : public FakeApp
+    {
+    public:
+        void RequestGamePause(bool pause) override
+        {
+            if (!HvGuiManager::Instance()->IsPausingMenuOpen())
+            {
+                FakeApp::RequestGamePause(pause);
+            }
+        }
+    };
+    delete this->app;
+    this->app = new ServerApp;
     this->gui->RestoreHud();
     UI::HvWindow* bar = this->Slot(HvGuiManager::TaskBar);
     ASSERT_NE(nullptr, bar);
-    Input2::InputEvent lost, back;
-    lost.SetType(Input2::InputEvent::AppDeactivated);
-    back.SetType(Input2::InputEvent::AppActivated);
+    Input2::InputEvent minimised, restored;
+    minimised.SetType(Input2::InputEvent::AppDeactivated);
+    restored.SetType(Input2::InputEvent::AppActivated);
     struct Case
     {
         const char* what;
-        int phase;
-        bool cameraLocked;
-        bool menuOpen;
-        bool shown;
+        bool pauseWindow;
+        const char* onMinimise;
+        const char* onRestore;
     } cases[] = {
-        { "free play", 3, false, false, true },
-        { "a campaign chapter", 4, false, false, true },
-        { "the opening window", 2, false, false, false },
-        { "the menus", 0, false, false, false },
-        { "a message box", 3, true, false, false },
-        { "the in-game menu", 3, false, true, false },
+        { "during play", false, "pause, pause all", "resume, resume all" },
+        { "with the pause window open", true, "pause all", "unpause guiMusic" },
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        this->app->phase = c.phase;
-        this->app->paused = false;
-        this->gui->cameraLocked = c.cameraLocked;
-        if (c.menuOpen)
+        if (c.pauseWindow)
         {
-            this->gui->ToggleIngameMenu();
-        }
-        this->app->paused = false;
-        EXPECT_TRUE(bar->HandleInput(lost));
-        EXPECT_TRUE(this->app->paused);
-        EXPECT_EQ(nullptr, this->Slot(HvGuiManager::PauseWindow));
-        this->gui->OnFrame();
-        UI::HvWindow* pause = this->Slot(HvGuiManager::PauseWindow);
-        EXPECT_EQ(c.shown, pause && pause->IsOpen());
-        bar->HandleInput(back);
-        this->gui->OnFrame();
-        pause = this->Slot(HvGuiManager::PauseWindow);
-        EXPECT_EQ(c.shown, pause && pause->IsOpen()) << "the player ends the pause";
-        if (c.shown)
-        {
-            EXPECT_FALSE(bar->IsVisible()) << "the head-up windows go as with P";
             this->gui->TogglePause();
-            EXPECT_EQ(nullptr, this->Slot(HvGuiManager::PauseWindow));
-            EXPECT_TRUE(bar->IsVisible());
+            ASSERT_TRUE(this->app->paused);
         }
-        if (c.menuOpen)
-        {
-            this->gui->ToggleIngameMenu();
-        }
-        this->gui->cameraLocked = false;
+        Log.clear();
+        EXPECT_TRUE(bar->HandleInput(minimised));
+        EXPECT_EQ(c.onMinimise, TakeLog());
+        EXPECT_TRUE(this->app->paused);
+        this->gui->OnFrame();
         Windows.Frame();
+        EXPECT_EQ(c.pauseWindow, nullptr != this->Slot(HvGuiManager::PauseWindow)) << "no window opens for it";
+        EXPECT_TRUE(bar->HandleInput(restored));
+        EXPECT_EQ(c.onRestore, TakeLog());
+        EXPECT_EQ(c.pauseWindow, this->app->paused);
+        this->gui->OnFrame();
+        Windows.Frame();
+        EXPECT_EQ(c.pauseWindow, nullptr != this->Slot(HvGuiManager::PauseWindow));
+        EXPECT_EQ(!c.pauseWindow, bar->IsVisible());
+        if (c.pauseWindow)
+        {
+            this->gui->TogglePause();
+            EXPECT_FALSE(this->app->paused);
+            Windows.Frame();
+        }
     }
 }
 

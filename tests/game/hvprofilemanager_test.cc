@@ -6,6 +6,8 @@
 //------------------------------------------------------------------------------
 #include "tests/game/hvguifixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "support/kernelfixture.h"
 #include "support/smalldisk.h"
 #include "support/testpaths.h"
+#include "tests/framework/printcapture.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvprofilemanager_test
@@ -205,7 +208,8 @@ TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
     }
 
     EXPECT_FALSE(this->manager->CreateProfile("Anna"));
-    EXPECT_EQ("The profile could not be created: " + disk.Reason() + ".", this->TakeMessage());
+    // without a locale server a text is its key
+    EXPECT_EQ("customizeCreateError\n" + disk.Reason(), this->TakeMessage());
     EXPECT_EQ(-1, this->manager->FindProfile("Anna"));
     EXPECT_STREQ("Bob", this->manager->GetProfileName().Get());
     std::vector<std::string> folders;
@@ -230,6 +234,33 @@ TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
     EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/textures/set0/misc/table.xml"));
     EXPECT_NE(std::string::npos, this->ProfileFile("Anna").find("MusicVolume=\"0.800000\""));
     this->manager->CloseAllProfiles();
+}
+
+// A stock folder that cannot be copied is named with its reason
+// ("cannot_copy"), then the profile is told not made ("customizeCreateError")
+// with the same reason; nothing of it stays.
+TEST_F(HvProfileTest, AFolderThatCannotBeCopiedIsNamedWithItsReason)
+{
+    const fs::path proj = this->dir / "proj";
+    for (const char* folder : { "export/data/tables/db/set0", "export/textures/set0/units", "export/textures/set0/buildings",
+                                "export/textures/set0/terrain", "export/ai" })
+    {
+        fs::create_directories(proj / folder);
+    }
+    this->fs->SetAssign("proj", proj.string().c_str());
+    this->manager->ScanProfiles();
+    FrameworkTest::PrintCapture printed;
+    EXPECT_FALSE(this->manager->CreateProfile("Anna"));
+    const std::string said = printed.Text();
+    const std::string why = strerror(ENOENT);
+    const size_t copy = said.find("cannot_copy\nexport/textures/set0/misc/\n" + why + "\n");
+    const size_t create = said.find("customizeCreateError\n" + why + "\n");
+    EXPECT_NE(std::string::npos, copy) << said;
+    EXPECT_NE(std::string::npos, create) << said;
+    EXPECT_LT(copy, create) << said;
+    EXPECT_EQ("customizeCreateError\n" + why, this->TakeMessage());
+    EXPECT_EQ(-1, this->manager->FindProfile("Anna"));
+    EXPECT_TRUE(fs::is_empty(this->Profiles()));
 }
 
 TEST_F(HvProfileTest, AFileWithoutTheProfileRootDoesNotOpen)
@@ -311,13 +342,16 @@ TEST_F(HvProfileTest, NamesAreCaseSensitiveAndTheMenusNeverSeeDefaultOrEditor)
         fs::create_directories(this->Profiles() / name);
     }
     this->manager->ScanProfiles();
-    Util::Array<zString> names = this->manager->GetUserProfileNames();
-    std::string listed;
-    for (int i = 0; i < names.Size(); i++)
-    {
-        listed += std::string(names[i].Get()) + " ";
-    }
-    EXPECT_EQ("Anna anna zed ", listed);
+    const auto names = [this] {
+        std::string s;
+        const Util::Array<zString> n = this->manager->GetUserProfileNames();
+        for (int i = 0; i < n.Size(); i++)
+        {
+            s += std::string(n[i].Get()) + " ";
+        }
+        return s;
+    };
+    EXPECT_EQ("Anna anna zed ", names()) << "by name, as the folders are listed";
     EXPECT_NE(this->manager->FindProfile("Anna"), this->manager->FindProfile("anna"));
     // an existing name is not made again, and no message says so
     EXPECT_FALSE(this->manager->CreateProfile("Anna"));
@@ -328,6 +362,14 @@ TEST_F(HvProfileTest, NamesAreCaseSensitiveAndTheMenusNeverSeeDefaultOrEditor)
     this->manager->SelectProfile("ANNA");
     EXPECT_EQ("canntFindProfile", this->TakeMessage());
     EXPECT_EQ(-1, this->manager->GetCurrentProfileIndex());
+
+    // a profile made now comes after the ones found; the next start lists
+    // it in its place
+    ASSERT_TRUE(this->manager->CreateProfile("Bea"));
+    EXPECT_EQ("Anna anna zed Bea ", names());
+    this->manager->CloseAllProfiles();
+    this->manager->ScanProfiles();
+    EXPECT_EQ("Anna Bea anna zed ", names());
 }
 
 TEST_F(HvProfileTest, SelectingTheMissingEditorProfileMakesIt)

@@ -159,95 +159,110 @@ TEST_F(HvStartScreen, ANewProfileLosesItsBlanksAndStandsSelectedInRowZero)
     EXPECT_EQ(nullptr, m->GetSelectedRow());
 }
 
-// One order on every road that fills the list: opening, creating (the new
-// name in its place, scrolled into view and selected), the credits and back,
-// deleting, and the next start's scan.
-TEST_F(HvStartScreen, TheListKeepsOneOrderOnEveryRoad)
+// The profiles found at start are listed by name. A profile just made heads
+// the list in row 0, selected, with the list shown from its first name; the
+// manager appends it, so the screen opened again shows it after the others,
+// and the next start's scan in its place by name.
+TEST_F(HvStartScreen, ANewProfileHeadsTheListUntilTheScreenOpensAgain)
 {
     const struct
     {
         std::initializer_list<const char*> existing;
         const char* typed;
-        int offset;
-        int row;
     } cases[] = {
-        { { "Bert", "Dora" }, "Cleo", 0, 1 },
-        { { "Bert", "Dora" }, "Zoe", 0, 2 },
+        { { "Bert", "Dora" }, "Cleo" },
         // byte order, as the folders are listed: capitals first
-        { { "Bert", "anna" }, "Cleo", 0, 1 },
-        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "P9", 2, 4 },
-        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "A1", 0, 0 },
+        { { "anna", "Bert" }, "Cleo" },
+        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "P9" },
+        { { "P0", "P1", "P2", "P3", "P4", "P5" }, "A1" },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.typed);
         this->profiles->CloseAllProfiles();
         fs::remove_all(this->dir / "user/Halvane/profiles");
         this->PutProfiles(c.existing);
+        std::vector<std::string> found(c.existing.begin(), c.existing.end());
+        std::sort(found.begin(), found.end());
         UI::HvMainMenu* m = this->Open();
-        this->Type(m, c.typed);
-        Send(m, "UI_TE_ENDEDIT");
-        ASSERT_TRUE(ProfileFolder(c.typed)) << c.typed;
-        std::vector<std::string> sorted(c.existing.begin(), c.existing.end());
-        sorted.push_back(c.typed);
-        std::sort(sorted.begin(), sorted.end());
-        const Util::Array<zString>& names = m->GetProfileNames();
-        ASSERT_EQ((int)sorted.size(), names.Size()) << c.typed;
-        for (size_t i = 0; i < sorted.size(); i++)
-        {
-            EXPECT_EQ(sorted[i], names[(int)i].Get()) << c.typed;
-        }
-        EXPECT_EQ(c.offset, m->GetScrollOffset()) << c.typed;
-        EXPECT_EQ(c.row, m->GetSelectedIndex()) << c.typed;
-        EXPECT_EQ(c.typed, Caption(m, c.row));
-        EXPECT_EQ(m->GetRow(c.row).nameButton.get_unsafe(), m->GetSelectedRow()) << c.typed;
-        EXPECT_TRUE(m->GetRow(c.row).nameButton->IsPressed()) << c.typed;
-        for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
-        {
-            EXPECT_EQ(i == c.row, m->GetRow(i).deleteButton->IsEnabled()) << c.typed << " row " << i;
-        }
-
-        // the credits and back, and the next start: the same order from the top
-        const auto shownFromTop = [&](const char* road) {
+        const auto shown = [&](const std::vector<std::string>& names, const char* road) {
+            const Util::Array<zString>& listed = m->GetProfileNames();
+            ASSERT_EQ((int)names.size(), listed.Size()) << road;
+            for (size_t i = 0; i < names.size(); i++)
+            {
+                EXPECT_EQ(names[i], listed[(int)i].Get()) << road;
+            }
             for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
             {
-                EXPECT_EQ(i < (int)sorted.size() ? sorted[i] : std::string(), Caption(m, i)) << road << " " << c.typed;
+                EXPECT_EQ(i < (int)names.size() ? names[i] : std::string(), Caption(m, i)) << road << " row " << i;
             }
         };
+        shown(found, "at the start");
+        Send(m, "Select", m->GetRow(1).nameButton.get_unsafe());
+        this->Type(m, c.typed);
+        Send(m, "UI_TE_ENDEDIT");
+        ASSERT_TRUE(ProfileFolder(c.typed));
+        std::vector<std::string> created = found;
+        created.insert(created.begin(), c.typed);
+        shown(created, "once created");
+        EXPECT_EQ(0, m->GetScrollOffset());
+        EXPECT_EQ(0, m->GetSelectedIndex());
+        EXPECT_EQ(m->GetRow(0).nameButton.get_unsafe(), m->GetSelectedRow());
+        for (int i = 0; i < UI::HvMainMenu::NumRows; i++)
+        {
+            EXPECT_EQ(0 == i, m->GetRow(i).nameButton->IsPressed()) << "row " << i;
+            EXPECT_EQ(0 == i, m->GetRow(i).deleteButton->IsEnabled()) << "row " << i;
+        }
+        // row 0 starts the new profile
+        this->profiles->SelectProfile(found[0].c_str());
+        Send(m, "StartProfile", m->GetRow(0).startButton.get_unsafe());
+        EXPECT_STREQ(c.typed, this->profiles->GetProfileName().Get());
+        EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+
+        // the credits and back: the manager's order, the new one appended
         this->gui->OpenWindow(3);
         this->Frame();
         m = this->Open();
-        shownFromTop("after the credits");
-        this->gui->CloseWindow(0);
-        this->Frame();
-        this->profiles->CloseAllProfiles();
-        this->profiles->ScanProfiles();
-        m = this->Open();
-        shownFromTop("at the next start");
-
+        std::vector<std::string> appended = found;
+        appended.push_back(c.typed);
+        shown(appended, "opened again");
         // deleting the first name keeps the others' order
         Send(m, "Select", m->GetRow(0).nameButton.get_unsafe());
         Send(m, "DeleteProfile");
         this->Answer(1);
         this->Frame();
-        sorted.erase(sorted.begin());
-        shownFromTop("after deleting");
+        appended.erase(appended.begin());
+        shown(appended, "after deleting");
+        this->gui->CloseWindow(0);
+        this->Frame();
+
+        // the next start: by name
+        this->profiles->CloseAllProfiles();
+        this->profiles->ScanProfiles();
+        m = this->Open();
+        std::sort(appended.begin(), appended.end());
+        shown(appended, "at the next start");
         this->gui->CloseWindow(0);
         this->Frame();
     }
 }
 
-// The created profile scrolled into view is the one its row starts.
-TEST_F(HvStartScreen, ANewProfileScrolledIntoViewIsTheOneStarted)
+// Deleting another profile while a new one heads the list keeps it there.
+TEST_F(HvStartScreen, DeletingKeepsTheNewProfileAtTheHead)
 {
-    this->PutProfiles({ "P0", "P1", "P2", "P3", "P4", "P5" });
+    this->PutProfiles({ "Bert", "Dora" });
     UI::HvMainMenu* m = this->Open();
-    this->Type(m, "Q1");
+    this->Type(m, "Cleo");
     Send(m, "UI_TE_ENDEDIT");
-    ASSERT_EQ(4, m->GetSelectedIndex());
-    this->profiles->SelectProfile("P0");
-    Send(m, "StartProfile", m->GetRow(4).startButton.get_unsafe());
-    EXPECT_STREQ("Q1", this->profiles->GetProfileName().Get());
-    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+    Send(m, "Select", m->GetRow(2).nameButton.get_unsafe());
+    ASSERT_EQ("Dora", Caption(m, 2));
+    Send(m, "DeleteProfile");
+    this->Answer(1);
+    this->Frame();
+    EXPECT_EQ("Cleo", Caption(m, 0));
+    EXPECT_EQ("Bert", Caption(m, 1));
+    EXPECT_EQ("", Caption(m, 2));
+    EXPECT_EQ(nullptr, m->GetSelectedRow());
 }
 
 // A character the entry refuses shows which ones a name holds, until the

@@ -24,7 +24,6 @@
 #include "game/services/hvappservices.h"
 #include "game/services/hveffectservices.h"
 #include "game/services/hvinterfaceservices.h"
-#include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
 #include "game/services/hvsoundservices.h"
@@ -185,7 +184,6 @@ void
 HvCommandManager::ResetState()
 {
     this->state = 0;
-    this->refusedReceivedMatch.Clear();
     this->playingClientMove = false;
     this->moveUndone = false;
     this->produceIconsShown = false;
@@ -504,12 +502,6 @@ HvCommandManager::OnFrame()
         case 21:
             if (gui && 1 == gui->GetMessageBoxAnswer() && HvAppServices::HasInstance())
             {
-                // a refused received match: its kept match is loaded from the menus
-                if (this->refusedReceivedMatch.IsValid() && HvCommunicationServices::HasInstance())
-                {
-                    HvCommunicationServices::Instance()->ReturnToKeptMatch(this->refusedReceivedMatch);
-                }
-                this->refusedReceivedMatch.Clear();
                 HvAppServices::Instance()->ReturnToMainScreen();
                 this->state = 0;
             }

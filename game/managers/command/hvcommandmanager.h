@@ -397,9 +397,6 @@ private:
     double nextStepTime;
     zString producedUnitType;
     zString refusalText;
-    /// the Session_ID of a received match refused while it was played: its
-    /// kept match is loaded again once the refusal is confirmed
-    zString refusedReceivedMatch;
     /// the played command whose target building is marked when the selection clears
     HvCommand lastPlayedCommand;
     bool hasLastPlayedCommand;

@@ -13,7 +13,7 @@
 //  invalid move; one of a human's recorded move as a match file that does
 //  not fit, in the player's words. Either way the command is not played,
 //  the playback stops and the match is left for the main screen (state
-//  21); a refused received match brings its kept match back from there.
+//  21).
 //------------------------------------------------------------------------------
 #include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/command/hvcommandaccess.h"
@@ -31,7 +31,6 @@
 #include "game/managers/map/hvplayerstate.h"
 #include "game/messages/hvmessages.h"
 #include "game/services/hvinterfaceservices.h"
-#include "game/services/hvmanagerservices.h"
 #include "game/services/hvmatchservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
@@ -296,8 +295,6 @@ HvCommandManager::RefusePlayback(const HvCommand& c, bool computer)
         {
             gui->ShowOkMessageBox(this->ReportInvalidAiMove(c));
         }
-        // a computer's move is no received match to go back from
-        this->refusedReceivedMatch.Clear();
     }
     else
     {
@@ -311,8 +308,7 @@ HvCommandManager::RefusePlayback(const HvCommand& c, bool computer)
 /**
     A recorded human move (a received turn, a replayed match) that does not
     fit the map: the player reads it in his words, the details go to the
-    log and one line to stderr. A received match is refused as a whole: its
-    kept match comes back once the player has confirmed.
+    log and one line to stderr.
 */
 void
 HvCommandManager::RefuseRecordedMove(const HvCommand& c)
@@ -323,12 +319,6 @@ HvCommandManager::RefuseRecordedMove(const HvCommand& c)
     z_printf("HvCommandManager: a played command was refused, the playback stops:\n%s\n", report.Get());
     HvSessionServices* session = Session();
     const bool received = session && session->IsReceivedMoveUnplayed();
-    zString id;
-    if (received && HvSessionShellServices::HasInstance())
-    {
-        id = HvSessionShellServices::Instance()->GetSessionId();
-    }
-    this->refusedReceivedMatch = id;
     const char* what = this->replaying ? "match" : "turn";
     z_warning("the %s%s cannot be played: command %d of player %d in turn %d (from %d to %d) is refused: %s\n",
               received ? "received " : "", what, c.GetType(), this->currentPlayerNumber, checkTurnNumber,

@@ -531,9 +531,7 @@ HvCommunicationManager::DroppedFile(const zString& path)
     }
     if (Gui() && Gui()->cameraLocked)
     {
-        // the box's answer comes first; the file is taken once it is closed
-        this->queuedDrop = path;
-        z_printf("%s HvCommunicationManager::DroppedFile waits until the message box is closed\n", path.Get());
+        z_printf("%s HvCommunicationManager::DroppedFile ignored: a message box is open\n", path.Get());
         return;
     }
     // a modal window would stay over the answer and the question
@@ -880,12 +878,6 @@ HvCommunicationManager::OnFrame()
     {
         return;
     }
-    if (this->keptMatchToLoad.IsValid() && App() && App()->GetStateName() == "MainScreen")
-    {
-        const zString id = this->keptMatchToLoad;
-        this->keptMatchToLoad.Clear();
-        this->LoadKeptMatch(id);
-    }
     if (this->hudRestorePending && !this->awaitingAnswer)
     {
         const bool playing = CommandsBusy();
@@ -899,12 +891,6 @@ HvCommunicationManager::OnFrame()
             this->hudRestorePending = false;
             Gui()->RestoreHud();
         }
-    }
-    if (this->queuedDrop.IsValid() && !Gui()->cameraLocked)
-    {
-        const zString path = this->queuedDrop;
-        this->queuedDrop.Clear();
-        this->DroppedFile(path);
     }
     if (!this->awaitingAnswer)
     {
@@ -1054,7 +1040,15 @@ HvCommunicationManager::LoadDroppedMatch()
     files->MakePath(IncomingFolder);
     if (!WriteMatchFile(admitted.text, loadPath))
     {
-        this->Refuse(this->droppedPath, "it cannot be put in the sessions folder to be loaded");
+        // the file is fine; the disk is not
+        zString message;
+        message.Format("The received match could not be stored in '%s': %s",
+                       files->ManglePath(loadPath).Get(), GetWriteError().Get());
+        z_warning("%s\n", message.Get());
+        if (Gui())
+        {
+            Gui()->ShowMessageBox(message, false);
+        }
         this->ResetDrop();
         return;
     }
@@ -1094,52 +1088,6 @@ HvCommunicationManager::LoadDroppedMatch()
         session->ReceiveMatchFile(zString(), zString());
     }
     this->ResetDrop();
-}
-
-//------------------------------------------------------------------------------
-bool
-HvCommunicationManager::ReturnToKeptMatch(const zString& sessionId)
-{
-    HvSession kept;
-    zString keptPath;
-    if (!IsGuidText(sessionId) || !ReadKeptMatch(sessionId, kept, keptPath))
-    {
-        return false;
-    }
-    this->keptMatchToLoad = sessionId;
-    return true;
-}
-
-/**
-    As Continue loads a kept match: the profile's continue file when it is
-    the newest of the Session_ID, else the sessions folder's file with its
-    own database.
-*/
-void
-HvCommunicationManager::LoadKeptMatch(const zString& sessionId)
-{
-    HvSession kept;
-    zString keptPath;
-    HvFreeplayDropServices* freeplay = HvFreeplayDropServices::HasInstance() ? HvFreeplayDropServices::Instance() : 0;
-    if (!freeplay || !ReadKeptMatch(sessionId, kept, keptPath) || 2 != kept.GetClientSetups().Size())
-    {
-        z_printf("HvCommunicationManager: no kept match of '%s' to load again\n", sessionId.Get());
-        return;
-    }
-    z_printf("HvCommunicationManager: the kept match '%s' is loaded again\n", keptPath.Get());
-    SetUpPlayers(kept, HasSessionMarker(sessionId));
-    const zString key = HvSession::SessionKey(sessionId);
-    const bool continueFile = FilePart(keptPath) == "continue.hvs";
-    if (HvSessionManager::HasInstance())
-    {
-        HvSessionManager::Instance()->ClearSetupsAndTurns();
-        HvSessionManager::Instance()->ReceiveMatchFile(zString(), zString());
-    }
-    if (!continueFile && HvProfileServices::HasInstance())
-    {
-        HvProfileServices::Instance()->CreateSessionDatabase(key + ".db4");
-    }
-    freeplay->ContinueMatch(kept.GetMapName(), keptPath, continueFile);
 }
 
 //------------------------------------------------------------------------------

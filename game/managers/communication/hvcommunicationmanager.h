@@ -36,8 +36,7 @@
     Drop states: idle; asking (the question "message_droppedFile" is on
     screen: awaitingAnswer and dropPending); pending (accepted, waiting for
     the main menu's profile choice: dropPending only). A file dropped while
-    a message box holds the camera waits until the box is closed (the
-    newest such file; one at a time).
+    a message box holds the camera is ignored.
 */
 #include "foundation/io/wholefile.h"
 #include "framework/game/manager.h"
@@ -73,12 +72,6 @@ public:
     /// the answer Cancel: the head-up windows come back as they were, once
     /// no move is being played (a wait for the remote player is no move)
     void CancelDroppedMatch();
-    /// a received match whose moves were refused while they were played:
-    /// the kept match of that Session_ID is loaded again once the menus
-    /// are entered; false when none is kept
-    bool ReturnToKeptMatch(const zString& sessionId) override;
-    /// the file dropped while a message box was open, waiting; empty when none
-    const zString& GetQueuedDrop() const { return this->queuedDrop; }
 
     /// an acceptable remote match file (see the class comment)
     bool IsRemoteMatchFile(const zString& path);
@@ -166,15 +159,10 @@ private:
     void RefuseTurn(const zString& path, const Admission& refusal, bool notice);
     /// reads the file into receivedMatch without handing rows to the shell
     zString ReadReceivedDetached(const zString& path);
-    /// loads the kept match of the Session_ID into the free-play set-up
-    void LoadKeptMatch(const zString& sessionId);
 
     static HvCommunicationManager* Singleton;
     zString droppedPath;
     HvSession receivedMatch;
-    zString queuedDrop;
-    /// the Session_ID of the kept match to load once the menus are entered
-    zString keptMatchToLoad;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::HvCommunicationManager);

@@ -105,7 +105,6 @@ HvGuiManager::HvGuiManager() :
     dialoguePauseCountdown(-1),
     minimapWasIn(true),
     infoWindowWasIn(true),
-    focusLost(false),
     overlayShown{ false, false, false, false },
     lastSelectedUnit(0),
     openWindows(0, 8),
@@ -310,12 +309,6 @@ HvGuiManager::OnFrame()
     {
         minimap->RenderPendingLevel();
     }
-    // out of the window's input handling, which must not open windows
-    if (this->focusLost)
-    {
-        this->focusLost = false;
-        this->OpenPauseOnFocusLost();
-    }
     if (HvAppServices::HasInstance() && HvAppServices::Instance()->IsGamePaused())
     {
         return;
@@ -366,7 +359,6 @@ HvGuiManager::Reset()
         this->overlayShown[i] = false;
     }
     this->cameraLocked = false;
-    this->focusLost = false;
     this->computerThinkingShown = false;
     this->waitRemoteShown = false;
     this->nextPlayerShown = false;

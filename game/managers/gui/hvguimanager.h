@@ -116,11 +116,6 @@ public:
     void ClosePausingMenu(int id);
     void ToggleIngameMenu();
     void TogglePause();
-    /// the program window lost the focus: during play the pause window
-    /// shows that the game is paused (as P would, and only where P may),
-    /// opened at the next frame
-    void OnFocusLost();
-    void OpenPauseOnFocusLost();
     void OpenGuiBackground();
     void CloseGuiBackground();
     bool IsPausingMenuOpen() const;
@@ -234,8 +229,6 @@ public:
     int dialoguePauseCountdown;
     bool minimapWasIn;
     bool infoWindowWasIn;
-    /// the focus was lost during play: the pause window opens at the next frame
-    bool focusLost;
     /// top left, top right, bottom left, bottom right
     bool overlayShown[4];
     Game::HvUnit* lastSelectedUnit;

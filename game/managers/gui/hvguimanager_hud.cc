@@ -436,24 +436,6 @@ HvGuiManager::TogglePause()
 }
 
 void
-HvGuiManager::OnFocusLost()
-{
-    this->focusLost = true;
-}
-
-void
-HvGuiManager::OpenPauseOnFocusLost()
-{
-    const int phase = HvAppServices::HasInstance() ? HvAppServices::Instance()->GetGamePhase() : 0;
-    const bool keysLocked = HvInputManager::HasInstance() && HvInputManager::Instance()->keysLocked;
-    if ((3 != phase && 4 != phase) || keysLocked || this->IsPausingMenuOpen() || this->slots[PauseWindow].isvalid())
-    {
-        return;
-    }
-    this->TogglePause();
-}
-
-void
 HvGuiManager::OpenGuiBackground()
 {
     UI::HvWindow* w = this->Ensure(GuiBackground);

@@ -217,9 +217,9 @@ HvProfileManager::ShowLocaleMessage(const zString& key, const zString& extra)
 }
 
 void
-HvProfileManager::ShowCannotCopy(const zString& folder)
+HvProfileManager::ShowCannotCopy(const zString& folder, const zString& why)
 {
-    this->ShowLocaleMessage("cannot_copy", folder);
+    this->ShowLocaleMessage("cannot_copy", folder + "\n" + why);
 }
 
 //------------------------------------------------------------------------------
@@ -412,7 +412,7 @@ HvProfileManager::CreateProfile(const zString& name)
     zString why;
     if (!this->CreateProfileFolder(name, why))
     {
-        this->ShowCreateError(why);
+        this->ShowCreateError(name, why);
         return false;
     }
     Ptr<Game::HvUserProfile> profile = Game::HvUserProfile::Create();
@@ -436,7 +436,7 @@ HvProfileManager::CreateProfile(const zString& name)
             profile->GetStream().Close(true);
         }
         this->DeleteProfileFolder(name);
-        this->ShowCreateError(why);
+        this->ShowCreateError(name, why);
         return false;
     }
     this->allProfiles.Append(profile);
@@ -449,23 +449,11 @@ HvProfileManager::CreateProfile(const zString& name)
 }
 
 void
-HvProfileManager::ShowCreateError(const zString& why)
+HvProfileManager::ShowCreateError(const zString& name, const zString& why)
 {
     const zString reason = why.IsValid() ? why : zString("unknown error");
-    zString text;
-    if (Locale::LocaleServer::HasInstance())
-    {
-        text = Locale::LocaleServer::Instance()->GetLocaleTextArgs("customizeCreateError{0:s}", { reason });
-    }
-    else
-    {
-        text.Format("The profile could not be created: %s.", reason.Get());
-    }
-    z_warning("%s\n", text.Get());
-    if (Gui())
-    {
-        Gui()->ShowMessageBox(text, false);
-    }
+    z_warning("the profile '%s' could not be created: %s\n", name.Get(), reason.Get());
+    this->ShowLocaleMessage("customizeCreateError", reason);
 }
 
 bool
@@ -496,6 +484,7 @@ HvProfileManager::CreateProfileFolder(const zString& name, zString& why)
     {
         if (!this->CopyIntoProfile(part.string().c_str(), folder, zString(), why))
         {
+            this->ShowCannotCopy(folder, why);
             ok = false;
             break;
         }
@@ -562,7 +551,7 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
         {
             ok = false;
             why = reason.c_str();
-            this->ShowLocaleMessage("cannot_copy_to", target.string().c_str());
+            this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()) + "\n" + why);
         }
     }
     return ok;
@@ -651,11 +640,8 @@ HvProfileManager::DeleteProfileFolder(const zString& name)
 }
 
 //------------------------------------------------------------------------------
-/**
-    In the order of the folder listing (by name, byte for byte), whatever
-    order the profiles were found or made in: the menus show one order on
-    every visit.
-*/
+/// in the manager's order: the folders found at start by name, byte for
+/// byte, as they are listed, then the profiles made since
 Util::Array<zString>
 HvProfileManager::GetUserProfileNames() const
 {
@@ -668,7 +654,6 @@ HvProfileManager::GetUserProfileNames() const
             names.Append(n);
         }
     }
-    names.Sort();
     return names;
 }
 

@@ -76,11 +76,12 @@ private:
     bool CreateProfileFolder(const zString& name, zString& why);
     /// copies "proj:<folder>" (every file, or the ':'-separated files) into the folder targetRoot
     bool CopyIntoProfile(const zString& targetRoot, const zString& folder, const zString& files, zString& why);
-    /// "The profile could not be created: <why>." on stderr and in a message box
-    void ShowCreateError(const zString& why);
+    /// "customizeCreateError" and the reason in a message box, a line on stderr
+    void ShowCreateError(const zString& name, const zString& why);
     /// removes the profile's folder tree; false when it cannot or it lies outside the profiles folder
     bool DeleteProfileFolder(const zString& name);
-    void ShowCannotCopy(const zString& folder);
+    /// "cannot_copy", the folder and the reason in a message box
+    void ShowCannotCopy(const zString& folder, const zString& why);
     /// a message box with the localised text of the key (OK only)
     void ShowLocaleMessage(const zString& key, const zString& extra = zString());
     void ShowText(const zString& text);

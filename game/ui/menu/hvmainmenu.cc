@@ -3,8 +3,6 @@
 //------------------------------------------------------------------------------
 #include "game/ui/menu/hvmainmenu.h"
 
-#include <algorithm>
-
 #include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/event.h"
@@ -169,16 +167,9 @@ HvMainMenu::SetUpControls()
     this->entryNotice = this->FindElement("profileEntryNotice");
     MenuUtil::SetVisible(this->entryNotice, false);
 
-    this->FillProfileNames();
+    this->profileNames = Profiles() ? Profiles()->GetUserProfileNames() : Util::Array<zString>();
     this->selectedRow = 0;
     this->ShowProfileNames();
-}
-
-/// every road that fills the list takes the manager's one order
-void
-HvMainMenu::FillProfileNames()
-{
-    this->profileNames = Profiles() ? Profiles()->GetUserProfileNames() : Util::Array<zString>();
 }
 
 void
@@ -225,14 +216,6 @@ HvMainMenu::CaptionRowsFrom(int offset)
         }
     }
     this->scrollOffset = offset;
-}
-
-/// rows as after scrolling down by offset names
-void
-HvMainMenu::ShowProfileNamesFrom(int offset)
-{
-    this->ShowProfileNames();
-    this->CaptionRowsFrom(offset);
 }
 
 void
@@ -388,23 +371,16 @@ HvMainMenu::CreateNewProfile()
         this->EndProfileEntry();
         return;
     }
-    // the new name stands in its place of the list, in view and selected
-    this->FillProfileNames();
-    const int at = this->profileNames.FindIndex(name);
-    const int offset = std::max(0, at - (NumRows - 1));
-    this->ShowProfileNamesFrom(offset);
+    // the new name heads the list until the screen is opened again
+    this->profileNames.Insert(0, name);
+    this->ShowProfileNames();
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
         MarkRow(this->profileRows[i], false);
     }
-    this->selectedRow = 0;
-    // a name the list leaves out ("default", "editor") selects nothing
-    this->selectedIndex = at < 0 ? -1 : at - offset;
-    if (at >= 0)
-    {
-        this->selectedRow = this->profileRows[this->selectedIndex].nameButton;
-        MarkRow(this->profileRows[this->selectedIndex], true);
-    }
+    this->selectedIndex = 0;
+    this->selectedRow = this->profileRows[0].nameButton;
+    MarkRow(this->profileRows[0], true);
     this->EndProfileEntry();
     SetWaitCursor(false);
 }
@@ -574,7 +550,11 @@ HvMainMenu::OnDeleteAnswer(int answer)
     {
         return;
     }
-    this->FillProfileNames();
+    const int index = this->profileNames.FindIndex(name);
+    if (index >= 0)
+    {
+        this->profileNames.EraseIndex(index);
+    }
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
         ProfileRow& row = this->profileRows[i];

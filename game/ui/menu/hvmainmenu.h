@@ -12,9 +12,9 @@
     file dropped onto the window is loaded. The world stands still while
     the screen is open.
 
-    The list is the profile manager's, in its one order (by name) on
-    every road: opening, creating (the new profile scrolled into view and
-    selected), deleting. A character the entry refuses shows the notice
+    The list is the profile manager's order on every opening; a profile
+    just created heads it, selected, until the screen is opened again.
+    A character the entry refuses shows the notice
     "profileEntryNotice" of the characters a name may hold.
 
     A typed name loses the blanks around it and must be a name that can be
@@ -82,10 +82,7 @@ private:
     void OnCreationAnswer(int answer);
 
     void SetUpControls();
-    /// profileNames from the profile manager, in its order
-    void FillProfileNames();
     void ShowProfileNames();
-    void ShowProfileNamesFrom(int offset);
     void CaptionRowsFrom(int offset);
     void ScrollUp();
     void ScrollDown();
