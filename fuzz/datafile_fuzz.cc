@@ -30,13 +30,13 @@
 #include "engine/scene/zsceneserver.h"
 #include "engine/script/zscriptserver.h"
 #include "engine/variable/zvariableserver.h"
+#include "fuzz/scratchfuzz.h"
 #include "tests/support/recordinggfxserver.h"
 
 namespace
 {
 zKernelServer* Kernel = 0;
 zRoot* Scope = 0;
-std::string Dir;
 /// time a script may run here; the load may take this much longer
 const int LimitMs = 300;
 const double SlackSeconds = 5.0;
@@ -114,13 +114,6 @@ RunFrames(zSceneNode* node)
 }
 } // namespace
 
-void
-RemoveScratch()
-{
-    unlink((Dir + "/input.n2").c_str());
-    rmdir(Dir.c_str());
-}
-
 extern "C" int
 LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -147,15 +140,7 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
     ps->SetScriptTimeLimit(LimitMs);
     // the binary loader is made once, on the first binary file
     ps->GetLoader("zbinscriptserver");
-    char dir[] = "/tmp/halvane_datafile_fuzz_XXXXXX";
-    if (!mkdtemp(dir))
-    {
-        Fail("no scratch folder", dir);
-    }
-    Dir = dir;
-    atexit(RemoveScratch);
-    zFileServer2::Instance()->SetAssign("fuzz", (Dir + "/").c_str());
-    Scope = Kernel->New("zroot", "/fuzz");
+    Scope = ScratchFuzz::Open("datafile_fuzz");
     return 0;
 }
 
@@ -163,7 +148,7 @@ extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     {
-        std::ofstream f(Dir + "/input.n2", std::ios::binary | std::ios::trunc);
+        std::ofstream f(ScratchFuzz::Dir() + "/input.n2", std::ios::binary | std::ios::trunc);
         f.write((const char*)data, (std::streamsize)size);
     }
     std::vector<std::string> before;
