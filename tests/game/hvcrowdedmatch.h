@@ -6,7 +6,7 @@
 //  whole match of two computer opponents on it, timed move by move. Used
 //  by the self-play recordings and by the benchmarks.
 //------------------------------------------------------------------------------
-#include <time.h>
+#include "tests/support/threadtime.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,15 +67,7 @@ struct PlayedMove
     double seconds;
 };
 
-/// processor time of the calling thread, so that other work on the
-/// machine does not count
-inline double
-ThreadSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
+using TestSupport::ThreadSeconds;
 
 /// Plays `session` from its current state, clients[0] for player 1 and
 /// clients[1] for player 2, until a side has lost its last unit or its

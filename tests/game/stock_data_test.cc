@@ -36,6 +36,7 @@
 #include "support/coreserver.h"
 #include "support/kernel.h"
 #include "support/testpaths.h"
+#include "support/threadtime.h"
 
 // kept to this file: the test files are compiled in batches
 namespace stock_data_test
@@ -1010,9 +1011,10 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
     for (const std::string& file : files)
     {
         testing::internal::CaptureStdout();
-        const auto start = std::chrono::steady_clock::now();
+        // the thread's own time: a busy machine does not make a file slow
+        const double start = TestSupport::ThreadSeconds();
         zRoot* o = ks->LoadAs(("stock:" + file).c_str(), ("f" + std::to_string(n++)).c_str());
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = TestSupport::ThreadSeconds() - start;
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(nullptr, o) << file << ": " << out;
         EXPECT_EQ(std::string::npos, out.find("refused")) << file << ": " << out;
