@@ -470,8 +470,8 @@ TEST_F(HvGuiFixture, SaveAndNextUnitQuestions)
     EXPECT_TRUE(this->gui->saveQuestionOpen);
     EXPECT_TRUE(this->gui->cameraLocked);
     EXPECT_TRUE(this->MoveableSlot(HvGuiManager::MessageBox)->withCancel);
-    // free play saves the map's match, a campaign the chapter's
-    EXPECT_EQ("saveWarningFreeplay", this->MoveableSlot(HvGuiManager::MessageBox)->text);
+    // one question in every kind of match
+    EXPECT_EQ("saveWarning", this->MoveableSlot(HvGuiManager::MessageBox)->text);
     this->gui->Reset();
     this->session->sessionType = "Campaign";
     this->gui->RequestSave();

@@ -585,9 +585,7 @@ HvGuiManager::RequestSave()
         this->saveQuestionOpen = true;
         PauseAllTime();
         this->questionPurpose = 1;
-        // a campaign saves the chapter's match, every other match the map's
-        const bool chapter = HvSessionServices::Instance()->GetSessionType() == "Campaign";
-        this->ShowMessageBox(Localized(chapter ? "saveWarning" : "saveWarningFreeplay"), true);
+        this->ShowMessageBox(Localized("saveWarning"), true);
     }
     else
     {
