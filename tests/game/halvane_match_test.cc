@@ -1134,4 +1134,49 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
+
+    // started again on his folders, the player screen's Continue takes the
+    // kept match up where it waits for the opponent; the opponent's next
+    // file (his turn 3 passed) dropped on it is played and kept, and the
+    // turn is his again
+    HvSession next = waiting;
+    HvGameMove pass;
+    pass.SetVersion(1);
+    pass.SetTurnNumber(3);
+    pass.SetPlayer(1);
+    pass.AddCommand(endOfMove);
+    next.AddMove(pass);
+    next.SetCurrentPlayer(2);
+    Program c("continued_remote");
+    for (const char* folder : { "home", "data", "state" })
+    {
+        fs::copy(r.root / folder, c.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    const fs::path nextFile = c.root / "turn_3_passed_by_bob.hvs";
+    std::ofstream(nextFile) << next.Write().Get();
+    ASSERT_TRUE(c.Start({ "-novideo" }));
+    ASSERT_TRUE(c.WaitForWindow()) << c.Output();
+    ASSERT_TRUE(StartFreePlay(c, 0, false)) << c.Output();
+    // the player screen's Continue
+    c.Click({ 512, 230 });
+    ASSERT_TRUE(c.WaitForOutput("World: level")) << c.Output();
+    ASSERT_TRUE(c.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(c.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(c.WaitForOutput("MATCH replayed: ")) << c.Output();
+    ASSERT_TRUE(c.Settle());
+    c.Shot("waiting_continued");
+    ASSERT_TRUE(c.DropFile(nextFile)) << c.Output();
+    ASSERT_TRUE(c.WaitForOutput("END TURN 3 player 1")) << c.Output();
+    const fs::path copy = c.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs";
+    HvSession played;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return 0 == played.Read(zString(ReadWholeFile(copy).c_str())) && Moves(played) == Moves(next) &&
+                   ReadWholeFile(copy) == c.Kept(name);
+        },
+        60.0))
+        << Moves(played) << c.Output();
+    ASSERT_TRUE(c.WaitForOutput("CLIENT 2 READY")) << c.Output();
+    c.Shot("played_continued", true);
+    ASSERT_EQ(0, c.Close()) << c.Output();
 }

@@ -490,6 +490,8 @@ HvGuiManager::ShowMessageBox(const zString& text, bool withCancel)
         this->List(this->Ensure(MessageBox));
     }
     UI::HvWindow* box = this->slots[MessageBox].get_unsafe();
+    this->boxText = text;
+    this->boxAsks = withCancel;
     if (box)
     {
         box->Open();
