@@ -566,6 +566,7 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
     DropManager(this->mapManager);
     this->SetSetupMode(EmptyWorld);
     GameStateHandler::OnStateEnter(prevState);
+    app->CloseLoadScreen();
     app->SetGamePhase(0);
     if (app->FindStateHandlerByName("MainScreen"))
     {
@@ -597,6 +598,7 @@ void
 HvGameStateHandler::LeaveFailedStart(const zString& why)
 {
     HvApp* app = HvApp::Instance();
+    app->CloseLoadScreen();
     app->SetGamePhase(0);
     app->SetMainScreenWindow(this->startScreen);
     if (HvSessionShellServices::HasInstance())

@@ -49,6 +49,7 @@
 #include "game/gamekernel/hvsession.h"
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
+#include "tests/support/smalldisk.h"
 
 namespace
 {
@@ -858,6 +859,102 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     const std::string moves = Moves(session);
     EXPECT_EQ(0u, moves.find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << moves;
     EXPECT_EQ(2, session.GetNumTurns()) << moves;
+}
+
+//------------------------------------------------------------------------------
+// The profile's data on a small disk: a match started and left is kept;
+// then, the disk full, the player screen's Continue and a new free-play
+// match each say in the game's box why their game database could not be
+// written (one line on stderr each), start no match and leave the player
+// on the screen he started from; nothing stored changes, and the window
+// closes while the box is shown.
+TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("fullstart");
+    TestSupport::SmallDisk disk(m.root / "data", 96 << 20);
+    if (!disk.Mounted())
+    {
+        GTEST_SKIP() << "needs the right to mount a small disk";
+    }
+    m.errorsApart = true;
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Disk")) << m.Output();
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    ASSERT_FALSE(m.Kept("Disk").empty());
+
+    m.ended = false;
+    m.status = 0;
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, 0, false)) << m.Output();
+    const std::string playerScreen = m.Picture(m.window);
+    const auto before = TestSupport::FilesBelow(m.root / "data");
+    disk.Fill();
+    // the reason at the end of the line
+    const std::string reason = ": " + disk.Reason() + "\n";
+    auto refusedOnItsScreen = [&](const char* road, const std::string& screen, const std::string& why, int n) {
+        SCOPED_TRACE(road);
+        // the n-th start's line, its reason at its end
+        auto lines = [&] {
+            const std::string said = m.Errors();
+            int count = 0;
+            for (size_t at = said.find(why); std::string::npos != at; at = said.find(why, at + 1))
+            {
+                const size_t end = said.find('\n', at);
+                count += std::string::npos != end && said.compare(end + 1 - reason.size(), reason.size(), reason) == 0;
+            }
+            return count;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == lines(); }, 120.0)) << m.Errors() << m.Output();
+        EXPECT_EQ(std::string::npos, m.Errors().find("SYSTEM ERROR")) << m.Errors();
+        ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0));
+        m.Shot(road, true);
+        // the game's box, inside the window, its text on its ground: the
+        // box's edge columns hold nothing but the ground
+        EXPECT_EQ(0x141a24, m.Pixel({ 222, 300 }));
+        EXPECT_EQ(0x141a24, m.Pixel({ 801, 300 }));
+        for (const Point edge : { Point{ 219, 290 }, Point{ 798, 290 } })
+        {
+            const std::map<int, int> colours = m.Colours(edge, 6, 120);
+            std::string seen;
+            for (const auto& c : colours)
+            {
+                seen += " " + std::to_string(c.first) + "x" + std::to_string(c.second);
+            }
+            EXPECT_EQ(1u, colours.size()) << "the text reaches the box's edge at " << edge.x << ":" << seen;
+        }
+        const std::string withBox = m.Picture(m.window);
+        m.Click(BoxOkAlone);
+        ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+        EXPECT_TRUE(m.Settle());
+        EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
+        EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+        EXPECT_TRUE(before == TestSupport::FilesBelow(m.root / "data")) << "a file changed";
+    };
+    // the player screen's Continue
+    m.Click({ 512, 230 });
+    refusedOnItsScreen("continue", playerScreen, "Cannot start a new game: the game database '", 1);
+    // free play, start, OK
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
+    const std::string freePlay = m.Picture(m.window);
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    m.Click({ 421, 452 });
+    // (its customised copy of the map cannot be written first)
+    refusedOnItsScreen("free_play", freePlay, "The map 'river_duel' is not played: ", 1);
+    // once more, and the window closed while the box is shown
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    m.Click({ 421, 452 });
+    ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 120.0));
+    EXPECT_EQ(0, m.Close()) << m.Errors();
+    disk.Unfill();
+    EXPECT_EQ(before.size(), TestSupport::FilesBelow(m.root / "data").size());
 }
 
 //------------------------------------------------------------------------------

@@ -317,6 +317,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
             { "The shared profile '", "not usable" },
             { "the profile 'editor' cannot be read", "editor/profile.xml" } },
           true },
+        { "a start map named with '..'", data, "-map \"'../river_duel'\"",
+          { { "-map: '../river_duel' is not a map name", "'..'" } }, true },
     };
     for (const auto& c : cases)
     {
@@ -349,6 +351,26 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
             EXPECT_TRUE(found) << c.what << ": '" << s.text << "' with '" << s.reason << "' in one line of\n" << said;
         }
     }
+}
+
+// A start profile that is not there is said on stderr too, and the start
+// screen follows.
+TEST(HalvaneProgram, AMissingStartProfileIsSaidOnStderr)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("noprofile");
+    run.errorsApart = true;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-profile", "Nobody" }));
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return run.Ended() || std::string::npos != run.Errors().find("-profile: there is no profile 'Nobody'\n"); },
+        120.0))
+        << run.Errors();
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 
 // A start map that does not read ends the start like every failed start:
@@ -436,6 +458,17 @@ TEST(HalvaneProgram, TheBoxOfARefusedStartMapLeavesOneLineOnStderr)
     EXPECT_EQ(0u, said.find("the start map 'nosuchmap' did not read, the program ends: map '")) << said;
     EXPECT_NE(std::string::npos, said.find("/nosuchmap.xml' cannot be read\n")) << said;
     EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+
+    // the box shown again: closing the game window ends the program at
+    // once, as the box's OK would, and the box goes with it
+    run.ended = false;
+    run.status = 0;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'nosuchmap'" }, { "HALVANE_NO_MESSAGEBOX=" }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || !box().empty(); }, 180.0)) << run.Output();
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 60.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(1, run.Close(window)) << run.Output();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return box().empty(); }, 30.0)) << "the box outlived its program";
 }
 
 // "-d3dstats" shows the frame rate, frame time and draw calls in yellow at
