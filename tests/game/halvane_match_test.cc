@@ -922,13 +922,7 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
         EXPECT_EQ(0x141a24, m.Pixel({ 801, 300 }));
         for (const Point edge : { Point{ 219, 290 }, Point{ 798, 290 } })
         {
-            const std::map<int, int> colours = m.Colours(edge, 6, 120);
-            std::string seen;
-            for (const auto& c : colours)
-            {
-                seen += " " + std::to_string(c.first) + "x" + std::to_string(c.second);
-            }
-            EXPECT_EQ(1u, colours.size()) << "the text reaches the box's edge at " << edge.x << ":" << seen;
+            EXPECT_EQ(6 * 120, m.Colours(edge, 6, 120)[0x141a24]) << "the text reaches the box's edge at " << edge.x;
         }
         const std::string withBox = m.Picture(m.window);
         m.Click(BoxOkAlone);

@@ -539,6 +539,7 @@ HvFreePlayMenu::ComeBack()
     if (this->mapList.isvalid() && map >= 0 && map < this->mapList->GetNumItems())
     {
         this->mapList->SelectItem(map);
+        this->SetSelectionMark(this->mapList->GetItem(map), true);
     }
     if (local && mode >= 0 && this->modeButtons.isvalid())
     {
