@@ -46,6 +46,7 @@ App::App() :
     isOpen(false),
     isOpening(false),
     refused(false),
+    refusalSink(0),
     d3dStats(false),
     lowTextures(false),
     mipTest(false),
@@ -158,15 +159,20 @@ App::UndoRefusedOpen()
 void
 App::Refuse(const zString& message)
 {
+    const bool caught = this->refusalSink && !this->isOpening;
+    if ((this->isOpening && this->refused) || caught)
+    {
+        // one message box per start-up; a caught one is shown by its catcher
+        const std::string text = ::Platform::OneLine(message.Get()) + "\n";
+        ::Platform::StdWrite(::Platform::StdErr, text.data(), text.size());
+        if (caught && this->refusalSink->IsEmpty())
+        {
+            *this->refusalSink = message;
+        }
+        return;
+    }
     if (this->isOpening)
     {
-        if (this->refused)
-        {
-            // one message box per start-up
-            const std::string text = ::Platform::OneLine(message.Get()) + "\n";
-            ::Platform::StdWrite(::Platform::StdErr, text.data(), text.size());
-            return;
-        }
         this->refused = true;
     }
     ::Platform::ShowMessageBox(this->GetAppName().Get(), message.Get(), false);

@@ -113,6 +113,10 @@ public:
     void Refuse(const zString& message);
     /// true once Refuse was called during Open
     bool IsRefused() const { return this->refused; }
+    /// while a sink is given (outside Open), Refuse writes its line to
+    /// stderr and keeps the first message in the sink in place of a
+    /// message box, for the caller to show where the user is; null ends it
+    void CatchRefusals(zString* sink) { this->refusalSink = sink; }
 
     /// the server of a slot, or null when none was registered
     AppServer* GetServer(const zString& slot) const;
@@ -188,6 +192,7 @@ protected:
     bool isOpen;
     bool isOpening;
     bool refused;
+    zString* refusalSink;
     bool d3dStats;
     bool lowTextures;
     bool mipTest;

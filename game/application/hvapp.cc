@@ -2,6 +2,7 @@
 //  hvapp.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvapp.h"
+#include "framework/loader/userprofile.h"
 #include <string>
 #include "game/application/hvgameserver.h"
 #include "game/application/hvlinks.h"
@@ -376,6 +377,11 @@ HvApp::SetupFromCmdLineArgs()
     {
         z_warning("%s\n", this->options.messages[i].Get());
     }
+    // a start map that cannot be one fails the start, as a missing one does
+    if (this->options.startRefusal.IsValid())
+    {
+        this->Refuse(this->options.startRefusal);
+    }
     HvSettings::Instance()->language = this->options.language;
     // the framework's performance overlay: frame rate, frame time, draw calls
     this->SetD3DStats(this->cmdLineArgs.HasArg("-d3dstats"));
@@ -602,6 +608,12 @@ HvApp::SelectStartProfile()
     if (name.IsValid() && HvProfileServices::HasInstance())
     {
         HvProfileServices::Instance()->SelectProfile(name);
+        Loader::UserProfile* current = Loader::UserProfile::GetCurrent();
+        if (!current || current->GetName() != name)
+        {
+            // the window says it too; the start screen follows
+            z_warning("-profile: there is no profile '%s'\n", name.Get());
+        }
     }
 }
 
@@ -671,7 +683,7 @@ HvApp::ShowLoadScreen(bool briefing)
 }
 
 void
-HvApp::BeginMatchOpening()
+HvApp::CloseLoadScreen()
 {
     if (this->loadScreen.isvalid())
     {
@@ -679,6 +691,12 @@ HvApp::BeginMatchOpening()
         this->loadScreen->Close();
         this->loadScreen = 0;
     }
+}
+
+void
+HvApp::BeginMatchOpening()
+{
+    this->CloseLoadScreen();
     if (HvSessionServices::HasInstance())
     {
         HvSessionServices::Instance()->HoldTurnMachine();

@@ -120,6 +120,8 @@ public:
     bool GetOpeningBriefing() const { return this->openingBriefing; }
     /// the load screen opens (game phase 1); the flag picks the campaign briefing
     void ShowLoadScreen(bool openingBriefing);
+    /// the load screen goes (a match that opens, or one that did not start)
+    void CloseLoadScreen();
     /// the opening window of a match (game phase 2); without a GUI manager
     /// there is no window and play begins at once
     void BeginMatchOpening();

@@ -189,7 +189,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
         {
             zString msg;
             msg.Format("-map: '%s' is not a map name (no '/', '\\', '..' or control characters)", name.Get());
-            o.messages.Append(msg);
+            o.startRefusal = msg;
         }
     }
 

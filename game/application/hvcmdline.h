@@ -49,6 +49,8 @@ struct HvStartOptions
     zString matchFileName;
     /// refusals of malformed values, one line each
     Util::Array<zString> messages;
+    /// a mistake that fails the start (a start map that cannot be one)
+    zString startRefusal;
 
     /// reads the options; enLangExists tells whether "en.lang" lies in "bin:"
     static HvStartOptions Parse(const Util::Array<zString>& entries, const zString& rawText, bool enLangExists);

@@ -148,6 +148,10 @@ HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, con
         return;
     }
     game->SetSetupMode(GameStateHandler::NewGame);
+    if (Managers::HvGuiManager::HasInstance())
+    {
+        game->SetStartScreen(Managers::HvGuiManager::Instance()->GetCurrentScreenId());
+    }
     if (saveGameName.IsValid())
     {
         game->SetSaveGame(saveGameName);

@@ -6,6 +6,7 @@
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/managers/map/hvmapmanager.h"
+#include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvsoundservices.h"
@@ -374,7 +375,22 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
         this->LeaveRefusedMatch(prevState);
         return;
     }
+    // from the menus a world that cannot be set up (its game database not
+    // written) is no match: the player goes back to where he started,
+    // told why there
+    zString refusal;
+    const bool fromMenus = 0 != app->FindStateHandlerByName("MainScreen");
+    if (fromMenus)
+    {
+        app->CatchRefusals(&refusal);
+    }
     GameStateHandler::OnStateEnter(prevState);
+    app->CatchRefusals(0);
+    if (refusal.IsValid())
+    {
+        this->LeaveFailedStart(refusal);
+        return;
+    }
     if (Managers::TimeManager::HasInstance())
     {
         Managers::TimeManager::Instance()->ContinueAllTimeSources();
@@ -550,6 +566,7 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
     DropManager(this->mapManager);
     this->SetSetupMode(EmptyWorld);
     GameStateHandler::OnStateEnter(prevState);
+    app->CloseLoadScreen();
     app->SetGamePhase(0);
     if (app->FindStateHandlerByName("MainScreen"))
     {
@@ -570,6 +587,29 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
         // the start-up ends there, so Close writes no profile
         app->Refuse(message);
     }
+}
+
+/**
+    The world was entered empty: the match's managers hold what StartMatch
+    gave them, and leaving the state at the next frame undoes it; nothing
+    of the match is kept, as its map was never built.
+*/
+void
+HvGameStateHandler::LeaveFailedStart(const zString& why)
+{
+    HvApp* app = HvApp::Instance();
+    app->CloseLoadScreen();
+    app->SetGamePhase(0);
+    app->SetMainScreenWindow(this->startScreen);
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices::Instance()->Reset();
+    }
+    if (HvInterfaceServices::HasInstance())
+    {
+        HvInterfaceServices::Instance()->ShowOkMessageBox(why);
+    }
+    this->refusedNextState = "MainScreen";
 }
 
 /**

@@ -120,6 +120,11 @@ public:
     void StartEditorMap();
     /// the session refused the match: no level; back to the menus, or exit status 1
     void LeaveRefusedMatch(const zString& prevState);
+    /// the world of a match started from the menus could not be set up:
+    /// back to the screen it was started from, which shows why
+    void LeaveFailedStart(const zString& why);
+    /// the screen of the menus a match is started from
+    void SetStartScreen(int windowId) { this->startScreen = windowId; }
 
     Game::Manager* GetMapManager() const { return this->mapManager.get_unsafe(); }
     Game::Manager* GetMapRenderManager() const { return this->mapRenderManager.get_unsafe(); }
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<HvVfxEffects> effects;
     /// where a refused match goes at the next frame; empty otherwise
     zString refusedNextState;
+    int startScreen = 0;
 };
 } // namespace Application
 FoundationRegisterClass(Application::HvVideoStateHandler);

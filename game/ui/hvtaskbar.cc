@@ -70,25 +70,6 @@ EnabledThroughAncestors(const Element* e)
 {
     return e && e->IsEnabled();
 }
-
-/// a client of the running match is a remote human
-bool
-HasRemotePlayer()
-{
-    if (!HvSessionServices::HasInstance())
-    {
-        return false;
-    }
-    const Util::Array<HvSessionServices::ClientSetup> setups = HvSessionServices::Instance()->GetClientSetups();
-    for (int i = 0; i < setups.Size(); i++)
-    {
-        if (2 == setups[i].clientType)
-        {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -159,11 +140,6 @@ HvTaskBar::Open()
         {
             b->SetPlayMouseOverSound(false);
         }
-    }
-    // the remote update has nothing to do in a match without a remote player
-    if (Element* update = HvParts::Find<Element>(this, "update_multi"))
-    {
-        update->SetEnabled(HasRemotePlayer());
     }
     this->blueText = HvParts::Find<TextLabel>(this, "blueTxt");
     this->redText = HvParts::Find<TextLabel>(this, "redTxt");

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/system/messagebox.h"
 #include <SDL.h>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +44,29 @@ RegisterForkHandler()
     pthread_atfork(0, 0, TieBoxToMaker);
 }
 
+struct BoxCall
+{
+    std::string title;
+    std::string text;
+    std::atomic<bool> answered{ false };
+};
+
+void*
+ShowBoxOnItsThread(void* arg)
+{
+    BoxCall* call = static_cast<BoxCall*>(arg);
+    boxMaker = getpid();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, call->title.c_str(), call->text.c_str(), 0);
+    boxMaker = 0;
+    call->answered = true;
+    return 0;
+}
+
 /// shows the box and waits for its OK; SIGTERM and SIGINT end the program
-/// meanwhile, whatever handler the window layer installed, and the box too
+/// meanwhile, whatever handler the window layer installed, and the box too.
+/// While the program has its window, the box waits on a thread of its own
+/// and the window's close ends the wait: the quit is put back for the
+/// program, and the box goes when the program ends.
 void
 ShowBoxTiedToUs(const char* title, const char* text)
 {
@@ -56,9 +78,35 @@ ShowBoxTiedToUs(const char* title, const char* text)
     sigemptyset(&plain.sa_mask);
     sigaction(SIGTERM, &plain, &term);
     sigaction(SIGINT, &plain, &intr);
-    boxMaker = getpid();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, 0);
-    boxMaker = 0;
+    pthread_t thread;
+    // left to the box when the window closes first: it must outlive this call
+    BoxCall* call = new BoxCall;
+    call->title = title;
+    call->text = text;
+    if (0 == SDL_WasInit(SDL_INIT_VIDEO) || 0 != pthread_create(&thread, 0, ShowBoxOnItsThread, call))
+    {
+        ShowBoxOnItsThread(call);
+        delete call;
+    }
+    else
+    {
+        bool closed = false;
+        SDL_Event event;
+        while (!call->answered && !closed)
+        {
+            closed = SDL_WaitEventTimeout(&event, 50) && SDL_QUIT == event.type;
+        }
+        if (closed)
+        {
+            SDL_PushEvent(&event);
+            pthread_detach(thread);
+        }
+        else
+        {
+            pthread_join(thread, 0);
+            delete call;
+        }
+    }
     sigaction(SIGTERM, &term, 0);
     sigaction(SIGINT, &intr, 0);
 }

@@ -49,6 +49,7 @@
 #include "game/gamekernel/hvsession.h"
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
+#include "tests/support/smalldisk.h"
 
 namespace
 {
@@ -877,6 +878,96 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 }
 
 //------------------------------------------------------------------------------
+// The profile's data on a small disk: a match started and left is kept;
+// then, the disk full, the player screen's Continue and a new free-play
+// match each say in the game's box why their game database could not be
+// written (one line on stderr each), start no match and leave the player
+// on the screen he started from; nothing stored changes, and the window
+// closes while the box is shown.
+TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("fullstart");
+    TestSupport::SmallDisk disk(m.root / "data", 96 << 20);
+    if (!disk.Mounted())
+    {
+        GTEST_SKIP() << "needs the right to mount a small disk";
+    }
+    m.errorsApart = true;
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Disk")) << m.Output();
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    ASSERT_FALSE(m.Kept("Disk").empty());
+
+    m.ended = false;
+    m.status = 0;
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, 0, false)) << m.Output();
+    const std::string playerScreen = m.Picture(m.window);
+    const auto before = TestSupport::FilesBelow(m.root / "data");
+    disk.Fill();
+    // the reason at the end of the line
+    const std::string reason = ": " + disk.Reason() + "\n";
+    auto refusedOnItsScreen = [&](const char* road, const std::string& screen, const std::string& why, int n) {
+        SCOPED_TRACE(road);
+        // the n-th start's line, its reason at its end
+        auto lines = [&] {
+            const std::string said = m.Errors();
+            int count = 0;
+            for (size_t at = said.find(why); std::string::npos != at; at = said.find(why, at + 1))
+            {
+                const size_t end = said.find('\n', at);
+                count += std::string::npos != end && said.compare(end + 1 - reason.size(), reason.size(), reason) == 0;
+            }
+            return count;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == lines(); }, 120.0)) << m.Errors() << m.Output();
+        EXPECT_EQ(std::string::npos, m.Errors().find("SYSTEM ERROR")) << m.Errors();
+        ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0));
+        m.Shot(road, true);
+        // the game's box, inside the window, its text on its ground: the
+        // box's edge columns hold nothing but the ground
+        EXPECT_EQ(0x141a24, m.Pixel({ 222, 300 }));
+        EXPECT_EQ(0x141a24, m.Pixel({ 801, 300 }));
+        for (const Point edge : { Point{ 219, 290 }, Point{ 798, 290 } })
+        {
+            EXPECT_EQ(6 * 120, m.Colours(edge, 6, 120)[0x141a24]) << "the text reaches the box's edge at " << edge.x;
+        }
+        const std::string withBox = m.Picture(m.window);
+        m.Click(BoxOkAlone);
+        ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+        EXPECT_TRUE(m.Settle());
+        EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
+        EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+        EXPECT_TRUE(before == TestSupport::FilesBelow(m.root / "data")) << "a file changed";
+    };
+    // the player screen's Continue
+    m.Click({ 512, 230 });
+    refusedOnItsScreen("continue", playerScreen, "Cannot start a new game: the game database '", 1);
+    // free play, start, OK
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
+    const std::string freePlay = m.Picture(m.window);
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    m.Click({ 421, 452 });
+    // (its customised copy of the map cannot be written first)
+    refusedOnItsScreen("free_play", freePlay, "The map 'river_duel' is not played: ", 1);
+    // once more, and the window closed while the box is shown
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    m.Click({ 421, 452 });
+    ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 120.0));
+    EXPECT_EQ(0, m.Close()) << m.Errors();
+    disk.Unfill();
+    EXPECT_EQ(before.size(), TestSupport::FilesBelow(m.root / "data").size());
+}
+
+//------------------------------------------------------------------------------
 // The sample opponent program chosen in "Settings" plays: from the start
 // screen through a new profile into free play, the program chosen for the
 // computer in the extended options, the mode clicked afterwards (which
@@ -1165,4 +1256,49 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(r.WaitForPictureChange(r.window, menu, 60.0)) << "the question is shown";
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
+
+    // started again on his folders, the player screen's Continue takes the
+    // kept match up where it waits for the opponent; the opponent's next
+    // file (his turn 3 passed) dropped on it is played and kept, and the
+    // turn is his again
+    HvSession next = waiting;
+    HvGameMove pass;
+    pass.SetVersion(1);
+    pass.SetTurnNumber(3);
+    pass.SetPlayer(1);
+    pass.AddCommand(endOfMove);
+    next.AddMove(pass);
+    next.SetCurrentPlayer(2);
+    Program c("continued_remote");
+    for (const char* folder : { "home", "data", "state" })
+    {
+        fs::copy(r.root / folder, c.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    const fs::path nextFile = c.root / "turn_3_passed_by_bob.hvs";
+    std::ofstream(nextFile) << next.Write().Get();
+    ASSERT_TRUE(c.Start({ "-novideo" }));
+    ASSERT_TRUE(c.WaitForWindow()) << c.Output();
+    ASSERT_TRUE(StartFreePlay(c, 0, false)) << c.Output();
+    // the player screen's Continue
+    c.Click({ 512, 230 });
+    ASSERT_TRUE(c.WaitForOutput("World: level")) << c.Output();
+    ASSERT_TRUE(c.WaitForPanel({ 530, 478 }, true, 120.0));
+    ASSERT_TRUE(c.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+    ASSERT_TRUE(c.WaitForOutput("MATCH replayed: ")) << c.Output();
+    ASSERT_TRUE(c.Settle());
+    c.Shot("waiting_continued");
+    ASSERT_TRUE(c.DropFile(nextFile)) << c.Output();
+    ASSERT_TRUE(c.WaitForOutput("END TURN 3 player 1")) << c.Output();
+    const fs::path copy = c.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs";
+    HvSession played;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return 0 == played.Read(zString(ReadWholeFile(copy).c_str())) && Moves(played) == Moves(next) &&
+                   ReadWholeFile(copy) == c.Kept(name);
+        },
+        60.0))
+        << Moves(played) << c.Output();
+    ASSERT_TRUE(c.WaitForOutput("CLIENT 2 READY")) << c.Output();
+    c.Shot("played_continued", true);
+    ASSERT_EQ(0, c.Close()) << c.Output();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <csignal>
@@ -36,9 +37,9 @@ CanRunProgram()
     return Platform::DisplayAvailable() && getenv("HALVANE_BUILD_DIR") && getenv("HALVANE_SOURCE_DIR") &&
            TestSupport::HaveTool("xdotool") && TestSupport::HaveTool("python3");
 }
-/// pixels of the window's rectangle that are the overlay's pure yellow
+/// pixels of the window's rectangle whose colour (r, g, b) holds
 int
-YellowPixels(const std::string& window, int x, int y, int w, int h)
+CountPixels(const std::string& window, int x, int y, int w, int h, const std::function<bool(int, int, int)>& holds)
 {
     std::istringstream txt(RunCommand("import -window " + window + " -crop " + std::to_string(w) + "x" +
                                       std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y) +
@@ -52,10 +53,24 @@ YellowPixels(const std::string& window, int x, int y, int w, int h)
             continue;
         }
         const long c = strtol(line.substr(hash + 1, 6).c_str(), 0, 16);
-        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-        n += (r > 200 && g > 200 && b < 60) ? 1 : 0;
+        n += holds((c >> 16) & 255, (c >> 8) & 255, c & 255) ? 1 : 0;
     }
     return n;
+}
+
+/// pixels of the window's rectangle that are the overlay's pure yellow
+int
+YellowPixels(const std::string& window, int x, int y, int w, int h)
+{
+    return CountPixels(window, x, y, w, h, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
+}
+
+/// pixels of the rectangle that are the map's grass or trees (green well
+/// above red and blue), not a window's ground
+int
+MapPixels(const std::string& window, int x, int y, int w, int h)
+{
+    return CountPixels(window, x, y, w, h, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
 }
 } // namespace
 
@@ -342,6 +357,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
             { "The shared profile '", "not usable" },
             { "the profile 'editor' cannot be read", "editor/profile.xml" } },
           true },
+        { "a start map named with '..'", data, "-map \"'../river_duel'\"",
+          { { "-map: '../river_duel' is not a map name", "'..'" } }, true },
     };
     for (const auto& c : cases)
     {
@@ -374,6 +391,26 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
             EXPECT_TRUE(found) << c.what << ": '" << s.text << "' with '" << s.reason << "' in one line of\n" << said;
         }
     }
+}
+
+// A start profile that is not there is said on stderr too, and the start
+// screen follows.
+TEST(HalvaneProgram, AMissingStartProfileIsSaidOnStderr)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("noprofile");
+    run.errorsApart = true;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-profile", "Nobody" }));
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return run.Ended() || std::string::npos != run.Errors().find("-profile: there is no profile 'Nobody'\n"); },
+        120.0))
+        << run.Errors();
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 
 // A start map that does not read ends the start like every failed start:
@@ -461,6 +498,17 @@ TEST(HalvaneProgram, TheBoxOfARefusedStartMapLeavesOneLineOnStderr)
     EXPECT_EQ(0u, said.find("the start map 'nosuchmap' did not read, the program ends: map '")) << said;
     EXPECT_NE(std::string::npos, said.find("/nosuchmap.xml' cannot be read\n")) << said;
     EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+
+    // the box shown again: closing the game window ends the program at
+    // once, as the box's OK would, and the box goes with it
+    run.ended = false;
+    run.status = 0;
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'nosuchmap'" }, { "HALVANE_NO_MESSAGEBOX=" }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || !box().empty(); }, 180.0)) << run.Output();
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 60.0);
+    ASSERT_FALSE(window.empty()) << run.Output();
+    EXPECT_EQ(1, run.Close(window)) << run.Output();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return box().empty(); }, 30.0)) << "the box outlived its program";
 }
 
 // "-d3dstats" shows the frame rate, frame time and draw calls in yellow at
@@ -488,6 +536,53 @@ TEST(HalvaneProgram, TheStatsSwitchShowsThePerformanceOverlay)
     // not over the minimap, the round counter or the info window
     EXPECT_EQ(0, YellowPixels(window, 0, 0, 250, 60));
     EXPECT_EQ(0, YellowPixels(window, 460, 0, 564, 60));
+    EXPECT_EQ(0, run.Close(window)) << run.Output();
+}
+
+// The head-up windows of a "-map" match, read back: the factory's info
+// window holds its unit icons on its own ground, with no map between them,
+// and the task bar slid away with its "-" leaves a strip at the bottom
+// edge whose "-" brings it back.
+TEST(HalvaneProgram, AFactorysIconsLieInItsWindowAndTheTaskBarIsClickedBack)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("hud");
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    const std::string window =
+        run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, run.root / "data/Halvane/profiles/editor/game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput("\nREADY")) << run.Output();
+    // the editor's notice is answered
+    ASSERT_TRUE(run.WaitForStillPicture(window));
+    const std::string notice = run.Picture(window);
+    ProgramRun::Click(window, 512, 452);
+    ASSERT_TRUE(run.WaitForPictureChange(window, notice));
+
+    // the pointer rests on player 1's factory: its eleven icons (blue)
+    // below the window's lines, on the window's ground
+    RunCommand("xdotool mousemove --window " + window + " 687 373");
+    auto blue = [](int r, int g, int b) { return b > r + 60 && b > g + 30; };
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return run.Ended() || CountPixels(window, 748, 312, 270, 140, blue) > 3000; }, 60.0, 0.5))
+        << "no icons below the factory's window";
+    EXPECT_EQ(0, MapPixels(window, 748, 312, 270, 140)) << "the map shows between the icons";
+
+    // the task bar's ground covers the bottom edge; "-" slides it down to
+    // a strip, whose "-" slides it back
+    auto barGround = [&] {
+        return CountPixels(window, 200, 705, 600, 48, [](int r, int g, int b) { return 26 == r && 31 == g && 41 == b; });
+    };
+    const int shown = barGround();
+    EXPECT_GT(shown, 600 * 48 / 4);
+    ProgramRun::Click(window, 911, 689);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || barGround() < shown / 10; }, 30.0, 0.5))
+        << "the task bar did not slide away";
+    ProgramRun::Click(window, 911, 762);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || barGround() == shown; }, 30.0, 0.5))
+        << "a click on the strip's \"-\" did not bring the task bar back";
     EXPECT_EQ(0, run.Close(window)) << run.Output();
 }
 

@@ -3,6 +3,7 @@
 //  main's arguments, and the game's options read from both.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "game/application/hvcmdline.h"
@@ -143,7 +144,10 @@ TEST(HvStartOptions, NamesThatWouldLeaveTheirFolderAreRefused)
         HvStartOptions o = ParseRaw(raw);
         EXPECT_TRUE(o.startMapName.IsEmpty()) << raw;
         EXPECT_TRUE(o.startProfileName.IsEmpty()) << raw;
-        EXPECT_EQ(1, o.messages.Size()) << raw;
+        // a start map that cannot be one fails the start; a profile name is told
+        const bool map = 0 == strncmp(raw, "-map", 4);
+        EXPECT_EQ(map ? 0 : 1, o.messages.Size()) << raw;
+        EXPECT_EQ(map, o.startRefusal.IsValid()) << raw;
     }
     HvStartOptions ok = ParseRaw("-profile Anna -map 'Two Rivers.xml'");
     EXPECT_STREQ("Anna", ok.startProfileName.Get());

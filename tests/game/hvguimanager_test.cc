@@ -256,6 +256,50 @@ TEST_F(HvGuiFixture, CloseAllClosesListedWindowsAtOnceAndResetKeepsTheMenus)
     EXPECT_FALSE(this->gui->cameraLocked);
 }
 
+// A notice still shown when a match's windows go (a match left on a full
+// disk says why) is shown again on the next screen of the menus, once; a
+// question is not, nor a notice that was answered.
+TEST_F(HvGuiFixture, AnUnansweredNoticeOfALeftMatchShowsOnTheNextScreen)
+{
+    this->app->state = "Game";
+    struct
+    {
+        const char* what;
+        bool withCancel;
+        bool answered;
+        bool shown;
+    } cases[] = {
+        { "a notice", false, false, true },
+        { "a question", true, false, false },
+        { "an answered notice", false, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        this->app->state = "Game";
+        this->gui->ShowMessageBox(c.what, c.withCancel);
+        if (c.answered)
+        {
+            this->Slot(HvGuiManager::MessageBox)->Close();
+        }
+        this->gui->Reset();
+        this->app->state = "MainScreen";
+        this->gui->OpenWindow(1);
+        UI::HvWindow* box = this->Slot(HvGuiManager::MessageBox);
+        EXPECT_EQ(c.shown, box && box->IsOpen());
+        if (c.shown)
+        {
+            EXPECT_EQ(c.what, this->MoveableSlot(HvGuiManager::MessageBox)->text);
+            EXPECT_FALSE(this->MoveableSlot(HvGuiManager::MessageBox)->withCancel);
+            box->Close();
+            // once
+            this->gui->OpenWindow(0);
+            EXPECT_FALSE(box->IsOpen());
+        }
+        this->gui->Reset();
+    }
+}
+
 TEST_F(HvGuiFixture, AbsentWindowClassesMakeEveryOperationANoOp)
 {
     this->gui = 0;
@@ -473,8 +517,8 @@ TEST_F(HvGuiFixture, SaveAndNextUnitQuestions)
     EXPECT_TRUE(this->gui->saveQuestionOpen);
     EXPECT_TRUE(this->gui->cameraLocked);
     EXPECT_TRUE(this->MoveableSlot(HvGuiManager::MessageBox)->withCancel);
-    // free play saves the map's match, a campaign the chapter's
-    EXPECT_EQ("saveWarningFreeplay", this->MoveableSlot(HvGuiManager::MessageBox)->text);
+    // one question in every kind of match
+    EXPECT_EQ("saveWarning", this->MoveableSlot(HvGuiManager::MessageBox)->text);
     this->gui->Reset();
     this->session->sessionType = "Campaign";
     this->gui->RequestSave();

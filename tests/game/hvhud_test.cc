@@ -814,9 +814,9 @@ TEST_F(HvHudGerman, TheLoadingCaptionsPixelsAreTheWordDrawnDirectly)
     screen->Close();
 }
 
-// The remote update button of the task bar is dimmed and inert in a match
-// without a remote player, and looks like its neighbours in a remote one.
-TEST_F(HvHudGerman, TheRemoteUpdateIsDimmedInALocalMatch)
+// The remote update is as its layout makes it in every match: drawn and
+// enabled, and its event does nothing.
+TEST_F(HvHudGerman, TheRemoteUpdateLooksTheSameInEveryMatch)
 {
     // the white ink of a button's symbol
     auto ink = [this](UI::Element* e) {
@@ -825,6 +825,7 @@ TEST_F(HvHudGerman, TheRemoteUpdateIsDimmedInALocalMatch)
         for (size_t i = 0; i + 3 < px.size(); i += 4) n += px[i] > 200 && px[i + 1] > 200 && px[i + 2] > 200;
         return n;
     };
+    int inks[2] = { 0, 0 };
     for (int remote : { 0, 1 })
     {
         SCOPED_TRACE(remote ? "remote match" : "local match");
@@ -832,20 +833,17 @@ TEST_F(HvHudGerman, TheRemoteUpdateIsDimmedInALocalMatch)
         UI::HvTaskBar* bar = this->OpenTaskBar();
         ASSERT_NE(nullptr, bar);
         UI::Button* update = Child<UI::Button>(bar, "update_multi");
-        UI::Button* camera = Child<UI::Button>(bar, "camera_default");
-        ASSERT_TRUE(update && camera);
-        EXPECT_EQ(1 == remote, update->IsEnabled());
+        ASSERT_TRUE(update);
+        EXPECT_TRUE(update->IsEnabled());
         for (int i = 0; i < 3; i++) bar->OnFrame();
-        ASSERT_GT(ink(camera), 5);
-        if (remote)
-            EXPECT_GT(ink(update), 5);
-        else
-            EXPECT_EQ(0, ink(update));
+        inks[remote] = ink(update);
+        EXPECT_GT(inks[remote], 5);
         Log.clear();
         Send(bar, "UpdateMultiplayer");
         EXPECT_EQ("", TakeLog());
         bar->Close();
     }
+    EXPECT_EQ(inks[0], inks[1]);
 }
 
 //------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/util/zstream.h"
 #include "engine/xml/zxmlspreadsheet.h"
 #include "foundation/core/debug.h"
+#include "framework/db2/dbserver.h"
 #include "game/gamekernel/hvmap.h"
 #include "game/gamekernel/hvsession.h"
 #include "game/gamekernel/hvsessionshell.h"
@@ -422,6 +423,7 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
     zString sessionType = "Freeplay";
     host->SetSessionType(sessionType);
     host->SetNextGamePhase(3);
+    this->startError.Clear();
     bool started = true;
     if (!matchAlreadyLoaded)
     {
@@ -452,7 +454,8 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
                 }
                 if (!this->PrepareCustomizedMap(path, error))
                 {
-                    z_printf("The map '%s' is not played: %s\n", mapName.Get(), error.Get());
+                    this->startError.Format("The map '%s' is not played: %s", mapName.Get(), error.Get());
+                    z_warning("%s\n", this->startError.Get());
                     started = false;
                 }
             }
@@ -570,13 +573,11 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     zFileServer2* fs = zFileServer2::Instance();
     zString target = zString(CopyFolder) + this->currentMap + "_cust.xml";
     fs->MakePath(CopyFolder);
-    if (fs->FileExists(target))
+    // the copy takes the old one's place whole, or leaves it
+    zString why;
+    if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why))
     {
-        fs->DeleteFile(target);
-    }
-    if (!fs->CopyFile(path + ".xml", target))
-    {
-        error.Format("the map '%s.xml' could not be copied to '%s'", path.Get(), target.Get());
+        error.Format("the map '%s.xml' could not be copied to '%s': %s", path.Get(), target.Get(), why.Get());
         return false;
     }
     if (!InsertCustomizedBuildingsIntoMap(target, buildingCells, error)

@@ -75,6 +75,8 @@ public:
 
     /// starts a free-play match; false when nothing started
     bool StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile);
+    /// why the last StartMap started nothing, when it was told; else empty
+    const zString& GetStartError() const { return this->startError; }
     bool ContinueMatch(const zString& mapName, const zString& matchFile, bool fromContinueFile) override;
     /// the customised copy of "path.xml"; path becomes the copy's path
     /// without extension. False (with the reason) when the map or a table
@@ -155,6 +157,7 @@ private:
     zString player1Name;
     zString player2Name;
     zString currentMap;
+    zString startError;
     zString matchFile;
     zString textureSet;
     zString ruleSetFolder;

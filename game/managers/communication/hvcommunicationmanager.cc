@@ -294,20 +294,29 @@ FindChangedPart(const HvSession& r, const HvSession& k, zString& key, zString& w
 }
 
 /// who plays where in a remote match loaded here: the computer that made
-/// it plays player 1; the free-play set-up takes the players' names
+/// it plays player 1
 void
-SetUpPlayers(const HvSession& match, bool own)
+SeatPlayers(int currentPlayer, bool own)
 {
-    const int c = match.GetCurrentPlayer();
-    const bool localTurn = !((1 == c && !own) || (2 == c && own));
+    const bool localTurn = !((1 == currentPlayer && !own) || (2 == currentPlayer && own));
     if (HvCommandServices::HasInstance())
     {
         HvCommandServices::Instance()->SetLocalTurn(localTurn);
     }
+    if (HvFreeplayDropServices::HasInstance())
+    {
+        HvFreeplayDropServices::Instance()->SetPlayerTypes(own ? 1 : 2, own ? 2 : 1);
+    }
+}
+
+/// the seats, and the free-play set-up takes the players' names
+void
+SetUpPlayers(const HvSession& match, bool own)
+{
+    SeatPlayers(match.GetCurrentPlayer(), own);
     if (HvFreeplayDropServices::HasInstance() && 2 == match.GetClientSetups().Size())
     {
         HvFreeplayDropServices* freeplay = HvFreeplayDropServices::Instance();
-        freeplay->SetPlayerTypes(own ? 1 : 2, own ? 2 : 1);
         zString first = match.GetClientSetups()[0].GetPlayerName();
         zString second = match.GetClientSetups()[1].GetPlayerName();
         first.UTF8toANSI();
@@ -633,6 +642,12 @@ HvCommunicationManager::HasSessionMarker(const zString& sessionId)
 {
     const zString marker = HvSessionManager::SessionMarkerPath(sessionId);
     return marker.IsValid() && zFileServer2::Instance()->FileExists(marker);
+}
+
+void
+HvCommunicationManager::SeatRemotePlayers(const zString& sessionId, int currentPlayer)
+{
+    SeatPlayers(currentPlayer, HasSessionMarker(sessionId));
 }
 
 zString

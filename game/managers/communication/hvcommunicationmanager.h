@@ -116,6 +116,10 @@ public:
     static bool ReadKeptMatch(const zString& sessionId, HvSession& kept, zString& keptPath);
     /// this computer created the match of that id
     static bool HasSessionMarker(const zString& sessionId);
+    /// the seats of a remote match taken up here, on every road into it:
+    /// the computer that made it (its marker) plays player 1, the other
+    /// one player 2, and the turn of current player is local or awaited
+    static void SeatRemotePlayers(const zString& sessionId, int currentPlayer);
     /// copies the dropped file into "incoming/" of the multiplayer sessions
     /// folder as "<Session_ID>.hvs", where it waits to be loaded; false when
     /// it is in the sessions folder already or the copy failed

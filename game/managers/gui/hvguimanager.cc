@@ -109,7 +109,8 @@ HvGuiManager::HvGuiManager() :
     lastSelectedUnit(0),
     openWindows(0, 8),
     currentScreen(0),
-    currentScreenId(NoWindow)
+    currentScreenId(NoWindow),
+    boxAsks(false)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -366,6 +367,11 @@ HvGuiManager::Reset()
     this->debriefingShown = false;
     this->showHealthBars = true;
     this->lastSelectedUnit = 0;
+    const UI::HvWindow* box = this->slots[MessageBox].get_unsafe();
+    if (box && box->IsOpen() && !this->boxAsks)
+    {
+        this->screenNotice = this->boxText;
+    }
 
     this->CloseAllWindows();
     this->openWindows.Clear();
@@ -459,6 +465,12 @@ HvGuiManager::OpenWindow(int id)
     this->List(w);
     this->currentScreen = w;
     this->currentScreenId = id;
+    if (!inGame && this->screenNotice.IsValid())
+    {
+        const zString notice = this->screenNotice;
+        this->screenNotice.Clear();
+        this->ShowMessageBox(notice, false);
+    }
 }
 
 void

@@ -121,6 +121,8 @@ public:
     bool IsPausingMenuOpen() const;
 
     // --- message boxes
+    /// an Ok-only notice still shown when the match's windows are reset
+    /// is shown again on the next screen of the menus
     void ShowMessageBox(const zString& text, bool withCancel);
     void LockCameraForMessageBox();
     void UnlockCamera();
@@ -266,6 +268,12 @@ private:
     Util::Array<UI::HvWindow*> openWindows;
     UI::HvWindow* currentScreen;
     int currentScreenId;
+    /// the text of the box shown last, and whether it asks
+    zString boxText;
+    bool boxAsks;
+    /// a notice left unanswered when the match's windows went, for the
+    /// next screen of the menus
+    zString screenNotice;
 };
 } // namespace Managers
 FoundationRegisterClass(Managers::HvGuiManager);

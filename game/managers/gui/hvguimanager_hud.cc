@@ -472,6 +472,8 @@ HvGuiManager::ShowMessageBox(const zString& text, bool withCancel)
         this->List(this->Ensure(MessageBox));
     }
     UI::HvWindow* box = this->slots[MessageBox].get_unsafe();
+    this->boxText = text;
+    this->boxAsks = withCancel;
     if (box)
     {
         box->Open();
@@ -567,9 +569,7 @@ HvGuiManager::RequestSave()
         this->saveQuestionOpen = true;
         PauseAllTime();
         this->questionPurpose = 1;
-        // a campaign saves the chapter's match, every other match the map's
-        const bool chapter = HvSessionServices::Instance()->GetSessionType() == "Campaign";
-        this->ShowMessageBox(Localized(chapter ? "saveWarning" : "saveWarningFreeplay"), true);
+        this->ShowMessageBox(Localized("saveWarning"), true);
     }
     else
     {

@@ -58,6 +58,12 @@ FilePart(const zString& path)
     return cut ? zString(cut + 1) : path;
 }
 
+/// the profile's continue file
+zString
+ContinueFilePath(const zString& profile)
+{
+    return zString("user:Halvane/profiles/") + profile + "/continue.hvs";
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -668,7 +674,16 @@ HvSessionManager::AdoptMatchText(const zString& text)
         return true;
     }
     this->receivedUnplayed = false;
-    this->WriteContinueFile(this->session.Write());
+    // a match continued from its continue file is kept there already: no
+    // write that could fail on a full disk before the match even starts
+    const zString profile = this->host->GetProfileName();
+    zString kept;
+    if (!Game::HvUserProfile::IsValidProfileName(profile) ||
+        !HvCommunicationManager::ReadWholeFile(ContinueFilePath(profile), kept) ||
+        kept != text)
+    {
+        this->WriteContinueFile(this->session.Write());
+    }
     return true;
 }
 
@@ -681,7 +696,7 @@ HvSessionManager::WriteContinueFile(const zString& text)
         z_printf("HvSessionManager: no profile to keep the continue file in\n");
         return;
     }
-    const zString path = zString("user:Halvane/profiles/") + profile + "/continue.hvs";
+    const zString path = ContinueFilePath(profile);
     if (!WriteMatchFile(text, path))
     {
         zString message;

@@ -483,8 +483,15 @@ HvFreePlayMenu::StartMatch()
     }
     if (!Free()->StartMap(map, IsDropPending(), false))
     {
-        ShowScreen(FreePlayScreen);
-        Notify("errorLoadingMap");
+        this->ComeBack();
+        if (Free()->GetStartError().IsValid())
+        {
+            NotifyText(Free()->GetStartError());
+        }
+        else
+        {
+            Notify("errorLoadingMap");
+        }
     }
 }
 
@@ -504,8 +511,40 @@ HvFreePlayMenu::ContinueSavedGame()
     }
     if (!Free()->ContinueMatch(map, HvFreePlaySetup::SavedGamePath(map), false))
     {
-        ShowScreen(FreePlayScreen);
+        this->ComeBack();
         Notify("savedGameUnreadable");
+    }
+}
+
+/**
+    The answer's OK asked the screen to close at its next frame; a start
+    that did not happen keeps the player here, so the screen closes now
+    and opens again with his map and mode.
+*/
+void
+HvFreePlayMenu::ComeBack()
+{
+    const int map = this->selectedIndex;
+    const int mode = this->modeButtons.isvalid() ? this->modeButtons->GetCheckedIndex() : -1;
+    const bool local = !this->multiplayerTab;
+    if (this->IsOpen() && this->IsCloseRequested())
+    {
+        this->Close();
+    }
+    ShowScreen(FreePlayScreen);
+    if (!this->IsOpen())
+    {
+        return;
+    }
+    if (this->mapList.isvalid() && map >= 0 && map < this->mapList->GetNumItems())
+    {
+        this->mapList->SelectItem(map);
+        this->SetSelectionMark(this->mapList->GetItem(map), true);
+    }
+    if (local && mode >= 0 && this->modeButtons.isvalid())
+    {
+        this->modeButtons->SetCheckedIndex(mode);
+        this->ApplySelectedMode();
     }
 }
 

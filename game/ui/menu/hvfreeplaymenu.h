@@ -79,6 +79,8 @@ private:
     void AskContinueSavedGame();
     void StartMatch();
     void ContinueSavedGame();
+    /// back on this screen after a start that did not happen
+    void ComeBack();
     const MapEntry* GetSelectedEntry() const;
     void SetSelectionMark(Element* item, bool on);
     void ShowModeControls(bool on);

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/ui/menu/hvfreeplaysetup.h"
 
+#include <cstdlib>
 #include <vector>
 #include "engine/kernel/zfile.h"
 #include "engine/kernel/zfileserver2.h"
@@ -10,8 +11,8 @@
 #include "game/gamekernel/hvclientsetup.h"
 #include "game/managers/campaign/hvfreeplaymanager.h"
 #include "game/managers/campaign/hvmetahost.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvuserprofile.h"
-#include "game/managers/session/hvsessionmanager.h"
 #include "platform/file/file.h"
 #include "game/ui/menu/hvmenuutil.h"
 
@@ -362,11 +363,7 @@ HvFreePlaySetup::ApplySummary(const HvMatchSummary& summary)
     }
     else if (summary.sessionType == "Remote")
     {
-        // the marker lies on the machine that created the match: its player is the first
-        const zString marker = Managers::HvSessionManager::SessionMarkerPath(summary.sessionId);
-        const bool created = marker.IsValid() && zFileServer2::Instance()->FileExists(marker);
-        free->SetPlayer1Type(created ? HvClientSetup::LocalHuman : HvClientSetup::RemoteHuman);
-        free->SetPlayer2Type(created ? HvClientSetup::RemoteHuman : HvClientSetup::LocalHuman);
+        Managers::HvCommunicationManager::SeatRemotePlayers(summary.sessionId, atoi(summary.currentPlayer.Get()));
     }
     free->SetPlayer1Name(summary.names[0]);
     free->SetPlayer2Name(summary.names[1]);

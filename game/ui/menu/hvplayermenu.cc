@@ -221,6 +221,7 @@ HvPlayerMenu::ReadSummary(const zString& text)
     s.mapName = stream.GetString("MapName");
     s.sessionType = stream.GetString("SessionType");
     s.profileName = stream.GetString("ProfileName");
+    s.currentPlayer = stream.HasAttr("CurrentPlayer") ? stream.GetInt("CurrentPlayer") : 0;
     if (stream.HasError())
     {
         s.readable = false;
@@ -459,6 +460,11 @@ HvPlayerMenu::ContinueSavedGame()
     freeplay->SetPlayer1Program(s.program[0]);
     freeplay->SetPlayer2Type(ClientTypeNumber(s.clientType[1]));
     freeplay->SetPlayer2Program(s.program[1]);
+    if (s.sessionType == "Remote")
+    {
+        // the file names its maker's seats: here they follow the marker
+        Managers::HvCommunicationManager::SeatRemotePlayers(s.sessionId, s.currentPlayer);
+    }
     freeplay->SetTextureSet(s.textureSet);
     freeplay->SetRuleSetFolder(Managers::HvFreeplayManager::IsProfileRuleSetFolder(s.balancingSet) ? s.balancingSet
                                                                                                  : zString());

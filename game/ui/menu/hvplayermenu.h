@@ -34,6 +34,8 @@ public:
         zString mapName;
         zString sessionType;
         zString profileName;
+        /// the header's CurrentPlayer; 0 when it has none
+        int currentPlayer = 0;
         /// per client: name (system code page), type ("01".."04"), program
         zString playerName[2];
         zString clientType[2];
