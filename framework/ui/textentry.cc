@@ -297,8 +297,6 @@ TextEntry::OnChar(unsigned char c)
         const zString typed = CharAsUtf8(c);
         if (typed.IsEmpty() || !strstr(this->charRestrictionSet.Get(), typed.Get()))
         {
-            // the window may tell the user which characters it takes
-            this->PutEvent("UI_TE_INVALIDKEY");
             return true;
         }
     }
