@@ -339,7 +339,7 @@ DirectoryLister::OnCreate(Element* p)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        const zString type = GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString();
+        const zString type = NodeType(e->GetGfxNode());
         if (type == "HSlider" && !this->slider[0].isvalid() && e->IsA(Slider::RTTI))
         {
             this->slider[0] = (Slider*)e;

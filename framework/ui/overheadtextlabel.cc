@@ -86,13 +86,13 @@ OverHeadTextLabel::OnCreate(Element* parent)
         {
             continue;
         }
-        const zVariant& type = GetNodeAttr(sn, "osGuiType");
+        const zString type = NodeType(sn);
         Element* e = this->FindChildElement(child->GetName());
-        if (!this->textLabel.isvalid() && type.GetString() == "TextLabel" && e && e->IsA(TextLabel::RTTI))
+        if (!this->textLabel.isvalid() && type == "TextLabel" && e && e->IsA(TextLabel::RTTI))
         {
             this->textLabel = (TextLabel*)e;
         }
-        else if (!this->tiledLabel.isvalid() && type.GetString() == "TiledLabel" && e && e->IsA(TiledLabel::RTTI))
+        else if (!this->tiledLabel.isvalid() && type == "TiledLabel" && e && e->IsA(TiledLabel::RTTI))
         {
             this->tiledLabel = (TiledLabel*)e;
         }

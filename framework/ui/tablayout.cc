@@ -31,7 +31,7 @@ TabLayout::OnCreate(Element* parent)
     {
         zSceneNode* node = (zSceneNode*)child;
         if (!IsTransformNode(node) || !node->HasAttr("osGui") ||
-            GetNodeAttr(node, "osGuiType").GetString() != "Tab")
+            NodeType(node) != "Tab")
         {
             continue;
         }

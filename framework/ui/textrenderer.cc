@@ -141,8 +141,8 @@ TextRenderer::SetFontHeight(int h)
 void
 TextRenderer::SetWeight(const zString& name)
 {
-    z_assert(!name.IsEmpty() && name != " ");
-    this->SetWeightNumber(TextUtil::StringToWeight(name));
+    // a layout's unknown or empty weight is the normal one
+    this->SetWeightNumber((name.IsEmpty() || name == " ") ? TextUtil::Normal : TextUtil::StringToWeight(name));
 }
 
 void

@@ -57,7 +57,7 @@ TiledLabel::OnCreate(Element* parent)
     for (zRoot* child = this->gfxNode->GetHead(); child; child = child->GetSucc())
     {
         zSceneNode* node = (zSceneNode*)child;
-        if (!IsTransformNode(node) || !node->HasAttr("osGui") || GetNodeAttr(node, "osGuiType").GetString() != "Label")
+        if (!IsTransformNode(node) || !node->HasAttr("osGui") || NodeType(node) != "Label")
         {
             continue;
         }

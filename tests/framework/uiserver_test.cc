@@ -225,8 +225,9 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         EXPECT_STREQ(c.cls, e->GetClassName().Get()) << c.type;
         EXPECT_FALSE(e->IsValid());
     }
-    EXPECT_DEATH(UI::FactoryManager::Instance()->CreateElement("canvas"), "Invalid UI element type: 'canvas'!");
-    EXPECT_DEATH(UI::FactoryManager::Instance()->CreateElement(""), "Invalid UI element type: ''!");
+    // names compare exactly: a layout's other names make nothing
+    EXPECT_EQ(nullptr, UI::FactoryManager::Instance()->CreateElement("canvas"));
+    EXPECT_EQ(nullptr, UI::FactoryManager::Instance()->CreateElement(""));
 }
 
 TEST_F(UiServer, ScreenToGuiAndScreenRects)

@@ -216,12 +216,7 @@ Element*
 HvMenuWindow::FindElement(const char* name, const Foundation::Rtti* rtti) const
 {
     Canvas* canvas = this->GetCanvas();
-    Element* e = canvas ? canvas->FindChildElement(name) : 0;
-    if (e && rtti && !e->IsA(*rtti))
-    {
-        return 0;
-    }
-    return e;
+    return canvas ? canvas->FindPart(name, rtti ? *rtti : Element::RTTI) : 0;
 }
 
 //------------------------------------------------------------------------------
