@@ -71,8 +71,8 @@ TextButton::OnCreate(Element* parent)
         {
             this->RefusePart("text button '%s' has no background in \"%s\"; it shows none there", this->name.Get(),
                              GetVisualStateName(s));
+            bg = AddStandInLook(node, GetVisualStateName(s));
         }
-        else
         {
             this->backgroundNodes[s] = bg;
             float a = bg->GetFloat(zShaderState::MatTransparency);

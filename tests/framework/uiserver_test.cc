@@ -627,7 +627,7 @@ TEST_F(UiServer, CloneMakesAWorkingCopy)
     EXPECT_EQ(7, c1->GetUserValue());
     EXPECT_TRUE(c1->GetOwnsGfxNode());
     EXPECT_EQ(w.get(), c1->GetWindow());
-    EXPECT_STREQ("Frame", UI::Element::GetNodeAttr(c1->GetGfxNode(), "osGuiType").GetString().Get());
+    EXPECT_STREQ("Frame", UI::Element::NodeType(c1->GetGfxNode()).Get());
     EXPECT_EQ(w->GetCanvas(), named->GetParent());
     EXPECT_EQ(w->GetCanvas()->GetGfxNode(), named->GetGfxNode()->GetParent());
     EXPECT_EQ(named, w->GetCanvas()->FindChildElement("second"));

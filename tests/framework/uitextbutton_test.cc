@@ -150,7 +150,12 @@ TEST_F(UiControls, TextButtonColoursAlphasAndBackgrounds)
                 Layout(TextButtonEl("x", 0, 0, 1, 0.5, "X", "X", true, ".setfloatattr \"osGuiAlphaNormal\" 1\n")));
     broken->SetResourceName("gui/broken");
     broken->SetAdaptToAspect(false);
-    EXPECT_DEATH(broken->Open(), "InvalidIndex != keyValuePairIndex");
+    testing::internal::CaptureStdout();
+    broken->Open();
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(
+                                     "*** gfxlib:gui/broken.z2: 'x' lacks the float \"osGuiAlphaPressed\""));
+    EXPECT_TRUE(broken->IsOpen());
+    broken->Close();
 }
 
 //------------------------------------------------------------------------------
