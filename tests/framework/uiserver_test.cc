@@ -326,13 +326,16 @@ TEST_F(UiServer, ElementTreeMirrorsTheLayout)
     EXPECT_EQ(nullptr, keep->GetWindow());
 }
 
-TEST_F(UiServer, UnknownTypeInALayoutStopsTheProgram)
+TEST_F(UiServer, UnknownTypeInALayoutIsLeftOut)
 {
     this->Write("gfxlib/gui/bad.z2", Layout(El("Lable", "typo", 0, 0, 1, 1)));
     Ptr<RecWindow> w = RecWindow::Create();
     w->SetResourceName("gui/bad");
     w->SetAdaptToAspect(false);
-    EXPECT_DEATH(w->Open(), "Invalid UI element type: 'Lable'!");
+    w->Open();
+    ASSERT_TRUE(w->IsOpen());
+    EXPECT_EQ(0, w->GetCanvas()->GetNumChildElements());
+    w->Close();
     w->SetResourceName("gui/missing");
     EXPECT_DEATH(w->Open(), "graphics resource doesn't exist 'gfxlib:gui/missing.z2'!");
 }

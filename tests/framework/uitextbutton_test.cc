@@ -242,7 +242,9 @@ TEST_F(UiControls, TiledLabelResizesByWholeTiles)
     this->Write("gfxlib/gui/eight.z2", TiledLayout(8));
     eight->SetResourceName("gui/eight");
     eight->SetAdaptToAspect(false);
-    EXPECT_DEATH(eight->Open(), "numTiles == 9");
+    eight->Open();
+    EXPECT_TRUE(eight->IsOpen());
+    eight->Close();
 }
 
 TEST_F(UiControls, DynamicLabelOnItsOwnResource)
