@@ -55,9 +55,14 @@ ProgressBar::OnCreate(Element* parent)
     this->fullScale = this->GetScale();
     this->fullRect = this->GetScreenRect();
     zTransformNode* node = this->GetGfxNode();
-    const int dir = StringToDirection(this->GetNodeAttr(node, "osGuiProgressDirection", zVariant::String).GetString());
-    z_assert2(InvalidDirection != dir, "Can't convert ProgressBar Direction String to valid direction");
-    this->direction = dir;
+    const zString& dirName = this->GetNodeAttr(node, "osGuiProgressDirection", zVariant::String).GetString();
+    const int dir = StringToDirection(dirName);
+    if (InvalidDirection == dir)
+    {
+        this->RefusePart("'%s' names no direction in \"osGuiProgressDirection\" ('%s'); it fills sideways",
+                         this->name.Get(), dirName.Get());
+    }
+    this->direction = InvalidDirection == dir ? Horizontal : dir;
     this->hAlignment = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiHAlignment", Util::TextUtil::Left);
     this->vAlignment = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiVAlignment", Util::TextUtil::VCenter);
     this->SetProgress(0.0f);

@@ -66,6 +66,10 @@ Slider::OnCreate(Element* parent)
             this->range = (Label*)e;
         }
     }
+    for (int b = numButtons; b < 2; b++)
+    {
+        this->buttons[b] = (Button*)this->StandInFor(Button::RTTI, 0 == b ? "back button" : "forward button");
+    }
     if (!this->knob.isvalid())
     {
         this->knob = (Icon*)this->StandInFor(Icon::RTTI, "knob");

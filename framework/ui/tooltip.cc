@@ -79,10 +79,8 @@ Tooltip::OnCreate(Element* parent)
     this->showBackground = this->GetNodeAttr(this->gfxNode.get(), "osGuiShowBackground", zVariant::Bool).GetBool();
     if (!this->textLabel.isvalid())
     {
-        // nothing to show the text in: the server gets no tooltip
-        this->RefusePart("tooltip '%s' holds no TextLabel; no tooltip is shown", this->name.Get());
-        this->SetVisible(false);
-        return;
+        // its text is shown nowhere
+        this->textLabel = (TextLabel*)this->StandInFor(TextLabel::RTTI, "text");
     }
     this->textScale = this->textLabel->GetScale();
     Server::Instance()->SetTooltip(this);
