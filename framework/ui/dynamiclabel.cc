@@ -68,12 +68,15 @@ DynamicLabel::OnCreate(Element* parent)
     if (this->resourceName.IsEmpty())
     {
         this->RefusePart("'%s' names no resource; it stays empty", layoutName.Get());
+        this->StayEmpty(parent);
         return;
     }
     zString path;
     path.Format("gfxlib:%s.z2", this->resourceName.Get());
     if (!zFileServer2::Instance()->FileExists(path))
     {
+        this->RefusePart("'%s': there is no '%s'; it stays empty", layoutName.Get(), path.Get());
+        this->StayEmpty(parent);
         return;
     }
     this->graphicsEntity = Graphics::Entity::Create();
@@ -88,6 +91,7 @@ DynamicLabel::OnCreate(Element* parent)
         this->RefusePart("'%s': '%s' holds no label; it stays empty", layoutName.Get(), path.Get());
         this->graphicsEntity->OnDeactivate();
         this->graphicsEntity = 0;
+        this->StayEmpty(parent);
         return;
     }
     this->SetGfxNode(labelNode);
@@ -95,6 +99,20 @@ DynamicLabel::OnCreate(Element* parent)
     if (!layoutName.IsEmpty())
     {
         this->name = layoutName;
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Made on its layout node without a picture: a whole element all the
+    same, so that destroying it lets go of its parent and window.
+*/
+void
+DynamicLabel::StayEmpty(Element* parent)
+{
+    if (this->gfxNode.isvalid())
+    {
+        Control::OnCreate(parent);
     }
 }
 
