@@ -42,14 +42,6 @@ Tab::OnCreate(Element* parent)
             this->page = (Frame*)e;
         }
     }
-    if (!this->button.isvalid())
-    {
-        this->button = (TextButton*)this->StandInFor(TextButton::RTTI, "header");
-    }
-    if (!this->page.isvalid())
-    {
-        this->page = (Frame*)this->StandInFor(Frame::RTTI, "page");
-    }
 }
 
 void

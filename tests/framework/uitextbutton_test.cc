@@ -280,13 +280,17 @@ TEST_F(UiControls, DynamicLabelOnItsOwnResource)
     d->OnRender();
     EXPECT_TRUE(d->GetGfxNode()->IsActive());
 
-    // a missing resource leaves the label empty, and harmless
+    // a missing resource leaves the label empty, and harmless: a whole
+    // element that lets go of its window when it closes
     UI::DynamicLabel* gone = (UI::DynamicLabel*)w->GetCanvas()->FindChildElement("gone");
     ASSERT_NE(nullptr, gone);
-    EXPECT_FALSE(gone->IsValid());
+    Ptr<UI::DynamicLabel> keep = gone;
+    EXPECT_TRUE(gone->IsValid());
     EXPECT_EQ(nullptr, gone->GetGraphicsEntity());
     this->Frame(0.1);
     w->Close();
+    EXPECT_FALSE(gone->IsValid());
+    EXPECT_EQ(nullptr, gone->GetWindow());
 }
 
 }  // namespace uitextbutton_test
