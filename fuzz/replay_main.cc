@@ -4,7 +4,8 @@
 //  The driver of a fuzz target in builds without libFuzzer: runs the
 //  target once on each file named on the command line (a folder stands
 //  for the files in it), so the seed corpus and saved crash inputs replay
-//  under the sanitizers of the ordinary test build.
+//  under the sanitizers of the ordinary test build. Each input is named
+//  on stderr before it runs.
 //------------------------------------------------------------------------------
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,8 @@ main(int argc, char** argv)
             return 1;
         }
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // an input that ends the run is the last one named
+        fprintf(stderr, "replaying %s\n", f.c_str());
         LLVMFuzzerTestOneInput((const uint8_t*)bytes.data(), bytes.size());
     }
     printf("%zu inputs replayed\n", files.size());

@@ -53,9 +53,7 @@ Button::OnCreate(Element* parent)
 {
     Label::OnCreate(parent);
     zTransformNode* node = this->gfxNode.get();
-    const zVariant& ev = GetNodeAttr(node, "osGuiEvent");
-    z_assert_as(zVariant::String == ev.GetType(), "String == this->type");
-    this->eventName = ev.GetString();
+    this->eventName = this->GetNodeAttr(node, "osGuiEvent", zVariant::String).GetString();
     for (int s = 0; s < NumVisualStates; s++)
     {
         zRoot* child = node->Find(StateNodes[s]);
@@ -213,8 +211,11 @@ Button::SetVisualState(int state)
             this->visualNodes[s]->SetActive(false);
         }
     }
-    z_assert_as(this->visualNodes[state].isvalid(), "Null pointer access through zRef!");
-    this->visualNodes[state]->SetActive(true);
+    // a state the layout gives no node shows none
+    if (this->visualNodes[state].isvalid())
+    {
+        this->visualNodes[state]->SetActive(true);
+    }
     if (state != this->currentVisualState)
     {
         this->currentVisualState = state;
@@ -228,11 +229,15 @@ Button::GetStateTexture(int state)
 {
     if (!this->HasVisualNode(state))
     {
-        z_error("GetStateTexture called on invalid visual \"%s\" of Button \"%s\"", GetVisualStateName(state),
-                this->name.Get());
+        this->RefusePart("button '%s' has no state node \"%s\"; it has no texture there", this->name.Get(),
+                         GetVisualStateName(state));
+        return zString();
     }
     zString texName = FindTexture(this->visualNodes[state].get());
-    z_assert2(texName.IsValid() && !texName.IsEmpty(), "Texture of Button not found!");
+    if (texName.IsEmpty())
+    {
+        this->RefusePart("button '%s' has no texture in \"%s\"", this->name.Get(), GetVisualStateName(state));
+    }
     return texName;
 }
 
@@ -252,8 +257,9 @@ Button::SetStateTexture(int state, const zString& texName)
     }
     if (!this->HasVisualNode(state))
     {
-        z_error("SetStateTexture called on invalid visual \"%s\" of Button \"%s\"", GetVisualStateName(state),
-                this->name.Get());
+        this->RefusePart("button '%s' has no state node \"%s\"; it takes no texture there", this->name.Get(),
+                         GetVisualStateName(state));
+        return;
     }
     ApplyTexture(this->visualNodes[state].get(), texName);
     this->SetDirty();

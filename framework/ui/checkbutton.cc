@@ -74,8 +74,8 @@ CheckButton::OnFrame()
 void
 CheckButton::ShowDisabledCheck()
 {
-    zTransformNode* disabled = this->visualNodes[Disabled].get();
-    zRoot* checkedLook = disabled->Find("checked");
+    zTransformNode* disabled = this->visualNodes[Disabled].get_unsafe();
+    zRoot* checkedLook = disabled ? disabled->Find("checked") : 0;
     if (!checkedLook || !checkedLook->IsA(this->transformNodeClass))
     {
         return;

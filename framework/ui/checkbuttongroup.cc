@@ -31,7 +31,7 @@ CheckButtonGroup::OnCreate(Element* parent)
         {
             continue;
         }
-        if (GetNodeAttr(node, "osGuiType").GetString() == "CheckButton")
+        if (NodeType(node) == "CheckButton")
         {
             Element* e = this->FindChildElement(node->GetName());
             if (e && e->IsA(UI::CheckButton::RTTI))
@@ -66,6 +66,19 @@ CheckButtonGroup::AddCheckButton(CheckButton* cb)
     cb->SetGroup(this);
     this->checkButtons.Append(cb);
     cb->Reparent(this, cb->GetParent() != this);
+}
+
+void
+CheckButtonGroup::OnStandInAttached(Element* standIn)
+{
+    if (standIn->IsA(CheckButton::RTTI))
+    {
+        this->AddCheckButton((CheckButton*)standIn);
+        if (1 == this->checkButtons.Size())
+        {
+            this->checkButtons[0]->SetChecked(true);
+        }
+    }
 }
 
 void

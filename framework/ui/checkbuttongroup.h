@@ -26,6 +26,8 @@ public:
 
     /// joins the button (moving it under the group when it is elsewhere)
     void AddCheckButton(CheckButton* cb);
+    /// a stand-in check button joins the group (checked when it is the first)
+    void OnStandInAttached(Element* standIn) override;
     /// forgets a member
     void UnregisterCheckButton(CheckButton* cb);
     /// a member leaves and is destroyed

@@ -35,11 +35,11 @@ Control::OnCreate(Element* parent)
     zTransformNode* node = this->gfxNode.get();
     if (node->HasAttr("osGuiEnabled"))
     {
-        this->enabled = GetNodeAttr(node, "osGuiEnabled").GetBool();
+        this->enabled = this->GetNodeAttr(node, "osGuiEnabled", zVariant::Bool).GetBool();
     }
     if (node->HasAttr("osGuiTooltip"))
     {
-        this->tooltipText = Locale::LocaleServer::Instance()->GetLocaleText(GetNodeAttr(node, "osGuiTooltip").GetString());
+        this->tooltipText = Locale::LocaleServer::Instance()->GetLocaleText(this->GetNodeAttr(node, "osGuiTooltip", zVariant::String).GetString());
     }
     this->OnMouseMove(Server::Instance()->GetMousePosition());
 }

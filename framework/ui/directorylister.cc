@@ -65,11 +65,19 @@ void
 DirectoryFrame::OnCreate(Element* p)
 {
     Control::OnCreate(p);
-    this->firstChildFrame = this->childElements.Size();
-    Element* elem = this->FindChildElement("OpenClose");
-    z_assert_as(elem && elem->IsA(UI::CheckButton::RTTI), "elem->IsA(UI::CheckButton::RTTI)");
-    this->openClose = (CheckButton*)elem;
+    this->openClose = this->FindPart<CheckButton>("OpenClose");
     this->openClose->SetClickThrough(true);
+    bool hasLabel = false;
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        hasLabel = hasLabel || this->childElements[i]->IsA(TextLabel::RTTI);
+    }
+    if (!hasLabel)
+    {
+        this->StandInFor(TextLabel::RTTI, "text");
+    }
+    // the stand-ins are parts of the frame, not child frames
+    this->firstChildFrame = this->childElements.Size();
     this->UpdateButton();
     vector2 size = GuiSize(this->GetScreenRect());
     this->frameWidth = size.x;
@@ -194,7 +202,8 @@ DirectoryFrame::GetTextLabel() const
         if (this->childElements[i]->IsA(TextLabel::RTTI))
             return (TextLabel*)this->childElements[i].get();
     }
-    z_assert2(false, "DirectoryFrame::GetTextLabel: Textlabel must be at position <2> in childs.");
+    // OnCreate gave every frame one
+    z_assert2(false, "DirectoryFrame::GetTextLabel: a frame without a text label");
     return 0;
 }
 
@@ -339,7 +348,7 @@ DirectoryLister::OnCreate(Element* p)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        const zString type = GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString();
+        const zString type = NodeType(e->GetGfxNode());
         if (type == "HSlider" && !this->slider[0].isvalid() && e->IsA(Slider::RTTI))
         {
             this->slider[0] = (Slider*)e;
@@ -370,11 +379,26 @@ DirectoryLister::OnCreate(Element* p)
             this->templateFrame->SetVisible(false);
         }
     }
-    z_assert_as(this->slider[0].isvalid(), "this->slider[0].isvalid()");
-    z_assert_as(this->slider[1].isvalid(), "this->slider[1].isvalid()");
-    z_assert_as(this->highlight.isvalid(), "this->highlight.isvalid()");
-    z_assert_as(this->listRect.isvalid(), "this->listRect.isvalid()");
-    z_assert_as(this->templateFrame.isvalid(), "this->templateFrame.isvalid()");
+    if (!this->slider[0].isvalid())
+    {
+        this->slider[0] = (Slider*)this->StandInFor(Slider::RTTI, "HSlider");
+    }
+    if (!this->slider[1].isvalid())
+    {
+        this->slider[1] = (Slider*)this->StandInFor(Slider::RTTI, "VSlider");
+    }
+    if (!this->highlight.isvalid())
+    {
+        this->highlight = (Label*)this->StandInFor(Label::RTTI, "HighlightLabel");
+    }
+    if (!this->listRect.isvalid())
+    {
+        this->listRect = (Label*)this->StandInFor(Label::RTTI, "ListRect");
+    }
+    if (!this->templateFrame.isvalid())
+    {
+        this->templateFrame = (DirectoryFrame*)this->StandInFor(DirectoryFrame::RTTI, "DirectoryFrame");
+    }
 
     this->rowClipRect = this->listRect->GetScreenRect();
     vector2 templateSize = GuiSize(this->templateFrame->GetScreenRect());

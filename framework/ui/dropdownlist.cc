@@ -43,7 +43,7 @@ DropDownList::OnCreate(Element* p)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        const zString type = GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString();
+        const zString type = NodeType(e->GetGfxNode());
         if (type == "CheckButton" && !this->dropButton.isvalid() && e->IsA(CheckButton::RTTI))
         {
             this->dropButton = (CheckButton*)e;
@@ -53,18 +53,24 @@ DropDownList::OnCreate(Element* p)
             this->referencePlane = (Label*)e;
         }
     }
-    z_assert2(this->dropButton.isvalid(), "Drop Button of DropDownList not found!");
-    z_assert2(this->referencePlane.isvalid(), "Reference Plane of DropDownList not found!");
+    if (!this->dropButton.isvalid())
+    {
+        this->dropButton = (CheckButton*)this->StandInFor(CheckButton::RTTI, "dropButton");
+    }
+    if (!this->referencePlane.isvalid())
+    {
+        this->referencePlane = (Label*)this->StandInFor(Label::RTTI, "referencePlane");
+    }
     this->dropButton->SetChecked(false);
     this->dropButton->SetEnabled(false);
 
     zTransformNode* node = this->gfxNode.get();
-    this->horizontal = node->HasAttr("osGuiHorizontal") && GetNodeAttr(node, "osGuiHorizontal").GetBool();
-    this->direction = (!node->HasAttr("osGuiDirection") || GetNodeAttr(node, "osGuiDirection").GetString() == "Down") ? 0 : 1;
+    this->horizontal = node->HasAttr("osGuiHorizontal") && this->GetNodeAttr(node, "osGuiHorizontal", zVariant::Bool).GetBool();
+    this->direction = (!node->HasAttr("osGuiDirection") || this->GetNodeAttr(node, "osGuiDirection", zVariant::String).GetString() == "Down") ? 0 : 1;
     this->alignment = Util::TextUtil::Left;
     if (node->HasAttr("osGuiListAlignment"))
     {
-        const zString a = GetNodeAttr(node, "osGuiListAlignment").GetString();
+        const zString a = this->GetNodeAttr(node, "osGuiListAlignment", zVariant::String).GetString();
         this->alignment = a == "Right/Up" ? Util::TextUtil::Right : (a == "Center" ? Util::TextUtil::Center : Util::TextUtil::Left);
     }
     if (this->GetNumItems() > 0)

@@ -27,13 +27,9 @@ zTransformNode*
 DynamicLabel::FindLabelNode(zSceneNode* root)
 {
     z_assert(root);
-    if (root->HasAttr("osGui") && root->HasAttr("osGuiType"))
+    if (root->HasAttr("osGui") && NodeType(root) == "Label" && IsTransformNode(root))
     {
-        const zVariant& type = GetNodeAttr(root, "osGuiType");
-        if (zVariant::String == type.GetType() && type.GetString() == "Label" && IsTransformNode(root))
-        {
-            return (zTransformNode*)root;
-        }
+        return (zTransformNode*)root;
     }
     for (zRoot* c = root->GetHead(); c; c = c->GetSucc())
     {
@@ -66,16 +62,21 @@ DynamicLabel::OnCreate(Element* parent)
         this->name = layoutName;
         if (this->resourceName.IsEmpty())
         {
-            const zVariant& v = GetNodeAttr(layoutNode, "osGuiResourceName");
-            z_assert_as(zVariant::String == v.GetType(), "String == this->type");
-            this->resourceName = v.GetString();
+            this->resourceName = this->GetNodeAttr(layoutNode, "osGuiResourceName", zVariant::String).GetString();
         }
     }
-    z_assert_as(!this->resourceName.IsEmpty(), "this->resourceName.IsValid()");
+    if (this->resourceName.IsEmpty())
+    {
+        this->RefusePart("'%s' names no resource; it stays empty", layoutName.Get());
+        this->StayEmpty(parent);
+        return;
+    }
     zString path;
     path.Format("gfxlib:%s.z2", this->resourceName.Get());
     if (!zFileServer2::Instance()->FileExists(path))
     {
+        this->RefusePart("'%s': there is no '%s'; it stays empty", layoutName.Get(), path.Get());
+        this->StayEmpty(parent);
         return;
     }
     this->graphicsEntity = Graphics::Entity::Create();
@@ -85,12 +86,33 @@ DynamicLabel::OnCreate(Element* parent)
     this->graphicsEntity->SetRenderFlag(zRenderContext::DoOcclusionQuery, false);
     this->graphicsEntity->OnActivate();
     zTransformNode* labelNode = this->FindLabelNode(this->graphicsEntity->GetResource()->GetNode());
-    z_assert_as(labelNode, "labelNode");
+    if (!labelNode)
+    {
+        this->RefusePart("'%s': '%s' holds no label; it stays empty", layoutName.Get(), path.Get());
+        this->graphicsEntity->OnDeactivate();
+        this->graphicsEntity = 0;
+        this->StayEmpty(parent);
+        return;
+    }
     this->SetGfxNode(labelNode);
     Label::OnCreate(parent);
     if (!layoutName.IsEmpty())
     {
         this->name = layoutName;
+    }
+}
+
+//------------------------------------------------------------------------------
+/**
+    Made on its layout node without a picture: a whole element all the
+    same, so that destroying it lets go of its parent and window.
+*/
+void
+DynamicLabel::StayEmpty(Element* parent)
+{
+    if (this->gfxNode.isvalid())
+    {
+        Control::OnCreate(parent);
     }
 }
 

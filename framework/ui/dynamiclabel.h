@@ -44,6 +44,8 @@ public:
     const zString& GetResourceName() const { return this->resourceName; }
     /// the first node below root, depth first, with "osGui" and "osGuiType" "Label"
     zTransformNode* FindLabelNode(zSceneNode* root);
+    /// a valid element on its own node, without a picture
+    void StayEmpty(Element* parent);
     Graphics::Entity* GetGraphicsEntity() const { return this->graphicsEntity.get_unsafe(); }
 
 protected:

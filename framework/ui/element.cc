@@ -2,6 +2,9 @@
 //  element.cc
 //------------------------------------------------------------------------------
 #include "framework/ui/element.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/scene/zabstractshadernode.h"
@@ -16,6 +19,7 @@
 #include "framework/ui/event.h"
 #include "framework/ui/factorymanager.h"
 #include "framework/ui/server.h"
+#include "framework/ui/textutil.h"
 #include "framework/ui/window.h"
 
 namespace UI
@@ -72,11 +76,52 @@ Element::~Element()
 
 //------------------------------------------------------------------------------
 const zVariant&
-Element::GetNodeAttr(zSceneNode* node, const char* name)
+Element::GetNodeAttr(zSceneNode* node, const char* name, zVariant::Type type) const
 {
+    static const char* const typeNames[] = { "void", "int", "float", "bool", "vector3", "vector4",
+                                             "string", "matrix44", "blob", "guid" };
+    // what a refused attribute reads as
+    static const zVariant none[] = { zVariant(), zVariant(0), zVariant(0.0f), zVariant(false),
+                                     zVariant(vector3()), zVariant(vector4()), zVariant(""), zVariant(matrix44()),
+                                     zVariant(), zVariant() };
+    z_assert(type >= zVariant::Void && type <= zVariant::Guid);
     const zVariant* v = node->GetAttr(name);
-    z_assert_as(0 != v, "InvalidIndex != keyValuePairIndex");
-    return *v;
+    if (v && v->GetType() == type)
+    {
+        return *v;
+    }
+    if (v)
+    {
+        this->RefusePart("'%s' holds \"%s\" as a %s, not a %s; it goes on without it", node->GetName(), name,
+                         typeNames[v->GetType()], typeNames[type]);
+    }
+    else
+    {
+        this->RefusePart("'%s' lacks the %s \"%s\"; it goes on without it", node->GetName(), typeNames[type], name);
+    }
+    return none[type];
+}
+
+//------------------------------------------------------------------------------
+int
+Element::GetNodeAlignment(zSceneNode* node, const char* name, int fallback) const
+{
+    const zString& text = this->GetNodeAttr(node, name, zVariant::String).GetString();
+    Util::TextUtil::Alignment a = Util::TextUtil::Invalid;
+    if (!Util::TextUtil::FindAlignment(text, a))
+    {
+        this->RefusePart("'%s' names no alignment in \"%s\" ('%s')", node->GetName(), name, text.Get());
+        return fallback;
+    }
+    return a;
+}
+
+//------------------------------------------------------------------------------
+zString
+Element::NodeType(zSceneNode* node)
+{
+    const zVariant* v = node ? node->GetAttr("osGuiType") : 0;
+    return (v && zVariant::String == v->GetType()) ? v->GetString() : zString();
 }
 
 //------------------------------------------------------------------------------
@@ -118,10 +163,14 @@ Element::OnCreate(Element* p)
             continue;
         }
         zTransformNode* childNode = (zTransformNode*)child;
-        const zVariant& type = GetNodeAttr(childNode, "osGuiType");
-        z_assert_as(zVariant::String == type.GetType(), "String == this->type");
-        Element* guiElement = FactoryManager::Instance()->CreateElement(type.GetString());
-        z_assert(guiElement);
+        const zString& type = this->GetNodeAttr(childNode, "osGuiType", zVariant::String).GetString();
+        Element* guiElement = FactoryManager::Instance()->CreateElement(type);
+        if (!guiElement)
+        {
+            this->RefusePart("'%s' is of no element type ('%s'); it goes on without it", childNode->GetName(),
+                             type.Get());
+            continue;
+        }
         Ptr<Element> keep = guiElement;
         guiElement->SetGfxNode(childNode);
         if (this->parent.isvalid() && this->parent->window.isvalid())
@@ -156,9 +205,7 @@ Element::OnCreate(Element* p)
     }
     if (node->HasAttr("osGuiClickThrough"))
     {
-        const zVariant& v = GetNodeAttr(node, "osGuiClickThrough");
-        z_assert_as(zVariant::Bool == v.GetType(), "Bool == this->type");
-        this->clickThrough = v.GetBool();
+        this->clickThrough = this->GetNodeAttr(node, "osGuiClickThrough", zVariant::Bool).GetBool();
     }
 }
 
@@ -448,6 +495,181 @@ Element::FindChildElement(const zString& n) const
         }
     }
     return 0;
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::FindPartOfClass(const Foundation::Rtti& rtti) const
+{
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        if (this->childElements[i]->IsA(rtti))
+        {
+            return this->childElements[i].get();
+        }
+    }
+    this->RefusePart("'%s' holds no %s; it goes on without one", this->name.Get(), rtti.GetName().Get());
+    return 0;
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::FindPart(const char* partName, const Foundation::Rtti& rtti) const
+{
+    Element* other = 0;
+    for (IndexT i = 0; i < this->childElements.Size(); i++)
+    {
+        Element* e = this->childElements[i].get_unsafe();
+        if (e->name == partName)
+        {
+            if (e->IsA(rtti))
+            {
+                return e;
+            }
+            other = other ? other : e;
+        }
+    }
+    if (!this->CheckPart(other, partName, rtti))
+    {
+        return this->AttachStandIn(rtti, partName);
+    }
+    return other;
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+/// stand-ins are made without a word: the refusal has been said
+int QuietRefusals = 0;
+} // namespace
+
+/// a named child node of a kernel class, added at the end of parent's children
+static zRoot*
+NewChildNode(zRoot* parent, const char* className, const char* name)
+{
+    zRoot* n = zKernelServer::Instance()->NewUnnamedObject(className);
+    z_assert(n);
+    n->SetName(name);
+    // the parent holds it from now on
+    parent->AddTail(n);
+    return n;
+}
+
+//------------------------------------------------------------------------------
+zAbstractShaderNode*
+Element::AddStandInLook(zTransformNode* node, const char* stateName)
+{
+    zTransformNode* state = (zTransformNode*)NewChildNode(node, "ztransformnode", stateName);
+    zAbstractShaderNode* look = (zAbstractShaderNode*)NewChildNode(state, "zabstractshadernode", "background");
+    look->SetTexture(zShaderState::DiffMap0, "textures:system/white.dds");
+    look->SetVector(zShaderState::MatDiffuse, vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    look->SetVector(zShaderState::MatEmissive, vector4(0.0f, 0.0f, 0.0f, 0.0f));
+    look->SetFloat(zShaderState::MatTransparency, 0.0f);
+    return look;
+}
+
+Element*
+Element::AttachStandIn(const Foundation::Rtti& rtti, const char* partName) const
+{
+    // the layout type that makes the class: its name less "UI::"
+    zString type = rtti.GetName();
+    if (0 == strncmp(type.Get(), "UI::", 4))
+    {
+        type = zString(type.Get() + 4);
+    }
+    if (type == "Slider")
+    {
+        type = "HSlider";
+    }
+    else if (type == "Element" || type == "Control")
+    {
+        type = "Frame";
+    }
+    Ptr<Element> standIn = FactoryManager::Instance()->CreateElement(type);
+    if (!standIn.isvalid() || !standIn->IsA(rtti) || type == "Canvas")
+    {
+        return 0;
+    }
+    zTransformNode* node = (zTransformNode*)zKernelServer::Instance()->NewUnnamedObject("ztransformnode");
+    z_assert(node);
+    node->SetName(partName);
+    node->SetAttr("osGui", zVariant(true));
+    node->SetAttr("osGuiType", zVariant(type));
+    // what labels, text labels and the buttons' four states look for
+    for (const char* state : { "normal", "pressed", "mouseover", "disabled" })
+    {
+        AddStandInLook(node, state);
+    }
+    Element* self = const_cast<Element*>(this);
+    standIn->SetGfxNode(node);
+    standIn->SetOwnsGfxNode(true);
+    standIn->SetWindow(self->window.get_unsafe());
+    QuietRefusals++;
+    self->AttachElement(standIn.get_unsafe());
+    QuietRefusals--;
+    standIn->SetVisible(false);
+    standIn->SetEnabled(false);
+    self->OnStandInAttached(standIn.get_unsafe());
+    return standIn.get_unsafe();
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::StandInFor(const Foundation::Rtti& rtti, const char* partName) const
+{
+    this->RefusePart("'%s' holds no %s as its %s; it goes on without one", this->name.Get(), rtti.GetName().Get(),
+                     partName);
+    return this->AttachStandIn(rtti, partName);
+}
+
+//------------------------------------------------------------------------------
+Element*
+Element::CheckPart(Element* part, const char* partName, const Foundation::Rtti& rtti) const
+{
+    if (!part)
+    {
+        this->RefusePart("'%s' holds no %s '%s'; it goes on without it", this->name.Get(), rtti.GetName().Get(),
+                         partName);
+        return 0;
+    }
+    if (!part->IsA(rtti))
+    {
+        this->RefusePart("'%s' of '%s' is a %s, not a %s; it goes on without it", partName, this->name.Get(),
+                         part->GetClassName().Get(), rtti.GetName().Get());
+        return 0;
+    }
+    return part;
+}
+
+//------------------------------------------------------------------------------
+void
+Element::RefusePart(const char* fmt, ...) const
+{
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(text, sizeof(text), fmt, args);
+    va_end(args);
+    if (0 == QuietRefusals)
+    {
+        z_printf("*** %s: %s\n", this->GetLayoutFile().Get(), text);
+    }
+}
+
+//------------------------------------------------------------------------------
+zString
+Element::GetLayoutFile() const
+{
+    zString file;
+    if (this->window.isvalid() && this->window->GetResourceName().IsValid())
+    {
+        file.Format("gfxlib:%s.z2", this->window->GetResourceName().Get());
+    }
+    else if (this->gfxNode.isvalid())
+    {
+        file = this->gfxNode.get_unsafe()->GetFullName();
+    }
+    return file;
 }
 
 //------------------------------------------------------------------------------
@@ -905,12 +1127,8 @@ Element::Clone(const zString& newName, Element* targetParent)
         copy->Remove();
         targetParent->GetGfxNode()->AddTail(copy);
     }
-    zString type;
-    if (this->gfxNode->HasAttr("osGuiType"))
-    {
-        type = GetNodeAttr(this->gfxNode.get(), "osGuiType").GetString();
-    }
-    else
+    zString type = NodeType(this->gfxNode.get());
+    if (type.IsEmpty())
     {
         Util::Array<zString> tokens = this->GetClassName().Tokenize(":");
         z_assert(tokens.Size() == 2);

@@ -22,6 +22,13 @@
     Ownership: a parent holds its children and a child its parent and
     window by Ptr; OnDestroy breaks the links. The node belongs to the
     layout and is destroyed only when this element is a clone.
+
+    Layouts are data: a part the code needs by name (FindPart) may be
+    missing or of another kind. Such a part is refused with one line naming
+    the layout file, and the code goes on with a stand-in: an element of
+    the class asked for, on a node of its own outside the layout, hidden,
+    that draws nothing and takes no input. A part looked up by kind alone
+    (FindPartOfClass) or checked by CheckPart is null when refused.
 */
 #include "engine/kernel/zref.h"
 #include "engine/mathlib/matrix44.h"
@@ -29,9 +36,12 @@
 #include "engine/mathlib/vector2.h"
 #include "engine/mathlib/vector3.h"
 #include "engine/util/zstring.h"
+#include "engine/util/zvariant.h"
 #include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
 #include "framework/foundation/refcounted.h"
+
+class zAbstractShaderNode;
 
 class zClass;
 class zSceneNode;
@@ -120,6 +130,37 @@ public:
     Element* FindChildElementByClassName(const zString& className) const;
     /// a relative path of child names, "." and ".."; null when a name is missing
     Element* FindElementByPath(const zString& path);
+    /// the direct child of that name when it is a T; otherwise refused, and
+    /// a stand-in T (null only for a class that has none)
+    template <class T>
+    T* FindPart(const char* name) const
+    {
+        return static_cast<T*>(this->FindPart(name, T::RTTI));
+    }
+    Element* FindPart(const char* name, const Foundation::Rtti& rtti) const;
+    /// a stand-in child of that class and name (see above), made quietly;
+    /// null for a class no layout type makes
+    Element* AttachStandIn(const Foundation::Rtti& rtti, const char* name) const;
+    /// a part the element needs and its layout lacks: refused, and a
+    /// stand-in of that class and name attached in its place
+    Element* StandInFor(const Foundation::Rtti& rtti, const char* name) const;
+    /// a stand-in child was attached: a container takes it in as its own
+    virtual void OnStandInAttached(Element* standIn) {}
+    /// the first direct child that is a T; otherwise null, refused
+    template <class T>
+    T* FindPartOfClass() const
+    {
+        return static_cast<T*>(this->FindPartOfClass(T::RTTI));
+    }
+    Element* FindPartOfClass(const Foundation::Rtti& rtti) const;
+    /// part when it is of that class; otherwise null, and one line naming
+    /// the layout says that the part (by its name) is missing or of another kind
+    Element* CheckPart(Element* part, const char* name, const Foundation::Rtti& rtti) const;
+    /// one line: the layout file, then the text; the caller goes on without what it names
+    void RefusePart(const char* fmt, ...) const __attribute__((format(printf, 2, 3)));
+    /// the layout file of the element's window ("gfxlib:gui/startscreen.z2"),
+    /// else the path of its node
+    zString GetLayoutFile() const;
     /// appends a child and creates it with this element as parent
     void AttachElement(Element* elm);
     /// appends a child and nothing else
@@ -176,8 +217,17 @@ public:
     void SetUserDataObj(Foundation::RefCounted* o) { this->userObject = o; }
     bool IsValid() const { return this->isValid; }
 
-    /// a layout attribute of the node; a missing one is fatal
-    static const zVariant& GetNodeAttr(zSceneNode* node, const char* name);
+    /// a layout attribute of the node of that type; a missing one, or one of
+    /// another type, is refused and reads as that type's zero (false, "", 0)
+    const zVariant& GetNodeAttr(zSceneNode* node, const char* name, zVariant::Type type) const;
+    /// the alignment an attribute of the node names; another text is refused
+    /// and gives the fallback
+    int GetNodeAlignment(zSceneNode* node, const char* name, int fallback) const;
+    /// the node's "osGuiType", empty when it has no text there
+    static zString NodeType(zSceneNode* node);
+    /// a child node of that name under node holding a plain white,
+    /// transparent shader node: the look of a part the layout lacks
+    static zAbstractShaderNode* AddStandInLook(zTransformNode* node, const char* name);
     /// true when the node is a transform node or derives from one
     static bool IsTransformNode(zSceneNode* node);
 

@@ -112,6 +112,6 @@ FactoryManager::CreateElement(const zString& typeName)
             return t.make();
         }
     }
-    z_error("Invalid UI element type: '%s'!", typeName.Get());
+    return 0;
 }
 } // namespace UI

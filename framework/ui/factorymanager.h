@@ -25,7 +25,8 @@ public:
     static FactoryManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
-    /// a new element, not yet set up, of the class the type name selects
+    /// a new element, not yet set up, of the class the type name selects;
+    /// null for a name of no element type
     virtual Element* CreateElement(const zString& typeName);
 
 protected:

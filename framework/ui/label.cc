@@ -173,7 +173,11 @@ Label::OnCreate(Element* parent)
     this->textureName = FindTexture(node);
     this->color = FindVector(node, zShaderState::MatDiffuse);
     this->emissiveColor = FindVector(node, zShaderState::MatEmissive);
-    z_assert_as(!this->textureName.IsEmpty(), "this->textureName.IsValid()");
+    if (this->textureName.IsEmpty())
+    {
+        this->RefusePart("label '%s' has no texture; it counts as white", this->name.Get());
+        this->textureName = WhiteTexture;
+    }
 }
 
 //------------------------------------------------------------------------------

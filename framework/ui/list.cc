@@ -63,7 +63,7 @@ List::OnCreate(Element* p)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        const zString type = GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString();
+        const zString type = NodeType(e->GetGfxNode());
         if ((type == "VSlider" || type == "HSlider") && !this->slider.isvalid() && e->IsA(Slider::RTTI))
         {
             this->slider = (Slider*)e;
@@ -73,20 +73,26 @@ List::OnCreate(Element* p)
             this->listRect = (Label*)e;
         }
     }
-    z_assert2(this->slider.isvalid(), "Slider of List not found!");
-    z_assert2(this->listRect.isvalid(), "ListRect not found!");
+    if (!this->slider.isvalid())
+    {
+        this->slider = (Slider*)this->StandInFor(Slider::RTTI, "slider");
+    }
+    if (!this->listRect.isvalid())
+    {
+        this->listRect = (Label*)this->StandInFor(Label::RTTI, "listRect");
+    }
     zTransformNode* node = this->gfxNode.get();
     if (node->HasAttr("osGuiHorizontal"))
     {
-        this->horizontal = GetNodeAttr(node, "osGuiHorizontal").GetBool();
+        this->horizontal = this->GetNodeAttr(node, "osGuiHorizontal", zVariant::Bool).GetBool();
     }
     if (node->HasAttr("osGuiDirection"))
     {
-        this->SetDirection(GetNodeAttr(node, "osGuiDirection").GetString() == "Down" ? 0 : 1);
+        this->SetDirection(this->GetNodeAttr(node, "osGuiDirection", zVariant::String).GetString() == "Down" ? 0 : 1);
         // without an alignment the default stays
         if (node->HasAttr("osGuiListAlignment"))
         {
-            this->alignment = AlignmentFromName(GetNodeAttr(node, "osGuiListAlignment").GetString());
+            this->alignment = AlignmentFromName(this->GetNodeAttr(node, "osGuiListAlignment", zVariant::String).GetString());
         }
     }
     this->MarkLayoutDirty(0);

@@ -32,11 +32,9 @@ PieceShape(Element* piece)
     {
         return 0;
     }
-    if (zRoot* normal = node->Find("normal"))
-    {
-        return (zSceneNode*)normal->GetHead();
-    }
-    return node;
+    zRoot* normal = node->Find("normal");
+    // a "normal" without a shape below it: the piece's own node
+    return (normal && normal->GetHead()) ? (zSceneNode*)normal->GetHead() : node;
 }
 
 rectangle
@@ -86,35 +84,36 @@ OverHeadTextLabel::OnCreate(Element* parent)
         {
             continue;
         }
-        const zVariant& type = GetNodeAttr(sn, "osGuiType");
+        const zString type = NodeType(sn);
         Element* e = this->FindChildElement(child->GetName());
-        if (!this->textLabel.isvalid() && type.GetString() == "TextLabel" && e && e->IsA(TextLabel::RTTI))
+        if (!this->textLabel.isvalid() && type == "TextLabel" && e && e->IsA(TextLabel::RTTI))
         {
             this->textLabel = (TextLabel*)e;
         }
-        else if (!this->tiledLabel.isvalid() && type.GetString() == "TiledLabel" && e && e->IsA(TiledLabel::RTTI))
+        else if (!this->tiledLabel.isvalid() && type == "TiledLabel" && e && e->IsA(TiledLabel::RTTI))
         {
             this->tiledLabel = (TiledLabel*)e;
         }
     }
-    z_assert2(this->textLabel.isvalid(), "TextLabel of OverHeadTextLabel not found!");
-    zSceneNode* shape = PieceShape(this->textLabel.get());
-    z_assert_as(shape != 0, "shape != 0");
-    this->textShape = shape;
+    if (!this->textLabel.isvalid())
+    {
+        this->textLabel = (TextLabel*)this->StandInFor(TextLabel::RTTI, "text");
+    }
+    this->textShape = PieceShape(this->textLabel.get());
     if (this->tiledLabel.isvalid())
     {
-        for (int i = 0; i < 4; i++)
+        // a tile the label lacks has no priority to set
+        for (int i = 0; i < 5; i++)
         {
-            zSceneNode* shapeFixed = PieceShape(this->tiledLabel->GetCornerTile(i));
-            z_assert(shapeFixed != 0);
-            this->fixedShapes.Append(shapeFixed);
-            zSceneNode* shapeFlex = PieceShape(this->tiledLabel->GetEdgeTile(i));
-            z_assert(shapeFlex != 0);
-            this->flexShapes.Append(shapeFlex);
+            if (zSceneNode* shapeFixed = i < 4 ? PieceShape(this->tiledLabel->GetCornerTile(i)) : 0)
+            {
+                this->fixedShapes.Append(shapeFixed);
+            }
+            if (zSceneNode* shapeFlex = PieceShape(this->tiledLabel->GetEdgeTile(i)))
+            {
+                this->flexShapes.Append(shapeFlex);
+            }
         }
-        zSceneNode* shapeFlex = PieceShape(this->tiledLabel->GetEdgeTile(4));
-        z_assert(shapeFlex != 0);
-        this->flexShapes.Append(shapeFlex);
     }
     this->textScale = this->textLabel->GetScale();
 }

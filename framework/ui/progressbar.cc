@@ -55,11 +55,16 @@ ProgressBar::OnCreate(Element* parent)
     this->fullScale = this->GetScale();
     this->fullRect = this->GetScreenRect();
     zTransformNode* node = this->GetGfxNode();
-    const int dir = StringToDirection(GetNodeAttr(node, "osGuiProgressDirection").GetString());
-    z_assert2(InvalidDirection != dir, "Can't convert ProgressBar Direction String to valid direction");
-    this->direction = dir;
-    this->hAlignment = Util::TextUtil::StringToAlignment(GetNodeAttr(node, "osGuiHAlignment").GetString());
-    this->vAlignment = Util::TextUtil::StringToAlignment(GetNodeAttr(node, "osGuiVAlignment").GetString());
+    const zString& dirName = this->GetNodeAttr(node, "osGuiProgressDirection", zVariant::String).GetString();
+    const int dir = StringToDirection(dirName);
+    if (InvalidDirection == dir)
+    {
+        this->RefusePart("'%s' names no direction in \"osGuiProgressDirection\" ('%s'); it fills sideways",
+                         this->name.Get(), dirName.Get());
+    }
+    this->direction = InvalidDirection == dir ? Horizontal : dir;
+    this->hAlignment = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiHAlignment", Util::TextUtil::Left);
+    this->vAlignment = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiVAlignment", Util::TextUtil::VCenter);
     this->SetProgress(0.0f);
 }
 

@@ -30,12 +30,8 @@ void
 SimpleTextView::OnCreate(Element* parent)
 {
     Control::OnCreate(parent);
-    Element* s = this->FindChildElement("SimpleTextViewSlider");
-    z_assert_as(s && s->IsA(Slider::RTTI), "this->slider->IsA(Slider::RTTI)");
-    this->slider = (Slider*)s;
-    Element* l = this->FindChildElement("SimpleTextViewLabel");
-    z_assert_as(l && l->IsA(TextLabel::RTTI), "this->textLabel->IsA(TextLabel::RTTI)");
-    this->textLabel = (TextLabel*)l;
+    this->slider = this->FindPart<Slider>("SimpleTextViewSlider");
+    this->textLabel = this->FindPart<TextLabel>("SimpleTextViewLabel");
 
     TextLabel* label = this->textLabel.get();
     if (label->GetHAlignment() != Util::TextUtil::Left)

@@ -51,7 +51,7 @@ Slider::OnCreate(Element* parent)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        const zString type = GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString();
+        const zString type = NodeType(e->GetGfxNode());
         if (type == "Button" && numButtons < 2 && e->IsA(Button::RTTI))
         {
             this->buttons[numButtons++] = (Button*)e;
@@ -66,17 +66,27 @@ Slider::OnCreate(Element* parent)
             this->range = (Label*)e;
         }
     }
-    z_assert2(this->knob.isvalid(), "Knob in Slider not found!");
-    z_assert2(this->range.isvalid(), "Range in Slider not found!");
+    for (int b = numButtons; b < 2; b++)
+    {
+        this->buttons[b] = (Button*)this->StandInFor(Button::RTTI, 0 == b ? "back button" : "forward button");
+    }
+    if (!this->knob.isvalid())
+    {
+        this->knob = (Icon*)this->StandInFor(Icon::RTTI, "knob");
+    }
+    if (!this->range.isvalid())
+    {
+        this->range = (Label*)this->StandInFor(Label::RTTI, "range");
+    }
 
     zTransformNode* node = this->gfxNode.get();
     if (node->HasAttr("osGuiHorizontal"))
     {
-        this->SetHorizontal(GetNodeAttr(node, "osGuiHorizontal").GetBool());
+        this->SetHorizontal(this->GetNodeAttr(node, "osGuiHorizontal", zVariant::Bool).GetBool());
     }
     if (node->HasAttr("osGuiDirection"))
     {
-        this->direction = (GetNodeAttr(node, "osGuiDirection").GetString() == "Down") ? 0 : 1;
+        this->direction = (this->GetNodeAttr(node, "osGuiDirection", zVariant::String).GetString() == "Down") ? 0 : 1;
     }
     const rectangle& r = this->range->GetScreenRect();
     const float grow = 0.0005f;

@@ -30,7 +30,7 @@ Tab::OnCreate(Element* parent)
         {
             continue;
         }
-        const zString type = GetNodeAttr(node, "osGuiType").GetString();
+        const zString type = NodeType(node);
         Element* e = this->FindChildElement(node->GetName());
         if (type == "TextButton" && !this->button.isvalid() && e && e->IsA(UI::TextButton::RTTI))
         {

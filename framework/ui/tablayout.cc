@@ -31,14 +31,20 @@ TabLayout::OnCreate(Element* parent)
     {
         zSceneNode* node = (zSceneNode*)child;
         if (!IsTransformNode(node) || !node->HasAttr("osGui") ||
-            GetNodeAttr(node, "osGuiType").GetString() != "Tab")
+            NodeType(node) != "Tab")
         {
             continue;
         }
         Element* e = this->FindChildElement(node->GetName());
         if (e && e->IsA(UI::Tab::RTTI))
         {
-            this->tabs.Append((Tab*)e);
+            Tab* tab = (Tab*)e;
+            if (!tab->GetPage() || !tab->GetButton())
+            {
+                this->RefusePart("tab '%s' lacks its %s; its header or page shows nothing", node->GetName(),
+                                 tab->GetButton() ? "page" : "header");
+            }
+            this->tabs.Append(tab);
         }
     }
     if (this->tabs.Size() > 0)
@@ -71,17 +77,17 @@ TabLayout::Select(int i)
     for (IndexT t = 0; t < this->tabs.Size(); t++)
     {
         Tab* tab = this->tabs[t];
-        z_assert2(tab->GetPage() && tab->GetButton(), "Tab without page or header!");
-        if (t == i)
+        if (Frame* page = tab->GetPage())
         {
-            tab->GetPage()->SetVisible(true);
-            tab->GetButton()->SetPressed(true);
-            tab->GetButton()->SetFocus();
+            page->SetVisible(t == i);
         }
-        else
+        if (TextButton* header = tab->GetButton())
         {
-            tab->GetPage()->SetVisible(false);
-            tab->GetButton()->SetPressed(false);
+            header->SetPressed(t == i);
+            if (t == i)
+            {
+                header->SetFocus();
+            }
         }
     }
     this->PutEvent("UI_TAB_SEL");

@@ -24,25 +24,6 @@ Same(const vector4& a, const vector4& b)
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-const zVariant&
-Typed(zSceneNode* node, const char* name, zVariant::Type type, const char* typeText)
-{
-    const zVariant& v = Element::GetNodeAttr(node, name);
-    z_assert_as(type == v.GetType(), typeText);
-    return v;
-}
-
-bool
-BoolAttr(zSceneNode* node, const char* name)
-{
-    return Typed(node, name, zVariant::Bool, "Bool == this->type").GetBool();
-}
-
-const zString&
-StringAttr(zSceneNode* node, const char* name)
-{
-    return Typed(node, name, zVariant::String, "String == this->type").GetString();
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -78,44 +59,50 @@ TextButton::OnCreate(Element* parent)
 {
     Button::OnCreate(parent);
     zTransformNode* node = this->gfxNode.get();
-    this->showBackground = BoolAttr(node, "osGuiShowBackground");
+    this->showBackground = this->GetNodeAttr(node, "osGuiShowBackground", zVariant::Bool).GetBool();
     const bool alphaPerState = node->HasAttr("osGuiAlphaNormal");
     zClass* shaderClass = this->abstractShaderNodeClass;
     for (int s = 0; s < NumVisualStates; s++)
     {
-        z_assert_as(this->visualNodes[s].isvalid(), "Null pointer access through zRef!");
-        zRoot* first = this->visualNodes[s]->GetHead();
-        z_assert_as(first && first->IsA(shaderClass), "Null pointer access through zRef!");
-        zAbstractShaderNode* bg = (zAbstractShaderNode*)first;
-        this->backgroundNodes[s] = bg;
-        z_assert_as(bg->HasParam(zShaderState::MatTransparency), "MatTransparency of a text button background");
-        float a = bg->GetFloat(zShaderState::MatTransparency);
-        this->backgroundAlpha[s] = (0.0f == a) ? 1.0f : a;
-        if (!this->showBackground)
+        zRoot* first = this->visualNodes[s].isvalid() ? this->visualNodes[s]->GetHead() : 0;
+        zAbstractShaderNode* bg =
+            (first && first->IsA(shaderClass)) ? (zAbstractShaderNode*)first : (zAbstractShaderNode*)0;
+        if (!bg || !bg->HasParam(zShaderState::MatTransparency))
         {
-            bg->SetFloat(zShaderState::MatTransparency, 0.0f);
+            this->RefusePart("text button '%s' has no background in \"%s\"; it shows none there", this->name.Get(),
+                             GetVisualStateName(s));
+            bg = AddStandInLook(node, GetVisualStateName(s));
+        }
+        {
+            this->backgroundNodes[s] = bg;
+            float a = bg->GetFloat(zShaderState::MatTransparency);
+            this->backgroundAlpha[s] = (0.0f == a) ? 1.0f : a;
+            if (!this->showBackground)
+            {
+                bg->SetFloat(zShaderState::MatTransparency, 0.0f);
+            }
         }
         zString colorName = zString("osGuiColor") + StateNames[s];
-        vector4 c = Typed(node, colorName.Get(), zVariant::Vector4, "Vector4 == this->type").GetVector4();
+        vector4 c = this->GetNodeAttr(node, colorName.Get(), zVariant::Vector4).GetVector4();
         zString alphaName = alphaPerState ? zString("osGuiAlpha") + StateNames[s] : zString("osGuiAlpha");
-        c.w = Typed(node, alphaName.Get(), zVariant::Float, "Float == this->type").GetFloat();
+        c.w = this->GetNodeAttr(node, alphaName.Get(), zVariant::Float).GetFloat();
         this->textColor[s] = c;
     }
     Util::TextRenderer& r = this->textRenderer;
-    r.SetText(StringAttr(node, "osGuiText"));
-    r.SetLocalize(BoolAttr(node, "osGuiLocalize"));
-    r.SetWordBreak(BoolAttr(node, "osGuiWordBreak"));
-    r.SetTypeFace(StringAttr(node, "osGuiTypeFace"));
-    r.SetFontFile(StringAttr(node, "osGuiFilePath"));
-    r.SetFontHeight(Typed(node, "osGuiHeight", zVariant::Int, "Int == this->type").GetInt());
-    r.SetWeight(StringAttr(node, "osGuiWeight"));
-    r.SetItalic(BoolAttr(node, "osGuiItalic"));
-    r.SetUnderline(BoolAttr(node, "osGuiUnderline"));
-    r.SetAntiAliased(BoolAttr(node, "osGuiAntiAliased"));
-    r.SetHAlignment(Util::TextUtil::StringToAlignment(StringAttr(node, "osGuiHAlignment")));
-    r.SetVAlignment(Util::TextUtil::StringToAlignment(StringAttr(node, "osGuiVAlignment")));
+    r.SetText(this->GetNodeAttr(node, "osGuiText", zVariant::String).GetString());
+    r.SetLocalize(this->GetNodeAttr(node, "osGuiLocalize", zVariant::Bool).GetBool());
+    r.SetWordBreak(this->GetNodeAttr(node, "osGuiWordBreak", zVariant::Bool).GetBool());
+    r.SetTypeFace(this->GetNodeAttr(node, "osGuiTypeFace", zVariant::String).GetString());
+    r.SetFontFile(this->GetNodeAttr(node, "osGuiFilePath", zVariant::String).GetString());
+    r.SetFontHeight(this->GetNodeAttr(node, "osGuiHeight", zVariant::Int).GetInt());
+    r.SetWeight(this->GetNodeAttr(node, "osGuiWeight", zVariant::String).GetString());
+    r.SetItalic(this->GetNodeAttr(node, "osGuiItalic", zVariant::Bool).GetBool());
+    r.SetUnderline(this->GetNodeAttr(node, "osGuiUnderline", zVariant::Bool).GetBool());
+    r.SetAntiAliased(this->GetNodeAttr(node, "osGuiAntiAliased", zVariant::Bool).GetBool());
+    r.SetHAlignment((Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiHAlignment", Util::TextUtil::Left));
+    r.SetVAlignment((Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiVAlignment", Util::TextUtil::VCenter));
     r.SetShaderNode(this->Background(Normal));
-    r.SetShadow(node->HasAttr("osGuiShadow") ? BoolAttr(node, "osGuiShadow") : false);
+    r.SetShadow(node->HasAttr("osGuiShadow") ? this->GetNodeAttr(node, "osGuiShadow", zVariant::Bool).GetBool() : false);
     r.SetDirty(true);
     this->currentVisualState = NumVisualStates + 1;
     this->SetVisualState(Normal);
@@ -264,7 +251,11 @@ TextButton::GetStateRect(int state)
 {
     z_assert_as(state >= 0 && state < NumVisualStates, "state < NumVisualStates");
     // the state node's box, or where it has none (a plain group node) its background's
-    zTransformNode* node = this->visualNodes[state].get();
+    zTransformNode* node = this->visualNodes[state].get_unsafe();
+    if (!node)
+    {
+        return this->GetScreenRect();
+    }
     if (node->GetLocalBox().Size().x <= 0.0f && this->Background(state))
     {
         node = this->Background(state);

@@ -122,22 +122,21 @@ TextEntry::OnCreate(Element* parent)
         {
             continue;
         }
-        const zVariant& type = GetNodeAttr(sn, "osGuiType");
-        if (zVariant::String != type.GetType())
-        {
-            continue;
-        }
+        const zString type = NodeType(sn);
         Element* e = this->FindChildElement(child->GetName());
-        if (!this->textLabel.isvalid() && type.GetString() == "TextLabel" && e && e->IsA(TextLabel::RTTI))
+        if (!this->textLabel.isvalid() && type == "TextLabel" && e && e->IsA(TextLabel::RTTI))
         {
             this->textLabel = (TextLabel*)e;
         }
-        else if (!this->textCursor.isvalid() && type.GetString() == "Label" && e && e->IsA(Label::RTTI))
+        else if (!this->textCursor.isvalid() && type == "Label" && e && e->IsA(Label::RTTI))
         {
             this->textCursor = (Label*)e;
         }
     }
-    z_assert2(this->textLabel.isvalid(), "TextLabel of TextEntry not found!");
+    if (!this->textLabel.isvalid())
+    {
+        this->textLabel = (TextLabel*)this->StandInFor(TextLabel::RTTI, "text");
+    }
     this->textLabel->SetWordBreak(false);
     if (this->textCursor.isvalid())
     {
@@ -149,10 +148,10 @@ TextEntry::OnCreate(Element* parent)
         this->activeNode = (zTransformNode*)active;
     }
 
-    this->charRestrictionSet = GetNodeAttr(node, "osGuiCharRestrictionSet").GetString();
-    this->passwordMode = GetNodeAttr(node, "osGuiPasswordMode").GetBool();
-    this->textPanning = GetNodeAttr(node, "osGuiTextPanning").GetBool();
-    this->SetMapping(GetNodeAttr(node, "osGuiMapping").GetBool());
+    this->charRestrictionSet = this->GetNodeAttr(node, "osGuiCharRestrictionSet", zVariant::String).GetString();
+    this->passwordMode = this->GetNodeAttr(node, "osGuiPasswordMode", zVariant::Bool).GetBool();
+    this->textPanning = this->GetNodeAttr(node, "osGuiTextPanning", zVariant::Bool).GetBool();
+    this->SetMapping(this->GetNodeAttr(node, "osGuiMapping", zVariant::Bool).GetBool());
 
     if (this->mapping)
     {
@@ -297,8 +296,6 @@ TextEntry::OnChar(unsigned char c)
         const zString typed = CharAsUtf8(c);
         if (typed.IsEmpty() || !strstr(this->charRestrictionSet.Get(), typed.Get()))
         {
-            // the window may tell the user which characters it takes
-            this->PutEvent("UI_TE_INVALIDKEY");
             return true;
         }
     }

@@ -18,8 +18,8 @@
 
     Events: "UI_TE_EDIT", "UI_TE_CHAR" (a character went into the text),
     "UI_TE_ENDEDIT", "UI_TE_CANCELEDIT", "UI_TE_INVALIDKEY" (a key the
-    mapping mode does not allow, or a character outside the allowed set),
-    "UI_TE_LEFTCLICK".
+    mapping mode does not allow), "UI_TE_LEFTCLICK". A character outside
+    the allowed set counts as used and does nothing.
 */
 #include <memory>
 #include "engine/kernel/zref.h"

@@ -66,47 +66,48 @@ TextLabel::OnCreate(Element* parent)
     zRoot* shape = normal ? normal->GetHead() : 0;
     if (!shape || !shape->IsA(shaderClass))
     {
-        z_error("TextLabel '%s': the layout needs a child node \"normal\" whose first child is a shape node",
-                this->GetName().Get());
+        this->RefusePart("text label '%s' lacks a node \"normal\" with a shape first; it shows its text on none",
+                         this->GetName().Get());
+        shape = AddStandInLook(node, "normal");
     }
     this->targetShape = (zAbstractShaderNode*)shape;
     zAbstractShaderNode* target = this->targetShape.get();
     Util::TextRenderer& tr = this->textRenderer;
 
-    tr.SetText(GetNodeAttr(node, "osGuiText").GetString());
-    tr.SetLocalize(GetNodeAttr(node, "osGuiLocalize").GetBool());
-    tr.SetWordBreak(GetNodeAttr(node, "osGuiWordBreak").GetBool());
+    tr.SetText(this->GetNodeAttr(node, "osGuiText", zVariant::String).GetString());
+    tr.SetLocalize(this->GetNodeAttr(node, "osGuiLocalize", zVariant::Bool).GetBool());
+    tr.SetWordBreak(this->GetNodeAttr(node, "osGuiWordBreak", zVariant::Bool).GetBool());
     const float transparency = target->GetFloat(zShaderState::MatTransparency);
     this->backgroundTransparency = (0.0f != transparency) ? transparency : 1.0f;
-    this->showBackground = GetNodeAttr(node, "osGuiShowBackground").GetBool();
+    this->showBackground = this->GetNodeAttr(node, "osGuiShowBackground", zVariant::Bool).GetBool();
     if (!this->showBackground)
     {
         target->SetFloat(zShaderState::MatTransparency, 0.0f);
     }
-    tr.SetTypeFace(GetNodeAttr(node, "osGuiTypeFace").GetString());
-    tr.SetFontFile(GetNodeAttr(node, "osGuiFilePath").GetString());
-    const int height = GetNodeAttr(node, "osGuiHeight").GetInt();
+    tr.SetTypeFace(this->GetNodeAttr(node, "osGuiTypeFace", zVariant::String).GetString());
+    tr.SetFontFile(this->GetNodeAttr(node, "osGuiFilePath", zVariant::String).GetString());
+    const int height = this->GetNodeAttr(node, "osGuiHeight", zVariant::Int).GetInt();
     if (height != tr.GetFontHeight())
     {
         tr.SetFontHeight(height);
     }
-    tr.SetWeight(GetNodeAttr(node, "osGuiWeight").GetString());
-    tr.SetItalic(GetNodeAttr(node, "osGuiItalic").GetBool());
-    tr.SetUnderline(GetNodeAttr(node, "osGuiUnderline").GetBool());
-    tr.SetAntiAliased(GetNodeAttr(node, "osGuiAntiAliased").GetBool());
-    const int hAlign = Util::TextUtil::StringToAlignment(GetNodeAttr(node, "osGuiHAlignment").GetString());
+    tr.SetWeight(this->GetNodeAttr(node, "osGuiWeight", zVariant::String).GetString());
+    tr.SetItalic(this->GetNodeAttr(node, "osGuiItalic", zVariant::Bool).GetBool());
+    tr.SetUnderline(this->GetNodeAttr(node, "osGuiUnderline", zVariant::Bool).GetBool());
+    tr.SetAntiAliased(this->GetNodeAttr(node, "osGuiAntiAliased", zVariant::Bool).GetBool());
+    const int hAlign = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiHAlignment", Util::TextUtil::Left);
     if (hAlign != tr.GetHAlignment())
     {
         tr.SetHAlignment((Util::TextUtil::Alignment)hAlign);
     }
-    const int vAlign = Util::TextUtil::StringToAlignment(GetNodeAttr(node, "osGuiVAlignment").GetString());
+    const int vAlign = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiVAlignment", Util::TextUtil::VCenter);
     if (vAlign != tr.GetVAlignment())
     {
         tr.SetVAlignment((Util::TextUtil::Alignment)vAlign);
     }
-    tr.SetShadow(node->HasAttr("osGuiShadow") ? GetNodeAttr(node, "osGuiShadow").GetBool() : false);
-    vector4 color = GetNodeAttr(node, "osGuiColor").GetVector4();
-    color.w = GetNodeAttr(node, "osGuiAlpha").GetFloat();
+    tr.SetShadow(node->HasAttr("osGuiShadow") ? this->GetNodeAttr(node, "osGuiShadow", zVariant::Bool).GetBool() : false);
+    vector4 color = this->GetNodeAttr(node, "osGuiColor", zVariant::Vector4).GetVector4();
+    color.w = this->GetNodeAttr(node, "osGuiAlpha", zVariant::Float).GetFloat();
     this->SetColor(color);
     tr.SetShaderNode(target);
 }

@@ -141,8 +141,8 @@ TextRenderer::SetFontHeight(int h)
 void
 TextRenderer::SetWeight(const zString& name)
 {
-    z_assert(!name.IsEmpty() && name != " ");
-    this->SetWeightNumber(TextUtil::StringToWeight(name));
+    // a layout's unknown or empty weight is the normal one
+    this->SetWeightNumber((name.IsEmpty() || name == " ") ? TextUtil::Normal : TextUtil::StringToWeight(name));
 }
 
 void
@@ -273,7 +273,8 @@ TextRenderer::GetFonts()
             desc.SetItalic(0 == style ? this->italic : style >= 2);
             desc.SetUnderline(this->underline);
             desc.SetAntiAliased(this->antiAliased);
-            desc.SetTypeFace(this->typeFace.Get());
+            // a layout that names no face gets the stock one
+            desc.SetTypeFace(this->typeFace.IsEmpty() ? "Arial" : this->typeFace.Get());
             if (!this->fontFile.IsEmpty())
             {
                 desc.SetFilename(this->fontFile.Get());

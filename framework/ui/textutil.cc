@@ -175,17 +175,29 @@ TextUtil::TextFormatStack::TopColor() const
 }
 
 //------------------------------------------------------------------------------
-TextUtil::Alignment
-TextUtil::StringToAlignment(const zString& str)
+bool
+TextUtil::FindAlignment(const zString& str, Alignment& a)
 {
     for (int i = 0; i <= VCenter; i++)
     {
         if (0 == strcmp(str.Get(), AlignmentNames[i]))
         {
-            return (Alignment)i;
+            a = (Alignment)i;
+            return true;
         }
     }
-    z_error("TextUtil: The AlignmentString \"%s\" is unknown!", str.Get());
+    return false;
+}
+
+TextUtil::Alignment
+TextUtil::StringToAlignment(const zString& str)
+{
+    Alignment a = Invalid;
+    if (!FindAlignment(str, a))
+    {
+        z_error("TextUtil: The AlignmentString \"%s\" is unknown!", str.Get());
+    }
+    return a;
 }
 
 //------------------------------------------------------------------------------

@@ -137,6 +137,8 @@ public:
 
     /// "Left", "Right"...; an unknown name is fatal
     static Alignment StringToAlignment(const zString& str);
+    /// the alignment of that name; false (and a untouched) for another text
+    static bool FindAlignment(const zString& str, Alignment& a);
     /// an unknown value is fatal
     static const char* AlignmentToString(Alignment a);
     /// "Thin" ... "ExtraBold"; a negative value gives "Normal"

@@ -31,7 +31,7 @@ TextView::OnCreate(Element* p)
     for (IndexT i = 0; i < this->childElements.Size(); i++)
     {
         Element* e = this->childElements[i].get();
-        if (GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString() == "TextLabel" && e->IsA(TextLabel::RTTI))
+        if (NodeType(e->GetGfxNode()) == "TextLabel" && e->IsA(TextLabel::RTTI))
         {
             this->templateLabel = (TextLabel*)e;
             break;

@@ -57,7 +57,7 @@ TiledLabel::OnCreate(Element* parent)
     for (zRoot* child = this->gfxNode->GetHead(); child; child = child->GetSucc())
     {
         zSceneNode* node = (zSceneNode*)child;
-        if (!IsTransformNode(node) || !node->HasAttr("osGui") || GetNodeAttr(node, "osGuiType").GetString() != "Label")
+        if (!IsTransformNode(node) || !node->HasAttr("osGui") || NodeType(node) != "Label")
         {
             continue;
         }
@@ -76,7 +76,19 @@ TiledLabel::OnCreate(Element* parent)
         }
         numTiles++;
     }
-    z_assert_as(numTiles == 9, "numTiles == 9");
+    for (; numTiles < 9; numTiles++)
+    {
+        // a tile the layout lacks: a stand-in that shows nothing
+        Label* tile = (Label*)this->StandInFor(Label::RTTI, "tile");
+        if (numTiles < 4)
+        {
+            this->cornerTiles[numTiles] = tile;
+        }
+        else
+        {
+            this->edgeTiles[numTiles - 4] = tile;
+        }
+    }
     this->tileColor = this->cornerTiles[0]->GetColor();
     this->tileEmissiveColor = this->cornerTiles[0]->GetEmissiveColor();
     this->minRect = this->GetScreenRect();

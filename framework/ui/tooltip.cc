@@ -62,7 +62,7 @@ Tooltip::OnCreate(Element* parent)
         {
             continue;
         }
-        const zString& type = GetNodeAttr(node, "osGuiType").GetString();
+        const zString& type = NodeType(node);
         Element* e = this->FindChildElement(node->GetName());
         if (type == "TextLabel" && !this->textLabel.isvalid() && e && e->IsA(UI::TextLabel::RTTI))
         {
@@ -76,11 +76,13 @@ Tooltip::OnCreate(Element* parent)
             this->background->SetVisible(false);
         }
     }
-    z_assert2(this->textLabel.isvalid(), "Tooltip without a TextLabel!");
+    this->showBackground = this->GetNodeAttr(this->gfxNode.get(), "osGuiShowBackground", zVariant::Bool).GetBool();
+    if (!this->textLabel.isvalid())
+    {
+        // its text is shown nowhere
+        this->textLabel = (TextLabel*)this->StandInFor(TextLabel::RTTI, "text");
+    }
     this->textScale = this->textLabel->GetScale();
-    const zVariant& v = GetNodeAttr(this->gfxNode.get(), "osGuiShowBackground");
-    z_assert_as(zVariant::Bool == v.GetType(), "Bool == this->type");
-    this->showBackground = v.GetBool();
     Server::Instance()->SetTooltip(this);
 }
 
@@ -173,7 +175,7 @@ Tooltip::SetBackgroundAlpha(float a)
 void
 Tooltip::OnFrame()
 {
-    if (this->IsVisible())
+    if (this->IsVisible() && this->textLabel.isvalid())
     {
         if (this->showBackground && this->backgroundDirty && this->fitBackground)
         {
@@ -387,15 +389,12 @@ TooltipWindow::Open(const zString& resourceName)
     this->resName = resourceName;
     Window::Open();
     Canvas* canvas = this->GetCanvas();
-    for (IndexT i = 0; canvas && i < canvas->GetNumChildElements(); i++)
+    // without one the window shows no tooltip
+    this->tooltip = canvas ? canvas->FindPartOfClass<Tooltip>() : 0;
+    if (this->tooltip.isvalid() && !this->tooltip->GetTextLabel())
     {
-        if (canvas->GetChildElement(i)->IsA(UI::Tooltip::RTTI))
-        {
-            this->tooltip = (Tooltip*)canvas->GetChildElement(i);
-            break;
-        }
+        this->tooltip = 0;
     }
-    z_assert2(this->tooltip.isvalid(), "Tooltip resource doesn't contain a tooltip element under canvas!");
 }
 
 void

@@ -107,6 +107,21 @@ HvAppLink::ReturnToMainScreen()
     app->SetState("MainScreen");
 }
 
+bool
+HvAppLink::EndProgram(const zString& reason)
+{
+    HvApp* app = HvApp::HasInstance() ? HvApp::Instance() : 0;
+    if (!app)
+    {
+        return false;
+    }
+    // as a failed start: stderr and the message box, then the orderly end
+    app->SetExitStatus(1);
+    app->Refuse(reason);
+    app->SetState("Exit");
+    return true;
+}
+
 int HvAppLink::GetNextGamePhase() const { return HvApp::HasInstance() ? HvApp::Instance()->GetNextGamePhase() : 0; }
 
 void

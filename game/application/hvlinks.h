@@ -40,6 +40,7 @@ public:
     bool HasStateHandler(const zString& name) const override;
     /// the free-play (8) or campaign (4) menu screen, when the program has a main screen
     void ReturnToMainScreen() override;
+    bool EndProgram(const zString& reason) override;
     int GetNextGamePhase() const override;
     void SetNextGamePhase(int phase) override;
     void SetMainScreenWindow(int windowId) override;

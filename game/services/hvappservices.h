@@ -46,6 +46,10 @@ public:
     /// after a refused computer command: back to the main screen (the
     /// free-play or campaign menu), when the application has one
     virtual void ReturnToMainScreen() {}
+    /// what the player cannot go on from (a menu without any button): the
+    /// reason in one line on stderr, and the application ends with status
+    /// 1; false when there is no application to end (the caller says why)
+    virtual bool EndProgram(const zString& reason) { return false; }
 
     // --- starting matches (campaign and free play)
     /// the "Game" state's level: a non-empty name is kept, an empty one

@@ -16,14 +16,14 @@ class Element;
 
 namespace HvParts
 {
-/// the direct child of the window's canvas of that name and class; null when missing or of another class
+/// the direct child of the window's canvas of that name and class; a
+/// missing one is refused and stood in for (UI::Element::FindPart)
 template <class T>
 T*
 Find(const Window* w, const char* name)
 {
     Canvas* canvas = w ? w->GetCanvas() : 0;
-    Element* e = canvas ? canvas->FindChildElement(name) : 0;
-    return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
+    return canvas ? canvas->FindPart<T>(name) : 0;
 }
 
 /// the localised text of a key (the key itself without a locale server)

@@ -14,17 +14,13 @@ namespace UI
 {
 namespace Parts
 {
-/// the direct child of that name when it is a T, else null
+/// the direct child of that name when it is a T; a missing one is refused
+/// and stood in for (UI::Element::FindPart)
 template <class T>
 T*
 Find(const Element* parent, const char* name)
 {
-    if (!parent)
-    {
-        return 0;
-    }
-    Element* e = parent->FindChildElement(name);
-    return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
+    return parent ? parent->FindPart<T>(name) : 0;
 }
 
 /// the locale text of a key; the key itself without a locale server

@@ -72,7 +72,9 @@ TEST_F(TextRendering, FontsFollowTheSettings)
     EXPECT_EQ(7, this->tr->GetFonts()[0]->GetFontDesc().GetHeight());
     EXPECT_EQ(zFontDesc::ExtraBold, this->tr->GetFonts()[1]->GetFontDesc().GetWeight());
     EXPECT_EQ(zFontDesc::ExtraBold, this->tr->GetFonts()[0]->GetFontDesc().GetWeight());
-    EXPECT_DEATH(this->tr->SetWeight(" "), "");
+    // a blank weight, as a layout may hold, is the normal one
+    this->tr->SetWeight(" ");
+    EXPECT_EQ(zFontDesc::Normal, this->tr->GetFonts()[0]->GetFontDesc().GetWeight());
 
     // every style setting reaches fonts that exist already
     const struct

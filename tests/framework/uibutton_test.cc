@@ -152,8 +152,11 @@ TEST_F(UiControls, ButtonStateTexturesAndCopies)
     three->SetStateTexture(UI::Button::NumVisualStates, "textures:x.dds");
     for (int s = 0; s < 3; s++)
         EXPECT_STREQ("textures:x.dds", three->GetStateTexture(s).Get()) << s;
-    EXPECT_DEATH(three->GetStateTexture(UI::Button::Disabled),
-                 "GetStateTexture called on invalid visual \"Disabled\" of Button \"three\"");
+    // a state the layout lacks has no texture: refused with a line
+    testing::internal::CaptureStdout();
+    EXPECT_STREQ("", three->GetStateTexture(UI::Button::Disabled).Get());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(
+                                     "button 'three' has no state node \"Disabled\"; it has no texture there"));
     EXPECT_DEATH(three->SetVisualState(4), "state < NumVisualStates");
     // the same state again marks nothing but still sets the nodes
     full->SetVisualState(UI::Button::Pressed);
@@ -169,8 +172,12 @@ TEST_F(UiControls, ButtonStateTexturesAndCopies)
     ASSERT_TRUE(copy->IsA(UI::Button::RTTI));
     EXPECT_STREQ("FULL", copy->GetEventName().Get());
     EXPECT_STREQ("textures:hover2.dds", copy->GetStateTexture(UI::Button::MouseOver).Get());
-    // a copy needs every state node on both sides
-    EXPECT_DEATH(three->Clone("copy3", 0), "of Button \"three\"");
+    // a copy of a button without every state node has the states it has
+    testing::internal::CaptureStdout();
+    UI::Element* copy3 = three->Clone("copy3", 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(copy3 && copy3->IsA(UI::Button::RTTI));
+    EXPECT_STREQ("textures:x.dds", ((UI::Button*)copy3)->GetStateTexture(UI::Button::Normal).Get());
     w->Close();
 }
 

@@ -2,7 +2,10 @@
 // or names the canvas wrongly) opens empty with one line naming the
 // layout, rather than ending the program.
 #include "engine/kernel/zpersistserver.h"
+#include "framework/ui/button.h"
 #include "framework/ui/canvas.h"
+#include "framework/ui/label.h"
+#include "framework/ui/textbutton.h"
 #include "uicontrolfixture.h"
 
 // kept to this file: the test files are compiled in batches
@@ -44,6 +47,100 @@ TEST_F(UiControls, ALayoutWithoutCanvasOpensAnEmptyWindow)
     ASSERT_NE(nullptr, w->GetCanvas());
     EXPECT_STREQ("canvas", w->GetCanvas()->GetGfxNode()->GetName());
     w->Close();
+}
+
+} // namespace uicanvas_test
+
+namespace uicanvas_test
+{
+using namespace UiControlTest;
+
+// A part a window's code needs that the layout lacks, or holds of another
+// kind, is refused with one line naming the layout; the code gets a hidden
+// stand-in of the class it asked for, outside the layout's nodes, and the
+// window goes on through its frames.
+TEST_F(UiControls, APartTheLayoutLacksIsRefusedAndStoodInFor)
+{
+    Ptr<LogWindow> w = this->Open("parts", Layout(El("Label", "ok", 0, 0, 1, 1, Skin())));
+    UI::Canvas* canvas = w->GetCanvas();
+    ASSERT_NE(nullptr, canvas);
+    const int children = canvas->GetNumChildElements();
+    const struct
+    {
+        const char* name;
+        const Foundation::Rtti* rtti;
+        const char* line;
+    } cases[] = {
+        { "missing", &UI::TextButton::RTTI,
+          "*** gfxlib:gui/parts.z2: 'canvas' holds no UI::TextButton 'missing'; it goes on without it\n" },
+        { "ok", &UI::Button::RTTI,
+          "*** gfxlib:gui/parts.z2: 'ok' of 'canvas' is a UI::Label, not a UI::Button; it goes on without it\n" },
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        UI::Element* part = canvas->FindPart(c.name, *c.rtti);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.line, out) << c.name;
+        ASSERT_NE(nullptr, part) << c.name;
+        EXPECT_TRUE(part->IsA(*c.rtti)) << c.name;
+        EXPECT_STREQ(c.name, part->GetName().Get());
+        EXPECT_FALSE(part->IsVisible()) << c.name;
+        // outside the layout: nothing of it is drawn with the canvas
+        EXPECT_NE((zRoot*)canvas->GetGfxNode(), part->GetGfxNode()->GetParent()) << c.name;
+        // asked again, the same stand-in, without a second line
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(part, canvas->FindPart(c.name, *c.rtti)) << c.name;
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.name;
+    }
+    EXPECT_EQ(children + 2, canvas->GetNumChildElements());
+    // the element of that name and kind is found as before, quietly
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(canvas->FindChildElement("ok"), canvas->FindPart<UI::Label>("ok"));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    this->Click(vector2(0.5f, 0.5f));
+    this->Frame(0.1);
+    w->Close();
+}
+
+// Layouts whose elements lack what their classes read, or hold it of
+// another type, open; each refusal names the layout and what it refused.
+TEST_F(UiControls, ElementsOfABrokenLayoutAreRefusedPartByPart)
+{
+    const std::string quad = "new ztransformnode normal\nsel normal\n" + Skin("quad") + "sel ..\n";
+    const struct
+    {
+        const char* name;
+        std::string inner;
+        const char* line;
+    } cases[] = {
+        { "unknowntype", El("Blob", "blob", 0, 0, 1, 1, Skin()),
+          "'blob' is of no element type ('Blob'); it goes on without it" },
+        { "notype", "new ztransformnode n\nsel n\n.setboolattr \"osGui\" true\nsel ..\n",
+          "'n' lacks the string \"osGuiType\"; it goes on without it" },
+        { "boolevent", El("Button", "b", 0, 0, 1, 1, States(15), ".setboolattr \"osGuiEvent\" true\n"),
+          "'b' holds \"osGuiEvent\" as a bool, not a string; it goes on without it" },
+        { "entrybare", El("TextEntry", "entry", 0, 0, 1, 1, ""),
+          "'entry' holds no UI::TextLabel as its text; it goes on without one" },
+        { "listbare", El("List", "list", 0, 0, 1, 1, ""),
+          "'list' holds no UI::Slider as its slider; it goes on without one" },
+        { "textnoshape", El("TextLabel", "t", 0, 0, 1, 1, "", Str("osGuiText", "x")),
+          "text label 't' lacks a node \"normal\" with a shape first" },
+        { "badalign", El("TextLabel", "a", 0, 0, 1, 1, quad, Str("osGuiHAlignment", "Sideways")),
+          "'a' names no alignment in \"osGuiHAlignment\" ('Sideways')" },
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        Ptr<LogWindow> w = this->Open(c.name, Layout(c.inner));
+        this->Click(vector2(0.5f, 0.5f));
+        this->Frame(0.1);
+        this->Frame(0.2);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find(std::string("*** gfxlib:gui/") + c.name + ".z2: " + c.line)) << out;
+        EXPECT_TRUE(w->IsOpen()) << c.name;
+        w->Close();
+    }
 }
 
 } // namespace uicanvas_test

@@ -45,13 +45,15 @@ TEST_F(UiControls, LabelReadsTheFirstActiveShaderNode)
     ExpectColor(vector4(0, 0, 0, 1), label->GetEmissiveColor(), "emissive");
     w->Close();
 
-    // a label without a textured active shader node is a broken layout
+    // a label without a textured active shader node is refused and counts as white
     Ptr<LogWindow> bare = LogWindow::Create();
     this->Write("gfxlib/gui/bare.z2",
                 Layout(El("Label", "bare", 0, 0, 1, 1, Skin("off", "textures:a.dds", "1 1 1 1", false) + Skin("plain", 0))));
     bare->SetResourceName("gui/bare");
     bare->SetAdaptToAspect(false);
-    EXPECT_DEATH(bare->Open(), "this->textureName.IsValid\\(\\)");
+    bare->Open();
+    EXPECT_TRUE(bare->IsOpen());
+    bare->Close();
 }
 
 TEST_F(UiControls, LabelSettersWriteTheNodesOnlyOnAChange)

@@ -276,7 +276,7 @@ TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
         // a dynamic label's node is the label of its own resource
         types.insert(e->IsA(UI::DynamicLabel::RTTI)
                          ? "DynamicLabel"
-                         : UI::Element::GetNodeAttr(e->GetGfxNode(), "osGuiType").GetString().Get());
+                         : UI::Element::NodeType(e->GetGfxNode()).Get());
         for (IndexT i = 0; i < e->GetNumChildElements(); i++)
             walk(e->GetChildElement(i));
     };
@@ -309,11 +309,13 @@ TEST_F(UiLayers, EveryElementTypeFromTheGenerator)
     {
         UI::Element* e = w->GetCanvas()->FindElementByPath(a.path);
         ASSERT_NE(nullptr, e) << a.path;
-        EXPECT_EQ(a.type, UI::Element::GetNodeAttr(e->GetGfxNode(), a.attr).GetType()) << a.path << " " << a.attr;
+        const zVariant* v = e->GetGfxNode()->GetAttr(a.attr);
+        ASSERT_NE(nullptr, v) << a.path << " " << a.attr;
+        EXPECT_EQ(a.type, v->GetType()) << a.path << " " << a.attr;
     }
     EXPECT_STREQ("Vertical",
-                 UI::Element::GetNodeAttr(w->GetCanvas()->FindElementByPath("progress")->GetGfxNode(),
-                                          "osGuiProgressDirection").GetString().Get());
+                 w->GetCanvas()->FindElementByPath("progress")->GetGfxNode()->GetAttr("osGuiProgressDirection")
+                     ->GetString().Get());
     // the parts composite controls find by type, in front of what the table gave
     EXPECT_NE(nullptr, w->GetCanvas()->FindElementByPath("simpletext/SimpleTextViewSlider"));
     EXPECT_NE(nullptr, w->GetCanvas()->FindElementByPath("lister/HighlightLabel"));

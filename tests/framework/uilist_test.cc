@@ -298,12 +298,17 @@ TEST_F(UiControls, ListItemsAddedAndRemoved)
     w->Close();
 }
 
-TEST_F(UiControls, ListWithoutItsPartsStops)
+// a list without its slider or its rectangle opens with a stand-in for it
+TEST_F(UiControls, ListWithoutItsPartsOpens)
 {
-    EXPECT_DEATH(this->Open("bad", Layout(El("List", "list", 0, 0, 2, 1.5f, El("Label", "rect", 0, 0, 1, 1, Skin())))),
-                 "Slider of List not found!");
-    EXPECT_DEATH(this->Open("bad2", Layout(El("List", "list", 0, 0, 2, 1.5f, SliderEl(false, 0.9f, 0, 0.2f, 1.5f)))),
-                 "ListRect not found!");
+    for (const auto& layout : { std::make_pair("bad", El("Label", "rect", 0, 0, 1, 1, Skin())),
+                                std::make_pair("bad2", SliderEl(false, 0.9f, 0, 0.2f, 1.5f)) })
+    {
+        Ptr<LogWindow> w = this->Open(layout.first, Layout(El("List", "list", 0, 0, 2, 1.5f, layout.second)));
+        EXPECT_TRUE(w->IsOpen()) << layout.first;
+        this->Frame(0.1);
+        w->Close();
+    }
 }
 
 TEST_F(UiControls, TextViewLines)

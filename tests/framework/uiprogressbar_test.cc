@@ -126,8 +126,17 @@ TEST_F(UiControls, ProgressBarShrinksTowardsItsAnchor)
         EXPECT_NEAR(full.vmin.x, copy->GetFullRect().vmin.x, 1e-5f) << what;
         w->Close();
     }
-    std::string bad = BarLayout("Sideways", "Left", "Top");
-    EXPECT_DEATH(this->Open("badbar", bad), "Can't convert ProgressBar Direction String to valid direction");
+    // a direction no bar knows is refused with a line; the bar fills sideways
+    testing::internal::CaptureStdout();
+    Ptr<LogWindow> w = this->Open("badbar", BarLayout("Sideways", "Left", "Top"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("*** gfxlib:gui/badbar.z2: 'bar' names no direction in "
+                                          "\"osGuiProgressDirection\" ('Sideways'); it fills sideways"))
+        << out;
+    UI::Element* bar = w->GetCanvas()->FindChildElement("bar");
+    ASSERT_TRUE(bar && bar->IsA(UI::ProgressBar::RTTI));
+    EXPECT_EQ(UI::ProgressBar::Horizontal, ((UI::ProgressBar*)bar)->GetDirection());
+    w->Close();
 }
 
 }  // namespace uiprogressbar_test

@@ -225,8 +225,9 @@ TEST_F(UiServer, FactoryMapsEveryTypeName)
         EXPECT_STREQ(c.cls, e->GetClassName().Get()) << c.type;
         EXPECT_FALSE(e->IsValid());
     }
-    EXPECT_DEATH(UI::FactoryManager::Instance()->CreateElement("canvas"), "Invalid UI element type: 'canvas'!");
-    EXPECT_DEATH(UI::FactoryManager::Instance()->CreateElement(""), "Invalid UI element type: ''!");
+    // names compare exactly: a layout's other names make nothing
+    EXPECT_EQ(nullptr, UI::FactoryManager::Instance()->CreateElement("canvas"));
+    EXPECT_EQ(nullptr, UI::FactoryManager::Instance()->CreateElement(""));
 }
 
 TEST_F(UiServer, ScreenToGuiAndScreenRects)
@@ -325,13 +326,16 @@ TEST_F(UiServer, ElementTreeMirrorsTheLayout)
     EXPECT_EQ(nullptr, keep->GetWindow());
 }
 
-TEST_F(UiServer, UnknownTypeInALayoutStopsTheProgram)
+TEST_F(UiServer, UnknownTypeInALayoutIsLeftOut)
 {
     this->Write("gfxlib/gui/bad.z2", Layout(El("Lable", "typo", 0, 0, 1, 1)));
     Ptr<RecWindow> w = RecWindow::Create();
     w->SetResourceName("gui/bad");
     w->SetAdaptToAspect(false);
-    EXPECT_DEATH(w->Open(), "Invalid UI element type: 'Lable'!");
+    w->Open();
+    ASSERT_TRUE(w->IsOpen());
+    EXPECT_EQ(0, w->GetCanvas()->GetNumChildElements());
+    w->Close();
     w->SetResourceName("gui/missing");
     EXPECT_DEATH(w->Open(), "graphics resource doesn't exist 'gfxlib:gui/missing.z2'!");
 }
@@ -626,7 +630,7 @@ TEST_F(UiServer, CloneMakesAWorkingCopy)
     EXPECT_EQ(7, c1->GetUserValue());
     EXPECT_TRUE(c1->GetOwnsGfxNode());
     EXPECT_EQ(w.get(), c1->GetWindow());
-    EXPECT_STREQ("Frame", UI::Element::GetNodeAttr(c1->GetGfxNode(), "osGuiType").GetString().Get());
+    EXPECT_STREQ("Frame", UI::Element::NodeType(c1->GetGfxNode()).Get());
     EXPECT_EQ(w->GetCanvas(), named->GetParent());
     EXPECT_EQ(w->GetCanvas()->GetGfxNode(), named->GetGfxNode()->GetParent());
     EXPECT_EQ(named, w->GetCanvas()->FindChildElement("second"));

@@ -150,7 +150,12 @@ TEST_F(UiControls, TextButtonColoursAlphasAndBackgrounds)
                 Layout(TextButtonEl("x", 0, 0, 1, 0.5, "X", "X", true, ".setfloatattr \"osGuiAlphaNormal\" 1\n")));
     broken->SetResourceName("gui/broken");
     broken->SetAdaptToAspect(false);
-    EXPECT_DEATH(broken->Open(), "InvalidIndex != keyValuePairIndex");
+    testing::internal::CaptureStdout();
+    broken->Open();
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(
+                                     "*** gfxlib:gui/broken.z2: 'x' lacks the float \"osGuiAlphaPressed\""));
+    EXPECT_TRUE(broken->IsOpen());
+    broken->Close();
 }
 
 //------------------------------------------------------------------------------
@@ -237,7 +242,9 @@ TEST_F(UiControls, TiledLabelResizesByWholeTiles)
     this->Write("gfxlib/gui/eight.z2", TiledLayout(8));
     eight->SetResourceName("gui/eight");
     eight->SetAdaptToAspect(false);
-    EXPECT_DEATH(eight->Open(), "numTiles == 9");
+    eight->Open();
+    EXPECT_TRUE(eight->IsOpen());
+    eight->Close();
 }
 
 TEST_F(UiControls, DynamicLabelOnItsOwnResource)
@@ -273,13 +280,17 @@ TEST_F(UiControls, DynamicLabelOnItsOwnResource)
     d->OnRender();
     EXPECT_TRUE(d->GetGfxNode()->IsActive());
 
-    // a missing resource leaves the label empty, and harmless
+    // a missing resource leaves the label empty, and harmless: a whole
+    // element that lets go of its window when it closes
     UI::DynamicLabel* gone = (UI::DynamicLabel*)w->GetCanvas()->FindChildElement("gone");
     ASSERT_NE(nullptr, gone);
-    EXPECT_FALSE(gone->IsValid());
+    Ptr<UI::DynamicLabel> keep = gone;
+    EXPECT_TRUE(gone->IsValid());
     EXPECT_EQ(nullptr, gone->GetGraphicsEntity());
     this->Frame(0.1);
     w->Close();
+    EXPECT_FALSE(gone->IsValid());
+    EXPECT_EQ(nullptr, gone->GetWindow());
 }
 
 }  // namespace uitextbutton_test

@@ -135,17 +135,15 @@ TEST_F(UiTextEntries, RestrictionSetAndFileNameFilter)
         const char* typed;
         const char* text;
         int chars;
-        /// characters outside the allowed set, each announced
-        int refused;
     } cases[] = {
-        // letters swallowed and announced, digits taken and reported
-        { "0123456789", false, "a1b2", "12", 2, 2 },
-        { "\xc3\xa4" "b", false, "\xe4" "ab", "\xc3\xa4" "b", 2, 1 },
+        // letters swallowed without an event, digits taken and reported
+        { "0123456789", false, "a1b2", "12", 2 },
+        { "\xc3\xa4" "b", false, "\xe4" "ab", "\xc3\xa4" "b", 2 },
         // the filter refuses a leading blank and the path characters; no event for them
-        { "", true, " a/b.c:d", "abcd", 4, 0 },
-        { "", false, " a/b", " a/b", 4, 0 },
+        { "", true, " a/b.c:d", "abcd", 4 },
+        { "", false, " a/b", " a/b", 4 },
         // control bytes are never taken
-        { "", false, "a\tb", "ab", 2, 0 },
+        { "", false, "a\tb", "ab", 2 },
     };
     int n = 0;
     for (const auto& c : cases)
@@ -158,9 +156,13 @@ TEST_F(UiTextEntries, RestrictionSetAndFileNameFilter)
         this->Type(c.typed);
         EXPECT_STREQ(c.text, e->GetText().Get()) << c.typed;
         EXPECT_EQ(c.text, this->Shown(e)) << c.typed;
-        const std::string events = this->window->Take();
-        EXPECT_EQ(c.chars, Count(events, "UI_TE_CHAR")) << c.typed;
-        EXPECT_EQ(c.refused, Count(events, "UI_TE_INVALIDKEY")) << c.typed;
+        // each taken character is announced, and nothing else
+        std::string expected;
+        for (int i = 0; i < c.chars; i++)
+        {
+            expected += "UI_TE_CHAR<entry ";
+        }
+        EXPECT_EQ(expected, this->window->Take()) << c.typed;
         EXPECT_TRUE(e->IsEditing()) << c.typed;
         this->window->Close();
     }

@@ -122,34 +122,49 @@ TEST_F(UiTextLabels, SettingsComeFromTheLayout)
     EXPECT_EQ(0.25f, label->GetBackgroundTransparency());
 }
 
-TEST_F(UiTextLabels, BrokenLayoutsStopTheProgram)
+// A label whose layout lacks a setting, or holds it of another type, opens
+// with the setting's zero or stock value and one line naming the layout.
+TEST_F(UiTextLabels, BrokenLayoutsAreRefusedAndTheLabelGoesOn)
 {
     const struct
     {
         const char* attr;
         std::string with;
-        const char* message;
+        const char* line;
     } cases[] = {
-        { "osGuiText", "", "InvalidIndex != keyValuePairIndex" },
-        { "osGuiAlpha", "", "InvalidIndex != keyValuePairIndex" },
-        { "osGuiHeight", Str("osGuiHeight", "96"), "" },
-        { "osGuiHAlignment", Str("osGuiHAlignment", "left"), "TextUtil: The AlignmentString \"left\" is unknown!" },
+        { "osGuiText", "", "'label' lacks the string \"osGuiText\"; it goes on without it" },
+        { "osGuiAlpha", "", "'label' lacks the float \"osGuiAlpha\"; it goes on without it" },
+        { "osGuiHeight", Str("osGuiHeight", "96"), "'label' holds \"osGuiHeight\" as a string, not a int" },
+        { "osGuiHAlignment", Str("osGuiHAlignment", "left"), "'label' names no alignment in \"osGuiHAlignment\" ('left')" },
+        // an empty weight is the normal one, without a word
         { "osGuiWeight", Str("osGuiWeight", " "), "" },
     };
     for (const auto& c : cases)
     {
-        this->Write("gfxlib/gui/broken.z2", TextLabelLayout(TextAttrs(c.attr, c.with)));
-        Ptr<LogWindow> w = LogWindow::Create();
-        w->SetResourceName("gui/broken");
-        w->SetAdaptToAspect(false);
-        EXPECT_DEATH(w->Open(), c.message) << c.attr;
+        // a layout is loaded once a name: each case its own file
+        const std::string name = std::string("broken") + c.attr;
+        testing::internal::CaptureStdout();
+        UI::TextLabel* label = this->OpenLabel(TextLabelLayout(TextAttrs(c.attr, c.with)), name.c_str());
+        this->Frame(0.1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_NE(nullptr, label) << c.attr;
+        const std::string file = "*** gfxlib:gui/" + name + ".z2";
+        if (*c.line)
+            EXPECT_NE(std::string::npos, out.find(file + ": " + c.line)) << out;
+        else
+            EXPECT_EQ(std::string::npos, out.find(file)) << out;
+        if (0 == strcmp("osGuiWeight", c.attr))
+            EXPECT_EQ(Util::TextUtil::Normal, label->GetWeight());
+        this->window->Close();
     }
-    // a text label without its quad
-    this->Write("gfxlib/gui/broken.z2", Layout(El("TextLabel", "label", 0, 0, 1, 1, Skin("other"), TextAttrs())));
-    Ptr<LogWindow> w = LogWindow::Create();
-    w->SetResourceName("gui/broken");
-    w->SetAdaptToAspect(false);
-    EXPECT_DEATH(w->Open(), "TextLabel 'label': the layout needs a child node \"normal\"");
+    // a text label without its quad shows its text on none
+    testing::internal::CaptureStdout();
+    UI::TextLabel* bare = this->OpenLabel(Layout(El("TextLabel", "label", 0, 0, 1, 1, Skin("other"), TextAttrs())), "bare");
+    this->Frame(0.1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(nullptr, bare);
+    EXPECT_NE(std::string::npos, out.find("*** gfxlib:gui/bare.z2: text label 'label' lacks a node \"normal\" with a shape first")) << out;
+    this->window->Close();
 }
 
 TEST_F(UiTextLabels, BackgroundAndColour)

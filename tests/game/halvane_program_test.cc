@@ -626,6 +626,40 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
     }
 }
 
+// A start screen whose layout holds no button at all cannot be used, not
+// even to leave: the program ends with status 1 and that reason, naming
+// the layout, in one line on stderr, rather than through an assertion.
+TEST(HalvaneProgram, AMenuLayoutWithoutButtonsEndsTheProgramWithItsReason)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("nobuttons");
+    // the bundled data tree, each entry a link, but for the start screen's layout
+    const fs::path data = fs::path(getenv("HALVANE_SOURCE_DIR")) / "data";
+    const fs::path home = run.root / "halvane";
+    fs::create_directories(home / "data/gfxlib/gui");
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != "gfxlib")
+            fs::create_directory_symlink(e.path(), home / "data" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(data / "gfxlib"))
+        if (e.path().filename() != "gui")
+            fs::create_directory_symlink(e.path(), home / "data/gfxlib" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(data / "gfxlib/gui"))
+        if (e.path().filename() != "startscreen.z2")
+            fs::create_symlink(e.path(), home / "data/gfxlib/gui" / e.path().filename());
+    // the background's layout: one picture, nothing to press
+    fs::copy_file(data / "gfxlib/gui/gui_background.z2", home / "data/gfxlib/gui/startscreen.z2");
+    run.errorsApart = true;
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + home.string() }));
+    ASSERT_TRUE(run.WaitForEnd(180.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Errors() << run.Output();
+    const std::string said = run.Errors();
+    EXPECT_EQ("gfxlib:gui/startscreen.z2 holds no button: the menu cannot be used, the program ends\n", said)
+        << run.Output();
+}
+
 // The still-picture waits compare two looks of a window; a rectangle that
 // changes by itself (a blinking button) does not count, a pixel beside it does.
 TEST(HalvaneProgram, LooksThatDifferOnlyWhereTheWindowBlinksShowOnePicture)

@@ -94,6 +94,17 @@ protected:
         }
         this->Frame();
     }
+    /// the canvas's elements as shown: name, visible, enabled, one a line
+    static std::string Shown(UI::HvMainMenu* m)
+    {
+        std::string s;
+        for (const Ptr<UI::Element>& e : m->GetCanvas()->GetChildElements())
+        {
+            s += std::string(e->GetName().Get()) + (e->IsVisible() ? " shown" : " hidden") +
+                 (e->IsEnabled() ? " enabled\n" : " disabled\n");
+        }
+        return s;
+    }
     std::string Caption(UI::HvMainMenu* m, int row) const { return m->GetRow(row).nameButton->GetText().Get(); }
     bool ProfileFolder(const char* name) const
     {
@@ -265,32 +276,26 @@ TEST_F(HvStartScreen, DeletingKeepsTheNewProfileAtTheHead)
     EXPECT_EQ(nullptr, m->GetSelectedRow());
 }
 
-// A character the entry refuses shows which ones a name holds, until the
-// entry ends; allowed ones alone show nothing.
-TEST_F(HvStartScreen, ARefusedCharacterSaysWhichOnesANameHolds)
+// A character a name may not hold is taken by the entry and does nothing:
+// the text, the screen's elements, the message box and the sounds stay as
+// they were.
+TEST_F(HvStartScreen, ACharacterANameMayNotHoldIsIgnored)
 {
     UI::HvMainMenu* m = this->Open();
-    UI::TextLabel* notice = (UI::TextLabel*)Child(m, "profileEntryNotice");
-    ASSERT_TRUE(notice && notice->IsA(UI::TextLabel::RTTI));
-    EXPECT_STREQ("profileEntryCharRefused", notice->GetText().Get());
-    EXPECT_TRUE(notice->IsLocalized());
-    EXPECT_NE(std::string("profileEntryCharRefused"), this->locale->GetLocaleText("profileEntryCharRefused").Get());
-    EXPECT_FALSE(notice->IsVisible());
-    this->Type(m, "Jo_2 x");
-    EXPECT_FALSE(notice->IsVisible());
-    Send(m, "UI_TE_CANCELEDIT");
-
-    // "ü" in the code page, then a letter that is taken
-    this->Type(m, "J\xfc" "r");
-    EXPECT_STREQ("Jr", Entry(m)->GetText().Get());
-    EXPECT_TRUE(notice->IsVisible());
+    this->Type(m, "Jo_2 ");
+    const std::string before = this->Shown(m);
+    TakeLog();
+    // "\xfc" and "\xe9" in the code page, then signs of no name
+    for (unsigned char c : std::string("\xfc\xe9#-./"))
+    {
+        EXPECT_TRUE(Entry(m)->OnChar(c)) << (int)c;
+    }
+    this->Frame();
+    EXPECT_STREQ("Jo_2 ", Entry(m)->GetText().Get());
     EXPECT_TRUE(Entry(m)->IsEditing());
-    Send(m, "UI_TE_CANCELEDIT");
-    EXPECT_FALSE(notice->IsVisible());
-    this->Type(m, "\xe9");
-    EXPECT_TRUE(notice->IsVisible());
-    Send(m, "UI_TE_ENDEDIT");
-    EXPECT_FALSE(notice->IsVisible());
+    EXPECT_EQ(before, this->Shown(m));
+    EXPECT_FALSE(this->MessageBoxOpen());
+    EXPECT_EQ("", TakeLog());
 }
 
 TEST_F(HvStartScreen, TheEntryTakesTwelveAllowedCharacters)

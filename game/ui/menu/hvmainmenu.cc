@@ -57,7 +57,6 @@ HvMainMenu::HvMainMenu() :
     this->OnEvent("UI_TE_LEFTCLICK", &HvMainMenu::OnEntryClick);
     this->OnEvent("UI_TE_CHAR", &HvMainMenu::OnEntryChar);
     this->OnEvent("UI_TE_CANCELEDIT", &HvMainMenu::OnCancelEdit);
-    this->OnEvent("UI_TE_INVALIDKEY", &HvMainMenu::OnRefusedChar);
     // the order in which the frame polls the answers
     this->deleteQuestion = this->AddQuestion(&HvMainMenu::OnDeleteAnswer);
     this->quitQuestion = this->AddQuestion(&HvMainMenu::OnQuitAnswer);
@@ -115,7 +114,6 @@ HvMainMenu::Close()
     this->scrollOffset = 0;
     this->nameEntry = 0;
     this->newProfileButton = 0;
-    this->entryNotice = 0;
     HvMenuWindow::Close();
 }
 
@@ -164,8 +162,6 @@ HvMainMenu::SetUpControls()
     this->entryRow.startButton->SetVisible(false);
     this->entryRow.profileName = this->defaultEntryText;
     this->showsDefaultText = false;
-    this->entryNotice = this->FindElement("profileEntryNotice");
-    MenuUtil::SetVisible(this->entryNotice, false);
 
     this->profileNames = Profiles() ? Profiles()->GetUserProfileNames() : Util::Array<zString>();
     this->selectedRow = 0;
@@ -273,7 +269,6 @@ HvMainMenu::BeginProfileEntry()
     this->nameEntry->SetVisible(true);
     this->nameEntry->SetActive(true);
     this->showsDefaultText = true;
-    MenuUtil::SetVisible(this->entryNotice, false);
     this->newProfileButton->SetVisible(false);
     this->entryRow.deleteButton->SetVisible(true);
     this->entryRow.deleteButton->SetEnabled(true);
@@ -290,7 +285,6 @@ HvMainMenu::EndProfileEntry()
     }
     this->nameEntry->SetVisible(false);
     this->nameEntry->SetActive(false);
-    MenuUtil::SetVisible(this->entryNotice, false);
     this->EnableButtons(true);
     for (int i = 0; i < this->profileRows.Size(); i++)
     {
@@ -524,16 +518,6 @@ void
 HvMainMenu::OnCancelEdit(Event*)
 {
     this->EndProfileEntry();
-}
-
-/// a character the entry does not take: which ones a name may hold
-void
-HvMainMenu::OnRefusedChar(Event*)
-{
-    if (this->nameEntry.isvalid() && this->nameEntry->IsEditing())
-    {
-        MenuUtil::SetVisible(this->entryNotice, true);
-    }
 }
 
 //------------------------------------------------------------------------------

@@ -14,8 +14,7 @@
 
     The list is the profile manager's order on every opening; a profile
     just created heads it, selected, until the screen is opened again.
-    A character the entry refuses shows the notice
-    "profileEntryNotice" of the characters a name may hold.
+    A character the entry does not allow is ignored.
 
     A typed name loses the blanks around it and must be a name that can be
     a folder and stand in the match texts (IsAcceptableProfileName); the
@@ -76,7 +75,6 @@ private:
     void OnEntryClick(Event* e);
     void OnEntryChar(Event* e);
     void OnCancelEdit(Event* e);
-    void OnRefusedChar(Event* e);
     void OnDeleteAnswer(int answer);
     void OnQuitAnswer(int answer);
     void OnCreationAnswer(int answer);
@@ -104,8 +102,6 @@ private:
     /// "newProfile", hidden while the name is entered
     Ptr<Element> newProfileButton;
     Ptr<TextEntry> nameEntry;
-    /// "profileEntryNotice": which characters a name may hold, shown when one is refused
-    Ptr<Element> entryNotice;
     /// system code page, list order
     Util::Array<zString> profileNames;
     Ptr<TextButton> selectedRow;

@@ -45,13 +45,13 @@ SetEnabled(Element* e, bool on)
     }
 }
 
-/// the named child of that class, or null
+/// the named child of that class; a missing one is refused and stood in
+/// for (UI::Element::FindPart)
 template <class T>
 T*
 ChildOf(Element* parent, const char* name)
 {
-    Element* e = parent ? parent->FindChildElement(name) : 0;
-    return (e && e->IsA(T::RTTI)) ? static_cast<T*>(e) : 0;
+    return parent ? parent->FindPart<T>(name) : 0;
 }
 } // namespace MenuUtil
 } // namespace UI

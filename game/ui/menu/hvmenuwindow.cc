@@ -13,6 +13,8 @@
 #include "game/services/hvappservices.h"
 #include "game/services/hvsoundservices.h"
 #include "game/ui/hvhudparts.h"
+#include "platform/console/stdio.h"
+#include "platform/system/messagebox.h"
 #include "platform/window/window.h"
 
 FoundationImplementClass(UI::HvMenuWindow, UI::HvWindow);
@@ -26,6 +28,28 @@ Managers::HvGuiManager*
 Gui()
 {
     return Managers::HvGuiManager::HasInstance() ? Managers::HvGuiManager::Instance() : 0;
+}
+
+/// whether the element or one below it is of the class
+bool
+HoldsA(const Element* e, const Foundation::Rtti& rtti)
+{
+    if (!e)
+    {
+        return false;
+    }
+    if (e->IsA(rtti))
+    {
+        return true;
+    }
+    for (int i = 0; i < e->GetNumChildElements(); i++)
+    {
+        if (HoldsA(e->GetChildElements()[i].get_unsafe(), rtti))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -57,6 +81,18 @@ HvMenuWindow::Open()
         return;
     }
     Window::Open();
+    if (!HoldsA(this->GetCanvas(), Button::RTTI))
+    {
+        // nothing on the screen can be pressed: not even the way out
+        zString reason;
+        reason.Format("gfxlib:%s.z2 holds no button: the menu cannot be used, the program ends",
+                      this->GetResourceName().Get());
+        if (!HvAppServices::HasInstance() || !HvAppServices::Instance()->EndProgram(reason))
+        {
+            const std::string line = Platform::OneLine(reason.Get()) + "\n";
+            Platform::StdWrite(Platform::StdErr, line.data(), line.size());
+        }
+    }
     if (this->pausesWorld && !this->worldPaused && Managers::TimeManager::HasInstance())
     {
         Managers::TimeManager::Instance()->PauseAllTimeSources();
@@ -216,12 +252,7 @@ Element*
 HvMenuWindow::FindElement(const char* name, const Foundation::Rtti* rtti) const
 {
     Canvas* canvas = this->GetCanvas();
-    Element* e = canvas ? canvas->FindChildElement(name) : 0;
-    if (e && rtti && !e->IsA(*rtti))
-    {
-        return 0;
-    }
-    return e;
+    return canvas ? canvas->FindPart(name, rtti ? *rtti : Element::RTTI) : 0;
 }
 
 //------------------------------------------------------------------------------

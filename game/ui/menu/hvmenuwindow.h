@@ -142,13 +142,14 @@ protected:
     void AddLocalizedLabel(const char* name);
     void AddLocalizedButton(const char* name);
 
-    /// the canvas's direct child of that name and class, or null
+    /// the canvas's direct child of that name and class; a missing one is
+    /// refused and stood in for (UI::Element::FindPart)
     template <class T>
     T* Find(const char* name) const
     {
         return static_cast<T*>(this->FindElement(name, &T::RTTI));
     }
-    /// the canvas's direct child of that name (of that class when given), or null
+    /// the canvas's direct child of that name (of that class when given), as Find
     Element* FindElement(const char* name, const Foundation::Rtti* rtti = 0) const;
 
 private:

@@ -140,17 +140,12 @@ HvOptions::SetupControls()
     // the resolution buttons, enabled where the display offers their size
     CheckButtonGroup* group = this->Find<CheckButtonGroup>("display");
     this->displayGroup.group = group;
-    z_assert_as(this->displayGroup.group.isvalid(), "this->displayGroup.group");
     Ptr<CheckButton>* buttons[4] = { &this->displayGroup.button1, &this->displayGroup.button2,
                                      &this->displayGroup.button3, &this->displayGroup.button4 };
     static const char* const buttonNames[4] = { "Display1", "Display2", "Display3", "Display4" };
-    static const char* const assertTexts[4] = { "this->displayGroup.button1", "this->displayGroup.button2",
-                                                "this->displayGroup.button3", "this->displayGroup.button4" };
     for (int i = 0; i < 4; i++)
     {
-        Element* e = group->FindChildElement(buttonNames[i]);
-        *buttons[i] = (e && e->IsA(CheckButton::RTTI)) ? static_cast<CheckButton*>(e) : 0;
-        z_assert_as(buttons[i]->isvalid(), assertTexts[i]);
+        *buttons[i] = group->FindPart<CheckButton>(buttonNames[i]);
     }
     Util::Array<HvOptionsRules::Size> resolutions;
     for (HvOptionsRules::Size s : { HvOptionsRules::Size{ 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1680, 1050 } })
