@@ -560,6 +560,22 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
     this->map->SetContinueSave(true);
     this->map->OnSave();
     EXPECT_TRUE(fs::exists(sessions / "match_8.hvs"));
+
+    // a received move taken into the running match and left before it was
+    // played: the match is kept as it stood before that move
+    session->SetCurrentPlayer(1);
+    HvSession next = session->GetSession();
+    next.AddMove(HvTest::MakeMove(next.GetNumTurns(), 1, 3));
+    ASSERT_TRUE(session->AcceptRemoteMatch(next.Write()));
+    ASSERT_TRUE(session->IsReceivedMoveUnplayed());
+    ASSERT_TRUE(session->HasMatchBeforeMove());
+    fs::remove(sessions / "match_8.hvs");
+    match.log.clear();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_FALSE(match.log.empty());
+    EXPECT_TRUE(fs::exists(sessions / "match_8.hvs"));
+    EXPECT_NE(std::string::npos, this->Take().find("the match is kept as it stood before it"));
 }
 
 // Profile names follow the profile manager's rule (letters, digits,
