@@ -49,6 +49,9 @@ public:
     /// but have not yet been played without a refusal: the match's files
     /// are not to be written
     virtual bool IsReceivedMoveUnplayed() const { return false; }
+    /// the unplayed move was added to a running match, whose text as it
+    /// stood before that move is what a save writes meanwhile
+    virtual bool HasMatchBeforeMove() const { return false; }
 
     /// the client type of the current player's setup; 0 without one
     int GetCurrentClientType() const

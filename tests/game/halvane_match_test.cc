@@ -1302,3 +1302,98 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     c.Shot("played_continued", true);
     ASSERT_EQ(0, c.Close()) << c.Output();
 }
+
+//------------------------------------------------------------------------------
+// A match against the computer left while the computer's move is played on
+// the screen is kept as it stood before that move: once by closing the
+// window, once by the in-game menu's Quit, which goes back to the free-play
+// screen. Each time the kept match holds the player's ended move and not the
+// computer's, the computer is to move, and the player screen's Continue takes
+// the match up there: the computer moves again and its move is played.
+TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match_saved': needs its display, the build folder, xdotool and python3";
+    }
+    const char* const name = "Tester";
+    const std::string keptBefore = "the match is kept as it stood before it";
+    auto keptWithoutTheAnswer = [&](Program& p) {
+        HvSession kept;
+        const std::string text = p.Kept(name);
+        if (0 != kept.Read(zString(text.c_str())))
+        {
+            return std::string("no kept match: ") + text.substr(0, 200);
+        }
+        const std::string moves = Moves(kept);
+        if (2 != kept.GetCurrentPlayer() || 0 != moves.find("1/1: 9\n") || std::string::npos != moves.find("/2:"))
+        {
+            return "player " + std::to_string(kept.GetCurrentPlayer()) + " to move after\n" + moves;
+        }
+        return std::string();
+    };
+    // started on the folders of the run before; the player screen's Continue
+    // takes the kept match up and the computer's answer is taken again
+    auto continueTheMatch = [&](Program& p, Program& before) {
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(before.root / folder, p.root / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        if (!p.Start({ "-novideo" }) || !p.WaitForWindow() || !StartFreePlay(p, 0, false))
+        {
+            return false;
+        }
+        p.Click({ 512, 230 });
+        if (!p.WaitForOutput("World: level") || !p.WaitForPanel({ 530, 478 }, true, 120.0) ||
+            !p.CloseMessageBox({ 511, 472 }, { 530, 478 }) || !p.WaitForOutput("MATCH replayed: "))
+        {
+            return false;
+        }
+        p.Shot("replayed");
+        return p.WaitForOutput("END TURN 1 player 2");
+    };
+
+    Program m("left_closed");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    m.Click(EndOfTurn);
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    m.Shot("computer_moves");
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    ASSERT_NE(std::string::npos, m.Output().find(keptBefore)) << "left while the move was played\n" << m.Output();
+    EXPECT_EQ("", keptWithoutTheAnswer(m));
+    EXPECT_TRUE(fs::exists(m.root / "data/Halvane/profiles" / name / "continue.db4"));
+
+    // taken up; left by the in-game menu's Quit while the move plays again
+    Program q("left_quit");
+    ASSERT_TRUE(continueTheMatch(q, m)) << q.Output();
+    q.Key("Escape");
+    ASSERT_TRUE(q.WaitForPanel({ 512, 525 }, true, 60.0)) << "the in-game menu";
+    q.Shot("ingame_menu");
+    q.Click({ 512, 525 });
+    ASSERT_TRUE(q.WaitForPanel(BoxCancelFace, true, 60.0)) << "the question";
+    q.Shot("really_quit");
+    q.Click({ 421, 452 });
+    ASSERT_TRUE(WaitUntil([&] { return q.AtFreePlay(); }, 120.0)) << q.Output();
+    ASSERT_TRUE(q.Settle());
+    q.Shot("left_for_free_play");
+    ASSERT_NE(std::string::npos, q.Output().find(keptBefore)) << "left while the move was played\n" << q.Output();
+    EXPECT_EQ("", keptWithoutTheAnswer(q));
+    ASSERT_EQ(0, q.Close()) << q.Output();
+
+    // taken up once more: the computer's move is played and the turn is the
+    // player's; the match kept on closing holds that move (and the player's
+    // move, which leaving ends)
+    Program c("continued");
+    ASSERT_TRUE(continueTheMatch(c, q)) << c.Output();
+    ASSERT_TRUE(c.WaitForOutput("CLIENT 1 READY")) << c.Output();
+    c.Shot("player_to_move", true);
+    ASSERT_EQ(0, c.Close()) << c.Output();
+    HvSession played;
+    ASSERT_EQ(0, played.Read(zString(c.Kept(name).c_str())));
+    EXPECT_EQ(0u, Moves(played).find("1/1: 9\n1/2:")) << Moves(played);
+}

@@ -503,6 +503,58 @@ TEST_F(HvMapManagerTest, AMatchLeftOnAFullDiskKeepsBothContinueFiles)
     EXPECT_EQ(1u, gui.messages.size());
 }
 
+// A match left while a move taken into it is still played: on a full disk
+// both continue files stay as they were and the player is told why; with
+// room they are the match as it stood before that move, written by the
+// session manager the program saves through.
+TEST_F(HvMapManagerTest, AMatchLeftDuringAMoveOnAFullDiskKeepsItsFiles)
+{
+    class SessionMatch : public FakeMatch
+    {
+    public:
+        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
+    };
+    SessionMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
+    Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+    HvSession running;
+    HvTest::FillSession(running, 6, 5, 1);
+    running.SetSessionType("Remote");
+    ASSERT_TRUE(session->LoadMatchText(running.Write()));
+    session->ResumeAfterReplay();
+    session->SetCurrentPlayer(1);
+    const std::string before = session->GetSession().Write().Get();
+    HvSession next = session->GetSession();
+    next.AddMove(HvTest::MakeMove(next.GetNumTurns(), 1, 3));
+    ASSERT_TRUE(session->AcceptRemoteMatch(next.Write()));
+    ASSERT_TRUE(session->HasMatchBeforeMove());
+
+    TestSupport::SmallDisk disk(this->Path("user"), 4 << 20);
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile);
+    MakeDatabase(profile / "game.db4", 5);
+    MakeDatabase(profile / "continue.db4", 2);
+    std::ofstream(profile / "continue.hvs") << "<Session Version=\"1\" SessionType=\"Freeplay\"/>";
+    const auto files = TestSupport::FilesBelow(this->Path("user"));
+    disk.Fill();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    disk.Unfill();
+    EXPECT_TRUE(files == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+    ASSERT_EQ(1u, gui.messages.size());
+    EXPECT_EQ(0u, gui.messages[0].find("The match could not be kept: '")) << gui.messages[0];
+    EXPECT_NE(std::string::npos, gui.messages[0].find(disk.Reason())) << gui.messages[0];
+
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_EQ(before, this->Read("user/Halvane/profiles/default/continue.hvs"));
+    EXPECT_EQ(5, CountRows(profile / "continue.db4"));
+    EXPECT_NE(std::string::npos, this->Take().find("the match is kept as it stood before it"));
+    EXPECT_EQ(1u, gui.messages.size());
+}
+
 TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
 {
     FakeMatch match;
@@ -560,6 +612,22 @@ TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)
     this->map->SetContinueSave(true);
     this->map->OnSave();
     EXPECT_TRUE(fs::exists(sessions / "match_8.hvs"));
+
+    // a received move taken into the running match and left before it was
+    // played: the match is kept as it stood before that move
+    session->SetCurrentPlayer(1);
+    HvSession next = session->GetSession();
+    next.AddMove(HvTest::MakeMove(next.GetNumTurns(), 1, 3));
+    ASSERT_TRUE(session->AcceptRemoteMatch(next.Write()));
+    ASSERT_TRUE(session->IsReceivedMoveUnplayed());
+    ASSERT_TRUE(session->HasMatchBeforeMove());
+    fs::remove(sessions / "match_8.hvs");
+    match.log.clear();
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_FALSE(match.log.empty());
+    EXPECT_TRUE(fs::exists(sessions / "match_8.hvs"));
+    EXPECT_NE(std::string::npos, this->Take().find("the match is kept as it stood before it"));
 }
 
 // Profile names follow the profile manager's rule (letters, digits,

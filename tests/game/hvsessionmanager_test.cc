@@ -70,7 +70,20 @@ public:
     void PlayCommands(const Util::Array<HvCommand>& commands) override
     {
         this->playedMoves++;
+        if (this->playbackFrames > 0)
+        {
+            this->playbackLeft = this->playbackFrames;
+            return;
+        }
         HvSessionManager::Instance()->OnMovePlayed(true);
+    }
+    /// a move played over playbackFrames frames (0: at once)
+    void PlayOn()
+    {
+        if (this->playbackLeft > 0 && 0 == --this->playbackLeft)
+        {
+            HvSessionManager::Instance()->OnMovePlayed(true);
+        }
     }
     int GetFreeplayClientType(int slot) override { return this->freeplayTypes[slot]; }
     void SetRoundCounter(int round) override { this->rounds.push_back(round); }
@@ -80,6 +93,8 @@ public:
     bool thinking = false;
     bool nextShown = false;
     int playedMoves = 0;
+    int playbackFrames = 0;
+    int playbackLeft = 0;
     int freeplayTypes[2] = { 1, 2 };
     std::vector<std::string> printed;
     std::vector<std::string> messages;
@@ -723,6 +738,142 @@ TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
     }
     this->InstallProgram("hvopponent", program);
     this->PlayTheSampleProgram(4);
+}
+
+// Leaving at any moment of a turn keeps the match. Until the mover's move
+// has been played on the map, a save writes the match as the mover was
+// handed it (the move a computer or a program answered with not in it);
+// once played, the match with that move. Taken up from a save made during
+// the playback, the same side moves again and its move is played.
+TEST_F(HvSessionManagerTest, ASaveDuringAMoveKeepsTheMatchAsItStoodBeforeIt)
+{
+    using Client::HvGameClient;
+    const std::string program = TestSupport::SourceDir() + "/data/ai/hvopponent";
+    struct Case
+    {
+        const char* what;
+        int type1, type2;
+        const char* program2;
+    } cases[] = {
+        { "the local player against the computer", HvGameClient::LocalPlayer, HvGameClient::Computer, "NONE" },
+        { "the computer against the computer", HvGameClient::Computer, HvGameClient::Computer, "NONE" },
+        { "the computer against an opponent program", HvGameClient::Computer, HvGameClient::ExternalProgram,
+          "export:ai/hvopponent" },
+    };
+    const zString path = "user:saved.hvs";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const bool external = HvGameClient::ExternalProgram == c.type2;
+        if (external && !std::filesystem::exists(program))
+        {
+            continue;
+        }
+        this->manager->SetHost(0);
+        this->manager = 0;
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+        this->host.thinking = this->host.nextShown = false;
+        this->host.playbackFrames = 5;
+        if (external)
+        {
+            this->InstallProgram("hvopponent", program);
+            delete this->slots;
+            this->slots = new Net::HvTcpSlots;
+            this->slots->SetBasePort(49000 + (int)(getpid() % 1000) * 2);
+        }
+        this->StartFreeplay(c.type1, c.type2, c.program2);
+        std::string handed;
+        std::string midPlayback;
+        int moverOfMidPlayback = 0;
+        int checked = 0;
+        auto start = std::chrono::steady_clock::now();
+        while (this->manager->GetTurnNumber() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        {
+            this->LocalPlayerEndsMove();
+            const int state = this->manager->GetTurnState();
+            Client::HvGameClient* mover = this->CurrentClient();
+            const bool computer = mover && HvGameClient::LocalPlayer != mover->GetClientType();
+            if (HvSessionManager::HandOver == state && computer)
+            {
+                handed = Str(this->manager->GetSession().Write());
+            }
+            this->Frame();
+            this->host.PlayOn();
+            const int now = this->manager->GetTurnState();
+            if (!computer || handed.empty() || now < HvSessionManager::WaitReady || now > HvSessionManager::CloseTurn)
+            {
+                continue;
+            }
+            ASSERT_TRUE(this->manager->SaveMatch(path));
+            const std::string saved = this->Read("saved.hvs");
+            if (HvSessionManager::CloseTurn == now)
+            {
+                // played: kept with the match
+                EXPECT_EQ(Str(this->manager->GetSession().Write()), saved);
+                EXPECT_NE(handed, saved);
+                handed.clear();
+                continue;
+            }
+            ASSERT_EQ(handed, saved) << "state " << now;
+            checked++;
+            if (HvSessionManager::WaitMovePlayed == now && this->manager->GetTurnNumber() >= 2)
+            {
+                EXPECT_TRUE(this->manager->HasMatchBeforeMove());
+                EXPECT_NE(handed, Str(this->manager->GetSession().Write())) << "the record holds the move";
+                midPlayback = saved;
+                moverOfMidPlayback = this->manager->GetCurrentPlayer();
+            }
+        }
+        ASSERT_GE(this->manager->GetTurnNumber(), 3) << this->log->text;
+        EXPECT_GT(checked, 4);
+        ASSERT_FALSE(midPlayback.empty());
+        if (external)
+        {
+            this->slots->CloseTcpServers();
+        }
+
+        // taken up again: the side whose move was being played moves again
+        this->manager->SetHost(0);
+        this->manager = 0;
+        this->manager = HvSessionManager::Create();
+        this->manager->SetHost(&this->host);
+        HvSession kept;
+        ASSERT_EQ(0, kept.Read(Z(midPlayback)));
+        EXPECT_EQ(moverOfMidPlayback, kept.GetCurrentPlayer());
+        const int movesBefore = kept.GetLastTurn()->GetNumMoves();
+        ASSERT_TRUE(this->manager->LoadMatchText(Z(midPlayback)));
+        ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+        // what the command manager's replay of the loaded turns leaves
+        this->manager->HoldTurnMachine();
+        this->manager->SetCurrentPlayer(kept.GetCurrentPlayer());
+        this->manager->SetRound(kept.GetNumTurns() + 1);
+        this->manager->ResumeAfterReplay();
+        EXPECT_EQ(moverOfMidPlayback, this->manager->GetCurrentPlayer());
+        const int played = this->host.playedMoves;
+        start = std::chrono::steady_clock::now();
+        while (this->host.playedMoves == played && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        {
+            this->LocalPlayerEndsMove();
+            this->Frame();
+            this->host.PlayOn();
+        }
+        EXPECT_EQ(played + 1, this->host.playedMoves) << this->log->text;
+        EXPECT_EQ(movesBefore + 1, this->manager->GetSession().GetLastTurn()->GetNumMoves());
+        EXPECT_EQ(moverOfMidPlayback, this->manager->GetSession().GetLastTurn()->GetMove(movesBefore).GetPlayer());
+        if (external)
+        {
+            this->slots->CloseTcpServers();
+            this->manager->DeleteClients();
+            int running = 1;
+            for (int i = 0; i < 500 && running > 0; i++)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                running = Platform::ReapChildren();
+            }
+            EXPECT_EQ(0, running);
+        }
+    }
 }
 
 // The program's own host in a new profile named with a blank: the sample

@@ -632,12 +632,18 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         z_printf("HvMapManager::OnSave(): the remote match is not saved while its turn is awaited\n");
         return;
     }
-    // a received or computer move that was refused, or not yet played,
-    // never replaces the kept match
-    if (HvSessionServices::HasInstance() && HvSessionServices::Instance()->IsReceivedMoveUnplayed())
+    // a received or computer move that was refused, or not yet played, is
+    // kept only as the match it was added to; a received match file whose
+    // moves have not been played never replaces the kept match
+    HvSessionServices* session = HvSessionServices::HasInstance() ? HvSessionServices::Instance() : 0;
+    if (session && session->IsReceivedMoveUnplayed())
     {
-        z_printf("HvMapManager::OnSave(): the newest move has not been played; the kept match stays as it was\n");
-        return;
+        if (!session->HasMatchBeforeMove())
+        {
+            z_printf("HvMapManager::OnSave(): the newest move has not been played; the kept match stays as it was\n");
+            return;
+        }
+        z_printf("HvMapManager::OnSave(): the newest move has not been played; the match is kept as it stood before it\n");
     }
     zFileServer2* fs = zFileServer2::Instance();
     zString folder;

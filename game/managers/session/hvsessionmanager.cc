@@ -137,6 +137,7 @@ HvSessionManager::Reset()
     this->receivedLoading = false;
     this->receivedUnplayed = false;
     this->computerMoveUnplayed = false;
+    this->beforeMove.Clear();
     this->receivedText.Clear();
     this->receivedKeepPath.Clear();
     this->matchCopyWaits = false;
@@ -634,6 +635,10 @@ HvSessionManager::SaveMatch(const zString& path)
         z_printf("HvSessionManager: no match was started, '%s' is not written\n", path.Get());
         return false;
     }
+    if (this->HasMatchBeforeMove())
+    {
+        return WriteMatchFile(this->beforeMove, path);
+    }
     for (int i = 0; i < this->clients.Size(); i++)
     {
         if (this->clients[i]->GetPlayer() == this->currentPlayer)
@@ -667,6 +672,7 @@ HvSessionManager::AdoptMatchText(const zString& text)
         return false;
     }
     this->session = read;
+    this->beforeMove.Clear();
     if (received)
     {
         this->receivedUnplayed = true;
@@ -730,6 +736,7 @@ HvSessionManager::KeepReceivedMatch()
         return;
     }
     this->receivedUnplayed = false;
+    this->beforeMove.Clear();
     zString text;
     if (this->matchCopyWaits)
     {

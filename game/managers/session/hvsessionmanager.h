@@ -137,7 +137,9 @@ public:
     Client::HvGameClient* GetClient(int index) const { return this->clients[index]; }
 
     // saving
-    /// the current player's closed move, or the record, into the file;
+    /// the current player's closed move, or the record, into the file; while
+    /// a move added to the running match is unplayed, the match as it stood
+    /// before that move (so that its side moves again when it is taken up);
     /// false when it could not be written or no match was started
     bool SaveMatch(const zString& path);
     /// a loaded match text becomes the record and the continue file; a
@@ -164,6 +166,7 @@ public:
     /// is in the record but has not yet been played without a refusal: the
     /// match's files stay as they were
     bool IsReceivedMoveUnplayed() const override { return this->receivedUnplayed || this->computerMoveUnplayed; }
+    bool HasMatchBeforeMove() const override { return this->IsReceivedMoveUnplayed() && this->beforeMove.IsValid(); }
     /// write a text into a file; false when it cannot be written
     static bool WriteMatchFile(const zString& text, const zString& path);
     /// the marker of a remote match this computer created; empty for an id
@@ -304,6 +307,9 @@ private:
     /// see IsReceivedMoveUnplayed
     bool receivedUnplayed;
     bool computerMoveUnplayed;
+    /// the match's text before its unplayed newest move was added; empty
+    /// once that move is played or when the whole match was received
+    zString beforeMove;
     /// the received match file's text and where it is kept once played
     zString receivedText;
     zString receivedKeepPath;

@@ -294,6 +294,7 @@ HvSessionManager::UpdateTurnState()
             if (this->movePlayed)
             {
                 this->computerMoveUnplayed = false;
+                this->beforeMove.Clear();
                 this->KeepReceivedMatch();
                 this->turnState = CloseTurn;
             }
@@ -443,9 +444,14 @@ HvSessionManager::ReceiveSession(int player)
         this->replyRefused = true;
         return false;
     }
-    this->session = received;
-    // a computer's move is kept once it has been played without a refusal
+    // a computer's move is kept once it has been played without a refusal;
+    // until then a save keeps the match without it
     this->computerMoveUnplayed = Client::HvGameClient::Computer == client->GetClientType();
+    if (this->computerMoveUnplayed)
+    {
+        this->beforeMove = this->session.Write();
+    }
+    this->session = received;
     zString line;
     line.Format("END TURN %d player %d", this->session.GetNumTurns(), player);
     this->replyBuffer.Clear();
@@ -534,6 +540,7 @@ HvSessionManager::TakeProgramMoves(HvSession& received, int player)
         this->host->ShowMessageBox("kiInvalidMove");
         return false;
     }
+    this->beforeMove = this->session.Write();
     this->session.AddMove(added[0]);
     this->computerMoveUnplayed = true;
     return true;
@@ -627,6 +634,7 @@ HvSessionManager::AcceptRemoteMatch(const zString& text)
         z_printf("HvSessionManager: the received match adds %d moves, not one; it is not taken\n", added.Size());
         return false;
     }
+    this->beforeMove = this->session.Write();
     for (int i = 0; i < added.Size(); i++)
     {
         this->session.AddMove(added[i]);
@@ -755,8 +763,11 @@ HvSessionManager::ResumeTurnMachine()
 void
 HvSessionManager::EndMatch()
 {
-    // a received move that decided the match was played without a refusal
+    // a received or computer move that decided the match was played
+    // without a refusal
+    this->computerMoveUnplayed = false;
     this->KeepReceivedMatch();
+    this->beforeMove.Clear();
     this->turnState = MatchOver;
     this->running = false;
 }
