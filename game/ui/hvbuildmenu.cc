@@ -144,13 +144,23 @@ HvBuildMenu::Open()
     this->MoveTo(mouse + this->extent * 0.5f);
 }
 
+/**
+    A choice or "Abort" has moved the command manager on by now; a menu
+    closed otherwise (Escape's in-game menu, a dropped match file) leaves it
+    as "Abort" does, so the turn can still be ended.
+*/
 void
 HvBuildMenu::Close()
 {
     Parts::LockCamera(false);
-    if (this->IsOpen())
+    const bool wasOpen = this->IsOpen();
+    if (wasOpen)
     {
         HvMoveableWindow::Close();
+    }
+    if (wasOpen && Commands() && 3 == Commands()->GetCommandState())
+    {
+        Commands()->ClearSelection();
     }
 }
 
