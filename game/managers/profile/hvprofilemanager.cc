@@ -14,6 +14,7 @@
 #include "framework/locale/localeserver.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/gui/hvguimanager.h"
+#include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvprogressservices.h"
 #include "game/services/hvsoundservices.h"
@@ -715,6 +716,8 @@ HvProfileManager::OnSave()
 /**
     Closing writes "profile.xml"; the profile opens again at once, so a
     setting confirmed in the options survives a program that never closes.
+    The display settings are the application's, as the program's end
+    writes them, so the file says what the options screen shows.
 */
 void
 HvProfileManager::WriteProfileValues()
@@ -723,6 +726,12 @@ HvProfileManager::WriteProfileValues()
     if (0 == profile || !profile->IsOpen())
     {
         return;
+    }
+    if (HvAppServices::HasInstance())
+    {
+        const HvAppServices* app = HvAppServices::Instance();
+        profile->WriteDisplaySettings(app->GetRequestedDisplayWidth(), app->GetRequestedDisplayHeight(),
+                                      app->GetFullscreen(), app->GetShowShadows());
     }
     profile->WriteProgress();
     profile->Close();
