@@ -220,7 +220,8 @@ HvProfileManager::ShowLocaleMessage(const zString& key, const zString& extra)
 void
 HvProfileManager::ShowCannotCopy(const zString& folder, const zString& why)
 {
-    this->ShowLocaleMessage("cannot_copy", folder + "\n" + why);
+    z_warning("the stock folder '%s' could not be copied into the new profile: %s\n", folder.Get(), why.Get());
+    this->ShowLocaleMessage("cannot_copy", folder);
 }
 
 //------------------------------------------------------------------------------
@@ -454,7 +455,7 @@ HvProfileManager::ShowCreateError(const zString& name, const zString& why)
 {
     const zString reason = why.IsValid() ? why : zString("unknown error");
     z_warning("the profile '%s' could not be created: %s\n", name.Get(), reason.Get());
-    this->ShowLocaleMessage("customizeCreateError", reason);
+    this->ShowLocaleMessage("customizeCreateError");
 }
 
 bool
@@ -552,7 +553,9 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
         {
             ok = false;
             why = reason.c_str();
-            this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()) + "\n" + why);
+            z_warning("the stock file '%s' could not be copied to '%s': %s\n", list[i].Get(), target.string().c_str(),
+                      why.Get());
+            this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()));
         }
     }
     return ok;
