@@ -254,6 +254,8 @@ TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
     EXPECT_EQ("", this->TakeMessage());
     EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/ai/sample"));
     EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/textures/set0/misc/table.xml"));
+    EXPECT_TRUE(fs::is_directory(this->Profiles() / "Anna/save"));
+    EXPECT_FALSE(fs::exists(this->Profiles() / "Anna/game.db4")) << "the game database comes with the first match";
     EXPECT_NE(std::string::npos, this->ProfileFile("Anna").find("MusicVolume=\"0.800000\""));
     this->manager->CloseAllProfiles();
 }
