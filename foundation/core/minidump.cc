@@ -38,29 +38,20 @@ MiniDump::WriteMiniDump(int sig, const char* note, char* pathOut, size_t pathOut
     {
         return false;
     }
-    char folder[512];
-    if (!UserFolder(folder, sizeof(folder)))
-    {
-        folder[0] = 0;
-    }
-    return WriteReport(exe, folder, sig, note, pathOut, pathOutSize);
+    return WriteReport(exe, sig, note, pathOut, pathOutSize);
 }
 
+/// a report that cannot be created is skipped without a word
 bool
-MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
-                      char* pathOut, size_t pathOutSize)
+MiniDump::WriteReport(const char* exePath, int sig, const char* note, char* pathOut, size_t pathOutSize)
 {
-    const ::Platform::LocalTime t = ::Platform::GetLocalTime();
-    char path[1024];
-    bool written = ::Platform::CrashReportPath(exePath, 0, t, path, sizeof(path)) &&
-                   ::Platform::WriteCrashReport(path, sig, note);
-    if (!written && fallbackFolder && fallbackFolder[0] &&
-        ::Platform::CrashReportPath(exePath, fallbackFolder, t, path, sizeof(path)))
+    if (pathOut && pathOutSize > 0)
     {
-        ::Platform::MakeFolders(fallbackFolder);
-        written = ::Platform::WriteCrashReport(path, sig, note);
+        pathOut[0] = 0;
     }
-    if (!written)
+    char path[1024];
+    if (!::Platform::CrashReportPath(exePath, ::Platform::GetLocalTime(), path, sizeof(path)) ||
+        !::Platform::WriteCrashReport(path, sig, note))
     {
         return false;
     }
@@ -72,29 +63,6 @@ MiniDump::WriteReport(const char* exePath, const char* fallbackFolder, int sig, 
         snprintf(pathOut, pathOutSize, "%s", path);
     }
     return true;
-}
-
-/// getenv only: it runs in the signal handler, where the platform's user
-/// data folder (strings, the password database) may not be asked
-bool
-MiniDump::UserFolder(char* buf, size_t bufSize)
-{
-    const char* data = getenv("XDG_DATA_HOME");
-    int n = -1;
-    if (data && data[0] == '/')
-    {
-        n = snprintf(buf, bufSize, "%s/Halvane", data);
-    }
-    else
-    {
-        const char* home = getenv("HOME");
-        if (0 == home || 0 == home[0])
-        {
-            return false;
-        }
-        n = snprintf(buf, bufSize, "%s/.local/share/Halvane", home);
-    }
-    return n > 0 && (size_t)n < bufSize;
 }
 
 Util::String
@@ -114,6 +82,6 @@ MiniDump::BuildFilename(char* buf, size_t bufSize)
     if (bufSize > 0) buf[0] = 0;
     char exe[512];
     return ::Platform::ExecutablePath(exe, sizeof(exe)) &&
-           ::Platform::CrashReportPath(exe, 0, ::Platform::GetLocalTime(), buf, bufSize);
+           ::Platform::CrashReportPath(exe, ::Platform::GetLocalTime(), buf, bufSize);
 }
 } // namespace Core

@@ -5,9 +5,8 @@
 
     Crash reports named after the executable and the local time
     ("app_2010-03-30_14-05-09.dmp"), written on every fatal signal and every
-    fatal error beside the executable; where that folder cannot be written,
-    into the user's folder ($XDG_DATA_HOME/Halvane, default
-    ~/.local/share/Halvane). One line on stderr says where the report is.
+    fatal error beside the executable. One line on stderr says where the
+    report is; a report that cannot be created is silently skipped.
 */
 #include <cstddef>
 #include "foundation/util/string.h"
@@ -25,14 +24,9 @@ public:
     /// (the error message); false when no file could be written or when
     /// HALVANE_NO_CRASHREPORT is set; the report's path into pathOut
     static bool WriteMiniDump(int sig = 0, const char* note = 0, char* pathOut = 0, size_t pathOutSize = 0);
-    /// the same for an executable path: the report goes beside it, else
-    /// into fallbackFolder (made when missing; none when empty); its path
-    /// into pathOut
-    static bool WriteReport(const char* exePath, const char* fallbackFolder, int sig, const char* note,
-                            char* pathOut, size_t pathOutSize);
-    /// the user's folder for reports into buf; false when neither
-    /// XDG_DATA_HOME nor HOME is set
-    static bool UserFolder(char* buf, size_t bufSize);
+    /// the same for an executable path: the report goes beside it, its
+    /// path into pathOut; false when it cannot be created there
+    static bool WriteReport(const char* exePath, int sig, const char* note, char* pathOut, size_t pathOutSize);
     /// the report path beside the executable into buf; false (and buf
     /// empty) when the executable path cannot be read or the result does
     /// not fit

@@ -205,6 +205,7 @@ HvAppLink::RequestState(const zString& state)
 
 //------------------------------------------------------------------------------
 int HvAppLink::GetRequestedDisplayWidth() const { return HvApp::HasInstance() ? HvApp::Instance()->GetScreenWidth() : 1024; }
+int HvAppLink::GetRequestedDisplayHeight() const { return HvApp::HasInstance() ? HvApp::Instance()->GetScreenHeight() : 768; }
 bool HvAppLink::GetShowShadows() const { return HvApp::HasInstance() && HvApp::Instance()->GetShowShadows(); }
 bool HvAppLink::GetFullscreen() const { return HvApp::HasInstance() && HvApp::Instance()->GetFullscreen(); }
 

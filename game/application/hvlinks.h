@@ -49,6 +49,7 @@ public:
     zString SetGameLevel(const zString& name) override;
     void EnterGameState(bool openingBriefing, const zString& saveGameName, const zString& levelName) override;
     int GetRequestedDisplayWidth() const override;
+    int GetRequestedDisplayHeight() const override;
     void GetRunningDisplayMode(int& width, int& height, bool& fullscreen) const override;
     bool GetShowShadows() const override;
     void SetShowShadows(bool on) override;

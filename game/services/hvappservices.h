@@ -62,6 +62,7 @@ public:
     // --- display settings (the options screen); a 1024 x 768 window by default
     /// the display width the profile asked for
     virtual int GetRequestedDisplayWidth() const { return 1024; }
+    virtual int GetRequestedDisplayHeight() const { return 768; }
     /// the running display mode
     virtual void GetRunningDisplayMode(int& width, int& height, bool& fullscreen) const
     {

@@ -11,6 +11,7 @@
 #include "framework/ui/textbutton.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/managers/map/hvplayerstate.h"
+#include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/ui/hvwindowparts.h"
@@ -144,13 +145,25 @@ HvBuildMenu::Open()
     this->MoveTo(mouse + this->extent * 0.5f);
 }
 
+/**
+    A choice or "Abort" has moved the command manager on by now; a menu
+    closed otherwise (Escape's in-game menu, a dropped match file) leaves it
+    as "Abort" does, so the turn can still be ended. Only in the "Game"
+    state: a close as the match's world goes finds no base to let go.
+*/
 void
 HvBuildMenu::Close()
 {
     Parts::LockCamera(false);
-    if (this->IsOpen())
+    const bool wasOpen = this->IsOpen();
+    if (wasOpen)
     {
         HvMoveableWindow::Close();
+    }
+    if (wasOpen && Commands() && 3 == Commands()->GetCommandState() && HvAppServices::HasInstance() &&
+        HvAppServices::Instance()->GetStateName() == "Game")
+    {
+        Commands()->ClearSelection();
     }
 }
 

@@ -36,7 +36,8 @@ public:
     /// opens when closed; locks the camera, binds the elements and puts the
     /// top left corner at the mouse
     void Open() override;
-    /// unlocks the camera, then closes when open
+    /// unlocks the camera, then closes when open; a close that no choice
+    /// asked for drops the command manager's selection of the base
     void Close() override;
     bool HandleEvent(Event* e) override;
 

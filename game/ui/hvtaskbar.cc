@@ -73,7 +73,8 @@ EnabledThroughAncestors(const Element* e)
 } // namespace
 
 //------------------------------------------------------------------------------
-HvTaskBar::HvTaskBar()
+HvTaskBar::HvTaskBar() :
+    remoteWaiting(false)
 {
     z_assert(0 == Singleton);
     Singleton = this;
@@ -144,7 +145,13 @@ HvTaskBar::Open()
     this->blueText = HvParts::Find<TextLabel>(this, "blueTxt");
     this->redText = HvParts::Find<TextLabel>(this, "redTxt");
     this->SetDraggable(false);
+    // a fresh layout: the wait of a match that still waits is put on it again
+    this->remoteWaiting = false;
     this->UpdateCurrentPlayer();
+    if (HvCommandServices::HasInstance() && HvCommandServices::Instance()->IsHoldSet())
+    {
+        this->SetRemoteWaitMode(true);
+    }
     if (this->onScreen)
     {
         this->MoveTo(vector2(0.5f, 1.0f - this->extent.y / 2.0f));
@@ -251,7 +258,7 @@ HvTaskBar::DisableMenuButtons(bool disable)
     {
         if (Element* e = HvParts::Find<Element>(this, name))
         {
-            e->SetEnabled(!disable);
+            e->SetEnabled(!disable && !this->remoteWaiting);
         }
     }
 }
@@ -261,7 +268,7 @@ HvTaskBar::SetEndOfTurnEnabled(bool enabled)
 {
     if (this->endOfTurnButton.isvalid())
     {
-        this->endOfTurnButton->SetEnabled(enabled);
+        this->endOfTurnButton->SetEnabled(enabled && !this->remoteWaiting);
     }
 }
 
@@ -270,7 +277,7 @@ HvTaskBar::SetNextUnitEnabled(bool enabled)
 {
     if (this->nextUnitButton.isvalid())
     {
-        this->nextUnitButton->SetEnabled(enabled);
+        this->nextUnitButton->SetEnabled(enabled && !this->remoteWaiting);
     }
 }
 
@@ -306,6 +313,7 @@ HvTaskBar::SetRemoteWaitMode(bool waiting)
     {
         return;
     }
+    this->remoteWaiting = waiting;
     for (int i = 0; i < canvas->GetNumChildElements(); i++)
     {
         Element* e = canvas->GetChildElement(i);
@@ -313,6 +321,10 @@ HvTaskBar::SetRemoteWaitMode(bool waiting)
         {
             e->SetEnabled(!waiting);
         }
+    }
+    if (!waiting)
+    {
+        this->UpdateCurrentPlayer();
     }
 }
 
@@ -350,7 +362,7 @@ HvTaskBar::SetButtonEnabled(const zString& buttonName, bool on)
 {
     if (Element* e = HvParts::Find<Element>(this, buttonName.Get()))
     {
-        e->SetEnabled(on);
+        e->SetEnabled(on && (!this->remoteWaiting || buttonName == "update_multi"));
     }
 }
 
@@ -364,11 +376,11 @@ HvTaskBar::UpdateCurrentPlayer()
     const vector4 grey(0.75f, 0.75f, 0.75f, 1.0f);
     if (this->bluePlayerButton.isvalid())
     {
-        this->bluePlayerButton->SetEnabled(blue);
+        this->bluePlayerButton->SetEnabled(blue && !this->remoteWaiting);
     }
     if (this->redPlayerButton.isvalid())
     {
-        this->redPlayerButton->SetEnabled(!blue);
+        this->redPlayerButton->SetEnabled(!blue && !this->remoteWaiting);
     }
     if (this->blueText.isvalid())
     {

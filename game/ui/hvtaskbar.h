@@ -39,8 +39,11 @@ public:
     bool IsNextUnitEnabled() const override;
     /// on: the end-of-turn button gives way to its blinking highlight
     void SetEndOfTurnHighlight(bool on) override;
-    /// every direct child but "update_multi" gets enabled = !waiting
+    /// every direct child but "update_multi" gets enabled = !waiting; while
+    /// waiting no other call lights a button, and the wait's end marks
+    /// whose turn it is again
     void SetRemoteWaitMode(bool waiting) override;
+    bool IsRemoteWaitMode() const { return this->remoteWaiting; }
     /// index 0 blue (player 1), 1 red (player 2)
     void SetPlayer(int index, const zString& name, int money) override;
     /// "<name>\n<money text>" into "blueTxt" or "redTxt"
@@ -68,6 +71,7 @@ private:
     Ptr<TextLabel> blueText;
     Ptr<TextLabel> redText;
     zString playerNames[2];
+    bool remoteWaiting;
 };
 } // namespace UI
 HvRegisterWindowClass(UI::HvTaskBar, "UI::HvTaskBar");

@@ -151,7 +151,7 @@ PutInt(int fd, long v)
 }
 
 bool
-CrashReportPath(const char* exePath, const char* folder, const LocalTime& t, char* buf, size_t bufSize)
+CrashReportPath(const char* exePath, const LocalTime& t, char* buf, size_t bufSize)
 {
     if (0 == bufSize)
     {
@@ -170,17 +170,8 @@ CrashReportPath(const char* exePath, const char* folder, const LocalTime& t, cha
     const int baseLen = (int)(dot ? (size_t)(dot - base) : strlen(base));
     // snprintf is not async-signal-safe in general, but with these
     // conversions glibc's neither allocates nor locks
-    int n;
-    if (folder)
-    {
-        n = snprintf(buf, bufSize, "%s/%.*s_%04d-%02d-%02d_%02d-%02d-%02d.dmp", folder, baseLen, base,
-                     t.year, t.month, t.day, t.hour, t.minute, t.second);
-    }
-    else
-    {
-        n = snprintf(buf, bufSize, "%.*s%.*s_%04d-%02d-%02d_%02d-%02d-%02d.dmp", (int)(base - exePath), exePath,
-                     baseLen, base, t.year, t.month, t.day, t.hour, t.minute, t.second);
-    }
+    const int n = snprintf(buf, bufSize, "%.*s%.*s_%04d-%02d-%02d_%02d-%02d-%02d.dmp", (int)(base - exePath),
+                           exePath, baseLen, base, t.year, t.month, t.day, t.hour, t.minute, t.second);
     if ((n < 0) || ((size_t)n >= bufSize))
     {
         buf[0] = 0;
@@ -227,30 +218,6 @@ WriteCrashReport(const char* path, int sig, const char* note)
     backtrace_symbols_fd(frames, n, fd);
     close(fd);
     return true;
-}
-
-bool
-MakeFolders(const char* path)
-{
-    char buf[1024];
-    size_t len = strlen(path);
-    if (0 == len || len >= sizeof(buf))
-    {
-        return false;
-    }
-    memcpy(buf, path, len + 1);
-    for (size_t i = 1; i <= len; i++)
-    {
-        if (buf[i] == '/' || buf[i] == 0)
-        {
-            char c = buf[i];
-            buf[i] = 0;
-            mkdir(buf, 0755);
-            buf[i] = c;
-        }
-    }
-    struct stat st;
-    return 0 == stat(path, &st) && S_ISDIR(st.st_mode);
 }
 
 void

@@ -9,12 +9,11 @@
 
 namespace Platform
 {
-/// the report's path for an executable and a local time, named after the
-/// executable less its last extension ("/opt/app.exe" at 14:05:09 on 30
-/// March 2010: "app_2010-03-30_14-05-09.dmp"), beside it, or in folder when
-/// one is given; false (buf empty) when it does not fit; safe to call from
-/// a signal handler
-bool CrashReportPath(const char* exePath, const char* folder, const LocalTime& t, char* buf, size_t bufSize);
+/// the report's path for an executable and a local time, beside it and
+/// named after it less its last extension ("/opt/app.exe" at 14:05:09 on
+/// 30 March 2010: "/opt/app_2010-03-30_14-05-09.dmp"); false (buf empty)
+/// when it does not fit; safe to call from a signal handler
+bool CrashReportPath(const char* exePath, const LocalTime& t, char* buf, size_t bufSize);
 /// called on the faulting thread from the fatal-signal handler
 typedef void (*FatalSignalCallback)(int sig);
 
@@ -27,9 +26,6 @@ void ResetAbortHandler();
 /// write a crash report; sig 0 means no signal; false when the file cannot
 /// be created; safe to call from a signal handler
 bool WriteCrashReport(const char* path, int sig, const char* note);
-/// create a folder and its missing parents; safe to call from a signal
-/// handler; false when the folder is not there afterwards
-bool MakeFolders(const char* path);
 /// write a text to stderr; safe to call from a signal handler
 void WriteStderr(const char* text);
 /// name of a fatal signal ("SIGSEGV"...), "signal" for others

@@ -98,9 +98,9 @@ TEST_F(EntryPointsDeathTest, FatalErrorAndSignalWriteReports)
 {
     std::string saved = getenv("HALVANE_NO_CRASHREPORT") ? getenv("HALVANE_NO_CRASHREPORT") : "";
     unsetenv("HALVANE_NO_CRASHREPORT");
-    // the reports lie beside the program; the user's folder, their
-    // fallback, stays empty (a death test's child runs this again: it
-    // keeps its parent's folder)
+    // the reports lie beside the program; nothing goes into the user's
+    // folder (a death test's child runs this again: it keeps its parent's
+    // folder)
     const char* inherited = getenv("HALVANE_TEST_REPORTS");
     const std::filesystem::path user =
         inherited ? std::filesystem::path(inherited)
@@ -218,27 +218,25 @@ TEST(SystemInfo, TextsAndMachine)
 TEST(MiniDump, FileNames)
 {
     const Platform::LocalTime t = { 2010, 3, 30, 14, 5, 9 };
-    struct { const char* exe; const char* folder; const char* dump; } table[] = {
-        { "/opt/games/app.exe", 0, "/opt/games/app_2010-03-30_14-05-09.dmp" },
-        { "/opt/games/a.b.exe", 0, "/opt/games/a.b_2010-03-30_14-05-09.dmp" },
-        { "/opt/games/app", 0, "/opt/games/app_2010-03-30_14-05-09.dmp" },
-        { "/opt/ga.mes/app", 0, "/opt/ga.mes/app_2010-03-30_14-05-09.dmp" },
-        { "C:\\Games\\app.exe", 0, "C:\\Games\\app_2010-03-30_14-05-09.dmp" },
-        { "D:app.exe", 0, "D:app_2010-03-30_14-05-09.dmp" },
-        { "app.exe", 0, "app_2010-03-30_14-05-09.dmp" },
-        { "/opt/games/app.exe", "/home/u/.local/share/Halvane", "/home/u/.local/share/Halvane/app_2010-03-30_14-05-09.dmp" },
-        { "C:\\Games\\a.b.exe", "/d", "/d/a.b_2010-03-30_14-05-09.dmp" },
+    struct { const char* exe; const char* dump; } table[] = {
+        { "/opt/games/app.exe", "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/a.b.exe", "/opt/games/a.b_2010-03-30_14-05-09.dmp" },
+        { "/opt/games/app", "/opt/games/app_2010-03-30_14-05-09.dmp" },
+        { "/opt/ga.mes/app", "/opt/ga.mes/app_2010-03-30_14-05-09.dmp" },
+        { "C:\\Games\\app.exe", "C:\\Games\\app_2010-03-30_14-05-09.dmp" },
+        { "D:app.exe", "D:app_2010-03-30_14-05-09.dmp" },
+        { "app.exe", "app_2010-03-30_14-05-09.dmp" },
     };
     for (auto& k : table)
     {
         char buf[512];
-        ASSERT_TRUE(Platform::CrashReportPath(k.exe, k.folder, t, buf, sizeof(buf)));
+        ASSERT_TRUE(Platform::CrashReportPath(k.exe, t, buf, sizeof(buf)));
         EXPECT_STREQ(k.dump, buf);
     }
     char tiny[8];
-    EXPECT_FALSE(Platform::CrashReportPath("/opt/games/app.exe", 0, t, tiny, sizeof(tiny)));
+    EXPECT_FALSE(Platform::CrashReportPath("/opt/games/app.exe", t, tiny, sizeof(tiny)));
     EXPECT_STREQ("", tiny);
-    EXPECT_FALSE(Platform::CrashReportPath("", "/d", t, tiny, sizeof(tiny)));
+    EXPECT_FALSE(Platform::CrashReportPath("", t, tiny, sizeof(tiny)));
 
     // the process's own report lies beside it
     char path[1024];
@@ -249,32 +247,24 @@ TEST(MiniDump, FileNames)
     EXPECT_EQ(".dmp", p.substr(p.size() - 4));
 }
 
-// A report lies beside the program where its folder can be written; where
-// it cannot (missing, not a folder, a system folder), it goes into the
-// fallback folder, which is made when missing; stderr names it.
-TEST(MiniDump, ReportsLieBesideTheProgramElseInTheUserFolder)
+// A report lies beside the program where its folder can be written, and
+// stderr names it; where it cannot (missing, not a folder, a system
+// folder), it is skipped: false, no file anywhere and not a word.
+TEST(MiniDump, ReportsLieBesideTheProgramOrAreSkipped)
 {
     std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("minidump_" + std::to_string(getpid()));
     std::filesystem::remove_all(tmp);
     std::filesystem::create_directories(tmp / "bin");
     std::ofstream(tmp / "afile") << "not a folder";
-    const std::string user = (tmp / "data" / "Halvane").string();
-    struct { std::string exe; std::string folder; } table[] = {
-        { (tmp / "bin" / "prog.exe").string(), (tmp / "bin").string() },
-        { "/proc/halvane_nowhere/prog", user },
-        { (tmp / "missing" / "prog").string(), user },
-        { (tmp / "afile" / "prog").string(), user },
-    };
-    for (auto& k : table)
     {
-        SCOPED_TRACE(k.exe);
+        const std::string exe = (tmp / "bin" / "prog.exe").string();
         char path[1024];
         testing::internal::CaptureStderr();
-        bool written = MiniDump::WriteReport(k.exe.c_str(), user.c_str(), 0, "the note", path, sizeof(path));
-        std::string err = testing::internal::GetCapturedStderr();
+        const bool written = MiniDump::WriteReport(exe.c_str(), 0, "the note", path, sizeof(path));
+        const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(written);
         std::filesystem::path p(path);
-        EXPECT_EQ(k.folder, p.parent_path().string());
+        EXPECT_EQ((tmp / "bin").string(), p.parent_path().string());
         EXPECT_EQ(0u, p.filename().string().find("prog_")) << path;
         std::ifstream in(path);
         std::stringstream text;
@@ -283,25 +273,26 @@ TEST(MiniDump, ReportsLieBesideTheProgramElseInTheUserFolder)
         EXPECT_EQ("A crash report was written to '" + std::string(path) + "'.\n", err);
         std::filesystem::remove(p);
     }
-    // neither folder can be written, or there is no fallback: nothing, and false
-    char path[1024] = "x";
-    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "/proc/halvane_nowhere", 0, "", path, sizeof(path)));
-    EXPECT_FALSE(MiniDump::WriteReport("/proc/halvane_nowhere/prog", "", 0, "", path, sizeof(path)));
+    const auto filesBelow = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(tmp))
+        {
+            n += e.is_regular_file() ? 1 : 0;
+        }
+        return n;
+    };
+    for (const std::string exe : { std::string("/proc/halvane_nowhere/prog"), (tmp / "missing" / "prog").string(),
+                                   (tmp / "afile" / "prog").string() })
+    {
+        SCOPED_TRACE(exe);
+        char path[1024] = "x";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(MiniDump::WriteReport(exe.c_str(), 0, "", path, sizeof(path)));
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_STREQ("", path);
+        EXPECT_EQ(1, filesBelow()) << "only the file that stands in for a folder";
+    }
     std::filesystem::remove_all(tmp);
-
-    // the user's folder: $XDG_DATA_HOME/Halvane, else ~/.local/share/Halvane
-    std::string savedData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
-    char buf[512];
-    setenv("XDG_DATA_HOME", "/var/d", 1);
-    ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
-    EXPECT_STREQ("/var/d/Halvane", buf);
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/someone", 1);
-    ASSERT_TRUE(MiniDump::UserFolder(buf, sizeof(buf)));
-    EXPECT_STREQ("/home/someone/.local/share/Halvane", buf);
-    if (savedData.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    setenv("HOME", savedHome.c_str(), 1);
 }
 
 namespace

@@ -11,13 +11,17 @@
 //  - a match against the built-in computer opponent started from the
 //    menus (new profile, free play, a map, start): the person moves a unit,
 //    ends the turn with the task bar's button, and the computer answers;
+//  - Escape and the in-game menu's CONTINUE while the build menu is open,
+//    in the hot-seat match, and Escape while the action menu is: END and T
+//    end the turn;
 //  - a unit boarding its transporter in the hot-seat match, the transporter
 //    driving on and unloading it;
 //  - a free-play match against the sample opponent program chosen in
 //    "Settings" before the mode is clicked;
 //  - the options screen of a new profile: a checked box and a lit lamp are
 //    brighter than unchecked and unlit ones, every check box checked looks
-//    the same, and the running display size shows chosen;
+//    the same, and the running display size shows chosen; Ok writes the
+//    profile's file as the screen shows it;
 //  - the match against the computer for a profile named with a blank, saved
 //    with F6 in its second turn, the program closed and started again, and
 //    continued from the free-play screen: the replayed match has the saved
@@ -83,6 +87,10 @@ const Point EndOfTurn = { 511, 731 };
 /// the round counter's number at the top, its close button left out
 const Point RoundNumber = { 468, 4 };
 const int RoundNumberWidth = 76, RoundNumberHeight = 32;
+/// the task bar's seat numbers "1" and "2" and its next-unit button ">>"
+const Point SeatOne = { 141, 732 };
+const Point SeatTwo = { 883, 732 };
+const Point NextUnit = { 568, 732 };
 /// the task bar's first buttons
 const Point TaskBarButtons = { 282, 705 };
 const int TaskBarButtonsWidth = 130, TaskBarButtonsHeight = 45;
@@ -210,6 +218,11 @@ public:
         }
         return all > 0 ? sum / all : -1.0;
     }
+    /// a task bar button centred at the point is drawn lit (enabled), not
+    /// dimmed: a lit one is about three times as bright
+    bool Lit(Point centre) { return this->Brightness({ centre.x - 15, centre.y - 15 }, 30, 30) > 60.0; }
+    /// which of the seat numbers "1" and "2" are lit: "1", "2", "12" or ""
+    std::string LitSeats() { return std::string(this->Lit(SeatOne) ? "1" : "") + (this->Lit(SeatTwo) ? "2" : ""); }
     /// the share of a window rectangle's pixels that are amber (red well above blue)
     double AmberShare(Point topLeft, int w, int h)
     {
@@ -479,7 +492,31 @@ TEST(HalvaneMatch, CheckedBoxesAndLitLampsAreBrighterThanTheirOffLooks)
     const double fullscreenOff = m.Brightness(fullscreen, 24, 24);
     const double lit = m.Brightness({ 591, 423 }, 16, 24);
     const double unlit = m.Brightness({ 622, 423 }, 16, 24);
+
+    // full screen on again, shadows off, Ok (no restart): the profile's
+    // file says what the screen showed before the program ends
+    m.Click(click);
+    m.Hover({ 1000, 20 });
+    ASSERT_TRUE(m.Settle());
+    m.Click({ shadows.x + 12, shadows.y + 12 });
+    m.Hover({ 1000, 20 });
+    ASSERT_TRUE(m.Settle());
+    m.Shot("3_shadows_off");
+    const double shadowsOff = m.Brightness(shadows, 24, 24);
+    const double chosenBeforeOk = m.AmberShare({ 618, 162 }, 120, 24);
+    ASSERT_TRUE(m.ClickAndSettle({ 627, 602 })) << "the options' Ok";
+    m.Shot("4_after_ok");
+    const fs::path file = m.root / "data/Halvane/profiles/Tester/profile.xml";
+    const std::string written = ReadWholeFile(file);
     ASSERT_EQ(0, m.Close()) << m.Output();
+    EXPECT_LT(shadowsOff, fullscreenOn / 2.0) << "shadows shown off";
+    EXPECT_GT(chosenBeforeOk, 0.3) << "1024 x 768 shown chosen";
+    for (const char* value : { "ShowShadows=\"false\"", "Fullscreen=\"true\"", "ScreenWidth=\"1024\"",
+                               "ScreenHeight=\"768\"", "MusicVolume=\"0.4" })
+    {
+        EXPECT_NE(std::string::npos, written.find(value)) << value << " in " << written;
+    }
+    EXPECT_EQ(written, ReadWholeFile(file)) << "the program's end writes what Ok wrote";
 
     ASSERT_GE(fullscreenOff, 0.0);
     EXPECT_GT(fullscreenOn, 2.0 * fullscreenOff) << fullscreenOn << " checked, " << fullscreenOff << " unchecked";
@@ -817,9 +854,103 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
 }
 
 //------------------------------------------------------------------------------
+/// the in-game menu's CONTINUE, in the middle of the upper half
+const Point MenuContinue = { 512, 269 };
+
+/// Escape with an order window open, the in-game menu shown, and its
+/// CONTINUE; true once the map holds still again
+bool
+EscapeAndContinue(Program& m, const char* step)
+{
+    const std::string before = m.Picture(m.window);
+    m.Key("Escape");
+    if (!m.WaitForPictureChange(m.window, before, 60.0) || !m.Settle())
+    {
+        return false;
+    }
+    m.Shot(step);
+    return m.ClickAndSettle(MenuContinue);
+}
+
+// Escape in a hot-seat match ("-map": the right button does nothing) while
+// the build menu is open, then the in-game menu's CONTINUE: the task bar's
+// END and T still end the turn; the action menu holds the keys, so Escape
+// leaves it as it is. Player 1's
+// guardian stands on 12 beside the base on 11 and the camera centres it;
+// player 2's guardian stands on 54.
+TEST(HalvaneMatch, AfterEscapeWithAnOrderMenuOpenTheTurnCanBeEnded)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("escape");
+    const fs::path maps = m.root / "data/Halvane/Editor/export/cust_maps";
+    fs::create_directories(maps);
+    const std::string stock = ReadWholeFile(std::string(getenv("HALVANE_SOURCE_DIR")) + "/data/maps/02_crossroads_1.xml");
+    ASSERT_FALSE(stock.empty());
+    std::ofstream(maps / "escape.xml") << std::regex_replace(stock, std::regex("Unit=\"[^\"]*\""), "Unit=\"12A1-54A2\"");
+    ASSERT_TRUE(m.Start({ "-novideo", "-map", "escape" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
+    ASSERT_TRUE(m.Settle());
+    const std::map<int, int> lit = m.TaskBar();
+
+    // the base one column back opens the build menu; the task bar greys
+    ASSERT_TRUE(m.ClickAndSettle(PreviousColumn));
+    m.Shot("1_build_menu");
+    EXPECT_NE(lit, m.TaskBar()) << "the build menu greys the task bar";
+    ASSERT_TRUE(EscapeAndContinue(m, "2_ingame_menu")) << m.Output();
+    m.Shot("3_continued");
+    EXPECT_EQ(lit, m.TaskBar()) << "the task bar is lit again";
+    m.Click(EndOfTurn);
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1", 1, 60.0)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    ASSERT_TRUE(m.Settle());
+
+    // player 2: the guardian one row on and its action menu, which holds
+    // the keys: Escape opens no in-game menu over it, its wait takes, and
+    // T ends the turn
+    ASSERT_TRUE(m.ClickAndSettle(Middle));
+    ASSERT_TRUE(m.ControlClick(NextRow, MenuFace));
+    m.Shot("4_action_menu");
+    m.Key("Escape");
+    ASSERT_TRUE(m.Settle());
+    m.Shot("5_action_menu_after_escape");
+    ASSERT_TRUE(m.IsPanel(MenuFace)) << "the action menu stays";
+    m.Click(MenuWait);
+    ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    m.Key("t");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2", 1, 60.0)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY", 3)) << m.Output();
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    ASSERT_TRUE(m.Settle());
+
+    // round 2: the build menu again, Escape, CONTINUE, and T
+    ASSERT_TRUE(m.ClickAndSettle(PreviousColumn));
+    m.Shot("7_build_menu_again");
+    ASSERT_TRUE(EscapeAndContinue(m, "8_ingame_menu"));
+    m.Shot("8_continued");
+    m.Key("t");
+    ASSERT_TRUE(m.WaitForOutput("END TURN 2 player 1", 1, 60.0)) << m.Output();
+    m.Shot("9_round2_ended", true);
+    ASSERT_EQ(0, m.Close()) << m.Output();
+
+    HvSession session;
+    const std::string text = m.Kept("editor");
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << m.Output();
+    EXPECT_EQ(0u, Moves(session).find("1/1: 9\n1/2: 1 54>64 2 64>-1 9\n2/1: 9\n")) << Moves(session);
+}
+
+//------------------------------------------------------------------------------
 // From the start screen through a new profile and free play into a match
-// against the built-in computer opponent on "river_duel": the person's
-// guardian on 7 steps to 6 and waits, the turn ends with the task bar's
+// against the built-in computer opponent on "river_duel": the build menu
+// of the person's base is left with Escape and CONTINUE, his guardian on 7
+// steps to 6 and waits, the turn ends with the task bar's
 // button and the computer plays its turn back to the person.
 TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 {
@@ -841,6 +972,14 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     // the match waits for the mission statement's OK before its first turn
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
+    // the base on 26, one row and one column on, opens the build menu;
+    // Escape and CONTINUE take it away and leave the turn to be played
+    const std::map<int, int> lit = m.TaskBar();
+    ASSERT_TRUE(m.ClickAndSettle({ NextRow.x + NextColumn.x - Middle.x, NextRow.y + NextColumn.y - Middle.y }));
+    m.Shot("5_build_menu");
+    EXPECT_NE(lit, m.TaskBar()) << "the build menu greys the task bar";
+    ASSERT_TRUE(EscapeAndContinue(m, "6_ingame_menu")) << m.Output();
+    EXPECT_EQ(lit, m.TaskBar()) << "the task bar is lit again";
     // the guardian one column back, waits
     ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
     m.Shot("7_moved");
@@ -1151,10 +1290,13 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
               ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs"));
     EXPECT_FALSE(fs::exists(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
 
-    // player 2 is played here: his turn 2 ends and the match waits for the
-    // opponent's file, kept in the profile
+    // player 2 is played here: the task bar lights his seat only; his turn
+    // 2 ends and the match waits for the opponent's file, kept in the
+    // profile, every button but the remote update dark
     ASSERT_TRUE(r.WaitForOutput("\nREADY")) << r.Output();
     ASSERT_TRUE(r.Settle());
+    EXPECT_EQ("2", r.LitSeats()) << "the receiver's turn";
+    EXPECT_TRUE(r.Lit(EndOfTurn) && r.Lit(NextUnit));
     r.Click(EndOfTurn);
     ASSERT_TRUE(r.WaitForOutput("END TURN 2 player 2")) << r.Output();
     HvSession waiting;
@@ -1168,6 +1310,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string turnOver = NthLine(r.Output(), "MATCH turn over: ", 1);
     ASSERT_TRUE(r.Settle());
     r.Shot("waiting");
+    EXPECT_EQ("", r.LitSeats()) << "waiting";
+    EXPECT_FALSE(r.Lit(EndOfTurn) || r.Lit(NextUnit)) << "waiting";
     const std::map<int, int> waitingBar = r.TaskBar();
     const std::map<int, int> roundThree = r.RoundCounter();
     EXPECT_NE(roundTwo, roundThree) << "round 3";
@@ -1287,6 +1431,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(c.WaitForOutput("MATCH replayed: ")) << c.Output();
     ASSERT_TRUE(c.Settle());
     c.Shot("waiting_continued");
+    EXPECT_EQ("", c.LitSeats()) << "waiting after Continue";
+    EXPECT_FALSE(c.Lit(EndOfTurn) || c.Lit(NextUnit)) << "waiting after Continue";
     ASSERT_TRUE(c.DropFile(nextFile)) << c.Output();
     ASSERT_TRUE(c.WaitForOutput("END TURN 3 player 1")) << c.Output();
     const fs::path copy = c.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs";
@@ -1299,7 +1445,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         60.0))
         << Moves(played) << c.Output();
     ASSERT_TRUE(c.WaitForOutput("CLIENT 2 READY")) << c.Output();
-    c.Shot("played_continued", true);
+    ASSERT_TRUE(c.Settle());
+    c.Shot("played_continued");
+    EXPECT_EQ("2", c.LitSeats()) << "his turn again";
+    EXPECT_TRUE(c.Lit(EndOfTurn) && c.Lit(NextUnit)) << "his turn again";
     ASSERT_EQ(0, c.Close()) << c.Output();
 }
 

@@ -419,15 +419,32 @@ TEST_F(HvHud, TaskBarRemoteWaitAndEnabledThroughAncestors)
     bar->SetEndOfTurnEnabled(false);
     bar->SetRemoteWaitMode(true);
     UI::Canvas* canvas = bar->GetCanvas();
+    // what the turn's hand-over and a cleared selection light while the
+    // wait lasts stays dark with the rest
+    bar->SetNextUnitEnabled(true);
+    bar->SetEndOfTurnEnabled(true);
+    bar->DisableMenuButtons(false);
+    this->gui->SetNextUnitEnabled(true);
+    this->gui->OnNextPlayerClosed();
+    bar->UpdateCurrentPlayer();
     for (int i = 0; i < canvas->GetNumChildElements(); i++)
     {
         UI::Element* e = canvas->GetChildElement(i);
         EXPECT_EQ(e->GetName() == "update_multi", e->GetOwnEnabled()) << e->GetName().Get();
     }
-    bar->SetRemoteWaitMode(false);
-    for (int i = 0; i < canvas->GetNumChildElements(); i++)
+    // the wait's end lights every button and the seat of the player to move
+    // only, whoever moves
+    for (int current : { 2, 1 })
     {
-        EXPECT_TRUE(canvas->GetChildElement(i)->GetOwnEnabled()) << canvas->GetChildElement(i)->GetName().Get();
+        this->session->current = current;
+        bar->SetRemoteWaitMode(true);
+        bar->SetRemoteWaitMode(false);
+        for (int i = 0; i < canvas->GetNumChildElements(); i++)
+        {
+            UI::Element* e = canvas->GetChildElement(i);
+            const bool otherSeat = e->GetName() == (1 == current ? "redPlayer" : "bluePlayer");
+            EXPECT_EQ(!otherSeat, e->GetOwnEnabled()) << e->GetName().Get() << " with player " << current << " to move";
+        }
     }
     EXPECT_TRUE(bar->IsEndOfTurnEnabled());
 

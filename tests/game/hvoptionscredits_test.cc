@@ -705,7 +705,7 @@ TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
     EXPECT_FALSE(options->IsRestartPending());
     EXPECT_FALSE(this->app->fullscreen);
     EXPECT_TRUE(options->IsOpen());
-    EXPECT_EQ("", TakeLog());
+    EXPECT_EQ("profile written", TakeLog()) << "the old flag written again";
 
     // a new size, confirmed: stored and the program ends
     Send(options, "DisplaySize3");

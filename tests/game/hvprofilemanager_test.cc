@@ -58,6 +58,24 @@ public:
     int quick = -1;
 };
 
+/// the console's warnings (stderr in the program) while it lives
+class WarningCapture
+{
+public:
+    class Recorder : public IO::ConsoleHandler
+    {
+    public:
+        void Warning(const Util::String& s) override { this->text += s.AsCString(); }
+        std::string text;
+    };
+    WarningCapture() : recorder(new Recorder) { IO::Console::Instance()->AttachHandler(this->recorder); }
+    ~WarningCapture() { IO::Console::Instance()->RemoveHandler(this->recorder); }
+    const std::string& Text() const { return this->recorder->text; }
+
+private:
+    Ptr<Recorder> recorder;
+};
+
 class HvProfileTest : public TestSupport::KernelFixture
 {
 protected:
@@ -207,9 +225,13 @@ TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
         disk.Fill();
     }
 
-    EXPECT_FALSE(this->manager->CreateProfile("Anna"));
-    // without a locale server a text is its key
-    EXPECT_EQ("customizeCreateError\n" + disk.Reason(), this->TakeMessage());
+    {
+        WarningCapture warned;
+        EXPECT_FALSE(this->manager->CreateProfile("Anna"));
+        // without a locale server a text is its key; the reason goes to stderr
+        EXPECT_EQ("customizeCreateError", this->TakeMessage());
+        EXPECT_NE(std::string::npos, warned.Text().find(disk.Reason() + "\n")) << warned.Text();
+    }
     EXPECT_EQ(-1, this->manager->FindProfile("Anna"));
     EXPECT_STREQ("Bob", this->manager->GetProfileName().Get());
     std::vector<std::string> folders;
@@ -232,14 +254,17 @@ TEST_F(HvProfileTest, AProfileIsMadeWholeOrNotAtAllOnASmallDisk)
     EXPECT_EQ("", this->TakeMessage());
     EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/ai/sample"));
     EXPECT_TRUE(fs::is_regular_file(this->Profiles() / "Anna/export/textures/set0/misc/table.xml"));
+    EXPECT_TRUE(fs::is_directory(this->Profiles() / "Anna/save"));
+    EXPECT_FALSE(fs::exists(this->Profiles() / "Anna/game.db4")) << "the game database comes with the first match";
     EXPECT_NE(std::string::npos, this->ProfileFile("Anna").find("MusicVolume=\"0.800000\""));
     this->manager->CloseAllProfiles();
 }
 
-// A stock folder that cannot be copied is named with its reason
-// ("cannot_copy"), then the profile is told not made ("customizeCreateError")
-// with the same reason; nothing of it stays.
-TEST_F(HvProfileTest, AFolderThatCannotBeCopiedIsNamedWithItsReason)
+// A stock folder that cannot be copied is named ("cannot_copy" and the
+// folder), then the profile is told not made ("customizeCreateError"); the
+// boxes say only that, the reason goes to stderr, one line each; nothing
+// of the profile stays.
+TEST_F(HvProfileTest, AFolderThatCannotBeCopiedIsNamedAndItsReasonGoesToStderr)
 {
     const fs::path proj = this->dir / "proj";
     for (const char* folder : { "export/data/tables/db/set0", "export/textures/set0/units", "export/textures/set0/buildings",
@@ -250,15 +275,19 @@ TEST_F(HvProfileTest, AFolderThatCannotBeCopiedIsNamedWithItsReason)
     this->fs->SetAssign("proj", proj.string().c_str());
     this->manager->ScanProfiles();
     FrameworkTest::PrintCapture printed;
+    WarningCapture warned;
     EXPECT_FALSE(this->manager->CreateProfile("Anna"));
     const std::string said = printed.Text();
     const std::string why = strerror(ENOENT);
-    const size_t copy = said.find("cannot_copy\nexport/textures/set0/misc/\n" + why + "\n");
-    const size_t create = said.find("customizeCreateError\n" + why + "\n");
+    const size_t copy = said.find("cannot_copy\nexport/textures/set0/misc/\n");
+    const size_t create = said.find("customizeCreateError\n");
     EXPECT_NE(std::string::npos, copy) << said;
     EXPECT_NE(std::string::npos, create) << said;
     EXPECT_LT(copy, create) << said;
-    EXPECT_EQ("customizeCreateError\n" + why, this->TakeMessage());
+    EXPECT_EQ("customizeCreateError", this->TakeMessage());
+    EXPECT_EQ("the stock folder 'export/textures/set0/misc/' could not be copied into the new profile: " + why +
+                  "\nthe profile 'Anna' could not be created: " + why + "\n",
+              warned.Text());
     EXPECT_EQ(-1, this->manager->FindProfile("Anna"));
     EXPECT_TRUE(fs::is_empty(this->Profiles()));
 }

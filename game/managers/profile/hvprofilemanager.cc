@@ -14,6 +14,7 @@
 #include "framework/locale/localeserver.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/gui/hvguimanager.h"
+#include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvprogressservices.h"
 #include "game/services/hvsoundservices.h"
@@ -219,7 +220,8 @@ HvProfileManager::ShowLocaleMessage(const zString& key, const zString& extra)
 void
 HvProfileManager::ShowCannotCopy(const zString& folder, const zString& why)
 {
-    this->ShowLocaleMessage("cannot_copy", folder + "\n" + why);
+    z_warning("the stock folder '%s' could not be copied into the new profile: %s\n", folder.Get(), why.Get());
+    this->ShowLocaleMessage("cannot_copy", folder);
 }
 
 //------------------------------------------------------------------------------
@@ -453,7 +455,7 @@ HvProfileManager::ShowCreateError(const zString& name, const zString& why)
 {
     const zString reason = why.IsValid() ? why : zString("unknown error");
     z_warning("the profile '%s' could not be created: %s\n", name.Get(), reason.Get());
-    this->ShowLocaleMessage("customizeCreateError", reason);
+    this->ShowLocaleMessage("customizeCreateError");
 }
 
 bool
@@ -551,7 +553,9 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
         {
             ok = false;
             why = reason.c_str();
-            this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()) + "\n" + why);
+            z_warning("the stock file '%s' could not be copied to '%s': %s\n", list[i].Get(), target.string().c_str(),
+                      why.Get());
+            this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()));
         }
     }
     return ok;
@@ -715,6 +719,8 @@ HvProfileManager::OnSave()
 /**
     Closing writes "profile.xml"; the profile opens again at once, so a
     setting confirmed in the options survives a program that never closes.
+    The display settings are the application's, as the program's end
+    writes them, so the file says what the options screen shows.
 */
 void
 HvProfileManager::WriteProfileValues()
@@ -723,6 +729,12 @@ HvProfileManager::WriteProfileValues()
     if (0 == profile || !profile->IsOpen())
     {
         return;
+    }
+    if (HvAppServices::HasInstance())
+    {
+        const HvAppServices* app = HvAppServices::Instance();
+        profile->WriteDisplaySettings(app->GetRequestedDisplayWidth(), app->GetRequestedDisplayHeight(),
+                                      app->GetFullscreen(), app->GetShowShadows());
     }
     profile->WriteProgress();
     profile->Close();

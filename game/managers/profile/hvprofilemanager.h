@@ -76,11 +76,11 @@ private:
     bool CreateProfileFolder(const zString& name, zString& why);
     /// copies "proj:<folder>" (every file, or the ':'-separated files) into the folder targetRoot
     bool CopyIntoProfile(const zString& targetRoot, const zString& folder, const zString& files, zString& why);
-    /// "customizeCreateError" and the reason in a message box, a line on stderr
+    /// "customizeCreateError" in a message box; the reason in a line on stderr
     void ShowCreateError(const zString& name, const zString& why);
     /// removes the profile's folder tree; false when it cannot or it lies outside the profiles folder
     bool DeleteProfileFolder(const zString& name);
-    /// "cannot_copy", the folder and the reason in a message box
+    /// "cannot_copy" and the folder in a message box; the reason in a line on stderr
     void ShowCannotCopy(const zString& folder, const zString& why);
     /// a message box with the localised text of the key (OK only)
     void ShowLocaleMessage(const zString& key, const zString& extra = zString());

@@ -426,6 +426,10 @@ HvOptions::OnRestartAnswer(int answer)
     {
         // the full-screen flag was handed over for the restart; without it the next start keeps the old one
         App()->SetFullscreen(this->fullscreenBeforeOk);
+        if (HvProfileServices::HasInstance())
+        {
+            HvProfileServices::Instance()->WriteProfileValues();
+        }
     }
 }
 } // namespace UI
