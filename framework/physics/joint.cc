@@ -5,6 +5,7 @@
 #include "engine/gfx2/zgfxserver2.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/physics/odeutil.h"
+#include "framework/physics/physicsvalues.h"
 #include "framework/physics/rigidbody.h"
 
 namespace Physics
@@ -50,6 +51,50 @@ Joint::~Joint()
 void
 Joint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
+}
+
+bool
+Joint::CheckValues(zString& why) const
+{
+    if (this->body1.isvalid() && this->body1 == this->body2)
+    {
+        why = "both ends are one body";
+        return false;
+    }
+    return true;
+}
+
+bool
+Joint::CheckAxis(const JointAxisSettings& s, bool withAxis, const char* what, zString& why)
+{
+    using namespace Values;
+    zString name;
+    bool ok = true;
+    if (withAxis)
+    {
+        name.Format("%s", what);
+        ok = Direction(s.axis, name.Get(), why);
+    }
+    const struct
+    {
+        const char* name;
+        float value, lo, hi;
+    } params[] = {
+        { "lostop", s.loStop, -MaxParam, MaxParam }, { "histop", s.hiStop, -MaxParam, MaxParam },
+        { "vel", s.velocity, -MaxParam, MaxParam },  { "fmax", s.fmax, 0.0f, MaxParam },
+        { "fudge", s.fudgeFactor, 0.0f, 1.0f },      { "bounce", s.bounce, 0.0f, 1.0f },
+        { "cfm", s.cfm, 0.0f, MaxParam },            { "stopErp", s.stopErp, 0.0f, 1.0f },
+        { "stopCfm", s.stopCfm, 0.0f, MaxParam },
+    };
+    for (const auto& p : params)
+    {
+        if (ok)
+        {
+            name.Format("%s %s", what, p.name);
+            ok = InRange(p.value, p.lo, p.hi, name.Get(), why);
+        }
+    }
+    return ok;
 }
 
 void
@@ -136,6 +181,12 @@ BallJoint::BallJoint()
     this->type = BallType;
 }
 
+bool
+BallJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why);
+}
+
 void
 BallJoint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
@@ -166,6 +217,13 @@ BallJoint::RenderDebug()
 HingeJoint::HingeJoint()
 {
     this->type = HingeType;
+}
+
+bool
+HingeJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams, true, "axis", why);
 }
 
 void
@@ -203,6 +261,14 @@ UniversalJoint::UniversalJoint() : axisParams(2)
     this->type = UniversalType;
     this->axisParams[0].axis = vector3(0.0f, 0.0f, 1.0f);
     this->axisParams[1].axis = vector3(0.0f, 1.0f, 0.0f);
+}
+
+bool
+UniversalJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams[0], true, "axis1", why) && CheckAxis(this->axisParams[1], true, "axis2", why) &&
+           Values::Crossed(this->axisParams[0].axis, this->axisParams[1].axis, "axis1 and axis2", why);
 }
 
 void
@@ -244,6 +310,12 @@ SliderJoint::SliderJoint()
     this->axisParams.axis = vector3(1.0f, 0.0f, 0.0f);
 }
 
+bool
+SliderJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && CheckAxis(this->axisParams, true, "axis", why);
+}
+
 void
 SliderJoint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
@@ -266,6 +338,22 @@ Hinge2Joint::Hinge2Joint() : suspErp(0.2f), suspCfm(0.0f), axisParams(2)
     this->type = Hinge2Type;
     this->axisParams[0].axis = vector3(0.0f, 1.0f, 0.0f);
     this->axisParams[1].axis = vector3(0.0f, 0.0f, 1.0f);
+}
+
+bool
+Hinge2Joint::CheckValues(zString& why) const
+{
+    // ODE joins a hinge2 to two bodies only
+    if (!this->body1.isvalid() || !this->body2.isvalid())
+    {
+        why = "it needs two bodies";
+        return false;
+    }
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams[0], true, "axis1", why) && CheckAxis(this->axisParams[1], true, "axis2", why) &&
+           Values::Crossed(this->axisParams[0].axis, this->axisParams[1].axis, "axis1 and axis2", why) &&
+           Values::InRange(this->suspErp, 0.0f, 1.0f, "suspERP", why) &&
+           Values::InRange(this->suspCfm, 0.0f, Values::MaxParam, "suspCFM", why);
 }
 
 void
