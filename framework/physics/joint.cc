@@ -2,6 +2,7 @@
 //  joint.cc
 //------------------------------------------------------------------------------
 #include "framework/physics/joint.h"
+#include <cstring>
 #include "engine/gfx2/zgfxserver2.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/physics/odeutil.h"
@@ -364,7 +365,23 @@ Hinge2Joint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
     this->WriteAxisParams(dJointSetHinge2Param, 1, this->axisParams[1]);
     dJointSetHinge2Param(this->odeJointId, dParamSuspensionERP, this->suspErp);
     dJointSetHinge2Param(this->odeJointId, dParamSuspensionCFM, this->suspCfm);
+    // attaching turns ODE's first axes with the bodies and stops when they
+    // come out parallel: it is done with the bodies unturned, then the
+    // bodies turn back and the axes asked for are set
+    dBodyID ids[2] = { this->body1->GetOdeBodyId(), this->body2->GetOdeBodyId() };
+    dMatrix3 turned[2];
+    dMatrix3 unturned;
+    dRSetIdentity(unturned);
+    for (int i = 0; i < 2; i++)
+    {
+        memcpy(turned[i], dBodyGetRotation(ids[i]), sizeof(dMatrix3));
+        dBodySetRotation(ids[i], unturned);
+    }
     this->AttachBodies();
+    for (int i = 0; i < 2; i++)
+    {
+        dBodySetRotation(ids[i], turned[i]);
+    }
     this->UpdateTransform(parent);
 }
 
@@ -374,11 +391,12 @@ Hinge2Joint::UpdateTransform(const matrix44& parent)
     const vector3 a = Point(this->anchor, parent);
     const vector3 x1 = Direction(this->axisParams[0].axis, parent);
     const vector3 x2 = Direction(this->axisParams[1].axis, parent);
-    dJointSetHinge2Anchor(this->odeJointId, a.x, a.y, a.z);
+    // the axes first: placing the anchor checks the axes the joint holds
     dVector3 d1, d2;
     Ode::ToOde(x1, d1);
     Ode::ToOde(x2, d2);
     dJointSetHinge2Axes(this->odeJointId, d1, d2);
+    dJointSetHinge2Anchor(this->odeJointId, a.x, a.y, a.z);
 }
 
 void
