@@ -196,6 +196,14 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
 }
 } // namespace
 
+// The world's attribute tables keep their string pointers in packed rows,
+// at places not aligned to a pointer: LeakSanitizer must look there too.
+extern "C" const char*
+__lsan_default_options()
+{
+    return "use_unaligned=1";
+}
+
 extern "C" int
 LLVMFuzzerInitialize(int*, char***)
 {

@@ -140,9 +140,10 @@ zIpcPacketHandler::Receive(int maxPackets)
         this->ClearPackets();
         return (int)Broken;
     };
+    // the whole packets before a malformed length go out first
     if (!this->CutPackets(maxPackets))
     {
-        return malformed();
+        return this->packets.IsEmpty() ? malformed() : (int)Received;
     }
     if (this->packets.Size() >= maxPackets)
     {
@@ -161,7 +162,7 @@ zIpcPacketHandler::Receive(int maxPackets)
         return this->packets.IsEmpty() ? Nothing : Received;
     }
     this->held += n;
-    if (!this->CutPackets(maxPackets))
+    if (!this->CutPackets(maxPackets) && this->packets.IsEmpty())
     {
         return malformed();
     }
@@ -220,11 +221,13 @@ zIpcPacketHandler::CutPackets(int maxPackets)
             }
             this->curLength = (uint16_t)(this->buffer[start] | (this->buffer[start + 1] << 8));
             this->expectingLength = false;
-            if (this->curLength <= zIpcPacket::HeaderSize)
-            {
-                ok = false;
-                break;
-            }
+        }
+        // a malformed length stays, so the call after the packets cut
+        // before it finds it again
+        if (this->curLength <= zIpcPacket::HeaderSize)
+        {
+            ok = false;
+            break;
         }
         if (left < this->curLength)
         {

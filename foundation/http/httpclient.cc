@@ -229,6 +229,7 @@ HttpClient::SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const P
     HttpStatus::Code status = reader->GetStatusCode();
     int contentLength = reader->GetContentLength();
     bool ok = reader->IsValidHttpResponse() && (HttpStatus::OK == status);
+    const bool keeps = reader->KeepsConnection();
     reader->Close();
     if (!ok || (0 == contentLength))
     {
@@ -280,6 +281,12 @@ HttpClient::SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const P
             contentStream->Close();
         }
         Memory::Free(Memory::ScratchHeap, buf);
+    }
+    if (!keeps)
+    {
+        // the server closes after this answer: a request sent before its
+        // close arrives would get no answer
+        this->Disconnect();
     }
     response->Close();
     return status;

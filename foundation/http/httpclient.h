@@ -8,8 +8,9 @@
     writes the body into the content stream. Bodies beyond the size bound,
     bodies or heads that end early, peers that stay silent past the
     time-out, and requests that run past the request time-out fail with
-    503 (the connection is dropped). Connecting waits at most the connect
-    time-out.
+    503 (the connection is dropped). An answer that says the server closes
+    (HTTP/1.0 without "Connection: keep-alive", or "Connection: close")
+    ends the connection too. Connecting waits at most the connect time-out.
 */
 #include "foundation/core/refcounted.h"
 #include "foundation/http/httpmethod.h"

@@ -20,12 +20,33 @@ HeaderValue(const Util::String& line)
     v.Trim(" \t");
     return v;
 }
+
+/// header names are case-insensitive; name is given in lower case
+bool
+IsHeader(const Util::String& line, const char* name)
+{
+    const char* p = line.AsCString();
+    for (; *name; name++, p++)
+    {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z')
+        {
+            c = (char)(c - 'A' + 'a');
+        }
+        if (c != *name)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 HttpResponseReader::HttpResponseReader() :
     isValidHttpResponse(false),
     httpStatus(HttpStatus::InvalidHttpStatus),
-    contentLength(0)
+    contentLength(0),
+    keepsConnection(false)
 {
 }
 
@@ -36,6 +57,7 @@ HttpResponseReader::ReadResponse()
     this->isValidHttpResponse = false;
     this->httpStatus = HttpStatus::InvalidHttpStatus;
     this->contentLength = 0;
+    this->keepsConnection = false;
     this->contentType.Clear();
 
     Ptr<IO::TextReader> reader = IO::TextReader::Create();
@@ -53,6 +75,8 @@ HttpResponseReader::ReadResponse()
         return false;
     }
     this->httpStatus = HttpStatus::FromString(tokens[1]);
+    // HTTP/1.0 closes unless it says otherwise, later versions keep
+    bool keeps = (tokens[0] != "HTTP/1.0") && (tokens[0] != "HTTP/0.9");
     bool result = false;
     bool valid = true;
     if (HttpStatus::OK == this->httpStatus)
@@ -77,6 +101,19 @@ HttpResponseReader::ReadResponse()
                 }
                 this->contentLength = v.AsInt();
             }
+            else if (IsHeader(line, "connection:"))
+            {
+                Util::String v = HeaderValue(line);
+                v.ToLower();
+                if (InvalidIndex != v.FindStringIndex("close"))
+                {
+                    keeps = false;
+                }
+                else if (InvalidIndex != v.FindStringIndex("keep-alive"))
+                {
+                    keeps = true;
+                }
+            }
             else if (Util::String::MatchPattern(line, "Content-Type:*"))
             {
                 Util::String v = HeaderValue(line);
@@ -99,6 +136,7 @@ HttpResponseReader::ReadResponse()
         this->contentLength = 0;
     }
     this->isValidHttpResponse = valid;
+    this->keepsConnection = valid && keeps;
     reader->Close();
     return result;
 }

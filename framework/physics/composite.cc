@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/physics/composite.h"
 #include "framework/physics/joint.h"
+#include "framework/physics/physicsvalues.h"
 #include "framework/physics/rigidbody.h"
 #include "framework/physics/shape.h"
 
@@ -152,7 +153,17 @@ Composite::Attach(dWorldID world, dSpaceID dynamicSpace, dSpaceID staticSpace)
         }
         for (IndexT i = 0; i < this->jointArray.Size(); i++)
         {
-            this->jointArray[i]->Attach(world, 0, this->transform);
+            Joint* joint = this->jointArray[i].get();
+            zString why;
+            if (joint->CheckValues(why))
+            {
+                joint->Attach(world, 0, this->transform);
+            }
+            else
+            {
+                z_printf("Physics::Composite: '%s': a %s is refused: %s\n", this->name.Get(),
+                         joint->GetClassName().Get(), why.Get());
+            }
         }
     }
     for (IndexT i = 0; i < this->shapeArray.Size(); i++)
@@ -197,6 +208,12 @@ Composite::Detach()
 void
 Composite::SetTransform(const matrix44& m)
 {
+    zString why;
+    if (!Values::Placement(m, "the transform", why))
+    {
+        z_printf("Physics::Composite: '%s': %s; it stays where it was\n", this->name.Get(), why.Get());
+        return;
+    }
     this->transform = m;
     this->transformWasSet = true;
     if (!this->attached)
@@ -210,7 +227,10 @@ Composite::SetTransform(const matrix44& m)
     }
     for (IndexT i = 0; i < this->jointArray.Size(); i++)
     {
-        this->jointArray[i]->UpdateTransform(m);
+        if (this->jointArray[i]->IsAttached())
+        {
+            this->jointArray[i]->UpdateTransform(m);
+        }
     }
     for (IndexT i = 0; i < this->shapeArray.Size(); i++)
     {

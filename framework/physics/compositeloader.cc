@@ -4,10 +4,12 @@
 #include "framework/physics/compositeloader.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/util/zstream.h"
+#include <cmath>
 #include "framework/physics/composite.h"
 #include "framework/physics/joint.h"
 #include "framework/physics/materialtable.h"
 #include "framework/physics/meshshape.h"
+#include "framework/physics/physicsvalues.h"
 #include "framework/physics/rigidbody.h"
 #include "framework/physics/server.h"
 #include "framework/physics/shape.h"
@@ -71,10 +73,60 @@ public:
         }
     }
 
-    matrix44 Transform(bool withRot)
+    /// the rotation normalised; false with the reason when it has none
+    static bool Rotation(vector4& q, zString& why)
     {
-        const vector4 rot = withRot ? this->stream.GetVector4("rot") : vector4(0.0f, 0.0f, 0.0f, 1.0f);
-        return CompositeLoader::MakeTransform(rot, this->stream.GetVector3("pos"));
+        if (!Values::Quaternion(q, "rot", why))
+        {
+            return false;
+        }
+        const float l = sqrtf(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        q = vector4(q.x / l, q.y / l, q.z / l, q.w / l);
+        return true;
+    }
+
+    /// the current shape element's placement; false with the reason
+    bool Transform(bool withRot, matrix44& m, zString& why)
+    {
+        vector4 rot = withRot ? this->stream.GetVector4("rot") : vector4(0.0f, 0.0f, 0.0f, 1.0f);
+        const vector3 pos = this->stream.GetVector3("pos");
+        if (!Rotation(rot, why))
+        {
+            return false;
+        }
+        m = CompositeLoader::MakeTransform(rot, pos);
+        return true;
+    }
+
+    /// keeps a shape whose values ODE can take, refuses any other with its line
+    void Keep(Util::Array<Ptr<Shape>>& shapes, Shape* shape, RigidBody* body, bool placed, const zString& placeWhy)
+    {
+        shape->SetRigidBody(body);
+        zString why = placeWhy;
+        if (placed && shape->CheckValues(why))
+        {
+            shapes.Append(shape);
+            return;
+        }
+        z_printf("Physics::CompositeLoader: '%s': a %s of body '%s' is refused: %s\n", this->file.Get(),
+                 shape->GetClassName().Get(), body->GetName().Get(), why.Get());
+    }
+
+    /// keeps a joint whose values ODE can take, refuses any other with its line
+    void Keep(Util::Array<Ptr<Joint>>& joints, Joint* joint)
+    {
+        zString why;
+        if (this->Failed())
+        {
+            return;
+        }
+        if (joint->CheckValues(why))
+        {
+            joints.Append(joint);
+            return;
+        }
+        z_printf("Physics::CompositeLoader: '%s': a %s is refused: %s\n", this->file.Get(),
+                 joint->GetClassName().Get(), why.Get());
     }
 
     /// one axis parameter set (0 or 1) of the current joint element
@@ -159,53 +211,81 @@ public:
         const int spheres = CountChildren(this->stream, "SphereShape");
         const int capsules = CountChildren(this->stream, "CapsuleShape");
         this->CheckCount("numShapes", numShapes, boxes + spheres + capsules);
-        const vector4 rot = this->stream.GetOptVector4("rot", vector4(0.0f, 0.0f, 0.0f, 1.0f));
+        vector4 rot = this->stream.GetOptVector4("rot", vector4(0.0f, 0.0f, 0.0f, 1.0f));
         const vector3 pos = this->stream.GetOptVector3("pos", vector3(0.0f, 0.0f, 0.0f));
-        body->SetInitialTransform(CompositeLoader::MakeTransform(rot, pos));
+        zString why;
+        if (!Rotation(rot, why) || !Values::Point(pos, Values::MaxCoord, "pos", why))
+        {
+            zString msg;
+            msg.Format("body '%s': %s", body->GetName().Get(), why.Get());
+            this->Fail(msg);
+        }
         if (this->Failed())
         {
             return body;
         }
-        body->BeginShapes(numShapes);
+        body->SetInitialTransform(CompositeLoader::MakeTransform(rot, pos));
+        Util::Array<Ptr<Shape>> shapes;
         if (this->stream.SetToFirstChild("BoxShape"))
         {
             do
             {
-                const matrix44 m = this->Transform(true);
+                matrix44 m;
+                const bool placed = this->Transform(true, m, why);
                 const vector3 size = this->stream.GetVector3("size");
                 const int mat = this->Material(this->stream.GetString("mat"));
-                Ptr<Shape> shape = server->CreateBoxShape(m, mat, size, 3);
-                body->AddShape(shape.get());
+                if (!this->Failed())
+                {
+                    Ptr<Shape> shape = server->CreateBoxShape(m, mat, size, 3);
+                    this->Keep(shapes, shape.get(), body.get(), placed, why);
+                }
             } while (this->stream.SetToNextChild("BoxShape"));
         }
         if (this->stream.SetToFirstChild("SphereShape"))
         {
             do
             {
-                const matrix44 m = this->Transform(false);
+                matrix44 m;
+                const bool placed = this->Transform(false, m, why);
                 const float radius = this->stream.GetFloat("radius");
                 const int mat = this->Material(this->stream.GetString("mat"));
-                Ptr<Shape> shape = server->CreateSphereShape(m, mat, radius, 3);
-                body->AddShape(shape.get());
+                if (!this->Failed())
+                {
+                    Ptr<Shape> shape = server->CreateSphereShape(m, mat, radius, 3);
+                    this->Keep(shapes, shape.get(), body.get(), placed, why);
+                }
             } while (this->stream.SetToNextChild("SphereShape"));
         }
         if (this->stream.SetToFirstChild("CapsuleShape"))
         {
             do
             {
-                const matrix44 m = this->Transform(true);
+                matrix44 m;
+                const bool placed = this->Transform(true, m, why);
                 const float radius = this->stream.GetFloat("radius");
                 const float length = this->stream.GetFloat("length");
                 const int mat = this->Material(this->stream.GetString("mat"));
-                Ptr<Shape> shape = server->CreateCapsuleShape(m, mat, radius, length, 3);
-                body->AddShape(shape.get());
+                if (!this->Failed())
+                {
+                    Ptr<Shape> shape = server->CreateCapsuleShape(m, mat, radius, length, 3);
+                    this->Keep(shapes, shape.get(), body.get(), placed, why);
+                }
             } while (this->stream.SetToNextChild("CapsuleShape"));
+        }
+        if (this->Failed())
+        {
+            return body;
+        }
+        body->BeginShapes(shapes.Size());
+        for (IndexT i = 0; i < shapes.Size(); i++)
+        {
+            body->AddShape(shapes[i].get());
         }
         body->EndShapes();
         return body;
     }
 
-    void Joints(Composite* composite)
+    void Joints(Composite* composite, Util::Array<Ptr<Joint>>& joints)
     {
         Server* server = Server::Instance();
         if (this->stream.SetToFirstChild("BallAndSocket"))
@@ -215,7 +295,7 @@ public:
                 Ptr<BallJoint> j = server->CreateBallJoint();
                 this->JointBodies(j.get(), composite);
                 j->SetAnchor(this->stream.GetVector3("anchor"));
-                composite->AddJoint(j.get());
+                this->Keep(joints, j.get());
             } while (this->stream.SetToNextChild("BallAndSocket"));
         }
         if (this->stream.SetToFirstChild("Hinge"))
@@ -227,7 +307,7 @@ public:
                 j->SetAnchor(this->stream.GetVector3("anchor"));
                 j->AxisParams().axis = this->stream.GetVector3("axis");
                 this->AxisParams(j->AxisParams(), 0);
-                composite->AddJoint(j.get());
+                this->Keep(joints, j.get());
             } while (this->stream.SetToNextChild("Hinge"));
         }
         if (this->stream.SetToFirstChild("UniversalJoint"))
@@ -241,7 +321,7 @@ public:
                 this->AxisParams(j->AxisParams(0), 0);
                 j->AxisParams(1).axis = this->stream.GetVector3("axis2");
                 this->AxisParams(j->AxisParams(1), 1);
-                composite->AddJoint(j.get());
+                this->Keep(joints, j.get());
             } while (this->stream.SetToNextChild("UniversalJoint"));
         }
         if (this->stream.SetToFirstChild("Slider"))
@@ -254,7 +334,7 @@ public:
                 this->AxisParams(j->AxisParams(), 0);
                 // a slider moves in metres: its velocity is not an angle
                 j->AxisParams().velocity = this->stream.GetFloat("vel0");
-                composite->AddJoint(j.get());
+                this->Keep(joints, j.get());
             } while (this->stream.SetToNextChild("Slider"));
         }
         if (this->stream.SetToFirstChild("Hinge2"))
@@ -271,7 +351,7 @@ public:
                 j->SetSuspensionErp(this->stream.GetFloat("suspERP"));
                 // read and not applied: the suspension CFM stays 0
                 this->stream.GetFloat("suspCFM");
-                composite->AddJoint(j.get());
+                this->Keep(joints, j.get());
             } while (this->stream.SetToNextChild("Hinge2"));
         }
     }
@@ -306,7 +386,6 @@ public:
             return composite;
         }
         composite->BeginBodies(numBodies);
-        composite->BeginJoints(numJoints);
         composite->BeginShapes(numMeshes);
         if (this->stream.SetToFirstChild("RigidBody"))
         {
@@ -322,10 +401,16 @@ public:
             } while (this->stream.SetToNextChild("RigidBody"));
         }
         composite->EndBodies();
-        this->Joints(composite.get());
+        Util::Array<Ptr<Joint>> kept;
+        this->Joints(composite.get(), kept);
         if (this->Failed())
         {
             return composite;
+        }
+        composite->BeginJoints(kept.Size());
+        for (IndexT i = 0; i < kept.Size(); i++)
+        {
+            composite->AddJoint(kept[i].get());
         }
         composite->EndJoints();
         if (this->stream.SetToFirstChild("MeshShape"))

@@ -2,9 +2,11 @@
 //  joint.cc
 //------------------------------------------------------------------------------
 #include "framework/physics/joint.h"
+#include <cstring>
 #include "engine/gfx2/zgfxserver2.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/physics/odeutil.h"
+#include "framework/physics/physicsvalues.h"
 #include "framework/physics/rigidbody.h"
 
 namespace Physics
@@ -50,6 +52,50 @@ Joint::~Joint()
 void
 Joint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
+}
+
+bool
+Joint::CheckValues(zString& why) const
+{
+    if (this->body1.isvalid() && this->body1 == this->body2)
+    {
+        why = "both ends are one body";
+        return false;
+    }
+    return true;
+}
+
+bool
+Joint::CheckAxis(const JointAxisSettings& s, bool withAxis, const char* what, zString& why)
+{
+    using namespace Values;
+    zString name;
+    bool ok = true;
+    if (withAxis)
+    {
+        name.Format("%s", what);
+        ok = Direction(s.axis, name.Get(), why);
+    }
+    const struct
+    {
+        const char* name;
+        float value, lo, hi;
+    } params[] = {
+        { "lostop", s.loStop, -MaxParam, MaxParam }, { "histop", s.hiStop, -MaxParam, MaxParam },
+        { "vel", s.velocity, -MaxParam, MaxParam },  { "fmax", s.fmax, 0.0f, MaxParam },
+        { "fudge", s.fudgeFactor, 0.0f, 1.0f },      { "bounce", s.bounce, 0.0f, 1.0f },
+        { "cfm", s.cfm, 0.0f, MaxParam },            { "stopErp", s.stopErp, 0.0f, 1.0f },
+        { "stopCfm", s.stopCfm, 0.0f, MaxParam },
+    };
+    for (const auto& p : params)
+    {
+        if (ok)
+        {
+            name.Format("%s %s", what, p.name);
+            ok = InRange(p.value, p.lo, p.hi, name.Get(), why);
+        }
+    }
+    return ok;
 }
 
 void
@@ -136,6 +182,12 @@ BallJoint::BallJoint()
     this->type = BallType;
 }
 
+bool
+BallJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why);
+}
+
 void
 BallJoint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
@@ -166,6 +218,13 @@ BallJoint::RenderDebug()
 HingeJoint::HingeJoint()
 {
     this->type = HingeType;
+}
+
+bool
+HingeJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams, true, "axis", why);
 }
 
 void
@@ -203,6 +262,14 @@ UniversalJoint::UniversalJoint() : axisParams(2)
     this->type = UniversalType;
     this->axisParams[0].axis = vector3(0.0f, 0.0f, 1.0f);
     this->axisParams[1].axis = vector3(0.0f, 1.0f, 0.0f);
+}
+
+bool
+UniversalJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams[0], true, "axis1", why) && CheckAxis(this->axisParams[1], true, "axis2", why) &&
+           Values::Crossed(this->axisParams[0].axis, this->axisParams[1].axis, "axis1 and axis2", why);
 }
 
 void
@@ -244,6 +311,12 @@ SliderJoint::SliderJoint()
     this->axisParams.axis = vector3(1.0f, 0.0f, 0.0f);
 }
 
+bool
+SliderJoint::CheckValues(zString& why) const
+{
+    return Joint::CheckValues(why) && CheckAxis(this->axisParams, true, "axis", why);
+}
+
 void
 SliderJoint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
@@ -268,6 +341,22 @@ Hinge2Joint::Hinge2Joint() : suspErp(0.2f), suspCfm(0.0f), axisParams(2)
     this->axisParams[1].axis = vector3(0.0f, 0.0f, 1.0f);
 }
 
+bool
+Hinge2Joint::CheckValues(zString& why) const
+{
+    // ODE joins a hinge2 to two bodies only
+    if (!this->body1.isvalid() || !this->body2.isvalid())
+    {
+        why = "it needs two bodies";
+        return false;
+    }
+    return Joint::CheckValues(why) && Values::Point(this->anchor, Values::MaxCoord, "anchor", why) &&
+           CheckAxis(this->axisParams[0], true, "axis1", why) && CheckAxis(this->axisParams[1], true, "axis2", why) &&
+           Values::Crossed(this->axisParams[0].axis, this->axisParams[1].axis, "axis1 and axis2", why) &&
+           Values::InRange(this->suspErp, 0.0f, 1.0f, "suspERP", why) &&
+           Values::InRange(this->suspCfm, 0.0f, Values::MaxParam, "suspCFM", why);
+}
+
 void
 Hinge2Joint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
 {
@@ -276,7 +365,23 @@ Hinge2Joint::Attach(dWorldID world, dJointGroupID group, const matrix44& parent)
     this->WriteAxisParams(dJointSetHinge2Param, 1, this->axisParams[1]);
     dJointSetHinge2Param(this->odeJointId, dParamSuspensionERP, this->suspErp);
     dJointSetHinge2Param(this->odeJointId, dParamSuspensionCFM, this->suspCfm);
+    // attaching turns ODE's first axes with the bodies and stops when they
+    // come out parallel: it is done with the bodies unturned, then the
+    // bodies turn back and the axes asked for are set
+    dBodyID ids[2] = { this->body1->GetOdeBodyId(), this->body2->GetOdeBodyId() };
+    dMatrix3 turned[2];
+    dMatrix3 unturned;
+    dRSetIdentity(unturned);
+    for (int i = 0; i < 2; i++)
+    {
+        memcpy(turned[i], dBodyGetRotation(ids[i]), sizeof(dMatrix3));
+        dBodySetRotation(ids[i], unturned);
+    }
     this->AttachBodies();
+    for (int i = 0; i < 2; i++)
+    {
+        dBodySetRotation(ids[i], turned[i]);
+    }
     this->UpdateTransform(parent);
 }
 
@@ -286,11 +391,12 @@ Hinge2Joint::UpdateTransform(const matrix44& parent)
     const vector3 a = Point(this->anchor, parent);
     const vector3 x1 = Direction(this->axisParams[0].axis, parent);
     const vector3 x2 = Direction(this->axisParams[1].axis, parent);
-    dJointSetHinge2Anchor(this->odeJointId, a.x, a.y, a.z);
+    // the axes first: placing the anchor checks the axes the joint holds
     dVector3 d1, d2;
     Ode::ToOde(x1, d1);
     Ode::ToOde(x2, d2);
     dJointSetHinge2Axes(this->odeJointId, d1, d2);
+    dJointSetHinge2Anchor(this->odeJointId, a.x, a.y, a.z);
 }
 
 void

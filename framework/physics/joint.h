@@ -72,6 +72,10 @@ public:
     /// places anchors and axes under the composite transform
     virtual void UpdateTransform(const matrix44& parent);
     virtual void RenderDebug();
+    /// the values ODE gets are in range (Physics::Values): two different
+    /// bodies, the kind's anchor, axes and axis parameters; false with the
+    /// reason in why. Attach is only for a joint that passes.
+    virtual bool CheckValues(zString& why) const;
 
     /// either may be null: the static world
     void SetBodies(RigidBody* body1, RigidBody* body2);
@@ -89,6 +93,8 @@ protected:
     void AttachBodies();
     /// writes one axis's parameters through the kind's setter
     void WriteAxisParams(void (*setter)(dJointID, int, dReal), int axisIndex, const JointAxisSettings& s);
+    /// one axis's parameters (and its direction when withAxis) in range
+    static bool CheckAxis(const JointAxisSettings& s, bool withAxis, const char* what, zString& why);
     /// the joint anchor drawn as a small sphere
     void DrawAnchor(const vector3& anchor);
 
@@ -105,6 +111,7 @@ class BallJoint : public Joint
 public:
     BallJoint();
     void Attach(dWorldID world, dJointGroupID group, const matrix44& parent) override;
+    bool CheckValues(zString& why) const override;
     void UpdateTransform(const matrix44& parent) override;
     void RenderDebug() override;
     void SetAnchor(const vector3& v) { this->anchor = v; }
@@ -120,6 +127,7 @@ class HingeJoint : public Joint
 public:
     HingeJoint();
     void Attach(dWorldID world, dJointGroupID group, const matrix44& parent) override;
+    bool CheckValues(zString& why) const override;
     void UpdateTransform(const matrix44& parent) override;
     void RenderDebug() override;
     void SetAnchor(const vector3& v) { this->anchor = v; }
@@ -137,6 +145,7 @@ class UniversalJoint : public Joint
 public:
     UniversalJoint();
     void Attach(dWorldID world, dJointGroupID group, const matrix44& parent) override;
+    bool CheckValues(zString& why) const override;
     void UpdateTransform(const matrix44& parent) override;
     void RenderDebug() override;
     void SetAnchor(const vector3& v) { this->anchor = v; }
@@ -154,6 +163,7 @@ class SliderJoint : public Joint
 public:
     SliderJoint();
     void Attach(dWorldID world, dJointGroupID group, const matrix44& parent) override;
+    bool CheckValues(zString& why) const override;
     void UpdateTransform(const matrix44& parent) override;
     JointAxisSettings& AxisParams() { return this->axisParams; }
 
@@ -167,6 +177,7 @@ class Hinge2Joint : public Joint
 public:
     Hinge2Joint();
     void Attach(dWorldID world, dJointGroupID group, const matrix44& parent) override;
+    bool CheckValues(zString& why) const override;
     void UpdateTransform(const matrix44& parent) override;
     void RenderDebug() override;
     void SetAnchor(const vector3& v) { this->anchor = v; }

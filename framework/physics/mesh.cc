@@ -2,6 +2,7 @@
 //  mesh.cc
 //------------------------------------------------------------------------------
 #include "framework/physics/mesh.h"
+#include "framework/physics/physicsvalues.h"
 #include <ode/ode.h>
 #include "engine/gfx2/zz3d2loader.h"
 #include "engine/gfx2/zzvx2loader.h"
@@ -123,6 +124,12 @@ Mesh::Load()
             if (this->indices[i] < 0 || this->indices[i] >= this->numVertices)
             {
                 return this->Refuse("Physics::Mesh::Load(): '%s' has an index outside its vertex buffer%s\n", "");
+            }
+            const float* v = this->vertices + this->indices[i] * this->vertexWidth;
+            zString why;
+            if (!Values::Point(vector3(v[0], v[1], v[2]), Values::MaxCoord, "a position", why))
+            {
+                return this->Refuse("Physics::Mesh::Load(): '%s' has a position ODE cannot take%s\n", "");
             }
         }
     }

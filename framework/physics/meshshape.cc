@@ -58,7 +58,10 @@ MeshShape::ReloadMesh()
 bool
 MeshShape::Setup()
 {
-    Shape::Setup();
+    if (!Shape::Setup())
+    {
+        return false;
+    }
     if (this->filename.IsValid() && !this->sharedMesh.isvalid())
     {
         this->sharedMesh = MeshCache::Instance()->GetMesh(this->filename);

@@ -9,6 +9,7 @@
 #include "framework/physics/filterset.h"
 #include "framework/physics/materialtable.h"
 #include "framework/physics/odeutil.h"
+#include "framework/physics/physicsvalues.h"
 #include "framework/physics/rigidbody.h"
 
 namespace Physics
@@ -82,7 +83,30 @@ bool
 Shape::Setup()
 {
     z_assert(!this->IsValid());
+    zString why;
+    if (!this->CheckValues(why))
+    {
+        z_printf("Physics::Shape: a %s is refused: %s\n", this->GetClassName().Get(), why.Get());
+        return false;
+    }
     return true;
+}
+
+bool
+Shape::CheckValues(zString& why) const
+{
+    if (this->materialType < 0 || this->materialType >= MaterialTable::GetNumMaterials())
+    {
+        why.Format("material %d is unknown", this->materialType);
+        return false;
+    }
+    if (!Values::InRange(MaterialTable::GetDensity(this->materialType), 1.0e-3f, Values::MaxDensity, "density", why))
+    {
+        return false;
+    }
+    const vector3 pos(this->transform.m[3][0], this->transform.m[3][1], this->transform.m[3][2]);
+    return Values::Rotation(this->transform, "rot", why) &&
+           Values::Point(pos, this->rigidBody ? Values::MaxOffset : Values::MaxCoord, "pos", why);
 }
 
 void
@@ -367,9 +391,20 @@ BoxShape::BoxShape() : size(1.0f, 1.0f, 1.0f), odeBoxId(0)
 }
 
 bool
+BoxShape::CheckValues(zString& why) const
+{
+    return Shape::CheckValues(why) && Values::InRange(this->size.x, Values::MinSize, Values::MaxSize, "size x", why) &&
+           Values::InRange(this->size.y, Values::MinSize, Values::MaxSize, "size y", why) &&
+           Values::InRange(this->size.z, Values::MinSize, Values::MaxSize, "size z", why);
+}
+
+bool
 BoxShape::Setup()
 {
-    Shape::Setup();
+    if (!Shape::Setup())
+    {
+        return false;
+    }
     this->odeBoxId = dCreateBox(0, this->size.x, this->size.y, this->size.z);
     this->InitGeom(this->odeBoxId);
     dMassSetBox(&this->mass, MaterialTable::GetDensity(this->materialType), this->size.x, this->size.y, this->size.z);
@@ -394,7 +429,8 @@ void
 BoxShape::SetSize(const vector3& s)
 {
     this->size = s;
-    if (this->odeBoxId)
+    zString why;
+    if (this->odeBoxId && this->CheckValues(why))
     {
         dGeomBoxSetLengths(this->odeBoxId, s.x, s.y, s.z);
     }
@@ -420,9 +456,18 @@ SphereShape::SphereShape() : radius(1.0f), odeSphereId(0)
 }
 
 bool
+SphereShape::CheckValues(zString& why) const
+{
+    return Shape::CheckValues(why) && Values::InRange(this->radius, Values::MinSize, Values::MaxSize, "radius", why);
+}
+
+bool
 SphereShape::Setup()
 {
-    Shape::Setup();
+    if (!Shape::Setup())
+    {
+        return false;
+    }
     z_assert(0 == this->odeSphereId);
     this->odeSphereId = dCreateSphere(0, this->radius);
     this->InitGeom(this->odeSphereId);
@@ -449,7 +494,8 @@ void
 SphereShape::SetRadius(float r)
 {
     this->radius = r;
-    if (this->odeSphereId)
+    zString why;
+    if (this->odeSphereId && this->CheckValues(why))
     {
         dGeomSphereSetRadius(this->odeSphereId, r);
     }
@@ -475,9 +521,19 @@ CapsuleShape::CapsuleShape() : radius(1.0f), length(1.0f)
 }
 
 bool
+CapsuleShape::CheckValues(zString& why) const
+{
+    return Shape::CheckValues(why) && Values::InRange(this->radius, Values::MinSize, Values::MaxSize, "radius", why) &&
+           Values::InRange(this->length, 0.0f, Values::MaxSize, "length", why);
+}
+
+bool
 CapsuleShape::Setup()
 {
-    Shape::Setup();
+    if (!Shape::Setup())
+    {
+        return false;
+    }
     dGeomID capsule = dCreateCapsule(0, this->radius, this->length);
     this->InitGeom(capsule);
     dMassSetCapsule(&this->mass, MaterialTable::GetDensity(this->materialType), 3, this->radius, this->length);

@@ -72,8 +72,13 @@ public:
 
     /// draws the shape under the parent matrix while debug flag 0x2 is set
     virtual void RenderDebug(const matrix44& parent);
-    /// creates the ODE geometry and the mass; false when it cannot
+    /// creates the ODE geometry and the mass; false (with a line) when it
+    /// cannot or its values are not ones ODE can take
     virtual bool Setup();
+    /// the values ODE gets are in range (Physics::Values): material
+    /// density, transform a rotation within reach (MaxOffset on a body),
+    /// the kind's sizes; false with the reason in why
+    virtual bool CheckValues(zString& why) const;
     /// destroys the ODE geometry
     virtual void Cleanup();
     virtual void UpdateBoundingBox();
@@ -150,6 +155,7 @@ public:
     BoxShape();
     void RenderDebug(const matrix44& parent) override;
     bool Setup() override;
+    bool CheckValues(zString& why) const override;
     void Cleanup() override;
     void UpdateBoundingBox() override;
     void SetSize(const vector3& s);
@@ -167,6 +173,7 @@ public:
     SphereShape();
     void RenderDebug(const matrix44& parent) override;
     bool Setup() override;
+    bool CheckValues(zString& why) const override;
     void Cleanup() override;
     void UpdateBoundingBox() override;
     void SetRadius(float r);
@@ -184,6 +191,7 @@ public:
     CapsuleShape();
     void RenderDebug(const matrix44& parent) override;
     bool Setup() override;
+    bool CheckValues(zString& why) const override;
     void UpdateBoundingBox() override;
     /// take effect at the next Setup
     void SetRadius(float r);

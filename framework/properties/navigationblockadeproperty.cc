@@ -173,7 +173,11 @@ NavigationBlockadeProperty::CreateBlockade(const zString& shapeName)
         {
             this->blockadeShape = physics->CreateSphereShape(transform, material, scale.x, 7);
         }
-        this->blockadeShape->Setup();
+        if (!this->blockadeShape->Setup())
+        {
+            // refused with its line: the blockade stops no characters
+            this->blockadeShape = 0;
+        }
     }
     if (box)
     {

@@ -360,7 +360,10 @@ PickingProperty::SetupBoneBoxes(const zString& name)
             continue;
         }
         SetBits(box.get(), 0, 0);
-        box->Setup();
+        if (!box->Setup())
+        {
+            continue;
+        }
         PickingShape p;
         p.shape = box;
         p.joint = charEntity->GetJoint(jointIndex);

@@ -93,11 +93,29 @@ InstallFatalSignalHandlers(FatalSignalCallback callback)
 void
 ResetAbortHandler()
 {
-    struct sigaction sa;
-    memset(&sa, 0, sizeof(sa));
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGABRT, &sa, 0);
+    struct sigaction current;
+    if (0 != sigaction(SIGABRT, 0, &current))
+    {
+        return;
+    }
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == FatalSignalHandler)
+    {
+        sigaction(SIGABRT, &PreviousActions[IndexOf(SIGABRT)], 0);
+    }
+}
+
+void
+RemoveFatalSignalHandlers()
+{
+    for (int i = 0; i < NumFatalSignals; i++)
+    {
+        struct sigaction current;
+        if (0 == sigaction(FatalSignals[i], 0, &current) && (current.sa_flags & SA_SIGINFO) &&
+            current.sa_sigaction == FatalSignalHandler)
+        {
+            sigaction(FatalSignals[i], &PreviousActions[i], 0);
+        }
+    }
 }
 
 const char*

@@ -20,9 +20,13 @@ typedef void (*FatalSignalCallback)(int sig);
 /// install the callback for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT; after
 /// it ran, the handler that was installed before takes over
 void InstallFatalSignalHandlers(FatalSignalCallback callback);
-/// give SIGABRT back to the default action, so that a deliberate abort after
-/// a report has been written does not write a second one
+/// give SIGABRT back to the action before the report's handler (the default
+/// one, or a fuzzer's), so that a deliberate abort after a report has been
+/// written does not write a second one; another handler stays
 void ResetAbortHandler();
+/// give every fatal signal back to the action installed before
+/// InstallFatalSignalHandlers, so that a fuzzer installs its own
+void RemoveFatalSignalHandlers();
 /// write a crash report; sig 0 means no signal; false when the file cannot
 /// be created; safe to call from a signal handler
 bool WriteCrashReport(const char* path, int sig, const char* note);

@@ -137,6 +137,27 @@ class NoConsoleDeathTest : public TestSupport::NoConsoleTest
 {
 };
 
+// A handler that took SIGABRT in place of the report's (a fuzzer's, after
+// the report's handlers were given back) still sees the abort that ends a
+// fatal error; the report's own handler is not run twice
+TEST_F(EntryPointsDeathTest, AForeignAbortHandlerSeesTheFatalError)
+{
+    EXPECT_EXIT(
+        {
+            Platform::RemoveFatalSignalHandlers();
+            struct sigaction sa;
+            memset(&sa, 0, sizeof(sa));
+            sa.sa_handler = [](int) {
+                const char text[] = "foreign handler\n";
+                (void)!write(2, text, sizeof(text) - 1);
+                _exit(7);
+            };
+            sigaction(SIGABRT, &sa, 0);
+            z_error("stop here");
+        },
+        testing::ExitedWithCode(7), "stop here(.|\n)*foreign handler");
+}
+
 TEST_F(NoConsoleDeathTest, FatalTextsBeforeTheConsole)
 {
     EXPECT_DEATH(z_error("code %d", 5), "^code %d\n$");

@@ -212,6 +212,76 @@ public:
     std::thread thread;
 };
 
+/// answers every request on every connection with one canned head and a
+/// body of "ok", and never closes a connection itself: whether the client
+/// comes back on the same connection shows its own decision
+class KeepingServer
+{
+public:
+    explicit KeepingServer(std::string head) : head(std::move(head))
+    {
+        this->listener = Platform::SocketOpen(true);
+        Platform::SocketBind(this->listener, Loopback(0));
+        Platform::SocketListen(this->listener, 4);
+        Platform::SockAddr a;
+        Platform::SocketLocalAddr(this->listener, &a);
+        this->port = Platform::NetToHost16(a.port);
+        this->thread = std::thread([this] { this->Run(); });
+    }
+    ~KeepingServer()
+    {
+        this->stop = true;
+        this->thread.join();
+        Platform::SocketClose(this->listener);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(this->port) + "/x"; }
+    std::atomic<int> connections{ 0 };
+    std::atomic<int> requests{ 0 };
+    uint16_t port;
+
+private:
+    void Run()
+    {
+        while (!this->stop)
+        {
+            if (Platform::SocketSelect(this->listener, false, 50) <= 0)
+            {
+                continue;
+            }
+            Platform::SocketHandle c = Platform::SocketAccept(this->listener, 0);
+            this->connections++;
+            std::string got;
+            char buf[4096];
+            // one connection at a time, served until the client closes it
+            while (!this->stop)
+            {
+                if (Platform::SocketSelect(c, false, 50) <= 0)
+                {
+                    continue;
+                }
+                int n = Platform::SocketRecv(c, buf, sizeof(buf));
+                if (n <= 0)
+                {
+                    break;
+                }
+                got.append(buf, n);
+                for (size_t end; std::string::npos != (end = got.find("\r\n\r\n"));)
+                {
+                    got.erase(0, end + 4);
+                    this->requests++;
+                    std::string answer = this->head + "Content-Length: 2\r\n\r\nok";
+                    Platform::SocketSend(c, answer.data(), (int)answer.size());
+                }
+            }
+            Platform::SocketClose(c);
+        }
+    }
+    std::string head;
+    Platform::SocketHandle listener;
+    std::atomic<bool> stop{ false };
+    std::thread thread;
+};
+
 class HttpTest : public ::testing::Test
 {
 protected:
@@ -559,6 +629,42 @@ TEST_F(HttpTest, ConnectingToAFullQueueGivesUp)
         Platform::SocketClose(f);
     }
     Platform::SocketClose(listener);
+}
+
+// an HTTP/1.0 server closes after its answer unless it says keep-alive, an
+// HTTP/1.1 server keeps unless it says close; a connection the server
+// closes is not used again, a kept one is
+TEST_F(HttpTest, ConnectionIsReusedOnlyWhenTheServerKeepsIt)
+{
+    struct Case { const char* head; bool kept; };
+    const Case cases[] = {
+        { "HTTP/1.0 200 OK\r\n", false },
+        { "HTTP/1.1 200 OK\r\nConnection: close\r\n", false },
+        { "HTTP/1.1 200 OK\r\nconnection: Close\r\n", false },
+        { "HTTP/1.1 200 OK\r\n", true },
+        { "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\n", true },
+        { "HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\n", true },
+    };
+    for (const Case& c : cases)
+    {
+        KeepingServer server(c.head);
+        IO::URI uri(server.Url().c_str());
+        for (int i = 0; i < 3; i++)
+        {
+            Ptr<HttpClient> client = this->registry->AcquireClient(uri);
+            Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(HttpStatus::OK, client->SendRequest(HttpMethod::Get, uri, body.get())) << c.head;
+            EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.head;
+            EXPECT_EQ("ok", Content(body.get())) << c.head;
+            EXPECT_EQ(c.kept, client->IsConnected()) << c.head;
+            this->registry->ReleaseClient(uri);
+        }
+        // every request answered once: none went unanswered and again
+        EXPECT_EQ(3, server.requests.load()) << c.head;
+        EXPECT_EQ(c.kept ? 1 : 3, server.connections.load()) << c.head;
+        this->registry->CloseIdleClients();
+    }
 }
 
 TEST(HttpResponseReader, HeadersOnlyForOk)

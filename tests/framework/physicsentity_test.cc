@@ -4,6 +4,7 @@
 //  queries, state entities and ragdolls driving a character's joints.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <cmath>
 #include <ode/ode.h>
 #include "physicsfixture.h"
 #include "engine/character/zcharacter2.h"
@@ -179,6 +180,68 @@ TEST_F(PhysicsEntities, MalformedFilesAndNamesGiveNoComposites)
     EXPECT_TRUE(e->IsActive());
     EXPECT_EQ(0, e->GetComposite());
     EXPECT_FALSE(e->IsEnabled());
+}
+
+// Numbers ODE stops on (a sphere of radius 0 meeting a ray, a negative
+// radius, a rotation of length 0, an axis of length 0, a joint of one body
+// with itself) are refused shape by shape and joint by joint, each with a
+// line naming the file; the entity goes on with the rest, is hit by a ray
+// and is simulated
+TEST_F(PhysicsEntities, ValuesODEStopsOnAreRefusedShapeByShape)
+{
+    const std::string head = "<Physics><Composite name=\"c\" numBodies=\"2\" numJoints=\"1\" numMeshes=\"0\">"
+                             "<RigidBody name=\"a\" numShapes=\"2\"><BoxShape pos=\"0 0 0\" rot=\"0 0 0 1\" size=\"1 1 1\" mat=\"Wood\"/>";
+    const std::string tail = "</RigidBody><RigidBody name=\"b\" pos=\"0 3 0\" numShapes=\"1\"><SphereShape pos=\"0 0 0\" radius=\"0.5\" mat=\"Wood\"/></RigidBody>";
+    const std::string hinge = "<Hinge body1=\"a\" body2=\"b\" anchor=\"0 1 0\" axis=\"0 0 1\" vel0=\"0\" fmax0=\"0\" fudge0=\"1\" bounce0=\"0\" cfm0=\"0\" stopErp0=\"0.2\" stopCfm0=\"0\"/>";
+    const struct
+    {
+        const char* name;
+        std::string shape;
+        std::string joint;
+        const char* line;
+        int joints;
+    } cases[] = {
+        { "radius_zero", "<SphereShape pos=\"0 1 0\" radius=\"0\" mat=\"Wood\"/>", hinge, "SphereShape of body 'a' is refused: radius 0 is not within", 1 },
+        { "radius_negative", "<SphereShape pos=\"0 1 0\" radius=\"-1\" mat=\"Wood\"/>", hinge, "radius -1 is not within", 1 },
+        { "radius_nan", "<SphereShape pos=\"0 1 0\" radius=\"nan\" mat=\"Wood\"/>", hinge, "radius nan is not within", 1 },
+        { "box_flat", "<BoxShape pos=\"0 1 0\" rot=\"0 0 0 1\" size=\"1 0 1\" mat=\"Wood\"/>", hinge, "size y 0 is not within", 1 },
+        { "capsule_inf", "<CapsuleShape pos=\"0 1 0\" rot=\"0 0 0 1\" radius=\"0.2\" length=\"inf\" mat=\"Wood\"/>", hinge, "length inf is not within", 1 },
+        { "rotation_zero", "<BoxShape pos=\"0 1 0\" rot=\"0 0 0 0\" size=\"1 1 1\" mat=\"Wood\"/>", hinge, "rot (0 0 0 0) is no rotation", 1 },
+        { "far_away", "<BoxShape pos=\"0 1e6 0\" rot=\"0 0 0 1\" size=\"1 1 1\" mat=\"Wood\"/>", hinge, "is not within 1000", 1 },
+        { "axis_zero", "<SphereShape pos=\"0 1 0\" radius=\"0.2\" mat=\"Wood\"/>",
+          "<Hinge body1=\"a\" body2=\"b\" anchor=\"0 1 0\" axis=\"0 0 0\" vel0=\"0\" fmax0=\"0\" fudge0=\"1\" bounce0=\"0\" cfm0=\"0\" stopErp0=\"0.2\" stopCfm0=\"0\"/>",
+          "a Physics::HingeJoint is refused: axis (0 0 0) is no direction", 0 },
+        { "one_body", "<SphereShape pos=\"0 1 0\" radius=\"0.2\" mat=\"Wood\"/>", "<BallAndSocket body1=\"a\" body2=\"a\" anchor=\"0 0 0\"/>",
+          "a Physics::BallJoint is refused: both ends are one body", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        this->Write(std::string("physics/") + c.name + ".xml", head + c.shape + tail + c.joint + "</Composite></Physics>");
+        testing::internal::CaptureStdout();
+        Ptr<Entity> e = this->Place(c.name, vector3(0, 0, -5));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find(std::string("'physics:") + c.name + ".xml'")) << out;
+        EXPECT_NE(std::string::npos, out.find(c.line)) << out;
+        Composite* composite = e->GetComposite();
+        ASSERT_NE(nullptr, composite);
+        ASSERT_EQ(2, composite->GetNumBodies());
+        EXPECT_EQ(c.joints, composite->GetNumJoints());
+        const int shapesLeft = c.joints ? 1 : 2;
+        EXPECT_EQ(shapesLeft, composite->GetBodyAt(0)->GetNumShapes());
+        // the ray the mouse casts meets the box that is left
+        const ContactPoint* hit = this->server->GetClosestContactAlongRay(vector3(0, 0, 0), vector3(0, 0, -10), FilterSet());
+        ASSERT_NE(nullptr, hit);
+        EXPECT_NEAR(-4.5f, hit->position.z, 1e-4);
+        e->SetEnabled(true);
+        for (int i = 1; i <= 5; i++)
+        {
+            this->server->SetTime(this->server->GetTime() + 0.02);
+            this->server->Trigger();
+        }
+        EXPECT_TRUE(std::isfinite(e->GetTransform().pos_component().y));
+        this->level->RemoveEntity(e.get());
+    }
 }
 
 TEST_F(PhysicsEntities, PickingFindsTheGameEntityUnderTheRay)

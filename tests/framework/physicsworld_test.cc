@@ -348,6 +348,8 @@ TEST_F(PhysicsWorld, CollideMeshesLoadSmallGroupsAndRefuseBadFiles)
     this->Write("meshes/badgroup.z3d2", header + "g 0 4 0 1 0 0\ng 0 4 2 5 0 0\n" + verts + "t 0 1 2\nt 0 2 3\nt 0 3 1\n");
     this->Write("meshes/badindex.z3d2", header + "g 0 4 0 1 0 0\ng 0 4 1 2 0 0\n" + verts + "t 0 1 2\nt 0 2 7\nt 0 3 1\n");
     this->Write("meshes/box.obj", "v 0 0 0\n");
+    this->Write("meshes/nan.z3d2", header + "g 0 4 0 1 0 0\ng 0 4 1 2 0 0\n" + "v 0 0 0\nv 1 0 0\nv 1 nan 1\nv 0 0 1\n" + "t 0 1 2\nt 0 2 3\nt 0 3 1\n");
+    this->Write("meshes/far.z3d2", header + "g 0 4 0 1 0 0\ng 0 4 1 2 0 0\n" + "v 0 0 0\nv 1e30 0 0\nv 1 0 1\nv 0 0 1\n" + "t 0 1 2\nt 0 2 3\nt 0 3 1\n");
 
     MeshCache* cache = MeshCache::Instance();
     cache->Open();
@@ -357,7 +359,8 @@ TEST_F(PhysicsWorld, CollideMeshesLoadSmallGroupsAndRefuseBadFiles)
     EXPECT_EQ(3, mesh->GetGroupNumIndices(0)); // one triangle is enough
     EXPECT_NEAR(1.0f, mesh->GetGroupBoundingBox(1).vmax.z, 1e-6);
     EXPECT_EQ(mesh.get(), cache->GetMesh("meshes:ok.z3d2").get());
-    for (const char* bad : { "meshes:badgroup.z3d2", "meshes:badindex.z3d2", "meshes:box.obj", "meshes:missing.z3d2" })
+    for (const char* bad : { "meshes:badgroup.z3d2", "meshes:badindex.z3d2", "meshes:box.obj", "meshes:missing.z3d2",
+                             "meshes:nan.z3d2", "meshes:far.z3d2" })
     {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(cache->GetMesh(bad).isvalid());
