@@ -113,6 +113,8 @@ public:
     void StartEditorMatch(const zString& mapPath, const zString& levelName) override;
     void DeleteClients() override;
     void Reset() override;
+    void KeepStartedMatch() override;
+    void TakeBackStart() override;
     zString GetLocalAddress() const override;
     zString GetSessionId() const override;
     zString GetReceivedMatchName() const override;

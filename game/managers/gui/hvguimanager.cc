@@ -486,6 +486,7 @@ HvGuiManager::CloseWindow(int id)
         this->Unlist(w);
         if (this->currentScreen == w)
         {
+            this->closedScreenId = id;
             this->currentScreen = 0;
             this->currentScreenId = NoWindow;
         }

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/ui/menu/hvfreeplaymenu.h"
 
+#include "foundation/core/debug.h"
 #include "framework/ui/checkbutton.h"
 #include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/event.h"
@@ -707,8 +708,11 @@ HvFreePlayMenu::OnStartAnswer(int answer)
     if (Ok == answer && !HvFreePlaySetup::CanWriteProfileFolder())
     {
         // a match keeps its world and its saves there: the player stays here
-        MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
-                          "' cannot be written; the match is not started.");
+        const zString why = zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+                            "' cannot be written; the match is not started.";
+        MetaHost()->Print(why);
+        // the player can mend it: one line on stderr too
+        z_warning("%s\n", why.Get());
         Notify("profileNotWritable");
         return;
     }
