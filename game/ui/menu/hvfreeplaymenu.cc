@@ -135,6 +135,7 @@ HvFreePlayMenu::Open()
         Free()->ResetSettings();
     }
     this->SetupControls();
+    this->RestoreChoices();
 }
 
 void
@@ -477,6 +478,7 @@ HvFreePlayMenu::StartMatch()
     }
     ClickSound();
     const zString map = entry->mapName;
+    this->KeepChoices();
     if (HvAppServices::HasInstance())
     {
         // after the match the menus come back here
@@ -506,6 +508,7 @@ HvFreePlayMenu::ContinueSavedGame()
     }
     MetaHost()->ClearSetupsAndTurns();
     const zString map = entry->mapName;
+    this->KeepChoices();
     if (HvAppServices::HasInstance())
     {
         HvAppServices::Instance()->SetMainScreenWindow(FreePlayScreen);
@@ -525,14 +528,34 @@ HvFreePlayMenu::ContinueSavedGame()
 void
 HvFreePlayMenu::ComeBack()
 {
-    const int map = this->selectedIndex;
-    const int mode = this->modeButtons.isvalid() ? this->modeButtons->GetCheckedIndex() : -1;
-    const bool local = !this->multiplayerTab;
+    this->KeepChoices();
     if (this->IsOpen() && this->IsCloseRequested())
     {
         this->Close();
     }
     ShowScreen(FreePlayScreen);
+}
+
+void
+HvFreePlayMenu::KeepChoices()
+{
+    this->returnMap = this->selectedIndex;
+    this->returnMode = !this->multiplayerTab && this->modeButtons.isvalid() ? this->modeButtons->GetCheckedIndex() : -1;
+}
+
+/**
+    A start that did not happen (the answer's OK closed the screen, or the
+    match was refused as it began) brings the player back to his map and
+    mode; so does the end of the match. The network tab is not chosen
+    again: choosing it asks for a map afresh.
+*/
+void
+HvFreePlayMenu::RestoreChoices()
+{
+    const int map = this->returnMap;
+    const int mode = this->returnMode;
+    this->returnMap = -1;
+    this->returnMode = -1;
     if (!this->IsOpen())
     {
         return;
@@ -542,7 +565,7 @@ HvFreePlayMenu::ComeBack()
         this->mapList->SelectItem(map);
         this->SetSelectionMark(this->mapList->GetItem(map), true);
     }
-    if (local && mode >= 0 && this->modeButtons.isvalid())
+    if (mode >= 0 && this->modeButtons.isvalid())
     {
         this->modeButtons->SetCheckedIndex(mode);
         this->ApplySelectedMode();
