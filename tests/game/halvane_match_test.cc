@@ -984,25 +984,29 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
     m.Shot("continue_question");
     m.Click({ 421, 452 });
     refusedOnItsScreen("free_play_continue", freePlay, ": the game database '", 3);
-    // the network tab, start, OK
+    // the network tab (it asks for the map in a notice), start, OK; the
+    // screen comes back on its local tab with the map and mode chosen
     ASSERT_TRUE(m.ClickAndSettle({ 321, 163 }));
-    const std::string network = m.Picture(m.window);
     m.Shot("network");
+    // (the list behind the box looks like a panel too)
+    const std::string notice = m.Picture(m.window);
+    m.Click(BoxOkAlone);
+    ASSERT_TRUE(m.WaitForPictureChange(m.window, notice));
+    ASSERT_TRUE(m.Settle());
     ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+    m.Shot("network_question");
     m.Click({ 421, 452 });
-    refusedOnItsScreen("network", network, "Cannot start a new game: the game database '", 3);
+    refusedOnItsScreen("network", freePlay, "Cannot start a new game: the game database '", 4);
     // the screen reacts: back to the player screen, the campaign screen, Resume
     ASSERT_TRUE(m.ClickAndSettle({ 838, 651 }));
     EXPECT_TRUE(m.SamePicture(playerScreen, m.Picture(m.window)));
     ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
     const std::string campaign = m.Picture(m.window);
     m.Shot("campaign");
-    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
-    refusedOnItsScreen("resume", campaign, ": the game database '", 5);
+    m.Click({ 858, 691 });
+    refusedOnItsScreen("resume", campaign, "Cannot start a new game: the game database '", 5);
     // once more, and the window closed while the box is shown
-    ASSERT_TRUE(m.ClickAndSettle({ 838, 651 }) && m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
-    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
-    m.Click({ 421, 452 });
+    m.Click({ 858, 691 });
     ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 120.0));
     EXPECT_EQ(0, m.Close()) << m.Errors();
     disk.Unfill();
