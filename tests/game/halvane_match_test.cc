@@ -909,12 +909,16 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
     ASSERT_FALSE(m.Kept("Disk").empty());
-    // the kept match as a free-play save and as chapter 1's save; the map
-    // copy goes, so that a start writes it anew
+    // the kept match, under another Session_ID, as a free-play save and as
+    // chapter 1's save (a start of either that fails must not make it the
+    // kept match); the map copy goes, so that a start writes it anew
     const fs::path profile = m.root / "data/Halvane/profiles/Disk";
+    const std::string other = std::regex_replace(m.Kept("Disk"), std::regex("Session_ID=\"[^\"]*\""),
+                                                 "Session_ID=\"7c0ffee0-1111-4222-8333-944445555666\"");
+    ASSERT_NE(other, m.Kept("Disk"));
     for (const char* save : { "river_duel", "Chapter1" })
     {
-        fs::copy_file(profile / "continue.hvs", profile / "save" / (std::string(save) + ".hvs"));
+        std::ofstream(profile / "save" / (std::string(save) + ".hvs")) << other;
         fs::copy_file(profile / "continue.db4", profile / "save" / (std::string(save) + ".db4"));
     }
     fs::remove(m.root / "data/Halvane/export/cust_maps/river_duel_cust.xml");
