@@ -495,6 +495,15 @@ HvSessionLink::TakeBackStart()
     }
 }
 
+void
+HvSessionLink::LeaveMatch()
+{
+    if (Session())
+    {
+        Session()->LeaveMatch();
+    }
+}
+
 zString HvSessionLink::GetLocalAddress() const { return Session() ? Session()->GetLocalAddress() : zString(); }
 zString HvSessionLink::GetSessionId() const { return Session() ? Session()->GetSession().GetSessionId() : zString(); }
 zString HvSessionLink::GetReceivedMatchName() const { return Session() ? Session()->GetReceivedMatchName() : zString(); }

@@ -115,6 +115,7 @@ public:
     void Reset() override;
     void KeepStartedMatch() override;
     void TakeBackStart() override;
+    void LeaveMatch() override;
     zString GetLocalAddress() const override;
     zString GetSessionId() const override;
     zString GetReceivedMatchName() const override;

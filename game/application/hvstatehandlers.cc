@@ -430,7 +430,7 @@ HvGameStateHandler::OnStateLeave(const zString& nextState)
     // a received match left before its moves were played keeps nothing of its start
     if (HvSessionShellServices::HasInstance())
     {
-        HvSessionShellServices::Instance()->TakeBackStart();
+        HvSessionShellServices::Instance()->LeaveMatch();
     }
     // before the effects server closes
     this->effects.reset();

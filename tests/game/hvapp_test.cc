@@ -104,6 +104,7 @@ public:
     void Reset() override { Add("reset"); }
     void KeepStartedMatch() override { Add("kept"); }
     void TakeBackStart() override { Add("takenback"); }
+    void LeaveMatch() override { Add("left"); }
     zString GetLocalAddress() const override { return "127.0.0.1"; }
     zString GetSessionId() const override { return "1"; }
     zString GetReceivedMatchName() const override { return zString(); }
@@ -406,7 +407,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     Log.clear();
     this->app->TransitionToState("MainScreen");
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
-    EXPECT_EQ("stop:gameMusic stop:ambience takenback deleteclients reset ", Log);
+    EXPECT_EQ("stop:gameMusic stop:ambience left deleteclients reset ", Log);
     EXPECT_EQ(nullptr, game->GetMapRenderManager());
 }
 

@@ -630,6 +630,20 @@ TEST_F(HvSessionManagerTest, AStartTakenBackLeavesItsFilesAsTheyWere)
     this->manager->TakeBackStart();
     EXPECT_EQ(before, files());
 
+    // a received match started, its moves still to be played, and the next
+    // start's file noted meanwhile: leaving the match takes back its own
+    // files only
+    Managers::HvStartFiles::Note("user:Halvane/profiles/Anna/save/id.db4");
+    this->Write("Halvane/profiles/Anna/save/id.db4", "db");
+    Managers::HvStartFiles::Hold();
+    Managers::HvStartFiles::Note("user:Halvane/export/cust_maps/new_cust.xml");
+    this->Write("Halvane/export/cust_maps/new_cust.xml", "next");
+    this->manager->LeaveMatch();
+    EXPECT_FALSE(std::filesystem::exists(this->dir / "Halvane/profiles/Anna/save/id.db4"));
+    EXPECT_EQ("next", this->Read("Halvane/export/cust_maps/new_cust.xml"));
+    this->manager->TakeBackStart();
+    EXPECT_EQ(before, files());
+
     start();
     this->manager->KeepStartedMatch();
     EXPECT_EQ(0, Managers::HvStartFiles::NumNoted());

@@ -706,7 +706,11 @@ HvSessionManager::KeepStartedMatch()
         this->continueWaits.Clear();
         this->WriteContinueFile(text);
     }
-    if (!this->receivedUnplayed)
+    if (this->receivedUnplayed)
+    {
+        HvStartFiles::Hold();
+    }
+    else
     {
         HvStartFiles::Keep();
     }
@@ -717,6 +721,12 @@ HvSessionManager::TakeBackStart()
 {
     this->continueWaits.Clear();
     HvStartFiles::TakeBack();
+}
+
+void
+HvSessionManager::LeaveMatch()
+{
+    HvStartFiles::TakeBackHeld();
 }
 
 void
@@ -762,7 +772,7 @@ HvSessionManager::KeepReceivedMatch()
         return;
     }
     this->receivedUnplayed = false;
-    HvStartFiles::Keep();
+    HvStartFiles::KeepHeld();
     zString text;
     if (this->matchCopyWaits)
     {

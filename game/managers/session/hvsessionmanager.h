@@ -148,9 +148,12 @@ public:
     /// file and what its start wrote stays (a received match's files wait
     /// until its moves have been played)
     void KeepStartedMatch();
-    /// the start did not happen, or a received match was left unplayed:
-    /// what the start wrote is taken back and the continue file stays as it was
+    /// the start did not happen: what it wrote is taken back and the
+    /// continue file stays as it was
     void TakeBackStart();
+    /// the match is left: a received match whose moves were never played
+    /// keeps nothing of its start
+    void LeaveMatch();
     /// a match read from a file: adopted, then started as a loaded match
     /// whose recorded turns are replayed; false (nothing changed) when the
     /// text does not read

@@ -19,6 +19,45 @@ struct Noted
     std::string before;
 };
 std::vector<Noted> NotedFiles;
+std::vector<Noted> HeldFiles;
+
+void
+Forget(std::vector<Noted>& files)
+{
+    for (const Noted& n : files)
+    {
+        if (!n.before.empty())
+        {
+            Platform::FileDelete(n.before.c_str());
+        }
+    }
+    files.clear();
+}
+
+void
+Restore(std::vector<Noted>& files)
+{
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+    {
+        if (it->before.empty())
+        {
+            if (Platform::PathIsFile(it->path.c_str()))
+            {
+                Platform::FileDelete(it->path.c_str());
+            }
+        }
+        else if (Platform::FileRename(it->before.c_str(), it->path.c_str()))
+        {
+            // a file never replaced is the second name's own: renaming onto it leaves both names
+            Platform::FileDelete(it->before.c_str());
+        }
+        else
+        {
+            z_printf("HvStartFiles: '%s' could not be put back\n", it->path.c_str());
+        }
+    }
+    files.clear();
+}
 
 std::string
 BeforeName(const std::string& path)
@@ -65,39 +104,32 @@ HvStartFiles::Note(const zString& path)
 void
 HvStartFiles::Keep()
 {
-    for (const Noted& n : NotedFiles)
-    {
-        if (!n.before.empty())
-        {
-            Platform::FileDelete(n.before.c_str());
-        }
-    }
-    NotedFiles.clear();
+    Forget(NotedFiles);
 }
 
 void
 HvStartFiles::TakeBack()
 {
-    for (auto it = NotedFiles.rbegin(); it != NotedFiles.rend(); ++it)
-    {
-        if (it->before.empty())
-        {
-            if (Platform::PathIsFile(it->path.c_str()))
-            {
-                Platform::FileDelete(it->path.c_str());
-            }
-        }
-        else if (Platform::FileRename(it->before.c_str(), it->path.c_str()))
-        {
-            // a file never replaced is the second name's own: renaming onto it leaves both names
-            Platform::FileDelete(it->before.c_str());
-        }
-        else
-        {
-            z_printf("HvStartFiles: '%s' could not be put back\n", it->path.c_str());
-        }
-    }
-    NotedFiles.clear();
+    Restore(NotedFiles);
+}
+
+void
+HvStartFiles::Hold()
+{
+    Forget(HeldFiles);
+    HeldFiles.swap(NotedFiles);
+}
+
+void
+HvStartFiles::KeepHeld()
+{
+    Forget(HeldFiles);
+}
+
+void
+HvStartFiles::TakeBackHeld()
+{
+    Restore(HeldFiles);
 }
 
 int

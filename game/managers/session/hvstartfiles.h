@@ -26,5 +26,13 @@ public:
     static void TakeBack();
     /// files noted and neither kept nor taken back
     static int NumNoted();
+    /// the start happened, but its received match's moves are still to be
+    /// played: the noted files wait apart, so that the next start's notes
+    /// are not theirs
+    static void Hold();
+    /// the received match's moves were played: the files held stay
+    static void KeepHeld();
+    /// the received match was left unplayed: the files held are taken back
+    static void TakeBackHeld();
 };
 } // namespace Managers
