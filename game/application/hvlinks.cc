@@ -165,7 +165,7 @@ HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, con
     game->SetSetupMode(GameStateHandler::NewGame);
     if (Managers::HvGuiManager::HasInstance())
     {
-        game->SetStartScreen(Managers::HvGuiManager::Instance()->GetCurrentScreenId());
+        game->SetStartScreen(Managers::HvGuiManager::Instance()->GetLastScreenId());
     }
     if (saveGameName.IsValid())
     {
@@ -475,6 +475,33 @@ HvSessionLink::Reset()
     if (Session())
     {
         Session()->Reset();
+    }
+}
+
+void
+HvSessionLink::KeepStartedMatch()
+{
+    if (Session())
+    {
+        Session()->KeepStartedMatch();
+    }
+}
+
+void
+HvSessionLink::TakeBackStart()
+{
+    if (Session())
+    {
+        Session()->TakeBackStart();
+    }
+}
+
+void
+HvSessionLink::LeaveMatch()
+{
+    if (Session())
+    {
+        Session()->LeaveMatch();
     }
 }
 

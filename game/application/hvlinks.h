@@ -114,6 +114,9 @@ public:
     void StartEditorMatch(const zString& mapPath, const zString& levelName) override;
     void DeleteClients() override;
     void Reset() override;
+    void KeepStartedMatch() override;
+    void TakeBackStart() override;
+    void LeaveMatch() override;
     zString GetLocalAddress() const override;
     zString GetSessionId() const override;
     zString GetReceivedMatchName() const override;

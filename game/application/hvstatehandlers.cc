@@ -391,6 +391,10 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
         this->LeaveFailedStart(refusal);
         return;
     }
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices::Instance()->KeepStartedMatch();
+    }
     if (Managers::TimeManager::HasInstance())
     {
         Managers::TimeManager::Instance()->ContinueAllTimeSources();
@@ -423,6 +427,11 @@ HvGameStateHandler::OnStateLeave(const zString& nextState)
     }
     StopMusic("gameMusic");
     StopMusic("ambience");
+    // a received match left before its moves were played keeps nothing of its start
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices::Instance()->LeaveMatch();
+    }
     // before the effects server closes
     this->effects.reset();
     GameStateHandler::OnStateLeave(nextState);
@@ -562,6 +571,10 @@ void
 HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
 {
     HvApp* app = HvApp::Instance();
+    if (HvSessionShellServices::HasInstance())
+    {
+        HvSessionShellServices::Instance()->TakeBackStart();
+    }
     DropManager(this->mapRenderManager);
     DropManager(this->mapManager);
     this->SetSetupMode(EmptyWorld);
@@ -600,9 +613,12 @@ HvGameStateHandler::LeaveFailedStart(const zString& why)
     HvApp* app = HvApp::Instance();
     app->CloseLoadScreen();
     app->SetGamePhase(0);
-    app->SetMainScreenWindow(this->startScreen);
+    // 29 is no window: a screen that closed before its start is unknown
+    // here, and the player screen leads to every other
+    app->SetMainScreenWindow(this->startScreen >= 0 && 29 != this->startScreen ? this->startScreen : 1);
     if (HvSessionShellServices::HasInstance())
     {
+        HvSessionShellServices::Instance()->TakeBackStart();
         HvSessionShellServices::Instance()->Reset();
     }
     if (HvInterfaceServices::HasInstance())

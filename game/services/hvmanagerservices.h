@@ -42,6 +42,13 @@ public:
     virtual void DeleteClients() = 0;
     /// forgets the match
     virtual void Reset() = 0;
+    /// the match's world is set up: what its start wrote is kept
+    virtual void KeepStartedMatch() = 0;
+    /// the start did not happen: what it wrote is taken back
+    virtual void TakeBackStart() = 0;
+    /// the match is left: what the start of a received match whose moves
+    /// were never played wrote is taken back
+    virtual void LeaveMatch() = 0;
     /// this machine's address text; empty when the look-up fails
     virtual zString GetLocalAddress() const = 0;
     /// the match's "Session_ID"

@@ -255,6 +255,12 @@ FileRename(const char* from, const char* to)
     return 0 == rename(from, to);
 }
 
+bool
+FileLink(const char* from, const char* to)
+{
+    return !PathIsDirectory(from) && 0 == link(from, to);
+}
+
 //------------------------------------------------------------------------------
 bool
 DirectoryDelete(const char* path)

@@ -84,6 +84,9 @@ void PathSetReadOnly(const char* path, bool readOnly);
 bool FileDelete(const char* path);
 /// move a file over another in one step: the target is either the old or the new file
 bool FileRename(const char* from, const char* to);
+/// a second name for an existing file (a hard link; no bytes are written);
+/// false where it cannot be made
+bool FileLink(const char* from, const char* to);
 /// delete an empty folder
 bool DirectoryDelete(const char* path);
 /// create the last component of a folder path

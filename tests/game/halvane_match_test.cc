@@ -1017,12 +1017,17 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 }
 
 //------------------------------------------------------------------------------
-// The profile's data on a small disk: a match started and left is kept;
-// then, the disk full, the player screen's Continue and a new free-play
-// match each say in the game's box why their game database could not be
-// written (one line on stderr each), start no match and leave the player
-// on the screen he started from; nothing stored changes, and the window
-// closes while the box is shown.
+// The profile's data on a small disk: a match started and left is kept,
+// and its files copied as a free-play save and a chapter save; then, the
+// disk full (or with room for the small files of a start only), every road
+// into a match says in the game's box why it cannot start (one line on
+// stderr each), starts no match and, once the box is confirmed, shows the
+// screen it was started from, whose buttons work: the player screen's
+// Continue, the free-play Start (the map copy not written, or written and
+// the game database not), the free-play Continue, a start on the network
+// tab and the campaign screen's Resume. Nothing stored changes (no map
+// copy, session marker or kept match is left behind), and the window closes
+// while the box is shown.
 TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
 {
     if (!CanPlay())
@@ -1043,6 +1048,19 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
     ASSERT_FALSE(m.Kept("Disk").empty());
+    // the kept match, under another Session_ID, as a free-play save and as
+    // chapter 1's save (a start of either that fails must not make it the
+    // kept match); the map copy goes, so that a start writes it anew
+    const fs::path profile = m.root / "data/Halvane/profiles/Disk";
+    const std::string other = std::regex_replace(m.Kept("Disk"), std::regex("Session_ID=\"[^\"]*\""),
+                                                 "Session_ID=\"7c0ffee0-1111-4222-8333-944445555666\"");
+    ASSERT_NE(other, m.Kept("Disk"));
+    for (const char* save : { "river_duel", "Chapter1" })
+    {
+        std::ofstream(profile / "save" / (std::string(save) + ".hvs")) << other;
+        fs::copy_file(profile / "continue.db4", profile / "save" / (std::string(save) + ".db4"));
+    }
+    fs::remove(m.root / "data/Halvane/export/cust_maps/river_duel_cust.xml");
 
     m.ended = false;
     m.status = 0;
@@ -1083,6 +1101,7 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
         m.Click(BoxOkAlone);
         ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
         EXPECT_TRUE(m.Settle());
+        m.Shot((std::string(road) + "_after").c_str());
         EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
         EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
         EXPECT_TRUE(before == TestSupport::FilesBelow(m.root / "data")) << "a file changed";
@@ -1093,13 +1112,44 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
     // free play, start, OK
     ASSERT_TRUE(m.ClickAndSettle({ 512, 383 }) && m.ClickAndSettle({ 606, 353 }));
     const std::string freePlay = m.Picture(m.window);
-    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     m.Click({ 421, 452 });
     // (its customised copy of the map cannot be written first)
     refusedOnItsScreen("free_play", freePlay, "The map 'river_duel' is not played: ", 1);
-    // once more, and the window closed while the box is shown
-    ASSERT_TRUE(m.ClickAndSettle({ 839, 562 }));
+    // room for the map copy and the session marker, not for a game database
+    disk.Unfill();
+    disk.Fill(150 << 10);
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     m.Click({ 421, 452 });
+    refusedOnItsScreen("free_play_database", freePlay, "Cannot start a new game: the game database '", 2);
+    // the free-play Continue of the saved match, OK
+    ASSERT_TRUE(m.ClickAndSettle({ 839, 498 }));
+    m.Shot("continue_question");
+    m.Click({ 421, 452 });
+    refusedOnItsScreen("free_play_continue", freePlay, ": the game database '", 3);
+    // the network tab (it asks for the map in a notice), start, OK; the
+    // screen comes back on its local tab with the map and mode chosen
+    ASSERT_TRUE(m.ClickAndSettle({ 321, 163 }));
+    m.Shot("network");
+    // (the list behind the box looks like a panel too)
+    const std::string notice = m.Picture(m.window);
+    m.Click(BoxOkAlone);
+    ASSERT_TRUE(m.WaitForPictureChange(m.window, notice));
+    ASSERT_TRUE(m.Settle());
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+    m.Shot("network_question");
+    m.Click({ 421, 452 });
+    refusedOnItsScreen("network", freePlay, "Cannot start a new game: the game database '", 4);
+    // the screen reacts: back to the player screen, the campaign screen, Resume
+    ASSERT_TRUE(m.ClickAndSettle({ 838, 651 }));
+    EXPECT_TRUE(m.SamePicture(playerScreen, m.Picture(m.window)));
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
+    const std::string campaign = m.Picture(m.window);
+    m.Shot("campaign");
+    m.Click({ 858, 691 });
+    refusedOnItsScreen("resume", campaign, "Cannot start a new game: the game database '", 5);
+    // once more, and the window closed while the box is shown
+    m.Click({ 858, 691 });
     ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 120.0));
     EXPECT_EQ(0, m.Close()) << m.Errors();
     disk.Unfill();

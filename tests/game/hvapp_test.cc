@@ -102,6 +102,9 @@ public:
     }
     void DeleteClients() override { Add("deleteclients"); }
     void Reset() override { Add("reset"); }
+    void KeepStartedMatch() override { Add("kept"); }
+    void TakeBackStart() override { Add("takenback"); }
+    void LeaveMatch() override { Add("left"); }
     zString GetLocalAddress() const override { return "127.0.0.1"; }
     zString GetSessionId() const override { return "1"; }
     zString GetReceivedMatchName() const override { return zString(); }
@@ -393,7 +396,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     EXPECT_EQ(Application::GameStateHandler::NewGame, game->GetSetupMode());
     EXPECT_NE(nullptr, game->GetMapRenderManager());
     // the editor's test match plays on the profile "editor", chosen before the state
-    EXPECT_EQ("select(editor) editor(proj:export/cust_maps/Two Rivers.xml,) profile() start hold play:gameMusic:1 "
+    EXPECT_EQ("select(editor) editor(proj:export/cust_maps/Two Rivers.xml,) profile() start kept hold play:gameMusic:1 "
               "play:ambience:1 resume ",
               Log);
     // no opening window in this program: play begins at once
@@ -404,7 +407,7 @@ TEST_F(HvAppFixture, StartMapIsTheOnlyStateAndItsMatchOpens)
     Log.clear();
     this->app->TransitionToState("MainScreen");
     EXPECT_STREQ("Exit", this->app->GetCurrentState().Get());
-    EXPECT_EQ("stop:gameMusic stop:ambience deleteclients reset ", Log);
+    EXPECT_EQ("stop:gameMusic stop:ambience left deleteclients reset ", Log);
     EXPECT_EQ(nullptr, game->GetMapRenderManager());
 }
 

@@ -1269,6 +1269,9 @@ TEST_F(HvCommunicationTest, MatchTextsAreAdoptedOnlyWhenTheyRead)
     const std::string good = Text(match);
     EXPECT_EQ(good, HvTest::Str(this->manager->ReadMatchText(this->Drop("good.hvs", good), false)));
     const std::string cont = "user/Halvane/profiles/Anna/continue.hvs";
+    // kept once its start happened
+    EXPECT_EQ("", this->Read(cont));
+    this->session->KeepStartedMatch();
     EXPECT_NE("", this->Read(cont));
     const std::string kept = this->Read(cont);
     this->manager->ReadMatchText(this->Drop("bad.hvs", "<Session>broken"), false);

@@ -3,6 +3,7 @@
 //  the map list, modes and tabs, the start and continue questions, and the
 //  choices the options write into the free-play settings.
 //------------------------------------------------------------------------------
+#include <algorithm>
 #include <sys/stat.h>
 #include "framework/ui/canvas.h"
 #include "framework/ui/checkbutton.h"
@@ -191,11 +192,16 @@ TEST_F(HvFreePlayScreenTest, AProfileFolderThatCannotBeWrittenStartsNoMatch)
     Send(screen, "StartGame");
     ASSERT_TRUE(screen->IsStartQuestionPending());
     this->host.Take();
+    testing::internal::CaptureStderr();
     this->Answer(1);
     this->Frame();
     this->Frame();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(screen->IsOpen());
     EXPECT_EQ(S(this->host.GetLocaleText("profileNotWritable")), this->BoxText());
+    // one line on stderr, naming the folder
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_NE(std::string::npos, said.find("profiles/Anna' cannot be written; the match is not started.")) << said;
     bool started = false;
     for (const std::string& line : this->host.Take())
     {

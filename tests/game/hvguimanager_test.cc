@@ -203,11 +203,19 @@ TEST_F(HvGuiFixture, ScreensReplaceEachOtherOutsideTheMatchAndStackInside)
     EXPECT_FALSE(mainMenu->IsOpen());
     EXPECT_EQ(1, this->gui->GetCurrentScreenId());
 
-    // the current screen again: it is asked to close, found still open, and nothing remains
+    // the current screen again (a start from it that did not happen): it
+    // is asked to close, then opened anew, and stays
     this->gui->OpenWindow(1);
-    EXPECT_EQ(HvGuiManager::NoWindow, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
     Windows.Frame();
-    EXPECT_FALSE(this->gui->GetWindow(1)->IsOpen());
+    EXPECT_TRUE(this->gui->GetWindow(1)->IsOpen());
+    EXPECT_EQ(1, this->gui->GetCurrentScreenId());
+    // a screen closed for a start is the one the start came from
+    this->gui->CloseWindow(1);
+    EXPECT_EQ(HvGuiManager::NoWindow, this->gui->GetCurrentScreenId());
+    EXPECT_EQ(1, this->gui->GetLastScreenId());
+    Windows.Frame();
+    this->gui->OpenWindow(1);
 
     // inside the match a second window stays on top of the first
     this->app->state = "Game";

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "game/managers/profile/hvprofilemanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/services/hvprogressservices.h"
 #include "support/kernelfixture.h"
 #include "support/smalldisk.h"
@@ -473,6 +474,7 @@ TEST_F(HvProfileTest, DeletingAProfileThatLinksElsewhereRemovesOnlyTheLink)
 
 TEST_F(HvProfileTest, MatchDatabasesAreMadeOnceAndNeverOverwritten)
 {
+    Managers::HvStartFiles::Keep();
     ASSERT_TRUE(this->manager->CreateProfile("Anna"));
     ASSERT_TRUE(this->manager->CreateSessionDatabase("a.db4"));
     const std::string made = this->Read("user/Halvane/profiles/Anna/save/a.db4");
@@ -485,6 +487,11 @@ TEST_F(HvProfileTest, MatchDatabasesAreMadeOnceAndNeverOverwritten)
         EXPECT_FALSE(this->manager->CreateSessionDatabase(bad)) << bad;
     }
     EXPECT_FALSE(fs::exists(this->dir / "user/Halvane/profiles/Anna/x.db4"));
+    // made for a received match that is then refused: the database made
+    // goes with the start, the one that was there stays
+    Managers::HvStartFiles::TakeBack();
+    EXPECT_FALSE(fs::exists(this->dir / "user/Halvane/profiles/Anna/save/a.db4"));
+    EXPECT_EQ("mine", this->Read("user/Halvane/profiles/Anna/save/b.db4"));
 }
 
 }  // namespace hvprofilemanager_test

@@ -6,6 +6,7 @@
 //  the sample program over real TCP on 127.0.0.1).
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "game/clients/hvgameclient.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/net/hvclient.h"
 #include "game/net/hvtcpserver.h"
 #include "game/net/hvtcpslots.h"
@@ -553,10 +555,20 @@ TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
     this->manager->SetHost(&this->host);
     this->host.profile = "Anna Lee";
     const std::string kept = "Halvane/profiles/Anna Lee/continue.hvs";
+    // the kept match changes only once the start happened: a start taken
+    // back leaves the older one
+    this->Write(kept, "older");
     ASSERT_TRUE(MetaHost()->ReadMatchFile("tst:saved.hvs"));
-    EXPECT_EQ(saved, this->Read(kept));
+    EXPECT_EQ("older", this->Read(kept));
+    this->manager->TakeBackStart();
+    this->manager->KeepStartedMatch();
+    EXPECT_EQ("older", this->Read(kept));
+    ASSERT_TRUE(MetaHost()->ReadMatchFile("tst:saved.hvs"));
     EXPECT_TRUE(this->manager->IsShowLastEventsRequested());
     ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+    EXPECT_EQ("older", this->Read(kept));
+    this->manager->KeepStartedMatch();
+    EXPECT_EQ(saved, this->Read(kept));
     EXPECT_TRUE(this->manager->IsRunning());
     EXPECT_TRUE(this->manager->IsLoadedSetUpDone());
     EXPECT_EQ(id, Str(this->manager->GetSession().GetSessionId()));
@@ -583,6 +595,74 @@ TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
         EXPECT_FALSE(this->manager->IsRunning());
         EXPECT_EQ(saved, this->Read(kept));
     }
+}
+
+// What a start wrote before its world was set up: taken back, a new file
+// is gone and a replaced one has its old bytes again; kept, the new bytes
+// stay. Either way no second name is left beside them.
+TEST_F(HvSessionManagerTest, AStartTakenBackLeavesItsFilesAsTheyWere)
+{
+    this->Write("Halvane/export/cust_maps/old_cust.xml", "old");
+    std::filesystem::create_directories(this->dir / "Halvane/profiles/Anna/save");
+    auto start = [&] {
+        for (const char* f : { "user:Halvane/export/cust_maps/old_cust.xml", "user:Halvane/export/cust_maps/new_cust.xml",
+                               "user:Halvane/profiles/Anna/save/id.db4" })
+        {
+            Managers::HvStartFiles::Note(f);
+            // noted once, however often
+            Managers::HvStartFiles::Note(f);
+        }
+        EXPECT_EQ(3, Managers::HvStartFiles::NumNoted());
+        // replaced through a temporary file, as the map copies are
+        this->Write("Halvane/export/cust_maps/tmp", "new");
+        std::filesystem::rename(this->dir / "Halvane/export/cust_maps/tmp", this->dir / "Halvane/export/cust_maps/old_cust.xml");
+        this->Write("Halvane/export/cust_maps/new_cust.xml", "made");
+    };
+    auto files = [&] {
+        std::map<std::string, std::string> sorted;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(this->dir / "Halvane"))
+        {
+            if (e.is_regular_file())
+            {
+                const std::string rel = std::filesystem::relative(e.path(), this->dir).string();
+                sorted[rel] = this->Read(rel);
+            }
+        }
+        std::string all;
+        for (const auto& f : sorted)
+        {
+            all += f.first + "=" + f.second + " ";
+        }
+        return all;
+    };
+    const std::string before = files();
+    start();
+    this->manager->TakeBackStart();
+    EXPECT_EQ(before, files());
+    EXPECT_EQ(0, Managers::HvStartFiles::NumNoted());
+    // a file that the failed start never replaced keeps its one name
+    Managers::HvStartFiles::Note("user:Halvane/export/cust_maps/old_cust.xml");
+    this->manager->TakeBackStart();
+    EXPECT_EQ(before, files());
+
+    // a received match started, its moves still to be played, and the next
+    // start's file noted meanwhile: leaving the match takes back its own
+    // files only
+    Managers::HvStartFiles::Note("user:Halvane/profiles/Anna/save/id.db4");
+    this->Write("Halvane/profiles/Anna/save/id.db4", "db");
+    Managers::HvStartFiles::Hold();
+    Managers::HvStartFiles::Note("user:Halvane/export/cust_maps/new_cust.xml");
+    this->Write("Halvane/export/cust_maps/new_cust.xml", "next");
+    this->manager->LeaveMatch();
+    EXPECT_FALSE(std::filesystem::exists(this->dir / "Halvane/profiles/Anna/save/id.db4"));
+    EXPECT_EQ("next", this->Read("Halvane/export/cust_maps/new_cust.xml"));
+    this->manager->TakeBackStart();
+    EXPECT_EQ(before, files());
+
+    start();
+    this->manager->KeepStartedMatch();
+    EXPECT_EQ(0, Managers::HvStartFiles::NumNoted());
+    EXPECT_EQ("Halvane/export/cust_maps/new_cust.xml=made Halvane/export/cust_maps/old_cust.xml=new ", files());
 }
 
 // A loaded match is replayed by the command manager, which counts the
@@ -655,6 +735,7 @@ TEST_F(HvSessionManagerTest, TheProgramsHostKnowsTheProfile)
     ASSERT_TRUE(BundledMatch::MakeSession(match, "01_best_behavior_1.xml", 1, 3));
     match.SetSessionId("ABCD-1234");
     EXPECT_TRUE(this->manager->LoadMatchText(match.Write()));
+    this->manager->KeepStartedMatch();
     EXPECT_NE(std::string::npos, this->Read("Halvane/profiles/Anna Lee/continue.hvs").find("ABCD-1234"));
     // no move recorded: nothing to replay
     EXPECT_FALSE(this->manager->IsShowLastEventsRequested());

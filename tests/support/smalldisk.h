@@ -52,8 +52,9 @@ public:
     bool Mounted() const { return this->mounted; }
     const std::filesystem::path& Folder() const { return this->folder; }
 
-    /// from now on writes fail as on a full disk
-    void Fill()
+    /// from now on writes fail as on a full disk; on a mounted disk that
+    /// many bytes stay free, so that small writes still go through
+    void Fill(size_t leaveFree = 0)
     {
         if (this->filled)
         {
@@ -68,6 +69,7 @@ public:
             {
                 std::vector<char> block(1 << 16, 'f');
                 size_t size = block.size();
+                off_t written = 0;
                 while (size > 0)
                 {
                     ssize_t n = write(fd, block.data(), size);
@@ -76,6 +78,14 @@ public:
                         // smaller pieces fill the last page
                         size /= 2;
                     }
+                    else
+                    {
+                        written += n;
+                    }
+                }
+                if (leaveFree > 0)
+                {
+                    ftruncate(fd, written > (off_t)leaveFree ? written - (off_t)leaveFree : 0);
                 }
                 close(fd);
             }

@@ -225,12 +225,14 @@ HvCampaignManager::ContinueChapter(const zString& matchFile, int number, bool fr
         if (this->PrepareMapCopy(chapter, error).IsEmpty())
         {
             z_printf("Chapter %d cannot be continued: %s\n", number, error.Get());
+            host->TakeBackStart();
             return false;
         }
     }
     host->SetNextGamePhase(4);
     if (!host->ReadMatchFile(matchFile))
     {
+        host->TakeBackStart();
         return false;
     }
     this->HandOverNames(chapter, true);
@@ -327,12 +329,14 @@ HvCampaignManager::PrepareChapterMatch(int index)
     {
         z_printf("Chapter %d does not start: %s\n", index + 1,
                  error.IsValid() ? error.Get() : "its balancing set name is not a folder name");
+        host->TakeBackStart();
         return false;
     }
     zString copy = this->PrepareMapCopyWithSet(chapter, set, error);
     if (copy.IsEmpty())
     {
         z_printf("Chapter %d does not start: %s\n", index + 1, error.Get());
+        host->TakeBackStart();
         return false;
     }
     host->SetNextGamePhase(4);
@@ -342,6 +346,7 @@ HvCampaignManager::PrepareChapterMatch(int index)
     if (!host->IsMatchMapLoaded())
     {
         z_printf("Chapter %d does not start: its map '%s' does not read\n", index + 1, copy.Get());
+        host->TakeBackStart();
         return false;
     }
     host->EnterGameState(true, zString(), zString());
@@ -386,6 +391,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
         return zString();
     }
     fs->MakePath(CopyFolder);
+    MetaHost()->NoteStartFile(copy);
     if (fs->FileExists(copy))
     {
         fs->DeleteFile(copy);

@@ -490,6 +490,7 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
     this->computerStarts = false;
     if (!started)
     {
+        host->TakeBackStart();
         return false;
     }
     host->EnterGameState(false, zString(), zString());
@@ -532,6 +533,7 @@ HvFreeplayManager::ContinueMatch(const zString& mapName, const zString& file, bo
     }
     if (!read)
     {
+        host->TakeBackStart();
         return false;
     }
     host->SetNextGamePhase(3);
@@ -573,6 +575,7 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     zFileServer2* fs = zFileServer2::Instance();
     zString target = zString(CopyFolder) + this->currentMap + "_cust.xml";
     fs->MakePath(CopyFolder);
+    MetaHost()->NoteStartFile(target);
     // the copy takes the old one's place whole, or leaves it
     zString why;
     if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why))

@@ -16,6 +16,7 @@
 #include "game/attr/hvattributes.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvmanagerservices.h"
 #include "game/services/hvsoundservices.h"
@@ -181,6 +182,25 @@ HvMetaHost::ReadMatchFile(const zString& path)
         return false;
     }
     return true;
+}
+
+void
+HvMetaHost::NoteStartFile(const zString& path)
+{
+    Managers::HvStartFiles::Note(path);
+}
+
+void
+HvMetaHost::TakeBackStart()
+{
+    if (Session())
+    {
+        Session()->TakeBackStart();
+    }
+    else
+    {
+        Managers::HvStartFiles::TakeBack();
+    }
 }
 
 zString HvMetaHost::GetSessionType() { return Session() ? Session()->GetSessionType() : zString(); }

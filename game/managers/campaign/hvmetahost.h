@@ -49,6 +49,10 @@ public:
     virtual void LoadRuleSet(const zString& folder);
     /// hands a match file to the session manager; false when it cannot be read
     virtual bool ReadMatchFile(const zString& path);
+    /// a file about to be written for the coming start; a start that does not happen takes it back
+    virtual void NoteStartFile(const zString& path);
+    /// the start does not happen: what it wrote is taken back
+    virtual void TakeBackStart();
     virtual zString GetSessionType();
     virtual void SetSessionType(const zString& type);
     virtual zString GetMatchLevelName();

@@ -15,6 +15,7 @@
 #include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvprogressservices.h"
@@ -1027,6 +1028,23 @@ HvCommunicationManager::CopyToMultiplayerSessions()
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+/// a received match that is not loaded keeps nothing of its start (its match database)
+void
+TakeBackReceivedStart()
+{
+    if (HvSessionManager::HasInstance())
+    {
+        HvSessionManager::Instance()->TakeBackStart();
+    }
+    else
+    {
+        HvStartFiles::TakeBack();
+    }
+}
+} // namespace
+
 /**
     The match passes the gate again: the profile is chosen now, and its
     continue file may be of the same match. What is loaded, and kept once
@@ -1039,6 +1057,7 @@ HvCommunicationManager::LoadDroppedMatch()
     if (!admitted.Taken())
     {
         this->RefuseTurn(this->droppedPath, admitted, false);
+        TakeBackReceivedStart();
         this->ResetDrop();
         return;
     }
@@ -1064,6 +1083,7 @@ HvCommunicationManager::LoadDroppedMatch()
         {
             Gui()->ShowMessageBox(message, false);
         }
+        TakeBackReceivedStart();
         this->ResetDrop();
         return;
     }
@@ -1072,6 +1092,7 @@ HvCommunicationManager::LoadDroppedMatch()
     if (id.IsEmpty() || 2 != this->receivedMatch.GetClientSetups().Size())
     {
         this->Refuse(this->droppedPath, "it no longer reads as a remote match");
+        TakeBackReceivedStart();
         this->ResetDrop();
         return;
     }
@@ -1097,6 +1118,10 @@ HvCommunicationManager::LoadDroppedMatch()
     else
     {
         z_printf("HvCommunicationManager: no free-play set-up in this program; the dropped match is not loaded\n");
+    }
+    if (!loaded)
+    {
+        TakeBackReceivedStart();
     }
     if (session && !loaded)
     {

@@ -457,6 +457,13 @@ HvGuiManager::OpenWindow(int id)
         this->CloseWindow(this->currentScreenId);
     }
     UI::HvWindow* w = this->GetWindow(id);
+    if (w && w->IsOpen() && w->IsCloseRequested())
+    {
+        // a screen that asked to close at its next frame (a start's
+        // question answered) is wanted again: closed now, opened anew
+        w->Close();
+        this->Unlist(w);
+    }
     if (!w || w->IsOpen())
     {
         return;
@@ -486,6 +493,7 @@ HvGuiManager::CloseWindow(int id)
         this->Unlist(w);
         if (this->currentScreen == w)
         {
+            this->closedScreenId = id;
             this->currentScreen = 0;
             this->currentScreenId = NoWindow;
         }

@@ -96,6 +96,9 @@ public:
     void CloseExtendedOptions();
     UI::HvWindow* GetCurrentScreen() const { return this->currentScreen; }
     int GetCurrentScreenId() const { return this->currentScreenId; }
+    /// the current screen, else the screen closed last (a screen closes
+    /// before the start it asked for)
+    int GetLastScreenId() const { return NoWindow != this->currentScreenId ? this->currentScreenId : this->closedScreenId; }
     int GetNumOpenWindows() const { return this->openWindows.Size(); }
 
     // --- head-up windows
@@ -268,6 +271,7 @@ private:
     Util::Array<UI::HvWindow*> openWindows;
     UI::HvWindow* currentScreen;
     int currentScreenId;
+    int closedScreenId = NoWindow;
     /// the text of the box shown last, and whether it asks
     zString boxText;
     bool boxAsks;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "framework/db2/dbserver.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/locale/localeserver.h"
@@ -695,6 +696,8 @@ HvProfileManager::CreateSessionDatabase(const zString& fileName)
         return true;
     }
     fs->MakePath(folder);
+    // made for a received match's start: a start that does not happen takes it back
+    HvStartFiles::Note(path);
     if (!Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), path))
     {
         z_printf("HvProfileManager: the match database '%s' could not be made\n", path.Get());

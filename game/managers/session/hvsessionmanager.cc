@@ -18,6 +18,7 @@
 #include "game/managers/session/hvruletablefiles.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionhost.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/net/hvtcpslots.h"
 #include "platform/net/socket.h"
 
@@ -315,6 +316,10 @@ HvSessionManager::StartNewRemoteMatch()
         this->StartTurnList();
     }
     zString marker = SessionMarkerPath(this->session.GetSessionId());
+    if (!marker.IsEmpty())
+    {
+        HvStartFiles::Note(marker);
+    }
     if (!marker.IsEmpty() && WriteMatchFile(zString(), marker))
     {
         this->host->SetLocalTurn(true);
@@ -680,17 +685,54 @@ HvSessionManager::AdoptMatchText(const zString& text)
         return true;
     }
     this->receivedUnplayed = false;
-    // a match continued from its continue file is kept there already: no
-    // write that could fail on a full disk before the match even starts
+    // a match continued from its continue file is kept there already; any
+    // other waits until its world is set up, so that a start that fails
+    // (a full disk) leaves the continue file as it was
     const zString profile = this->host->GetProfileName();
     zString kept;
     if (!Game::HvUserProfile::IsValidProfileName(profile) ||
         !HvCommunicationManager::ReadWholeFile(ContinueFilePath(profile), kept) ||
         kept != text)
     {
-        this->WriteContinueFile(this->session.Write());
+        this->continueWaits = this->session.Write();
+    }
+    else
+    {
+        this->continueWaits.Clear();
     }
     return true;
+}
+
+void
+HvSessionManager::KeepStartedMatch()
+{
+    if (this->continueWaits.IsValid())
+    {
+        const zString text = this->continueWaits;
+        this->continueWaits.Clear();
+        this->WriteContinueFile(text);
+    }
+    if (this->receivedUnplayed)
+    {
+        HvStartFiles::Hold();
+    }
+    else
+    {
+        HvStartFiles::Keep();
+    }
+}
+
+void
+HvSessionManager::TakeBackStart()
+{
+    this->continueWaits.Clear();
+    HvStartFiles::TakeBack();
+}
+
+void
+HvSessionManager::LeaveMatch()
+{
+    HvStartFiles::TakeBackHeld();
 }
 
 void
@@ -737,6 +779,7 @@ HvSessionManager::KeepReceivedMatch()
     }
     this->receivedUnplayed = false;
     this->beforeMove.Clear();
+    HvStartFiles::KeepHeld();
     zString text;
     if (this->matchCopyWaits)
     {

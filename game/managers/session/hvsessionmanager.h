@@ -142,9 +142,20 @@ public:
     /// before that move (so that its side moves again when it is taken up);
     /// false when it could not be written or no match was started
     bool SaveMatch(const zString& path);
-    /// a loaded match text becomes the record and the continue file; a
-    /// text that does not read changes neither (false)
+    /// a loaded match text becomes the record, and the continue file once
+    /// its start happened (KeepStartedMatch); a text that does not read
+    /// changes neither (false)
     bool AdoptMatchText(const zString& text);
+    /// the match's world is set up: a loaded match becomes the continue
+    /// file and what its start wrote stays (a received match's files wait
+    /// until its moves have been played)
+    void KeepStartedMatch();
+    /// the start did not happen: what it wrote is taken back and the
+    /// continue file stays as it was
+    void TakeBackStart();
+    /// the match is left: a received match whose moves were never played
+    /// keeps nothing of its start
+    void LeaveMatch();
     /// a match read from a file: adopted, then started as a loaded match
     /// whose recorded turns are replayed; false (nothing changed) when the
     /// text does not read
@@ -292,6 +303,8 @@ private:
     void KeepReceivedMatch();
     /// the record's text into the current profile's "continue.hvs"
     void WriteContinueFile(const zString& text);
+    /// a loaded match's text for the continue file, written once its start happened
+    zString continueWaits;
 
     /// the program's answer: read aside, and only its new moves taken
     bool ReceiveProgramAnswer(int player);

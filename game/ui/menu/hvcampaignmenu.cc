@@ -291,8 +291,11 @@ HvCampaignMenu::ProfileWritable()
     {
         return true;
     }
-    MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
-                      "' cannot be written; the chapter is not started.");
+    const zString why =
+        zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() + "' cannot be written; the chapter is not started.";
+    MetaHost()->Print(why);
+    // the player can mend it: one line on stderr too
+    z_warning("%s\n", why.Get());
     Notify("profileNotWritable");
     return false;
 }

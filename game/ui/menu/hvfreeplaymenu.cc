@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/ui/menu/hvfreeplaymenu.h"
 
+#include "foundation/core/debug.h"
 #include "framework/ui/checkbutton.h"
 #include "framework/ui/checkbuttongroup.h"
 #include "framework/ui/event.h"
@@ -134,6 +135,7 @@ HvFreePlayMenu::Open()
         Free()->ResetSettings();
     }
     this->SetupControls();
+    this->RestoreChoices();
 }
 
 void
@@ -476,6 +478,7 @@ HvFreePlayMenu::StartMatch()
     }
     ClickSound();
     const zString map = entry->mapName;
+    this->KeepChoices();
     if (HvAppServices::HasInstance())
     {
         // after the match the menus come back here
@@ -505,6 +508,7 @@ HvFreePlayMenu::ContinueSavedGame()
     }
     MetaHost()->ClearSetupsAndTurns();
     const zString map = entry->mapName;
+    this->KeepChoices();
     if (HvAppServices::HasInstance())
     {
         HvAppServices::Instance()->SetMainScreenWindow(FreePlayScreen);
@@ -524,14 +528,34 @@ HvFreePlayMenu::ContinueSavedGame()
 void
 HvFreePlayMenu::ComeBack()
 {
-    const int map = this->selectedIndex;
-    const int mode = this->modeButtons.isvalid() ? this->modeButtons->GetCheckedIndex() : -1;
-    const bool local = !this->multiplayerTab;
+    this->KeepChoices();
     if (this->IsOpen() && this->IsCloseRequested())
     {
         this->Close();
     }
     ShowScreen(FreePlayScreen);
+}
+
+void
+HvFreePlayMenu::KeepChoices()
+{
+    this->returnMap = this->selectedIndex;
+    this->returnMode = !this->multiplayerTab && this->modeButtons.isvalid() ? this->modeButtons->GetCheckedIndex() : -1;
+}
+
+/**
+    A start that did not happen (the answer's OK closed the screen, or the
+    match was refused as it began) brings the player back to his map and
+    mode; so does the end of the match. The network tab is not chosen
+    again: choosing it asks for a map afresh.
+*/
+void
+HvFreePlayMenu::RestoreChoices()
+{
+    const int map = this->returnMap;
+    const int mode = this->returnMode;
+    this->returnMap = -1;
+    this->returnMode = -1;
     if (!this->IsOpen())
     {
         return;
@@ -541,7 +565,7 @@ HvFreePlayMenu::ComeBack()
         this->mapList->SelectItem(map);
         this->SetSelectionMark(this->mapList->GetItem(map), true);
     }
-    if (local && mode >= 0 && this->modeButtons.isvalid())
+    if (mode >= 0 && this->modeButtons.isvalid())
     {
         this->modeButtons->SetCheckedIndex(mode);
         this->ApplySelectedMode();
@@ -707,8 +731,11 @@ HvFreePlayMenu::OnStartAnswer(int answer)
     if (Ok == answer && !HvFreePlaySetup::CanWriteProfileFolder())
     {
         // a match keeps its world and its saves there: the player stays here
-        MetaHost()->Print(zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
-                          "' cannot be written; the match is not started.");
+        const zString why = zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+                            "' cannot be written; the match is not started.";
+        MetaHost()->Print(why);
+        // the player can mend it: one line on stderr too
+        z_warning("%s\n", why.Get());
         Notify("profileNotWritable");
         return;
     }

@@ -81,6 +81,10 @@ private:
     void ContinueSavedGame();
     /// back on this screen after a start that did not happen
     void ComeBack();
+    /// the map and mode of the start asked for, chosen again when the
+    /// screen opens after it
+    void KeepChoices();
+    void RestoreChoices();
     const MapEntry* GetSelectedEntry() const;
     void SetSelectionMark(Element* item, bool on);
     void ShowModeControls(bool on);
@@ -115,6 +119,9 @@ private:
     bool multiplayerTab;
     int startQuestion;
     int continueQuestion;
+    /// the map and mode of the last start from here; -1 for none
+    int returnMap = -1;
+    int returnMode = -1;
 };
 } // namespace UI
 HvRegisterWindowClass(UI::HvFreePlayMenu, "UI::HvFreePlayMenu");
