@@ -147,8 +147,8 @@ IsKeptWithNextMove(const HvSession& stored, int current)
     {
         return false;
     }
-    // the move holds no more than the rules let one move hold
-    if (HvCommandCheck::MoveBeyondRules(move, false).IsValid())
+    // the move holds no more than the map gives its mover in one move
+    if (HvCommandCheck::MoveBeyondMap(H->kept, move, false).IsValid())
     {
         return false;
     }

@@ -166,14 +166,16 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
     HvCommandQueue queue;
     queue.commands = move.GetCommands();
     queue.instant = true;
+    // what the map gives the mover as the move begins
+    int failing = -1;
+    zString key;
+    const HvCommandCheck::LiveMoverMap mover(map, 1);
+    const bool withinRules = HvCommandCheck::CheckMoveBound(queue.commands, false, failing, key, &mover);
+
     int finished = 0;
     static int* count = 0;
     count = &finished;
     commands->PlayClientMove([](bool) { (*count)++; }, queue);
-
-    int failing = -1;
-    zString key;
-    const bool withinRules = HvCommandCheck::CheckMoveBound(queue.commands, false, failing, key);
     const bool refused = 21 == commands->GetState();
     const int checked = refused ? commands->GetCommandIndex() + 1 : queue.commands.Size();
     if (!withinRules && (!refused || Snapshot(map) != before))

@@ -267,13 +267,7 @@ HvLoadProperty::OnBeginFrame()
                 }
                 if (Managers::HvMapManager::HasInstance())
                 {
-                    HvMapTile* tile = Managers::HvMapManager::Instance()->GetTile(this->unloadTile);
-                    if (tile)
-                    {
-                        tile->unit = unit;
-                        tile->unitName = unit->GetString(1);
-                        tile->unitOwner = unit->GetInt(Game::HvUnit::Owner);
-                    }
+                    Managers::HvMapManager::Instance()->PutUnitOnTile(this->unloadTile, unit);
                     unit->SetTileIndex(this->unloadTile);
                 }
                 MinimapRefresh();

@@ -18,6 +18,8 @@
 //    driving on and unloading it;
 //  - a free-play match against the sample opponent program chosen in
 //    "Settings" before the mode is clicked;
+//  - the computer playing on while the person ends each turn at once, for
+//    five rounds on the default free-play map and in the first chapter;
 //  - the options screen of a new profile: a checked box and a lit lamp are
 //    brighter than unchecked and unlit ones, every check box checked looks
 //    the same, and the running display size shows chosen; Ok writes the
@@ -30,7 +32,8 @@
 //  The camera centres the unit to play and a unit that has moved, so every
 //  click lands a tile or two from the middle of the 1024 x 768 window.
 //  They run under their own displays as the CTest entries "match" (the
-//  hot-seat matches), "match_menus" (the matches started from the menus)
+//  hot-seat matches), "match_menus" (the matches started from the menus and
+//  the person who waits)
 //  and "match_saved", which set HALVANE_MATCH_TEST; elsewhere they are
 //  skipped.
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
@@ -51,6 +54,7 @@
 #include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvmapmodel.h"
 #include "game/gamekernel/hvsession.h"
+#include "game/managers/command/hvcommandcheck.h"
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 #include "tests/support/smalldisk.h"
@@ -362,11 +366,16 @@ NthLine(const std::string& out, const std::string& head, int n)
     return out.substr(from, out.find('\n', from) - from);
 }
 
-/// from the start screen into free play with "river_duel" chosen: a new
-/// profile of that name (once the shipped sample opponent was copied into
-/// its program folder), or the first one shown; or only to the profile's start
+/// the free-play screen's rows of the stock maps
+const Point MeadowlandsRow = { 606, 250 };
+const Point RiverDuelRow = { 606, 353 };
+
+/// from the start screen into free play with "river_duel" (or the map of
+/// the row) chosen: a new profile of that name (once the shipped sample
+/// opponent was copied into its program folder), or the first one shown;
+/// or only to the profile's start
 bool
-StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
+StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true, Point mapRow = RiverDuelRow)
 {
     // "new profile" is drawn
     if (!WaitUntil([&] { return m.Ended() || m.Pixel({ 420, 536 }) > 0; }, 120.0, 0.5) || !m.Settle())
@@ -405,7 +414,9 @@ StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true)
     {
         return true;
     }
-    if (!m.ClickAndSettle({ 512, 383 }) || !m.ClickAndSettle({ 606, 353 }))
+    // the first map is chosen when the screen opens: its click changes nothing
+    const bool first = mapRow.y == MeadowlandsRow.y;
+    if (!m.ClickAndSettle({ 512, 383 }) || (first ? (m.Click(mapRow), !m.Settle()) : !m.ClickAndSettle(mapRow)))
     {
         return false;
     }
@@ -1014,6 +1025,104 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     const std::string moves = Moves(session);
     EXPECT_EQ(0u, moves.find("1/1: 1 7>6 2 6>-1 9\n1/2:")) << moves;
     EXPECT_EQ(2, session.GetNumTurns()) << moves;
+}
+
+/// the person ends each turn at once for five rounds; true once every move
+/// of the computer has been played and the person's sixth turn is ready
+bool
+ThePersonEndsFiveTurns(Program& m)
+{
+    for (int round = 1; round <= 5; round++)
+    {
+        const std::string r = std::to_string(round);
+        // the button takes the click once the turn is the person's
+        for (int i = 0; i < 3 && !m.WaitForOutput("END TURN " + r + " player 1", 1, i ? 30.0 : 0.5); i++)
+        {
+            m.Click(EndOfTurn);
+        }
+        // played to its end: the person's next turn is ready
+        if (!m.WaitForOutput("END TURN " + r + " player 1") || !m.WaitForOutput("END TURN " + r + " player 2") ||
+            !m.WaitForOutput("CLIENT 1 READY", round + 1, 300.0))
+        {
+            return false;
+        }
+        if (3 == round)
+        {
+            m.Shot("round4", true);
+        }
+    }
+    m.Shot("round6", true);
+    return true;
+}
+
+/// the kept match of the profile, read: the computer's fifth move is in it,
+/// and its moves hold no more than the map gives their movers
+void
+CheckKeptMatchAfterFiveRounds(Program& m, const char* profile, const char* mapName)
+{
+    const std::string text = m.Kept(profile);
+    ASSERT_FALSE(text.empty()) << m.Output();
+    HvSession session;
+    ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text.substr(0, 400);
+    EXPECT_NE(std::string::npos, text.find(std::string("MapName=\"") + mapName)) << text.substr(0, 400);
+    const std::string moves = Moves(session);
+    EXPECT_NE(std::string::npos, moves.find("5/2:")) << moves;
+    EXPECT_EQ("", std::string(HvCommandCheck::MatchBeyondMap(session, false).Get())) << moves;
+}
+
+//------------------------------------------------------------------------------
+// Against the computer on the default map, the person ending each turn at
+// once: the computer builds, boards, carries, unloads and occupies, and
+// every one of its moves is played up to the person's sixth turn; the kept
+// match holds no move the map does not give its mover.
+TEST(HalvaneMatch, TheComputerPlaysOnWhileThePersonEndsEachTurn)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("waiting");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Waiter", true, MeadowlandsRow)) << m.Output();
+    ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    ASSERT_TRUE(ThePersonEndsFiveTurns(m)) << m.Output();
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    CheckKeptMatchAfterFiveRounds(m, "Waiter", "meadowlands");
+    // the guardian it boarded in its turn 2 is unloaded and walks on
+    EXPECT_NE(std::string::npos, m.Kept("Waiter").find(" C4P")) << m.Output();
+}
+
+//------------------------------------------------------------------------------
+// The same in the chapter the campaign opens with, started from the
+// campaign screen: its briefing skipped, the mission statement closed.
+TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
+    }
+    Program m("chapter");
+    ASSERT_TRUE(m.Start({ "-novideo" }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Tav", false)) << m.Output();
+    // the campaign screen opens on the first chapter; its start button
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
+    m.Shot("campaign");
+    m.Click({ 857, 627 });
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    // Escape skips the briefing; the mission statement follows
+    for (int i = 0; i < 20 && !m.WaitForPanel({ 530, 478 }, true, 3.0); i++)
+    {
+        m.Key("Escape");
+    }
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    ASSERT_TRUE(m.Settle());
+    ASSERT_TRUE(ThePersonEndsFiveTurns(m)) << m.Output();
+    ASSERT_EQ(0, m.Close()) << m.Output();
+    CheckKeptMatchAfterFiveRounds(m, "Tav", "");
 }
 
 //------------------------------------------------------------------------------

@@ -93,11 +93,12 @@ LetterColumns()
     return columns;
 }
 
-/// a fresh match on a bundled map; false when a file did not read
+/// a fresh match on a bundled map of the folder (below the repository
+/// root); false when a file did not read
 inline bool
-MakeSession(HvSession& s, const std::string& mapFile, int type1, int type2)
+MakeSession(HvSession& s, const std::string& mapFile, int type1, int type2, const std::string& folder = "data/maps/")
 {
-    std::ifstream in(Root() + "data/maps/" + mapFile, std::ios::binary);
+    std::ifstream in(Root() + folder + mapFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     HvMap map;

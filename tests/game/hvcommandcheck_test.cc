@@ -337,7 +337,11 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
         { "C3P0001P0002 C1P0002P0005 C4P0005P0006 C9", false, -1, "" },
         { "C3P0001P0002 C4P0002P0001 C3P0001P0002", false, 2, "already_moved" },
         { "C4P0002P0001 C4P0002P0003", false, 1, "already_moved" },
-        { "C4P0002P0001 C1P0001P0000", false, 1, "already_moved" },
+        // a unit that boarded in an earlier move acts once it is out; one
+        // that boarded in this move does not
+        { "C4P0002P0001 C1P0001P0000 C2P0000 C9", false, -1, "" },
+        { "C4P0002P0001 C1P0001P0000 C1P0000P0003", false, 2, "already_moved" },
+        { "C3P0001P0002 C4P0002P0003 C1P0003P0004", false, 2, "already_moved" },
         { "C4P0002P0002", false, 0, "already_moved" },
         // the player's order records the move and the occupation from where it began
         { "C1P0001P0002 C6P0001P0002 C9", false, -1, "" },
@@ -390,6 +394,62 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
 }
 
 //------------------------------------------------------------------------------
+//------------------------------------------------------------------------------
+// With the map the move begins on: builds only at the mover's bases that
+// build the unit, each once, and units only on the map's tiles.
+// Builds at 10,000 different tiles pass the bound by the commands alone.
+TEST(HvCommandCheckBound, TheMapBoundsBuildsAndUnits)
+{
+    class Bases : public HvCommandCheck::MoverMap
+    {
+    public:
+        int NumTiles() const override { return 100; }
+        bool CanBuild(int tile, const zString& letter) const override
+        {
+            return (40 == tile || 41 == tile) && !(41 == tile && letter == "K");
+        }
+    } map;
+    std::string everywhere;
+    for (int i = 0; i < 10000; i++)
+    {
+        char text[16];
+        snprintf(text, sizeof(text), " C7P%04dUA", i);
+        everywhere += text;
+    }
+    const struct
+    {
+        std::string commands;
+        int failing;
+        const char* key;
+    } cases[] = {
+        { "C7P0040UA C7P0041UB C1P0001P0002 C2P0002 C1P0005P0006 C9", -1, "" },
+        { everywhere + " C9", 0, "not_base" },
+        { "C7P0040UA C7P0041UK", 1, "not_base" },
+        { "C7P0040UA C7P0040UA", 1, "unit_at_tile" },
+        { "C1P0001P0002 C2P0100", 1, "startgoal_out_map" },
+        { "C5P0005P0006 C1P9999P0006", 1, "startgoal_out_map" },
+        // built and unloaded units are not the map's
+        { "C7P0040UA C4P0001P0002 C1P0002P0003 C2P0005 C9", -1, "" },
+    };
+    for (const auto& c : cases)
+    {
+        HvGameMove move;
+        ASSERT_EQ(0, move.Parse(("V01T0001P2 " + c.commands).c_str())) << c.commands.substr(0, 60);
+        int failing = -2;
+        zString key;
+        EXPECT_EQ(c.failing < 0, HvCommandCheck::CheckMoveBound(move.GetCommands(), false, failing, key, &map))
+            << c.commands.substr(0, 60);
+        EXPECT_EQ(c.failing, failing) << c.commands.substr(0, 60);
+        EXPECT_EQ(std::string(c.key), key.IsValid() ? key.Get() : "") << c.commands.substr(0, 60);
+    }
+    // the commands alone do not bound them
+    HvGameMove move;
+    ASSERT_EQ(0, move.Parse(("V01T0001P2" + everywhere + " C9").c_str()));
+    int failing = -2;
+    zString key;
+    EXPECT_TRUE(HvCommandCheck::CheckMoveBound(move.GetCommands(), false, failing, key));
+}
+
 TEST_F(HvCommandCheckTest, ReportNamesTheCommandAndTheReason)
 {
     HvCommand c;

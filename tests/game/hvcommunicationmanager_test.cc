@@ -1127,6 +1127,21 @@ TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNe
               return Then(b2, m);
           }(),
           "mp_move_refused" },
+        { "(g) her next move building at 10,000 tiles, none of them a base of hers",
+          [&] {
+              HvGameMove m = a3m;
+              HvCommand end = m.GetCommands().Back();
+              m.GetCommands().Clear();
+              for (int i = 0; i < 10000; i++)
+              {
+                  HvCommand build;
+                  build.Set(HvCommand::Produce, i, i, -1, "A");
+                  m.AddCommand(build);
+              }
+              m.AddCommand(end);
+              return Then(b2, m);
+          }(),
+          "mp_move_refused" },
         { "(c) two moves in one turn", next([](HvSession& s) { s.AddMove(Move(3, 1, "C2P0014")); }),
           "mp_several_moves" },
         { "(d) a unit's type", next([](HvSession& s) { s.GetMap().unit = "1B1-28A2"; }), "mp_changed_map" },

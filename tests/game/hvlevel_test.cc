@@ -625,7 +625,9 @@ TEST_F(HvLevelTest, UnitsTakeOwnerColoursAndFaceByMapHalf)
         EXPECT_EQ(colours[owner], GraphicsOf(u));
         EXPECT_EQ(u, this->Unit(tile));
         EXPECT_EQ(0, u->GetMarkerState());
-        EXPECT_STREQ("-1", this->map->GetTile(tile)->unitName.Get());
+        // the tile table holds it with its letter and owner
+        EXPECT_STREQ("A", this->map->GetTile(tile)->unitName.Get());
+        EXPECT_EQ(owner, this->map->GetTile(tile)->unitOwner);
     }
 }
 

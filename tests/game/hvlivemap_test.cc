@@ -746,7 +746,8 @@ TEST_F(HvLiveMapTest, RemoveAndDestroyUnitsOnTiles)
     EXPECT_EQ(nullptr, map.GetUnitOnTile(16));
     map.RemoveUnitFromTile(0);
     EXPECT_EQ(nullptr, map.GetUnitOnTile(0));
-    EXPECT_EQ("", Str(map.GetTile(0)->unitName));
+    EXPECT_EQ("-1", Str(map.GetTile(0)->unitName));
+    EXPECT_EQ(0, map.GetTile(0)->unitOwner);
     EXPECT_EQ(1, a->GetInt(4));
     map.RemoveUnitFromTile(99);
 
@@ -764,7 +765,7 @@ TEST_F(HvLiveMapTest, RemoveAndDestroyUnitsOnTiles)
     EXPECT_EQ((std::vector<std::string>{ "destroyed B", "cancel 1 5", "minimap" }), map.calls);
     EXPECT_EQ((std::vector<std::string>{ "marker off", "kill label" }), log->lines);
     EXPECT_FALSE(map.GetTile(5)->unit.isvalid());
-    EXPECT_EQ("", Str(map.GetTile(5)->unitName));
+    EXPECT_EQ("-1", Str(map.GetTile(5)->unitName));
     EXPECT_EQ(1, base->GetMarkerState());
     b->GetDispatcher()->RemovePort(log.get_unsafe());
 

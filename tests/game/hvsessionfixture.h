@@ -161,7 +161,8 @@ MakeMove(int turn, int player, int seed)
     m.SetVersion(1);
     m.SetTurnNumber(turn);
     m.SetPlayer(player);
-    const char* texts[] = { "C1P0001P0002", "C5P0002P0003", "C7P0000UA", "C2P0004" };
+    // the build at the player's own base of the 6 x 5 sample map
+    const char* texts[] = { "C1P0001P0002", "C5P0002P0003", 1 == player ? "C7P0000UA" : "C7P0029UA", "C2P0004" };
     for (int i = 0; i < 3; i++)
     {
         HvCommand c;

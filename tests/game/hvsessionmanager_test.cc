@@ -1020,8 +1020,9 @@ protected:
     }
     /// the program's answer: the match handed over, changed, and a move of
     /// the given player appended
+    /// `builds`: build commands of "A" at the tiles 0, 1, ... ahead of the end
     std::string Answer(const std::function<void(HvSession&)>& change, int player = 2, int turnOffset = 0,
-                       int endActions = 0)
+                       int endActions = 0, int builds = 0)
     {
         HvSession s;
         EXPECT_EQ(0, s.Read(Z(this->handedOver)));
@@ -1033,6 +1034,12 @@ protected:
         {
             HvCommand c;
             c.Parse("C2P0262");
+            move.AddCommand(c);
+        }
+        for (int i = 0; i < builds; i++)
+        {
+            HvCommand c;
+            c.Set(HvCommand::Produce, i, i, -1, "A");
             move.AddCommand(c);
         }
         HvCommand end;
@@ -1089,6 +1096,9 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
           }) },
         // one unit's action ended 240 times: told to the player
         { "is dropped: command 2 of the move of player 2", this->Answer([](HvSession&) {}, 2, 0, 240) },
+        // builds at 10,000 tiles, each named once: the map gives player 2 a
+        // few bases, so the first that is none of them is refused
+        { "is more than the map allows in one move (not_base)", this->Answer([](HvSession&) {}, 2, 0, 0, 10000) },
     };
     for (auto& r : refused)
     {
@@ -1097,9 +1107,9 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
         EXPECT_TRUE(this->FramesUntilLogged(r.why)) << r.why;
         EXPECT_EQ(HvSessionManager::ReceiveMove, this->manager->GetTurnState()) << r.why;
         EXPECT_EQ(-1, this->manager->GetSession().GetLastMove(2).GetTurnNumber()) << r.why;
-        EXPECT_EQ(std::string("is dropped: command 2 of the move of player 2") == r.why
-                      ? std::vector<std::string>{ "kiInvalidMove" }
-                      : std::vector<std::string>{},
+        const bool told = std::string(r.why).find("is dropped: command 2") == 0 ||
+                          std::string(r.why).find("more than the map") != std::string::npos;
+        EXPECT_EQ(told ? std::vector<std::string>{ "kiInvalidMove" } : std::vector<std::string>{},
                   this->host.messages)
             << r.why;
     }

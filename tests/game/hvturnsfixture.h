@@ -300,7 +300,7 @@ public:
 class FakeShell : public HvShellServices
 {
 public:
-    int GetTurnNumber(bool) const override { return 1; }
+    int GetTurnNumber(bool) const override { return this->turnNumber; }
     int GetOccupationPoints(const zString&) const override { return -1; }
     HvMatchStatistics* GetMatchStatistics() override { return &this->stats; }
     zString GetCurrentChapter() const override { return this->chapter; }
@@ -311,6 +311,8 @@ public:
     std::vector<std::string> ends;
     zString chapter;
     int limit = 0;
+    /// the match's turn, as the session manager counts it
+    int turnNumber = 1;
 };
 
 class FakeMatch : public HvMatchServices

@@ -11,6 +11,8 @@
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
 #include "game/gamekernel/hvgamemove.h"
+#include "game/gamekernel/hvmapmodel.h"
+#include "game/gamekernel/hvsession.h"
 #include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/managers/render/hvlivemap.h"
 
@@ -78,6 +80,56 @@ HasFinished(Game::HvUnit* unit, int tile, const HvCommandCheck::Situation& s, bo
         return false;
     }
     return !(action && JustMovedThere(tile, s));
+}
+
+/**
+    Boarding costs 1 whatever the transporter stands on, as the computer
+    opponent plans it: the unit reaches a neighbour of the transporter's
+    tile (or stands on one) with a move point to spare. The move range
+    prices the transporter's tile by its terrain instead.
+*/
+bool
+ReachesToBoard(HvLiveMap* map, Game::HvUnit* unit, int from, int to)
+{
+    const int w = map->GetMapWidth(), n = map->GetNumTiles();
+    const int points = unit->GetInt(HvMapUnit::UnitMovePoints);
+    if (w <= 0 || points <= 0)
+    {
+        return false;
+    }
+    const Util::Array<int> costs = map->GetMoveCostGrid(unit);
+    std::vector<int> best(n, -1);
+    std::vector<int> open;
+    best[from] = 0;
+    open.push_back(from);
+    // small budgets: a relaxation over the open list is enough
+    while (!open.empty())
+    {
+        const int p = open.back();
+        open.pop_back();
+        if (abs(p % w - to % w) + abs(p / w - to / w) == 1 && best[p] < points)
+        {
+            return true;
+        }
+        const int dc[4] = { -1, 1, 0, 0 };
+        const int dr[4] = { 0, 0, -1, 1 };
+        for (int d = 0; d < 4; d++)
+        {
+            const int c = p % w + dc[d], r = p / w + dr[d];
+            const int q = r * w + c;
+            if (c < 0 || c >= w || r < 0 || q >= n || q == to || q >= costs.Size() || costs[q] <= 0)
+            {
+                continue;
+            }
+            const int g = best[p] + costs[q];
+            if (g < points && (best[q] < 0 || g < best[q]))
+            {
+                best[q] = g;
+                open.push_back(q);
+            }
+        }
+    }
+    return false;
 }
 
 /// the failing test's key
@@ -219,7 +271,7 @@ HvCommandCheck::CheckEnter(const HvCommand& c, const Situation& s, zString& key)
     {
         return Refuse(key, "wrong_units");
     }
-    if (!this->InRange(HvRangeGrid::MoveRange, unit, to))
+    if (!this->InRange(HvRangeGrid::MoveRange, unit, to) && !ReachesToBoard(s.map, unit, from, to))
     {
         return Refuse(key, "unit_too_far_away");
     }
@@ -439,13 +491,15 @@ HvCommandCheck::MayAttackAfterMoving(const zString& letter)
 /**
     Follows each unit from tile to tile through the move, by the commands
     alone: what the rules let one unit or base do in a move bounds the
-    move whatever the map holds, and the checks on the map decide the
-    rest while it is played. A unit first named by a command has not acted
-    yet; a unit made or unloaded in the move has.
+    move, and the checks on the map decide the rest while it is played. A
+    unit first named by a command has not acted yet, and with the map it
+    stands on one of its tiles; a unit made in the move has acted, and so
+    has one unloaded that boarded in the same move, while a unit that
+    boarded before may act once it is out.
 */
 bool
 HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
-                               zString& key)
+                               zString& key, const MoverMap* map)
 {
     struct Actor
     {
@@ -457,11 +511,17 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
     std::unordered_map<int, int> onTile;
     std::unordered_map<int, bool> produced;
     actors.reserve(commands.Size());
+    // a unit first named stands on the map; -1 off it
+    const int tiles = map ? map->NumTiles() : -1;
     auto at = [&](int tile) -> int {
         auto found = onTile.find(tile);
         if (found != onTile.end())
         {
             return found->second;
+        }
+        if (tiles >= 0 && (tile < 0 || tile >= tiles))
+        {
+            return -1;
         }
         actors.push_back(Actor());
         onTile[tile] = (int)actors.size() - 1;
@@ -484,6 +544,10 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
             case HvCommand::Move:
             {
                 const int a = at(o);
+                if (a < 0)
+                {
+                    return Refuse(key, "startgoal_out_map");
+                }
                 if (actors[a].moved || actors[a].done)
                 {
                     return Refuse(key, "already_moved");
@@ -502,6 +566,10 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
             case HvCommand::Enter:
             {
                 const int a = at(HvCommand::Occupy == c.GetType() ? t : o);
+                if (a < 0)
+                {
+                    return Refuse(key, "startgoal_out_map");
+                }
                 if (actors[a].done)
                 {
                     return Refuse(key, "already_moved");
@@ -509,14 +577,23 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 actors[a].done = true;
                 if (HvCommand::Enter == c.GetType() && o != t)
                 {
+                    const int transporter = at(t);
+                    if (transporter < 0)
+                    {
+                        return Refuse(key, "startgoal_out_map");
+                    }
                     onTile.erase(o);
-                    actors[at(t)].cargo = a;
+                    actors[transporter].cargo = a;
                 }
                 break;
             }
             case HvCommand::Unload:
             {
                 const int a = at(o);
+                if (a < 0)
+                {
+                    return Refuse(key, "startgoal_out_map");
+                }
                 if (actors[a].done || o == t)
                 {
                     return Refuse(key, "already_moved");
@@ -526,17 +603,21 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 actors[a].cargo = -1;
                 if (cargo >= 0)
                 {
-                    // unloaded, it has acted already
+                    // boarded in this move: it has acted already
                     actors[cargo].done = true;
                     onTile[t] = cargo;
                 }
                 else
                 {
-                    arrive(t, true);
+                    arrive(t, false);
                 }
                 break;
             }
             case HvCommand::Produce:
+                if (map && !map->CanBuild(o, c.GetUnitText()))
+                {
+                    return Refuse(key, "not_base");
+                }
                 if (produced[o])
                 {
                     return Refuse(key, "unit_at_tile");
@@ -567,20 +648,152 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
 
 //------------------------------------------------------------------------------
 zString
-HvCommandCheck::MoveBeyondRules(const HvGameMove& move, bool placeAllowed)
+HvCommandCheck::MoveBeyondRules(const HvGameMove& move, bool placeAllowed, const MoverMap* map)
 {
     int failing = -1;
     zString key;
     zString why;
-    if (!CheckMoveBound(move.GetCommands(), placeAllowed, failing, key))
+    if (!CheckMoveBound(move.GetCommands(), placeAllowed, failing, key, map))
     {
         const HvCommand& c = move.GetCommands()[failing];
-        why.Format("command %d of the move of player %d in turn %d (type %d, from %d to %d) is more than the rules "
-                   "allow in one move (%s)",
+        why.Format("command %d of the move of player %d in turn %d (type %d, from %d to %d) is more than the %s "
+                   "allow%s in one move (%s)",
                    failing + 1, move.GetPlayer(), move.GetTurnNumber(), c.GetType(), c.GetFirstPosition(),
-                   c.GetSecondPosition(), key.Get());
+                   c.GetSecondPosition(), map ? "map" : "rules", map ? "s" : "", key.Get());
     }
     return why;
+}
+
+//------------------------------------------------------------------------------
+int
+HvCommandCheck::LiveMoverMap::NumTiles() const
+{
+    return this->map->GetNumTiles();
+}
+
+bool
+HvCommandCheck::LiveMoverMap::CanBuild(int tile, const zString& letter) const
+{
+    Game::HvBuilding* base = BuildingOn(this->map, tile);
+    if (!base || !(base->GetString(Game::HvBuilding::BuildingId) == "B") ||
+        base->GetInt(HvMapBuilding::Owner) != this->player)
+    {
+        return false;
+    }
+    const Util::Array<Game::HvBuilding::ProductionEntry> list = base->GetProductionList();
+    for (IndexT i = 0; i < list.Size(); i++)
+    {
+        if (list[i].unitLetter == letter)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+/// the match played on the map model, move after move, as the replay plays it
+class ModelReplay : public HvCommandCheck::MoverMap
+{
+public:
+    explicit ModelReplay(const HvSession& match) : match(match)
+    {
+        this->model.SetThreatsEnabled(false);
+        this->model.ownPlayer = 1;
+        this->ready = 0 == this->model.Init(this->match);
+    }
+    ~ModelReplay() override { this->model.Clear(); }
+
+    void Play(const HvGameMove& move)
+    {
+        const int p = move.GetPlayer();
+        if (move.GetTurnNumber() > 1)
+        {
+            this->model.RepairUnits(p);
+            this->model.CollectIncome(p);
+        }
+        for (int i = 0; i < move.GetNumCommands(); i++)
+        {
+            // a command the model refuses changes nothing; the checks on the
+            // live map refuse it when it is played
+            this->model.Execute(move.GetCommand(i), p);
+        }
+        this->model.FinishMove(p);
+    }
+    int NumTiles() const override { return this->model.tiles.Size(); }
+    bool CanBuild(int tile, const zString& letter) const override
+    {
+        const HvMapModel::Building* b = this->model.IsPositionValid(tile) ? this->model.tiles[tile].building : 0;
+        return b && b->owner == this->mover && !b->production.IsEmpty() && 1 == letter.Length() &&
+               b->productionLetters.IsValid() && 0 != strchr(b->productionLetters.Get(), letter.Get()[0]) &&
+               this->model.FindUnitType(letter, this->mover);
+    }
+    /// the move's reason, on the map when the match's map reads
+    zString Check(const HvGameMove& move, bool placeAllowed)
+    {
+        this->mover = move.GetPlayer();
+        return HvCommandCheck::MoveBeyondRules(move, placeAllowed, this->ready ? this : 0);
+    }
+
+    HvSession match;
+    HvMapModel model;
+    bool ready = false;
+    int mover = 0;
+};
+} // namespace
+
+//------------------------------------------------------------------------------
+zString
+HvCommandCheck::MoveBeyondMap(const HvSession& match, const HvGameMove& move, bool placeAllowed)
+{
+    const zString plain = MoveBeyondRules(move, placeAllowed);
+    if (plain.IsValid())
+    {
+        return plain;
+    }
+    ModelReplay replay(match);
+    const Util::Array<HvGameTurn>& turns = replay.match.GetTurns();
+    for (int t = 0; t < turns.Size() && replay.ready; t++)
+    {
+        for (int m = 0; m < turns[t].GetNumMoves(); m++)
+        {
+            replay.Play(turns[t].GetMove(m));
+        }
+    }
+    return replay.Check(move, placeAllowed);
+}
+
+//------------------------------------------------------------------------------
+zString
+HvCommandCheck::MatchBeyondMap(const HvSession& match, bool placeAllowed)
+{
+    const Util::Array<HvGameTurn>& turns = match.GetTurns();
+    for (int t = 0; t < turns.Size(); t++)
+    {
+        for (int m = 0; m < turns[t].GetNumMoves(); m++)
+        {
+            const zString plain = MoveBeyondRules(turns[t].GetMove(m), placeAllowed);
+            if (plain.IsValid())
+            {
+                return plain;
+            }
+        }
+    }
+    ModelReplay replay(match);
+    for (int t = 0; t < turns.Size(); t++)
+    {
+        for (int m = 0; m < turns[t].GetNumMoves(); m++)
+        {
+            const zString why = replay.Check(turns[t].GetMove(m), placeAllowed);
+            if (why.IsValid())
+            {
+                return why;
+            }
+            replay.Play(turns[t].GetMove(m));
+        }
+    }
+    return zString();
 }
 
 //------------------------------------------------------------------------------

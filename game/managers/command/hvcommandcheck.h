@@ -61,6 +61,7 @@
 class HvLiveMap;
 class HvGameMove;
 class HvOccupyMoveAttackTable;
+class HvSession;
 
 class HvCommandCheck
 {
@@ -100,17 +101,50 @@ public:
     static zString Report(const zString& invalidMoveText, const HvCommand& command, int player, int turn,
                           const zString& refusalText);
 
-    /// What a move may hold by the rules whatever the map: each unit at
-    /// most one move (its own tile for one that stays) and then one action
-    /// (end, attack, occupy, enter or, for a transporter, unload), each base
-    /// one unit, place-unit commands only when allowed, and an end command
-    /// only as the last. False with the failing command's index and a
-    /// reason's locale key; the checks on the map decide the rest.
+    /// the map as it stands when a move begins, seen from its mover
+    class MoverMap
+    {
+    public:
+        virtual ~MoverMap() {}
+        /// the tiles of the map
+        virtual int NumTiles() const = 0;
+        /// the tile holds a base of the mover that builds the letter
+        virtual bool CanBuild(int tile, const zString& letter) const = 0;
+    };
+
+    /// the live map as a move begins, seen from the player to move
+    class LiveMoverMap : public MoverMap
+    {
+    public:
+        LiveMoverMap(HvLiveMap* map, int player) : map(map), player(player) {}
+        int NumTiles() const override;
+        bool CanBuild(int tile, const zString& letter) const override;
+
+    private:
+        HvLiveMap* map;
+        int player;
+    };
+
+    /// What a move may hold: each unit at most one move (its own tile for
+    /// one that stays) and then one action (end, attack, occupy, enter or,
+    /// for a transporter, unload), each base one unit, place-unit commands
+    /// only when allowed, and an end command only as the last. With the
+    /// map, a unit first named stands on a tile of the map and a build
+    /// names a base of the mover that builds the unit, so a move never
+    /// holds more than the map gives its mover. False with the failing command's
+    /// index and a reason's locale key; the checks on the map decide the
+    /// rest as the move is played.
     static bool CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
-                               zString& key);
+                               zString& key, const MoverMap* map = 0);
     /// the one-line reason why the move holds more than CheckMoveBound
     /// allows, naming the command; empty when it does not
-    static zString MoveBeyondRules(const HvGameMove& move, bool placeAllowed);
+    static zString MoveBeyondRules(const HvGameMove& move, bool placeAllowed, const MoverMap* map = 0);
+    /// the same for a move that would follow the match, on the map as the
+    /// match's moves leave it
+    static zString MoveBeyondMap(const HvSession& match, const HvGameMove& move, bool placeAllowed);
+    /// the same for every move of a match, each on the map as the moves
+    /// before it leave it; empty when all pass
+    static zString MatchBeyondMap(const HvSession& match, bool placeAllowed);
     /// ranged units ("J", "K") attack only from the tile they stood on
     static bool MayAttackAfterMoving(const zString& letter);
 

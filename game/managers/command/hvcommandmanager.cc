@@ -381,11 +381,9 @@ HvCommandManager::MoveTileUnit(int from, int to)
     {
         return;
     }
-    b->unit = a->unit;
-    b->unitName = a->unit->GetString(Game::HvUnit::UnitId);
-    b->unitOwner = a->unitOwner;
-    a->unit = 0;
-    a->unitName = "-1";
+    Ptr<Game::HvUnit> unit = a->unit;
+    map->RemoveUnitFromTile(from);
+    map->PutUnitOnTile(to, unit.get_unsafe());
 }
 
 //------------------------------------------------------------------------------

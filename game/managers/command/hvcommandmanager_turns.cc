@@ -102,6 +102,7 @@ SetVisible(Game::HvUnit* unit, bool visible)
 /// the check of the command being played is of a human's recorded move
 bool checkingHumanMove = false;
 
+
 /// the replay runs its moves in a loop: a move that finishes at once asks
 /// for the next instead of playing it from inside its own callback
 bool replayLoopRunning = false;
@@ -137,7 +138,10 @@ HvCommandManager::PlayClientMove(FinishCallback callback, const HvCommandQueue& 
     int failing = -1;
     zString key;
     const bool computer = IsComputerClient(CurrentClientType());
-    if (!HvCommandCheck::CheckMoveBound(queue.commands, !computer && SessionType() == "Campaign", failing, key))
+    HvMapManager* map = Map();
+    const HvCommandCheck::LiveMoverMap mover(map, this->CurrentPlayer());
+    if (!HvCommandCheck::CheckMoveBound(queue.commands, !computer && SessionType() == "Campaign", failing, key,
+                                        map ? &mover : 0))
     {
         this->currentPlayerNumber = this->CurrentPlayer();
         checkTurnNumber = Turns() ? Turns()->GetLastMoveTurn() : -1;
@@ -415,10 +419,7 @@ HvCommandManager::PlayUnload(const HvCommand& c)
         // as the order does: the transporter has acted
         this->SetUnitFinished(transporter);
         transporter->Unload();
-        HvMapTile* tile = Map()->GetTile(t);
-        tile->unit = cargo;
-        tile->unitName = cargo->GetString(HvMapUnit::UnitId);
-        tile->unitOwner = cargo->GetInt(HvMapUnit::Owner);
+        Map()->PutUnitOnTile(t, cargo);
         PlaceOnTile(cargo, t);
         SetVisible(cargo, true);
         return;

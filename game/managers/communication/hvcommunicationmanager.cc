@@ -687,17 +687,11 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
     }
     if (!kept)
     {
-        for (int t = 0; t < received.GetTurns().Size(); t++)
+        result.why = HvCommandCheck::MatchBeyondMap(received, false);
+        if (result.why.IsValid())
         {
-            for (int m = 0; m < received.GetTurns()[t].GetNumMoves(); m++)
-            {
-                result.why = HvCommandCheck::MoveBeyondRules(received.GetTurns()[t].GetMove(m), false);
-                if (result.why.IsValid())
-                {
-                    result.key = "mp_match_refused";
-                    return result;
-                }
-            }
+            result.key = "mp_match_refused";
+            return result;
         }
         result.isNew = true;
         result.text = received.WriteDetached();
@@ -753,7 +747,7 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
     }
     if (!itself)
     {
-        result.why = HvCommandCheck::MoveBeyondRules(added[0], false);
+        result.why = HvCommandCheck::MoveBeyondMap(*kept, added[0], false);
         if (result.why.IsValid())
         {
             result.key = "mp_move_refused";

@@ -864,7 +864,11 @@ HvMapManager::CreateUnit(const vector3& position, const zString& letter, int own
     {
         return 0;
     }
-    tile->unit = this->CreateUnitEntity(id, At(position), owner, letter);
+    this->PutUnitOnTile(i, this->CreateUnitEntity(id, At(position), owner, letter));
+    if (!tile->unit.isvalid())
+    {
+        return 0;
+    }
     tile->unit->SetMarkerState(0);
     return tile->unit;
 }
@@ -885,7 +889,11 @@ HvMapManager::CreateUnit(const matrix44& buildingTransform, const zString& lette
     {
         return 0;
     }
-    tile->unit = this->CreateUnitEntity(id, buildingTransform, owner, letter);
+    this->PutUnitOnTile(this->PositionToTileIndex(p.x, p.y, p.z), this->CreateUnitEntity(id, buildingTransform, owner, letter));
+    if (!tile->unit.isvalid())
+    {
+        return 0;
+    }
     tile->unit->SetMarkerState(0);
     tile->building->SetFinished(true);
     return tile->unit;

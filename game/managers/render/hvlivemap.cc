@@ -298,7 +298,23 @@ HvLiveMap::RemoveUnitFromTile(int index)
     HvMapTile* tile = this->GetTile(index);
     if (0 == tile) return;
     tile->unit = 0;
-    tile->unitName = "";
+    tile->unitName = "-1";
+    tile->unitOwner = 0;
+}
+
+void
+HvLiveMap::PutUnitOnTile(int index, Game::HvUnit* unit)
+{
+    HvMapTile* tile = this->GetTile(index);
+    if (0 == tile) return;
+    if (0 == unit)
+    {
+        this->RemoveUnitFromTile(index);
+        return;
+    }
+    tile->unit = unit;
+    tile->unitName = unit->GetString(HvMapUnit::UnitId);
+    tile->unitOwner = unit->GetInt(HvMapUnit::Owner);
 }
 
 //------------------------------------------------------------------------------
@@ -328,8 +344,7 @@ HvLiveMap::DestroyEntityOnTile(int kind, const vector3& position)
     unit->GetDispatcher()->HandleMessage(marker.get_unsafe());
     Ptr<Message::KillOverheadLabel> kill = Message::KillOverheadLabel::Create();
     unit->GetDispatcher()->HandleMessage(kill.get_unsafe());
-    tile->unit = 0;
-    tile->unitName = "";
+    this->RemoveUnitFromTile(index);
     if (tile->building.isvalid())
     {
         tile->building->SetFinished(false);

@@ -164,6 +164,8 @@ public:
     Game::HvBuilding* GetBuildingOnTile(int index) override;
     /// empties the tile's unit reference and unit name; the entity is not touched
     void RemoveUnitFromTile(int index) override;
+    /// the tile table holds the unit on the tile, with its letter and owner
+    void PutUnitOnTile(int index, Game::HvUnit* unit);
     /// kind 1: the unit on the tile at the position leaves the map; kind 2 is a programming fault
     void DestroyEntityOnTile(int kind, const vector3& position) override;
 

@@ -533,7 +533,7 @@ HvSessionManager::TakeProgramMoves(HvSession& received, int player)
         z_printf("HvSessionManager: the answer of player %d %s; it is dropped\n", player, FollowingText(following));
         return false;
     }
-    const zString why = HvCommandCheck::MoveBeyondRules(added[0], false);
+    const zString why = HvCommandCheck::MoveBeyondMap(this->session, added[0], false);
     if (why.IsValid())
     {
         z_printf("HvSessionManager: the answer of player %d is dropped: %s\n", player, why.Get());
