@@ -2,6 +2,7 @@
 //  zkernelserver.cc
 //------------------------------------------------------------------------------
 #include "engine/kernel/zkernelserver.h"
+#include "foundation/core/debug.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zpersistserver.h"
@@ -253,9 +254,11 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
     {
         if (dieOnError)
         {
-            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", className, path);
+            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", className,
+                    Core::QuotedText(path).Get());
         }
-        z_printf("zKernelServer: path too long for new object of class '%s': '%s'\n", className, path);
+        z_printf("zKernelServer: path too long for new object of class '%s': '%s'\n", Core::QuotedText(className).Get(),
+                 Core::QuotedText(path).Get());
         return 0;
     }
     if (0 == pe.num)
@@ -351,7 +354,7 @@ zKernelServer::Lookup(const char* path) const
     PathElements pe;
     if (!pe.Split(path))
     {
-        z_printf("zKernelServer::Lookup(): path too long: '%s'\n", path);
+        z_printf("zKernelServer::Lookup(): path too long: '%s'\n", Core::QuotedText(path).Get());
         return 0;
     }
     zRoot* cur = IsAbsolutePath(path) ? this->root : this->cwd;

@@ -234,6 +234,16 @@ zBinScriptServer::ReadBlock()
             ps->Refuse(what.Get(), why);
             return BlockOk;
         }
+        // what it makes counts toward the load's memory, as a script's new does
+        int missing = 0;
+        ks->LookupExisting(absPath.Get(), missing);
+        for (int i = 0; i < missing; i++)
+        {
+            if (!ps->ChargeObject((i + 1 < missing) ? "zroot" : className.Get()))
+            {
+                return BlockFailed;
+            }
+        }
         zRoot* o = ks->NewNoFail(className.Get(), absPath.Get());
         if (0 == o)
         {
@@ -287,6 +297,11 @@ zBinScriptServer::ReadBlock()
     zCmd* cmd = proto->NewCmd();
     cmd->SetRestricted();
     bool ok = this->GetInArgs(cmd, argEnd);
+    if (ok && !ps->ChargeCmd(cmd))
+    {
+        proto->RelCmd(cmd);
+        return BlockFailed;
+    }
     if (ok)
     {
         obj->Dispatch(cmd);

@@ -6,7 +6,7 @@
 #include "framework/db2/database.h"
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "framework/loader/userprofile.h"
-#include "platform/file/atomicfile.h"
+#include "foundation/io/wholefile.h"
 #include <string>
 #include <cstdarg>
 
@@ -131,13 +131,13 @@ DbServer::CloseAllDatabases()
     one file system and replaces the target in one step.
 */
 bool
-DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why)
+DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why, const IO::FileKind& kind)
 {
     zFileServer2* fs = zFileServer2::Instance();
     const zString src = fs->ManglePath(from);
     const zString dst = fs->ManglePath(to);
     std::string reason;
-    if (!Platform::AtomicFile::CopyWhole(src.Get(), dst.Get(), &reason))
+    if (!IO::CopyWholeFile(src.Get(), dst.Get(), kind, &reason))
     {
         if (why) *why = reason.c_str();
         return false;
