@@ -122,7 +122,7 @@ public:
     /// bytes a load may keep (default DefaultLoadMemoryLimit)
     void SetLoadMemoryLimit(int64_t bytes) { this->loadMemoryLimit = bytes > 0 ? bytes : 1; }
     int64_t GetLoadMemoryLimit() const { return this->loadMemoryLimit; }
-    /// far above the stock object scripts (the largest keeps about 0.2 MB)
+    /// far above the stock object scripts (the largest keeps 0.4 MB)
     static constexpr int64_t DefaultLoadMemoryLimit = int64_t(32) << 20;
     /// what one object made counts beside its class's instance
     enum { ObjectOverhead = 256 };
