@@ -680,7 +680,7 @@ struct RemoteCommands
     Tcl_Command match = 0, first = 0, last = 0, trim = 0, trimLeft = 0, trimRight = 0;
     Tcl_Command split = 0, join = 0, lsearch = 0, switchCmd = 0, regexp = 0;
     Tcl_Command append = 0, lappend = 0, dictAppend = 0, dictLappend = 0, namespaceEval = 0;
-    Tcl_Command set = 0, lset = 0, arraySet = 0, dictSet = 0;
+    Tcl_Command set = 0, lset = 0, arraySet = 0, dictSet = 0, proc = 0, variable = 0, traceCmd = 0;
     std::vector<Tcl_Command> patterns;
     // an object script's: what its variables grow by counts toward its load
     bool chargesLoad = false;
@@ -712,6 +712,9 @@ struct RemoteCommands
         this->lset = find("::lset");
         this->arraySet = find("::tcl::array::set");
         this->dictSet = find("::tcl::dict::set");
+        this->proc = find("::proc");
+        this->variable = find("::variable");
+        this->traceCmd = find("::trace");
         for (const char* e : PatternEnsembles)
         {
             if (Tcl_Command c = find(e))
@@ -1391,11 +1394,13 @@ StoredBytes(const RemoteCommands& rc, Tcl_Interp* interp, Tcl_Command cmd, int o
         const int64_t grows = TextLength(objv[2]) - (now ? TextLength(now) : -TextLength(objv[1]) - 64);
         return (grows > 0) ? grows : 0;
     }
-    if ((cmd == rc.append) || (cmd == rc.lappend) || (cmd == rc.lset) || (cmd == rc.arraySet) ||
+    // procedures, namespaces, variables and traces keep their words
+    const bool keepsAll = (cmd == rc.proc) || (cmd == rc.variable) || (cmd == rc.traceCmd) || (cmd == rc.namespaceEval);
+    if (keepsAll || (cmd == rc.append) || (cmd == rc.lappend) || (cmd == rc.lset) || (cmd == rc.arraySet) ||
         (cmd == rc.dictSet) || (cmd == rc.dictAppend) || (cmd == rc.dictLappend))
     {
         int64_t bytes = 0;
-        for (int i = 2; i < objc; i++)
+        for (int i = keepsAll ? 1 : 2; i < objc; i++)
         {
             bytes += TextLength(objv[i]) + 16;
         }

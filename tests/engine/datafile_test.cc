@@ -107,6 +107,7 @@ TEST_F(DataFile, ALoadIsBoundedInMemoryAndInOutput)
         { "nodes", "while 1 { new zroot n[incr i] }\n" },
         { "deep", "while 1 { new ztransformnode [incr i]/a/b/c/d/e/f/g/h }\n" },
         { "listed", "set i 0\nwhile 1 { lappend l$i $p; if {[llength [set l$i]] > 60} { incr i } }\n" },
+        { "procs", "while 1 { proc p[incr i] {} $s }\n" },
     };
     for (const auto& c : cases)
     {
