@@ -267,7 +267,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
         {
             z_error("zKernelServer: Empty name for new object of class '%s'!\n", className);
         }
-        z_printf("zKernelServer: Empty name for new object of class '%s'!\n", className);
+        z_printf("zKernelServer: Empty name for new object of class '%s'!\n", Core::QuotedText(className).Get());
         return 0;
     }
     zRoot* parent = IsAbsolutePath(path) ? this->root : this->cwd;
@@ -292,7 +292,8 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
                 {
                     z_error("zKernelServer: Couldn't create object '%s' of class '%s'.\n", path, className);
                 }
-                z_printf("zKernelServer: Couldn't create object '%s' of class '%s'.\n", path, className);
+                z_printf("zKernelServer: Couldn't create object '%s' of class '%s'.\n", Core::QuotedText(path).Get(),
+                         Core::QuotedText(className).Get());
             }
             else
             {
@@ -300,7 +301,8 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
                 {
                     z_error("zKernelServer: Couldn't create object '%s' in path '%s'.\n", e, path);
                 }
-                z_printf("zKernelServer: Couldn't create object '%s' in path '%s'.\n", e, path);
+                z_printf("zKernelServer: Couldn't create object '%s' in path '%s'.\n", Core::QuotedText(e).Get(),
+                         Core::QuotedText(path).Get());
             }
             return 0;
         }
@@ -330,7 +332,7 @@ zKernelServer::NewNoFail(const char* className, const char* path)
     zRoot* o = this->CheckCreatePath(className, path, false);
     if (0 == o)
     {
-        z_printf("zKernelServer: Couldn't create object of class '%s'.\n", className);
+        z_printf("zKernelServer: Couldn't create object of class '%s'.\n", Core::QuotedText(className).Get());
     }
     return o;
 }

@@ -2,6 +2,7 @@
 //  zbinscriptserver.cc
 //------------------------------------------------------------------------------
 #include "engine/script/zbinscriptserver.h"
+#include "foundation/core/debug.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zcmdproto.h"
@@ -262,7 +263,7 @@ zBinScriptServer::ReadBlock()
         zRoot* o = path.IsValid() ? ks->Lookup(path.Get()) : 0;
         if (0 == o)
         {
-            z_printf("zBinScriptServer::ReadBlock(): '_sel %s' failed!\n", path.Get());
+            z_printf("zBinScriptServer::ReadBlock(): '_sel %s' failed!\n", Core::QuotedText(path.Get()).Get());
             return BlockFailed;
         }
         ks->SetCwd(o);
@@ -308,7 +309,7 @@ zBinScriptServer::ReadBlock()
         if (cmd->HasFailed())
         {
             z_printf("zBinScriptServer::ReadBlock(): object '%s', command '%s': %s\n", obj->GetFullName().Get(),
-                     proto->GetName(), cmd->GetError());
+                     proto->GetName(), Core::QuotedText(cmd->GetError()).Get());
         }
     }
     else
