@@ -4,8 +4,9 @@
 //  Data files (object scripts: window layouts, graphics objects) come with
 //  mods. Whatever one holds, loading it changes nothing outside the object
 //  it builds, makes no object of a class a data file may not make, and
-//  ends within the script time limit, leaving nothing in an interpreter
-//  for the next file; drawn for a few frames (on a render server without a
+//  ends within the script time limit and its memory limit (a load past
+//  that one makes no object), prints a bounded number of lines, leaving
+//  nothing in an interpreter for the next file; drawn for a few frames (on a render server without a
 //  device), what it kept for later (animators, shaders, textures, meshes,
 //  animations) is used and ends nothing.
 //------------------------------------------------------------------------------
@@ -30,6 +31,8 @@
 #include "engine/scene/zsceneserver.h"
 #include "engine/script/zscriptserver.h"
 #include "engine/variable/zvariableserver.h"
+#include "foundation/io/console.h"
+#include "foundation/io/consolehandler.h"
 #include "fuzz/scratchfuzz.h"
 #include "tests/support/recordinggfxserver.h"
 
@@ -40,6 +43,24 @@ zRoot* Scope = 0;
 /// time a script may run here; the load may take this much longer
 const int LimitMs = 300;
 const double SlackSeconds = 5.0;
+/// what a load may keep here: far above the stock files, low enough that
+/// a pile-up reaches it within the time limit
+const int64_t MemoryLimit = int64_t(4) << 20;
+
+/// counts the lines printed while a load runs
+class LineCounter : public IO::ConsoleHandler
+{
+public:
+    void Print(const Util::String& s) override
+    {
+        for (const char* c = s.AsCString(); *c; c++)
+        {
+            this->lines += ('\n' == *c) ? 1 : 0;
+        }
+    }
+    int lines = 0;
+};
+Ptr<LineCounter> Lines;
 
 /// every object but those below the one skipped and the resource pools,
 /// which fill as the object's resources load: path and class
@@ -138,6 +159,9 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
     }
     zPersistServer* ps = (zPersistServer*)Kernel->GetPersistServer();
     ps->SetScriptTimeLimit(LimitMs);
+    ps->SetLoadMemoryLimit(MemoryLimit);
+    Lines = new LineCounter;
+    IO::Console::Instance()->AttachHandler(Lines.get());
     // the binary loader is made once, on the first binary file
     ps->GetLoader("zbinscriptserver");
     Scope = ScratchFuzz::Open("datafile_fuzz");
@@ -157,8 +181,21 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Kernel->SetCwd(Scope);
     const auto start = std::chrono::steady_clock::now();
+    Lines->lines = 0;
     zRoot* obj = Kernel->LoadAs("fuzz:input.n2", "input");
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int printed = Lines->lines;
+    zPersistServer* ps = (zPersistServer*)Kernel->GetPersistServer();
+    if (ps->IsOverLoadMemoryLimit() ? (0 != obj) : (ps->GetLoadMemory() > MemoryLimit))
+    {
+        Fail("a load kept more than its memory limit", std::to_string(ps->GetLoadMemory()) + " bytes");
+    }
+    // the load's messages and its closing lines (stopped or failed, refused
+    // for memory, the count of those passed over)
+    if (printed > zPersistServer::MaxLoadMessages + 4)
+    {
+        Fail("a load printed more than its messages may", std::to_string(printed) + " lines");
+    }
     if (Kernel->GetCwd() != Scope)
     {
         Fail("the working object moved", Kernel->GetCwd()->GetFullName().Get());

@@ -6,7 +6,8 @@
 //  the size reads as itself, 64-bit; the one whole-file read takes the file
 //  exactly when it is within its kind's bound, and otherwise refuses it
 //  unread; an object script past its bound loads nothing, whatever its
-//  first bytes say.
+//  first bytes say; a copy of the file as its kind takes it exactly when
+//  it is within the bound, and otherwise writes nothing.
 //
 //  Input: a byte that picks the kind, eight bytes (little-endian) that pick
 //  the size, then the file's first bytes.
@@ -117,6 +118,33 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (IO::ReadWholeFile(path.c_str(), kind, plain) != fits || plain != bytes)
     {
         Fail("the plain road reads otherwise", std::string(kind.name) + " of " + std::to_string(fileSize));
+    }
+    // small copies are made for real, the others refused unwritten
+    if (!fits || (fileSize <= (int64_t(1) << 20)))
+    {
+        const std::string copy = Dir + "/copy.bin";
+        std::filesystem::remove(copy);
+        std::string why;
+        const bool copied = IO::CopyWholeFile(path.c_str(), copy.c_str(), kind, &why);
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(copy, ec);
+        if ((copied != fits) || (exists != fits) || (copied && (std::filesystem::file_size(copy, ec) != (uintmax_t)fileSize)))
+        {
+            Fail(fits ? "a copy within its bound was not made whole" : "a copy past its bound wrote something",
+                 std::string(kind.name) + " of " + std::to_string(fileSize) + " bytes: " + why);
+        }
+        if (!fits && (std::string::npos == why.find(kind.name)))
+        {
+            Fail("a copy's refusal does not name its kind", why);
+        }
+        std::filesystem::remove(copy, ec);
+        for (const auto& e : std::filesystem::directory_iterator(Dir))
+        {
+            if (0 == e.path().filename().string().rfind(".copy.bin", 0))
+            {
+                Fail("a copy left its temporary file", e.path().string());
+            }
+        }
     }
     if (fileSize > IO::FileKinds::Script.maxBytes)
     {

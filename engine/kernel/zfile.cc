@@ -6,6 +6,7 @@
 #include "foundation/memory/memory.h"
 #include "platform/file/file.h"
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 //------------------------------------------------------------------------------
@@ -186,16 +187,18 @@ zFile::GetLastWriteTime() const
 
 //------------------------------------------------------------------------------
 // Copied in blocks, so the other file's size decides no allocation; a
-// short read or write ends the copy, and the count tells how far it came.
+// short read or write, or the kind's bound, ends the copy, and the count
+// tells how far it came.
 int64_t
-zFile::AppendFile(zFile* other)
+zFile::AppendFile(zFile* other, const IO::FileKind& kind)
 {
     z_assert(other);
     const int BlockSize = 1 << 20;
     std::vector<char> buffer(BlockSize);
     int64_t numBytes = 0;
     int got;
-    while ((got = other->Read(buffer.data(), BlockSize)) > 0)
+    while ((numBytes < kind.maxBytes) &&
+           ((got = other->Read(buffer.data(), (int)std::min<int64_t>(BlockSize, kind.maxBytes - numBytes))) > 0))
     {
         const int put = this->Write(buffer.data(), got);
         numBytes += put;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include "engine/kernel/zrefcounted.h"
 #include "engine/util/zstring.h"
+#include "foundation/io/wholefile.h"
 
 namespace Platform
 {
@@ -47,8 +48,9 @@ public:
     /// 64-bit: a file past 2 GiB has a size, not a negative number
     virtual int64_t GetSize() const;
     virtual zFileTime GetLastWriteTime() const;
-    /// appends the rest of another open file; the byte count
-    virtual int64_t AppendFile(zFile* other);
+    /// appends the rest of another open file, at most the kind's bound of
+    /// bytes; the byte count
+    virtual int64_t AppendFile(zFile* other, const IO::FileKind& kind = IO::FileKinds::CopiedFile);
 
     /// writes the text without its terminator; no line end is added
     bool PutS(const char* str);

@@ -240,7 +240,7 @@ zFileServer2::MakePath(const zString& dirName)
 
 //------------------------------------------------------------------------------
 bool
-zFileServer2::CopyFile(const zString& from, const zString& to, zString* why)
+zFileServer2::CopyFile(const zString& from, const zString& to, zString* why, const IO::FileKind& kind)
 {
     if (this->FileExists(to))
     {
@@ -249,7 +249,7 @@ zFileServer2::CopyFile(const zString& from, const zString& to, zString* why)
     // the source may lie in a package archive, so it is read through a file object
     std::string data;
     bool opened = false;
-    if (!this->ReadWholeFile(from, IO::FileKinds::CopiedFile, data, &opened))
+    if (!this->ReadWholeFile(from, kind, data, &opened))
     {
         if (!opened)
         {

@@ -47,8 +47,10 @@ public:
     zString ManglePath(const zString& pathName);
 
     virtual bool MakePath(const zString& dirName);
-    /// the target is replaced whole or not at all; false with the reason in why
-    virtual bool CopyFile(const zString& from, const zString& to, zString* why = 0);
+    /// the target is replaced whole or not at all; false with the reason in
+    /// why; a source past the kind's bound is refused unread
+    virtual bool CopyFile(const zString& from, const zString& to, zString* why = 0,
+                          const IO::FileKind& kind = IO::FileKinds::CopiedFile);
     virtual bool DeleteFile(const zString& filename);
     virtual bool DeleteDirectory(const zString& dirName);
     virtual bool Checksum(const zString& filename, uint32_t& crc);

@@ -2,6 +2,7 @@
 //  zkernelserver.cc
 //------------------------------------------------------------------------------
 #include "engine/kernel/zkernelserver.h"
+#include "foundation/core/debug.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmdproto.h"
 #include "engine/kernel/zpersistserver.h"
@@ -253,9 +254,11 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
     {
         if (dieOnError)
         {
-            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", className, path);
+            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", className,
+                    Core::QuotedText(path).Get());
         }
-        z_printf("zKernelServer: path too long for new object of class '%s': '%s'\n", className, path);
+        z_printf("zKernelServer: path too long for new object of class '%s': '%s'\n", Core::QuotedText(className).Get(),
+                 Core::QuotedText(path).Get());
         return 0;
     }
     if (0 == pe.num)
@@ -264,7 +267,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
         {
             z_error("zKernelServer: Empty name for new object of class '%s'!\n", className);
         }
-        z_printf("zKernelServer: Empty name for new object of class '%s'!\n", className);
+        z_printf("zKernelServer: Empty name for new object of class '%s'!\n", Core::QuotedText(className).Get());
         return 0;
     }
     zRoot* parent = IsAbsolutePath(path) ? this->root : this->cwd;
@@ -289,7 +292,8 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
                 {
                     z_error("zKernelServer: Couldn't create object '%s' of class '%s'.\n", path, className);
                 }
-                z_printf("zKernelServer: Couldn't create object '%s' of class '%s'.\n", path, className);
+                z_printf("zKernelServer: Couldn't create object '%s' of class '%s'.\n", Core::QuotedText(path).Get(),
+                         Core::QuotedText(className).Get());
             }
             else
             {
@@ -297,7 +301,8 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
                 {
                     z_error("zKernelServer: Couldn't create object '%s' in path '%s'.\n", e, path);
                 }
-                z_printf("zKernelServer: Couldn't create object '%s' in path '%s'.\n", e, path);
+                z_printf("zKernelServer: Couldn't create object '%s' in path '%s'.\n", Core::QuotedText(e).Get(),
+                         Core::QuotedText(path).Get());
             }
             return 0;
         }
@@ -327,7 +332,7 @@ zKernelServer::NewNoFail(const char* className, const char* path)
     zRoot* o = this->CheckCreatePath(className, path, false);
     if (0 == o)
     {
-        z_printf("zKernelServer: Couldn't create object of class '%s'.\n", className);
+        z_printf("zKernelServer: Couldn't create object of class '%s'.\n", Core::QuotedText(className).Get());
     }
     return o;
 }
@@ -351,7 +356,7 @@ zKernelServer::Lookup(const char* path) const
     PathElements pe;
     if (!pe.Split(path))
     {
-        z_printf("zKernelServer::Lookup(): path too long: '%s'\n", path);
+        z_printf("zKernelServer::Lookup(): path too long: '%s'\n", Core::QuotedText(path).Get());
         return 0;
     }
     zRoot* cur = IsAbsolutePath(path) ? this->root : this->cwd;

@@ -8,7 +8,9 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/script/zscriptserver.h"
+#include "foundation/core/debug.h"
 #include <cstring>
+#include <optional>
 
 //------------------------------------------------------------------------------
 zPersistServer::zPersistServer() :
@@ -19,7 +21,10 @@ zPersistServer::zPersistServer() :
     cloneTarget(0),
     origCwd(0),
     loading(false),
-    scriptTimeLimitMs(DefaultScriptTimeLimit)
+    scriptTimeLimitMs(DefaultScriptTimeLimit),
+    loadMemory(0),
+    loadMemoryLimit(DefaultLoadMemoryLimit),
+    overLoadMemoryLimit(false)
 {
 }
 
@@ -334,6 +339,14 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
 
     // a failing script is reported, never fatal: the file is data
     zRef<zRoot> objRef(obj);
+    const bool outermost = !this->loading;
+    std::optional<Core::MessageQuota> quota;
+    if (outermost)
+    {
+        this->loadMemory = 0;
+        this->overLoadMemoryLimit = false;
+        quota.emplace(MaxLoadMessages);
+    }
     bool failOnError = loader->GetFailOnError();
     loader->SetFailOnError(false);
     ks->PushCwd(obj);
@@ -344,12 +357,35 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     this->loadScope = obj;
     this->loadFile = fileName;
     zString result;
-    bool ok = loader->RunObjectScript(fileName, result);
+    bool ok = this->ChargeObject(objClass.Get()) && loader->RunObjectScript(fileName, result);
     this->loading = outerLoading;
     this->loadScope = outerScope.get_unsafe();
     this->loadFile = outerFile;
     ks->PopCwd();
     loader->SetFailOnError(failOnError);
+    if (outermost)
+    {
+        const int passed = quota->Passed();
+        quota.reset();
+        if (passed > 0)
+        {
+            z_printf("*** %s: %d more messages passed over\n", Core::QuotedText(fileName).Get(), passed);
+        }
+        if (this->overLoadMemoryLimit)
+        {
+            z_printf("*** %s: refused: its script made it keep more than %lld bytes\n",
+                     Core::QuotedText(fileName).Get(), (long long)this->loadMemoryLimit);
+        }
+    }
+    if (this->overLoadMemoryLimit)
+    {
+        // what the object kept goes with it
+        if (objRef.isvalid())
+        {
+            objRef.get()->Release();
+        }
+        return 0;
+    }
     if (!ok)
     {
         z_printf("zPersistServer: could not load '%s'\n", fileName);
@@ -472,24 +508,90 @@ zPersistServer::MayRun(zRoot* obj, zCmdProto* proto) const
 void
 zPersistServer::Refuse(const char* what, const char* why) const
 {
-    // one line whatever the request holds
-    char text[MaxRefusalText + 4];
-    int n = 0;
-    for (const char* c = what ? what : ""; *c && (n < MaxRefusalText); c++)
-    {
-        text[n++] = ((unsigned char)*c < 32) ? ' ' : *c;
-    }
-    text[n] = 0;
-    if (what && (strlen(what) > (size_t)n))
-    {
-        strcpy(text + n, "...");
-    }
+    // one line of bounded length whatever the request holds
+    const Core::QuotedText text(what);
     if (this->loading)
     {
-        z_printf("*** %s: refused '%s': %s\n", this->loadFile.Get(), text, why ? why : OutsideLoad);
+        z_printf("*** %s: refused '%s': %s\n", Core::QuotedText(this->loadFile.Get()).Get(), text.Get(),
+                 why ? why : OutsideLoad);
     }
     else
     {
-        z_printf("*** refused '%s': a data file's script runs only while the file loads\n", text);
+        z_printf("*** refused '%s': a data file's script runs only while the file loads\n", text.Get());
     }
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::Charge(int64_t bytes)
+{
+    if (!this->loading)
+    {
+        return true;
+    }
+    if (this->overLoadMemoryLimit)
+    {
+        return false;
+    }
+    this->loadMemory += (bytes > 0) ? bytes : 0;
+    if (this->loadMemory > this->loadMemoryLimit)
+    {
+        this->overLoadMemoryLimit = true;
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+namespace
+{
+// what a value handed to an object may make it keep
+int64_t
+ArgBytes(zArg* arg, int depth)
+{
+    switch (arg->GetType())
+    {
+        case zArg::String:
+        {
+            const char* s = arg->GetS();
+            return s ? (int64_t)strlen(s) + 1 : 0;
+        }
+        case zArg::List:
+        {
+            zArg* list = 0;
+            const int n = arg->GetL(list);
+            int64_t bytes = 0;
+            for (int i = 0; (i < n) && list && (depth < 16); i++)
+            {
+                bytes += (int64_t)sizeof(zArg) + ArgBytes(&list[i], depth + 1);
+            }
+            return bytes;
+        }
+        case zArg::Float4: return 16;
+        case zArg::Matrix44: return 64;
+        case zArg::Void: return 0;
+        default: return 4;
+    }
+}
+} // namespace
+
+bool
+zPersistServer::ChargeCmd(zCmd* cmd)
+{
+    z_assert(cmd);
+    int64_t bytes = 0;
+    cmd->Rewind();
+    for (int i = cmd->GetNumInArgs(); i > 0; i--)
+    {
+        bytes += ArgBytes(cmd->In(), 0);
+    }
+    cmd->Rewind();
+    return this->Charge(bytes);
+}
+
+bool
+zPersistServer::ChargeObject(const char* className)
+{
+    const zClass* cl = className ? zKernelServer::Instance()->FindClass(className) : 0;
+    return this->Charge((cl ? cl->GetInstanceSize() : 0) + ObjectOverhead);
 }

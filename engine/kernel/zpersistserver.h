@@ -97,8 +97,37 @@ public:
     void SetScriptTimeLimit(int ms) { this->scriptTimeLimitMs = ms > 0 ? ms : 1; }
     int GetScriptTimeLimit() const { return this->scriptTimeLimitMs; }
     enum { DefaultScriptTimeLimit = 2000 };
-    /// characters of a refused request a report shows
+    /// characters of a refused request a report shows (Core::QuotedText)
     enum { MaxRefusalText = 200 };
+
+    // What a load makes its objects and its interpreter keep is counted as
+    // it goes: the strings, lists and numbers its commands hand over, each
+    // object it makes, what its variables grow by. Loads inside a load
+    // count toward the outermost one. Past the load memory limit the
+    // script stops and the load is refused with one line naming the file:
+    // its object goes, and with it what it kept. A load's messages are
+    // bounded too: past MaxLoadMessages lines the rest are counted, and one
+    // line says how many were passed over.
+
+    /// adds bytes to what the running load keeps; false once past the limit
+    bool Charge(int64_t bytes);
+    /// charges what a command's input arguments hand over
+    bool ChargeCmd(zCmd* cmd);
+    /// charges one object of the class made
+    bool ChargeObject(const char* className);
+    /// whether the running (or last) load went past the load memory limit
+    bool IsOverLoadMemoryLimit() const { return this->overLoadMemoryLimit; }
+    /// bytes the running (or last) load kept
+    int64_t GetLoadMemory() const { return this->loadMemory; }
+    /// bytes a load may keep (default DefaultLoadMemoryLimit)
+    void SetLoadMemoryLimit(int64_t bytes) { this->loadMemoryLimit = bytes > 0 ? bytes : 1; }
+    int64_t GetLoadMemoryLimit() const { return this->loadMemoryLimit; }
+    /// far above the stock object scripts (the largest keeps 0.4 MB)
+    static constexpr int64_t DefaultLoadMemoryLimit = int64_t(32) << 20;
+    /// what one object made counts beside its class's instance
+    enum { ObjectOverhead = 256 };
+    /// messages one load prints before the rest are only counted
+    enum { MaxLoadMessages = 50 };
     /// the most elements a count given by a command may make (joints,
     /// clips, fragments, variations), so that no count a data file names
     /// reaches an allocation unbounded
@@ -124,4 +153,7 @@ private:
     zRef<zRoot> loadScope;
     zString loadFile;
     int scriptTimeLimitMs;
+    int64_t loadMemory;
+    int64_t loadMemoryLimit;
+    bool overLoadMemoryLimit;
 };

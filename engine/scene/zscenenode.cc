@@ -6,6 +6,8 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zrendercontext.h"
+#include "foundation/core/debug.h"
+#include <cstring>
 
 void zscenenode_cmds(zClass* cl);
 // scene-node trees are what object scripts are for
@@ -169,8 +171,18 @@ void
 zSceneNode::AddAnimator(const char* path)
 {
     z_assert(path);
+    zPersistServer* ps = zKernelServer::Instance()->GetPersistServer();
+    // a path the kernel cannot look up never names an animator: it is not kept
+    if (strlen(path) > (size_t)zKernelServer::MaxPathLength)
+    {
+        const zString file = ps ? ps->GetLoadFile() : zString();
+        z_printf("*** %s%srefused '.addanimator %s' of '%s': the path is longer than %d bytes\n",
+                 Core::QuotedText(file.Get()).Get(), file.IsEmpty() ? "" : ": ", Core::QuotedText(path).Get(),
+                 this->GetFullName().Get(), (int)zKernelServer::MaxPathLength);
+        return;
+    }
     AnimatorRef* a = new AnimatorRef(path);
-    if (zPersistServer* ps = zKernelServer::Instance()->GetPersistServer())
+    if (ps)
     {
         a->file = ps->GetLoadFile();
     }
@@ -205,8 +217,9 @@ zSceneNode::InvokeAnimators(int animatorType, zRenderContext* renderContext)
             if (!a->reported)
             {
                 a->reported = true;
-                z_printf("*** %s%srefused '.addanimator %s' of '%s': no animator at that path\n", a->file.Get(),
-                         a->file.IsEmpty() ? "" : ": ", a->ref.getname(), this->GetFullName().Get());
+                z_printf("*** %s%srefused '.addanimator %s' of '%s': no animator at that path\n",
+                         Core::QuotedText(a->file.Get()).Get(), a->file.IsEmpty() ? "" : ": ",
+                         Core::QuotedText(a->ref.getname()).Get(), this->GetFullName().Get());
             }
             continue;
         }

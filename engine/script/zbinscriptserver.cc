@@ -2,6 +2,7 @@
 //  zbinscriptserver.cc
 //------------------------------------------------------------------------------
 #include "engine/script/zbinscriptserver.h"
+#include "foundation/core/debug.h"
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zcmd.h"
 #include "engine/kernel/zcmdproto.h"
@@ -234,6 +235,16 @@ zBinScriptServer::ReadBlock()
             ps->Refuse(what.Get(), why);
             return BlockOk;
         }
+        // what it makes counts toward the load's memory, as a script's new does
+        int missing = 0;
+        ks->LookupExisting(absPath.Get(), missing);
+        for (int i = 0; i < missing; i++)
+        {
+            if (!ps->ChargeObject((i + 1 < missing) ? "zroot" : className.Get()))
+            {
+                return BlockFailed;
+            }
+        }
         zRoot* o = ks->NewNoFail(className.Get(), absPath.Get());
         if (0 == o)
         {
@@ -252,7 +263,7 @@ zBinScriptServer::ReadBlock()
         zRoot* o = path.IsValid() ? ks->Lookup(path.Get()) : 0;
         if (0 == o)
         {
-            z_printf("zBinScriptServer::ReadBlock(): '_sel %s' failed!\n", path.Get());
+            z_printf("zBinScriptServer::ReadBlock(): '_sel %s' failed!\n", Core::QuotedText(path.Get()).Get());
             return BlockFailed;
         }
         ks->SetCwd(o);
@@ -287,13 +298,18 @@ zBinScriptServer::ReadBlock()
     zCmd* cmd = proto->NewCmd();
     cmd->SetRestricted();
     bool ok = this->GetInArgs(cmd, argEnd);
+    if (ok && !ps->ChargeCmd(cmd))
+    {
+        proto->RelCmd(cmd);
+        return BlockFailed;
+    }
     if (ok)
     {
         obj->Dispatch(cmd);
         if (cmd->HasFailed())
         {
             z_printf("zBinScriptServer::ReadBlock(): object '%s', command '%s': %s\n", obj->GetFullName().Get(),
-                     proto->GetName(), cmd->GetError());
+                     proto->GetName(), Core::QuotedText(cmd->GetError()).Get());
         }
     }
     else

@@ -9,6 +9,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
 #include "engine/kernel/zutil.h"
+#include "foundation/core/debug.h"
 #include "platform/window/window.h"
 #include <tcl.h>
 #include <tclTomMath.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,16 @@ SetResult(Tcl_Interp* interp, const zString& text)
 {
     Tcl_SetObjResult(interp, Tcl_NewStringObj(text.Get(), text.Length()));
     return TCL_OK;
+}
+
+// an object script that made its load keep more than the load may: a limit
+// no catch can pass ends it, as its time limit does
+int
+StopForMemory(Tcl_Interp* interp)
+{
+    Tcl_LimitSetCommands(interp, 0);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_COMMANDS);
+    return SetError(interp, "the load keeps more than it may");
 }
 
 //------------------------------------------------------------------------------
@@ -366,6 +378,11 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
         proto->RelCmd(cmd);
         return SetError(interp, msg);
     }
+    if ((ObjectScript == access) && !ks->GetPersistServer()->ChargeCmd(cmd))
+    {
+        proto->RelCmd(cmd);
+        return StopForMemory(interp);
+    }
     obj->Dispatch(cmd);
     if (cmd->HasFailed())
     {
@@ -490,9 +507,20 @@ tclcmd_ObjectScriptNew(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* c
     }
     zString absPath;
     const char* why = 0;
-    if (!Kernel()->GetPersistServer()->MayCreate(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]), absPath, why))
+    zPersistServer* ps = Kernel()->GetPersistServer();
+    if (!ps->MayCreate(Tcl_GetString(objv[1]), Tcl_GetString(objv[2]), absPath, why))
     {
         return RefuseInObjectScript(interp, objc, objv, why);
+    }
+    // the object and the plain parents made on the way
+    int missing = 0;
+    Kernel()->LookupExisting(absPath.Get(), missing);
+    for (int i = 0; i < missing; i++)
+    {
+        if (!ps->ChargeObject((i + 1 < missing) ? "zroot" : Tcl_GetString(objv[1])))
+        {
+            return StopForMemory(interp);
+        }
     }
     return NewAtPath(data, interp, objv, absPath);
 }
@@ -652,7 +680,10 @@ struct RemoteCommands
     Tcl_Command match = 0, first = 0, last = 0, trim = 0, trimLeft = 0, trimRight = 0;
     Tcl_Command split = 0, join = 0, lsearch = 0, switchCmd = 0, regexp = 0;
     Tcl_Command append = 0, lappend = 0, dictAppend = 0, dictLappend = 0, namespaceEval = 0;
+    Tcl_Command set = 0, lset = 0, arraySet = 0, dictSet = 0, proc = 0, variable = 0, traceCmd = 0;
     std::vector<Tcl_Command> patterns;
+    // an object script's: what its variables grow by counts toward its load
+    bool chargesLoad = false;
 
     void Find(Tcl_Interp* interp)
     {
@@ -677,6 +708,13 @@ struct RemoteCommands
         this->dictAppend = find("::tcl::dict::append");
         this->dictLappend = find("::tcl::dict::lappend");
         this->namespaceEval = find("::tcl::namespace::eval");
+        this->set = find("::set");
+        this->lset = find("::lset");
+        this->arraySet = find("::tcl::array::set");
+        this->dictSet = find("::tcl::dict::set");
+        this->proc = find("::proc");
+        this->variable = find("::variable");
+        this->traceCmd = find("::trace");
         for (const char* e : PatternEnsembles)
         {
             if (Tcl_Command c = find(e))
@@ -1344,6 +1382,33 @@ CheckWork(const RemoteCommands& rc, Tcl_Interp* interp, Tcl_Command cmd, int obj
     return 0;
 }
 
+// what a command that stores into a variable makes the interpreter keep:
+// a value set counts by what it adds to the variable's, the others by
+// their words (shared values count once for each time they are stored)
+int64_t
+StoredBytes(const RemoteCommands& rc, Tcl_Interp* interp, Tcl_Command cmd, int objc, Tcl_Obj* const objv[])
+{
+    if ((cmd == rc.set) && (3 == objc))
+    {
+        Tcl_Obj* now = Tcl_ObjGetVar2(interp, objv[1], 0, 0);
+        const int64_t grows = TextLength(objv[2]) - (now ? TextLength(now) : -TextLength(objv[1]) - 64);
+        return (grows > 0) ? grows : 0;
+    }
+    // procedures, namespaces, variables and traces keep their words
+    const bool keepsAll = (cmd == rc.proc) || (cmd == rc.variable) || (cmd == rc.traceCmd) || (cmd == rc.namespaceEval);
+    if (keepsAll || (cmd == rc.append) || (cmd == rc.lappend) || (cmd == rc.lset) || (cmd == rc.arraySet) ||
+        (cmd == rc.dictSet) || (cmd == rc.dictAppend) || (cmd == rc.dictLappend))
+    {
+        int64_t bytes = 0;
+        for (int i = keepsAll ? 1 : 2; i < objc; i++)
+        {
+            bytes += TextLength(objv[i]) + 16;
+        }
+        return bytes;
+    }
+    return 0;
+}
+
 // after each command: the value it made is within the bounds as well
 int
 CheckRemoteResult(ClientData[], Tcl_Interp* interp, int result)
@@ -1407,6 +1472,10 @@ RemoteTrace(ClientData data, Tcl_Interp* interp, int, const char*, Tcl_Command c
     if (const char* why = CheckWork(rc, interp, cmd, objc, objv))
     {
         return SetError(interp, why);
+    }
+    if (rc.chargesLoad && !Kernel()->GetPersistServer()->Charge(StoredBytes(rc, interp, cmd, objc, objv)))
+    {
+        return StopForMemory(interp);
     }
     Tcl_NRAddCallback(interp, CheckRemoteResult, 0, 0, 0, 0);
     return TCL_OK;
@@ -1524,7 +1593,7 @@ zTclServer::AddRemoteCommands(Tcl_Interp* child)
 }
 
 void
-zTclServer::AddRemoteBounds(Tcl_Interp* child)
+zTclServer::AddRemoteBounds(Tcl_Interp* child, bool chargesLoad)
 {
     z_assert(child);
     for (const char* name : RemoteHiddenCommands)
@@ -1540,6 +1609,7 @@ zTclServer::AddRemoteBounds(Tcl_Interp* child)
     // every command goes through the check (no inline compilation)
     RemoteCommands* commands = new RemoteCommands;
     commands->Find(child);
+    commands->chargesLoad = chargesLoad;
     Tcl_CreateObjTrace(child, 0, 0, RemoteTrace, commands, DeleteRemoteCommands);
 }
 
@@ -1565,7 +1635,7 @@ zTclServer::GetObjectScriptInterp()
     }
     // a single command stays short, as a remote peer's does: the time
     // limit is checked only between commands
-    AddRemoteBounds(child);
+    AddRemoteBounds(child, true);
     for (const char* cmd : { "sel", "psel", "dir", "exists", "puts" })
     {
         Tcl_CreateAlias(child, cmd, this->interp, cmd, 0, 0);
@@ -1681,6 +1751,18 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         Tcl_DeleteInterp(child);
         this->objectInterp = 0;
     }
+    if (Kernel()->GetPersistServer()->IsOverLoadMemoryLimit())
+    {
+        // the persist server reports it once for the outermost load
+        result.Clear();
+        return false;
+    }
+    // the closing line of the outermost load comes out past its message quota
+    std::optional<Core::MessageQuotaExempt> closing;
+    if (timed)
+    {
+        closing.emplace();
+    }
     if (stopped)
     {
         // the time is up whatever the script made of the error; the load
@@ -1698,7 +1780,8 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     }
     if (TCL_ERROR == code)
     {
-        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, line);
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", Core::QuotedText(result.Get()).Get(),
+                          Core::QuotedText(filename).Get(), line);
         return false;
     }
     return true;

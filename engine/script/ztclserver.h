@@ -48,8 +48,10 @@ public:
     /// allocate without bound, and the work of commands that take long
     /// on a small text); aliases add the other commands
     void AddRemoteCommands(Tcl_Interp* child);
-    /// the bounds alone, for an interpreter whose object commands run elsewhere
-    static void AddRemoteBounds(Tcl_Interp* child);
+    /// the bounds alone, for an interpreter whose object commands run
+    /// elsewhere; chargesLoad counts what its variables keep toward the
+    /// running load (zPersistServer::Charge)
+    static void AddRemoteBounds(Tcl_Interp* child, bool chargesLoad = false);
     /// why a value a remote peer made is refused (nested too deep, too
     /// many elements, too big a number), or null
     static const char* CheckRemoteValue(Tcl_Obj* value);

@@ -6,6 +6,8 @@
 #include "foundation/core/sysfunc.h"
 #include "foundation/io/console.h"
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include "foundation/util/string.h"
 
 // Set while this thread reports a fatal error through the console: a fault
@@ -104,6 +106,10 @@ z_confirm(const char* fmt, ...)
 void
 z_printf(const char* fmt, ...)
 {
+    if (!Core::TakeMessageQuota())
+    {
+        return;
+    }
     if (!IO::Console::HasInstance())
     {
         z_barf("0 != Singleton", __FILE__, __LINE__);
@@ -132,3 +138,88 @@ z_sleep(double seconds)
 {
     Core::SysFunc::Sleep(seconds);
 }
+
+namespace Core
+{
+//------------------------------------------------------------------------------
+QuotedText::QuotedText(const char* text)
+{
+    const char* t = text ? text : "";
+    size_t len = strlen(t);
+    size_t n = (len > (size_t)MaxChars) ? (size_t)MaxChars : len;
+    // no half of a multi-byte character
+    if (n < len)
+    {
+        while ((n > 0) && (0x80 == ((unsigned char)t[n] & 0xc0)))
+        {
+            n--;
+        }
+    }
+    for (size_t i = 0; i < n; i++)
+    {
+        this->buf[i] = ((unsigned char)t[i] < 32 || 127 == t[i]) ? ' ' : t[i];
+    }
+    this->buf[n] = 0;
+    if (n < len)
+    {
+        snprintf(this->buf + n, sizeof(this->buf) - n, "...(%zu bytes)", len);
+    }
+}
+
+//------------------------------------------------------------------------------
+static thread_local MessageQuota* CurrentQuota = 0;
+
+MessageQuota::MessageQuota(int maxLines) :
+    outermost(0 == CurrentQuota),
+    maxLines(maxLines),
+    printed(0),
+    passed(0)
+{
+    if (this->outermost)
+    {
+        CurrentQuota = this;
+    }
+}
+
+MessageQuota::~MessageQuota()
+{
+    if (this->outermost)
+    {
+        CurrentQuota = 0;
+    }
+}
+
+int
+MessageQuota::Passed() const
+{
+    return this->passed;
+}
+
+MessageQuotaExempt::MessageQuotaExempt() :
+    saved(CurrentQuota)
+{
+    CurrentQuota = 0;
+}
+
+MessageQuotaExempt::~MessageQuotaExempt()
+{
+    CurrentQuota = this->saved;
+}
+
+bool
+TakeMessageQuota()
+{
+    MessageQuota* q = CurrentQuota;
+    if (0 == q)
+    {
+        return true;
+    }
+    if (q->printed < q->maxLines)
+    {
+        q->printed++;
+        return true;
+    }
+    q->passed++;
+    return false;
+}
+} // namespace Core

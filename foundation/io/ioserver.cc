@@ -280,18 +280,24 @@ IoServer::CreateDirectory(const URI& uri) const
     go outside the program's control.
 */
 bool
-IoServer::CopyFile(const URI& fromUri, const URI& toUri) const
+IoServer::CopyFile(const URI& fromUri, const URI& toUri, const FileKind& kind) const
 {
-    if (this->FileExists(toUri))
-    {
-        this->SetReadOnly(toUri, false);
-    }
     Ptr<Stream> src = this->CreateStream(fromUri);
     src->SetAccessMode(Stream::ReadAccess);
     if (!src->Open())
     {
         z_warning("IO::IoServer::CopyFile(): could not open source file '%s'\n", fromUri.AsLogString().AsCString());
         return false;
+    }
+    // the size is tested before the target is touched
+    if (!WholeFileFits(fromUri.AsLogString().AsCString(), (int64_t)src->GetSize(), kind))
+    {
+        src->Close();
+        return false;
+    }
+    if (this->FileExists(toUri))
+    {
+        this->SetReadOnly(toUri, false);
     }
     Ptr<Stream> dst = this->CreateStream(toUri);
     dst->SetAccessMode(Stream::WriteAccess);
@@ -303,19 +309,31 @@ IoServer::CopyFile(const URI& fromUri, const URI& toUri) const
     }
     const int bufSize = 1048576;
     void* buffer = Memory::Alloc(Memory::ScratchHeap, bufSize);
-    while (!src->Eof())
+    // a source that yields more than it reported stops at the bound
+    int64_t copied = 0;
+    while (!src->Eof() && (copied <= kind.maxBytes))
     {
         Stream::Size bytesRead = src->Read(buffer, bufSize);
         if (bytesRead <= 0)
         {
             break;
         }
-        dst->Write(buffer, bytesRead);
+        copied += bytesRead;
+        if (copied <= kind.maxBytes)
+        {
+            dst->Write(buffer, bytesRead);
+        }
     }
     Memory::Free(Memory::ScratchHeap, buffer);
-    const bool written = !dst->HasWriteError();
+    const bool written = !dst->HasWriteError() && (copied <= kind.maxBytes);
     dst->Close();
     src->Close();
+    if (copied > kind.maxBytes)
+    {
+        WholeFileFits(fromUri.AsLogString().AsCString(), copied, kind);
+        this->DeleteFile(toUri);
+        return false;
+    }
     if (!written)
     {
         z_warning("IO::IoServer::CopyFile(): '%s' could not be written whole\n", toUri.AsLogString().AsCString());

@@ -14,6 +14,7 @@
 #include "foundation/io/filetime.h"
 #include "foundation/io/stream.h"
 #include "foundation/io/uri.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/util/array.h"
 #include "foundation/util/string.h"
 
@@ -47,8 +48,9 @@ public:
 
     /// create a folder and every missing parent
     bool CreateDirectory(const URI& uri) const;
-    /// copy a file; false with a message when either end does not open
-    bool CopyFile(const URI& fromUri, const URI& toUri) const;
+    /// copy a file; false with a message when either end does not open or
+    /// the source is past the kind's bound (then nothing is written)
+    bool CopyFile(const URI& fromUri, const URI& toUri, const FileKind& kind = FileKinds::CopiedFile) const;
     /// checksum of a file (Util::Crc); 0 with a message when it does not open
     unsigned int ComputeFileCrc(const URI& uri) const;
     bool DeleteFile(const URI& uri) const;

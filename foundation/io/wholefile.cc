@@ -5,6 +5,7 @@
 #include "foundation/core/debug.h"
 #include "foundation/io/console.h"
 #include "foundation/io/stream.h"
+#include "platform/file/atomicfile.h"
 #include "platform/file/file.h"
 
 #include <cstdio>
@@ -155,5 +156,26 @@ ReadWholeStream(Stream* stream, const FileKind& kind, std::string& bytes)
     StreamSource source(stream);
     const Util::String name = stream->GetURI().IsValid() ? stream->GetURI().AsLogString() : Util::String("a stream");
     return ReadWholeFile(name.AsCString(), source, kind, bytes);
+}
+
+//------------------------------------------------------------------------------
+bool
+CopyWholeFile(const char* from, const char* to, const FileKind& kind, std::string* why)
+{
+    std::string reason;
+    int64_t refusedSize = -1;
+    if (Platform::AtomicFile::CopyWhole(from, to, kind.maxBytes, &reason, &refusedSize))
+    {
+        return true;
+    }
+    if (refusedSize >= 0)
+    {
+        reason = WholeFileRefusal(from, refusedSize, kind);
+    }
+    if (why)
+    {
+        *why = reason;
+    }
+    return false;
 }
 } // namespace IO

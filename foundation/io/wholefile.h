@@ -12,7 +12,9 @@
 
     The engine's file server reads through this (zFileServer2::ReadWholeFile:
     assigns and package archives), the foundation's streams through
-    ReadWholeStream, plain paths through ReadWholeFile.
+    ReadWholeStream, plain paths through ReadWholeFile. Every copy of a
+    file is bounded by its kind as well (CopyWholeFile, and the file
+    servers' CopyFile).
 */
 #include <cstdint>
 #include <string>
@@ -59,13 +61,17 @@ constexpr FileKind MatchFile = { "match file", int64_t(64) << 20 };
 constexpr FileKind Settings = { "settings file", int64_t(1) << 20 };
 /// a file copied by the engine's file server (1.5 MB: the game database)
 constexpr FileKind CopiedFile = { "copied file", int64_t(1) << 30 };
+/// the new-game database, a profile's game and its saves (1.5 MB)
+constexpr FileKind GameDatabase = { "game database", int64_t(256) << 20 };
+/// an opponent program placed in a new profile (25 MB: the sample program)
+constexpr FileKind OpponentProgram = { "opponent program", int64_t(512) << 20 };
 /// a file stream mapped whole
 constexpr FileKind MappedFile = { "mapped file", int64_t(1) << 30 };
 
 /// every kind, for checks that hold for them all
 constexpr const FileKind* All[] = { &Script, &BinaryScript, &Mesh, &Texture, &Shader, &Animation,
                                     &SoundTable, &Sound, &NavigationMap, &XmlText, &Text, &MatchFile,
-                                    &Settings, &CopiedFile, &MappedFile };
+                                    &Settings, &CopiedFile, &MappedFile, &GameDatabase, &OpponentProgram };
 }
 
 /// where a whole file's bytes come from
@@ -92,4 +98,10 @@ bool ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& ki
 bool ReadWholeFile(const char* path, const FileKind& kind, std::string& bytes);
 /// the same for an open stream, read from its start
 bool ReadWholeStream(Stream* stream, const FileKind& kind, std::string& bytes);
+
+/// copies the file at a plain path over another (Platform::AtomicFile::
+/// CopyWhole): a source past the kind's bound, by its size or by what it
+/// yields, is refused with why naming it, its kind and the bound, and
+/// nothing is written; other failures give the system's reason
+bool CopyWholeFile(const char* from, const char* to, const FileKind& kind, std::string* why);
 } // namespace IO

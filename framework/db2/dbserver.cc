@@ -6,7 +6,7 @@
 #include "framework/db2/database.h"
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "framework/loader/userprofile.h"
-#include "platform/file/atomicfile.h"
+#include "foundation/io/wholefile.h"
 #include <string>
 #include <cstdarg>
 
@@ -131,19 +131,37 @@ DbServer::CloseAllDatabases()
     one file system and replaces the target in one step.
 */
 bool
-DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why)
+DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why, const IO::FileKind& kind)
 {
     zFileServer2* fs = zFileServer2::Instance();
     const zString src = fs->ManglePath(from);
     const zString dst = fs->ManglePath(to);
     std::string reason;
-    if (!Platform::AtomicFile::CopyWhole(src.Get(), dst.Get(), &reason))
+    if (!IO::CopyWholeFile(src.Get(), dst.Get(), kind, &reason))
     {
         if (why) *why = reason.c_str();
         return false;
     }
     return true;
 }
+
+//------------------------------------------------------------------------------
+namespace
+{
+// the refusal of a game database past its bound, said of the source alone
+// (the target is not at fault); empty when it fits or its size is unknown
+std::string
+OversizedDatabase(const zString& path)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    const int64_t size = fs->GetFileSize(path);
+    if (size <= IO::FileKinds::GameDatabase.maxBytes)
+    {
+        return std::string();
+    }
+    return IO::WholeFileRefusal(fs->ManglePath(path).Get(), size, IO::FileKinds::GameDatabase);
+}
+} // namespace
 
 //------------------------------------------------------------------------------
 bool
@@ -169,6 +187,11 @@ DbServer::SetupNewGame(Loader::UserProfile* userProfile)
     if (!this->MakeProfileFolders(userProfile, false))
     {
         return false;
+    }
+    const std::string oversized = OversizedDatabase(NewGameDatabasePath());
+    if (!oversized.empty())
+    {
+        return this->Fail("%s", oversized.c_str());
     }
     zString why;
     if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath(), &why))
@@ -211,6 +234,11 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
     if (!zFileServer2::Instance()->FileExists(savePath))
     {
         return this->Fail("Db2::DbServer::LoadGame(): there is no save '%s'", saveName.Get());
+    }
+    const std::string oversized = OversizedDatabase(savePath);
+    if (!oversized.empty())
+    {
+        return this->Fail("%s", oversized.c_str());
     }
     {
         // a save that is no sound database must not replace the current game

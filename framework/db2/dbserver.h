@@ -18,6 +18,7 @@
 #include "framework/foundation/refcounted.h"
 #include "foundation/core/ptr.h"
 #include "engine/util/zstring.h"
+#include "foundation/io/wholefile.h"
 
 namespace Loader { class UserProfile; }
 
@@ -65,8 +66,11 @@ public:
     /// the most recent failure
     const zString& GetError() const { return this->error; }
     /// copies a whole file through a flushed temporary file in the target's
-    /// folder; false with the reason ("No space left on device") in why
-    static bool SafeCopyFile(const zString& from, const zString& to, zString* why = 0);
+    /// folder; false with the reason ("No space left on device") in why. A
+    /// source past its kind's bound (a game database by default) is refused
+    /// with its reason and nothing is written
+    static bool SafeCopyFile(const zString& from, const zString& to, zString* why = 0,
+                             const IO::FileKind& kind = IO::FileKinds::GameDatabase);
 
 protected:
     ~DbServer() override;

@@ -247,7 +247,7 @@ HvApp::WriteProfileSettings()
     zFileServer2* fs = zFileServer2::Instance();
     const zString from = profile->GetSettingsPath();
     zString why;
-    if (fs->FileExists(from) && !fs->CopyFile(from, HvDisplaySettings::SharedProfilePath, &why))
+    if (fs->FileExists(from) && !fs->CopyFile(from, HvDisplaySettings::SharedProfilePath, &why, IO::FileKinds::Settings))
     {
         z_warning("The settings for the next start could not be saved to '%s': %s\n",
                   fs->ManglePath(HvDisplaySettings::SharedProfilePath).Get(), why.Get());

@@ -241,24 +241,44 @@ AtomicFile::WriteWhole(const char* path, const void* data, size_t numBytes, std:
 }
 
 bool
-AtomicFile::CopyWhole(const char* from, const char* to, std::string* why)
+AtomicFile::CopyWhole(const char* from, const char* to, int64_t maxBytes, std::string* why, int64_t* refusedSize)
 {
+    if (refusedSize) *refusedSize = -1;
+    auto refuse = [&](int64_t size) {
+        if (refusedSize) *refusedSize = size;
+        if (why)
+        {
+            *why = "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                   " a copy of it may";
+        }
+        return false;
+    };
     int in = open(from, O_RDONLY | O_CLOEXEC);
     if (in < 0)
     {
         if (why) *why = ErrorText(errno);
         return false;
     }
-    AtomicFile file;
+    // the size is tested before anything is written (a sparse file reports
+    // its whole size); what the source yields is counted too
     struct stat src, dst;
+    const bool known = 0 == fstat(in, &src);
+    if (known && S_ISREG(src.st_mode) && ((int64_t)src.st_size > maxBytes))
+    {
+        close(in);
+        return refuse((int64_t)src.st_size);
+    }
+    AtomicFile file;
     const bool replaces = 0 == stat(to, &dst);
     bool ok = file.Open(to);
     // a new file gets the source's permissions (a program stays runnable)
-    if (ok && !replaces && 0 == fstat(in, &src))
+    if (ok && !replaces && known)
     {
         fchmod(file.fd, (src.st_mode & 07777) | S_IWUSR);
     }
     char buf[1 << 16];
+    int64_t copied = 0;
+    bool over = false;
     while (ok)
     {
         ssize_t n = read(in, buf, sizeof(buf));
@@ -276,9 +296,21 @@ AtomicFile::CopyWhole(const char* from, const char* to, std::string* why)
         {
             break;
         }
+        copied += n;
+        if (copied > maxBytes)
+        {
+            over = true;
+            ok = false;
+            break;
+        }
         ok = file.Write(buf, (size_t)n);
     }
     close(in);
+    if (over)
+    {
+        file.Discard();
+        return refuse(copied);
+    }
     ok = ok && file.Commit();
     if (!ok && why)
     {

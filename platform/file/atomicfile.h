@@ -14,6 +14,7 @@
     then handed to CommitTogether, which renames them all or none.
 */
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,12 @@ public:
     /// the data replaces the file at path; false with the reason in why
     static bool WriteWhole(const char* path, const void* data, size_t numBytes, std::string* why);
     /// copy a file's bytes over another through a temporary file; a new
-    /// file gets the source's permissions, a replaced one keeps its own
-    static bool CopyWhole(const char* from, const char* to, std::string* why);
+    /// file gets the source's permissions, a replaced one keeps its own. A
+    /// source of more than maxBytes (by its size, or by what it yields) is
+    /// refused and nothing is written; *refusedSize (when given) is then
+    /// the bytes seen, and -1 on any other outcome
+    static bool CopyWhole(const char* from, const char* to, int64_t maxBytes, std::string* why,
+                          int64_t* refusedSize = nullptr);
     /// rename finished files over their targets all together: when one
     /// rename fails, the targets already replaced get their old files back;
     /// false with the reason in why

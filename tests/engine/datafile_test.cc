@@ -81,6 +81,74 @@ Count(const std::string& text, const std::string& what)
 }
 } // namespace
 
+// What a script makes its load keep is bounded as its time is: strings and
+// paths handed to its objects, objects it makes, values its variables hold,
+// each piled up for the whole time limit, stop the script once past the
+// load memory limit (a catch does not pass it), and the load is refused
+// with one short line naming the file: its object goes. The load's
+// messages are bounded too: a refusal repeated for the whole time limit
+// prints a few lines and one that counts the rest.
+TEST_F(DataFile, ALoadIsBoundedInMemoryAndInOutput)
+{
+    EXPECT_EQ(zPersistServer::DefaultLoadMemoryLimit, this->ps->GetLoadMemoryLimit());
+    this->ps->SetLoadMemoryLimit(1 << 20);
+    // a 16 KB text: the words of one command stay below 32 KB
+    const std::string big = "set s x\nwhile {[string length $s] < 16384} { append s $s }\n"
+                            "set p [string range $s 0 400]\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        { "paths", "while 1 { .addanimator $p }\n" },
+        { "longpaths", "while 1 { .addanimator $s }\n" },
+        { "values", "while 1 { set a([incr i]) $s }\n" },
+        { "caught", "catch { while 1 { set a([incr i]) $s } }\nwhile 1 { catch { .addanimator $p } }\n" },
+        { "nodes", "while 1 { new zroot n[incr i] }\n" },
+        { "deep", "while 1 { new ztransformnode [incr i]/a/b/c/d/e/f/g/h }\n" },
+        { "listed", "set i 0\nwhile 1 { lappend l$i $p; if {[llength [set l$i]] > 60} { incr i } }\n" },
+        { "procs", "while 1 { proc p[incr i] {} $s }\n" },
+    };
+    for (const auto& c : cases)
+    {
+        std::string out;
+        const auto start = std::chrono::steady_clock::now();
+        zRoot* o = this->Load(c.name, std::string(Header) + big + c.script, out);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(nullptr, o) << c.name << ": " << out.substr(0, 2000);
+        EXPECT_EQ(nullptr, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
+        EXPECT_EQ(1, Count(out, std::string("*** tst:") + c.name +
+                                    ".n2: refused: its script made it keep more than 1048576 bytes\n"))
+            << c.name << ": " << out.substr(0, 2000);
+        EXPECT_EQ(0, Count(out, "stopped")) << c.name;
+        // well before its time limit
+        EXPECT_LT(took, 1.5) << c.name;
+        int lines = 0;
+        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1, lines++)
+        {
+            EXPECT_LE(end - at, 400u) << c.name << ": " << out.substr(at, 400);
+        }
+        EXPECT_LE(lines, zPersistServer::MaxLoadMessages + 2) << c.name;
+        EXPECT_EQ(this->ks->Lookup("/mods"), this->ks->GetCwd());
+    }
+    // the same refusal for the whole time limit: a few lines and their count
+    this->ps->SetScriptTimeLimit(300);
+    std::string out;
+    zRoot* o = this->Load("repeats", std::string(Header) + "while 1 { new zfogserver x[incr i] }\n", out);
+    ASSERT_NE(nullptr, o) << out.substr(0, 2000);
+    EXPECT_EQ(zPersistServer::MaxLoadMessages, Count(out, "refused 'new zfogserver x"));
+    EXPECT_EQ(1, Count(out, "more messages passed over\n")) << out.substr(out.size() > 500 ? out.size() - 500 : 0);
+    EXPECT_EQ(1, Count(out, "stopped: its script ran longer than 300 ms"));
+    o->Release();
+    // a file well within the bound loads; the next pile-up is counted afresh
+    zRoot* fine = this->Load("fine", std::string(Header) + big + "for {set i 0} {$i < 20} {incr i} { set a($i) $s }\n"
+                                                               ".addanimator $p\n", out);
+    ASSERT_NE(nullptr, fine) << out;
+    EXPECT_GT(this->ps->GetLoadMemory(), 20 * 16384);
+    EXPECT_LT(this->ps->GetLoadMemory(), 1 << 20);
+    fine->Release();
+}
+
 // A file's script makes scene nodes, plain objects and values below its
 // object; a resource, a widget, a server or a kernel class that reaches
 // outside its object is refused with one line naming the file, the script

@@ -412,7 +412,8 @@ TEST_F(Persist, ObjectScriptsReachOnlyTheObjectTheyLoad)
           { "after 0  /sys/servers/time.stoptime ", "after idle /keep.setint 1", "update", "vwait x",
             "interp create sub" } },
         // a report is one line of bounded length
-        { "longdefer", "after 1 {" + std::string(300, 'x') + "}\n", { "after 1 " + std::string(192, 'x') + "..." } },
+        { "longdefer", "after 1 {" + std::string(300, 'x') + "}\n",
+          { "after 1 " + std::string(192, 'x') + "...(308 bytes)" } },
     };
     for (auto& t : table)
     {

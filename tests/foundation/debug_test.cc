@@ -342,3 +342,57 @@ TEST_F(EntryPointsDeathTest, OrderlyExitRunsTheHandlersNewestFirst)
     }
     EXPECT_EQ(nullptr, ExitHandler::FirstHandler());
 }
+
+// A quotation of outside input in a message is one line of bounded length
+// that says how long the text was; a cut never halves a character.
+TEST(QuotedText, IsOneBoundedLine)
+{
+    const std::string long300(300, 'x');
+    // 199 bytes, then a two-byte character across the bound
+    const std::string accented = std::string(199, 'a') + "\xc3\xa9" + "tail";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        { "short", "path/to/node", "path/to/node" },
+        { "empty", "", "" },
+        { "controls", "a\nb\tc\x7f", "a b c " },
+        { "at the bound", std::string(200, 'y'), std::string(200, 'y') },
+        { "past the bound", long300, std::string(200, 'x') + "...(300 bytes)" },
+        { "a character across the bound", accented, std::string(199, 'a') + "...(205 bytes)" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.quoted, QuotedText(c.text.c_str()).Get()) << c.name;
+    }
+    EXPECT_STREQ("", QuotedText(nullptr).Get());
+    const std::string huge(1 << 20, 'z');
+    EXPECT_EQ(200u + strlen("...(1048576 bytes)"), strlen(QuotedText(huge.c_str()).Get()));
+}
+
+// A thread's message quota prints so many lines and counts the rest; one
+// made inside it leaves it in charge, and an exemption lets a closing
+// line through.
+TEST(MessageQuota, CountsWhatItPassesOver)
+{
+    {
+        MessageQuota outer(2);
+        EXPECT_TRUE(TakeMessageQuota());
+        {
+            MessageQuota inner(100);
+            EXPECT_TRUE(TakeMessageQuota());
+            EXPECT_FALSE(TakeMessageQuota());
+            EXPECT_EQ(0, inner.Passed());
+        }
+        EXPECT_FALSE(TakeMessageQuota());
+        {
+            MessageQuotaExempt closing;
+            EXPECT_TRUE(TakeMessageQuota());
+        }
+        EXPECT_FALSE(TakeMessageQuota());
+        EXPECT_EQ(3, outer.Passed());
+    }
+    EXPECT_TRUE(TakeMessageQuota());
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <sys/resource.h>
 
 #include "framework/db2/column.h"
@@ -260,6 +261,40 @@ TEST_F(DbServerTest, AFullDiskSaysWhyAndKeepsTheGame)
     EXPECT_EQ(7, this->profile->GetStream().GetInt("Volume"));
     this->profile->Close();
     this->server->CloseAllDatabases();
+}
+
+// A new-game database past its bound (a sparse file: its size costs no
+// room) is refused with its reason before anything is written: the
+// profile's game and everything below the profiles stay as they were.
+TEST_F(DbServerTest, ANewGameDatabasePastItsBoundWritesNothing)
+{
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k3", 3 } }));
+    this->server->CloseAllDatabases();
+    const auto before = TestSupport::FilesBelow(this->Path("user"));
+    const std::string pristine = this->Path("export/db/game.db4");
+    std::filesystem::resize_file(pristine, uintmax_t(64) << 30);
+
+    EXPECT_FALSE(this->server->SetupNewGame(this->profile));
+    const std::string error = this->server->GetError().Get();
+    EXPECT_NE(std::string::npos, error.find("'" + pristine + "' refused: it holds 68719476736 bytes, more than the " +
+                                            std::to_string(IO::FileKinds::GameDatabase.maxBytes) +
+                                            " a game database may hold"))
+        << error;
+    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+    ASSERT_TRUE(this->server->ContinueGame(this->profile));
+    EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
+    this->server->CloseAllDatabases();
+    // a save past the bound does not replace the game either
+    std::filesystem::create_directories(this->Path("user/Halvane/profiles/Anna/save"));
+    std::filesystem::copy_file(this->Path("user/Halvane/profiles/Anna/game.db4"),
+                               this->Path("user/Halvane/profiles/Anna/save/big.db4"));
+    std::filesystem::resize_file(this->Path("user/Halvane/profiles/Anna/save/big.db4"), uintmax_t(64) << 30);
+    EXPECT_FALSE(this->server->LoadGame(this->profile, "big.db4"));
+    EXPECT_NE(std::string::npos, std::string(this->server->GetError().Get()).find("a game database may hold"))
+        << this->server->GetError().Get();
+    std::filesystem::remove(this->Path("user/Halvane/profiles/Anna/save/big.db4"));
+    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
 }
 
 TEST_F(DbServerTest, WriterUpdatesOrInserts)

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/kernel/zpersistserver.h"
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
@@ -242,6 +243,57 @@ TEST(HalvaneDataScope, AnAnimatorPathToNothingIsPassedOver)
     EXPECT_FALSE(run.Ended()) << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
     EXPECT_EQ(1, run.Count("refused '.addanimator /nothing'")) << run.Output();
+}
+
+// Layouts of the start that pile up what their windows keep for their
+// whole time limit (kept animator paths, values in the interpreter,
+// paths too long to keep): each is refused once past the load memory
+// bound with one short line naming it, the lines of each load are bounded
+// (a few, then their count), and the start screen comes up.
+TEST(HalvaneDataScope, ALayoutThatPilesUpIsRefusedPastTheMemoryBound)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const std::string big = "set s x\nwhile {[string length $s] < 16384} { append s $s }\n"
+                            "set p [string range $s 0 400]\n";
+    const fs::path tree = MakeTree(run, { { "dialogl.z2", big + "while 1 { .addanimator $p }\n" },
+                                          { "tooltip.z2", big + "while 1 { set a([incr i]) $s }\n" },
+                                          { "gui_background.z2", big + "while 1 { .addanimator $s }\n" } });
+    ASSERT_FALSE(tree.empty());
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    const std::string window = WaitForStartScreen(run);
+    ASSERT_FALSE(window.empty()) << run.Output().substr(0, 20000);
+    const std::string bound = std::to_string(zPersistServer::DefaultLoadMemoryLimit);
+    for (const char* file : { "dialogl.z2", "tooltip.z2", "gui_background.z2" })
+    {
+        EXPECT_EQ(1, run.Count(std::string("*** gfxlib:gui/") + file + ": refused: its script made it keep more than " +
+                               bound + " bytes\n"))
+            << file << "\n"
+            << run.Output().substr(0, 20000);
+    }
+    // the path refused as too long to keep, a few times, and then counted
+    EXPECT_EQ(zPersistServer::MaxLoadMessages,
+              run.Count("*** gfxlib:gui/gui_background.z2: refused '.addanimator " + std::string(200, 'x') +
+                        "...(16384 bytes)' of '"))
+        << run.Output().substr(0, 20000);
+    const std::string out = run.Output();
+    const size_t passed = out.find("*** gfxlib:gui/gui_background.z2: ", out.rfind("refused '.addanimator "));
+    ASSERT_NE(std::string::npos, passed) << out.substr(0, 20000);
+    EXPECT_NE(std::string::npos, out.find(" more messages passed over\n", passed)) << out.substr(passed, 300);
+    EXPECT_LT(out.size(), 200000u);
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+    {
+        EXPECT_LE(end - at, 1000u) << out.substr(at, 300);
+    }
+    if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+    {
+        RunCommand("import -window " + window + " '" + keep + "/datascope_pileup.png'");
+    }
+    EXPECT_FALSE(run.Ended()) << out.substr(0, 20000);
+    EXPECT_EQ(0, run.Close(window)) << out.substr(0, 20000);
 }
 
 // SIGTERM while a layout's endless script holds the start ends the

@@ -331,10 +331,20 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
                                 (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
                                 "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
     const std::string data = "XDG_DATA_HOME='" + (run.root / "data").string() + "' ";
+    // a data tree whose new-game database is past its bound (sparse: no room taken)
+    const fs::path tree = run.root / "tree";
+    const bool haveTree = 0 == system(("python3 '" + std::string(getenv("HALVANE_SOURCE_DIR") ? getenv("HALVANE_SOURCE_DIR") : ".") +
+                                       "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1")
+                                          .c_str());
+    if (haveTree)
+    {
+        fs::resize_file(tree / "data/db/game.db4", uintmax_t(64) << 30);
+    }
+    const fs::path bigData = run.root / "bigdata";
     struct Said
     {
-        const char* text;
-        const char* reason;
+        std::string text;
+        std::string reason;
     };
     const struct
     {
@@ -359,10 +369,15 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
           true },
         { "a start map named with '..'", data, "-map \"'../river_duel'\"",
           { { "-map: '../river_duel' is not a map name", "'..'" } }, true },
+        { "a new-game database past its bound",
+          "HALVANE_HOME='" + tree.string() + "' XDG_DATA_HOME='" + bigData.string() + "' ", "-map \"'river_duel'\"",
+          { { "Cannot start a new game: '" + (tree / "data/db/game.db4").string() + "' refused: it holds 68719476736 bytes",
+              "a game database may hold" } },
+          true },
     };
     for (const auto& c : cases)
     {
-        if (c.needsDisplay && !Platform::DisplayAvailable())
+        if ((c.needsDisplay && !Platform::DisplayAvailable()) || (c.env.find(tree.string()) != std::string::npos && !haveTree))
         {
             continue;
         }
@@ -389,6 +404,16 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
                 found = found || (line.find(s.text) != std::string::npos && line.find(s.reason) != std::string::npos);
             }
             EXPECT_TRUE(found) << c.what << ": '" << s.text << "' with '" << s.reason << "' in one line of\n" << said;
+        }
+    }
+    // the refused copy wrote nothing into the profile
+    if (haveTree && Platform::DisplayAvailable())
+    {
+        EXPECT_FALSE(fs::exists(bigData / "Halvane/profiles/editor/game.db4"));
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(bigData / "Halvane/profiles", ec))
+        {
+            EXPECT_EQ(std::string::npos, e.path().filename().string().find("game.db4")) << e.path();
         }
     }
 }

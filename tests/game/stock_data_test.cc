@@ -1008,6 +1008,9 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
     int n = 0;
     double slowest = 0.0;
     std::string slowestFile;
+    int64_t most = 0;
+    std::string mostFile;
+    zPersistServer* ps = ks->GetPersistServer();
     for (const std::string& file : files)
     {
         testing::internal::CaptureStdout();
@@ -1023,6 +1026,11 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
         {
             slowest = took;
             slowestFile = file;
+        }
+        if (ps->GetLoadMemory() > most)
+        {
+            most = ps->GetLoadMemory();
+            mostFile = file;
         }
         std::vector<zRoot*> todo;
         if (o)
@@ -1046,6 +1054,10 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
     }
     ks->SetCwd(0);
     EXPECT_LT(slowest, zPersistServer::DefaultScriptTimeLimit / 1000.0 / 4) << slowestFile;
+    // and what the most demanding keeps, a small part of the load memory limit
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, zPersistServer::DefaultLoadMemoryLimit / 16) << mostFile;
+    printf("the most a stock object script keeps: %lld bytes (%s)\n", (long long)most, mostFile.c_str());
 }
 
 //------------------------------------------------------------------------------

@@ -58,7 +58,7 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNothingBeside)
     EXPECT_EQ(big, Get(dir / "old.txt"));
     EXPECT_EQ("", Get(dir / "new.txt"));
     EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(dir / "old.txt").permissions());
-    ASSERT_TRUE(AtomicFile::CopyWhole((dir / "old.txt").c_str(), (dir / "copy.txt").c_str(), &why)) << why;
+    ASSERT_TRUE(AtomicFile::CopyWhole((dir / "old.txt").c_str(), (dir / "copy.txt").c_str(), 200000, &why)) << why;
     EXPECT_EQ(big, Get(dir / "copy.txt"));
     EXPECT_EQ(3u, FilesBelow(dir).size());
 
@@ -75,9 +75,40 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNothingBeside)
         EXPECT_FALSE(AtomicFile::WriteWhole(r.target.c_str(), "a", 1, &why)) << r.target;
         EXPECT_EQ(strerror(r.err), why) << r.target;
     }
-    EXPECT_FALSE(AtomicFile::CopyWhole((dir / "gone").c_str(), (dir / "copy.txt").c_str(), &why));
+    EXPECT_FALSE(AtomicFile::CopyWhole((dir / "gone").c_str(), (dir / "copy.txt").c_str(), 200000, &why));
     EXPECT_EQ(strerror(ENOENT), why);
     EXPECT_EQ(big, Get(dir / "copy.txt"));
+    fs::remove_all(dir);
+}
+
+// A copy is bounded: a source past the bound, by the size it reports (a
+// sparse file costs nothing) or by what it yields (a size the system does
+// not report), is refused with the bytes seen and nothing is written.
+TEST(AtomicFile, CopyPastItsBoundWritesNothing)
+{
+    const fs::path dir = FreshFolder("atomicbound");
+    Put(dir / "copy.db4", "old");
+    const fs::path sparse = dir / "sparse.db4";
+    {
+        std::ofstream(sparse, std::ios::binary) << "x";
+    }
+    fs::resize_file(sparse, uintmax_t(64) << 30);
+    std::string why;
+    int64_t seen = 0;
+    EXPECT_FALSE(AtomicFile::CopyWhole(sparse.c_str(), (dir / "copy.db4").c_str(), 1 << 20, &why, &seen));
+    EXPECT_EQ(int64_t(64) << 30, seen);
+    EXPECT_NE(std::string::npos, why.find("68719476736 bytes")) << why;
+    EXPECT_FALSE(AtomicFile::CopyWhole(sparse.c_str(), (dir / "new.db4").c_str(), 1 << 20, &why, &seen));
+    // a file of the kernel's reports no size: it is counted as it is read
+    EXPECT_FALSE(AtomicFile::CopyWhole("/proc/self/maps", (dir / "new.db4").c_str(), 16, &why, &seen));
+    EXPECT_GT(seen, 16);
+    fs::remove(sparse);
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{ { "copy.db4", "old" } }), FilesBelow(dir));
+    // at the bound it is copied
+    Put(dir / "small.db4", std::string(16, 's'));
+    EXPECT_TRUE(AtomicFile::CopyWhole((dir / "small.db4").c_str(), (dir / "copy.db4").c_str(), 16, &why, &seen)) << why;
+    EXPECT_EQ(-1, seen);
+    EXPECT_EQ(std::string(16, 's'), Get(dir / "copy.db4"));
     fs::remove_all(dir);
 }
 
@@ -98,7 +129,7 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(disk.Reason(), file.GetError());
     EXPECT_FALSE(AtomicFile::WriteWhole(target.c_str(), data.data(), data.size(), &why));
     EXPECT_EQ(disk.Reason(), why);
-    EXPECT_FALSE(AtomicFile::CopyWhole("/proc/self/exe", target.c_str(), &why));
+    EXPECT_FALSE(AtomicFile::CopyWhole("/proc/self/exe", target.c_str(), int64_t(1) << 40, &why));
     EXPECT_EQ(disk.Reason(), why);
     disk.Unfill();
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{ { "profile.xml", "<Profile Old=\"1\" />" } }),

@@ -396,7 +396,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
     {
         fs->DeleteFile(copy);
     }
-    if (!fs->CopyFile(source, copy))
+    if (!fs->CopyFile(source, copy, 0, IO::FileKinds::XmlText))
     {
         error.Format("the map copy '%s' could not be written", copy.Get());
         return zString();

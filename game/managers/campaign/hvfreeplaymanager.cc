@@ -578,7 +578,7 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     MetaHost()->NoteStartFile(target);
     // the copy takes the old one's place whole, or leaves it
     zString why;
-    if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why))
+    if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why, IO::FileKinds::XmlText))
     {
         error.Format("the map '%s.xml' could not be copied to '%s': %s", path.Get(), target.Get(), why.Get());
         return false;

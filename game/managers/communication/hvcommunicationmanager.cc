@@ -1013,7 +1013,7 @@ HvCommunicationManager::CopyToMultiplayerSessions()
         fs->MakePath(IncomingFolder);
     }
     const zString target = zString(IncomingFolder) + name;
-    if (!fs->CopyFile(this->droppedPath, target))
+    if (!fs->CopyFile(this->droppedPath, target, 0, IO::FileKinds::MatchFile))
     {
         return false;
     }

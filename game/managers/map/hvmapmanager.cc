@@ -723,7 +723,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     copy.Format("user:Halvane/multiplayer_sessions/%s.hvs", name.Get());
     fs->MakePath(FolderPart(copy));
     zString why2;
-    if (!Db2::DbServer::SafeCopyFile(continuePath, copy, &why2))
+    if (!Db2::DbServer::SafeCopyFile(continuePath, copy, &why2, IO::FileKinds::MatchFile))
     {
         text.Format("The remote match could not be copied to '%s': %s", copy.Get(), why2.Get());
         SaveRefused(text);

@@ -105,7 +105,7 @@ PlaceStockPrograms(const fs::path& target, std::string& why)
             continue;
         }
         fs::create_hard_link(e.path(), to, ec);
-        if (ec && !Platform::AtomicFile::CopyWhole(e.path().c_str(), to.c_str(), &why))
+        if (ec && !IO::CopyWholeFile(e.path().c_str(), to.c_str(), IO::FileKinds::OpponentProgram, &why))
         {
             z_printf("opponent program '%s' not placed in '%s': %s\n", e.path().string().c_str(),
                      target.string().c_str(), why.c_str());
@@ -113,6 +113,13 @@ PlaceStockPrograms(const fs::path& target, std::string& why)
         }
     }
     return true;
+}
+
+/// the kind of the stock files a profile folder holds: its textures or its tables
+const IO::FileKind&
+StockFileKind(const fs::path& folder)
+{
+    return (std::string::npos != folder.string().find("/textures/")) ? IO::FileKinds::Texture : IO::FileKinds::XmlText;
 }
 
 /// every folder and file below from into to (made when missing); false
@@ -129,7 +136,8 @@ CopyTree(const fs::path& from, const fs::path& to, std::string& why)
         {
             fs::create_directories(target, ec);
         }
-        else if (it->is_regular_file(ec) && !Platform::AtomicFile::CopyWhole(it->path().c_str(), target.c_str(), &why))
+        else if (it->is_regular_file(ec) &&
+                 !IO::CopyWholeFile(it->path().c_str(), target.c_str(), StockFileKind(from), &why))
         {
             return false;
         }
@@ -549,8 +557,8 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
     {
         std::string reason;
         // any file that is not copied fails the whole copy
-        if (!Platform::AtomicFile::CopyWhole((source / list[i].Get()).c_str(), (target / list[i].Get()).c_str(),
-                                             &reason))
+        if (!IO::CopyWholeFile((source / list[i].Get()).c_str(), (target / list[i].Get()).c_str(), StockFileKind(source),
+                               &reason))
         {
             ok = false;
             why = reason.c_str();
