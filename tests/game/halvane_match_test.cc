@@ -33,9 +33,9 @@
 //  click lands a tile or two from the middle of the 1024 x 768 window.
 //  They run under their own displays as the CTest entries "match" (the
 //  hot-seat matches), "match_menus" (the matches started from the menus and
-//  the person who waits)
-//  and "match_saved", which set HALVANE_MATCH_TEST; elsewhere they are
-//  skipped.
+//  one left during the computer's move), "match_rounds" (five rounds against
+//  the computer, the person ending each turn at once) and "match_saved",
+//  which set HALVANE_MATCH_TEST; elsewhere they are skipped.
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
@@ -1079,7 +1079,7 @@ TEST(HalvaneMatch, TheComputerPlaysOnWhileThePersonEndsEachTurn)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_rounds': needs its display, the build folder, xdotool and python3";
     }
     Program m("waiting");
     ASSERT_TRUE(m.Start({ "-novideo" }));
@@ -1101,7 +1101,7 @@ TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_rounds': needs its display, the build folder, xdotool and python3";
     }
     Program m("chapter");
     ASSERT_TRUE(m.Start({ "-novideo" }));
@@ -1515,8 +1515,9 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(r.Settle());
     EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
 
-    // the opponent's turn 3 moves a unit from off the map: the file follows
-    // the kept match, but its move is refused while it is played; the player
+    // the opponent's turn 3 moves a unit from a far corner where he has
+    // none: the file follows the kept match and stays within what the map
+    // allows a move, but its move is refused while it is played; the player
     // reads why, stderr has its line, the kept match stays, and once
     // confirmed the match is left for the free-play screen
     HvSession bad = waiting;
@@ -1524,10 +1525,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     move.SetVersion(1);
     move.SetTurnNumber(3);
     move.SetPlayer(1);
-    HvCommand offTheMap, endOfMove;
-    offTheMap.Parse("C1P9998P9999");
+    HvCommand noUnit, endOfMove;
+    noUnit.Parse("C1P0287P0286");
     endOfMove.Parse("C9");
-    move.AddCommand(offTheMap);
+    move.AddCommand(noUnit);
     move.AddCommand(endOfMove);
     bad.AddMove(move);
     bad.SetCurrentPlayer(2);
@@ -1622,7 +1623,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
 {
     if (!CanPlay())
     {
-        GTEST_SKIP() << "runs as the CTest entry 'match_saved': needs its display, the build folder, xdotool and python3";
+        GTEST_SKIP() << "runs as the CTest entry 'match_menus': needs its display, the build folder, xdotool and python3";
     }
     const char* const name = "Tester";
     const std::string keptBefore = "the match is kept as it stood before it";
