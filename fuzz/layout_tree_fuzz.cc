@@ -1,0 +1,184 @@
+//------------------------------------------------------------------------------
+//  layout_tree_fuzz.cc
+//
+//  Whatever a window layout's node tree holds (any element type below any
+//  element, any number of children, any names) and whatever its attributes
+//  hold (any type, any number, NaN and infinities included), every game
+//  window opens on it, refuses what it cannot use with a line naming the
+//  file, and goes on.
+//
+//  The input is a program that builds the tree: each byte picks the next
+//  choice (how many children, which node class, element type, name,
+//  attribute, setter and value) from the pools below, so every input is a
+//  layout and a mutation of one byte changes one choice. The layout is
+//  opened as layout_fuzz opens its input (layoutworld.h).
+//------------------------------------------------------------------------------
+#include "fuzz/layoutworld.h"
+
+namespace
+{
+const char* const Types[] = { "Canvas", "Button", "CheckButton", "CheckButtonGroup", "Label", "Icon", "TextButton",
+                              "TextLabel", "Frame", "List", "DropDownList", "TextView", "DynamicLabel", "GridFrame",
+                              "TabLayout", "Tab", "Tooltip", "AdvancedTooltip", "VSlider", "HSlider",
+                              "DirectoryLister", "DirectoryFrame", "TextEntry", "TiledLabel", "ProgressBar",
+                              "OverHeadTextLabel", "SimpleTextView", "Nothing", "" };
+// names the toolkit and the screens look for, and a few of nobody
+const char* const Names[] = { "normal", "pressed", "mouseover", "disabled", "background", "thumb", "item", "text",
+                              "label", "button", "tile", "dropButton", "referencePlane", "canvas", "header", "page",
+                              "startProf", "headline", "MapList", "DummyMapElement", "a", "b", "x.y", "_" };
+const char* const Attrs[] = { "osGui", "osGuiType", "osGuiText", "osGuiTypeFace", "osGuiHeight", "osGuiWeight",
+                              "osGuiHAlignment", "osGuiVAlignment", "osGuiAlpha", "osGuiColor", "osGuiFilePath",
+                              "osGuiWordBreak", "osGuiItalic", "osGuiUnderline", "osGuiAntiAliased", "osGuiLocalize",
+                              "osGuiShowBackground", "osGuiShadow", "osGuiEvent", "osGuiEnabled", "osGuiTooltip",
+                              "osGuiDirection", "osGuiHorizontal", "osGuiListAlignment", "osGuiClickThrough",
+                              "osGuiProgressDirection", "osGuiResourceName", "osGuiCharRestrictionSet",
+                              "osGuiPasswordMode", "osGuiTextPanning", "osGuiMapping", "osGuiAlphaNormal",
+                              "CurrentPlayer", "Value", "data" };
+const char* const Ints[] = { "0", "1", "-1", "2", "7", "9", "16", "255", "100000", "2147483647", "-2147483648" };
+// 1e39 and beyond are infinite as floats
+const char* const Floats[] = { "0", "1", "-1", "0.5", "0.001", "2", "1e30", "-1e30", "1e39", "-1e39", "1e-30",
+                               "100000", "nan", "3.4e38" };
+const char* const Strings[] = { "", "Left", "Right", "Center", "Top", "VCenter", "Bottom", "Up", "Down", "Right/Up",
+                                "Normal", "Bold", "ExtraBold", "Thin", "Arial", "fonts:none.ttf", "/dev/null",
+                                "textures:system/white.dds", "Label", "Canvas", "TextLabel", "%s%n%d", "true",
+                                "startProf", "dialogm", "gui/none" };
+const char* const Textures[] = { "textures:system/white.dds", "textures:system/clear.dds", "textures:none.dds", "" };
+const int MaxNodes = 160;
+const int MaxDepth = 6;
+
+class Builder
+{
+public:
+    Builder(const uint8_t* d, size_t n) : data(d), size(n) {}
+
+    std::string Layout()
+    {
+        this->out = "# $parser:ztclserver$ $class:ztransformnode$\nnew ztransformnode canvas\nsel canvas\n";
+        this->Line(1, "\t.setboolattr \"osGui\" true\n");
+        this->Line(1, "\t.setstringattr \"osGuiType\" \"Canvas\"\n");
+        this->Body(1, true, 0);
+        this->out += "sel ..\n";
+        return this->out;
+    }
+
+private:
+    int Next() { return this->at < this->size ? this->data[this->at++] : 0; }
+    bool Done() const { return this->at >= this->size; }
+    template <size_t N>
+    const char* Pick(const char* const (&pool)[N])
+    {
+        return pool[this->Next() % N];
+    }
+    void Line(int depth, const std::string& s) { this->out += std::string((size_t)depth - 1, '\t') + s; }
+    std::string Tab(int depth) const { return std::string((size_t)depth, '\t'); }
+
+    std::string Floats3() { return std::string(Pick(Floats)) + " " + Pick(Floats) + " " + Pick(Floats); }
+
+    /// the commands of the selected node and its children
+    void Body(int depth, bool transform, int shape)
+    {
+        const std::string t = this->Tab(depth);
+        const int commands = this->Next() % 8;
+        for (int i = 0; i < commands && !this->Done(); i++)
+        {
+            switch (this->Next() % 10)
+            {
+            case 0: this->out += t + ".setposition " + Floats3() + "\n"; break;
+            case 1: this->out += t + ".setscale " + Floats3() + "\n"; break;
+            case 2: this->out += t + ".setlocalbox " + Floats3() + " " + Floats3() + "\n"; break;
+            case 3: this->out += t + ".setactive " + (this->Next() & 1 ? "true" : "false") + "\n"; break;
+            default: this->Attribute(t); break;
+            }
+        }
+        if (shape)
+        {
+            this->out += t + ".setshader \"gui\"\n" + t + ".setmesh \"meshes:guiquad.z3d2\"\n" + t +
+                         ".setgroupindex 0\n" + t + ".settexture \"DiffMap0\" \"" + Pick(Textures) + "\"\n" + t +
+                         ".setvector \"MatDiffuse\" 1 1 1 " + Pick(Floats) + "\n";
+        }
+        if (!transform || depth >= MaxDepth)
+        {
+            return;
+        }
+        const int children = this->Next() % 7;
+        for (int i = 0; i < children && this->nodes < MaxNodes && !this->Done(); i++)
+        {
+            this->Child(depth);
+        }
+    }
+
+    void Attribute(const std::string& t)
+    {
+        const char* name = Pick(Attrs);
+        switch (this->Next() % 5)
+        {
+        case 0: this->out += t + ".setboolattr \"" + name + "\" " + (this->Next() & 1 ? "true" : "false") + "\n"; break;
+        case 1: this->out += t + ".setintattr \"" + name + "\" " + Pick(Ints) + "\n"; break;
+        case 2: this->out += t + ".setfloatattr \"" + name + "\" " + Pick(Floats) + "\n"; break;
+        case 3:
+        {
+            // now and then a long one
+            std::string v = Pick(Strings);
+            if (0 == this->Next() % 16)
+            {
+                v = std::string(1000, 'W');
+            }
+            this->out += t + ".setstringattr \"" + name + "\" \"" + v + "\"\n";
+            break;
+        }
+        default:
+            this->out += t + ".setvector4attr \"" + name + "\" " + Floats3() + " " + Pick(Floats) + "\n";
+            break;
+        }
+    }
+
+    /// one child node: mostly a toolkit element, now and then a plain node or shape
+    void Child(int depth)
+    {
+        this->nodes++;
+        const int kind = this->Next();
+        const bool shape = 0 == kind % 4;
+        std::string name = Pick(Names);
+        if (this->Next() & 1)
+        {
+            name += std::to_string(this->nodes);
+        }
+        const std::string t = this->Tab(depth);
+        this->out += t + "new " + (shape ? "zshapenode " : "ztransformnode ") + name + "\n";
+        this->out += t + "sel " + name + "\n";
+        if (0 != (kind & 0x30))
+        {
+            this->out += t + "\t.setboolattr \"osGui\" true\n";
+            this->out += t + "\t.setstringattr \"osGuiType\" \"" + Pick(Types) + "\"\n";
+        }
+        this->Body(depth + 1, true, shape);
+        this->out += t + "sel ..\n";
+    }
+
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    int nodes = 0;
+    std::string out;
+};
+} // namespace
+
+extern "C" int
+LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    LayoutWorld::MakeLayoutWorld("layout_tree_fuzz");
+    return 0;
+}
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string layout = Builder(data, size).Layout();
+    // the layout a run stopped on, to read again
+    if (getenv("HALVANE_LAYOUT_TREE_SHOW"))
+    {
+        fputs(layout.c_str(), stderr);
+    }
+    LayoutWorld::OpenEveryLayoutWindow(layout);
+    return 0;
+}
