@@ -35,9 +35,11 @@ const char* const Attrs[] = { "osGui", "osGuiType", "osGuiText", "osGuiTypeFace"
                               "osGuiPasswordMode", "osGuiTextPanning", "osGuiMapping", "osGuiAlphaNormal",
                               "CurrentPlayer", "Value", "data" };
 const char* const Ints[] = { "0", "1", "-1", "2", "7", "9", "16", "255", "100000", "2147483647", "-2147483648" };
-// 1e39 and beyond are infinite as floats
-const char* const Floats[] = { "0", "1", "-1", "0.5", "0.001", "2", "1e30", "-1e30", "1e39", "-1e39", "1e-30",
-                               "100000", "nan", "3.4e38" };
+// what the script server takes as a float: products of them reach the infinities
+const char* const Floats[] = { "0", "1", "-1", "0.5", "0.001", "2", "1e30", "-1e30", "1e-30", "-1e-30",
+                               "100000", "3.4e38", "-3.4e38", "1e20" };
+// what it refuses, ending the layout's script: now and then
+const char* const Unreadable[] = { "nan", "inf", "1e39", "-1e39" };
 const char* const Strings[] = { "", "Left", "Right", "Center", "Top", "VCenter", "Bottom", "Up", "Down", "Right/Up",
                                 "Normal", "Bold", "ExtraBold", "Thin", "Arial", "fonts:none.ttf", "/dev/null",
                                 "textures:system/white.dds", "Label", "Canvas", "TextLabel", "%s%n%d", "true",
@@ -53,6 +55,8 @@ public:
 
     std::string Layout()
     {
+        // one layout in eight may hold a number the script refuses
+        this->unreadable = 0 == this->Next() % 8;
         this->out = "# $parser:ztclserver$ $class:ztransformnode$\nnew ztransformnode canvas\nsel canvas\n";
         this->Line(1, "\t.setboolattr \"osGui\" true\n");
         this->Line(1, "\t.setstringattr \"osGuiType\" \"Canvas\"\n");
@@ -72,7 +76,13 @@ private:
     void Line(int depth, const std::string& s) { this->out += std::string((size_t)depth - 1, '\t') + s; }
     std::string Tab(int depth) const { return std::string((size_t)depth, '\t'); }
 
-    std::string Floats3() { return std::string(Pick(Floats)) + " " + Pick(Floats) + " " + Pick(Floats); }
+    const char* Float()
+    {
+        const int b = this->Next();
+        return this->unreadable && 0 == b % 61 ? Unreadable[(b / 61) % 4] : Floats[b % Count];
+    }
+    std::string Floats3() { return std::string(Float()) + " " + Float() + " " + Float(); }
+    static constexpr int Count = sizeof(Floats) / sizeof(Floats[0]);
 
     /// the commands of the selected node and its children
     void Body(int depth, bool transform, int shape)
@@ -94,7 +104,7 @@ private:
         {
             this->out += t + ".setshader \"gui\"\n" + t + ".setmesh \"meshes:guiquad.z3d2\"\n" + t +
                          ".setgroupindex 0\n" + t + ".settexture \"DiffMap0\" \"" + Pick(Textures) + "\"\n" + t +
-                         ".setvector \"MatDiffuse\" 1 1 1 " + Pick(Floats) + "\n";
+                         ".setvector \"MatDiffuse\" 1 1 1 " + Float() + "\n";
         }
         if (!transform || depth >= MaxDepth)
         {
@@ -114,7 +124,7 @@ private:
         {
         case 0: this->out += t + ".setboolattr \"" + name + "\" " + (this->Next() & 1 ? "true" : "false") + "\n"; break;
         case 1: this->out += t + ".setintattr \"" + name + "\" " + Pick(Ints) + "\n"; break;
-        case 2: this->out += t + ".setfloatattr \"" + name + "\" " + Pick(Floats) + "\n"; break;
+        case 2: this->out += t + ".setfloatattr \"" + name + "\" " + Float() + "\n"; break;
         case 3:
         {
             // now and then a long one
@@ -127,7 +137,7 @@ private:
             break;
         }
         default:
-            this->out += t + ".setvector4attr \"" + name + "\" " + Floats3() + " " + Pick(Floats) + "\n";
+            this->out += t + ".setvector4attr \"" + name + "\" " + Floats3() + " " + Float() + "\n";
             break;
         }
     }
@@ -159,6 +169,7 @@ private:
     size_t size;
     size_t at = 0;
     int nodes = 0;
+    bool unreadable = false;
     std::string out;
 };
 } // namespace

@@ -41,7 +41,9 @@ const int MaxTextChars = 2047;
 uint32_t
 ColorByte(float c)
 {
-    return (uint32_t)((int)(c * 255.0f)) & 0xff;
+    // a colour of data may hold anything: out of 0..1 (NaN included) it is cut
+    const float v = !(c > 0.0f) ? 0.0f : (c > 1.0f ? 1.0f : c);
+    return (uint32_t)(int)(v * 255.0f) & 0xff;
 }
 
 uint32_t
