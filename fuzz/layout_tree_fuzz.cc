@@ -142,6 +142,40 @@ private:
         }
     }
 
+    /// what a stock element of the type holds, with values of the pools: its
+    /// text settings and its state nodes, each showing a quad
+    void Parts(int depth, const std::string& type)
+    {
+        const std::string t = this->Tab(depth);
+        if (type.find("Text") != std::string::npos || type == "OverHeadTextLabel" || type == "DropDownList")
+        {
+            this->out += t + ".setstringattr \"osGuiText\" \"Qg text\"\n" + t + ".setstringattr \"osGuiTypeFace\" \"" +
+                         Pick(Strings) + "\"\n" + t + ".setintattr \"osGuiHeight\" " + Pick(Ints) + "\n" + t +
+                         ".setstringattr \"osGuiWeight\" \"" + Pick(Strings) + "\"\n" + t +
+                         ".setstringattr \"osGuiHAlignment\" \"" + Pick(Strings) + "\"\n" + t +
+                         ".setstringattr \"osGuiVAlignment\" \"" + Pick(Strings) + "\"\n" + t +
+                         ".setstringattr \"osGuiFilePath\" \"" + (this->Next() % 8 ? "" : Pick(Strings)) + "\"\n" +
+                         t + ".setfloatattr \"osGuiAlpha\" " + Float() + "\n" + t +
+                         ".setvector4attr \"osGuiColor\" " + Floats3() + " 1\n";
+            for (const char* b : { "osGuiWordBreak", "osGuiItalic", "osGuiUnderline", "osGuiAntiAliased",
+                                   "osGuiLocalize", "osGuiShowBackground" })
+            {
+                this->out += t + ".setboolattr \"" + b + "\" " + (this->Next() & 1 ? "true" : "false") + "\n";
+            }
+        }
+        const int states = type.find("Button") != std::string::npos ? 4 : 1;
+        static const char* const names[] = { "normal", "pressed", "mouseover", "disabled" };
+        for (int i = 0; i < states; i++)
+        {
+            this->out += t + "new ztransformnode " + names[i] + "\n" + t + "sel " + names[i] + "\n" + t +
+                         "\tnew zshapenode background\n" + t + "\tsel background\n" + t + "\t\t.setscale " +
+                         Floats3() + "\n" + t + "\t\t.setshader \"gui\"\n" + t +
+                         "\t\t.setmesh \"meshes:guiquad.z3d2\"\n" + t + "\t\t.setgroupindex 0\n" + t +
+                         "\t\t.settexture \"DiffMap0\" \"textures:system/white.dds\"\n" + t + "\tsel ..\n" + t +
+                         "sel ..\n";
+        }
+    }
+
     /// one child node: mostly a toolkit element, now and then a plain node or shape
     void Child(int depth)
     {
@@ -158,8 +192,13 @@ private:
         this->out += t + "sel " + name + "\n";
         if (0 != (kind & 0x30))
         {
+            const char* type = Pick(Types);
             this->out += t + "\t.setboolattr \"osGui\" true\n";
-            this->out += t + "\t.setstringattr \"osGuiType\" \"" + Pick(Types) + "\"\n";
+            this->out += t + "\t.setstringattr \"osGuiType\" \"" + type + "\"\n";
+            if (kind & 0x40)
+            {
+                this->Parts(depth + 1, type);
+            }
         }
         this->Body(depth + 1, true, shape);
         this->out += t + "sel ..\n";

@@ -150,12 +150,15 @@ TEST_F(UiControls, ElementsOfABrokenLayoutAreRefusedPartByPart)
 TEST_F(UiControls, ATreeOrValuesNoWindowCanUseAreRefusedOrBounded)
 {
     const std::string quad = "new ztransformnode normal\nsel normal\n" + Skin("quad") + "sel ..\n";
-    auto text = [&](const char* name, int height, const std::string& more = "") {
+    auto text = [&](const char* name, int height, const std::string& more = "", const std::string& look = "") {
         std::string attrs = TextButtonAttrs("", "Qg text", false, more);
         const std::string stock = ".setintattr \"osGuiHeight\" 14\n";
         attrs.replace(attrs.find(stock), stock.size(), ".setintattr \"osGuiHeight\" " + std::to_string(height) + "\n");
-        return El("TextLabel", name, 0, 0, 1, 1, quad, attrs);
+        return El("TextLabel", name, 0, 0, 1, 1, look.empty() ? quad : look, attrs);
     };
+    // a shape that holds no transparency
+    const std::string bareQuad = "new ztransformnode normal\nsel normal\nnew zabstractshadernode q\nsel q\n"
+                                 ".settexture \"DiffMap0\" \"textures:system/white.dds\"\nsel ..\nsel ..\n";
     std::string tiles;
     for (int i = 0; i < 10; i++)
     {
@@ -188,6 +191,9 @@ TEST_F(UiControls, ATreeOrValuesNoWindowCanUseAreRefusedOrBounded)
         { "nofontfile", text("file", 14, Str("osGuiFilePath", "fonts:none.ttf")),
           "*** ResourceManager::CreateFont(): failed to load font 'fonts:none.ttf'; the type face 'Arial' stands in" },
         { "farbox", huge, 0 },
+        { "baretext", text("bare", 14, "", bareQuad),
+          "*** gfxlib:gui/baretext.z2: text label 'bare' has no \"MatTransparency\" in its shape; its background counts "
+          "as opaque" },
     };
     for (const auto& c : cases)
     {
