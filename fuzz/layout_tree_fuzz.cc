@@ -10,9 +10,14 @@
 //  The input is a program that builds the tree: each byte picks the next
 //  choice (how many children, which node class, element type, name,
 //  attribute, setter and value) from the pools below, so every input is a
-//  layout and a mutation of one byte changes one choice. The layout is
-//  opened as layout_fuzz opens its input (layoutworld.h).
+//  layout and a mutation of one byte changes one choice. Half the inputs
+//  build a tree of their own, the other half graft trees into a stock
+//  layout below some of its nodes. The layout is opened as layout_fuzz
+//  opens its input (layoutworld.h).
 //------------------------------------------------------------------------------
+#include <algorithm>
+#include <iterator>
+#include <vector>
 #include "fuzz/layoutworld.h"
 
 namespace
@@ -53,10 +58,16 @@ class Builder
 public:
     Builder(const uint8_t* d, size_t n) : data(d), size(n) {}
 
-    std::string Layout()
+    /// a tree of its own, or a stock layout with trees put in below some of its nodes
+    std::string Layout(const std::vector<std::string>& stock)
     {
+        const int mode = this->Next();
         // one layout in eight may hold a number the script refuses
-        this->unreadable = 0 == this->Next() % 8;
+        this->unreadable = 0 == (mode >> 1) % 8;
+        if ((mode & 1) && !stock.empty())
+        {
+            return this->Grafted(stock[(size_t)this->Next() % stock.size()]);
+        }
         this->out = "# $parser:ztclserver$ $class:ztransformnode$\nnew ztransformnode canvas\nsel canvas\n";
         this->Line(1, "\t.setboolattr \"osGui\" true\n");
         this->Line(1, "\t.setstringattr \"osGuiType\" \"Canvas\"\n");
@@ -176,6 +187,42 @@ private:
         }
     }
 
+    /// the stock text with a few generated children after some of its "sel" lines
+    std::string Grafted(const std::string& text)
+    {
+        std::vector<size_t> places;
+        for (size_t at = text.find("sel "); at != std::string::npos; at = text.find("sel ", at + 1))
+        {
+            if (text.compare(at, 6, "sel ..") != 0 && (0 == at || '\t' == text[at - 1] || '\n' == text[at - 1]))
+            {
+                places.push_back(text.find('\n', at));
+            }
+        }
+        if (places.empty())
+        {
+            return text;
+        }
+        std::vector<std::pair<size_t, std::string>> grafts;
+        const int count = 1 + this->Next() % 4;
+        for (int g = 0; g < count && !this->Done(); g++)
+        {
+            const size_t place = places[((size_t)this->Next() << 8 | (size_t)this->Next()) % places.size()];
+            this->out.clear();
+            this->Child(1);
+            grafts.push_back({ place, this->out });
+        }
+        std::string result = text;
+        std::sort(grafts.begin(), grafts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& g : grafts)
+        {
+            if (g.first != std::string::npos)
+            {
+                result.insert(g.first + 1, g.second);
+            }
+        }
+        return result;
+    }
+
     /// one child node: mostly a toolkit element, now and then a plain node or shape
     void Child(int depth)
     {
@@ -211,19 +258,41 @@ private:
     bool unreadable = false;
     std::string out;
 };
+
+/// the stock window layouts, in name order
+std::vector<std::string> Stock;
 } // namespace
 
 extern "C" int
 LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     LayoutWorld::MakeLayoutWorld("layout_tree_fuzz");
+    if (zFileServer2::HasInstance())
+    {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        const std::string gui = zFileServer2::Instance()->ManglePath("export:gfxlib/gui").Get();
+        for (const auto& e : std::filesystem::directory_iterator(gui, ec))
+        {
+            if (e.path().extension() == ".z2")
+            {
+                files.push_back(e.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+        {
+            std::ifstream in(f, std::ios::binary);
+            Stock.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
     return 0;
 }
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string layout = Builder(data, size).Layout();
+    const std::string layout = Builder(data, size).Layout(Stock);
     // the layout a run stopped on, to read again
     if (getenv("HALVANE_LAYOUT_TREE_SHOW"))
     {
