@@ -193,12 +193,20 @@ HvMenuWindow::OnFrame()
     {
         // a control the screen's code needs is a stand-in: nothing it stands for works
         this->refused = true;
+        // the first few by name: a layout of another screen may lack them all
+        const int named = this->missingControls.Size() < 8 ? this->missingControls.Size() : 8;
         zString names;
-        for (int i = 0; i < this->missingControls.Size(); i++)
+        for (int i = 0; i < named; i++)
         {
             names.Append(i > 0 ? ", '" : "'");
             names.Append(this->missingControls[i]);
             names.Append("'");
+        }
+        if (named < this->missingControls.Size())
+        {
+            names.Append(" and ");
+            names.AppendInt(this->missingControls.Size() - named);
+            names.Append(" more");
         }
         zString reason;
         reason.Format("gfxlib:%s.z2 lacks the control%s %s: the menu cannot be used, the program ends",

@@ -21,8 +21,9 @@
       in for so that the screen's code goes on, and the screen cannot be
       used: at its next frame, before it is drawn, the program ends
       through HvAppServices::EndProgram with one line naming the layout
-      file and each such control (without an application the line goes
-      to stderr and the screen goes on with its stand-ins).
+      file and each such control (the first eight, then their count;
+      without an application the line goes to stderr and the screen goes
+      on with its stand-ins).
     - Close: the world continued when paused, then UI::Window::Close. A
       screen's Close releases its controls first, then calls this.
     - HandleEvent: the handler bound to the event's name (OnEvent), the
