@@ -13,7 +13,8 @@
 //  layout and a mutation of one byte changes one choice. Half the inputs
 //  build a tree of their own, the other half graft trees into a stock
 //  layout below some of its nodes. The layout is opened as layout_fuzz
-//  opens its input (layoutworld.h).
+//  opens its input (layoutworld.h). scripts/make_layout_tree_seeds.py
+//  writes the seeds and the inputs of longer runs.
 //------------------------------------------------------------------------------
 #include <algorithm>
 #include <iterator>
