@@ -16,6 +16,16 @@ namespace
 const int AtlasWidth = 512;
 const int AtlasFirstHeight = 256;
 const int AtlasMaxHeight = 4096;
+// the tallest face a glyph of which still fits the atlas
+const int MaxPixelHeight = AtlasWidth / 2;
+// what pixel coordinates a layout may reach: sums of them stay far from int's end
+const int MaxPixelCoord = 1 << 22;
+
+int
+ClampCoord(int v)
+{
+    return v < -MaxPixelCoord ? -MaxPixelCoord : (v > MaxPixelCoord ? MaxPixelCoord : v);
+}
 // blank pixels around each glyph of the atlas
 const int GlyphPadding = 1;
 // tab stops every this many average character widths
@@ -70,11 +80,10 @@ zD3D9Font::LoadResource()
         scale = zGfxServer2::Instance()->GetFontScale();
         minHeight = zGfxServer2::Instance()->GetMinFontHeight();
     }
-    int height = (int)((float)desc.GetHeight() * scale);
-    if ((unsigned)height < (unsigned)minHeight)
-    {
-        height = minHeight;
-    }
+    // a height of the description, whatever it holds, is one the face can be sized to
+    const float wanted = (float)desc.GetHeight() * scale;
+    int height = !(wanted >= (float)minHeight) ? minHeight
+                                               : (wanted > (float)MaxPixelHeight ? MaxPixelHeight : (int)wanted);
     std::string error;
     zString path;
     if (desc.GetFilename())
@@ -307,7 +316,7 @@ zD3D9Font::LineWidth(const uint32_t* cps, int n, int flags)
 
 //------------------------------------------------------------------------------
 void
-zD3D9Font::Layout(const char* text, int maxChars, const PixelRect& rect, int flags, std::vector<Quad>* quads,
+zD3D9Font::Layout(const char* text, int maxChars, const PixelRect& given, int flags, std::vector<Quad>* quads,
                   PixelRect* bounds)
 {
     z_assert(text);
@@ -325,6 +334,8 @@ zD3D9Font::Layout(const char* text, int maxChars, const PixelRect& rect, int fla
 
     // lines: paragraphs split at line ends, wrapped at blanks with WordBreak
     std::vector<std::pair<int, int>> lines;
+    const PixelRect rect = { ClampCoord(given.left), ClampCoord(given.top), ClampCoord(given.right),
+                             ClampCoord(given.bottom) };
     int maxWidth = rect.right - rect.left;
     int n = (int)cps.size();
     int start = 0;

@@ -49,6 +49,7 @@ public:
     /// CalcRect). Reads at most maxChars characters (0: all). With quads,
     /// the visible glyphs are rasterised and returned, clipped to the
     /// rectangle unless NoClip; bounds gets the rectangle the lines take.
+    /// Coordinates beyond 2^22 pixels either way are taken at that bound.
     void Layout(const char* text, int maxChars, const PixelRect& rect, int flags, std::vector<Quad>* quads,
                 PixelRect* bounds);
     /// the atlas with every rasterised glyph uploaded; needs a GL context

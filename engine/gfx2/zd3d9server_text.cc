@@ -41,13 +41,22 @@ const int MaxTextChars = 2047;
 uint32_t
 ColorByte(float c)
 {
-    return (uint32_t)((int)(c * 255.0f)) & 0xff;
+    // a colour of data may hold anything: out of 0..1 (NaN included) it is cut
+    const float v = !(c > 0.0f) ? 0.0f : (c > 1.0f ? 1.0f : c);
+    return (uint32_t)(int)(v * 255.0f) & 0xff;
 }
 
 uint32_t
 ARGB(const vector4& c)
 {
     return (ColorByte(c.w) << 24) | (ColorByte(c.x) << 16) | (ColorByte(c.y) << 8) | ColorByte(c.z);
+}
+/// a pixel coordinate of any value: NaN at 0, the rest bounded so that it converts
+int
+PixelOf(float v)
+{
+    const float bound = (float)(1 << 22);
+    return !(v == v) ? 0 : (int)(v < -bound ? -bound : (v > bound ? bound : v));
 }
 } // namespace
 
@@ -233,8 +242,8 @@ zD3D9Server::SpriteText(zFont2* font, const char* text, int maxChars, const rect
     z_assert(mode.GetWidth() > 0);
     z_assert(mode.GetHeight() > 0);
     float w = (float)mode.GetWidth(), h = (float)mode.GetHeight();
-    zD3D9Font::PixelRect r = { (int)(rect.vmin.x * w), (int)(rect.vmin.y * h), (int)(rect.vmax.x * w),
-                               (int)(rect.vmax.y * h) };
+    zD3D9Font::PixelRect r = { PixelOf(rect.vmin.x * w), PixelOf(rect.vmin.y * h), PixelOf(rect.vmax.x * w),
+                               PixelOf(rect.vmax.y * h) };
     static thread_local std::vector<zD3D9Font::Quad> quads;
     quads.clear();
     f->Layout(text, maxChars, r, flags, &quads, 0);

@@ -262,8 +262,25 @@ ResourceManager::CreateFont(const zFontDesc& fontDesc)
     z_assert(font);
     if (!font->IsLoaded() && !font->Load())
     {
-        z_error("ResourceManager::CreateFont(): failed to load font '%s'!",
-                fontDesc.GetFilename() ? fontDesc.GetFilename() : resName.Get());
+        if (!fontDesc.GetFilename())
+        {
+            // the program's own faces are missing: nothing can show text
+            z_error("ResourceManager::CreateFont(): failed to load font '%s'!", resName.Get());
+        }
+        // a font file named by data (a layout's) that does not load: the type face stands in
+        z_printf("*** ResourceManager::CreateFont(): failed to load font '%s'; the type face '%s' stands in\n",
+                 fontDesc.GetFilename(), fontDesc.GetTypeFace() ? fontDesc.GetTypeFace() : "Arial");
+        font->Release();
+        zFontDesc stock = fontDesc;
+        stock.SetFilename("");
+        if (!stock.GetTypeFace())
+        {
+            stock.SetTypeFace("Arial");
+        }
+        font = this->CreateFont(stock);
+        font->AddRef();
+        this->fonts.Add(resName, font);
+        return font;
     }
     this->fonts.Add(resName, font);
     return font;

@@ -164,11 +164,13 @@ Element::OnCreate(Element* p)
         }
         zTransformNode* childNode = (zTransformNode*)child;
         const zString& type = this->GetNodeAttr(childNode, "osGuiType", zVariant::String).GetString();
-        Element* guiElement = FactoryManager::Instance()->CreateElement(type);
+        // a window has one canvas, at its root
+        Element* guiElement = type == "Canvas" ? 0 : FactoryManager::Instance()->CreateElement(type);
         if (!guiElement)
         {
-            this->RefusePart("'%s' is of no element type ('%s'); it goes on without it", childNode->GetName(),
-                             type.Get());
+            this->RefusePart(type == "Canvas" ? "'%s' is a canvas below '%s'; it goes on without it"
+                                              : "'%s' is of no element type ('%s'); it goes on without it",
+                             childNode->GetName(), type == "Canvas" ? this->name.Get() : type.Get());
             continue;
         }
         Ptr<Element> keep = guiElement;
@@ -406,12 +408,19 @@ Element::CopyFrom(Element* target)
     {
         target->userObject = this->userObject;
     }
-    target->SetWindow(this->window.get());
+    target->SetWindow(this->window.get_unsafe());
     target->ownsGfxNode = true;
     target->SetClipRect(this->clipRect);
+    // the copy's children pair up with the source's by place; one without
+    // its like (a stand-in, an item added later) keeps what it was made with
     for (IndexT i = 0; i < target->childElements.Size(); i++)
     {
-        this->GetChildElement(i)->CopyFrom(target->childElements[i].get());
+        Element* to = target->childElements[i].get_unsafe();
+        Element* from = i < this->childElements.Size() ? this->childElements[i].get_unsafe() : 0;
+        if (from && from->IsValid() && to->IsValid() && from->GetRtti() == to->GetRtti())
+        {
+            from->CopyFrom(to);
+        }
     }
 }
 
@@ -1134,7 +1143,12 @@ Element::Clone(const zString& newName, Element* targetParent)
         z_assert(tokens.Size() == 2);
         type = tokens[1];
     }
-    Ptr<Element> elm = FactoryManager::Instance()->CreateElement(type);
+    Ptr<Element> elm = type == "Canvas" ? 0 : FactoryManager::Instance()->CreateElement(type);
+    if (!elm.isvalid() || elm->GetRtti() != this->GetRtti())
+    {
+        // the node names another type than the element was made as: the copy is of the element's class
+        elm = (Element*)this->GetRtti()->Create();
+    }
     elm->SetGfxNode(copy);
     target->AttachElement(elm.get());
     this->CopyFrom(elm.get());

@@ -77,7 +77,16 @@ TextLabel::OnCreate(Element* parent)
     tr.SetText(this->GetNodeAttr(node, "osGuiText", zVariant::String).GetString());
     tr.SetLocalize(this->GetNodeAttr(node, "osGuiLocalize", zVariant::Bool).GetBool());
     tr.SetWordBreak(this->GetNodeAttr(node, "osGuiWordBreak", zVariant::Bool).GetBool());
-    const float transparency = target->GetFloat(zShaderState::MatTransparency);
+    float transparency = 0.0f;
+    if (target->HasParam(zShaderState::MatTransparency))
+    {
+        transparency = target->GetFloat(zShaderState::MatTransparency);
+    }
+    else
+    {
+        this->RefusePart("text label '%s' has no \"MatTransparency\" in its shape; its background counts as opaque",
+                         this->GetName().Get());
+    }
     this->backgroundTransparency = (0.0f != transparency) ? transparency : 1.0f;
     this->showBackground = this->GetNodeAttr(node, "osGuiShowBackground", zVariant::Bool).GetBool();
     if (!this->showBackground)

@@ -267,7 +267,9 @@ TextRenderer::GetFonts()
         for (int style = 0; style < 4; style++)
         {
             zFontDesc desc;
-            desc.SetHeight((int)((float)this->fontHeight * (float)displayHeight / (float)ReferenceHeight));
+            // any height a layout gives becomes one a font takes (the font bounds it further)
+            const float h = (float)this->fontHeight * (float)displayHeight / (float)ReferenceHeight;
+            desc.SetHeight(!(h > 0.0f) ? 0 : (h > (float)MaxFontHeight ? MaxFontHeight : (int)h));
             const bool bold = (1 == style || 3 == style);
             desc.SetWeight((zFontDesc::Weight)(bold ? heavier : this->weight));
             desc.SetItalic(0 == style ? this->italic : style >= 2);
@@ -442,8 +444,12 @@ TextRenderer::RefreshTextGraphic()
     z_assert(this->shaderNode.isvalid());
     zDisplayMode2 mode = zGfxServer2::Instance()->GetDisplayMode();
     const int displayWidth = mode.GetWidth(), displayHeight = mode.GetHeight();
-    int width = (int)((float)displayWidth * (this->rect.vmax.x - this->rect.vmin.x) + 0.5f);
-    int height = (int)((float)displayHeight * (this->rect.vmax.y - this->rect.vmin.y) + 0.5f);
+    // the target's size in pixels, of any rectangle a layout gives
+    auto pixels = [](float v) {
+        return !(v >= 1.0f) ? 0 : (v > (float)MaxTargetSize ? MaxTargetSize : (int)v);
+    };
+    int width = pixels((float)displayWidth * (this->rect.vmax.x - this->rect.vmin.x) + 0.5f);
+    int height = pixels((float)displayHeight * (this->rect.vmax.y - this->rect.vmin.y) + 0.5f);
     if (width < 1 || height < 1)
     {
         width = 1;

@@ -44,6 +44,10 @@ class TextRenderer
 public:
     /// the height of the screen font heights are given for
     static const int ReferenceHeight = 768;
+    /// the tallest font a text asks for, in pixels
+    static const int MaxFontHeight = 1024;
+    /// the widest and tallest text texture, in pixels
+    static const int MaxTargetSize = 4096;
 
     TextRenderer();
     ~TextRenderer();

@@ -61,10 +61,25 @@ TiledLabel::OnCreate(Element* parent)
         {
             continue;
         }
-        z_assert_as(numTiles < 9, "numTiles < 9");
-        Element* e = this->FindChildElement(node->GetName());
-        z_assert(e && e->IsA(UI::Label::RTTI));
-        Label* tile = (Label*)e;
+        if (numTiles >= 9)
+        {
+            this->RefusePart("'%s' holds more than nine tiles; it goes on without '%s'", this->name.Get(),
+                             node->GetName());
+            continue;
+        }
+        Label* tile = 0;
+        for (IndexT i = 0; i < this->childElements.Size() && !tile; i++)
+        {
+            Element* e = this->childElements[i].get_unsafe();
+            if (e->GetGfxNode() == node && e->IsA(UI::Label::RTTI))
+            {
+                tile = (Label*)e;
+            }
+        }
+        if (!tile)
+        {
+            continue;
+        }
         if (numTiles < 4)
         {
             this->cornerTiles[numTiles] = tile;

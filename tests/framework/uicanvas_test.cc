@@ -143,4 +143,73 @@ TEST_F(UiControls, ElementsOfABrokenLayoutAreRefusedPartByPart)
     }
 }
 
+// Whatever a layout's tree holds (an element type below any element, any
+// number of children) and whatever its values (heights, positions, scales
+// and boxes far beyond the screen), the window opens, draws and goes on;
+// what it cannot use is refused with a line.
+TEST_F(UiControls, ATreeOrValuesNoWindowCanUseAreRefusedOrBounded)
+{
+    const std::string quad = "new ztransformnode normal\nsel normal\n" + Skin("quad") + "sel ..\n";
+    auto text = [&](const char* name, int height, const std::string& more = "", const std::string& look = "") {
+        std::string attrs = TextButtonAttrs("", "Qg text", false, more);
+        const std::string stock = ".setintattr \"osGuiHeight\" 14\n";
+        attrs.replace(attrs.find(stock), stock.size(), ".setintattr \"osGuiHeight\" " + std::to_string(height) + "\n");
+        return El("TextLabel", name, 0, 0, 1, 1, look.empty() ? quad : look, attrs);
+    };
+    // a shape that holds no transparency
+    const std::string bareQuad = "new ztransformnode normal\nsel normal\nnew zabstractshadernode q\nsel q\n"
+                                 ".settexture \"DiffMap0\" \"textures:system/white.dds\"\nsel ..\nsel ..\n";
+    std::string tiles;
+    for (int i = 0; i < 10; i++)
+    {
+        const std::string n = "t" + std::to_string(i);
+        tiles += El("Label", n.c_str(), 0, 0, 0.1f, 0.1f, Skin());
+    }
+    // an item that is a drop-down list of its own, with an item and no drop button
+    const std::string inner = El("DropDownList", "inner", 0, 0, 1, 1, El("Label", "plane", 0, 0, 1, 1, Skin()) +
+                                                                          El("Label", "innerItem", 0, 0, 1, 1, Skin()));
+    const std::string nested = El("DropDownList", "outer", 0, 0, 1, 1,
+                                  ButtonEl("CheckButton", "drop", 0, 0, 0.1f, 0.1f, "drop") +
+                                      El("Label", "plane", 0, 0, 1, 1, Skin()) +
+                                      El("Frame", "item", 0, 0, 1, 1, inner + Skin()) +
+                                      El("Frame", "item2", 0, 0, 1, 1, ButtonEl("CheckButton", "c", 0, 0, 1, 1, "c")));
+    std::string huge = text("far", 14);
+    huge.insert(huge.find(".setboolattr"), ".setposition 1e30 -1e30 0\n.setscale 1e30 1e30 1\n"
+                                            ".setlocalbox 0 0 0 3e38 3e38 0\n");
+    const struct
+    {
+        const char* name;
+        std::string inner;
+        const char* line;
+    } cases[] = {
+        { "canvasbelow", El("Canvas", "inner", 0, 0, 1, 1, Skin()),
+          "*** gfxlib:gui/canvasbelow.z2: 'inner' is a canvas below 'canvas'; it goes on without it" },
+        { "tentiles", El("TiledLabel", "tiles", 0, 0, 1, 1, tiles),
+          "*** gfxlib:gui/tentiles.z2: 'tiles' holds more than nine tiles; it goes on without 't9'" },
+        { "nested", nested, "*** gfxlib:gui/nested.z2: 'inner' holds no UI::CheckButton as its dropButton" },
+        { "heights", text("tall", 100000) + text("negative", -5) + text("intmax", 2147483647), 0 },
+        { "nofontfile", text("file", 14, Str("osGuiFilePath", "fonts:none.ttf")),
+          "*** ResourceManager::CreateFont(): failed to load font 'fonts:none.ttf'; the type face 'Arial' stands in" },
+        { "farbox", huge, 0 },
+        { "baretext", text("bare", 14, "", bareQuad),
+          "*** gfxlib:gui/baretext.z2: text label 'bare' has no \"MatTransparency\" in its shape; its background counts "
+          "as opaque" },
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        Ptr<LogWindow> w = this->Open(c.name, Layout(c.inner));
+        this->Click(vector2(0.5f, 0.5f));
+        this->Frame(0.1);
+        this->Frame(0.2);
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.line)
+        {
+            EXPECT_NE(std::string::npos, out.find(c.line)) << c.name << ": " << out;
+        }
+        EXPECT_TRUE(w->IsOpen()) << c.name;
+        w->Close();
+    }
+}
+
 } // namespace uicanvas_test

@@ -654,14 +654,12 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
 // A start screen whose layout holds no button at all cannot be used, not
 // even to leave: the program ends with status 1 and that reason, naming
 // the layout, in one line on stderr, rather than through an assertion.
-TEST(HalvaneProgram, AMenuLayoutWithoutButtonsEndsTheProgramWithItsReason)
+namespace
 {
-    if (!CanRunProgram())
-    {
-        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
-    }
-    ProgramRun run("nobuttons");
-    // the bundled data tree, each entry a link, but for the start screen's layout
+/// a data tree of links to the bundled one, but for the start screen's layout, which holds the text
+fs::path
+DataTreeWithStartScreen(ProgramRun& run, const std::string& startScreen)
+{
     const fs::path data = fs::path(getenv("HALVANE_SOURCE_DIR")) / "data";
     const fs::path home = run.root / "halvane";
     fs::create_directories(home / "data/gfxlib/gui");
@@ -674,8 +672,22 @@ TEST(HalvaneProgram, AMenuLayoutWithoutButtonsEndsTheProgramWithItsReason)
     for (const auto& e : fs::directory_iterator(data / "gfxlib/gui"))
         if (e.path().filename() != "startscreen.z2")
             fs::create_symlink(e.path(), home / "data/gfxlib/gui" / e.path().filename());
+    std::ofstream(home / "data/gfxlib/gui/startscreen.z2") << startScreen;
+    return home;
+}
+} // namespace
+
+TEST(HalvaneProgram, AMenuLayoutWithoutButtonsEndsTheProgramWithItsReason)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("nobuttons");
     // the background's layout: one picture, nothing to press
-    fs::copy_file(data / "gfxlib/gui/gui_background.z2", home / "data/gfxlib/gui/startscreen.z2");
+    const fs::path data = fs::path(getenv("HALVANE_SOURCE_DIR")) / "data";
+    const fs::path home =
+        DataTreeWithStartScreen(run, TestSupport::ReadWholeFile(data / "gfxlib/gui/gui_background.z2"));
     run.errorsApart = true;
     ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + home.string() }));
     ASSERT_TRUE(run.WaitForEnd(180.0)) << run.Output();
@@ -683,6 +695,49 @@ TEST(HalvaneProgram, AMenuLayoutWithoutButtonsEndsTheProgramWithItsReason)
     const std::string said = run.Errors();
     EXPECT_EQ("gfxlib:gui/startscreen.z2 holds no button: the menu cannot be used, the program ends\n", said)
         << run.Output();
+}
+
+// A start screen that lacks row 0's start button cannot start the new
+// profile it shows there: before the screen is shown the program ends with
+// status 1 and one line on stderr naming the layout and the control, not
+// through a crash and not with a screen on which nothing starts.
+TEST(HalvaneProgram, AMenuLayoutWithoutANeededControlEndsTheProgramNamingIt)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("nostartprof");
+    const fs::path data = fs::path(getenv("HALVANE_SOURCE_DIR")) / "data";
+    // the stock start screen less the node "startProf" and what lies below it
+    std::istringstream stock(TestSupport::ReadWholeFile(data / "gfxlib/gui/startscreen.z2"));
+    std::string layout, line;
+    bool skipping = false, dropped = false;
+    while (std::getline(stock, line))
+    {
+        if (line == "\tnew ztransformnode startProf")
+        {
+            skipping = dropped = true;
+        }
+        if (!skipping)
+        {
+            layout += line + "\n";
+        }
+        else if (line == "\tsel ..")
+        {
+            skipping = false;
+        }
+    }
+    ASSERT_TRUE(dropped) << "the stock start screen holds no 'startProf'";
+    const fs::path home = DataTreeWithStartScreen(run, layout);
+    run.errorsApart = true;
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + home.string() }));
+    ASSERT_TRUE(run.WaitForEnd(180.0)) << run.Output();
+    EXPECT_EQ(1, run.ExitStatus()) << run.Errors() << run.Output();
+    EXPECT_EQ("gfxlib:gui/startscreen.z2 lacks the control 'startProf': the menu cannot be used, the program ends\n",
+              run.Errors())
+        << run.Output();
+    EXPECT_EQ(std::string::npos, run.Output().find("*** ERROR ***")) << run.Output();
 }
 
 // The still-picture waits compare two looks of a window; a rectangle that

@@ -95,24 +95,24 @@ HvAchievementMenu::Close()
 void
 HvAchievementMenu::SetupScreen()
 {
-    this->prevButton = HvParts::Find<Button>(this, "Prev");
-    this->nextButton = HvParts::Find<Button>(this, "Next");
-    this->okButton = HvParts::Find<Button>(this, "Ok");
+    this->prevButton = this->Find<Button>("Prev");
+    this->nextButton = this->Find<Button>("Next");
+    this->okButton = this->Find<Button>("Ok");
     if (this->okButton.isvalid())
     {
         this->okButton->SetVisible(true);
     }
-    if (TextLabel* headline = HvParts::Find<TextLabel>(this, "headline"))
+    if (TextLabel* headline = this->Find<TextLabel>("headline"))
     {
         headline->SetText(HvParts::Localized("headlineAchievement"));
         headline->SetDirty();
     }
-    this->bigPicture = HvParts::Find<Label>(this, "BigPicture");
+    this->bigPicture = this->Find<Label>("BigPicture");
     if (this->bigPicture.isvalid())
     {
         this->bigPicture->SetVisible(false);
     }
-    this->rankLabel = HvParts::Find<TextLabel>(this, "rank");
+    this->rankLabel = this->Find<TextLabel>("rank");
     if (this->rankLabel.isvalid())
     {
         zString rank;

@@ -130,28 +130,28 @@ HvCampaignMenu::SetupScreen()
     for (int c = 0; c < HvMenuScores::NumCircles; c++)
     {
         // a circle the layout lacks stays empty and is skipped
-        this->circles.Append(HvParts::Find<TextLabel>(this, HvMenuScores::CircleName(c)));
+        this->circles.Append(this->Find<TextLabel>(HvMenuScores::CircleName(c)));
     }
     if (this->circles[0].isvalid())
     {
         this->bigCircleScale = this->circles[0]->GetScale();
     }
-    this->mapPicture = HvParts::Find<Label>(this, "MapPicture");
+    this->mapPicture = this->Find<Label>("MapPicture");
     this->defaultMapTexture = this->mapPicture.isvalid() ? this->mapPicture->GetTexture() : zString();
-    this->mapDescription = HvParts::Find<TextLabel>(this, "MapDescription");
+    this->mapDescription = this->Find<TextLabel>("MapDescription");
     if (this->mapDescription.isvalid())
     {
         this->mapDescription->SetWordBreak(true);
     }
     this->UpdateChapterCircles();
-    this->continueButton = HvParts::Find<Button>(this, "Continue");
+    this->continueButton = this->Find<Button>("Continue");
     this->UpdateContinueButton();
     this->refreshPending = true;
     if (this->lastChapter < 2)
     {
         for (const char* name : { "MapsUp", "MapsDown" })
         {
-            if (Button* b = HvParts::Find<Button>(this, name))
+            if (Button* b = this->Find<Button>(name))
             {
                 b->SetEnabled(false);
             }

@@ -31,7 +31,6 @@ namespace
 using MenuUtil::ToAnsi;
 using MenuUtil::SetVisible;
 using MenuUtil::SetEnabled;
-using MenuUtil::ChildOf;
 
 /// the free-play settings; null in a program without free play
 Managers::HvFreeplayManager*
@@ -250,10 +249,10 @@ HvFreePlayMenu::BuildListItems()
         }
         MapListItem item;
         item.itemElement = clone;
-        item.descriptionLabel = ChildOf<TextLabel>(clone, "MapDescription");
-        item.nameLabel = ChildOf<TextLabel>(clone, "MapName");
-        item.pictureLabel = ChildOf<Label>(clone, "MapPicture");
-        item.selectionButton = ChildOf<CheckButton>(clone, "SelectionButton");
+        item.descriptionLabel = this->FindIn<TextLabel>(clone, "MapDescription");
+        item.nameLabel = this->FindIn<TextLabel>(clone, "MapName");
+        item.pictureLabel = this->FindIn<Label>(clone, "MapPicture");
+        item.selectionButton = this->FindIn<CheckButton>(clone, "SelectionButton");
         if (item.descriptionLabel.isvalid())
         {
             item.descriptionLabel->SetWordBreak(true);

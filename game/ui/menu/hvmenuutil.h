@@ -45,13 +45,5 @@ SetEnabled(Element* e, bool on)
     }
 }
 
-/// the named child of that class; a missing one is refused and stood in
-/// for (UI::Element::FindPart)
-template <class T>
-T*
-ChildOf(Element* parent, const char* name)
-{
-    return parent ? parent->FindPart<T>(name) : 0;
-}
 } // namespace MenuUtil
 } // namespace UI

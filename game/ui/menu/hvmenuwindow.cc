@@ -51,6 +51,32 @@ HoldsA(const Element* e, const Foundation::Rtti& rtti)
     }
     return false;
 }
+
+/// whether a direct child of that name is of the class
+bool
+HoldsPart(const Element* parent, const char* name, const Foundation::Rtti& rtti)
+{
+    for (int i = 0; i < parent->GetNumChildElements(); i++)
+    {
+        const Element* e = parent->GetChildElements()[i].get_unsafe();
+        if (e->GetName() == name && e->IsA(rtti))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// ends the program with the reason, or says it on stderr without an application
+void
+EndWith(const zString& reason)
+{
+    if (!HvAppServices::HasInstance() || !HvAppServices::Instance()->EndProgram(reason))
+    {
+        const std::string line = Platform::OneLine(reason.Get()) + "\n";
+        Platform::StdWrite(Platform::StdErr, line.data(), line.size());
+    }
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -59,6 +85,8 @@ HvMenuWindow::HvMenuWindow() :
     questions(0, 4),
     localizedLabelNames(0, 4),
     localizedButtonNames(0, 8),
+    missingControls(0, 4),
+    refused(false),
     pausesWorld(false),
     dropsUnknownEvents(false),
     worldPaused(false)
@@ -87,11 +115,8 @@ HvMenuWindow::Open()
         zString reason;
         reason.Format("gfxlib:%s.z2 holds no button: the menu cannot be used, the program ends",
                       this->GetResourceName().Get());
-        if (!HvAppServices::HasInstance() || !HvAppServices::Instance()->EndProgram(reason))
-        {
-            const std::string line = Platform::OneLine(reason.Get()) + "\n";
-            Platform::StdWrite(Platform::StdErr, line.data(), line.size());
-        }
+        this->refused = true;
+        EndWith(reason);
     }
     if (this->pausesWorld && !this->worldPaused && Managers::TimeManager::HasInstance())
     {
@@ -131,6 +156,8 @@ HvMenuWindow::Close()
     }
     this->localizedLabels.Clear();
     this->localizedButtons.Clear();
+    this->missingControls.Clear();
+    this->refused = false;
     if (this->IsOpen())
     {
         Window::Close();
@@ -162,6 +189,30 @@ void
 HvMenuWindow::OnFrame()
 {
     Ptr<HvMenuWindow> self = this;
+    if (this->missingControls.Size() > 0 && !this->refused)
+    {
+        // a control the screen's code needs is a stand-in: nothing it stands for works
+        this->refused = true;
+        // the first few by name: a layout of another screen may lack them all
+        const int named = this->missingControls.Size() < 8 ? this->missingControls.Size() : 8;
+        zString names;
+        for (int i = 0; i < named; i++)
+        {
+            names.Append(i > 0 ? ", '" : "'");
+            names.Append(this->missingControls[i]);
+            names.Append("'");
+        }
+        if (named < this->missingControls.Size())
+        {
+            names.Append(" and ");
+            names.AppendInt(this->missingControls.Size() - named);
+            names.Append(" more");
+        }
+        zString reason;
+        reason.Format("gfxlib:%s.z2 lacks the control%s %s: the menu cannot be used, the program ends",
+                      this->GetResourceName().Get(), this->missingControls.Size() > 1 ? "s" : "", names.Get());
+        EndWith(reason);
+    }
     HvWindow::OnFrame();
     Managers::HvGuiManager* gui = Gui();
     if (!gui)
@@ -251,8 +302,21 @@ HvMenuWindow::AddLocalizedButton(const char* name)
 Element*
 HvMenuWindow::FindElement(const char* name, const Foundation::Rtti* rtti) const
 {
-    Canvas* canvas = this->GetCanvas();
-    return canvas ? canvas->FindPart(name, rtti ? *rtti : Element::RTTI) : 0;
+    return this->FindElementIn(this->GetCanvas(), name, rtti ? *rtti : Element::RTTI);
+}
+
+Element*
+HvMenuWindow::FindElementIn(Element* parent, const char* name, const Foundation::Rtti& rtti) const
+{
+    if (!parent)
+    {
+        return 0;
+    }
+    if (!HoldsPart(parent, name, rtti) && InvalidIndex == this->missingControls.FindIndex(zString(name)))
+    {
+        this->missingControls.Append(zString(name));
+    }
+    return parent->FindPart(name, rtti);
 }
 
 //------------------------------------------------------------------------------

@@ -16,6 +16,14 @@
       AddLocalizedLabel/AddLocalizedButton get "textures:local_eng/" in
       place of "textures:local_ger/". A screen's Open calls this first,
       then finds and fills its controls.
+    - Controls: Find, FindElement and FindIn give a screen's named
+      controls. One the layout lacks, or holds of another kind, is stood
+      in for so that the screen's code goes on, and the screen cannot be
+      used: at its next frame, before it is drawn, the program ends
+      through HvAppServices::EndProgram with one line naming the layout
+      file and each such control (the first eight, then their count;
+      without an application the line goes to stderr and the screen goes
+      on with its stand-ins).
     - Close: the world continued when paused, then UI::Window::Close. A
       screen's Close releases its controls first, then calls this.
     - HandleEvent: the handler bound to the event's name (OnEvent), the
@@ -100,6 +108,23 @@ public:
     bool IsPending(int question) const;
     bool PausesWorld() const { return this->pausesWorld; }
 
+    /// the canvas's direct child of that name and class; a missing one is
+    /// stood in for (UI::Element::FindPart) and ends the program (above)
+    template <class T>
+    T* Find(const char* name) const
+    {
+        return static_cast<T*>(this->FindElement(name, &T::RTTI));
+    }
+    /// the canvas's direct child of that name (of that class when given), as Find
+    Element* FindElement(const char* name, const Foundation::Rtti* rtti = 0) const;
+    /// a named control below another one, as Find
+    template <class T>
+    T* FindIn(Element* parent, const char* name) const
+    {
+        return static_cast<T*>(this->FindElementIn(parent, name, T::RTTI));
+    }
+    Element* FindElementIn(Element* parent, const char* name, const Foundation::Rtti& rtti) const;
+
     /// "ok_button" in the effect category
     static void ClickSound();
     /// opens the screen of that window id (closing the current one)
@@ -142,15 +167,6 @@ protected:
     void AddLocalizedLabel(const char* name);
     void AddLocalizedButton(const char* name);
 
-    /// the canvas's direct child of that name and class; a missing one is
-    /// refused and stood in for (UI::Element::FindPart)
-    template <class T>
-    T* Find(const char* name) const
-    {
-        return static_cast<T*>(this->FindElement(name, &T::RTTI));
-    }
-    /// the canvas's direct child of that name (of that class when given), as Find
-    Element* FindElement(const char* name, const Foundation::Rtti* rtti = 0) const;
 
 private:
     void BindEvent(const char* name, EventHandler handler);
@@ -170,6 +186,10 @@ private:
     Util::Array<Question> questions;
     Util::Array<zString> localizedLabelNames;
     Util::Array<zString> localizedButtonNames;
+    /// the named controls the layout lacks, in the order they were asked for
+    mutable Util::Array<zString> missingControls;
+    /// the program was told to end: the screen is not refused twice
+    bool refused;
     bool pausesWorld;
     bool dropsUnknownEvents;
     bool worldPaused;

@@ -145,7 +145,7 @@ HvOptions::SetupControls()
     static const char* const buttonNames[4] = { "Display1", "Display2", "Display3", "Display4" };
     for (int i = 0; i < 4; i++)
     {
-        *buttons[i] = group->FindPart<CheckButton>(buttonNames[i]);
+        *buttons[i] = this->FindIn<CheckButton>(group, buttonNames[i]);
     }
     Util::Array<HvOptionsRules::Size> resolutions;
     for (HvOptionsRules::Size s : { HvOptionsRules::Size{ 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1680, 1050 } })

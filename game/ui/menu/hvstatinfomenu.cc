@@ -36,9 +36,9 @@ Gui()
 
 /// the locale text as the control takes it: locale texts are UTF-8 already
 void
-SetLocalized(Window* w, const char* name, const char* key)
+SetLocalized(HvMenuWindow* w, const char* name, const char* key)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(w, name))
+    if (TextLabel* label = w->Find<TextLabel>(name))
     {
         label->SetText(HvParts::Localized(key));
         label->SetDirty();
@@ -46,9 +46,9 @@ SetLocalized(Window* w, const char* name, const char* key)
 }
 
 void
-SetTooltip(Window* w, const char* name, const char* key)
+SetTooltip(HvMenuWindow* w, const char* name, const char* key)
 {
-    if (Control* c = HvParts::Find<Control>(w, name))
+    if (Control* c = w->Find<Control>(name))
     {
         c->SetTooltipText(HvParts::Localized(key));
         c->SetTooltipDelay(0.5);
@@ -56,9 +56,9 @@ SetTooltip(Window* w, const char* name, const char* key)
 }
 
 void
-SetPlayerName(Window* w, const char* name, const zString& ansiName)
+SetPlayerName(HvMenuWindow* w, const char* name, const zString& ansiName)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(w, name))
+    if (TextLabel* label = w->Find<TextLabel>(name))
     {
         zString utf8 = ansiName;
         utf8.ANSItoUTF8();
@@ -70,14 +70,14 @@ SetPlayerName(Window* w, const char* name, const zString& ansiName)
 
 //------------------------------------------------------------------------------
 void
-HvStatInfoTable::Setup(Window* w, const char* otherBackground)
+HvStatInfoTable::Setup(HvMenuWindow* w, const char* otherBackground)
 {
-    if (Element* background = HvParts::Find<Element>(w, otherBackground))
+    if (Element* background = w->Find<Element>(otherBackground))
     {
         background->SetVisible(false);
     }
     // a locale key: the label shows its text when the layout localises it
-    if (TextLabel* headline = HvParts::Find<TextLabel>(w, "headline"))
+    if (TextLabel* headline = w->Find<TextLabel>("headline"))
     {
         headline->SetText("statInfoHeadline");
     }
@@ -103,8 +103,7 @@ HvStatInfoTable::Setup(Window* w, const char* otherBackground)
     const Util::Array<HvMenuScores::StatValue> values = HvMenuScores::StatTable(HvMatchStatistics());
     for (int i = 0; i < values.Size(); i++)
     {
-        // a label the layout lacks stays empty in the list and is skipped
-        this->labels.Append(HvParts::Find<TextLabel>(w, values[i].label.Get()));
+        this->labels.Append(w->Find<TextLabel>(values[i].label.Get()));
     }
     this->Update();
 }

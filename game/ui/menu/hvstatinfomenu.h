@@ -35,7 +35,7 @@ class HvStatInfoTable
 public:
     /// captions, names, tooltips and the 72 numbers; hides the other
     /// window's background
-    void Setup(Window* w, const char* otherBackground);
+    void Setup(HvMenuWindow* w, const char* otherBackground);
     /// the numbers from the statistics record as it is now
     void Update();
     void Release();

@@ -88,14 +88,14 @@ void
 HvStatisticsMenu::SetupScreen()
 {
     // a locale key: the label shows its text when the layout localises it
-    if (TextLabel* headline = HvParts::Find<TextLabel>(this, "headline"))
+    if (TextLabel* headline = this->Find<TextLabel>("headline"))
     {
         headline->SetText("statisticsHeadline");
     }
     this->medalLabels.Clear();
     for (const char* name : { "BigCircle", "BigCircle1", "BigCircle2" })
     {
-        if (Label* medal = HvParts::Find<Label>(this, name))
+        if (Label* medal = this->Find<Label>(name))
         {
             this->medalLabels.Append(medal);
         }
@@ -108,7 +108,7 @@ HvStatisticsMenu::SetupScreen()
     this->FillDefencePage(special);
     this->FillBalancePage();
 
-    if (TextLabel* total = HvParts::Find<TextLabel>(this, "totalPoints"))
+    if (TextLabel* total = this->Find<TextLabel>("totalPoints"))
     {
         total->SetMultiLine(true);
         total->SetText(HvParts::Localized("totalPoints") +
@@ -142,7 +142,7 @@ HvStatisticsMenu::Calculation(int percent, int points)
 void
 HvStatisticsMenu::Headline(const char* name, const char* key)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(this, name))
+    if (TextLabel* label = this->Find<TextLabel>(name))
     {
         label->SetHAlignment(1);
         label->SetText(HvParts::Localized(key));
@@ -159,7 +159,7 @@ HvStatisticsMenu::Caption(const char* name, const char* key)
 void
 HvStatisticsMenu::Value(const char* name, int value)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(this, name))
+    if (TextLabel* label = this->Find<TextLabel>(name))
     {
         label->SetText(zString::FromInt(value));
         label->SetDirty();
@@ -169,7 +169,7 @@ HvStatisticsMenu::Value(const char* name, int value)
 void
 HvStatisticsMenu::CalculationText(const char* name, const zString& text, bool white)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(this, name))
+    if (TextLabel* label = this->Find<TextLabel>(name))
     {
         label->SetMultiLine(true);
         if (white)
@@ -184,7 +184,7 @@ HvStatisticsMenu::CalculationText(const char* name, const zString& text, bool wh
 void
 HvStatisticsMenu::SpecialMission(const char* name)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(this, name))
+    if (TextLabel* label = this->Find<TextLabel>(name))
     {
         label->SetMultiLine(true);
         label->SetColor(SpecialColour);
@@ -196,7 +196,7 @@ HvStatisticsMenu::SpecialMission(const char* name)
 void
 HvStatisticsMenu::PageTotal(const char* name, int points)
 {
-    if (TextLabel* label = HvParts::Find<TextLabel>(this, name))
+    if (TextLabel* label = this->Find<TextLabel>(name))
     {
         label->SetText(zString::FromInt(points) + " " + HvParts::Localized("points"));
         label->SetDirty();
@@ -267,7 +267,7 @@ HvStatisticsMenu::FillBalancePage()
 {
     const HvMapStatistics& s = Record();
     // a locale key: the label shows its text when the layout localises it
-    if (TextLabel* headline = HvParts::Find<TextLabel>(this, "balanceTotal"))
+    if (TextLabel* headline = this->Find<TextLabel>("balanceTotal"))
     {
         headline->SetHAlignment(1);
         headline->SetText("balanceTotal");
