@@ -48,6 +48,18 @@ uint16_t FreePort()
     return Platform::NetToHost16(a.port);
 }
 
+/// a listener on a free loopback port, which it gives in `port`
+Platform::SocketHandle ListenOnLoopback(uint16_t& port)
+{
+    Platform::SocketHandle s = Platform::SocketOpen(true);
+    Platform::SocketBind(s, Loopback(0));
+    Platform::SocketListen(s, 4);
+    Platform::SockAddr a;
+    Platform::SocketLocalAddr(s, &a);
+    port = Platform::NetToHost16(a.port);
+    return s;
+}
+
 bool Connectable(uint16_t port)
 {
     Platform::SocketHandle s = Platform::SocketOpen(true);
@@ -163,12 +175,7 @@ class CannedServer
 public:
     CannedServer(std::vector<std::string> pieces, int pauseMs = 0)
     {
-        this->listener = Platform::SocketOpen(true);
-        Platform::SocketBind(this->listener, Loopback(0));
-        Platform::SocketListen(this->listener, 4);
-        Platform::SockAddr a;
-        Platform::SocketLocalAddr(this->listener, &a);
-        this->port = Platform::NetToHost16(a.port);
+        this->listener = ListenOnLoopback(this->port);
         this->thread = std::thread([this, pieces, pauseMs] {
             if (Platform::SocketSelect(this->listener, false, 5000) <= 0)
             {
@@ -220,12 +227,7 @@ class KeepingServer
 public:
     explicit KeepingServer(std::string head) : head(std::move(head))
     {
-        this->listener = Platform::SocketOpen(true);
-        Platform::SocketBind(this->listener, Loopback(0));
-        Platform::SocketListen(this->listener, 4);
-        Platform::SockAddr a;
-        Platform::SocketLocalAddr(this->listener, &a);
-        this->port = Platform::NetToHost16(a.port);
+        this->listener = ListenOnLoopback(this->port);
         this->thread = std::thread([this] { this->Run(); });
     }
     ~KeepingServer()

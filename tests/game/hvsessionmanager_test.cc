@@ -225,6 +225,11 @@ protected:
         HvGameMove last = this->manager->GetSession().GetLastMove(2);
         ASSERT_GT(last.GetNumCommands(), 0);
         EXPECT_EQ(HvCommand::EndMove, last.GetCommand(last.GetNumCommands() - 1).GetType());
+        this->LeaveTheProgram();
+    }
+    /// the match's programs are let go and reaped
+    void LeaveTheProgram()
+    {
         this->slots->CloseTcpServers();
         this->manager->DeleteClients();
         int running = 1;
@@ -944,15 +949,7 @@ TEST_F(HvSessionManagerTest, ASaveDuringAMoveKeepsTheMatchAsItStoodBeforeIt)
         EXPECT_EQ(moverOfMidPlayback, this->manager->GetSession().GetLastTurn()->GetMove(movesBefore).GetPlayer());
         if (external)
         {
-            this->slots->CloseTcpServers();
-            this->manager->DeleteClients();
-            int running = 1;
-            for (int i = 0; i < 500 && running > 0; i++)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                running = Platform::ReapChildren();
-            }
-            EXPECT_EQ(0, running);
+            this->LeaveTheProgram();
         }
     }
 }
