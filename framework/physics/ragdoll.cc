@@ -4,6 +4,7 @@
 #include "framework/physics/ragdoll.h"
 #include <ode/ode.h>
 #include "engine/character/zcharacter2.h"
+#include "foundation/core/debug.h"
 #include "framework/physics/rigidbody.h"
 
 namespace Physics
@@ -52,7 +53,14 @@ Ragdoll::Bind()
     for (int i = 0; i < this->GetNumBodies(); i++)
     {
         RigidBody* body = this->GetBodyAt(i);
-        z_assert_as(body->IsLinkValid(RigidBody::JointNode), "body->IsLinkValid(RigidBody::JointNode)");
+        // a body whose data names no joint of the skeleton drives none
+        if (!body->IsLinkValid(RigidBody::JointNode))
+        {
+            z_printf("*** Ragdoll::Bind(): body '%s' names no joint; it drives none\n",
+                     Core::QuotedText(body->GetName().Get()).Get());
+            body->SetLinkIndex(-1);
+            continue;
+        }
         const zString jointName = body->GetLinkName(RigidBody::JointNode);
         int index = -1;
         for (int j = 0; j < skeleton.GetNumJoints(); j++)
@@ -66,7 +74,8 @@ Ragdoll::Bind()
         }
         if (-1 == index)
         {
-            z_error("Ragdoll::Bind(): invalid joint name '%s'!", jointName.Get());
+            z_printf("*** Ragdoll::Bind(): invalid joint name '%s' of body '%s'; it drives no joint\n",
+                     Core::QuotedText(jointName.Get()).Get(), Core::QuotedText(body->GetName().Get()).Get());
         }
         body->SetLinkIndex(index);
     }

@@ -450,14 +450,20 @@ TEST_F(PhysicsEntities, RagdollBodiesDriveTheCharactersJoints)
                 "<Physics><Composite type=\"ragdoll\" name=\"doll\" numBodies=\"1\" numJoints=\"0\" numMeshes=\"0\">"
                 "<RigidBody name=\"tail\" joint=\"tail\" numShapes=\"1\"><SphereShape pos=\"0 0 0\" radius=\"0.3\" mat=\"Wood\"/></RigidBody>"
                 "</Composite></Physics>");
-    EXPECT_DEATH(
-        {
-            Util::Array<Ptr<Composite>> c = CompositeLoader::Load("bad_doll");
-            zCharacter2* other = new zCharacter2;
-            other->GetSkeleton().Setup(&skeleton);
-            c[0]->BindCharacter(other);
-        },
-        "Ragdoll::Bind\\(\\): invalid joint name 'tail'!");
+    // a body naming a joint the skeleton lacks is said and drives none
+    Util::Array<Ptr<Composite>> c = CompositeLoader::Load("bad_doll");
+    ASSERT_EQ(1, c.Size());
+    zCharacter2* other = new zCharacter2;
+    other->GetSkeleton().Setup(&skeleton);
+    testing::internal::CaptureStdout();
+    c[0]->BindCharacter(other);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("Ragdoll::Bind(): invalid joint name 'tail' of body 'tail'; it drives no joint"))
+        << out;
+    Ragdoll* bad = (Ragdoll*)c[0].get();
+    EXPECT_EQ(-1, bad->FindBodyByName("tail")->GetLinkIndex());
+    bad->WriteJoints();
+    other->Release();
 }
 
 }  // namespace physicsentity_test
