@@ -68,6 +68,8 @@ public:
     /// true while commands are played out
     virtual bool IsBusy() const { return false; }
     virtual bool IsMatchOver() const { return false; }
+    /// the match is decided: its end is played out, shown or over
+    virtual bool IsMatchDecided() const { return false; }
     /// the command state; 14 while an explosion or occupation plays
     virtual int GetCommandState() const { return 0; }
     /// the current player's next unit that can still act, or null

@@ -52,6 +52,8 @@ public:
     /// the unplayed move was added to a running match, whose text as it
     /// stood before that move is what a save writes meanwhile
     virtual bool HasMatchBeforeMove() const { return false; }
+    /// the match has ended: its turn machine is over
+    virtual bool IsMatchEnded() const { return false; }
 
     /// the client type of the current player's setup; 0 without one
     int GetCurrentClientType() const

@@ -95,9 +95,11 @@ public:
     void OnBuildingOccupied(const vector3&, Game::HvBuilding*) override {}
     bool IsHoldSet() const override { return this->hold; }
     void ReplayLastMove() override { this->log.push_back("replay"); }
+    bool IsMatchDecided() const override { return this->decided; }
 
     bool hold = false;
     bool replaying = false;
+    bool decided = false;
     std::vector<std::string> log;
 };
 
@@ -553,6 +555,98 @@ TEST_F(HvMapManagerTest, AMatchLeftDuringAMoveOnAFullDiskKeepsItsFiles)
     EXPECT_EQ(5, CountRows(profile / "continue.db4"));
     EXPECT_NE(std::string::npos, this->Take().find("the match is kept as it stood before it"));
     EXPECT_EQ(1u, gui.messages.size());
+}
+
+// A match left once it is decided (the last unit's explosion playing, the
+// evaluation shown, a won chapter's debriefing closed) is over: the
+// continue files of an earlier leave go, so Continue is not offered and
+// never takes it up one move before its end. A running match is kept; a
+// remote match's file still carries the deciding move.
+TEST_F(HvMapManagerTest, AMatchLeftAfterItsEndIsNotKeptToBeContinued)
+{
+    class SessionMatch : public FakeMatch
+    {
+    public:
+        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
+    };
+    struct Case
+    {
+        const char* what;
+        const char* sessionType;
+        bool decided;
+        bool ended;
+        bool kept;
+    } cases[] = {
+        { "the match runs", "Freeplay", false, false, true },
+        { "the last unit's explosion plays", "Freeplay", true, false, false },
+        { "the evaluation is shown", "Freeplay", true, true, false },
+        { "a won chapter's debriefing has closed", "Campaign", false, true, false },
+        { "a remote match's deciding move", "Remote", true, false, true },
+    };
+    FakeGui gui;
+    this->ReadMap();
+    const fs::path profile = this->User("Halvane/profiles/default");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SessionMatch match;
+        match.sessionType = c.sessionType;
+        FakeCommand command;
+        Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+        HvSession running;
+        HvTest::FillSession(running, 6, 5, 2);
+        running.SetSessionType(c.sessionType);
+        // two players at this computer
+        running.GetClientSetups()[1].Parse("01-02-Bob-01-00-NONE-NONE");
+        ASSERT_TRUE(session->LoadMatchText(running.Write()));
+        session->ResumeAfterReplay();
+        fs::remove_all(profile);
+        fs::create_directories(profile);
+        MakeDatabase(profile / "game.db4", 5);
+        MakeDatabase(profile / "continue.db4", 2);
+        std::ofstream(profile / "continue.hvs") << "the match kept at an earlier leave";
+        command.decided = c.decided;
+        if (c.ended)
+        {
+            session->EndMatch();
+        }
+        this->Take();
+        this->map->SetContinueSave(true);
+        this->map->OnSave();
+        EXPECT_TRUE(gui.messages.empty()) << gui.messages[0];
+        if (c.kept)
+        {
+            EXPECT_NE(std::string::npos, this->Read("user/Halvane/profiles/default/continue.hvs").find(
+                                             running.GetSessionId().Get()));
+            EXPECT_EQ(5, CountRows(profile / "continue.db4"));
+        }
+        else
+        {
+            EXPECT_FALSE(fs::exists(profile / "continue.hvs"));
+            EXPECT_FALSE(fs::exists(profile / "continue.db4"));
+            EXPECT_NE(std::string::npos, this->Take().find("the match has ended; it is not kept"));
+        }
+        session = 0;
+    }
+    // a continue file that cannot be removed (here a folder of that name)
+    // leaves both in place and says why
+    HvSession running;
+    HvTest::FillSession(running, 6, 5, 1);
+    SessionMatch match;
+    FakeCommand command;
+    command.decided = true;
+    Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+    ASSERT_TRUE(session->LoadMatchText(running.Write()));
+    fs::remove_all(profile);
+    fs::create_directories(profile / "continue.hvs");
+    MakeDatabase(profile / "continue.db4", 2);
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_TRUE(fs::is_directory(profile / "continue.hvs"));
+    EXPECT_EQ(2, CountRows(profile / "continue.db4"));
+    ASSERT_EQ(1u, gui.messages.size());
+    EXPECT_EQ(0u, gui.messages[0].find("The ended match could not be taken out of '")) << gui.messages[0];
+    EXPECT_NE(std::string::npos, this->Take().find("W:The ended match could not be taken out of"));
 }
 
 TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)

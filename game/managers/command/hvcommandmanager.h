@@ -265,6 +265,11 @@ public:
     void OnRightClicked(int tile) override { this->CancelAction(tile); }
     bool IsBusy() const override;
     bool IsMatchOver() const override { return 20 == this->state; }
+    /// from the last unit's explosion or the taken headquarters on
+    bool IsMatchDecided() const override
+    {
+        return 14 == this->state || 15 == this->state || 16 == this->state || 18 == this->state || 20 == this->state;
+    }
     int GetCommandState() const override { return this->state; }
     /// a unit is selected and walking (state 6)
     bool IsExecutingMove() const override { return 6 == this->state && 0 != this->selectedEntity; }

@@ -6,7 +6,9 @@
 //------------------------------------------------------------------------------
 #include "game/managers/map/hvmapmanager.h"
 #include <sqlite3.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <unistd.h>
 #include "engine/kernel/zfileserver2.h"
@@ -632,6 +634,15 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         z_printf("HvMapManager::OnSave(): the remote match is not saved while its turn is awaited\n");
         return;
     }
+    // a decided match is over, not to be taken up again: its continue
+    // files go, so Continue is not offered (a remote match's file still
+    // carries its deciding move to the other player)
+    HvSessionServices* ended = HvSessionServices::HasInstance() ? HvSessionServices::Instance() : 0;
+    if (!remote && ((command && command->IsMatchDecided()) || (ended && ended->IsMatchEnded())))
+    {
+        this->DropContinue(profile);
+        return;
+    }
     // a received or computer move that was refused, or not yet played, is
     // kept only as the match it was added to; a received match file whose
     // moves have not been played never replaces the kept match
@@ -728,6 +739,31 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         text.Format("The remote match could not be copied to '%s': %s", copy.Get(), why2.Get());
         SaveRefused(text);
     }
+}
+
+/**
+    The match file goes first: without it Continue is not offered, and a
+    database left beside no match file is never read.
+*/
+void
+HvMapManager::DropContinue(const zString& profile)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    const zString folder = zString("user:Halvane/profiles/") + profile + "/";
+    const zString names[] = { "continue.hvs", "continue.db4" };
+    for (const zString& name : names)
+    {
+        const zString path = fs->ManglePath(folder + name);
+        const int failed = (0 == unlink(path.Get())) ? 0 : errno;
+        if (0 != failed && ENOENT != failed)
+        {
+            zString text;
+            text.Format("The ended match could not be taken out of '%s': %s", path.Get(), strerror(failed));
+            SaveRefused(text);
+            return;
+        }
+    }
+    z_printf("HvMapManager::OnSave(): the match has ended; it is not kept to be continued\n");
 }
 
 //------------------------------------------------------------------------------

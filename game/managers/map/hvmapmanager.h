@@ -214,6 +214,8 @@ protected:
     void DeleteGeneratedMaps(const zString& sessionType);
     /// writes the continue files (or the save file); false with a message on failure
     void SaveContinue(const zString& profile, const zString& sessionType);
+    /// removes the profile's continue files: the match there has ended
+    void DropContinue(const zString& profile);
 
     static HvMapManager* Singleton;
 

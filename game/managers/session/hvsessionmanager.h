@@ -129,7 +129,10 @@ public:
     /// true once every external program has been started
     bool InitClients();
     bool StartCustomAiClient(Client::HvGameClient* client);
+    /// ends the started opponent programs that still run, then deletes the clients
     void DeleteClients();
+    /// ends the started opponent programs that still run
+    void EndPrograms();
     /// the program an external client's path stands for, or empty when the
     /// local folder holds no such program
     zString ResolveProgram(const zString& setupPath);
@@ -216,6 +219,7 @@ public:
 
     HvSession& GetSession() { return this->session; }
     int GetTurnState() const override { return this->turnState; }
+    bool IsMatchEnded() const override { return MatchOver == this->turnState; }
     Util::Array<ClientSetup> GetClientSetups() const override;
     int GetNumTurns() const override { return this->session.GetNumTurns(); }
     void SetTurnState(int s) { this->turnState = s; }
