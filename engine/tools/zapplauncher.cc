@@ -33,7 +33,8 @@ ArgVector(const Util::Array<zString>& args)
 //------------------------------------------------------------------------------
 zAppLauncher::zAppLauncher() :
     noConsoleWindow(false),
-    exitCode(-1)
+    exitCode(-1),
+    processId(0)
 {
 }
 
@@ -52,6 +53,7 @@ zAppLauncher::LaunchWait()
 bool
 zAppLauncher::Launch(int showCommand)
 {
+    this->processId = 0;
     if (!this->shellTarget.IsEmpty())
     {
         return Platform::OpenDocument(this->shellTarget.Get());
@@ -66,5 +68,5 @@ zAppLauncher::Launch(int showCommand)
         options.workDir = Expand(this->dir).Get();
     }
     options.detachConsole = (0 == showCommand);
-    return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options);
+    return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options, &this->processId);
 }

@@ -41,6 +41,8 @@ public:
     /// exit status of the last program LaunchWait waited for (128 plus the
     /// signal when a signal ended it), -1 before
     int GetExitCode() const { return this->exitCode; }
+    /// process id of the program the last Launch started, 0 for none
+    int GetProcessId() const { return this->processId; }
 
 private:
     bool noConsoleWindow;
@@ -49,4 +51,5 @@ private:
     Util::Array<zString> args;
     zString shellTarget;
     int exitCode;
+    int processId;
 };

@@ -777,9 +777,17 @@ HvApp::ResetMatch()
     }
 }
 
+/**
+    Each connected program is told "@TERMINATE@" and its server closed;
+    deleting the clients ends a program that still runs.
+*/
 void
 HvApp::CloseTcpServers()
 {
+    if (Net::HvTcpSlots::HasInstance())
+    {
+        Net::HvTcpSlots::Instance()->CloseTcpServers();
+    }
     if (HvSessionShellServices::HasInstance())
     {
         HvSessionShellServices::Instance()->DeleteClients();

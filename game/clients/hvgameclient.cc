@@ -16,7 +16,8 @@ HvGameClient::HvGameClient() :
     programStarted(false),
     clientType(0),
     sessionReady(false),
-    mayFinish(true)
+    mayFinish(true),
+    programProcess(0)
 {
 }
 

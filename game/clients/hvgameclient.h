@@ -54,6 +54,9 @@ public:
     void SetExternalProgram(const zString& path) { this->externalProgram = path; }
     bool IsProgramStarted() const { return this->programStarted; }
     void SetProgramStarted(bool flag) { this->programStarted = flag; }
+    /// process id of the started external program, 0 for none
+    int GetProgramProcess() const { return this->programProcess; }
+    void SetProgramProcess(int id) { this->programProcess = id; }
     const HvGameMove& GetCurrentMove() const { return this->currentMove; }
 
 protected:
@@ -65,6 +68,7 @@ protected:
     int clientType;
     bool sessionReady;
     bool mayFinish;
+    int programProcess;
 };
 
 /// the human at this machine: commands arrive as texts, "C9" ends the move

@@ -4,6 +4,7 @@
 #include "platform/system/process.h"
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,7 +97,7 @@ SpawnAndWait(const std::string& program, const std::vector<std::string>& args, c
 
 //------------------------------------------------------------------------------
 bool
-SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options)
+SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, int* id)
 {
     pid_t pid;
     ReapChildren();
@@ -106,7 +107,39 @@ SpawnDetached(const std::string& program, const std::vector<std::string>& args, 
     }
     std::lock_guard<std::mutex> guard(DetachedLock);
     Detached.push_back(pid);
+    if (id)
+    {
+        *id = (int)pid;
+    }
     return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Only a child not yet reaped is signalled: its id cannot have been
+    taken by another process.
+*/
+bool
+EndChild(int id)
+{
+    std::lock_guard<std::mutex> guard(DetachedLock);
+    for (size_t i = 0; i < Detached.size(); i++)
+    {
+        if (Detached[i] != (pid_t)id || id <= 0)
+        {
+            continue;
+        }
+        int status;
+        pid_t r = waitpid(Detached[i], &status, WNOHANG);
+        if (r == Detached[i] || (r < 0 && errno == ECHILD))
+        {
+            Detached[i] = Detached.back();
+            Detached.pop_back();
+            return false;
+        }
+        return 0 == kill(Detached[i], SIGTERM);
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------

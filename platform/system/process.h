@@ -24,9 +24,14 @@ struct SpawnOptions
 bool SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
                   const SpawnOptions& options, int* exitCode);
 /// starts the program without waiting; it is reaped by a later spawn or by
-/// ReapChildren; false when it could not be started
+/// ReapChildren; false when it could not be started; *id (when given) its
+/// process id
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
-                   const SpawnOptions& options);
+                   const SpawnOptions& options, int* id = 0);
+/// asks a program started by SpawnDetached that still runs to end
+/// (SIGTERM), without waiting; ReapChildren reaps it; false when it is no
+/// such program or has ended already
+bool EndChild(int id);
 /// reaps programs started by SpawnDetached that have ended; the number
 /// still running
 int ReapChildren();

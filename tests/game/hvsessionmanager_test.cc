@@ -16,10 +16,16 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
 #include "framework/loader/userprofile.h"
 #include "framework/locale/localeserver.h"
+#include "game/application/hvapp.h"
+#include "game/application/hvlinks.h"
 #include "game/managers/campaign/hvmetahost.h"
 #include "game/clients/hvaiclient.h"
 #include "game/clients/hvgameclient.h"
@@ -951,6 +957,78 @@ TEST_F(HvSessionManagerTest, ASaveDuringAMoveKeepsTheMatchAsItStoodBeforeIt)
         {
             this->LeaveTheProgram();
         }
+    }
+}
+
+// A match left against an opponent program ends the program and closes
+// its listener, whether the match is quit (the road every leave of the
+// Game state takes: the in-game menu, a dropped match, the closed window)
+// or has ended.
+TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
+{
+    const std::string program = TestSupport::SourceDir() + "/data/ai/hvopponent";
+    if (!std::filesystem::exists(program))
+    {
+        GTEST_SKIP() << "the sample program is not built";
+    }
+    this->InstallProgram("hvopponent", program);
+    const char* const roads[] = { "quit", "match end" };
+    for (const char* road : roads)
+    {
+        SCOPED_TRACE(road);
+        const bool quit = std::string("quit") == road;
+        this->manager->Reset();
+        delete this->slots;
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(53000 + (int)(getpid() % 1000) * 2);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram,
+                            "export:ai/hvopponent");
+        // the program has connected and been handed the match
+        auto handedOver = [this] {
+            return 2 == this->manager->GetCurrentPlayer() &&
+                   HvSessionManager::ReceiveMove == this->manager->GetTurnState();
+        };
+        for (int i = 0; i < 20000 && !handedOver(); i++)
+        {
+            this->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(handedOver()) << this->log->text;
+        const int pid = this->CurrentClient()->GetProgramProcess();
+        ASSERT_GT(pid, 0);
+        const int port = this->slots->GetServer(2)->GetPort();
+        if (quit)
+        {
+            Application::HvSessionLink link;
+            Application::HvApp app;
+            app.CloseTcpServers();
+            EXPECT_EQ(0, this->manager->GetNumClients());
+        }
+        else
+        {
+            this->manager->EndMatch();
+        }
+        EXPECT_EQ(nullptr, this->slots->GetServer(2));
+        int running = 1;
+        for (int i = 0; i < 1000 && running > 0; i++)
+        {
+            running = Platform::ReapChildren();
+            if (running > 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        EXPECT_EQ(0, running);
+        EXPECT_EQ(-1, kill(pid, 0)) << "the program still runs";
+        int probe = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(probe, 0);
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons((uint16_t)port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_NE(0, connect(probe, (sockaddr*)&to, sizeof(to))) << "the listener is open";
+        EXPECT_EQ(ECONNREFUSED, errno);
+        close(probe);
     }
 }
 

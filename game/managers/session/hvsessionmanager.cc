@@ -21,6 +21,7 @@
 #include "game/managers/session/hvstartfiles.h"
 #include "game/net/hvtcpslots.h"
 #include "platform/net/socket.h"
+#include "platform/system/process.h"
 
 FoundationImplementClass(Managers::HvSessionManager, Game::Manager);
 
@@ -494,11 +495,33 @@ HvSessionManager::GetBuildingTypeValue(const zString& name) const
 void
 HvSessionManager::DeleteClients()
 {
+    this->EndPrograms();
     for (int i = 0; i < this->clients.Size(); i++)
     {
         delete this->clients[i];
     }
     this->clients.Clear();
+}
+
+/**
+    The programs were told "@TERMINATE@" when their servers closed; one
+    that still runs is ended, so none outlives the match it played.
+*/
+void
+HvSessionManager::EndPrograms()
+{
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        Client::HvGameClient* client = this->clients[i];
+        if (client->GetProgramProcess() > 0)
+        {
+            if (Platform::EndChild(client->GetProgramProcess()))
+            {
+                z_printf("Custom ki client %d ended.\n", client->GetPlayer());
+            }
+            client->SetProgramProcess(0);
+        }
+    }
 }
 
 void
@@ -626,6 +649,7 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
         this->host->ShowMessageText(HvSessionHost::LocaleTextArgs("programNotStarted{0:s}", { FilePart(program) }));
         return false;
     }
+    client->SetProgramProcess(launcher.GetProcessId());
     z_printf("Custom ki client %d started.\n", player);
     return true;
 }

@@ -770,6 +770,12 @@ HvSessionManager::EndMatch()
     this->beforeMove.Clear();
     this->turnState = MatchOver;
     this->running = false;
+    // no program is asked for a move again
+    if (Net::HvTcpSlots::HasInstance())
+    {
+        Net::HvTcpSlots::Instance()->CloseTcpServers();
+    }
+    this->EndPrograms();
 }
 
 //------------------------------------------------------------------------------
