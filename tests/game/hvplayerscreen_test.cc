@@ -14,11 +14,15 @@
 #include "framework/loader/userprofile.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/textlabel.h"
+#include "game/application/hvlinks.h"
 #include "game/attr/hvattributes.h"
+#include "game/managers/map/hvmapmanager.h"
+#include "game/managers/session/hvsessionmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/ui/menu/hvplayermenu.h"
 #include "support/kernelfixture.h"
 #include "support/testpaths.h"
+#include "tests/game/hvsessionfixture.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvplayerscreen_test
@@ -248,6 +252,44 @@ TEST_F(HvPlayerScreen, ContinueOnlyWithANonEmptyContinueFile)
         EXPECT_EQ(c.enabled, ContinueEnabled(m)) << (c.content ? c.content : "none");
         // events other than its six do nothing
         EXPECT_FALSE(Send(m, "continue"));
+        this->gui->OpenWindow(0);
+        this->Frame();
+    }
+}
+
+// A won match left for the menus is not offered to be continued: the
+// match kept at an earlier leave goes with its end, through the map and
+// session managers the program leaves a match with.
+TEST_F(HvPlayerScreen, AWonMatchIsNotOfferedToContinue)
+{
+    const bool ends[] = { false, true };
+    for (bool ended : ends)
+    {
+        SCOPED_TRACE(ended ? "won" : "running");
+        this->Write("user/Halvane/profiles/Anna/continue.hvs", "the match kept at an earlier leave");
+        Application::HvMatchLink match;
+        Application::HvSessionLink shell;
+        Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+        Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
+        map->OnLoad();
+        ASSERT_TRUE(map->IsMapLoaded());
+        HvSession played;
+        HvTest::FillSession(played, 6, 5, 2);
+        played.GetClientSetups()[1].Parse("01-02-Bob-01-00-NONE-NONE");
+        ASSERT_TRUE(session->LoadMatchText(played.Write()));
+        session->ResumeAfterReplay();
+        if (ended)
+        {
+            // what the evaluation's end leaves
+            session->EndMatch();
+        }
+        map->SetContinueSave(true);
+        map->OnSave();
+        map = 0;
+        session = 0;
+        HvPlayerMenu* m = this->Open();
+        ASSERT_TRUE(m && m->IsOpen());
+        EXPECT_EQ(!ended, ContinueEnabled(m));
         this->gui->OpenWindow(0);
         this->Frame();
     }
