@@ -169,3 +169,27 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
     EXPECT_EQ(-1, w.link.Receive(30000, &kind, &body, 10));
     StopWorker(&w);
 }
+
+// A started program that still runs is ended and reaped; one that has
+// ended, or an id this process never started, is left alone.
+TEST(Process, EndChildEndsOnlyAStartedProgramThatRuns)
+{
+    int id = 0;
+    ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", "exec sleep 60" }, SpawnOptions(), &id));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(1, ReapChildren());
+    EXPECT_TRUE(EndChild(id));
+    int running = 1;
+    for (int i = 0; i < 1000 && running > 0; i++)
+    {
+        running = ReapChildren();
+        if (running > 0)
+        {
+            usleep(2000);
+        }
+    }
+    EXPECT_EQ(0, running);
+    EXPECT_FALSE(EndChild(id));
+    EXPECT_FALSE(EndChild((int)getpid()));
+    EXPECT_FALSE(EndChild(0));
+}
