@@ -93,6 +93,9 @@ LetterColumns()
     return columns;
 }
 
+inline bool MakeSessionOfMap(HvSession& s, const std::string& mapText, const std::string& mapFile, int type1,
+                             int type2);
+
 /// a fresh match on a bundled map of the folder (below the repository
 /// root); false when a file did not read
 inline bool
@@ -101,8 +104,15 @@ MakeSession(HvSession& s, const std::string& mapFile, int type1, int type2, cons
     std::ifstream in(Root() + folder + mapFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    return MakeSessionOfMap(s, text.str(), mapFile, type1, type2);
+}
+
+/// a fresh match on the map text, named mapFile
+inline bool
+MakeSessionOfMap(HvSession& s, const std::string& mapText, const std::string& mapFile, int type1, int type2)
+{
     HvMap map;
-    if (0 != map.Read(Z(text.str()), false)) return false;
+    if (0 != map.Read(Z(mapText), false)) return false;
     HvDamageTable damage;
     HvCargoTable cargo;
     HvCoverAndMoveTable cover;

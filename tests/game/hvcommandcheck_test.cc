@@ -4,6 +4,7 @@
 //  text and the nearest free tile.
 //------------------------------------------------------------------------------
 #include <functional>
+#include "game/gamekernel/hvcargotable.h"
 #include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvoccupy_move_attack_table.h"
 #include "game/managers/command/hvcommandcheck.h"
@@ -280,10 +281,89 @@ TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
 }
 
 //------------------------------------------------------------------------------
+// Boarding reach: the unit reaches a tile next to the transporter with a
+// move point to spare, whatever the transporter stands on; another owner's
+// unit and water close the way. Row 6 of the map: the guardian on 60, the
+// transporter on forest (cost 3) so many columns on that the straight way
+// is at the limit of the guardian's points, or one past it.
+TEST_F(HvCommandCheckTest, BoardingReachesTheTransportersNeighbourWithAPointToSpare)
+{
+    const int points = this->Unit(21)->GetInt(HvMapUnit::UnitMovePoints);
+    ASSERT_GE(points, 2);
+    ASSERT_LE(points, 8);
+    const struct
+    {
+        const char* what;
+        int column;
+        const char* blocker;
+        const char* expected;
+    } cases[] = {
+        { "at the limit", points, "", "valid" },
+        { "one point short", points + 1, "", "unit_too_far_away" },
+        { "two on", 2, "", "valid" },
+        { "at the limit past an enemy", points, "61A2", "unit_too_far_away" },
+        { "at the limit past water", points, "water", "unit_too_far_away" },
+        // around it costs two more
+        { "around an enemy", points - 2, "61A2", "valid" },
+        { "around an enemy, one point short", points - 1, "61A2", "unit_too_far_away" },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.column < 2)
+        {
+            continue;
+        }
+        this->StopMap();
+        MapSection m;
+        m.tiles[60 + c.column] = "FA";
+        std::string units = "60A1-" + std::to_string(60 + c.column) + "D1-99A2";
+        if (std::string("water") == c.blocker)
+        {
+            m.tiles[61] = "WA";
+        }
+        else if (*c.blocker)
+        {
+            units += std::string("-") + c.blocker;
+        }
+        m.units = units;
+        this->StartMap(m);
+        Util::Array<HvTerrainCosts> costs;
+        for (const char* name : { "Grass", "Forest", "Water" })
+        {
+            HvTerrainCosts t;
+            t.name = name;
+            t.infantryCost = t.tankCost = std::string("Water") == name ? -1 : std::string("Forest") == name ? 3 : 1;
+            t.helicopterCost = 1;
+            costs.Append(t);
+        }
+        this->map->SetTerrainCosts(costs);
+        this->situation = HvCommandCheck::Situation();
+        this->situation.map = this->map.get_unsafe();
+        this->situation.currentPlayer = 1;
+        EXPECT_EQ(c.expected, this->Check(3, 60, 60 + c.column)) << c.what << " (" << points << " points)";
+    }
+}
+
+//------------------------------------------------------------------------------
 TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
 {
     EXPECT_EQ("unit_at_goal", this->Check(1, 21, 21));
+    // a person loads a tank into what the cargo table lets carry it
+    HvCargoTable cargo;
+    for (const char* row : { "A:0:0:0:0:0:0:0:0:0:0:0", "B:0:0:0:0:0:0:0:0:0:0:0", "C:0:0:0:0:0:0:0:0:0:0:0",
+                             "D:1:1:0:0:0:0:0:0:0:0:0", "E:0:0:0:0:0:0:0:0:0:0:0", "F:0:0:0:0:0:0:0:0:0:0:0",
+                             "G:0:0:0:0:0:0:0:0:0:0:0", "H:1:1:1:0:0:0:0:0:0:0:0", "I:0:0:0:0:0:0:0:0:0:0:0",
+                             "J:0:0:0:0:0:0:0:0:0:0:0", "K:0:0:0:0:0:0:0:0:0:0:0" })
+    {
+        ASSERT_EQ(0, cargo.ParseRow(row));
+    }
+    this->situation.cargo = &cargo;
+    this->Unit(31)->SetString(HvMapUnit::UnitId, "H");
+    EXPECT_EQ("wrong_units", this->Check(3, 24, 31)) << "the computer's boarding keeps the fixed letters";
     this->situation.humanMove = true;
+    EXPECT_EQ("valid", this->Check(3, 24, 31));
+    this->Unit(31)->SetString(HvMapUnit::UnitId, "D");
+    EXPECT_EQ("wrong_units", this->Check(3, 24, 31)) << "a row that does not carry it";
     EXPECT_EQ("valid", this->Check(1, 21, 21));
     EXPECT_EQ("wrong_owners", this->Check(1, 22, 22));
     this->Unit(21)->SetMarkerState(0);

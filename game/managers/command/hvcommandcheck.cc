@@ -10,6 +10,7 @@
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
+#include "game/gamekernel/hvcargotable.h"
 #include "game/gamekernel/hvgamemove.h"
 #include "game/gamekernel/hvmapmodel.h"
 #include "game/gamekernel/hvsession.h"
@@ -267,7 +268,10 @@ HvCommandCheck::CheckEnter(const HvCommand& c, const Situation& s, zString& key)
     {
         return Refuse(key, "wrong_owners");
     }
-    if (strcmp(unit->GetString(HvMapUnit::UnitId).Get(), "C") >= 0 || !IsTransporter(transporter))
+    // a person boards what the match's cargo table lets the transporter carry
+    const bool carried = s.humanMove && s.cargo &&
+                         0 != s.cargo->GetCargo(transporter->GetString(HvMapUnit::UnitId), unit->GetString(HvMapUnit::UnitId));
+    if (!carried && (strcmp(unit->GetString(HvMapUnit::UnitId).Get(), "C") >= 0 || !IsTransporter(transporter)))
     {
         return Refuse(key, "wrong_units");
     }

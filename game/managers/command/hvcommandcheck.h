@@ -16,6 +16,7 @@
     | 2    | from tile on the map, a live unit on it, own, not finished      |
     |      | unless it has just moved there ("already_moved")                |
     | 3    | tiles, two live units, own and same owner, "A"/"B" into "D"/"H" |
+    |      | or, in a human move, what the cargo table carries               |
     |      | ("wrong_units"), in move range ("unit_too_far_away"),           |
     |      | transporter empty ("transporterFull"), unit not finished        |
     | 4    | tiles, a live transporter and a free to tile, own unit,         |
@@ -61,6 +62,7 @@
 class HvLiveMap;
 class HvGameMove;
 class HvOccupyMoveAttackTable;
+class HvCargoTable;
 class HvSession;
 
 class HvCommandCheck
@@ -89,6 +91,9 @@ public:
         bool humanMove = false;
         /// which unit types may occupy; none, or no rows: any
         const HvOccupyMoveAttackTable* rules = 0;
+        /// what each transporter carries; in a human move a unit boards
+        /// what this table allows besides the fixed letters
+        const HvCargoTable* cargo = 0;
     };
 
     /// true when the command may be played; otherwise key holds the

@@ -870,6 +870,7 @@ HvCommandManager::CheckCommand(const HvCommand& command)
     s.unitLimit = map ? map->GetMapInfo().unitLimit : 0;
     s.humanMove = checkingHumanMove;
     s.rules = &this->occupyMoveAttackTable;
+    s.cargo = &this->cargoTable;
     s.placeAllowed = checkingHumanMove && SessionType() == "Campaign";
     if (this->playingClientMove && this->commandQueue)
     {
