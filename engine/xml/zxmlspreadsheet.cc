@@ -314,7 +314,7 @@ zXmlTable::Cell(int row, const zString& title)
     int col = this->FindColIndex(title);
     if (-1 == col)
     {
-        z_error("zXmlTable::Cell: invalid column title '%s'!", title.Get());
+        z_error("zXmlTable::Cell: invalid column title '%s'!", Core::QuotedText(title.Get()).Get());
     }
     return this->Cell(row, col);
 }
@@ -432,7 +432,7 @@ zXmlSpreadSheet::Open(int mode, const zString& templateName)
     if (!ok)
     {
         this->Close();
-        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'!", file.Get());
+        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'!", Core::QuotedText(file.Get()).Get());
     }
     if (!this->ReadTables())
     {
@@ -480,7 +480,7 @@ zXmlSpreadSheet::ReadTables()
                 z_barf("xmlTable", __FILE__, __LINE__);
             }
             return this->Fail("zXmlSpreadSheet::Open(): worksheet '%s' in '%s' has no Table!",
-                              table->GetName().Get(), this->filename.Get());
+                              Core::QuotedText(table->GetName().Get()).Get(), Core::QuotedText(this->filename.Get()).Get());
         }
         TiXmlElement* first = xmlTable->FirstChildElement("Row");
         if (0 == first)
@@ -534,7 +534,7 @@ zXmlSpreadSheet::ReadTables()
         if ((cols > MaxCells) || (rows * cols > MaxCells))
         {
             return this->Fail("zXmlSpreadSheet::Open(): table '%s' in '%s' is too large (%ld rows, %ld columns)!",
-                              table->GetName().Get(), this->filename.Get(), rows, cols);
+                              Core::QuotedText(table->GetName().Get()).Get(), Core::QuotedText(this->filename.Get()).Get(), rows, cols);
         }
 
         table->SetSize((int)rows, (int)cols);
