@@ -431,8 +431,22 @@ zXmlSpreadSheet::Open(int mode, const zString& templateName)
     bool ok = file.IsValid() && this->spreadSheet->LoadFile(file);
     if (!ok)
     {
+        // the reason in the same line: the parser's, a bound's, or none read
+        std::string why = "no file name";
+        if (file.IsValid())
+        {
+            const Z2TiXmlDocument* doc = this->spreadSheet;
+            why = !doc->Error() ? "the file is empty"
+                  : (TiXmlBase::TIXML_ERROR_OPENING_FILE == doc->ErrorId()) ? "the file cannot be read"
+                                                                           : doc->ErrorText();
+            if (doc->Error() && doc->ErrorRow() > 0)
+            {
+                why = "line " + std::to_string(doc->ErrorRow()) + ", column " + std::to_string(doc->ErrorCol()) + ": " + why;
+            }
+        }
         this->Close();
-        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'!", Core::QuotedText(file.Get()).Get());
+        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'! (%s)", Core::QuotedText(file.Get()).Get(),
+                          why.c_str());
     }
     if (!this->ReadTables())
     {
