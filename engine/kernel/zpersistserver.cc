@@ -512,12 +512,12 @@ zPersistServer::Refuse(const char* what, const char* why) const
     const Core::QuotedText text(what);
     if (this->loading)
     {
-        z_printf("*** %s: refused '%s': %s\n", Core::QuotedText(this->loadFile.Get()).Get(), Core::QuotedText(text.Get()).Get(),
+        z_printf("*** %s: refused '%s': %s\n", Core::QuotedText(this->loadFile.Get()).Get(), text.Get(),
                  why ? why : OutsideLoad);
     }
     else
     {
-        z_printf("*** refused '%s': a data file's script runs only while the file loads\n", Core::QuotedText(text.Get()).Get());
+        z_printf("*** refused '%s': a data file's script runs only while the file loads\n", text.Get());
     }
 }
 
