@@ -6,9 +6,10 @@
 //  the crash report's signal handlers, and libFuzzer keeps a handler it
 //  finds, so a stop (a trap, an abort after a fatal error) would end the
 //  run without saving its input. The handlers go again before libFuzzer
-//  installs its own.
+//  installs its own. Every line printed is bounded (linebound.h).
 //------------------------------------------------------------------------------
 #include "platform/system/crashreport.h"
+#include "fuzz/linebound.h"
 
 extern "C" int __real_LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -17,5 +18,6 @@ __wrap_LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     const int res = __real_LLVMFuzzerInitialize(argc, argv);
     Platform::RemoveFatalSignalHandlers();
+    LineBound::Attach();
     return res;
 }

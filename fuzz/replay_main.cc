@@ -5,7 +5,7 @@
 //  target once on each file named on the command line (a folder stands
 //  for the files in it), so the seed corpus and saved crash inputs replay
 //  under the sanitizers of the ordinary test build. Each input is named
-//  on stderr before it runs.
+//  on stderr before it runs. Every line printed is bounded (linebound.h).
 //------------------------------------------------------------------------------
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "fuzz/linebound.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -22,6 +23,7 @@ int
 main(int argc, char** argv)
 {
     LLVMFuzzerInitialize(&argc, &argv);
+    LineBound::Attach();
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; i++)
     {

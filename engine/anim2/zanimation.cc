@@ -199,14 +199,14 @@ zAnimation::Group::BuildHotspots(zString& error)
         Util::Array<zString> parts = spots[i].Tokenize("#");
         if (parts.Size() < 1 || parts.Size() > 2)
         {
-            error.Format("zAnimation::Group::BuildHotspots() Hotspot has wrong format! Hotspot: '%s'", spots[i].Get());
+            error.Format("zAnimation::Group::BuildHotspots() Hotspot has wrong format! Hotspot: '%s'", Core::QuotedText(spots[i].Get()).Get());
             return false;
         }
         zString name = (2 == parts.Size()) ? parts[0] : zString("default");
         Util::Array<zString> times = parts[parts.Size() - 1].Tokenize(",");
         if (times.Size() == 0)
         {
-            error.Format("zAnimation::Group::BuildHotspots() Hotspot '%s' has not time!", name.Get());
+            error.Format("zAnimation::Group::BuildHotspots() Hotspot '%s' has not time!", Core::QuotedText(name.Get()).Get());
             return false;
         }
         for (int t = 0; t < times.Size(); t++)
@@ -217,7 +217,7 @@ zAnimation::Group::BuildHotspots(zString& error)
             if (!end || (*end && !strchr(" \t", *end)) || !std::isfinite(frame))
             {
                 error.Format("zAnimation::Group::BuildHotspots() Invalid Hotspot time '%s' on Hotpsot '%s' float expected!",
-                             text, name.Get());
+                             Core::QuotedText(text).Get(), Core::QuotedText(name.Get()).Get());
                 return false;
             }
             double time = (double)((float)frame * 0.04f);

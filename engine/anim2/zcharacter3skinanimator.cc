@@ -51,7 +51,7 @@ zCharacter3SkinAnimator::SetVariation(int index, int value, const char* name)
     if (index < 0 || index >= this->GetNumVariations() || !name)
     {
         z_printf("zCharacter3SkinAnimator '%s': variation %d '%s' outside the %d variations\n",
-                 this->GetFullName().Get(), index, name ? name : "", this->GetNumVariations());
+                 Core::QuotedText(this->GetFullName().Get()).Get(), index, Core::QuotedText(name ? name : "").Get(), this->GetNumVariations());
         return false;
     }
     Variation& v = this->variations[(size_t)index];
@@ -104,7 +104,7 @@ zCharacter3SkinAnimator::LoadResources()
     }
     if (!anim)
     {
-        z_printf("zCharacter3SkinAnimator: Error loading variation anim file '%s'\n", this->variationsFile.Get());
+        z_printf("zCharacter3SkinAnimator: Error loading variation anim file '%s'\n", Core::QuotedText(this->variationsFile.Get()).Get());
         return false;
     }
     this->ComputeVariations(anim);
@@ -136,7 +136,7 @@ zCharacter3SkinAnimator::ComputeVariations(zAnimation* anim)
         if (i >= anim->GetNumGroups())
         {
             z_printf("zCharacter3SkinAnimator: variation file '%s' has no group %d for variation '%s'\n",
-                     this->variationsFile.Get(), i, this->variations[(size_t)i].name.Get());
+                     Core::QuotedText(this->variationsFile.Get()).Get(), i, Core::QuotedText(this->variations[(size_t)i].name.Get()).Get());
             continue;
         }
         zAnimation::Group& group = anim->GetGroupAt(i);
@@ -241,7 +241,7 @@ n_beginvariations(void* o, zCmd* cmd)
     int count = cmd->In()->GetI();
     if (!self->BeginVariations(count))
     {
-        z_printf("zCharacter3SkinAnimator '%s': %d variations refused\n", self->GetFullName().Get(), count);
+        z_printf("zCharacter3SkinAnimator '%s': %d variations refused\n", Core::QuotedText(self->GetFullName().Get()).Get(), count);
     }
 }
 void n_endvariations(void* o, zCmd*) { ((zCharacter3SkinAnimator*)o)->EndVariations(); }

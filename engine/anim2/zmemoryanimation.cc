@@ -277,7 +277,7 @@ zMemoryAnimation::LoadZanim2(const zString& path)
         if (tok.size() < need)
         {
             return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: '%s' needs %d values",
-                              path.Get(), lineNumber, kw.c_str(), (int)need - 1);
+                              path.Get(), lineNumber, Core::QuotedText(kw.c_str()).Get(), (int)need - 1);
         }
         if (kw == "type")
         {

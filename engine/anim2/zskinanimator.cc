@@ -61,7 +61,7 @@ zSkinAnimator::SetJoint(int index, int parent, const vector3& t, const quaternio
     if (!this->charSkeletonTemplate.SetJoint(index, parent, t, q, s, name))
     {
         z_printf("zSkinAnimator '%s': joint %d '%s' (parent %d) does not fit the %d joints or repeats a name\n",
-                 this->GetFullName().Get(), index, name, parent, this->GetNumJoints());
+                 Core::QuotedText(this->GetFullName().Get()).Get(), index, Core::QuotedText(name).Get(), parent, this->GetNumJoints());
         return false;
     }
     return true;
@@ -88,7 +88,7 @@ zSkinAnimator::SetClip(int clipIndex, int animGroupIndex, const char* name)
     if (numCurves <= 0 || clipIndex < 0 || clipIndex >= this->GetNumClips() || !name)
     {
         z_printf("zSkinAnimator '%s': clip %d '%s' before the joints or outside the %d clips\n",
-                 this->GetFullName().Get(), clipIndex, name ? name : "", this->GetNumClips());
+                 Core::QuotedText(this->GetFullName().Get()).Get(), clipIndex, Core::QuotedText(name ? name : "").Get(), this->GetNumClips());
         return false;
     }
     Clip& clip = this->clips[(size_t)clipIndex];
@@ -142,7 +142,7 @@ zSkinAnimator::LoadAnim()
     zAnimation* anim = zAnimationServer::Instance()->LoadMemoryAnimation(this->animFilename.Get());
     if (!anim)
     {
-        z_printf("zSkinAnimator: Error loading anim file '%s'\n", this->animFilename.Get());
+        z_printf("zSkinAnimator: Error loading anim file '%s'\n", Core::QuotedText(this->animFilename.Get()).Get());
         return false;
     }
     this->animation = anim;
@@ -363,7 +363,7 @@ n_beginjoints(void* o, zCmd* cmd)
     int num = cmd->In()->GetI();
     if (!self->BeginJoints(num))
     {
-        z_printf("zSkinAnimator '%s': %d joints refused\n", self->GetFullName().Get(), num);
+        z_printf("zSkinAnimator '%s': %d joints refused\n", Core::QuotedText(self->GetFullName().Get()).Get(), num);
     }
 }
 
@@ -416,7 +416,7 @@ n_beginclips(void* o, zCmd* cmd)
     int num = cmd->In()->GetI();
     if (!self->BeginClips(num))
     {
-        z_printf("zSkinAnimator '%s': %d clips refused\n", self->GetFullName().Get(), num);
+        z_printf("zSkinAnimator '%s': %d clips refused\n", Core::QuotedText(self->GetFullName().Get()).Get(), num);
     }
 }
 

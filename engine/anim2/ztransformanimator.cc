@@ -32,7 +32,7 @@ zTransformAnimator::Animate(zSceneNode* sceneNode, zRenderContext* renderContext
     if (!this->GetChannelTime(renderContext, time))
     {
         const char* channel = this->GetChannel();
-        z_printf("Warning: zTransformAnimator::Animate() ChannelVariable '%s' not found!\n", channel ? channel : "");
+        z_printf("Warning: zTransformAnimator::Animate() ChannelVariable '%s' not found!\n", Core::QuotedText(channel ? channel : "").Get());
         time = 0.0f;
     }
     zAnimKey<vector3> key;

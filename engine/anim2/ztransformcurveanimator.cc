@@ -46,7 +46,7 @@ zTransformCurveAnimator::LoadAnimation()
     zAnimation* anim = zAnimationServer::Instance()->LoadMemoryAnimation(this->animationName.Get());
     if (!anim)
     {
-        z_printf("zTransformCurveAnimator: Error loading animation '%s'\n", this->animationName.Get());
+        z_printf("zTransformCurveAnimator: Error loading animation '%s'\n", Core::QuotedText(this->animationName.Get()).Get());
         return false;
     }
     this->refAnimation = anim;

@@ -28,7 +28,7 @@ zUvAnimator::AddKey(KeyKind kind, int layer, float time, const vector2& v)
 {
     if (layer < 0 || layer >= NumLayers)
     {
-        z_printf("zUvAnimator '%s': texture layer %d outside 0..3\n", this->GetFullName().Get(), layer);
+        z_printf("zUvAnimator '%s': texture layer %d outside 0..3\n", Core::QuotedText(this->GetFullName().Get()).Get(), layer);
         return false;
     }
     this->keys[kind][layer].Add(zAnimKey<vector2>(time, v));

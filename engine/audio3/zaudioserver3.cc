@@ -292,5 +292,5 @@ zAudioServer3::StringToCategory(const char* name)
             return (Category)c;
         }
     }
-    z_error("zAudioServer3: Invalid category string '%s'.\n", name);
+    z_error("zAudioServer3: Invalid category string '%s'.\n", Core::QuotedText(name).Get());
 }

@@ -44,7 +44,7 @@ ReadBankTable(const zString& path, const char* magic, const char* who, zAudioFil
     std::string error;
     if (!zAudioFiles::ParseTable(bytes, magic, rows, lines, error))
     {
-        z_printf("%s: '%s' refused: %s\n", who, path.Get(), error.c_str());
+        z_printf("%s: '%s' refused: %s\n", who, Core::QuotedText(path.Get()).Get(), error.c_str());
         return false;
     }
     return true;
@@ -62,7 +62,7 @@ zAudioFiles::ReadFile(const zString& path, std::vector<unsigned char>& bytes, co
     {
         if (!opened)
         {
-            z_printf("I/O Error: could not open file '%s'\n", path.Get());
+            z_printf("I/O Error: could not open file '%s'\n", Core::QuotedText(path.Get()).Get());
         }
         return false;
     }
@@ -196,7 +196,7 @@ zXACTWaveBank::Open(const zString& path, bool stream)
         const std::vector<std::string>& row = rows[r];
         if (row.size() != 2 || !IsPlainFileName(row[1]))
         {
-            z_printf("zXACTWaveBank: '%s' line %d: expected a wave name and a plain file name\n", path.Get(),
+            z_printf("zXACTWaveBank: '%s' line %d: expected a wave name and a plain file name\n", Core::QuotedText(path.Get()).Get(),
                      lines[r]);
             return false;
         }
@@ -204,8 +204,8 @@ zXACTWaveBank::Open(const zString& path, bool stream)
         {
             if (w.name == zString(row[0].c_str()))
             {
-                z_printf("zXACTWaveBank: '%s' line %d: wave '%s' named twice\n", path.Get(), lines[r],
-                         row[0].c_str());
+                z_printf("zXACTWaveBank: '%s' line %d: wave '%s' named twice\n", Core::QuotedText(path.Get()).Get(), lines[r],
+                         Core::QuotedText(row[0].c_str()).Get());
                 return false;
             }
         }
@@ -224,7 +224,7 @@ zXACTWaveBank::Open(const zString& path, bool stream)
         std::string err;
         if (!Platform::DecodeWave(data->data(), data->size(), clip->samples, err))
         {
-            z_printf("zXACTWaveBank: '%s' line %d: '%s' refused: %s\n", path.Get(), lines[r], file.Get(),
+            z_printf("zXACTWaveBank: '%s' line %d: '%s' refused: %s\n", Core::QuotedText(path.Get()).Get(), lines[r], Core::QuotedText(file.Get()).Get(),
                      err.c_str());
             return false;
         }
@@ -313,7 +313,7 @@ zXACTSoundBank::Open(const zString& path)
     }
     if (rows.size() >= InvalidCue)
     {
-        z_printf("zXACTSoundBank: '%s' refused: more than %d cues\n", path.Get(), InvalidCue - 1);
+        z_printf("zXACTSoundBank: '%s' refused: more than %d cues\n", Core::QuotedText(path.Get()).Get(), InvalidCue - 1);
         return false;
     }
     std::vector<Cue> loaded;
@@ -366,7 +366,7 @@ zXACTSoundBank::Open(const zString& path)
         }
         if (problem)
         {
-            z_printf("zXACTSoundBank: '%s' line %d refused: %s\n", path.Get(), lines[r], problem);
+            z_printf("zXACTSoundBank: '%s' line %d refused: %s\n", Core::QuotedText(path.Get()).Get(), lines[r], problem);
             return false;
         }
         c.name = row[0].c_str();

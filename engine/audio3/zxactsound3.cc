@@ -329,7 +329,7 @@ zXACTSound3::GetAudioVariable(const zString& varName)
     if (this->cue >= 0 && !this->CueHasVariable(varName.Get()))
     {
         z_printf("zXACTSound3::GetAudioVariable() Warning cue '%s' hast no Variable named '%s'\n",
-                 this->GetFilename().Get(), varName.Get());
+                 Core::QuotedText(this->GetFilename().Get()).Get(), Core::QuotedText(varName.Get()).Get());
     }
     return this->audioVariables[varName].value;
 }
@@ -350,7 +350,7 @@ zXACTSound3::UpdateVolume()
     if (!this->CueHasVariable("CueInstanceVolume"))
     {
         z_printf("zXACTSound3: Warning variable CueInstanceVolume not found for cue '%s'\n",
-                 this->GetFilename().Get());
+                 Core::QuotedText(this->GetFilename().Get()).Get());
     }
     else
     {

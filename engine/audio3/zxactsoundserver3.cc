@@ -173,7 +173,7 @@ zXACTSoundServer3::LoadGlobalSettings(const zString& path)
     }
     if (!ok)
     {
-        z_printf("zXACTSoundServer3: global settings '%s' refused: %s\n", path.Get(), error.c_str());
+        z_printf("zXACTSoundServer3: global settings '%s' refused: %s\n", Core::QuotedText(path.Get()).Get(), error.c_str());
         return false;
     }
     this->globalSettings = bytes;
@@ -490,7 +490,7 @@ zXACTSoundServer3::StopSoundsOfCategory(Category c, bool immediate)
     z_assert(c >= 0 && c < NumCategorys);
     if (this->mixer.IsOpen() && !this->mixer.StopCategory(this->categoryIndex[c], immediate))
     {
-        z_printf("zXACTSoundServer3::StopSoundsOfCategory '%s' \n", ResultText(E_INVALIDCATEGORY));
+        z_printf("zXACTSoundServer3::StopSoundsOfCategory '%s' \n", Core::QuotedText(ResultText(E_INVALIDCATEGORY)).Get());
     }
 }
 
@@ -501,7 +501,7 @@ zXACTSoundServer3::PauseSoundsOfCategory(Category c, bool pause)
     z_assert(c >= 0 && c < NumCategorys);
     if (this->mixer.IsOpen() && !this->mixer.PauseCategory(this->categoryIndex[c], pause))
     {
-        z_printf("zXACTSoundServer3::PauseSoundsOfCategory '%s' \n", ResultText(E_INVALIDCATEGORY));
+        z_printf("zXACTSoundServer3::PauseSoundsOfCategory '%s' \n", Core::QuotedText(ResultText(E_INVALIDCATEGORY)).Get());
     }
 }
 
@@ -532,7 +532,7 @@ zXACTSoundServer3::LoadWaveBank(const zString& path, bool streaming)
     zXACTWaveBank* bank = new zXACTWaveBank;
     if (!bank->Open(path, streaming))
     {
-        z_printf("XACT: failed to load wave bank '%s'\n", path.Get());
+        z_printf("XACT: failed to load wave bank '%s'\n", Core::QuotedText(path.Get()).Get());
         delete bank;
         return 0;
     }
@@ -563,7 +563,7 @@ zXACTSoundServer3::LoadSoundBank(const zString& path)
     zXACTSoundBank* bank = new zXACTSoundBank;
     if (!bank->Open(path))
     {
-        z_printf("XACT: failed to load sound bank '%s'\n", path.Get());
+        z_printf("XACT: failed to load sound bank '%s'\n", Core::QuotedText(path.Get()).Get());
         delete bank;
         return 0;
     }
@@ -662,7 +662,7 @@ zXACTSoundServer3::FindCue(const char* cueName, zXACTSoundBank*& bank, int& cueI
     }
     bank = 0;
     cueIndex = zXACTSoundBank::InvalidCue;
-    z_printf("XACT: Warning: cue '%s' not found in any loaded sound bank\n", cueName);
+    z_printf("XACT: Warning: cue '%s' not found in any loaded sound bank\n", Core::QuotedText(cueName).Get());
     return false;
 }
 

@@ -74,8 +74,8 @@ zCharacter3Node::LoadResources()
         }
         else if (category)
         {
-            z_printf("zCharacter3Node '%s': SkinCategory of skin '%s' is no string\n", this->GetFullName().Get(),
-                     skin.name.Get());
+            z_printf("zCharacter3Node '%s': SkinCategory of skin '%s' is no string\n", Core::QuotedText(this->GetFullName().Get()).Get(),
+                     Core::QuotedText(skin.name.Get()).Get());
         }
         this->skinIndexMap[skin.name.Get()] = (int)this->skins.size();
         this->skins.push_back(skin);
@@ -88,7 +88,7 @@ zCharacter3Node::LoadResources()
     }
     else
     {
-        z_printf("zCharacter3Node '%s': no character-3 skin animator 'skinanimator'\n", this->GetFullName().Get());
+        z_printf("zCharacter3Node '%s': no character-3 skin animator 'skinanimator'\n", Core::QuotedText(this->GetFullName().Get()).Get());
     }
     return true;
 }

@@ -88,7 +88,7 @@ zCharacter3Set::Init(zCharacter3Node* node, zCharacter2* ch)
     if (!node || !node->AreResourcesValid() || !animator || !ch)
     {
         z_printf("zCharacter3Set::Init(): character node '%s' without loaded resources, skin animator or character\n",
-                 node ? node->GetFullName().Get() : "");
+                 Core::QuotedText(node ? node->GetFullName().Get() : "").Get());
         return false;
     }
     this->char3Node = node;
@@ -140,7 +140,7 @@ zCharacter3Set::SetSkinVisible(const char* name, bool visible)
     int index = this->FindSkinIndex(name);
     if (index < 0 || index >= this->GetNumSkins())
     {
-        z_printf("zCharacter3Set::SetSkinVisible(): skin '%s' not found!\n", name ? name : "");
+        z_printf("zCharacter3Set::SetSkinVisible(): skin '%s' not found!\n", Core::QuotedText(name ? name : "").Get());
         return false;
     }
     this->SetSkinVisibleAt(index, visible);
@@ -252,8 +252,8 @@ zCharacter3Set::SetVariation(const char* name)
         int index = this->skinAnimator.isvalid() ? this->skinAnimator->FindVariationIndex(name) : -1;
         if (index < 0)
         {
-            z_printf("*** RESOURCE ERROR: missing variation '%s' on character '%s'!\n", name,
-                     this->char3Node.isvalid() ? this->char3Node->GetName() : "");
+            z_printf("*** RESOURCE ERROR: missing variation '%s' on character '%s'!\n", Core::QuotedText(name).Get(),
+                     Core::QuotedText(this->char3Node.isvalid() ? this->char3Node->GetName() : "").Get());
         }
         this->variationIndex = index;
     }
@@ -319,14 +319,14 @@ zCharacter3Set::ReadEntries(const char* filename, std::vector<zString>& names, z
     variation.Clear();
     if (!zFileServer2::Instance()->FileExists(filename))
     {
-        error.Format("*** RESOURCE ERROR: failed to load skin list '%s'!", filename);
+        error.Format("*** RESOURCE ERROR: failed to load skin list '%s'!", Core::QuotedText(filename).Get());
         return false;
     }
     zStream stream(filename);
     stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Read) || !stream.SetToNode("/skins"))
     {
-        error.Format("zCharacter3Set: skin list '%s' is no XML document with an element <skins>", filename);
+        error.Format("zCharacter3Set: skin list '%s' is no XML document with an element <skins>", Core::QuotedText(filename).Get());
         return false;
     }
     for (bool entry = stream.SetToFirstChild(); entry; entry = stream.SetToNextChild())
@@ -336,7 +336,7 @@ zCharacter3Set::ReadEntries(const char* filename, std::vector<zString>& names, z
         {
             if (!stream.SetToFirstChild())
             {
-                error.Format("zCharacter3Set: skin list '%s': entry <%s> lacks its two nested elements", filename,
+                error.Format("zCharacter3Set: skin list '%s': entry <%s> lacks its two nested elements", Core::QuotedText(filename).Get(),
                              names[names.size() - level].Get());
                 return false;
             }
@@ -417,28 +417,28 @@ zCharacter3Set::WriteSkinList(const char* filename, const char* words, const cha
     Util::Array<zString> tokens = all.Tokenize(" \t\r\n");
     if (0 != tokens.Size() % 3)
     {
-        error.Format("zCharacter3Set: skin list '%s': %d words are no entries of three", filename, tokens.Size());
+        error.Format("zCharacter3Set: skin list '%s': %d words are no entries of three", Core::QuotedText(filename).Get(), tokens.Size());
         return false;
     }
     for (int i = 0; i < tokens.Size(); i++)
     {
         if (!IsElementName(tokens[i].Get()))
         {
-            error.Format("zCharacter3Set: skin list '%s': '%s' is no element name", filename, tokens[i].Get());
+            error.Format("zCharacter3Set: skin list '%s': '%s' is no element name", Core::QuotedText(filename).Get(), Core::QuotedText(tokens[i].Get()).Get());
             return false;
         }
     }
     bool hasVariation = variation && variation[0];
     if (hasVariation && !IsElementName(variation))
     {
-        error.Format("zCharacter3Set: skin list '%s': variation '%s' is no element name", filename, variation);
+        error.Format("zCharacter3Set: skin list '%s': variation '%s' is no element name", Core::QuotedText(filename).Get(), Core::QuotedText(variation).Get());
         return false;
     }
     zStream stream(filename);
     stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Write))
     {
-        error.Format("zCharacter3Set: could not write skin list '%s'", filename);
+        error.Format("zCharacter3Set: could not write skin list '%s'", Core::QuotedText(filename).Get());
         return false;
     }
     stream.BeginNode("skins");
@@ -463,7 +463,7 @@ zCharacter3Set::WriteSkinList(const char* filename, const char* words, const cha
     }
     if (!stream.Close() || stream.HasError())
     {
-        error.Format("zCharacter3Set: could not write skin list '%s'", filename);
+        error.Format("zCharacter3Set: could not write skin list '%s'", Core::QuotedText(filename).Get());
         return false;
     }
     return true;

@@ -106,7 +106,7 @@ zParticleSkinShapeNode2::LoadEmitterMesh()
     {
         z_printf("zParticleSkinShapeNode2 '%s': skin mesh '%s' is not position, packed normal, weights, joint "
                  "indices; nothing to emit from\n",
-                 this->GetFullName().Get(), skin->GetFilename().Get());
+                 Core::QuotedText(this->GetFullName().Get()).Get(), Core::QuotedText(skin->GetFilename().Get()).Get());
         return;
     }
     zString name(skin->GetFilename().IsEmpty() ? skin->GetName() : skin->GetFilename().Get());
@@ -133,7 +133,7 @@ zParticleSkinShapeNode2::LoadEmitterMesh()
         if (!mesh->Load() || !(src = skin->LockIndices(0)))
         {
             z_printf("zParticleSkinShapeNode2 '%s': could not build the emitter mesh '%s'\n",
-                     this->GetFullName().Get(), name.Get());
+                     Core::QuotedText(this->GetFullName().Get()).Get(), Core::QuotedText(name.Get()).Get());
             mesh->Release();
             return;
         }

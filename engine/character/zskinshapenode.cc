@@ -25,7 +25,7 @@ zSkinShapeNode::CheckFragment(int frag) const
 {
     if (frag < 0 || frag >= this->GetNumFragments())
     {
-        z_printf("zSkinShapeNode '%s': fragment %d outside the %d fragments\n", this->GetFullName().Get(), frag,
+        z_printf("zSkinShapeNode '%s': fragment %d outside the %d fragments\n", Core::QuotedText(this->GetFullName().Get()).Get(), frag,
                  this->GetNumFragments());
         return false;
     }
@@ -38,7 +38,7 @@ zSkinShapeNode::BeginFragments(int num)
 {
     if ((num <= 0) || (num > zPersistServer::MaxDataCount))
     {
-        z_printf("zSkinShapeNode '%s': %d fragments refused\n", this->GetFullName().Get(), num);
+        z_printf("zSkinShapeNode '%s': %d fragments refused\n", Core::QuotedText(this->GetFullName().Get()).Get(), num);
         return false;
     }
     this->fragments.assign((size_t)num, Fragment());
@@ -67,7 +67,7 @@ zSkinShapeNode::BeginJointPalette(int frag, int size)
     }
     if (size < 0 || size > zCharSkinRenderer::MaxJointPaletteSize)
     {
-        z_printf("zSkinShapeNode '%s': joint palette of %d outside 0..%d\n", this->GetFullName().Get(), size,
+        z_printf("zSkinShapeNode '%s': joint palette of %d outside 0..%d\n", Core::QuotedText(this->GetFullName().Get()).Get(), size,
                  (int)zCharSkinRenderer::MaxJointPaletteSize);
         return false;
     }

@@ -65,7 +65,7 @@ zZpkFileServer::ParseDirectory(const zString& dirName, const zString& extension)
     z_assert(dir);
     if (dirPath.IsEmpty() || !dir->Open(dirPath))
     {
-        z_printf("zZpkFileServer::ParseDirectory(): could not open dir '%s'\n", dirPath.Get());
+        z_printf("zZpkFileServer::ParseDirectory(): could not open dir '%s'\n", Core::QuotedText(dirPath.Get()).Get());
         delete dir;
         return 0;
     }
@@ -79,7 +79,7 @@ zZpkFileServer::ParseDirectory(const zString& dirName, const zString& extension)
                 zString entry = dir->GetEntryName();
                 if (entry.GetExtension() == extension)
                 {
-                    z_printf("*** Reading zpk file '%s'\n", entry.Get());
+                    z_printf("*** Reading zpk file '%s'\n", Core::QuotedText(entry.Get()).Get());
                     if (this->AddZpkFile(dirPath, entry))
                     {
                         num++;

@@ -478,28 +478,28 @@ zZpkFileWrapper::Open(zFileServer2* fs, const char* rootPath, const char* absFil
     z_assert(this->asciiFile);
     if (!this->binaryFile->Open(absFile, "rb"))
     {
-        z_printf("zZpkFileWrapper: could not open file '%s' in read binary mode!\n", absFile);
+        z_printf("zZpkFileWrapper: could not open file '%s' in read binary mode!\n", Core::QuotedText(absFile).Get());
         this->ReleaseFiles();
         return false;
     }
     if (!this->asciiFile->Open(absFile, "r"))
     {
-        z_printf("zZpkFileWrapper: could not open file '%s' in ascii binary mode!\n", absFile);
+        z_printf("zZpkFileWrapper: could not open file '%s' in ascii binary mode!\n", Core::QuotedText(absFile).Get());
         this->ReleaseFiles();
         return false;
     }
     this->toc.SetRootPath(rootPath);
     if (!this->ReadHeader())
     {
-        z_printf("Error reading header in zpk file '%s'\n", absFile);
-        z_printf("zZpkFileWrapper: could not parse table of contents in file '%s'!\n", absFile);
+        z_printf("Error reading header in zpk file '%s'\n", Core::QuotedText(absFile).Get());
+        z_printf("zZpkFileWrapper: could not parse table of contents in file '%s'!\n", Core::QuotedText(absFile).Get());
         this->ReleaseFiles();
         return false;
     }
     if (!this->ReadToc(this->binaryFile->GetSize()))
     {
-        z_printf("zZpkFileWrapper: broken record in the table of contents of '%s'\n", absFile);
-        z_printf("zZpkFileWrapper: could not parse table of contents in file '%s'!\n", absFile);
+        z_printf("zZpkFileWrapper: broken record in the table of contents of '%s'\n", Core::QuotedText(absFile).Get());
+        z_printf("zZpkFileWrapper: could not parse table of contents in file '%s'!\n", Core::QuotedText(absFile).Get());
         this->ReleaseFiles();
         return false;
     }

@@ -105,7 +105,8 @@ zD3D9Font::LoadResource()
     if (path.IsEmpty() || !this->face.Open(path.Get(), height, desc.GetAntiAliased(), style, &error))
     {
         if (!this->failureReported)
-            z_printf("zD3D9Font::LoadResource(): font '%s': %s\n", this->GetName(), error.c_str());
+            z_printf("zD3D9Font::LoadResource(): font '%s' ('%s'): %s\n", Core::QuotedText(this->GetName()).Get(),
+                     Core::QuotedText(path.Get()).Get(), error.c_str());
         this->failureReported = true;
         return false;
     }
@@ -243,7 +244,7 @@ zD3D9Font::Rasterize(uint32_t codepoint, Glyph& g)
     if (!this->Allocate(m.width, m.height, &g.atlasX, &g.atlasY))
     {
         g.dropped = true;
-        z_printf("zD3D9Font: glyph atlas of font '%s' is full\n", this->GetName());
+        z_printf("zD3D9Font: glyph atlas of font '%s' is full\n", Core::QuotedText(this->GetName()).Get());
         return;
     }
     for (int row = 0; row < m.height; row++)

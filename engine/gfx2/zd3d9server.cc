@@ -180,7 +180,7 @@ zD3D9Server::UpdateFeatureSet()
     }
     // GL 3.0 and later render into float colour targets
     this->featureSet = DX9FLT;
-    z_printf("zD3D9Server detected feature set '%s' (pre-override)\n", FeatureSetToString((FeatureSet)this->featureSet));
+    z_printf("zD3D9Server detected feature set '%s' (pre-override)\n", Core::QuotedText(FeatureSetToString((FeatureSet)this->featureSet)).Get());
 }
 
 //------------------------------------------------------------------------------
@@ -1180,7 +1180,7 @@ zD3D9Server::SaveScreenshot(const char* fileName, zTexture2::FileFormat fileForm
     bool ok = this->device.SaveImage(path.Get(), zD3D9Texture::FileFormatToD3DX(fileFormat));
     if (!ok)
     {
-        z_printf("zD3D9Server::SaveScreenshot(): could not write '%s'\n", path.Get());
+        z_printf("zD3D9Server::SaveScreenshot(): could not write '%s'\n", Core::QuotedText(path.Get()).Get());
     }
     return ok;
 }

@@ -158,14 +158,14 @@ zD3D9Shader::LoadResource()
     std::string text;
     if (!ReadFile(path, &text))
     {
-        z_printf("zD3D9Shader: could not load shader file '%s', falling back to 'obsolete' shader!\n", path.Get());
+        z_printf("zD3D9Shader: could not load shader file '%s', falling back to 'obsolete' shader!\n", Core::QuotedText(path.Get()).Get());
         path = zString("shaders:obsolete") + suffix;
         if (!ReadFile(path, &text))
         {
-            z_error("zD3D9Shader: failed to load fallback shader '%s'!", path.Get());
+            z_error("zD3D9Shader: failed to load fallback shader '%s'!", Core::QuotedText(path.Get()).Get());
         }
     }
-    z_printf("Loading shader '%s'\n", this->GetFilename().Get());
+    z_printf("Loading shader '%s'\n", Core::QuotedText(this->GetFilename().Get()).Get());
     this->effectPath = path;
 
     std::unique_ptr<zEffectFile> fx(new zEffectFile);
@@ -173,7 +173,7 @@ zD3D9Shader::LoadResource()
     if (!fx->Parse(text.data(), text.size(), reader))
     {
         z_printf("%s\n", fx->GetError().c_str());
-        z_error("zD3D9Shader: failed to create effect from file '%s'\n", path.Get());
+        z_error("zD3D9Shader: failed to create effect from file '%s'\n", Core::QuotedText(path.Get()).Get());
     }
     this->effect = std::move(fx);
 
@@ -218,7 +218,7 @@ zD3D9Shader::ValidateEffect()
     this->hasBeenValidated = true;
     if (valid < 0)
     {
-        z_printf("zD3D9Shader() warning: shader '%s' did not validate!\n", this->GetFilename().Get());
+        z_printf("zD3D9Shader() warning: shader '%s' did not validate!\n", Core::QuotedText(this->GetFilename().Get()).Get());
     }
     // the first technique becomes current whichever passed
     this->SetTechnique(this->effect->GetTechniques()[0].name.c_str());
@@ -296,8 +296,8 @@ zD3D9Shader::LinkPass(int t, int i, const std::string& decl, bool fenced, Linked
     linked.program = zD3D9Server::Instance()->GetProgramCache().Acquire(*dev, vs, fs, &log, fenced);
     if (!linked.program)
     {
-        z_printf("zD3D9Shader: technique '%s' pass '%s' of '%s' does not compile:\n%s\n", tech.name.c_str(),
-                 pass.name.c_str(), this->effectPath.Get(), log.c_str());
+        z_printf("zD3D9Shader: technique '%s' pass '%s' of '%s' does not compile:\n%s\n", Core::QuotedText(tech.name.c_str()).Get(),
+                 Core::QuotedText(pass.name.c_str()).Get(), Core::QuotedText(this->effectPath.Get()).Get(), log.c_str());
         return false;
     }
     linked.locations.resize(params.size());
@@ -369,7 +369,7 @@ zD3D9Shader::UnloadResource()
 {
     z_assert(this->IsLoaded());
     z_assert(this->effect);
-    z_printf("Unloading shader '%s'\n", this->GetFilename().Get());
+    z_printf("Unloading shader '%s'\n", Core::QuotedText(this->GetFilename().Get()).Get());
     if (zGfxServer2::HasInstance() && zGfxServer2::Instance()->GetShader() == this)
     {
         zGfxServer2::Instance()->SetShader(0);

@@ -167,9 +167,9 @@ zD3D9Texture::LoadD3DXFile()
     {
         if (empty)
             z_printf("*** RESOURCE ERROR: couldn't load texture file because file size is 0: '%s'!\n",
-                     this->filename.Get());
+                     Core::QuotedText(this->filename.Get()).Get());
         else
-            z_printf("*** RESOURCE ERROR: couldn't load texture file '%s'!\n", this->filename.Get());
+            z_printf("*** RESOURCE ERROR: couldn't load texture file '%s'!\n", Core::QuotedText(this->filename.Get()).Get());
         fallback = true;
     }
     else
@@ -189,12 +189,12 @@ zD3D9Texture::LoadD3DXFile()
             if (this->ReadFile(testName, &test, &empty))
                 bytes.swap(test);
             else
-                z_printf("zD3D9Texture::LoadD3DXFile(): could not load file '%s'!\n", testName.Get());
+                z_printf("zD3D9Texture::LoadD3DXFile(): could not load file '%s'!\n", Core::QuotedText(testName.Get()).Get());
         }
         int skip = server->GetHint(zGfxServer2::LowTextures) ? 1 : 0;
         if (!Platform::DecodeImage(bytes.data(), bytes.size(), skip, &image, &error))
         {
-            z_printf("*** RESOURCE ERROR: couldn't load texture file '%s': %s!\n", this->filename.Get(),
+            z_printf("*** RESOURCE ERROR: couldn't load texture file '%s': %s!\n", Core::QuotedText(this->filename.Get()).Get(),
                      error.c_str());
             fallback = true;
         }
@@ -205,7 +205,7 @@ zD3D9Texture::LoadD3DXFile()
             {
                 z_printf("*** RESOURCE ERROR: couldn't load texture file '%s': the device refused a %dx%d %s "
                          "texture (allocated texture size: %d)!\n",
-                         this->filename.Get(), image.width, image.height,
+                         Core::QuotedText(this->filename.Get()).Get(), image.width, image.height,
                          zTexture2::FormatToString((Format)image.format), TexturePoolBytes());
                 fallback = true;
             }
@@ -217,7 +217,7 @@ zD3D9Texture::LoadD3DXFile()
             !Platform::DecodeImage(bytes.data(), bytes.size(), 0, &image, &error) ||
             0 == (this->glTexture = device.CreateTextureFromImage(image)))
         {
-            z_error("zD3D9Texture::LoadD3DXFile(): Failed to open fallback texture '%s'!", FallbackTexture);
+            z_error("zD3D9Texture::LoadD3DXFile(): Failed to open fallback texture '%s'!", Core::QuotedText(FallbackTexture).Get());
         }
     }
     this->SetType(image.IsCube() ? TEXTURE_CUBE : TEXTURE_2D);
@@ -328,7 +328,7 @@ zD3D9Texture::CreateRenderTarget()
     }
     if (!this->glTexture || !this->glRenderTarget)
     {
-        z_error("Failed to create render target '%s' reason: %s!", this->GetName(),
+        z_error("Failed to create render target '%s' reason: %s!", Core::QuotedText(this->GetName()).Get(),
                 "the frame buffer is incomplete");
     }
     return true;

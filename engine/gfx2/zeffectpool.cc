@@ -148,7 +148,7 @@ zEffectPool::Declare(const zEffectFile::Param& decl)
     if (it->second.GetType() != decl.type || it->second.GetCount() != count)
     {
         z_printf("zEffectPool: shared parameter '%s' declared as %s[%d] and as %s[%d]; kept apart\n",
-                 decl.name.c_str(), zEffectFile::TypeToString(it->second.GetType()), it->second.GetCount(),
+                 Core::QuotedText(decl.name.c_str()).Get(), zEffectFile::TypeToString(it->second.GetType()), it->second.GetCount(),
                  zEffectFile::TypeToString(decl.type), count);
         return 0;
     }

@@ -608,7 +608,7 @@ void
 zGfxServer2::SetFeatureSetOverride(FeatureSet f)
 {
     this->featureSetOverride = f;
-    z_printf("zGfxServer2: set feature set override to '%s'\n", FeatureSetToString(f));
+    z_printf("zGfxServer2: set feature set override to '%s'\n", Core::QuotedText(FeatureSetToString(f)).Get());
 }
 
 //------------------------------------------------------------------------------

@@ -45,5 +45,5 @@ zLight::StringToType(const char* str)
         return Directional;
     if (0 == strcmp(str, "Spot"))
         return Spot;
-    z_error("zLight::StringToType(): invalid light type string '%s'!", str);
+    z_error("zLight::StringToType(): invalid light type string '%s'!", Core::QuotedText(str).Get());
 }

@@ -193,7 +193,7 @@ zMesh2::LoadResource()
         if (loader && !loader->InitResource(name, this))
         {
             z_printf("zMesh2::LoadResource(): resource loader '%s' could not set up '%s'\n",
-                     this->resourceLoader.getname(), this->GetName());
+                     Core::QuotedText(this->resourceLoader.getname()).Get(), Core::QuotedText(this->GetName()).Get());
             return false;
         }
         if (this->numVertices > 0)
@@ -218,7 +218,7 @@ zMesh2::LoadResource()
             {
                 // a loader that fails leaves nothing half filled behind
                 z_printf("zMesh2::LoadResource(): resource loader '%s' failed to fill '%s'\n",
-                         this->resourceLoader.getname(), this->GetName());
+                         Core::QuotedText(this->resourceLoader.getname()).Get(), Core::QuotedText(this->GetName()).Get());
                 this->UnloadResource();
                 return false;
             }
@@ -257,12 +257,12 @@ zMesh2::LoadFile(zMeshLoader* meshLoader)
     meshLoader->SetIndexType(zMeshLoader::Index16);
     if (!meshLoader->Open())
     {
-        z_printf("zMesh2: could not open file '%s'!\n", this->filename.Get());
+        z_printf("zMesh2: could not open file '%s'!\n", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     if (meshLoader->GetNumGroups() < 1 || meshLoader->GetNumVertices() < 1 || meshLoader->GetNumIndices() < 1)
     {
-        z_printf("zMesh2: file '%s' holds no group, vertex or index!\n", this->filename.Get());
+        z_printf("zMesh2: file '%s' holds no group, vertex or index!\n", Core::QuotedText(this->filename.Get()).Get());
         meshLoader->Close();
         return false;
     }
@@ -303,7 +303,7 @@ zMesh2::LoadFile(zMeshLoader* meshLoader)
     if (!ok)
     {
         // the reader printed why; the buffers made so far go again
-        z_printf("zMesh2: could not read file '%s'!\n", this->filename.Get());
+        z_printf("zMesh2: could not read file '%s'!\n", Core::QuotedText(this->filename.Get()).Get());
         this->SetState(Empty);
         this->UnloadResource();
     }

@@ -89,27 +89,27 @@ zMeshLoader::Open()
     const char* name = this->filename.Get();
     if (0 == this->fileVertexWidth || 0 == this->fileVertexComponents)
     {
-        return this->Refuse("zMeshLoader: '%s' names no vertex components!\n", name);
+        return this->Refuse("zMeshLoader: '%s' names no vertex components!\n", Core::QuotedText(name).Get());
     }
     if (this->fileVertexWidth != zVertexComponents::GetVertexWidthFromMask(this->fileVertexComponents))
     {
         return this->Refuse("zMeshLoader: in '%s' the vertex width %d does not match the vertex components!\n",
-                            name, this->fileVertexWidth);
+                            Core::QuotedText(name).Get(), this->fileVertexWidth);
     }
     if (this->numGroupsInHeader < 0 || this->numVertices < 0 || this->numTriangles < 0 || this->numEdges < 0)
     {
-        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", name);
+        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", Core::QuotedText(name).Get());
     }
     // every buffer handed out must be addressable with an int byte size
     if ((int64_t)this->numVertices * this->fileVertexWidth * 4 > INT_MAX ||
         (int64_t)this->numTriangles * 3 * 4 > INT_MAX || (int64_t)this->numEdges * 8 > INT_MAX)
     {
-        return this->Refuse("zMeshLoader: '%s' is too large!\n", name);
+        return this->Refuse("zMeshLoader: '%s' is too large!\n", Core::QuotedText(name).Get());
     }
     this->numIndices = this->numTriangles * 3;
     if (this->groups.Size() != this->numGroupsInHeader)
     {
-        return this->Refuse("zMeshLoader: '%s' promises %d groups and holds %d!\n", name, this->numGroupsInHeader,
+        return this->Refuse("zMeshLoader: '%s' promises %d groups and holds %d!\n", Core::QuotedText(name).Get(), this->numGroupsInHeader,
                             this->groups.Size());
     }
     for (int i = 0; i < this->groups.Size(); i++)
@@ -122,7 +122,7 @@ zMeshLoader::Open()
                   (int64_t)g.GetFirstEdge() + g.GetNumEdges() <= this->numEdges;
         if (!ok)
         {
-            return this->Refuse("zMeshLoader: group %d of '%s' lies outside the mesh!\n", i, name);
+            return this->Refuse("zMeshLoader: group %d of '%s' lies outside the mesh!\n", i, Core::QuotedText(name).Get());
         }
     }
     this->vertexComponents = this->validVertexComponents & this->fileVertexComponents;
@@ -182,7 +182,7 @@ zMeshLoader::CheckIndices(const void* indices, int count, bool wide)
         uint32_t index = wide ? ((const uint32_t*)indices)[i] : ((const uint16_t*)indices)[i];
         if (index >= (uint32_t)this->numVertices)
         {
-            z_printf("zMeshLoader: triangle %d of '%s' names vertex %u of %d!\n", i / 3, this->filename.Get(), index,
+            z_printf("zMeshLoader: triangle %d of '%s' names vertex %u of %d!\n", i / 3, Core::QuotedText(this->filename.Get()).Get(), index,
                      this->numVertices);
             return false;
         }
@@ -201,7 +201,7 @@ zMeshLoader::CheckEdges(const Edge* edges, int count)
         {
             if ((e.face[k] != 0xFFFF && e.face[k] >= this->numTriangles) || e.vertex[k] >= this->numVertices)
             {
-                z_printf("zMeshLoader: edge %d of '%s' lies outside the mesh!\n", i, this->filename.Get());
+                z_printf("zMeshLoader: edge %d of '%s' lies outside the mesh!\n", i, Core::QuotedText(this->filename.Get()).Get());
                 return false;
             }
         }

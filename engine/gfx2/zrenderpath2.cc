@@ -92,7 +92,7 @@ zRpShader::Validate()
 {
     if (this->filename.IsEmpty())
     {
-        z_error("zRpShader: shader '%s' has no file!", this->name.Get());
+        z_error("zRpShader: shader '%s' has no file!", Core::QuotedText(this->name.Get()).Get());
     }
     zGfxServer2* gfx = zGfxServer2::Instance();
     for (int v = 0; v < NumVariants; v++)
@@ -104,7 +104,7 @@ zRpShader::Validate()
         if (0 == shader)
         {
             // a name the resource server does not take
-            z_error("zRpShader: could not load shader file '%s'!", file.Get());
+            z_error("zRpShader: could not load shader file '%s'!", Core::QuotedText(file.Get()).Get());
             continue;
         }
         if (!shader->IsLoaded())
@@ -113,7 +113,7 @@ zRpShader::Validate()
             if (!shader->Load())
             {
                 shader->Release();
-                z_error("zRpShader: could not load shader file '%s'!", file.Get());
+                z_error("zRpShader: could not load shader file '%s'!", Core::QuotedText(file.Get()).Get());
             }
         }
         this->shaders[v] = shader;
@@ -221,7 +221,7 @@ zRpRenderTarget::Validate()
     this->texture = gfx->NewRenderTarget(this->name, w, h, this->format, zTexture2::RenderTargetColor, this->msaa);
     if (!this->texture)
     {
-        z_error("zRpRenderTarget: could not create render target '%s' (%d x %d, %s)!", this->name.Get(), w, h,
+        z_error("zRpRenderTarget: could not create render target '%s' (%d x %d, %s)!", Core::QuotedText(this->name.Get()).Get(), w, h,
                 zTexture2::FormatToString(this->format));
     }
     if (this->depthTextureName.IsValid() && 0 == this->depthTexture)
@@ -233,8 +233,8 @@ zRpRenderTarget::Validate()
         }
         else
         {
-            z_printf("zRpRenderTarget: the depth of '%s' cannot be read as texture '%s'\n", this->name.Get(),
-                     this->depthTextureName.Get());
+            z_printf("zRpRenderTarget: the depth of '%s' cannot be read as texture '%s'\n", Core::QuotedText(this->name.Get()).Get(),
+                     Core::QuotedText(this->depthTextureName.Get()).Get());
             if (depth)
                 depth->Release();
         }
@@ -343,7 +343,7 @@ zRenderPath2::OpenXml()
     }
     if (this->name.IsEmpty() || this->shaderPath.IsEmpty())
     {
-        z_error("zRenderPath2: render path '%s' needs a name and a shaderPath!", this->filename.Get());
+        z_error("zRenderPath2: render path '%s' needs a name and a shaderPath!", Core::QuotedText(this->filename.Get()).Get());
     }
     return true;
 }
@@ -491,8 +491,8 @@ zRenderPath2::UpdateBindings(const std::vector<zVariable>& bindings, zShaderPara
             if (reported.insert(b.GetHandle()).second)
             {
                 const char* n = zVariableServer::Instance()->GetVariableName(b.GetHandle());
-                z_printf("zRpPass: global variable '%s' for shader parameter '%s' does not exist!\n", n ? n : "?",
-                         zShaderState::ParamToString(p));
+                z_printf("zRpPass: global variable '%s' for shader parameter '%s' does not exist!\n", Core::QuotedText(n ? n : "?").Get(),
+                         Core::QuotedText(zShaderState::ParamToString(p)).Get());
             }
             continue;
         }

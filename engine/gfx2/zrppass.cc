@@ -96,7 +96,7 @@ zRpPass::StringToShadowTechnique(const char* str)
         return Simple;
     if (0 == strcmp(str, "MultiLight"))
         return MultiLight;
-    z_error("zRpPass::StringToShadowTechnique: Invalid string '%s'!", str);
+    z_error("zRpPass::StringToShadowTechnique: Invalid string '%s'!", Core::QuotedText(str).Get());
 }
 
 //------------------------------------------------------------------------------
@@ -115,7 +115,7 @@ zRpPass::Validate()
         if (-1 == this->rpShaderIndex)
         {
             z_error("zRpPass::Validate(): couldn't find shader alias '%s' in render path xml file!",
-                    this->shaderAlias.Get());
+                    Core::QuotedText(this->shaderAlias.Get()).Get());
         }
     }
     if (!this->refSharedShader.isvalid())
@@ -208,7 +208,7 @@ zRpPass::Begin()
         if (numPasses > 1)
         {
             z_error("zRpPass: technique '%s' of shader '%s' in pass '%s' must have exactly one pass!",
-                    shader->GetTechnique(), shader->GetFilename().Get(), this->name.Get());
+                    Core::QuotedText(shader->GetTechnique()).Get(), Core::QuotedText(shader->GetFilename().Get()).Get(), Core::QuotedText(this->name.Get()).Get());
         }
         if (1 == numPasses)
             shader->BeginPass(0);

@@ -67,7 +67,7 @@ zRpSequence::Validate()
     if (-1 == this->rpShaderIndex)
     {
         z_error("zRpSequence::Validate(): couldn't find shader alias '%s' in render path xml file!",
-                this->shaderAlias.Get());
+                Core::QuotedText(this->shaderAlias.Get()).Get());
     }
 }
 
@@ -153,12 +153,12 @@ zRpPhase::Validate()
     if (-1 != this->rpShaderIndex)
         return;
     if (this->shaderAlias.IsEmpty())
-        z_error("zRpPhase::Validate(): phase '%s' needs a shader alias!", this->name.Get());
+        z_error("zRpPhase::Validate(): phase '%s' needs a shader alias!", Core::QuotedText(this->name.Get()).Get());
     this->rpShaderIndex = this->renderPath->FindShaderIndex(this->shaderAlias);
     if (-1 == this->rpShaderIndex)
     {
         z_error("zRpPhase::Validate(): couldn't find shader alias '%s' in render path xml file!",
-                this->shaderAlias.Get());
+                Core::QuotedText(this->shaderAlias.Get()).Get());
     }
 }
 
@@ -179,7 +179,7 @@ zRpPhase::Begin()
     if (numPasses > 1)
     {
         z_error("zRpPhase: technique '%s' of shader '%s' in phase '%s' must have exactly one pass!",
-                shader->GetTechnique(), shader->GetFilename().Get(), this->name.Get());
+                Core::QuotedText(shader->GetTechnique()).Get(), Core::QuotedText(shader->GetFilename().Get()).Get(), Core::QuotedText(this->name.Get()).Get());
     }
     if (1 == numPasses)
         shader->BeginPass(0);
@@ -210,7 +210,7 @@ zRpPhase::StringToSortingOrder(const char* str)
         return FrontToBack;
     if (0 == strcmp(str, "BackToFront"))
         return BackToFront;
-    z_error("zRpPhase::StringToSortingOrder(): invalid string '%s'!", str);
+    z_error("zRpPhase::StringToSortingOrder(): invalid string '%s'!", Core::QuotedText(str).Get());
 }
 
 zRpPhase::LightMode
@@ -222,5 +222,5 @@ zRpPhase::StringToLightMode(const char* str)
         return Off;
     if (0 == strcmp(str, "Shader"))
         return Shader;
-    z_error("zRpPhase::StringToLightMode(): invalid string '%s'!", str);
+    z_error("zRpPhase::StringToLightMode(): invalid string '%s'!", Core::QuotedText(str).Get());
 }

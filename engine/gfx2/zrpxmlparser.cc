@@ -26,7 +26,7 @@ LoadTexture(const char* file)
         if (!tex->Load())
         {
             tex->Release();
-            z_error("zRpXmlParser::ParseGlobalVariable(): could not load texture '%s'!", file);
+            z_error("zRpXmlParser::ParseGlobalVariable(): could not load texture '%s'!", Core::QuotedText(file).Get());
         }
     }
     return tex;
@@ -62,7 +62,7 @@ zRpXmlParser::OpenXml()
     TiXmlElement* root = this->xmlDocument->FirstChildElement("RenderPath");
     if (!root)
     {
-        z_printf("zRpXmlParser: '%s' has no RenderPath element!\n", this->mangledPath.Get());
+        z_printf("zRpXmlParser: '%s' has no RenderPath element!\n", Core::QuotedText(this->mangledPath.Get()).Get());
         delete this->xmlDocument;
         this->xmlDocument = 0;
         return false;
@@ -171,8 +171,8 @@ zRpXmlParser::GetFloat4Attr(TiXmlElement* elm, const char* name, const float def
     }
     if (n < 4)
     {
-        z_error("zRpXmlParser: attribute '%s' of element '%s' needs four numbers, not '%s'!", name, elm->Value(),
-                text);
+        z_error("zRpXmlParser: attribute '%s' of element '%s' needs four numbers, not '%s'!", Core::QuotedText(name).Get(), Core::QuotedText(elm->Value()).Get(),
+                Core::QuotedText(text).Get());
     }
 }
 
@@ -210,7 +210,7 @@ zRpXmlParser::Required(TiXmlElement* elm, const char* name)
     const char* v = elm->Attribute(name);
     if (!v)
     {
-        z_error("zRpXmlParser: element '%s' (line %d) needs the attribute '%s'!", elm->Value(), elm->Row(), name);
+        z_error("zRpXmlParser: element '%s' (line %d) needs the attribute '%s'!", Core::QuotedText(elm->Value()).Get(), elm->Row(), Core::QuotedText(name).Get());
     }
     return v;
 }
@@ -284,7 +284,7 @@ zRpXmlParser::ParseGlobalVariable(TiXmlElement* elm, zVariable::Type type)
         this->renderPath->AddVariable(zVariable(h, (void*)tex));
         break;
     }
-    default: z_error("zRpXmlParser::ParseGlobalVariable(): invalid datatype for variable '%s'!", name);
+    default: z_error("zRpXmlParser::ParseGlobalVariable(): invalid datatype for variable '%s'!", Core::QuotedText(name).Get());
     }
 }
 
@@ -369,7 +369,7 @@ zRpXmlParser::ParamOf(TiXmlElement* elm)
     if (p < 0 || p >= zShaderState::NumParameters)
     {
         // never let an unknown name index a parameter block
-        z_error("zRpXmlParser: '%s' (line %d) is not a shader parameter!", name, elm->Row());
+        z_error("zRpXmlParser: '%s' (line %d) is not a shader parameter!", Core::QuotedText(name).Get(), elm->Row());
     }
     return p;
 }
@@ -390,7 +390,7 @@ zRpXmlParser::ConstantArg(zShaderArg::Type type, TiXmlElement* elm)
         this->renderPath->KeepTexture(tex);
         return zShaderArg(tex);
     }
-    default: z_error("zRpXmlParser::ParseShaderState(): invalid datatype '%s'!", elm->Attribute("name"));
+    default: z_error("zRpXmlParser::ParseShaderState(): invalid datatype '%s'!", Core::QuotedText(elm->Attribute("name")).Get());
     }
 }
 

@@ -85,7 +85,7 @@ zTexture2::StringToFormat(const char* str)
             return (Format)i;
         }
     }
-    z_error("zTexture2::StringToFormat(): invalid string '%s'", str);
+    z_error("zTexture2::StringToFormat(): invalid string '%s'", Core::QuotedText(str).Get());
 }
 
 //------------------------------------------------------------------------------
@@ -108,7 +108,7 @@ zTexture2::StringToFileFormat(const char* str)
             return (FileFormat)i;
         }
     }
-    z_error("zTexture2::StringToFileFormat(): invalid string '%s'", str);
+    z_error("zTexture2::StringToFileFormat(): invalid string '%s'", Core::QuotedText(str).Get());
 }
 
 //------------------------------------------------------------------------------

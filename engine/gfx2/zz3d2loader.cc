@@ -114,7 +114,7 @@ zZ3d2Loader::Open()
             this->Close();
             return false;
         }
-        return this->Refuse("zZ3d2Loader: could not open file '%s'!\n", name);
+        return this->Refuse("zZ3d2Loader: could not open file '%s'!\n", Core::QuotedText(name).Get());
     }
     static_assert(IO::FileKinds::Mesh.maxBytes < INT_MAX, "the text's positions are ints");
     this->text = &this->textBytes[0];
@@ -135,11 +135,11 @@ zZ3d2Loader::Open()
         {
             if (!value)
             {
-                return this->Refuse("zZ3d2Loader: line %d of '%s' has no type!\n", this->lineNumber, name);
+                return this->Refuse("zZ3d2Loader: line %d of '%s' has no type!\n", this->lineNumber, Core::QuotedText(name).Get());
             }
             if (0 != strcmp(value, "z3d2"))
             {
-                return this->Refuse("zZ3d2Loader: In file '%s' invalid type '%s', must be 'z3d2'\n", name, value);
+                return this->Refuse("zZ3d2Loader: In file '%s' invalid type '%s', must be 'z3d2'\n", Core::QuotedText(name).Get(), Core::QuotedText(value).Get());
             }
         }
         else if (0 == strcmp(kw, "numgroups") || 0 == strcmp(kw, "numvertices") || 0 == strcmp(kw, "numedges") ||
@@ -147,8 +147,8 @@ zZ3d2Loader::Open()
         {
             if (!value)
             {
-                return this->Refuse("zZ3d2Loader: line %d of '%s' has no value for '%s'!\n", this->lineNumber, name,
-                                    kw);
+                return this->Refuse("zZ3d2Loader: line %d of '%s' has no value for '%s'!\n", this->lineNumber, Core::QuotedText(name).Get(),
+                                    Core::QuotedText(kw).Get());
             }
             int v = TokenCount(value);
             if (0 == strcmp(kw, "numgroups")) this->numGroupsInHeader = v;
@@ -170,7 +170,7 @@ zZ3d2Loader::Open()
             if (this->numTokens < 7)
             {
                 return this->Refuse("zZ3d2Loader: group line %d of '%s' has fewer than six numbers!\n",
-                                    this->lineNumber, name);
+                                    this->lineNumber, Core::QuotedText(name).Get());
             }
             this->AddGroup(TokenCount(this->tokens[1]), TokenCount(this->tokens[2]), TokenCount(this->tokens[3]),
                            TokenCount(this->tokens[4]), TokenCount(this->tokens[5]), TokenCount(this->tokens[6]));
@@ -179,13 +179,13 @@ zZ3d2Loader::Open()
     }
     if (this->numVertices < 0 || this->numTriangles < 0 || this->numEdges < 0)
     {
-        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", name);
+        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", Core::QuotedText(name).Get());
     }
     // every data line takes at least a keyword and a line end
     int64_t lines = (int64_t)this->numVertices + this->numTriangles + this->numEdges;
     if (lines * 2 > (int64_t)(this->textSize - this->pos) + 1)
     {
-        return this->Refuse("zZ3d2Loader: '%s' holds fewer lines than its counts promise!\n", name);
+        return this->Refuse("zZ3d2Loader: '%s' holds fewer lines than its counts promise!\n", Core::QuotedText(name).Get());
     }
     return zMeshLoader::Open();
 }
@@ -211,13 +211,13 @@ zZ3d2Loader::IsDataLine(const char* keyword, int numValues, const char* what, in
     if (!this->NextLine() || 0 == this->numTokens || 0 != strcmp(this->tokens[0], keyword) ||
         this->numTokens + this->extraTokens - 1 < numValues)
     {
-        z_printf("zZ3d2Loader: %s %d of '%s' is broken (line %d)!\n", what, index, this->filename.Get(),
+        z_printf("zZ3d2Loader: %s %d of '%s' is broken (line %d)!\n", what, index, Core::QuotedText(this->filename.Get()).Get(),
                  this->lineNumber);
         return false;
     }
     if (numValues >= MaxTokens)
     {
-        z_printf("zZ3d2Loader: %s %d of '%s' is too wide!\n", what, index, this->filename.Get());
+        z_printf("zZ3d2Loader: %s %d of '%s' is too wide!\n", what, index, Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     return true;
@@ -284,7 +284,7 @@ zZ3d2Loader::ReadIndices(void* buffer, int bufferSize)
             int64_t index = TokenInt(this->tokens[1 + k]);
             if (index < 0 || index >= this->numVertices || (!wide && index > 0xFFFF))
             {
-                z_printf("zZ3d2Loader: triangle %d of '%s' names vertex %lld of %d!\n", t, this->filename.Get(),
+                z_printf("zZ3d2Loader: triangle %d of '%s' names vertex %lld of %d!\n", t, Core::QuotedText(this->filename.Get()).Get(),
                          (long long)index, this->numVertices);
                 return false;
             }
@@ -320,7 +320,7 @@ zZ3d2Loader::ReadEdges(void* buffer, int bufferSize)
             int64_t v = TokenInt(this->tokens[1 + k]);
             if (v < 0 || v > 0xFFFF)
             {
-                z_printf("zZ3d2Loader: edge %d of '%s' lies outside the mesh!\n", e, this->filename.Get());
+                z_printf("zZ3d2Loader: edge %d of '%s' lies outside the mesh!\n", e, Core::QuotedText(this->filename.Get()).Get());
                 return false;
             }
             uint16_t u = (uint16_t)v;

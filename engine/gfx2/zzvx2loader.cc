@@ -47,7 +47,7 @@ zZvx2Loader::Open()
     this->file = zFileServer2::Instance()->NewFileObject();
     if (!this->file->Open(this->filename, "rb"))
     {
-        return this->Refuse("zZvx2Loader: could not open file '%s'!\n", name);
+        return this->Refuse("zZvx2Loader: could not open file '%s'!\n", Core::QuotedText(name).Get());
     }
     // read in blocks, but its counts decide allocations: a mesh's bound holds
     int64_t fileSize = this->file->GetSize();
@@ -59,15 +59,15 @@ zZvx2Loader::Open()
     unsigned char header[HeaderSize];
     if (fileSize < 4 || 4 != this->file->Read(header, 4))
     {
-        return this->Refuse("zZvx2Loader: '%s' is not a ZVX2 file!\n", name);
+        return this->Refuse("zZvx2Loader: '%s' is not a ZVX2 file!\n", Core::QuotedText(name).Get());
     }
     if ((uint32_t)LittleInt(header) != (uint32_t)Magic)
     {
-        return this->Refuse("zZvx2Loader: '%s' is not a ZVX2 file!\n", name);
+        return this->Refuse("zZvx2Loader: '%s' is not a ZVX2 file!\n", Core::QuotedText(name).Get());
     }
     if (fileSize < HeaderSize || (HeaderSize - 4) != this->file->Read(header + 4, HeaderSize - 4))
     {
-        return this->Refuse("zZvx2Loader: '%s' is truncated!\n", name);
+        return this->Refuse("zZvx2Loader: '%s' is truncated!\n", Core::QuotedText(name).Get());
     }
     this->numGroupsInHeader = LittleInt(header + 4);
     this->numVertices = LittleInt(header + 8);
@@ -78,14 +78,14 @@ zZvx2Loader::Open()
     if (this->numGroupsInHeader < 0 || this->numVertices < 0 || this->fileVertexWidth < 0 ||
         this->numTriangles < 0 || this->numEdges < 0)
     {
-        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", name);
+        return this->Refuse("zMeshLoader: '%s' has a negative count!\n", Core::QuotedText(name).Get());
     }
 
     // the vertex block's size is an int to its readers; counts that multiply
     // past it are refused before any product is formed
     if ((this->fileVertexWidth > 0) && (this->numVertices > (INT_MAX / 4) / this->fileVertexWidth))
     {
-        return this->Refuse("zZvx2Loader: '%s' has too many vertices or too wide a vertex (%d x %d)!\n", name,
+        return this->Refuse("zZvx2Loader: '%s' has too many vertices or too wide a vertex (%d x %d)!\n", Core::QuotedText(name).Get(),
                             this->numVertices, this->fileVertexWidth);
     }
     // the blocks the header promises must all lie in the file
@@ -95,7 +95,7 @@ zZvx2Loader::Open()
     if (need > fileSize)
     {
         return this->Refuse("zZvx2Loader: '%s' is truncated or its counts are wrong (%lld bytes needed, %lld held)!\n",
-                            name, (long long)need, (long long)fileSize);
+                            Core::QuotedText(name).Get(), (long long)need, (long long)fileSize);
     }
     this->groups.Clear();
     for (int i = 0; i < this->numGroupsInHeader; i++)
@@ -125,7 +125,7 @@ zZvx2Loader::ReadBlock(void* buffer, int numBytes)
 {
     if (numBytes > 0 && numBytes != this->file->Read(buffer, numBytes))
     {
-        z_printf("zZvx2Loader: could not read from '%s'!\n", this->filename.Get());
+        z_printf("zZvx2Loader: could not read from '%s'!\n", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     return true;

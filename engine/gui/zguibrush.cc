@@ -235,7 +235,7 @@ zGuiBrush::Load()
         // a layout names the brush: the widget goes on without it
         if (!this->reported)
         {
-            z_printf("zGuiBrush: could not resolve brush '%s'!\n", this->name.Get());
+            z_printf("zGuiBrush: could not resolve brush '%s'!\n", Core::QuotedText(this->name.Get()).Get());
             this->reported = true;
         }
         return false;

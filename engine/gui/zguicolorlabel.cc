@@ -48,7 +48,7 @@ zGuiColorLabel::OnShow()
             tex->SetFilename(file);
             if (!tex->Load())
             {
-                z_printf("zGuiColorLabel: failed to load texture '%s'!\n", file);
+                z_printf("zGuiColorLabel: failed to load texture '%s'!\n", Core::QuotedText(file).Get());
                 tex->Release();
                 continue;
             }

@@ -132,7 +132,7 @@ zGuiDockWindow::OpenWindow(const char* className)
     }
     else
     {
-        z_printf("zGuiDockWindow: no window class '%s'\n", className);
+        z_printf("zGuiDockWindow: no window class '%s'\n", Core::QuotedText(className).Get());
     }
 }
 

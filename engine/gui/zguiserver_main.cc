@@ -393,7 +393,7 @@ zGuiServer::SetRootWindow(const char* name)
     zRoot* w = this->refGui.get()->Find(name);
     if (!w)
     {
-        z_error("zGuiServer: window '%s' not found!", name);
+        z_error("zGuiServer: window '%s' not found!", Core::QuotedText(name).Get());
     }
     this->SetRootWindowPointer(static_cast<zGuiWindow*>(w));
 }
@@ -430,7 +430,7 @@ zGuiServer::NewWindow(const char* className, bool visible)
     const zClass* cl = ks->FindClass(className);
     if ((0 == cl) || !cl->IsA("zguiwindow"))
     {
-        z_printf("zGuiServer: '%s' is no window class\n", className);
+        z_printf("zGuiServer: '%s' is no window class\n", Core::QuotedText(className).Get());
         return 0;
     }
     zGuiWindow* root = this->refRootWindow.get_unsafe();
@@ -514,7 +514,7 @@ zGuiServer::NewSkin(const char* name)
     zRoot* skins = this->refSkins.get();
     if (skins->Find(name))
     {
-        z_error("zGuiServer::NewSkin(): skin '%s' already exists!", name);
+        z_error("zGuiServer::NewSkin(): skin '%s' already exists!", Core::QuotedText(name).Get());
     }
     zKernelServer* ks = zKernelServer::Instance();
     ks->PushCwd(skins);
@@ -605,7 +605,7 @@ zGuiServer::FindFont(const char* fontName, const char* owner)
     if (!font)
     {
         // a layout or a skin names the font: its text is still shown
-        z_printf("%s: Unknown font '%s'!\n", owner, fontName ? fontName : "");
+        z_printf("%s: Unknown font '%s'!\n", owner, Core::QuotedText(fontName ? fontName : "").Get());
         font = rs->FindResource("GuiDefault", zResource::Font);
     }
     return static_cast<zFont2*>(font);

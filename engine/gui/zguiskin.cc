@@ -163,7 +163,7 @@ zGuiSkin::AddBrush(const char* name, const char* tex, const vector2& pos, const 
     if (zGuiResource* had = this->FindBrush(name))
     {
         // a skin script is data: the first entry of a name stays
-        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", name);
+        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", Core::QuotedText(name).Get());
         return had;
     }
     zGuiResource* r = new zGuiResource;
@@ -181,7 +181,7 @@ zGuiSkin::AddDynamicBrush(const char* name, int width, int height)
     z_assert_as(name != 0, "name != 0");
     if (zGuiResource* had = this->FindBrush(name))
     {
-        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", name);
+        z_printf("zGuiSkin: brush '%s' is defined twice; the first stays\n", Core::QuotedText(name).Get());
         return had;
     }
     zGuiResource* r = new zGuiResource;
@@ -278,7 +278,7 @@ zGuiSkin::GetSound(const char* name)
     zSound3* sound = this->sounds[index].get();
     if (!sound->IsLoaded() && !sound->Load())
     {
-        z_printf("zGuiSkin::GetSound(): could not load sound file '%s'!\n", name);
+        z_printf("zGuiSkin::GetSound(): could not load sound file '%s'!\n", Core::QuotedText(name).Get());
         return 0;
     }
     return sound;

@@ -110,7 +110,7 @@ zGuiTextWindow::LoadText()
         {
             // every line becomes a line of the view: a text's bound holds
             zString msg;
-            msg.Format("The text file '%.900s' is too large!", this->filename.Get());
+            msg.Format("The text file '%.900s' is too large!", Core::QuotedText(this->filename.Get()).Get());
             view->AppendLine(msg.Get());
             file->Close();
         }
@@ -132,7 +132,7 @@ zGuiTextWindow::LoadText()
         else
         {
             zString msg;
-            msg.Format("Could not open text file '%.900s'!", this->filename.Get());
+            msg.Format("Could not open text file '%.900s'!", Core::QuotedText(this->filename.Get()).Get());
             view->AppendLine(msg.Get());
         }
         file->Release();

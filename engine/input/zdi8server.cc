@@ -103,7 +103,7 @@ zDI8Server::InitDevices()
         uint32_t hr = dev->SetCooperativeLevel((uint32_t)this->hwnd, CoopFlags);
         if (!Succeeded(hr))
         {
-            z_printf("SetCooperativeLevel() failed on '%s' with '%s'\n", rec->instanceName.Get(), ErrorName(hr));
+            z_printf("SetCooperativeLevel() failed on '%s' with '%s'\n", Core::QuotedText(rec->instanceName.Get()).Get(), Core::QuotedText(ErrorName(hr)).Get());
         }
         if (Platform::InputMouse == rec->kind || Platform::InputJoystick == rec->kind)
         {
@@ -170,7 +170,7 @@ zDI8Server::SetCooperativeLevel()
         uint32_t hr = rec->device->SetCooperativeLevel((uint32_t)this->hwnd, CoopFlags);
         if (!Succeeded(hr))
         {
-            z_printf("SetCooperativeLevel() failed on '%s' with '%s'\n", rec->instanceName.Get(), ErrorName(hr));
+            z_printf("SetCooperativeLevel() failed on '%s' with '%s'\n", Core::QuotedText(rec->instanceName.Get()).Get(), Core::QuotedText(ErrorName(hr)).Get());
         }
     }
 }

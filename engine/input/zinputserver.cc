@@ -499,7 +499,7 @@ zInputServer::ParseInputEvent(const char* text, zInputEvent* pattern)
     char* colon = strchr(buf, ':');
     if (0 == colon)
     {
-        z_printf("':' expected in input event '%s'\n", buf);
+        z_printf("':' expected in input event '%s'\n", Core::QuotedText(buf).Get());
         return false;
     }
     *colon = 0;
@@ -678,7 +678,7 @@ zInputServer::Map(const char* ieStr, const char* isStr)
             if (0 == strcmp(modifier, "pressed")) mask = zInputMapping::Pressed;
             else if (0 == strcmp(modifier, "down")) mask = zInputMapping::Down;
             else if (0 == strcmp(modifier, "up")) mask = zInputMapping::Up;
-            else z_printf("zInputServer::Map(%s,%s): invalid modifier '%s'!\n", ieStr, isStr, modifier);
+            else z_printf("zInputServer::Map(%s,%s): invalid modifier '%s'!\n", ieStr, isStr, Core::QuotedText(modifier).Get());
         }
         m = new zInputMapping(this, name, pattern, mask);
         this->mappings.AddTail(m);

@@ -110,7 +110,7 @@ zClass::NewObject()
 {
     if (this->SingleInstanceExists())
     {
-        z_printf("zClass: an object of class '%s' exists already; there may be only one!\n", this->GetName());
+        z_printf("zClass: an object of class '%s' exists already; there may be only one!\n", Core::QuotedText(this->GetName()).Get());
         return 0;
     }
     zRoot* obj = this->creatorFunction();
@@ -230,7 +230,7 @@ zClass::EndCmds()
             zCmdProto* a = (zCmdProto*)this->cmdTable->GetElementAt(i - 1);
             zCmdProto* b = (zCmdProto*)this->cmdTable->GetElementAt(i);
             z_error("Command id collision in class '%s'\ncmd '%s' and cmd '%s' both have id '0x%x'\n",
-                    this->GetName(), a->GetName(), b->GetName(), (unsigned)a->GetId());
+                    Core::QuotedText(this->GetName()).Get(), Core::QuotedText(a->GetName()).Get(), Core::QuotedText(b->GetName()).Get(), (unsigned)a->GetId());
         }
     }
 }

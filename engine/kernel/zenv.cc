@@ -86,7 +86,7 @@ CheckGet(zEnv* env, zArg::Type t, const char* cmdName)
     {
         return true;
     }
-    z_printf("zEnv '%s': %s on a value of type %s\n", env->GetFullName().Get(), cmdName, env->GetTypeName());
+    z_printf("zEnv '%s': %s on a value of type %s\n", Core::QuotedText(env->GetFullName().Get()).Get(), cmdName, env->GetTypeName());
     return false;
 }
 
@@ -97,7 +97,7 @@ CheckSet(zEnv* env, zArg::Type t, const char* cmdName)
     {
         return true;
     }
-    z_printf("zEnv '%s': %s on a value of type %s\n", env->GetFullName().Get(), cmdName, env->GetTypeName());
+    z_printf("zEnv '%s': %s on a value of type %s\n", Core::QuotedText(env->GetFullName().Get()).Get(), cmdName, env->GetTypeName());
     return false;
 }
 

@@ -72,7 +72,7 @@ n_open(void* o, zCmd* cmd)
     bool ok = false;
     if (self->IsOpen())
     {
-        z_printf("zFileNode '%s': already open\n", self->GetFullName().Get());
+        z_printf("zFileNode '%s': already open\n", Core::QuotedText(self->GetFullName().Get()).Get());
     }
     else if (name && name[0] && mode && mode[0])
     {
@@ -91,7 +91,7 @@ n_close(void* o, zCmd*)
     }
     else
     {
-        z_printf("zFileNode '%s': not open\n", self->GetFullName().Get());
+        z_printf("zFileNode '%s': not open\n", Core::QuotedText(self->GetFullName().Get()).Get());
     }
 }
 
@@ -109,7 +109,7 @@ n_puts(void* o, zCmd* cmd)
     bool ok = false;
     if (!self->IsOpen())
     {
-        z_printf("zFileNode '%s': not open\n", self->GetFullName().Get());
+        z_printf("zFileNode '%s': not open\n", Core::QuotedText(self->GetFullName().Get()).Get());
     }
     else if (text && text[0])
     {

@@ -106,14 +106,14 @@ zFileServer2::SetAssign(const zString& assignName, const zString& pathName)
     zKernelServer* ks = zKernelServer::Instance();
     if (!this->assignDir.isvalid() || !IsAssignName(assignName))
     {
-        z_printf("zFileServer2::SetAssign(): bad assign name '%s'\n", assignName.Get());
+        z_printf("zFileServer2::SetAssign(): bad assign name '%s'\n", Core::QuotedText(assignName.Get()).Get());
         return false;
     }
     zRoot* old = this->assignDir->Find(assignName.Get());
     zEnv* env = dynamic_cast<zEnv*>(old);
     if (old && !(env && env->Accepts(zArg::String)))
     {
-        z_printf("zFileServer2::SetAssign(): '%s' is no assign\n", assignName.Get());
+        z_printf("zFileServer2::SetAssign(): '%s' is no assign\n", Core::QuotedText(assignName.Get()).Get());
         return false;
     }
     if (0 == env)
@@ -181,7 +181,7 @@ zFileServer2::ManglePath(const zString& pathName)
         }
         if (++num > MaxAssignExpansions)
         {
-            z_printf("zFileServer2::ManglePath(): cyclic assigns in '%s'\n", pathName.Get());
+            z_printf("zFileServer2::ManglePath(): cyclic assigns in '%s'\n", Core::QuotedText(pathName.Get()).Get());
             break;
         }
         zString name = p.ExtractRange(0, colon);
@@ -479,7 +479,7 @@ zFileServer2::CreateFileNode(const zString& name)
     zKernelServer* ks = zKernelServer::Instance();
     if (name.IsEmpty() || ks->Lookup(path.Get()))
     {
-        z_printf("zFileServer2: file node '%s' exists!\n", name.Get());
+        z_printf("zFileServer2: file node '%s' exists!\n", Core::QuotedText(name.Get()).Get());
         return 0;
     }
     return ks->NewNoFail("zfilenode", path.Get());

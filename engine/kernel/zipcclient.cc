@@ -40,7 +40,7 @@ zIpcClient::Connect(const zIpcAddress& address)
     const uint16_t port = addr.GetPortNum();
     if (0 == addr.GetSockAddr().family)
     {
-        z_printf("zIpcClient: cannot resolve '%s'!\n", addr.GetHostName());
+        z_printf("zIpcClient: cannot resolve '%s'!\n", Core::QuotedText(addr.GetHostName()).Get());
         return false;
     }
     Platform::SocketHandle s = Platform::SocketOpen(true);
@@ -50,7 +50,7 @@ zIpcClient::Connect(const zIpcAddress& address)
     }
     if (!Platform::SocketConnect(s, addr.GetSockAddr()))
     {
-        z_printf("zIpcClient: nothing answers on port %d of '%s'!\n", (int)port, addr.GetHostName());
+        z_printf("zIpcClient: nothing answers on port %d of '%s'!\n", (int)port, Core::QuotedText(addr.GetHostName()).Get());
         Platform::SocketClose(s);
         return false;
     }
@@ -69,7 +69,7 @@ zIpcClient::Connect(const zIpcAddress& address)
     if (this->checkServer && (owner != Platform::ProcessUid()))
     {
         z_printf("zIpcClient: the program on port %d of '%s' is not of this user (or not on this machine); "
-                 "not talking to it!\n", (int)port, addr.GetHostName());
+                 "not talking to it!\n", (int)port, Core::QuotedText(addr.GetHostName()).Get());
         Platform::SocketShutdown(s, Platform::SocketShutdownBoth);
         Platform::SocketClose(s);
         return false;

@@ -298,10 +298,10 @@ zIpcServer::zIpcServer(const zIpcAddress& addr) :
         {
             // whoever holds it would talk to our clients: the link does not run
             z_printf("zIpcServer: port %d on '%s' is held by another program; the link is not opened there!\n",
-                     (int)port, this->selfAddr.GetHostName());
+                     (int)port, Core::QuotedText(this->selfAddr.GetHostName()).Get());
         }
         z_printf("zIpcServer: cannot open port %d on '%s': %s() failed (error %d)!\n",
-                 (int)port, this->selfAddr.GetHostName(), why, Platform::SocketLastError());
+                 (int)port, Core::QuotedText(this->selfAddr.GetHostName()).Get(), why, Platform::SocketLastError());
         if (Platform::InvalidSocket != this->listenSock)
         {
             Platform::SocketClose(this->listenSock);

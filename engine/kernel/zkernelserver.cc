@@ -199,7 +199,7 @@ zKernelServer::AddClass(const char* superClassName, zClass* cl)
     zClass* superClass = this->FindClass(superClassName);
     if (0 == superClass)
     {
-        z_error("zKernelServer::AddClass(): Could not open super class '%s'\n", superClassName);
+        z_error("zKernelServer::AddClass(): Could not open super class '%s'\n", Core::QuotedText(superClassName).Get());
     }
     superClass->AddSubClass(cl);
 }
@@ -254,7 +254,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
     {
         if (dieOnError)
         {
-            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", className,
+            z_error("zKernelServer: path too long for new object of class '%s': '%s'\n", Core::QuotedText(className).Get(),
                     Core::QuotedText(path).Get());
         }
         z_printf("zKernelServer: path too long for new object of class '%s': '%s'\n", Core::QuotedText(className).Get(),
@@ -265,7 +265,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
     {
         if (dieOnError)
         {
-            z_error("zKernelServer: Empty name for new object of class '%s'!\n", className);
+            z_error("zKernelServer: Empty name for new object of class '%s'!\n", Core::QuotedText(className).Get());
         }
         z_printf("zKernelServer: Empty name for new object of class '%s'!\n", Core::QuotedText(className).Get());
         return 0;
@@ -290,7 +290,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
             {
                 if (dieOnError)
                 {
-                    z_error("zKernelServer: Couldn't create object '%s' of class '%s'.\n", path, className);
+                    z_error("zKernelServer: Couldn't create object '%s' of class '%s'.\n", Core::QuotedText(path).Get(), Core::QuotedText(className).Get());
                 }
                 z_printf("zKernelServer: Couldn't create object '%s' of class '%s'.\n", Core::QuotedText(path).Get(),
                          Core::QuotedText(className).Get());
@@ -299,7 +299,7 @@ zKernelServer::CheckCreatePath(const char* className, const char* path, bool die
             {
                 if (dieOnError)
                 {
-                    z_error("zKernelServer: Couldn't create object '%s' in path '%s'.\n", e, path);
+                    z_error("zKernelServer: Couldn't create object '%s' in path '%s'.\n", Core::QuotedText(e).Get(), Core::QuotedText(path).Get());
                 }
                 z_printf("zKernelServer: Couldn't create object '%s' in path '%s'.\n", Core::QuotedText(e).Get(),
                          Core::QuotedText(path).Get());

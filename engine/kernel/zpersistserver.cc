@@ -58,7 +58,7 @@ zPersistServer::FindOrCreateScriptServer(const char* className)
         zClass* cl = ks->FindClass(className);
         if ((0 == cl) || !cl->IsA("zscriptserver"))
         {
-            z_printf("zPersistServer: '%s' is no script server class!\n", className);
+            z_printf("zPersistServer: '%s' is no script server class!\n", Core::QuotedText(className).Get());
             return 0;
         }
         ks->PushCwd(this);
@@ -67,7 +67,7 @@ zPersistServer::FindOrCreateScriptServer(const char* className)
     }
     if (child && !child->GetClass()->IsA("zscriptserver"))
     {
-        z_printf("zPersistServer: '%s' is no script server!\n", child->GetFullName().Get());
+        z_printf("zPersistServer: '%s' is no script server!\n", Core::QuotedText(child->GetFullName().Get()).Get());
         return 0;
     }
     return (zScriptServer*)child;
@@ -136,7 +136,7 @@ zPersistServer::BeginObjectSave(zRoot* obj, const char* name)
         this->file = this->saver->WriteBegin(name, obj);
         if (0 == this->file)
         {
-            z_printf("zPersistServer: could not open file '%s' for writing!\n", name);
+            z_printf("zPersistServer: could not open file '%s' for writing!\n", Core::QuotedText(name).Get());
             return false;
         }
     }
@@ -222,7 +222,7 @@ zPersistServer::GetCmd(zRoot* obj, uint32_t id)
         }
         idStr[4] = 0;
         z_error("zPersistServer::GetCmd(): unknown command '%s' for object '%s' of class %s\n",
-                idStr, obj->GetFullName().Get(), obj->GetClass()->GetName());
+                Core::QuotedText(idStr).Get(), Core::QuotedText(obj->GetFullName().Get()).Get(), obj->GetClass()->GetName());
     }
     return proto->NewCmd();
 }
@@ -283,7 +283,7 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
         actualObjName.StripExtension();
         if (actualObjName.IsEmpty())
         {
-            z_printf("zPersistServer: no object name for file '%s'\n", fileName);
+            z_printf("zPersistServer: no object name for file '%s'\n", Core::QuotedText(fileName).Get());
             return 0;
         }
     }
@@ -291,7 +291,7 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     // no reason to end the program
     if (zRoot* existing = ks->Lookup(actualObjName.Get()))
     {
-        z_printf("zPersistServer: trying to overwrite existing object '%s'!\n", existing->GetFullName().Get());
+        z_printf("zPersistServer: trying to overwrite existing object '%s'!\n", Core::QuotedText(existing->GetFullName().Get()).Get());
         return 0;
     }
 
@@ -388,7 +388,7 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     }
     if (!ok)
     {
-        z_printf("zPersistServer: could not load '%s'\n", fileName);
+        z_printf("zPersistServer: could not load '%s'\n", Core::QuotedText(fileName).Get());
         if (objRef.isvalid())
         {
             objRef.get()->Release();
@@ -397,7 +397,7 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     }
     if (!objRef.isvalid())
     {
-        z_printf("zPersistServer: '%s' destroyed its own object\n", fileName);
+        z_printf("zPersistServer: '%s' destroyed its own object\n", Core::QuotedText(fileName).Get());
         return 0;
     }
     return obj;

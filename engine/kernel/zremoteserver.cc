@@ -644,7 +644,7 @@ zRemoteServer::RunSafe(ClientContext* c, const char* text, long deadline[2], zSt
     Tcl_Release(interp);
     if (TCL_ERROR == code)
     {
-        z_printf("*** Tcl error '%s'\n", result.Get());
+        z_printf("*** Tcl error '%s'\n", Core::QuotedText(result.Get()).Get());
         return false;
     }
     return true;

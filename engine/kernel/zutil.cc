@@ -145,7 +145,7 @@ z_dllopen(const char* name)
     void* dll = Platform::LibraryOpen(name);
     if (0 == dll)
     {
-        z_printf("Could not load dll '%s'\nError was:\n%s\n", name, Platform::LibraryError());
+        z_printf("Could not load dll '%s'\nError was:\n%s\n", Core::QuotedText(name).Get(), Platform::LibraryError());
     }
     return dll;
 }

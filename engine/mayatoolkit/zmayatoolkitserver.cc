@@ -367,7 +367,7 @@ struct Change
 void
 Reject(const char* paramId, const char* value, const char* why)
 {
-    z_printf("zMayaToolkitServer: value '%s' for '%s' %s; nothing changed\n", value, paramId, why);
+    z_printf("zMayaToolkitServer: value '%s' for '%s' %s; nothing changed\n", Core::QuotedText(value).Get(), Core::QuotedText(paramId).Get(), why);
 }
 } // namespace
 
@@ -561,8 +561,8 @@ zMayaToolkitServer::ChangeShaderParameter(const char* shaderName, const char* ki
         }
         else
         {
-            z_printf("zMayaToolkitServer: set particle2 parameter '%s' to '%s' on node '%s'\n", paramId, value,
-                     node->GetName());
+            z_printf("zMayaToolkitServer: set particle2 parameter '%s' to '%s' on node '%s'\n", Core::QuotedText(paramId).Get(), Core::QuotedText(value).Get(),
+                     Core::QuotedText(node->GetName()).Get());
             if (change.row && this->particleNodeClass && node->IsA(this->particleNodeClass))
             {
                 change.row->set((zParticleShapeNode2*)node, change.value);

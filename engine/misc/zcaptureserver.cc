@@ -103,7 +103,7 @@ zCaptureServer::Start()
     } while (fs->DirectoryExists(this->GetSessionDirectory()));
     if (!fs->MakePath(this->GetSessionDirectory()))
     {
-        z_printf("zCaptureServer::Start(): could not create '%s'\n", this->GetSessionDirectory().Get());
+        z_printf("zCaptureServer::Start(): could not create '%s'\n", Core::QuotedText(this->GetSessionDirectory().Get()).Get());
         return false;
     }
     zTimeServer::Instance()->LockDeltaT(this->frameTime);
@@ -146,7 +146,7 @@ zCaptureServer::CaptureFrame()
                 zTexture2::FileFormatToString(this->GetFileFormat()));
     if (!zGfxServer2::Instance()->SaveScreenshot(name.Get(), this->GetFileFormat()))
     {
-        z_printf("zCaptureServer::CaptureFrame(): frame '%s' not written\n", name.Get());
+        z_printf("zCaptureServer::CaptureFrame(): frame '%s' not written\n", Core::QuotedText(name.Get()).Get());
         return false;
     }
     return true;
@@ -159,7 +159,7 @@ zCaptureServer::SaveScreenshot()
     zFileServer2* fs = zFileServer2::Instance();
     if (!fs->MakePath(this->baseDirectory))
     {
-        z_printf("zCaptureServer::SaveScreenshot(): could not create '%s'\n", this->baseDirectory.Get());
+        z_printf("zCaptureServer::SaveScreenshot(): could not create '%s'\n", Core::QuotedText(this->baseDirectory.Get()).Get());
         return false;
     }
     zString name;
@@ -172,6 +172,6 @@ zCaptureServer::SaveScreenshot()
         }
     }
     // every index is taken: overwrite none of them
-    z_printf("zCaptureServer::SaveScreenshot(): no free screenshot name in '%s'\n", this->baseDirectory.Get());
+    z_printf("zCaptureServer::SaveScreenshot(): no free screenshot name in '%s'\n", Core::QuotedText(this->baseDirectory.Get()).Get());
     return false;
 }

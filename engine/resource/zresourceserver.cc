@@ -136,7 +136,7 @@ zResourceServer::NewResource(const char* className, const char* name, int rsrcTy
         if ((0 == cl) || !obj->IsA(this->resourceClass) || !obj->IsA(cl))
         {
             z_printf("zResourceServer::NewResource(): '%s' in the pool is no resource of class '%s'\n",
-                     obj->GetFullName().Get(), className);
+                     Core::QuotedText(obj->GetFullName().Get()).Get(), Core::QuotedText(className).Get());
             return 0;
         }
         obj->AddRef();

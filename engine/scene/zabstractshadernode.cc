@@ -31,7 +31,7 @@ zAbstractShaderNode::CheckParam(zShaderState::Param param) const
 {
     if (zShaderState::InvalidParameter == param)
     {
-        z_printf("WARNING: invalid shader parameter in object '%s'\n", this->GetName());
+        z_printf("WARNING: invalid shader parameter in object '%s'\n", Core::QuotedText(this->GetName()).Get());
         return false;
     }
     return true;
@@ -232,7 +232,7 @@ zAbstractShaderNode::LoadTexture(int index)
     zTexture2* tex = zGfxServer2::Instance()->NewTexture(t.texName);
     if (0 == tex)
     {
-        z_printf("zAbstractShaderNode: no texture resource for '%s'\n", t.texName.Get());
+        z_printf("zAbstractShaderNode: no texture resource for '%s'\n", Core::QuotedText(t.texName.Get()).Get());
         return false;
     }
     zFileServer2* fs = zFileServer2::Instance();
@@ -254,7 +254,7 @@ zAbstractShaderNode::LoadTexture(int index)
         tex->SetFilename(t.texName);
         if (!tex->Load())
         {
-            z_printf("zAbstractShaderNode: Error loading texture '%s'\n", t.texName.Get());
+            z_printf("zAbstractShaderNode: Error loading texture '%s'\n", Core::QuotedText(t.texName.Get()).Get());
             tex->Release();
             return false;
         }

@@ -20,7 +20,7 @@ Layer(void* o, zCmd* cmd, int& layer)
     layer = cmd->In()->GetI();
     if (layer < 0 || layer >= zAbstractShaderNode::MaxTextureStages)
     {
-        z_printf("zAbstractShaderNode '%s': invalid texture layer %d\n", N(o)->GetName(), layer);
+        z_printf("zAbstractShaderNode '%s': invalid texture layer %d\n", Core::QuotedText(N(o)->GetName()).Get(), layer);
         return false;
     }
     return true;
@@ -49,7 +49,7 @@ Held(void* o, zShaderState::Param p, const char* name, zShaderArg::Type type)
     {
         return true;
     }
-    z_printf("zAbstractShaderNode '%s': no parameter '%s' of that type\n", N(o)->GetName(), name ? name : "");
+    z_printf("zAbstractShaderNode '%s': no parameter '%s' of that type\n", Core::QuotedText(N(o)->GetName()).Get(), Core::QuotedText(name ? name : "").Get());
     return false;
 }
 

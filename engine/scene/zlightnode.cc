@@ -21,7 +21,7 @@ n_settype(void* o, zCmd* cmd)
     s = s ? s : "";
     if (strcmp(s, "Point") && strcmp(s, "Directional") && strcmp(s, "Spot"))
     {
-        z_printf("zLightNode '%s': invalid light type string '%s'\n", L(o)->GetName(), s);
+        z_printf("zLightNode '%s': invalid light type string '%s'\n", Core::QuotedText(L(o)->GetName()).Get(), Core::QuotedText(s).Get());
         return;
     }
     L(o)->SetType(zLight::StringToType(s));
@@ -77,7 +77,7 @@ zLightNode::ApplyLight(zSceneServer*, zRenderContext*, const matrix44& lightMatr
     {
         if (!this->HasParam(p))
         {
-            z_printf("zLightNode '%s': no shader parameter '%s'\n", this->GetName(), zShaderState::ParamToString(p));
+            z_printf("zLightNode '%s': no shader parameter '%s'\n", Core::QuotedText(this->GetName()).Get(), Core::QuotedText(zShaderState::ParamToString(p)).Get());
         }
     }
     const zShaderParams& sp = this->shaderParams;

@@ -79,7 +79,7 @@ zMaterialNode::LoadResources()
     if (this->shaderName.IsEmpty())
     {
         // content without a shader: the node's shapes are not drawn
-        z_printf("WARNING: no shader set in object '%s'\n", this->GetName());
+        z_printf("WARNING: no shader set in object '%s'\n", Core::QuotedText(this->GetName()).Get());
         this->shaderBucket = -1;
         return zAbstractShaderNode::LoadResources();
     }
@@ -88,14 +88,14 @@ zMaterialNode::LoadResources()
     if (-1 == bucket)
     {
         z_printf("WARNING: Shader '%s' not found in '%s', falling back to shader 'obsolete'!\n",
-                 this->shaderName.Get(), sceneServer->GetRenderPathFilename());
+                 Core::QuotedText(this->shaderName.Get()).Get(), Core::QuotedText(sceneServer->GetRenderPathFilename()).Get());
         bucket = sceneServer->FindShaderBucket("obsolete");
         if (-1 == bucket)
         {
             // a render path and a node's shader are data: the node is
             // not drawn, the program goes on
             z_printf("*** %s: refused shader '%s' of '%s': no shader 'obsolete' to fall back to\n",
-                     sceneServer->GetRenderPathFilename(), this->shaderName.Get(), this->GetFullName().Get());
+                     sceneServer->GetRenderPathFilename(), Core::QuotedText(this->shaderName.Get()).Get(), Core::QuotedText(this->GetFullName().Get()).Get());
         }
     }
     this->shaderBucket = bucket;

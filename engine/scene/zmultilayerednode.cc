@@ -18,7 +18,7 @@ n_setuvstretch(void* o, zCmd* cmd)
     int layer = cmd->In()->GetI();
     float v = cmd->In()->GetF();
     if (!N(o)->SetUVStretch(layer, v))
-        z_printf("zMultiLayeredNode '%s': invalid layer %d\n", N(o)->GetName(), layer);
+        z_printf("zMultiLayeredNode '%s': invalid layer %d\n", Core::QuotedText(N(o)->GetName()).Get(), layer);
 }
 
 void
@@ -27,7 +27,7 @@ n_setspecintensity(void* o, zCmd* cmd)
     int layer = cmd->In()->GetI();
     float v = cmd->In()->GetF();
     if (!N(o)->SetSpecIntensity(layer, v))
-        z_printf("zMultiLayeredNode '%s': invalid layer %d\n", N(o)->GetName(), layer);
+        z_printf("zMultiLayeredNode '%s': invalid layer %d\n", Core::QuotedText(N(o)->GetName()).Get(), layer);
 }
 
 void

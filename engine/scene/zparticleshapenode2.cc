@@ -34,7 +34,7 @@ zParticleShapeMesh::Lock(int groupIndex, const float*& vertices, int& vertexWidt
         if (m != this->refused)
         {
             z_printf("zParticleShapeNode2: mesh '%s' has no packed normal after its position, nothing to emit from\n",
-                     m->GetFilename().Get());
+                     Core::QuotedText(m->GetFilename().Get()).Get());
             this->refused = m;
         }
         return false;

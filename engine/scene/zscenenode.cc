@@ -68,8 +68,8 @@ zSceneNode::ChildNode(zRoot* child, bool report)
     zSceneNode* node = dynamic_cast<zSceneNode*>(child);
     if (!node && report)
     {
-        z_printf("*** zSceneNode: '%s' of class '%s' is no scene node; passed over\n", child->GetFullName().Get(),
-                 child->GetClass() ? child->GetClass()->GetName() : "?");
+        z_printf("*** zSceneNode: '%s' of class '%s' is no scene node; passed over\n", Core::QuotedText(child->GetFullName().Get()).Get(),
+                 Core::QuotedText(child->GetClass() ? child->GetClass()->GetName() : "?").Get());
     }
     return node;
 }
@@ -178,7 +178,7 @@ zSceneNode::AddAnimator(const char* path)
         const zString file = ps ? ps->GetLoadFile() : zString();
         z_printf("*** %s%srefused '.addanimator %s' of '%s': the path is longer than %d bytes\n",
                  Core::QuotedText(file.Get()).Get(), file.IsEmpty() ? "" : ": ", Core::QuotedText(path).Get(),
-                 this->GetFullName().Get(), (int)zKernelServer::MaxPathLength);
+                 Core::QuotedText(this->GetFullName().Get()).Get(), (int)zKernelServer::MaxPathLength);
         return;
     }
     AnimatorRef* a = new AnimatorRef(path);
@@ -219,7 +219,7 @@ zSceneNode::InvokeAnimators(int animatorType, zRenderContext* renderContext)
                 a->reported = true;
                 z_printf("*** %s%srefused '.addanimator %s' of '%s': no animator at that path\n",
                          Core::QuotedText(a->file.Get()).Get(), a->file.IsEmpty() ? "" : ": ",
-                         Core::QuotedText(a->ref.getname()).Get(), this->GetFullName().Get());
+                         Core::QuotedText(a->ref.getname()).Get(), Core::QuotedText(this->GetFullName().Get()).Get());
             }
             continue;
         }

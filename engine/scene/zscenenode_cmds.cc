@@ -21,7 +21,7 @@ TypedAttr(zSceneNode* node, const char* name, zVariant::Type type)
     {
         return v;
     }
-    z_printf("zSceneNode '%s': no attribute '%s' of type %d\n", node->GetFullName().Get(), name ? name : "",
+    z_printf("zSceneNode '%s': no attribute '%s' of type %d\n", Core::QuotedText(node->GetFullName().Get()).Get(), Core::QuotedText(name ? name : "").Get(),
              (int)type);
     return 0;
 }
@@ -87,7 +87,7 @@ n_setrenderpri(void* o, zCmd* cmd)
     int pri = cmd->In()->GetI();
     if (!node->SetRenderPri(pri))
     {
-        z_printf("zSceneNode '%s': render priority %d outside -127..127\n", node->GetFullName().Get(), pri);
+        z_printf("zSceneNode '%s': render priority %d outside -127..127\n", Core::QuotedText(node->GetFullName().Get()).Get(), pri);
     }
 }
 

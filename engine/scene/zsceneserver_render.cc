@@ -40,7 +40,7 @@ zSceneServer::Open()
     this->renderPath->SetFilename(this->renderPathFilename);
     if (!this->renderPath->OpenXml())
     {
-        z_error("zSceneServer could not open render path file '%s'!", this->renderPathFilename.Get());
+        z_error("zSceneServer could not open render path file '%s'!", Core::QuotedText(this->renderPathFilename.Get()).Get());
         return false;
     }
     zFileServer2::Instance()->SetAssign("shaders", this->renderPath->GetShaderPath().Get());
@@ -56,8 +56,8 @@ zSceneServer::Open()
     this->renderPath->CloseXml();
     if (-1 == this->renderPath->FindSectionIndex(this->renderSection))
     {
-        z_error("zSceneServer: render path file '%s' has no section '%s'!", this->renderPathFilename.Get(),
-                this->renderSection.Get());
+        z_error("zSceneServer: render path file '%s' has no section '%s'!", Core::QuotedText(this->renderPathFilename.Get()).Get(),
+                Core::QuotedText(this->renderSection.Get()).Get());
     }
     this->occlusionQuery = gfx->NewOcclusionQuery();
     this->isOpen = true;
@@ -93,8 +93,8 @@ zSceneServer::RenderScene()
     int sectionIndex = this->renderPath->FindSectionIndex(this->renderSection);
     if (-1 == sectionIndex)
     {
-        z_error("zSceneServer: render path file '%s' has no section '%s'!", this->renderPathFilename.Get(),
-                this->renderSection.Get());
+        z_error("zSceneServer: render path file '%s' has no section '%s'!", Core::QuotedText(this->renderPathFilename.Get()).Get(),
+                Core::QuotedText(this->renderSection.Get()).Get());
     }
     this->RenderSection(sectionIndex);
 }

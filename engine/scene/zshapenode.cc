@@ -91,7 +91,7 @@ zShapeNode::LoadMesh()
     zMesh2* m = zGfxServer2::Instance()->NewMesh(rsrcName);
     if (0 == m)
     {
-        z_printf("zShapeNode: no mesh resource for '%s'\n", rsrcName);
+        z_printf("zShapeNode: no mesh resource for '%s'\n", Core::QuotedText(rsrcName).Get());
         return false;
     }
     if (!m->IsLoaded())
@@ -105,7 +105,7 @@ zShapeNode::LoadMesh()
         }
         if (!m->Load())
         {
-            z_printf("zMeshNode: Error loading mesh '%s'\n", this->meshName.Get());
+            z_printf("zMeshNode: Error loading mesh '%s'\n", Core::QuotedText(this->meshName.Get()).Get());
             m->Release();
             return false;
         }

@@ -308,14 +308,14 @@ zBinScriptServer::ReadBlock()
         obj->Dispatch(cmd);
         if (cmd->HasFailed())
         {
-            z_printf("zBinScriptServer::ReadBlock(): object '%s', command '%s': %s\n", obj->GetFullName().Get(),
-                     proto->GetName(), Core::QuotedText(cmd->GetError()).Get());
+            z_printf("zBinScriptServer::ReadBlock(): object '%s', command '%s': %s\n", Core::QuotedText(obj->GetFullName().Get()).Get(),
+                     Core::QuotedText(proto->GetName()).Get(), Core::QuotedText(cmd->GetError()).Get());
         }
     }
     else
     {
         z_printf("zBinScriptServer::ReadBlock(): broken arguments of command '%s' for object '%s'\n",
-                 proto->GetName(), obj->GetFullName().Get());
+                 Core::QuotedText(proto->GetName()).Get(), Core::QuotedText(obj->GetFullName().Get()).Get());
     }
     proto->RelCmd(cmd);
     return ok ? BlockOk : BlockFailed;
@@ -329,7 +329,7 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
     result.Clear();
     if (this->fileBuffer)
     {
-        z_printf("zBinScriptServer::RunScript(): '%s' while another script runs!\n", filename);
+        z_printf("zBinScriptServer::RunScript(): '%s' while another script runs!\n", Core::QuotedText(filename).Get());
         return false;
     }
     std::string bytes;
@@ -338,7 +338,7 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
     {
         if (!opened)
         {
-            z_printf("zBinScriptServer::RunScript(): could not open file '%s'\n", filename);
+            z_printf("zBinScriptServer::RunScript(): could not open file '%s'\n", Core::QuotedText(filename).Get());
         }
         return false;
     }
@@ -351,7 +351,7 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
     bool ok = true;
     if (!this->GetHeader())
     {
-        z_printf("zBinScriptServer::RunScript(): '%s' not a ZOB0 file!\n", filename);
+        z_printf("zBinScriptServer::RunScript(): '%s' not a ZOB0 file!\n", Core::QuotedText(filename).Get());
         ok = false;
     }
     else if (ok)
@@ -365,7 +365,7 @@ zBinScriptServer::RunScript(const char* filename, zString& result)
         ks->PopCwd();
         if (BlockFailed == r)
         {
-            z_printf("zBinScriptServer::RunScript(): '%s' is broken at byte %d!\n", filename,
+            z_printf("zBinScriptServer::RunScript(): '%s' is broken at byte %d!\n", Core::QuotedText(filename).Get(),
                      (int)(this->readPtr - this->fileBuffer));
             ok = false;
         }
@@ -426,7 +426,7 @@ zBinScriptServer::WriteBegin(const char* filename, zRoot* obj)
     zFile* file = zFileServer2::Instance()->NewFileObject();
     if (!file->Open(filename, "wb"))
     {
-        z_printf("zBinScriptServer::WriteBegin(): failed to open file '%s' for writing!\n", filename);
+        z_printf("zBinScriptServer::WriteBegin(): failed to open file '%s' for writing!\n", Core::QuotedText(filename).Get());
         file->Release();
         return 0;
     }

@@ -1813,7 +1813,7 @@ zTclServer::Run(const char* str, zString& result)
     result = Tcl_GetString(Tcl_GetObjResult(this->interp));
     if (TCL_ERROR == code)
     {
-        this->ReportError("*** Tcl error '%s'\n", result.Get());
+        this->ReportError("*** Tcl error '%s'\n", Core::QuotedText(result.Get()).Get());
         return false;
     }
     return true;
@@ -1829,7 +1829,7 @@ zTclServer::RunScript(const char* filename, zString& result)
     result = Tcl_GetString(Tcl_GetObjResult(this->interp));
     if (TCL_ERROR == code)
     {
-        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", result.Get(), filename, Tcl_GetErrorLine(this->interp));
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", Core::QuotedText(result.Get()).Get(), filename, Tcl_GetErrorLine(this->interp));
         return false;
     }
     return true;
@@ -1944,7 +1944,7 @@ zTclServer::GetInArgs(Tcl_Interp* interp, zCmd* cmd, int objc, Tcl_Obj* const ob
                     o = zKernelServer::Instance()->Lookup(s);
                     if (0 == o)
                     {
-                        z_printf("could not lookup '%s' as object!\n", s);
+                        z_printf("could not lookup '%s' as object!\n", Core::QuotedText(s).Get());
                         return false;
                     }
                 }
@@ -2068,7 +2068,7 @@ zTclServer::WriteBegin(const char* filename, zRoot* obj)
     zFile* file = zFileServer2::Instance()->NewFileObject();
     if (!file->Open(filename, "w"))
     {
-        z_printf("zTclServer::WriteBegin(): failed to open file '%s' for writing!\n", filename);
+        z_printf("zTclServer::WriteBegin(): failed to open file '%s' for writing!\n", Core::QuotedText(filename).Get());
         file->Release();
         return 0;
     }

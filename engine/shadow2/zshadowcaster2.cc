@@ -34,13 +34,13 @@ zShadowCaster2::SetupFaces(const Geometry& geom)
     z_assert(this->faces.empty() && this->volume.empty());
     if (this->meshGroupIndex < 0 || this->meshGroupIndex >= (int)geom.groups.size())
     {
-        z_printf("zShadowCaster2: mesh '%s' has no group %d\n", this->GetFilename().Get(), this->meshGroupIndex);
+        z_printf("zShadowCaster2: mesh '%s' has no group %d\n", Core::QuotedText(this->GetFilename().Get()).Get(), this->meshGroupIndex);
         return false;
     }
     const zMeshGroup& group = geom.groups[this->meshGroupIndex];
     if (group.GetNumIndices() <= 0 || group.GetNumIndices() % 3 != 0)
     {
-        z_printf("zShadowCaster2: mesh '%s' group %d has no whole triangles\n", this->GetFilename().Get(),
+        z_printf("zShadowCaster2: mesh '%s' group %d has no whole triangles\n", Core::QuotedText(this->GetFilename().Get()).Get(),
                  this->meshGroupIndex);
         return false;
     }
@@ -127,7 +127,7 @@ zShadowCaster2::OpenDeviceMeshes(const Geometry& geom, const zString& vertexMesh
     }
     if (!ok)
     {
-        z_printf("zShadowCaster2: no device meshes for '%s', its shadow is not drawn\n", this->GetFilename().Get());
+        z_printf("zShadowCaster2: no device meshes for '%s', its shadow is not drawn\n", Core::QuotedText(this->GetFilename().Get()).Get());
         vertexMesh->Release();
         if (indexMesh)
         {
@@ -390,7 +390,7 @@ zShadowCaster2::ReadExtruded(const zString& file, int validComponents, const cha
     if (numVertices > 0x8000 || width < 3 || !(reader->GetVertexComponents() & zVertexComponents::Coord))
     {
         reader->Close();
-        z_printf("%s '%s' has too many vertices or no positions\n", failure, file.Get());
+        z_printf("%s '%s' has too many vertices or no positions\n", failure, Core::QuotedText(file.Get()).Get());
         return false;
     }
     source.vertices.assign((size_t)numVertices * width, 0.0f);

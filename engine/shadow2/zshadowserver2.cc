@@ -113,7 +113,7 @@ zShadowServer2::LoadShadowCaster(CasterType type, const zString& meshFile, int g
     if (!caster || caster->IsLoaded())
     {
         // a fresh caster is expected; a shared loaded one is not ours to configure
-        z_printf("zShadowServer2: no fresh shadow caster for '%s'\n", nodeName);
+        z_printf("zShadowServer2: no fresh shadow caster for '%s'\n", Core::QuotedText(nodeName).Get());
         if (caster) caster->Release();
         return 0;
     }
@@ -121,7 +121,7 @@ zShadowServer2::LoadShadowCaster(CasterType type, const zString& meshFile, int g
     caster->SetFilename(meshFile);
     if (!caster->Load())
     {
-        z_printf("zShadowServer2: could not load shadow mesh '%s' of '%s'\n", meshFile.Get(), nodeName);
+        z_printf("zShadowServer2: could not load shadow mesh '%s' of '%s'\n", Core::QuotedText(meshFile.Get()).Get(), Core::QuotedText(nodeName).Get());
         caster->Release();
         return 0;
     }

@@ -108,8 +108,8 @@ Need(const TiXmlElement* e, const char* attr, const zString& file)
     const char* v = e->Attribute(attr);
     if (0 == v)
     {
-        z_printf("zAmbienceBubble: '%s': element '%s' (line %d) has no attribute '%s'!\n", file.Get(), e->Value(),
-                 e->Row(), attr);
+        z_printf("zAmbienceBubble: '%s': element '%s' (line %d) has no attribute '%s'!\n", Core::QuotedText(file.Get()).Get(), Core::QuotedText(e->Value()).Get(),
+                 e->Row(), Core::QuotedText(attr).Get());
     }
     return v;
 }
@@ -251,7 +251,7 @@ zAmbienceBubbleHandler::SetCurrentBubble(const zString& path)
         }
     }
     z_printf("zAmbienceBubbleHandler: '%s' was not in \"%s\" when the bubbles were collected; not chosen!\n",
-             mangled.Get(), WorkDir);
+             Core::QuotedText(mangled.Get()).Get(), WorkDir);
     return false;
 }
 
@@ -340,7 +340,7 @@ zAmbienceBubble::Parse(const zString& path)
     Z2TiXmlDocument doc;
     if (!doc.LoadFile(path) || (0 == doc.RootElement()))
     {
-        z_printf("'%s' not found, or not an XML file!\n", file.Get());
+        z_printf("'%s' not found, or not an XML file!\n", Core::QuotedText(file.Get()).Get());
         return false;
     }
     bool broken = false;
@@ -351,7 +351,7 @@ zAmbienceBubble::Parse(const zString& path)
     }
     if (0 == bubble)
     {
-        z_printf("No AmbienceBubble found in '%s'!\n", file.Get());
+        z_printf("No AmbienceBubble found in '%s'!\n", Core::QuotedText(file.Get()).Get());
         return false;
     }
 
@@ -365,7 +365,7 @@ zAmbienceBubble::Parse(const zString& path)
     std::vector<float> q = Numbers(rotate);
     if ((q.size() != 3) && (q.size() != 4))
     {
-        z_printf("zAmbienceBubble: '%s': \"rotate\" '%s' is not three or four numbers!\n", file.Get(), rotate);
+        z_printf("zAmbienceBubble: '%s': \"rotate\" '%s' is not three or four numbers!\n", Core::QuotedText(file.Get()).Get(), Core::QuotedText(rotate).Get());
         return false;
     }
     v.rotate = vector4(q[0], q[1], q[2], (q.size() == 4) ? q[3] : 0.0f);
@@ -373,7 +373,7 @@ zAmbienceBubble::Parse(const zString& path)
     const TiXmlElement* attrs = bubble->FirstChildElement("Attributes");
     if (0 == attrs)
     {
-        z_printf("zAmbienceBubble: '%s': the AmbienceBubble (line %d) has no \"Attributes\"!\n", file.Get(),
+        z_printf("zAmbienceBubble: '%s': the AmbienceBubble (line %d) has no \"Attributes\"!\n", Core::QuotedText(file.Get()).Get(),
                  bubble->Row());
         return false;
     }
@@ -401,7 +401,7 @@ zAmbienceBubble::Parse(const zString& path)
                 std::vector<float> c = Numbers(value);
                 if (c.size() != 4)
                 {
-                    z_printf("zAmbienceBubble: '%s': \"%s\" '%s' is not four numbers!\n", file.Get(), name, value);
+                    z_printf("zAmbienceBubble: '%s': \"%s\" '%s' is not four numbers!\n", Core::QuotedText(file.Get()).Get(), name, Core::QuotedText(value).Get());
                     return false;
                 }
                 *(vector4*)field = vector4(c[0], c[1], c[2], c[3]);
@@ -462,7 +462,7 @@ zAmbienceBubble::Apply()
     }
     else
     {
-        z_printf("zAmbienceBubble: no standard light '%s'; its rotation is not set!\n", StdLightPath);
+        z_printf("zAmbienceBubble: no standard light '%s'; its rotation is not set!\n", Core::QuotedText(StdLightPath).Get());
     }
     zAutoRef<zLightNode> lightNode(StdLightNodePath);
     if (lightNode.isvalid())
@@ -478,6 +478,6 @@ zAmbienceBubble::Apply()
     }
     else
     {
-        z_printf("zAmbienceBubble: no light node '%s'; its colours are not set!\n", StdLightNodePath);
+        z_printf("zAmbienceBubble: no light node '%s'; its colours are not set!\n", Core::QuotedText(StdLightNodePath).Get());
     }
 }

@@ -70,7 +70,7 @@ zMeshBuilder::Load(zFileServer2* fileServer, const char* filename)
         zZvx2Loader loader;
         return ImportFile(fileServer, filename, &loader);
     }
-    z_printf("zMeshBuilder::Load(): unsupported file extension in '%s'\n", filename);
+    z_printf("zMeshBuilder::Load(): unsupported file extension in '%s'\n", Core::QuotedText(filename).Get());
     return false;
 }
 
@@ -140,7 +140,7 @@ zMeshBuilder::LoadZ3d(zFileServer2* fileServer, const char* filename)
         }
         if (broken)
         {
-            z_printf("Broken '%s' line in '%s'!\n", kw, filename);
+            z_printf("Broken '%s' line in '%s'!\n", Core::QuotedText(kw).Get(), Core::QuotedText(filename).Get());
             ok = false;
             break;
         }
@@ -162,7 +162,7 @@ zMeshBuilder::LoadZ3d(zFileServer2* fileServer, const char* filename)
         int& counter = counters[which];
         if (counter >= GetNumVertices())
         {
-            z_printf("zMeshBuilder::Load(): '%s' line without its vertex in '%s'!\n", kw, filename);
+            z_printf("zMeshBuilder::Load(): '%s' line without its vertex in '%s'!\n", Core::QuotedText(kw).Get(), Core::QuotedText(filename).Get());
             ok = false;
             break;
         }
@@ -190,7 +190,7 @@ zMeshBuilder::LoadZ3d(zFileServer2* fileServer, const char* filename)
             if (v < 0 || v >= GetNumVertices())
             {
                 z_printf("zMeshBuilder::Load(): face %d names vertex %d, which '%s' does not hold!\n",
-                         i - firstTriangle + 1, v + 1, filename);
+                         i - firstTriangle + 1, v + 1, Core::QuotedText(filename).Get());
                 return false;
             }
         }

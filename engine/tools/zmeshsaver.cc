@@ -180,12 +180,12 @@ WriteFile(const zString& filename, const std::vector<uint8_t>& bytes, const char
         file->Close();
         if (!ok)
         {
-            z_printf("%s: could not write '%s'!\n", who, filename.Get());
+            z_printf("%s: could not write '%s'!\n", who, Core::QuotedText(filename.Get()).Get());
         }
     }
     else
     {
-        z_printf("%s: could not open '%s'!\n", who, filename.Get());
+        z_printf("%s: could not open '%s'!\n", who, Core::QuotedText(filename.Get()).Get());
     }
     file->Release();
     return ok;
@@ -345,7 +345,7 @@ zMeshSaver::PrepareGroups(Util::Array<zMeshBuilder::Group>& groups, const char* 
     b->BuildGroupMap(groups);
     if (b->GetNumVertices() < 1)
     {
-        z_printf("%s: no vertices to write to '%s'!\n", who, filename.Get());
+        z_printf("%s: no vertices to write to '%s'!\n", who, Core::QuotedText(filename.Get()).Get());
         return false;
     }
     for (int i = 0; i < b->GetNumTriangles(); i++)
@@ -356,7 +356,7 @@ zMeshSaver::PrepareGroups(Util::Array<zMeshBuilder::Group>& groups, const char* 
             if (v < 0 || v >= b->GetNumVertices() || v > 0xFFFF)
             {
                 z_printf("%s: triangle %d names vertex %d, which '%s' cannot hold in 16 bits!\n", who, i, v,
-                         filename.Get());
+                         Core::QuotedText(filename.Get()).Get());
                 return false;
             }
         }
@@ -381,7 +381,7 @@ zWin32MeshSaver::Save(const zString& filename)
     {
         return this->SaveZ3dGroups(filename);
     }
-    z_printf("zWin32MeshSaver::Save(): unsupported file extension in '%s'\n", filename.Get());
+    z_printf("zWin32MeshSaver::Save(): unsupported file extension in '%s'\n", Core::QuotedText(filename.Get()).Get());
     return false;
 }
 
@@ -521,7 +521,7 @@ zWin32MeshSaver::SaveZ3dGroups(const zString& filename)
     b.BuildGroupMap(groups);
     if (b.GetNumVertices() < 1)
     {
-        z_printf("zWin32MeshSaver::SaveZ3dGroups(): no vertices to write to '%s'!\n", filename.Get());
+        z_printf("zWin32MeshSaver::SaveZ3dGroups(): no vertices to write to '%s'!\n", Core::QuotedText(filename.Get()).Get());
         return false;
     }
     const Vertex& first = b.GetVertexAt(0);
@@ -600,7 +600,7 @@ zWiiMeshSaver::Save(const zString& filename)
         if (groups[g].GetNumTriangles() * 3 > 0xFFFF)
         {
             z_printf("zWiiMeshSaver::Save(): group %d has more indices than a display list of '%s' holds!\n", g,
-                     fileName.Get());
+                     Core::QuotedText(fileName.Get()).Get());
             return false;
         }
     }

@@ -132,7 +132,7 @@ zNodeList::CreateDefaultEntry()
     this->CreateEntry("default");
     if (!zFileServer2::Instance()->FileExists(StdLightScript))
     {
-        z_printf("zNodeList: no standard light script '%s'; the scene has no standard light!\n", StdLightScript);
+        z_printf("zNodeList: no standard light script '%s'; the scene has no standard light!\n", Core::QuotedText(StdLightScript).Get());
         return;
     }
     zString result;

@@ -227,7 +227,7 @@ zStream::CheckCurNode()
     {
         z_barf("this->curNode", __FILE__, __LINE__);
     }
-    return this->Fail("zStream: no current node in '%s'!", this->filename.Get());
+    return this->Fail("zStream: no current node in '%s'!", Core::QuotedText(this->filename.Get()).Get());
 }
 
 //------------------------------------------------------------------------------
@@ -265,7 +265,7 @@ zStream::Open(Mode m)
         delete this->doc;
         this->doc = 0;
         this->mode = None;
-        return this->Fail("zStream::Open() Failed to read file '%s'!", this->filename.Get());
+        return this->Fail("zStream::Open() Failed to read file '%s'!", Core::QuotedText(this->filename.Get()).Get());
     }
     this->curNode = this->doc->RootElement();
     return true;
@@ -321,7 +321,7 @@ zStream::Close(bool skipSaving)
                 this->curNode = 0;
                 this->mode = None;
                 this->saveError = why.empty() ? "the file cannot be written" : why.c_str();
-                return this->Fail("zStream::Close(): Failed to write file '%s': %s", this->filename.Get(), why.c_str());
+                return this->Fail("zStream::Close(): Failed to write file '%s': %s", Core::QuotedText(this->filename.Get()).Get(), why.c_str());
             }
         }
     }
@@ -578,7 +578,7 @@ zStream::GetString(const zString& name)
     const char* value = this->curNode->Attribute(name.Get());
     if (0 == value)
     {
-        this->Fail("Stream: attribute '%s' doesn't exist on node '%s'!", name.Get(), this->curNode->Value());
+        this->Fail("Stream: attribute '%s' doesn't exist on node '%s'!", Core::QuotedText(name.Get()).Get(), Core::QuotedText(this->curNode->Value()).Get());
         return zString();
     }
     zString str(value);
@@ -628,8 +628,8 @@ zStream::ReadFloats(const zString& name, const zString& text, float* out, int co
     {
         if (!this->fatalErrors)
         {
-            return this->Fail("zStream: attribute '%s' on node '%s' is no valid %s!", name.Get(),
-                              this->curNode ? this->curNode->Value() : "", what);
+            return this->Fail("zStream: attribute '%s' on node '%s' is no valid %s!", Core::QuotedText(name.Get()).Get(),
+                              Core::QuotedText(this->curNode ? this->curNode->Value() : "").Get(), what);
         }
         return false;
     }
@@ -663,8 +663,8 @@ zStream::GetMatrix44(const zString& name)
     std::vector<std::string> rows = Split(text.Get(), ";");
     if ((rows.size() != 4) && !this->fatalErrors)
     {
-        this->Fail("zStream: attribute '%s' on node '%s' is no valid matrix44!", name.Get(),
-                   this->curNode ? this->curNode->Value() : "");
+        this->Fail("zStream: attribute '%s' on node '%s' is no valid matrix44!", Core::QuotedText(name.Get()).Get(),
+                   Core::QuotedText(this->curNode ? this->curNode->Value() : "").Get());
     }
     for (int r = 0; (r < 4) && (r < (int)rows.size()); r++)
     {
@@ -844,7 +844,7 @@ zStream::GetText()
         {
             z_barf("child->Type() == TiXmlNode::TEXT", __FILE__, __LINE__);
         }
-        this->Fail("zStream::GetText(): node '%s' has no text!", this->curNode->Value());
+        this->Fail("zStream::GetText(): node '%s' has no text!", Core::QuotedText(this->curNode->Value()).Get());
         return zString();
     }
     return zString(child->Value());

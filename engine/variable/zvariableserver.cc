@@ -286,7 +286,7 @@ zVariableServer::DeclareVariable(const char* varName, uint32_t varFourCC)
     }
     char buf[5];
     z_error("Inconsistent variable declaration: '%s'/'%s'!\nEither the name or the fourcc code is already used",
-            varName, CodeToText(varFourCC, buf, sizeof(buf)));
+            Core::QuotedText(varName).Get(), Core::QuotedText(CodeToText(varFourCC, buf, sizeof(buf))).Get());
 }
 
 //------------------------------------------------------------------------------

@@ -196,7 +196,7 @@ zDShowServer::PlayFile(const char* filename)
         {
             error = "no picture in it";
         }
-        z_printf("zDShowServer::PlayFile(): could not render file '%s': %s\n", path.Get(), error.c_str());
+        z_printf("zDShowServer::PlayFile(): could not render file '%s': %s\n", Core::QuotedText(path.Get()).Get(), error.c_str());
         this->LeaveDialogBoxMode();
         return false;
     }

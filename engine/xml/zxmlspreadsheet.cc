@@ -314,7 +314,7 @@ zXmlTable::Cell(int row, const zString& title)
     int col = this->FindColIndex(title);
     if (-1 == col)
     {
-        z_error("zXmlTable::Cell: invalid column title '%s'!", title.Get());
+        z_error("zXmlTable::Cell: invalid column title '%s'!", Core::QuotedText(title.Get()).Get());
     }
     return this->Cell(row, col);
 }
@@ -431,8 +431,22 @@ zXmlSpreadSheet::Open(int mode, const zString& templateName)
     bool ok = file.IsValid() && this->spreadSheet->LoadFile(file);
     if (!ok)
     {
+        // the reason in the same line: the parser's, a bound's, or none read
+        std::string why = "no file name";
+        if (file.IsValid())
+        {
+            const Z2TiXmlDocument* doc = this->spreadSheet;
+            why = !doc->Error() ? "the file is empty"
+                  : (TiXmlBase::TIXML_ERROR_OPENING_FILE == doc->ErrorId()) ? "the file cannot be read"
+                                                                           : doc->ErrorText();
+            if (doc->Error() && doc->ErrorRow() > 0)
+            {
+                why = "line " + std::to_string(doc->ErrorRow()) + ", column " + std::to_string(doc->ErrorCol()) + ": " + why;
+            }
+        }
         this->Close();
-        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'!", file.Get());
+        return this->Fail("zXmlSpreadSheet::Open() failed to open file '%s'! (%s)", Core::QuotedText(file.Get()).Get(),
+                          why.c_str());
     }
     if (!this->ReadTables())
     {
@@ -480,7 +494,7 @@ zXmlSpreadSheet::ReadTables()
                 z_barf("xmlTable", __FILE__, __LINE__);
             }
             return this->Fail("zXmlSpreadSheet::Open(): worksheet '%s' in '%s' has no Table!",
-                              table->GetName().Get(), this->filename.Get());
+                              Core::QuotedText(table->GetName().Get()).Get(), Core::QuotedText(this->filename.Get()).Get());
         }
         TiXmlElement* first = xmlTable->FirstChildElement("Row");
         if (0 == first)
@@ -534,7 +548,7 @@ zXmlSpreadSheet::ReadTables()
         if ((cols > MaxCells) || (rows * cols > MaxCells))
         {
             return this->Fail("zXmlSpreadSheet::Open(): table '%s' in '%s' is too large (%ld rows, %ld columns)!",
-                              table->GetName().Get(), this->filename.Get(), rows, cols);
+                              Core::QuotedText(table->GetName().Get()).Get(), Core::QuotedText(this->filename.Get()).Get(), rows, cols);
         }
 
         table->SetSize((int)rows, (int)cols);

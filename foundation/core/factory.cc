@@ -58,13 +58,13 @@ Factory::Register(const Rtti* rtti, const Util::String& className, Util::FourCC 
     Util::String msg;
     if (0 != this->Find(className))
     {
-        msg.Format("Class name '%s' has already been registered!", className.AsCString());
+        msg.Format("Class name '%s' has already been registered!", Core::QuotedText(className.AsCString()).Get());
         SysFunc::Error(msg.AsCString());
     }
     if (0 != this->Find(classFourCC))
     {
         char code[5];
-        msg.Format("Class fourcc '%s' (name: %s) has already been registered!", classFourCC.ToChars(code), className.AsCString());
+        msg.Format("Class fourcc '%s' (name: %s) has already been registered!", Core::QuotedText(classFourCC.ToChars(code)).Get(), className.AsCString());
         SysFunc::Error(msg.AsCString());
     }
     this->nameTable.Add(className, rtti);
@@ -109,7 +109,7 @@ Factory::Create(const Util::String& className) const
     if (0 == rtti)
     {
         Util::String msg;
-        msg.Format("Factory::Create('%s'): unknown class name!", className.AsCString());
+        msg.Format("Factory::Create('%s'): unknown class name!", Core::QuotedText(className.AsCString()).Get());
         SysFunc::Error(msg.AsCString());
     }
     return rtti->Create();
@@ -123,7 +123,7 @@ Factory::Create(Util::FourCC classFourCC) const
     if (0 == rtti)
     {
         Util::String msg;
-        msg.Format("Factory::Create('%s'): unknown class FourCC code!", classFourCC.AsString().AsCString());
+        msg.Format("Factory::Create('%s'): unknown class FourCC code!", Core::QuotedText(classFourCC.AsString().AsCString()).Get());
         SysFunc::Error(msg.AsCString());
     }
     return rtti->Create();

@@ -39,7 +39,7 @@ Rtti::Create() const
 {
     if (0 == this->creator)
     {
-        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", this->name.AsCString());
+        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", Core::QuotedText(this->name.AsCString()).Get());
     }
     return this->creator();
 }

@@ -275,7 +275,7 @@ HttpClient::SendRequestOnce(HttpMethod::Code method, const IO::URI& uri, const P
             contentStream->SetAccessMode(IO::Stream::WriteAccess);
             if (!contentStream->Open())
             {
-                z_error("HttpClient: Failed to open '%s' for writing!", uri.AsString().AsCString());
+                z_error("HttpClient: Failed to open '%s' for writing!", Core::QuotedText(uri.AsString().AsCString()).Get());
             }
             contentStream->Write(buf, contentLength);
             contentStream->Close();

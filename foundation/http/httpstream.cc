@@ -50,7 +50,7 @@ HttpStream::Open()
     {
         return false;
     }
-    z_printf("HttpStream: Opening '%s'...", this->uri.AsString().AsCString());
+    z_printf("HttpStream: Opening '%s'...", Core::QuotedText(this->uri.AsString().AsCString()).Get());
     if (!RegistryReady("HttpStream"))
     {
         return false;
@@ -103,7 +103,7 @@ HttpNzStream::Open()
     Util::String text = this->uri.AsString();
     text.Append(".nz");
     IO::URI download(text);
-    z_printf("HttpNzStream: Opening '%s'...", download.AsString().AsCString());
+    z_printf("HttpNzStream: Opening '%s'...", Core::QuotedText(download.AsString().AsCString()).Get());
     if (!RegistryReady("HttpNzStream"))
     {
         return false;

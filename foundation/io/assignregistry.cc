@@ -241,7 +241,7 @@ AssignRegistry::ResolveAssignsInString(const String& uriString) const
         if (++depth > MaxResolveDepth)
         {
             z_warning("IO::AssignRegistry::ResolveAssignsInString(): assigns in '%s' refer to each other, "
-                      "resolution stopped!\n", uriString.AsCString());
+                      "resolution stopped!\n", Core::QuotedText(uriString.AsCString()).Get());
             break;
         }
         String rest(colon + 1);

@@ -286,7 +286,7 @@ IoServer::CopyFile(const URI& fromUri, const URI& toUri, const FileKind& kind) c
     src->SetAccessMode(Stream::ReadAccess);
     if (!src->Open())
     {
-        z_warning("IO::IoServer::CopyFile(): could not open source file '%s'\n", fromUri.AsLogString().AsCString());
+        z_warning("IO::IoServer::CopyFile(): could not open source file '%s'\n", Core::QuotedText(fromUri.AsLogString().AsCString()).Get());
         return false;
     }
     // the size is tested before the target is touched
@@ -303,7 +303,7 @@ IoServer::CopyFile(const URI& fromUri, const URI& toUri, const FileKind& kind) c
     dst->SetAccessMode(Stream::WriteAccess);
     if (!dst->Open())
     {
-        z_warning("IO::IoServer::CopyFile(): could not open target file '%s'\n", toUri.AsLogString().AsCString());
+        z_warning("IO::IoServer::CopyFile(): could not open target file '%s'\n", Core::QuotedText(toUri.AsLogString().AsCString()).Get());
         src->Close();
         return false;
     }
@@ -336,7 +336,7 @@ IoServer::CopyFile(const URI& fromUri, const URI& toUri, const FileKind& kind) c
     }
     if (!written)
     {
-        z_warning("IO::IoServer::CopyFile(): '%s' could not be written whole\n", toUri.AsLogString().AsCString());
+        z_warning("IO::IoServer::CopyFile(): '%s' could not be written whole\n", Core::QuotedText(toUri.AsLogString().AsCString()).Get());
     }
     return written;
 }
@@ -349,7 +349,7 @@ IoServer::ComputeFileCrc(const URI& uri) const
     stream->SetAccessMode(Stream::ReadAccess);
     if (!stream->Open())
     {
-        z_warning("IO::IoServer::ComputeFileCrc(): could not open file '%s'!\n", uri.AsLogString().AsCString());
+        z_warning("IO::IoServer::ComputeFileCrc(): could not open file '%s'!\n", Core::QuotedText(uri.AsLogString().AsCString()).Get());
         return 0;
     }
     Util::Crc crc;

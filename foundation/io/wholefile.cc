@@ -60,11 +60,13 @@ WholeFileRefusal(const char* name, int64_t size, const FileKind& kind)
     char line[1024];
     if (size < 0)
     {
-        snprintf(line, sizeof(line), "'%.700s' refused: the size of the %s cannot be read", name, kind.name);
+        snprintf(line, sizeof(line), "'%s' refused: the size of the %s cannot be read", Core::QuotedText(name).Get(),
+                 kind.name);
     }
     else if (size > kind.maxBytes)
     {
-        snprintf(line, sizeof(line), "'%.700s' refused: it holds %lld bytes, more than the %lld a %s may hold", name,
+        snprintf(line, sizeof(line), "'%s' refused: it holds %lld bytes, more than the %lld a %s may hold",
+                 Core::QuotedText(name).Get(),
                  (long long)size, (long long)kind.maxBytes, kind.name);
     }
     else

@@ -100,7 +100,7 @@ XmlReader::Open()
     if (this->stream->GetURI().IsValid())
     {
         z_warning("XmlReader::Open(): failed to open stream as XML '%s'\nTinyXML error: %s!\n",
-                  this->stream->GetURI().AsLogString().AsCString(), error);
+                  Core::QuotedText(this->stream->GetURI().AsLogString().AsCString()).Get(), error);
     }
     else
     {
@@ -329,7 +329,7 @@ XmlReader::GetString(const char* name) const
     const char* val = this->curNode->Attribute(name);
     if (0 == val)
     {
-        z_warning("XmlReader: attribute '%s' doesn't exist on node '%s'!\n", name, this->curNode->Value());
+        z_warning("XmlReader: attribute '%s' doesn't exist on node '%s'!\n", Core::QuotedText(name).Get(), Core::QuotedText(this->curNode->Value()).Get());
         return String();
     }
     return String(val);
@@ -351,8 +351,8 @@ XmlReader::GetBool(const char* name) const
     }
     if (this->HasAttr(name))
     {
-        z_warning("XmlReader: attribute '%s' on node '%s': Invalid string value for bool!\n", name,
-                  this->curNode->Value());
+        z_warning("XmlReader: attribute '%s' on node '%s': Invalid string value for bool!\n", Core::QuotedText(name).Get(),
+                  Core::QuotedText(this->curNode->Value()).Get());
     }
     return false;
 }
@@ -383,8 +383,8 @@ XmlReader::GetFloats(const char* name, float* out, int minCount, int maxCount, i
     {
         if (this->HasAttr(name))
         {
-            z_warning("XmlReader: attribute '%s' on node '%s' holds %d numbers, not %d!\n", name,
-                      this->curNode->Value(), count, maxCount);
+            z_warning("XmlReader: attribute '%s' on node '%s' holds %d numbers, not %d!\n", Core::QuotedText(name).Get(),
+                      Core::QuotedText(this->curNode->Value()).Get(), count, maxCount);
         }
         return false;
     }
@@ -461,7 +461,7 @@ XmlReader::GetContent() const
     TiXmlNode* child = this->curNode->FirstChild();
     if (0 == child || child->Type() != TiXmlNode::TINYXML_TEXT)
     {
-        z_warning("XmlReader: node '%s' has no text content!\n", this->curNode->Value());
+        z_warning("XmlReader: node '%s' has no text content!\n", Core::QuotedText(this->curNode->Value()).Get());
         return String();
     }
     return String(child->Value());

@@ -92,7 +92,7 @@ Alloc(HeapType heapType, size_t size)
     void* raw = Platform::HeapAllocate(size + 16);
     if (0 == raw)
     {
-        z_error("Alloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
+        z_error("Alloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", Core::QuotedText(GetHeapTypeName(heapType)).Get(), (int)size);
     }
     void* allocPtr = Layout::Place(raw);
     z_assert(((uintptr_t)allocPtr & 15) == 0);
@@ -111,7 +111,7 @@ Realloc(HeapType heapType, void* ptr, size_t size)
     void* allocPtr = ReallocLaidOut(ptr, size);
     if (0 == allocPtr)
     {
-        z_error("Realloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", GetHeapTypeName(heapType), (int)size);
+        z_error("Realloc: Out of memory, allocating '%s' trying to allocate '%d' bytes\n", Core::QuotedText(GetHeapTypeName(heapType)).Get(), (int)size);
     }
     z_assert(((uintptr_t)allocPtr & 15) == 0);
     return allocPtr;

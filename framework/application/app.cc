@@ -199,13 +199,13 @@ App::CheckDataTree()
     {
         msg.Format("HALVANE_HOME is '%s', but there is no data tree in it ('%s' does not exist).\n"
                    "Set HALVANE_HOME to the folder that holds the bundled 'data' folder, or unset it.",
-                   env, data.c_str());
+                   Core::QuotedText(env).Get(), Core::QuotedText(data.c_str()).Get());
     }
     else
     {
         msg.Format("No data tree found: looked in '%s' and the folders above the program.\n"
                    "Set HALVANE_HOME to the folder that holds the bundled 'data' folder.",
-                   home.c_str());
+                   Core::QuotedText(home.c_str()).Get());
     }
     return msg;
 }
@@ -257,7 +257,7 @@ App::DoStateTransition()
 {
     if (this->nextState != "Exit" && 0 == this->FindStateHandlerByName(this->nextState))
     {
-        z_printf("App: no handler for state '%s'; staying in '%s'\n", this->nextState.Get(), this->curState.Get());
+        z_printf("App: no handler for state '%s'; staying in '%s'\n", Core::QuotedText(this->nextState.Get()).Get(), Core::QuotedText(this->curState.Get()).Get());
         this->nextState.Clear();
         this->requestedState.Clear();
         return;

@@ -97,7 +97,7 @@ App::ReportUnknownOptions() const
             i += withValue ? 1 : 0;
             continue;
         }
-        z_warning("unknown option '%s' ignored\n", args.GetArg(i).Get());
+        z_warning("unknown option '%s' ignored\n", Core::QuotedText(args.GetArg(i).Get()).Get());
     }
 }
 
@@ -240,7 +240,7 @@ App::SetupFromCmdLineArgs()
         }
         else if (lang.IsValid())
         {
-            z_printf("App: -language '%s' refused (letters, digits, '_' and '-', at most 16)\n", lang.Get());
+            z_printf("App: -language '%s' refused (letters, digits, '_' and '-', at most 16)\n", Core::QuotedText(lang.Get()).Get());
         }
     }
     if (args.HasArg("-audio"))
@@ -267,7 +267,7 @@ App::RunStartupChecks()
 {
     const zString appName = this->GetAppName();
     zString message;
-    message.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", appName.Get());
+    message.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", Core::QuotedText(appName.Get()).Get());
     if (this->startupChecker.CheckAlreadyRunning(this->GetVendorName(), appName, this->displayMode, appName, message))
     {
         return false;
@@ -347,8 +347,8 @@ App::CheckUserFiles()
     if (this->renderPath.IsValid() && !fs->FileExists(this->renderPath))
     {
         zString msg;
-        msg.Format("The render path '%s' of -renderpath does not exist ('%s').", this->renderPath.Get(),
-                   fs->ManglePath(this->renderPath).Get());
+        msg.Format("The render path '%s' of -renderpath does not exist ('%s').", Core::QuotedText(this->renderPath.Get()).Get(),
+                   Core::QuotedText(fs->ManglePath(this->renderPath).Get()).Get());
         this->Refuse(msg);
         return false;
     }
@@ -359,7 +359,7 @@ App::CheckUserFiles()
         {
             zString msg;
             msg.Format("Cannot write the profile folder '%s'.\n"
-                       "Make it writable, or set XDG_DATA_HOME to a folder that is.", dir.Get());
+                       "Make it writable, or set XDG_DATA_HOME to a folder that is.", Core::QuotedText(dir.Get()).Get());
             this->Refuse(msg);
             return false;
         }

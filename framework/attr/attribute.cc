@@ -60,7 +60,7 @@ Attribute::AsString() const
         case Matrix44Type: return zString::FromMatrix44(this->GetMatrix44());
         case GuidType:     return this->GetGuid().AsString();
         default:
-            z_error("Attribute: Cannot convert blob to string (attrid='%s')!", this->GetName().Get());
+            z_error("Attribute: Cannot convert blob to string (attrid='%s')!", Core::QuotedText(this->GetName().Get()).Get());
     }
 }
 
@@ -101,7 +101,7 @@ AttributeContainer::GetAttr(const AttrId& attrId) const
     IndexT index = this->attrs.FindIndex(attrId);
     if (InvalidIndex == index)
     {
-        z_error("Attr::AttributeContainer::GetAttr(): attr '%s' not found!", attrId.GetName().Get());
+        z_error("Attr::AttributeContainer::GetAttr(): attr '%s' not found!", Core::QuotedText(attrId.GetName().Get()).Get());
     }
     return this->attrs.ValueAtIndex(index);
 }

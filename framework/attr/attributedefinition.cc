@@ -66,7 +66,7 @@ AttributeDefinitionBase::Register()
     std::string key = Key(this->name);
     if (TheRegistry->count(key))
     {
-        z_error("Attribute '%s' already registered!", this->name.Get());
+        z_error("Attribute '%s' already registered!", Core::QuotedText(this->name.Get()).Get());
     }
     (*TheRegistry)[key] = this;
     if (this->dynamic)
@@ -95,7 +95,7 @@ AttributeDefinitionBase::RegisterDynamicAttribute(const zString& name, int value
     CreateRegistry();
     if (0 != FindByName(name))
     {
-        z_error("RegisterDynamicAttribute: attribute '%s' already exists!\n", name.Get());
+        z_error("RegisterDynamicAttribute: attribute '%s' already exists!\n", Core::QuotedText(name.Get()).Get());
     }
     switch (valueType)
     {

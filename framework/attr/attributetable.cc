@@ -253,7 +253,7 @@ AttributeTable::GetColumnIndex(const AttrId& id) const
     int col = this->FindColumnIndex(id);
     if (col < 0)
     {
-        z_error("Attribute '%s' not found in attribute table!", id.IsValid() ? id.GetName().Get() : "(invalid)");
+        z_error("Attribute '%s' not found in attribute table!", Core::QuotedText(id.IsValid() ? id.GetName().Get() : "(invalid)").Get());
     }
     return col;
 }

@@ -13,7 +13,7 @@ AttrId::AttrId(const zString& name) :
 {
     if (0 == this->defPtr)
     {
-        z_error("AttrId::AttrId(): invalid attribute name '%s'\n", name.Get());
+        z_error("AttrId::AttrId(): invalid attribute name '%s'\n", Core::QuotedText(name.Get()).Get());
     }
 }
 

@@ -48,7 +48,7 @@ StringToType(const zString& str)
     int type = FindType(str);
     if (type < 0)
     {
-        z_error("Variant::StringToType(): invalid type string '%s'!", str.Get());
+        z_error("Variant::StringToType(): invalid type string '%s'!", Core::QuotedText(str.Get()).Get());
     }
     return type;
 }

@@ -63,7 +63,7 @@ DbServer::OpenStaticDatabase(const zString& dbPath)
     this->staticDatabase->SetAccessMode(Database::ReadOnly);
     if (!this->staticDatabase->Open())
     {
-        z_error("Failed to open static database '%s'!\n%s", dbPath.Get(), this->staticDatabase->GetError().Get());
+        z_error("Failed to open static database '%s'!\n%s", Core::QuotedText(dbPath.Get()).Get(), this->staticDatabase->GetError().Get());
     }
     return true;
 }
@@ -94,7 +94,7 @@ DbServer::OpenGameDatabase(const zString& dbPath)
     db->SetAccessMode(Database::ReadWriteExisting);
     if (!db->Open())
     {
-        return this->Fail("Failed to open game database '%s'!\n%s", dbPath.Get(), db->GetError().Get());
+        return this->Fail("Failed to open game database '%s'!\n%s", Core::QuotedText(dbPath.Get()).Get(), db->GetError().Get());
     }
     this->gameDatabase = db;
     return true;
@@ -170,7 +170,7 @@ DbServer::MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder)
     zString dir = saveFolder ? userProfile->GetSaveGameDirectory() : userProfile->GetProfileDirectory();
     if (!zFileServer2::Instance()->MakePath(dir))
     {
-        return this->Fail("Db2::DbServer: cannot create the folder '%s'", dir.Get());
+        return this->Fail("Db2::DbServer: cannot create the folder '%s'", Core::QuotedText(dir.Get()).Get());
     }
     return true;
 }
@@ -197,7 +197,7 @@ DbServer::SetupNewGame(Loader::UserProfile* userProfile)
     if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath(), &why))
     {
         return this->Fail("the game database '%s' could not be written: %s",
-                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
+                          Core::QuotedText(zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -220,7 +220,7 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
     z_assert(0 != userProfile);
     if (!Loader::UserProfile::IsValidName(saveName))
     {
-        return this->Fail("Db2::DbServer::LoadGame(): refused save name '%s'", saveName.Get());
+        return this->Fail("Db2::DbServer::LoadGame(): refused save name '%s'", Core::QuotedText(saveName.Get()).Get());
     }
     if (this->IsGameDatabaseOpen())
     {
@@ -233,7 +233,7 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
     zString savePath = userProfile->GetSaveGamePath(saveName);
     if (!zFileServer2::Instance()->FileExists(savePath))
     {
-        return this->Fail("Db2::DbServer::LoadGame(): there is no save '%s'", saveName.Get());
+        return this->Fail("Db2::DbServer::LoadGame(): there is no save '%s'", Core::QuotedText(saveName.Get()).Get());
     }
     const std::string oversized = OversizedDatabase(savePath);
     if (!oversized.empty())
@@ -248,7 +248,7 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
         probe->SetIgnoreUnknownColumns(true);
         if (!probe->Open())
         {
-            return this->Fail("Db2::DbServer::LoadGame(): the save '%s' cannot be read: %s", saveName.Get(), probe->GetError().Get());
+            return this->Fail("Db2::DbServer::LoadGame(): the save '%s' cannot be read: %s", Core::QuotedText(saveName.Get()).Get(), probe->GetError().Get());
         }
         probe->Close();
     }
@@ -256,7 +256,7 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
     if (!SafeCopyFile(savePath, userProfile->GetDatabasePath(), &why))
     {
         return this->Fail("the game database '%s' could not be written: %s",
-                          zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get(), why.Get());
+                          Core::QuotedText(zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get()).Get(), why.Get());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }
@@ -268,7 +268,7 @@ DbServer::SaveGame(Loader::UserProfile* userProfile, const zString& saveName)
     z_assert(0 != userProfile);
     if (!Loader::UserProfile::IsValidName(saveName))
     {
-        return this->Fail("Db2::DbServer::SaveGame(): refused save name '%s'", saveName.Get());
+        return this->Fail("Db2::DbServer::SaveGame(): refused save name '%s'", Core::QuotedText(saveName.Get()).Get());
     }
     if (!this->MakeProfileFolders(userProfile, true))
     {
@@ -276,13 +276,13 @@ DbServer::SaveGame(Loader::UserProfile* userProfile, const zString& saveName)
     }
     if (!zFileServer2::Instance()->FileExists(userProfile->GetDatabasePath()))
     {
-        return this->Fail("Db2::DbServer::SaveGame(): the profile '%s' has no game to save", userProfile->GetName().Get());
+        return this->Fail("Db2::DbServer::SaveGame(): the profile '%s' has no game to save", Core::QuotedText(userProfile->GetName().Get()).Get());
     }
     zString savePath = userProfile->GetSaveGamePath(saveName);
     zString why;
     if (!SafeCopyFile(userProfile->GetDatabasePath(), savePath, &why))
     {
-        return this->Fail("the save '%s' could not be written: %s", zFileServer2::Instance()->ManglePath(savePath).Get(),
+        return this->Fail("the save '%s' could not be written: %s", Core::QuotedText(zFileServer2::Instance()->ManglePath(savePath).Get()).Get(),
                           why.Get());
     }
     return true;

@@ -49,7 +49,7 @@ Reader::Open()
     z_assert(this->database.isvalid());
     if (!this->database->HasTable(this->tableName))
     {
-        this->error.Format("Db2::Reader(): database '%s' has no table '%s'!", this->database->GetFilename().Get(), this->tableName.Get());
+        this->error.Format("Db2::Reader(): database '%s' has no table '%s'!", Core::QuotedText(this->database->GetFilename().Get()).Get(), Core::QuotedText(this->tableName.Get()).Get());
         return false;
     }
     Ptr<Dataset> ds = this->database->GetTable(this->tableName)->CreateDataset();

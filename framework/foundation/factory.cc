@@ -84,7 +84,7 @@ Factory::Create(const zString& className) const
     z_assert(className.IsValid());
     if (!this->nameTable.Contains(className))
     {
-        z_error("Factory::Create('%s'): unknown class name!", className.Get());
+        z_error("Factory::Create('%s'): unknown class name!", Core::QuotedText(className.Get()).Get());
     }
     Rtti* rtti = this->nameTable[className];
     z_assert(0 != rtti);

@@ -58,7 +58,7 @@ Rtti::Create() const
 {
     if (0 == this->creator)
     {
-        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", this->className.Get());
+        z_error("Rtti::Create(): Trying to create instance of abstract class '%s'!", Core::QuotedText(this->className.Get()).Get());
     }
     return this->creator();
 }

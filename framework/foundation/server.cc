@@ -109,7 +109,7 @@ Server::Open()
         {
             if (0 == this->kernelServer->FindClass(cls))
             {
-                z_printf("Foundation::Server: engine class '%s' is not built in; %s skipped\n", cls, path);
+                z_printf("Foundation::Server: engine class '%s' is not built in; %s skipped\n", Core::QuotedText(cls).Get(), path);
                 continue;
             }
             // the input devices attach to the window the render server opened

@@ -76,7 +76,7 @@ Entity::RemoveProperty(Property* prop)
     IndexT index = this->properties.FindIndex(prop);
     if (InvalidIndex == index)
     {
-        z_error("Entity::RemoveProperty: Property '%s' does not exist on entity!", prop->GetClassName().Get());
+        z_error("Entity::RemoveProperty: Property '%s' does not exist on entity!", Core::QuotedText(prop->GetClassName().Get()).Get());
     }
     Ptr<Property> keep = prop;
     for (IndexT i = 0; i < NumCallbackTypes; i++)

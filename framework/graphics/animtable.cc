@@ -168,13 +168,13 @@ AnimTable::Load()
     std::string bytes;
     if (!zXmlFile::ReadAll(this->fileName, bytes, IO::FileKinds::Animation))
     {
-        z_printf("AnimTable: Failed to open anim table file '%s'!\n", this->fileName.Get());
+        z_printf("AnimTable: Failed to open anim table file '%s'!\n", Core::QuotedText(this->fileName.Get()).Get());
         return false;
     }
     zString error;
     if (!this->Parse((const unsigned char*)bytes.data(), bytes.size(), error))
     {
-        z_printf("AnimTable: '%s' is not a valid anim table file: %s\n", this->fileName.Get(), error.Get());
+        z_printf("AnimTable: '%s' is not a valid anim table file: %s\n", Core::QuotedText(this->fileName.Get()).Get(), error.Get());
         return false;
     }
     return true;
@@ -306,20 +306,20 @@ AnimTable::GetAnimInfo(const Util::StringAtom& category, const Util::StringAtom&
     IndexT col = this->columns.FindIndex(category);
     if (InvalidIndex == col)
     {
-        z_error("AnimTable::GetAnimInfo(): category '%s' not found in anims.xml", category.Value());
+        z_error("AnimTable::GetAnimInfo(): category '%s' not found in anims.xml", Core::QuotedText(category.Value()).Get());
     }
     uint32_t column = this->columns.ValueAtIndex(col);
     IndexT row = this->rows.FindIndex(animName);
     if (InvalidIndex == row)
     {
-        z_printf("AnimTable::GetAnimInfo(): animation name '%s' not found in anims.xml\n", animName.Value());
+        z_printf("AnimTable::GetAnimInfo(): animation name '%s' not found in anims.xml\n", Core::QuotedText(animName.Value()).Get());
         row = this->rows.FindIndex(Util::StringAtom("debug"));
         z_assert2(row != InvalidIndex, "AnimTable::GetAnimInfo(): 'Debug' animation not defined in anims.xml");
     }
     AnimTableEntry& cell = this->entries[(size_t)this->rows.ValueAtIndex(row) * this->width + column];
     if (0 == cell.numAnims)
     {
-        z_printf("AnimTable::GetAnimInfo(): emtpy animinfo for anim state '%s' in anims.xml\n", animName.Value());
+        z_printf("AnimTable::GetAnimInfo(): emtpy animinfo for anim state '%s' in anims.xml\n", Core::QuotedText(animName.Value()).Get());
         IndexT debugRow = this->rows.FindIndex(Util::StringAtom("debug"));
         z_assert2(debugRow != InvalidIndex, "AnimTable::GetAnimInfo(): 'Debug' animation not defined in anims.xml");
         // later lookups of this cell find the debug clips without a warning
@@ -377,7 +377,7 @@ AnimTable::GetValidAnimInfos(const AnimClipSource* charEntity, const zString& ca
     const AnimTableEntry& cell = this->GetAnimInfo(Util::StringAtom(category.Get()), Util::StringAtom(animName.Get()));
     if (0 == cell.numAnims)
     {
-        z_error("No animation defined in anims.xml for '%s'/'%s'!", category.Get(), animName.Get());
+        z_error("No animation defined in anims.xml for '%s'/'%s'!", Core::QuotedText(category.Get()).Get(), Core::QuotedText(animName.Get()).Get());
     }
     float sum = 0.0f;
     for (int i = 0; i < cell.numAnims; i++)
@@ -393,18 +393,18 @@ AnimTable::GetValidAnimInfos(const AnimClipSource* charEntity, const zString& ca
     if (0 == valid.Size())
     {
         z_printf("WARNING: no valid animation clip exists on character '%s' and anim '%s'!\n",
-                 charEntity->GetResourceName().Get(), animName.Get());
+                 Core::QuotedText(charEntity->GetResourceName().Get()).Get(), Core::QuotedText(animName.Get()).Get());
         const AnimTableEntry& debugCell = this->GetAnimInfo(Util::StringAtom(category.Get()), Util::StringAtom("debug"));
         if (0 == debugCell.numAnims)
         {
-            z_error("No placeholder animation 'debug' defined in anims.xml for '%s'/'%s'!", category.Get(),
-                    animName.Get());
+            z_error("No placeholder animation 'debug' defined in anims.xml for '%s'/'%s'!", Core::QuotedText(category.Get()).Get(),
+                    Core::QuotedText(animName.Get()).Get());
         }
         zString clip = this->animNames[debugCell.firstAnim].Value();
         const zAnimation::Group* group = charEntity->FindClipGroup(clip);
         if (!group)
         {
-            z_error("Character '%s' has no placeholder clip '%s'!\n", charEntity->GetResourceName().Get(), clip.Get());
+            z_error("Character '%s' has no placeholder clip '%s'!\n", Core::QuotedText(charEntity->GetResourceName().Get()).Get(), Core::QuotedText(clip.Get()).Get());
         }
         AnimInfo info = MakeAnimInfo(clip, *group);
         sum += info.weight;
@@ -449,8 +449,8 @@ AnimTable::Lookup(const AnimClipSource* charEntity, const zString& category, con
     if (valid.Size() > 1)
     {
         z_printf("AnimTable::Lookup: Warning: more than one clips found but no random selection\n");
-        z_printf("AnimationName:'%s'\n AnimationMapping:'%s'\n", animName.Get(),
-                 charEntity->GetAnimationMapping().Get());
+        z_printf("AnimationName:'%s'\n AnimationMapping:'%s'\n", Core::QuotedText(animName.Get()).Get(),
+                 Core::QuotedText(charEntity->GetAnimationMapping().Get()).Get());
     }
     return valid[0];
 }

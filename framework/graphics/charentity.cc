@@ -162,7 +162,7 @@ CharEntity::SetupCharacterSet()
         else
         {
             z_printf("CharEntity::SetupCharacterSet(): invalid skin list '%s' on character '%s'\n",
-                     this->skinList.Get(), this->resourceName.Get());
+                     Core::QuotedText(this->skinList.Get()).Get(), Core::QuotedText(this->resourceName.Get()).Get());
         }
     }
     // skins load their textures under the resource manager's texture switches
@@ -859,7 +859,7 @@ CharEntity::GetJointWorldMatrixByName(const zString& jointName)
     const int index = this->GetJointIndex(jointName);
     if (-1 == index)
     {
-        z_error("Joint index for joint with name '%s' not found", jointName.Get());
+        z_error("Joint index for joint with name '%s' not found", Core::QuotedText(jointName.Get()).Get());
     }
     return this->GetJointWorldMatrix(index, true);
 }

@@ -143,7 +143,7 @@ OffscreenRendererBase::FindSection() const
     int index = renderPath ? renderPath->FindSectionIndex(this->section) : -1;
     if (-1 == index)
     {
-        z_error("OffscreenRendererBase: invalid render path section '%s'!", this->section.Get());
+        z_error("OffscreenRendererBase: invalid render path section '%s'!", Core::QuotedText(this->section.Get()).Get());
     }
     return renderPath->GetSection(index);
 }

@@ -102,13 +102,13 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
     zRoot* obj = ks->LoadAs(file.Get(), objName.Get());
     if (obj && !obj->IsA(SceneNodeClass()))
     {
-        z_printf("*** RESOURCE ERROR: '%s' does not hold a scene-node tree!\n", file.Get());
+        z_printf("*** RESOURCE ERROR: '%s' does not hold a scene-node tree!\n", Core::QuotedText(file.Get()).Get());
         obj->Release();
         obj = 0;
     }
     if (0 == obj)
     {
-        z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", file.Get());
+        z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", Core::QuotedText(file.Get()).Get());
         obj = ks->LoadAs(PlaceholderFile, objName.Get());
         if (obj && !obj->IsA(SceneNodeClass()))
         {
@@ -119,7 +119,7 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
         {
             // the placeholder is a data file too: an empty node stands in
             z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
-                     PlaceholderFile);
+                     Core::QuotedText(PlaceholderFile).Get());
             obj = ks->New("ztransformnode", objName.Get());
         }
         this->placeholder = true;
@@ -142,7 +142,7 @@ Resource::Load()
     Util::Array<zString> parts = SplitName(this->name);
     if (!IsValidName(parts))
     {
-        z_printf("*** RESOURCE ERROR: invalid resource name '%s'!\n", this->name.Get());
+        z_printf("*** RESOURCE ERROR: invalid resource name '%s'!\n", Core::QuotedText(this->name.Get()).Get());
         this->placeholder = true;
         parts.Clear();
         parts.Append("dummies");
@@ -155,7 +155,7 @@ Resource::Load()
         {
             // the tree stays in the pool unused; the placeholder is bound instead
             z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
-                     this->name.Get());
+                     Core::QuotedText(this->name.Get()).Get());
             this->placeholder = true;
             parts.Clear();
             parts.Append("dummies");

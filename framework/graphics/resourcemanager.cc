@@ -265,11 +265,12 @@ ResourceManager::CreateFont(const zFontDesc& fontDesc)
         if (!fontDesc.GetFilename())
         {
             // the program's own faces are missing: nothing can show text
-            z_error("ResourceManager::CreateFont(): failed to load font '%s'!", resName.Get());
+            z_error("ResourceManager::CreateFont(): failed to load font '%s'!", Core::QuotedText(resName.Get()).Get());
         }
         // a font file named by data (a layout's) that does not load: the type face stands in
         z_printf("*** ResourceManager::CreateFont(): failed to load font '%s'; the type face '%s' stands in\n",
-                 fontDesc.GetFilename(), fontDesc.GetTypeFace() ? fontDesc.GetTypeFace() : "Arial");
+                 Core::QuotedText(fontDesc.GetFilename()).Get(),
+                 Core::QuotedText(fontDesc.GetTypeFace() ? fontDesc.GetTypeFace() : "Arial").Get());
         font->Release();
         zFontDesc stock = fontDesc;
         stock.SetFilename("");

@@ -54,7 +54,7 @@ GrassLibrary::Setup(const GrassLayerInfo& info)
         if (!patch->Setup(this, i))
         {
             z_printf("Vegetation::GrassLibrary: the patches of '%s' cannot be built; the layer is left out\n",
-                     this->name.Get());
+                     Core::QuotedText(this->name.Get()).Get());
             this->patches.Clear();
             return false;
         }
@@ -74,7 +74,7 @@ GrassLibrary::SetupPlantMeshes()
     zRoot* model = root ? root->Find("model") : 0;
     if (!model)
     {
-        z_printf("Vegetation::GrassLibrary: '%s' has no 'model' node; the layer is left out\n", this->name.Get());
+        z_printf("Vegetation::GrassLibrary: '%s' has no 'model' node; the layer is left out\n", Core::QuotedText(this->name.Get()).Get());
         return false;
     }
     for (zRoot* child = model->GetHead(); child; child = child->GetSucc())
@@ -88,14 +88,14 @@ GrassLibrary::SetupPlantMeshes()
         if (!first || !first->IsA(shapeClass))
         {
             z_printf("Vegetation::GrassLibrary: the plant '%s' of '%s' has no shape node; it is left out\n",
-                     child->GetName(), this->name.Get());
+                     Core::QuotedText(child->GetName()).Get(), Core::QuotedText(this->name.Get()).Get());
             continue;
         }
         zShapeNode* shape = (zShapeNode*)first;
         if (this->plantMeshes.IsEmpty() && 0 != shape->GetGroupIndex())
         {
             z_printf("Vegetation::GrassLibrary: the first plant of '%s' uses mesh group %d, not 0; the layer is left out\n",
-                     this->name.Get(), shape->GetGroupIndex());
+                     Core::QuotedText(this->name.Get()).Get(), shape->GetGroupIndex());
             return false;
         }
         Ptr<GrassPlantMesh> plant = GrassPlantMesh::Create();
@@ -107,7 +107,7 @@ GrassLibrary::SetupPlantMeshes()
     }
     if (this->plantMeshes.IsEmpty())
     {
-        z_printf("GrassLibrary: no plant hierarchy nodes found in '%s'!\n", this->name.Get());
+        z_printf("GrassLibrary: no plant hierarchy nodes found in '%s'!\n", Core::QuotedText(this->name.Get()).Get());
         return false;
     }
     return true;

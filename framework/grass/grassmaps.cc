@@ -48,7 +48,7 @@ NewSurface(const char* name, zTexture2::Format format, int width, int height)
     zTexture2* tex = zGfxServer2::Instance()->NewTexture(name);
     if (!tex || tex->IsLoaded())
     {
-        z_printf("Vegetation: the surface '%s' exists already; no grass\n", name);
+        z_printf("Vegetation: the surface '%s' exists already; no grass\n", Core::QuotedText(name).Get());
         if (tex)
         {
             tex->Release();
@@ -62,7 +62,7 @@ NewSurface(const char* name, zTexture2::Format format, int width, int height)
     tex->SetHeight(height);
     if (!tex->Load())
     {
-        z_printf("Vegetation: the surface '%s' could not be made; no grass\n", name);
+        z_printf("Vegetation: the surface '%s' could not be made; no grass\n", Core::QuotedText(name).Get());
         tex->Release();
         return 0;
     }

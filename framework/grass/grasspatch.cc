@@ -142,7 +142,7 @@ GrassPatch::Setup(GrassLibrary* lib, int index)
     if (numVertices > 0xFFFF)
     {
         z_printf("Vegetation::GrassPatch: a patch of '%s' would have %d vertices (at most 65535)\n",
-                 lib->GetName().Get(), numVertices);
+                 Core::QuotedText(lib->GetName().Get()).Get(), numVertices);
         return false;
     }
 
@@ -155,7 +155,7 @@ GrassPatch::Setup(GrassLibrary* lib, int index)
     zMesh2* m = zGfxServer2::Instance()->NewMesh(meshName);
     if (m->IsLoaded())
     {
-        z_printf("Vegetation::GrassPatch: the mesh '%s' exists already\n", meshName.Get());
+        z_printf("Vegetation::GrassPatch: the mesh '%s' exists already\n", Core::QuotedText(meshName.Get()).Get());
         m->Release();
         return false;
     }
@@ -167,7 +167,7 @@ GrassPatch::Setup(GrassLibrary* lib, int index)
     m->SetNumGroups(1);
     if (!m->Load())
     {
-        z_printf("Vegetation::GrassPatch: the mesh '%s' could not be made\n", meshName.Get());
+        z_printf("Vegetation::GrassPatch: the mesh '%s' could not be made\n", Core::QuotedText(meshName.Get()).Get());
         m->Release();
         return false;
     }
@@ -236,7 +236,7 @@ GrassPatch::Setup(GrassLibrary* lib, int index)
     ks->PopCwd();
     if (!clone)
     {
-        z_printf("Vegetation::GrassPatch: the shape of '%s' could not be made\n", meshName.Get());
+        z_printf("Vegetation::GrassPatch: the shape of '%s' could not be made\n", Core::QuotedText(meshName.Get()).Get());
         this->Discard();
         return false;
     }

@@ -68,12 +68,12 @@ GrassPlantMesh::Setup(zShapeNode* node, zMesh2* mesh, int groupIndex, const matr
     const zString name = node ? node->GetFullName() : zString("?");
     if (0 == mesh || groupIndex < 0 || groupIndex >= mesh->GetNumGroups())
     {
-        z_printf("Vegetation::GrassPlantMesh: the plant '%s' has no mesh group %d\n", name.Get(), groupIndex);
+        z_printf("Vegetation::GrassPlantMesh: the plant '%s' has no mesh group %d\n", Core::QuotedText(name.Get()).Get(), groupIndex);
         return false;
     }
     if (!IsPlantLayout(mesh->GetVertexComponents()))
     {
-        z_printf("Vegetation::GrassPlantMesh: the mesh of plant '%s' is not in a plant layout (components %d)\n", name.Get(),
+        z_printf("Vegetation::GrassPlantMesh: the mesh of plant '%s' is not in a plant layout (components %d)\n", Core::QuotedText(name.Get()).Get(),
                  mesh->GetVertexComponents());
         return false;
     }

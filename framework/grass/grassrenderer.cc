@@ -288,8 +288,8 @@ GrassRenderer::SetupGrassLayer(Graphics::Entity* entity, zSceneNode* node, const
     zString error;
     if (!ParseLayerValue(value, channel, library, error))
     {
-        z_printf("GrassRenderer: the grass layer '%s' in '%s' is left out: %s\n", attrName.Get(),
-                 entity->GetResourceName().Get(), error.Get());
+        z_printf("GrassRenderer: the grass layer '%s' in '%s' is left out: %s\n", Core::QuotedText(attrName.Get()).Get(),
+                 Core::QuotedText(entity->GetResourceName().Get()).Get(), error.Get());
         return false;
     }
     GrassLayerInfo info;
@@ -315,7 +315,7 @@ GrassRenderer::AddGrassLayer(const GrassLayerInfo& info)
             if (other != info.libraryName && Mangled(other) == Mangled(info.libraryName))
             {
                 z_printf("GrassRenderer: the grass library '%s' of '%s' clashes with '%s'; the layer is left out\n",
-                         info.libraryName.Get(), info.resourceName.Get(), other.Get());
+                         Core::QuotedText(info.libraryName.Get()).Get(), Core::QuotedText(info.resourceName.Get()).Get(), Core::QuotedText(other.Get()).Get());
                 added = false;
             }
         }
@@ -328,8 +328,8 @@ GrassRenderer::AddGrassLayer(const GrassLayerInfo& info)
             }
             else
             {
-                z_printf("GrassRenderer: the grass layer '%s' of '%s' is left out\n", info.name.Get(),
-                         info.resourceName.Get());
+                z_printf("GrassRenderer: the grass layer '%s' of '%s' is left out\n", Core::QuotedText(info.name.Get()).Get(),
+                         Core::QuotedText(info.resourceName.Get()).Get());
                 added = false;
             }
         }

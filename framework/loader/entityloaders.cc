@@ -211,7 +211,7 @@ VisibilityClusterLoader::Load(const Util::Array<zString>& activeLayers)
                 else
                 {
                     z_printf("WARNING: VisibilityClusterLoader: environment entity '%s' not found (might be animated or have physics!)\n",
-                             k < names.Size() ? names[k].Get() : guid.AsString().Get());
+                             Core::QuotedText(k < names.Size() ? names[k].Get() : guid.AsString().Get()).Get());
                 }
             }
             if (gfxEntities.IsEmpty())

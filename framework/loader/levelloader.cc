@@ -36,11 +36,11 @@ LevelLoader::Load(const zString& levelName)
     z_assert(success);
     if (0 == reader->GetNumRows())
     {
-        z_error("LevelLoader::Load(): level '%s' not found in world database!", levelName.Get());
+        z_error("LevelLoader::Load(): level '%s' not found in world database!", Core::QuotedText(levelName.Get()).Get());
     }
     if (reader->GetNumRows() > 1)
     {
-        z_error("LevelLoader::Load(): more then one level '%s' in world database!", levelName.Get());
+        z_error("LevelLoader::Load(): more then one level '%s' in world database!", Core::QuotedText(levelName.Get()).Get());
     }
     reader->SetToRow(0);
     const vector3 center = reader->GetVector3(Attr::Center);
@@ -91,13 +91,13 @@ NavMapLoader::LoadNavMap(const zString& levelName, const zString& navMeshName)
     {
         if (!Managers::WorldServices::Instance()->LoadNavigationMap(mapPath))
         {
-            z_printf("No navmap loaded for level '%s'\n", levelName.Get());
+            z_printf("No navmap loaded for level '%s'\n", Core::QuotedText(levelName.Get()).Get());
         }
         LoadNavMapBorder(mapPath);
     }
     else if (named)
     {
-        z_printf("Navmap file '%s' not exist!\n", mapPath.Get());
+        z_printf("Navmap file '%s' not exist!\n", Core::QuotedText(mapPath.Get()).Get());
     }
     return true;
 }

@@ -82,7 +82,7 @@ UserProfile::SetName(const zString& n)
     if (!IsValidName(n))
     {
         z_printf("Loader::UserProfile::SetName(): refused profile name '%s': use at most %d characters, without '/', '\\', ':', '..' or control characters\n",
-                 n.Get(), (int)MaxNameLength);
+                 Core::QuotedText(n.Get()).Get(), (int)MaxNameLength);
         return false;
     }
     this->name = n;
@@ -140,7 +140,7 @@ UserProfile::OpenFile(const zString& path)
     this->stream.ClearError();
     if (!this->stream.Open(zStream::ReadWrite))
     {
-        z_printf("Loader::UserProfile::Open(): cannot open '%s'\n", path.Get());
+        z_printf("Loader::UserProfile::Open(): cannot open '%s'\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     if (this->stream.FileCreated())
@@ -150,7 +150,7 @@ UserProfile::OpenFile(const zString& path)
     }
     if (!this->stream.SetToNode("/Profile"))
     {
-        z_printf("Loader::UserProfile::Open(): '%s' has no element Profile\n", path.Get());
+        z_printf("Loader::UserProfile::Open(): '%s' has no element Profile\n", Core::QuotedText(path.Get()).Get());
         this->stream.Close(true);
         return false;
     }
@@ -182,7 +182,7 @@ UserProfile::Close()
         return true;
     }
     this->writeError = this->stream.GetSaveError();
-    z_warning("The settings of profile '%s' could not be saved: %s\n", this->name.Get(), this->writeError.Get());
+    z_warning("The settings of profile '%s' could not be saved: %s\n", Core::QuotedText(this->name.Get()).Get(), this->writeError.Get());
     return false;
 }
 
@@ -199,7 +199,7 @@ CharacterProfile::Open(const zString& characterName)
     UserProfile* user = GetCurrent();
     if ((0 == user) || !IsValidName(characterName))
     {
-        z_printf("Loader::CharacterProfile::Open(): refused character '%s'\n", characterName.Get());
+        z_printf("Loader::CharacterProfile::Open(): refused character '%s'\n", Core::QuotedText(characterName.Get()).Get());
         return false;
     }
     zString path;

@@ -116,7 +116,7 @@ LocaleServer::LoadLocaleDatabase(const zString& tableName, const zString& dbPath
     z_assert(dbPath.IsValid());
     if (!Db2::DbFactory::HasInstance())
     {
-        z_printf("Locale::LocaleServer: no database layer; '%s' skipped\n", dbPath.Get());
+        z_printf("Locale::LocaleServer: no database layer; '%s' skipped\n", Core::QuotedText(dbPath.Get()).Get());
         return false;
     }
     Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
@@ -200,7 +200,7 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
     z_assert(filename.IsValid());
     if (this->tableFiles.Find(filename))
     {
-        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' already added skip it now.\n", filename.Get());
+        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' already added skip it now.\n", Core::QuotedText(filename.Get()).Get());
         return true;
     }
     zXmlSpreadSheet sheet;
@@ -209,22 +209,22 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
     if (!sheet.Open(zXmlSpreadSheet::Read))
     {
         z_printf("%s\n", sheet.GetError().Get());
-        z_printf("Locale::LocaleServer::AddLocaleTable(): Can't open file '%s'!\n", filename.Get());
+        z_printf("Locale::LocaleServer::AddLocaleTable(): Can't open file '%s'!\n", Core::QuotedText(filename.Get()).Get());
         return false;
     }
     if (0 == sheet.NumTables())
     {
-        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' doesn't contain tables.\n", filename.Get());
+        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' doesn't contain tables.\n", Core::QuotedText(filename.Get()).Get());
         return false;
     }
     if (sheet.NumTables() > 1)
     {
-        z_printf("Locale::LocaleServer::AddLocaleTable(): Warning: File '%s' contains more than one table, reading only the first one.\n", filename.Get());
+        z_printf("Locale::LocaleServer::AddLocaleTable(): Warning: File '%s' contains more than one table, reading only the first one.\n", Core::QuotedText(filename.Get()).Get());
     }
     const zXmlTable* table = sheet.GetTable(0);
     if (0 == table->NumRows())
     {
-        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' table 1 doesn't contain data!\n", filename.Get());
+        z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' table 1 doesn't contain data!\n", Core::QuotedText(filename.Get()).Get());
         return false;
     }
     int idColIndex = table->FindColIndex("ID");
@@ -232,7 +232,7 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
     if (-1 == idColIndex || -1 == textColIndex)
     {
         z_printf("Locale::LocaleServer::AddLocaleTable(): File '%s' has no column '%s'!\n",
-            filename.Get(), (-1 == idColIndex) ? "ID" : columnName.Get());
+            Core::QuotedText(filename.Get()).Get(), Core::QuotedText((-1 == idColIndex) ? "ID" : columnName.Get()).Get());
         return false;
     }
 
@@ -252,7 +252,7 @@ LocaleServer::AddLocaleTable(const zString& filename, const zString& columnName)
         }
         if (this->texts.Contains(id) || !ids.insert(std::string(id.Get(), (size_t)id.Length())).second)
         {
-            z_printf("Locale::Server::AddLocaleTable(): ID '%s' is not unique!\n", id.Get());
+            z_printf("Locale::Server::AddLocaleTable(): ID '%s' is not unique!\n", Core::QuotedText(id.Get()).Get());
             unique = false;
             continue;
         }
@@ -304,7 +304,7 @@ LocaleServer::GetLocaleText(const zString& id)
     if (!this->unlocalizedIds.Find(id))
     {
         this->unlocalizedIds.Append(id);
-        z_printf("WARNING: Locale::LocaleServer: id string '%s' not found!!\n", id.Get());
+        z_printf("WARNING: Locale::LocaleServer: id string '%s' not found!!\n", Core::QuotedText(id.Get()).Get());
     }
     return zString("LOCALIZE: '") + id + "'";
 }
@@ -373,12 +373,12 @@ LocaleServer::ParseIdString(const zString& str)
         int colon = str.FindCharIndex(':', brace);
         if (-1 == colon)
         {
-            return this->SetError("Syntax error in id string '%s'! Colon missing.", s);
+            return this->SetError("Syntax error in id string '%s'! Colon missing.", Core::QuotedText(s).Get());
         }
         int index;
         if (!IsDigits(s, brace + 1, colon, index))
         {
-            return this->SetError("Syntax error in id string '%s'! Argument index at position '%d' invalid.", s, brace);
+            return this->SetError("Syntax error in id string '%s'! Argument index at position '%d' invalid.", Core::QuotedText(s).Get(), brace);
         }
         char type = s[colon + 1];
         if ('l' == type)
@@ -391,7 +391,7 @@ LocaleServer::ParseIdString(const zString& str)
         }
         if ('i' != type && 's' != type)
         {
-            return this->SetError("Syntax error in id string '%s'! Type '%c' of argument %d invalid.", s, s[colon + 1], index);
+            return this->SetError("Syntax error in id string '%s'! Type '%c' of argument %d invalid.", Core::QuotedText(s).Get(), s[colon + 1], index);
         }
         int known = this->argTypes.FindIndex(index);
         if (-1 == known)
@@ -400,7 +400,7 @@ LocaleServer::ParseIdString(const zString& str)
         }
         else if (this->argTypes.ValueAtIndex(known) != type)
         {
-            return this->SetError("Parsing error in id string '%s'! Different types for argument %d specified.", s, index);
+            return this->SetError("Parsing error in id string '%s'! Different types for argument %d specified.", Core::QuotedText(s).Get(), index);
         }
         pos = colon;
     }
@@ -417,14 +417,14 @@ LocaleServer::BindArgs(const zString& idStr, const Util::Array<Arg>& args)
         char type = this->argTypes[index];
         if (next >= args.Size())
         {
-            return this->SetError("Argument error in id string '%s'! No value given for argument %d.", idStr.Get(), index);
+            return this->SetError("Argument error in id string '%s'! No value given for argument %d.", Core::QuotedText(idStr.Get()).Get(), index);
         }
         const Arg& arg = args[next++];
         if ('i' == type)
         {
             if (Arg::Int != arg.GetType())
             {
-                return this->SetError("Argument error in id string '%s'! Argument %d must be an integer.", idStr.Get(), index);
+                return this->SetError("Argument error in id string '%s'! Argument %d must be an integer.", Core::QuotedText(idStr.Get()).Get(), index);
             }
             this->intArgs.Add(index, arg.GetInt());
         }
@@ -432,7 +432,7 @@ LocaleServer::BindArgs(const zString& idStr, const Util::Array<Arg>& args)
         {
             if (Arg::String != arg.GetType())
             {
-                return this->SetError("Argument error in id string '%s'! Argument %d must be a string.", idStr.Get(), index);
+                return this->SetError("Argument error in id string '%s'! Argument %d must be a string.", Core::QuotedText(idStr.Get()).Get(), index);
             }
             this->stringArgs.Add(index, arg.GetString());
         }
@@ -461,20 +461,20 @@ LocaleServer::FormatText(const zString& str, zString& result)
         if (-1 == colon)
         {
             result.Clear();
-            return this->SetError("Syntax error in localized text string '%s'! Colon missing.", s);
+            return this->SetError("Syntax error in localized text string '%s'! Colon missing.", Core::QuotedText(s).Get());
         }
         int close = str.FindCharIndex('}', colon);
         if (-1 == close)
         {
             result.Clear();
-            return this->SetError("Syntax error in localized text string '%s'! Closing brace missing.", s);
+            return this->SetError("Syntax error in localized text string '%s'! Closing brace missing.", Core::QuotedText(s).Get());
         }
         pos = close + 1;
         int index;
         if (!IsDigits(s, brace + 1, colon, index))
         {
             result.Clear();
-            return this->SetError("Syntax error in localized text string '%s'! Argument index at position '%d' invalid.", s, brace);
+            return this->SetError("Syntax error in localized text string '%s'! Argument index at position '%d' invalid.", Core::QuotedText(s).Get(), brace);
         }
         char type = s[colon + 1];
         switch (type)
@@ -483,7 +483,7 @@ LocaleServer::FormatText(const zString& str, zString& result)
             if (!this->intArgs.Contains(index))
             {
                 result.Clear();
-                return this->SetError("Argument error in localized text string '%s'! Argument %d of type integer was not available in id string.", s, index);
+                return this->SetError("Argument error in localized text string '%s'! Argument %d of type integer was not available in id string.", Core::QuotedText(s).Get(), index);
             }
             result.AppendInt(this->intArgs[index]);
             break;
@@ -491,7 +491,7 @@ LocaleServer::FormatText(const zString& str, zString& result)
             if (!this->stringArgs.Contains(index))
             {
                 result.Clear();
-                return this->SetError("Argument error in localized text string '%s'! Argument %d of type string was not available in id string. For localization string type is needed.", s, index);
+                return this->SetError("Argument error in localized text string '%s'! Argument %d of type string was not available in id string. For localization string type is needed.", Core::QuotedText(s).Get(), index);
             }
             result.Append(this->GetLocaleText(this->stringArgs[index]));
             break;
@@ -499,7 +499,7 @@ LocaleServer::FormatText(const zString& str, zString& result)
             if (!this->intArgs.Contains(index))
             {
                 result.Clear();
-                return this->SetError("Argument error in localized text string '%s'! Argument %d of type integer was not available in id string. For plural choice integer type is needed.", s, index);
+                return this->SetError("Argument error in localized text string '%s'! Argument %d of type integer was not available in id string. For plural choice integer type is needed.", Core::QuotedText(s).Get(), index);
             }
             {
                 // one separator character follows the p
@@ -512,13 +512,13 @@ LocaleServer::FormatText(const zString& str, zString& result)
             if (!this->stringArgs.Contains(index))
             {
                 result.Clear();
-                return this->SetError("Argument error in localized text string '%s'! Argument %d of type string was not available in id string.", s, index);
+                return this->SetError("Argument error in localized text string '%s'! Argument %d of type string was not available in id string.", Core::QuotedText(s).Get(), index);
             }
             result.Append(this->stringArgs[index]);
             break;
         default:
             result.Clear();
-            return this->SetError("Argument error in localized text string '%s'! Type '%c' of argument %d invalid.", s, type, index);
+            return this->SetError("Argument error in localized text string '%s'! Type '%c' of argument %d invalid.", Core::QuotedText(s).Get(), type, index);
         }
     }
     return true;
@@ -549,7 +549,7 @@ LocaleServer::ChoosePlural(int count, const zString& choice)
     {
         return (0 == count) ? forms[0] : ((1 == count) ? forms[1] : forms[2]);
     }
-    z_printf("Locale::LocaleServer: Syntax error in plural choice '%s'!\n", choice.Get());
+    z_printf("Locale::LocaleServer: Syntax error in plural choice '%s'!\n", Core::QuotedText(choice.Get()).Get());
     return choice;
 }
 

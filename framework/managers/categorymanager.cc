@@ -112,7 +112,7 @@ RequireTable(Db2::Database* db, const zString& tableName)
 {
     if (!db->HasTable(tableName))
     {
-        z_error("The world database '%s' has no table '%s'!", db->GetFilename().Get(), tableName.Get());
+        z_error("The world database '%s' has no table '%s'!", Core::QuotedText(db->GetFilename().Get()).Get(), Core::QuotedText(tableName.Get()).Get());
     }
     return db->GetTable(tableName);
 }
@@ -336,7 +336,7 @@ CategoryManager::CreateInstanceFromTemplate(const zString& categoryName, const z
     z_assert(id.IsValid());
     if (!this->HasCategory(categoryName))
     {
-        z_error("CategoryManager::CreateInstanceFromTemplate: invalid cateory '%s'!", categoryName.Get());
+        z_error("CategoryManager::CreateInstanceFromTemplate: invalid cateory '%s'!", Core::QuotedText(categoryName.Get()).Get());
     }
     return this->CreateInstanceFromTemplate(categoryName, id, categoryName);
 }
@@ -349,7 +349,7 @@ CategoryManager::CreateInstanceFromTemplate(const zString& categoryName, const z
     z_assert(targetCategory.IsValid());
     if (!this->HasCategory(categoryName))
     {
-        z_error("CategoryManager::CreateInstanceFromTemplate: invalid cateory '%s'!", categoryName.Get());
+        z_error("CategoryManager::CreateInstanceFromTemplate: invalid cateory '%s'!", Core::QuotedText(categoryName.Get()).Get());
     }
     const Category& srcCat = this->GetCategory(categoryName);
     const Category& dstCat = this->GetCategory(targetCategory);
@@ -360,7 +360,7 @@ CategoryManager::CreateInstanceFromTemplate(const zString& categoryName, const z
     int templRow = templValues->FindRowIndexByAttr(Attr::Attribute(Attr::Id, id));
     if (InvalidIndex == templRow)
     {
-        z_error("CategoryManager::CreateInstance(): template id '%s' not found in category '%s'!\n", id.Get(), categoryName.Get());
+        z_error("CategoryManager::CreateInstance(): template id '%s' not found in category '%s'!\n", Core::QuotedText(id.Get()).Get(), Core::QuotedText(categoryName.Get()).Get());
     }
     Db2::ValueTable* instValues = dstCat.GetInstanceDataset()->Values();
     int row = instValues->CopyExtRow(templValues, templRow, false);
@@ -586,7 +586,7 @@ CategoryManager::AppendFromDatabase(int catIndex, const Util::Array<Attr::Attrib
         }
         if (!ds->PerformQuery(true))
         {
-            z_warning("CategoryManager: lookup in '%s' failed: %s", cat.GetName().Get(), ds->GetError().Get());
+            z_warning("CategoryManager: lookup in '%s' failed: %s", Core::QuotedText(cat.GetName().Get()).Get(), ds->GetError().Get());
             return;
         }
     }
@@ -602,7 +602,7 @@ CategoryManager::AppendFromDatabase(int catIndex, const Util::Array<Attr::Attrib
         AddChecks(all->Filter(), attrs);
         if (!all->PerformQuery(false))
         {
-            z_warning("CategoryManager: lookup in '%s' failed: %s", cat.GetName().Get(), all->GetError().Get());
+            z_warning("CategoryManager: lookup in '%s' failed: %s", Core::QuotedText(cat.GetName().Get()).Get(), all->GetError().Get());
             return;
         }
         Db2::ValueTable* rows = all->Values();
@@ -691,15 +691,15 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
             if (!db->HasTable(cat.instanceTableName))
             {
                 z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
-                         db->GetFilename().Get(), cat.instanceTableName.Get());
+                         Core::QuotedText(db->GetFilename().Get()).Get(), Core::QuotedText(cat.instanceTableName.Get()).Get());
                 Ptr<Db2::Table> made = Db2::DbFactory::Instance()->CreateTable();
                 made->SetName(cat.instanceTableName);
                 made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
                 made->AddColumn(Db2::Column(Attr::_Level));
                 if (!db->AddTable(made.get()))
                 {
-                    z_error("The world database '%s' has no table '%s'!", db->GetFilename().Get(),
-                            cat.instanceTableName.Get());
+                    z_error("The world database '%s' has no table '%s'!", Core::QuotedText(db->GetFilename().Get()).Get(),
+                            Core::QuotedText(cat.instanceTableName.Get()).Get());
                 }
             }
             Db2::Table* table = RequireTable(db, cat.instanceTableName);
@@ -708,7 +708,7 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
             ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
             if (!ds->PerformQuery(false))
             {
-                z_error("CategoryManager: loading level '%s': %s", levelName.Get(), ds->GetError().Get());
+                z_error("CategoryManager: loading level '%s': %s", Core::QuotedText(levelName.Get()).Get(), ds->GetError().Get());
             }
             result.Append(ds);
         }

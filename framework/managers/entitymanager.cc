@@ -357,7 +357,7 @@ EntityManager::DeleteEntity(Game::Entity* entity)
     z_assert(e.isvalid());
     z_assert(entity->IsActive());
     zString guid = entity->HasAttr(Attr::Guid) ? entity->GetGuid(Attr::Guid).AsString() : zString();
-    z_printf("Entity '%s' queued to delete\n", guid.Get());
+    z_printf("Entity '%s' queued to delete\n", Core::QuotedText(guid.Get()).Get());
     z_printf("%s", this->GetEntityDescription(entity).Get());
     this->AddDelayedJob(DeleteJob, entity);
 }
@@ -370,7 +370,7 @@ EntityManager::DeleteEntityNow(Game::Entity* entity)
     z_assert(entity->IsActive());
     z_assert(!this->activeEntitiesLocked);
     zString guid = entity->HasAttr(Attr::Guid) ? entity->GetGuid(Attr::Guid).AsString() : zString();
-    z_printf("Entity '%s' deleted\n", guid.Get());
+    z_printf("Entity '%s' deleted\n", Core::QuotedText(guid.Get()).Get());
     Ptr<Message::NotifyEntityOnDelete> msg = Message::NotifyEntityOnDelete::Create();
     entity->SendSync(msg);
     zString category = entity->GetCategory();

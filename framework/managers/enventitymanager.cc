@@ -157,7 +157,7 @@ EnvEntityManager::CreateEnvEntity(Db2::ValueTable* instTable, int instTableRowIn
     }
     if (!id.IsValid())
     {
-        z_printf("EnvEntityManager: environment object without an _ID (graphics '%s') skipped\n", graphics.Get());
+        z_printf("EnvEntityManager: environment object without an _ID (graphics '%s') skipped\n", Core::QuotedText(graphics.Get()).Get());
         return;
     }
     WorldServices* services = WorldServices::Instance();
@@ -287,7 +287,7 @@ EnvEntityManager::SetEnvEntityTransform(const zString& id, const matrix44& trans
         Game::Entity* entity = this->FindEntity(id);
         if (0 == entity)
         {
-            z_error("EnvEntityManager::SetEnvEntityTransform(): no environment object '%s'!", id.Get());
+            z_error("EnvEntityManager::SetEnvEntityTransform(): no environment object '%s'!", Core::QuotedText(id.Get()).Get());
         }
         entity->SetTransform(transform, true);
     }

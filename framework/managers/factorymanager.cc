@@ -107,7 +107,7 @@ FactoryManager::SetupCategories()
         const BluePrint& bp = this->bluePrints[i];
         if (!catManager->HasCategory(bp.type))
         {
-            z_printf("Obsolete Category '%s' in blueprints.xml\n", bp.type.Get());
+            z_printf("Obsolete Category '%s' in blueprints.xml\n", Core::QuotedText(bp.type.Get()).Get());
             continue;
         }
         catManager->BeginAddCategoryAttrs(bp.type);
@@ -132,7 +132,7 @@ FactoryManager::CreateEntity(const zString& cppClass) const
     {
         return Game::Entity::Create();
     }
-    z_error("Managers::FactoryManager::CreateEntity(): unknown entity class name '%s'!", cppClass.Get());
+    z_error("Managers::FactoryManager::CreateEntity(): unknown entity class name '%s'!", Core::QuotedText(cppClass.Get()).Get());
 }
 
 Game::Property*

@@ -79,7 +79,7 @@ GlobalAttrsManager::LoadAttributes()
     if (1 != values->GetNumRows())
     {
         z_printf("Managers::GlobalAttrsManager::LoadAttributes(): _Globals of '%s' holds %d rows instead of one\n",
-                 db->GetFilename().Get(), values->GetNumRows());
+                 Core::QuotedText(db->GetFilename().Get()).Get(), values->GetNumRows());
     }
     if (values->GetNumRows() > 0)
     {

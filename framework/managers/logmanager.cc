@@ -103,8 +103,8 @@ LogManager::AddInfoLog(const Ptr<Util::InfoLog>& infoLog)
     }
 
     z_printf("<LogEntry Description='%s' Source='%s' LogLevel='%s'>\n",
-        infoLog->GetDescription().Get(), infoLog->GetSource().Get(),
-        Util::InfoLog::LevelToString(infoLog->GetLogLevel()).Get());
+        Core::QuotedText(infoLog->GetDescription().Get()).Get(), Core::QuotedText(infoLog->GetSource().Get()).Get(),
+        Core::QuotedText(Util::InfoLog::LevelToString(infoLog->GetLogLevel()).Get()).Get());
     int level = 1;
     for (const zString& line : infoLog->GetContent())
     {

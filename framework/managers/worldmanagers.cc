@@ -192,7 +192,7 @@ SaveGameManager::NewGame()
     zString level = this->GetStartLevel();
     if (!CategoryManager::Instance()->HasLevel(level))
     {
-        z_printf("Managers::SaveGameManager::NewGame(): there is no level '%s' in the game database\n", level.Get());
+        z_printf("Managers::SaveGameManager::NewGame(): there is no level '%s' in the game database\n", Core::QuotedText(level.Get()).Get());
         return false;
     }
     SetupManager::Instance()->SetCurrentLevel(level);
@@ -218,7 +218,7 @@ SaveGameManager::LoadGame(const zString& saveName)
     Loader::UserProfile* profile = Profile();
     if (!Loader::UserProfile::IsValidName(saveName) || !zFileServer2::Instance()->FileExists(profile->GetSaveGamePath(saveName)))
     {
-        z_printf("Managers::SaveGameManager::LoadGame(): there is no save '%s'\n", saveName.Get());
+        z_printf("Managers::SaveGameManager::LoadGame(): there is no save '%s'\n", Core::QuotedText(saveName.Get()).Get());
         return false;
     }
     this->ReloadGlobals(true);
@@ -337,7 +337,7 @@ SetupManager::SetupWorldFromCurrentLevel()
     ShowProgress("Starting Game World...");
     Game::Server::Instance()->Start();
     ShowProgress("After Start Game World...");
-    z_printf("World: level '%s' loaded, %d entities\n", level.Get(), EntityManager::Instance()->GetEntities().Size());
+    z_printf("World: level '%s' loaded, %d entities\n", Core::QuotedText(level.Get()).Get(), EntityManager::Instance()->GetEntities().Size());
 }
 
 void

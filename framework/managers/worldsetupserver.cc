@@ -142,7 +142,7 @@ WorldSetupServer::NewGame(const zString& level)
                 known.Append(levels[i]);
             }
             zString msg;
-            msg.Format("There is no level '%s' in the world database (its levels: %s).", level.Get(), known.Get());
+            msg.Format("There is no level '%s' in the world database (its levels: %s).", Core::QuotedText(level.Get()).Get(), known.Get());
             Refuse(msg);
             SetupManager::Instance()->SetupEmptyWorld();
             return;
@@ -155,7 +155,7 @@ WorldSetupServer::NewGame(const zString& level)
         msg.Format("Cannot start a new game: %s", Db2::DbServer::Instance()->GetError().Get());
         if (Db2::DbServer::Instance()->IsGameDatabaseOpen())
         {
-            msg.Format("Cannot start a new game: there is no level '%s' in the game database.", saves->GetStartLevel().Get());
+            msg.Format("Cannot start a new game: there is no level '%s' in the game database.", Core::QuotedText(saves->GetStartLevel().Get()).Get());
         }
         Refuse(msg);
         SetupManager::Instance()->SetupEmptyWorld();
@@ -178,11 +178,11 @@ WorldSetupServer::LoadGame(const zString& saveGame)
         zString path = zFileServer2::Instance()->ManglePath(profile->GetSaveGamePath(saveGame));
         if (!Loader::UserProfile::IsValidName(saveGame) || !zFileServer2::Instance()->FileExists(path))
         {
-            msg.Format("There is no saved game '%s' (looked for '%s').", saveGame.Get(), path.Get());
+            msg.Format("There is no saved game '%s' (looked for '%s').", Core::QuotedText(saveGame.Get()).Get(), Core::QuotedText(path.Get()).Get());
         }
         else
         {
-            msg.Format("Cannot load the saved game '%s': %s", saveGame.Get(), Db2::DbServer::Instance()->GetError().Get());
+            msg.Format("Cannot load the saved game '%s': %s", Core::QuotedText(saveGame.Get()).Get(), Db2::DbServer::Instance()->GetError().Get());
         }
         Refuse(msg);
         SetupManager::Instance()->SetupEmptyWorld();
@@ -194,7 +194,7 @@ WorldSetupServer::SetCurrentLevel(const zString& level)
 {
     if (Db2::DbServer::Instance()->IsGameDatabaseOpen() && !CategoryManager::Instance()->HasLevel(level))
     {
-        z_printf("World: there is no level '%s'; staying on '%s'\n", level.Get(), SetupManager::Instance()->GetCurrentLevel().Get());
+        z_printf("World: there is no level '%s'; staying on '%s'\n", Core::QuotedText(level.Get()).Get(), Core::QuotedText(SetupManager::Instance()->GetCurrentLevel().Get()).Get());
         return;
     }
     SetupManager::Instance()->SetCurrentLevel(level);

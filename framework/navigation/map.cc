@@ -160,7 +160,7 @@ Map::LoadFromMemory(const uint8_t* data, size_t size, const zString& name)
     std::vector<std::vector<int32_t>> newSegments;
 
     auto refuse = [&](const zString& why) {
-        z_printf("Navigation::Map: '%s' refused: %s\n", name.Get(), why.Get());
+        z_printf("Navigation::Map: '%s' refused: %s\n", Core::QuotedText(name.Get()).Get(), why.Get());
         return false;
     };
 
@@ -793,7 +793,7 @@ Map::BuildBorderCollide(const zString& dir, const zString& name, Util::Array<zSt
         file.Format("%s%s_%d.zvx2", dir.Get(), name.Get(), m);
         if (fs->FileExists(file) && fs->IsReadOnly(file))
         {
-            z_printf("File '%s' is read only\nPlease remove write protection before pressing OK\n", file.Get());
+            z_printf("File '%s' is read only\nPlease remove write protection before pressing OK\n", Core::QuotedText(file.Get()).Get());
             return false;
         }
         zString tmp;
@@ -801,7 +801,7 @@ Map::BuildBorderCollide(const zString& dir, const zString& name, Util::Array<zSt
         written.Append(tmp);
         if (!bundle.GetMeshAt(m)->Save(fs, tmp.Get()))
         {
-            z_printf("Failed to save mesh file '%s'\n", file.Get());
+            z_printf("Failed to save mesh file '%s'\n", Core::QuotedText(file.Get()).Get());
             return false;
         }
     }
@@ -872,7 +872,7 @@ Map::Save(const zString& filename)
 
     if (dir.IsValid() && !fs->MakePath(dir))
     {
-        z_printf("Failed to create '%s'-'%s' path!\n", dir.Get(), fs->ManglePath(dir).Get());
+        z_printf("Failed to create '%s'-'%s' path!\n", Core::QuotedText(dir.Get()).Get(), Core::QuotedText(fs->ManglePath(dir).Get()).Get());
         return false;
     }
 
@@ -892,7 +892,7 @@ Map::Save(const zString& filename)
 
     if (fs->FileExists(filename) && fs->IsReadOnly(filename))
     {
-        z_printf("File '%s' is read only\nPlease remove write protection before pressing OK\n", filename.Get());
+        z_printf("File '%s' is read only\nPlease remove write protection before pressing OK\n", Core::QuotedText(filename.Get()).Get());
         return discard();
     }
     zString tmp = TempName(filename, ".tmp");
@@ -900,7 +900,7 @@ Map::Save(const zString& filename)
     if (!file->Open(tmp, "wb"))
     {
         file->Release();
-        z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+        z_printf("Navigation::Map: could not write '%s'\n", Core::QuotedText(filename.Get()).Get());
         return discard();
     }
     written.Append(tmp);
@@ -910,7 +910,7 @@ Map::Save(const zString& filename)
     file->Release();
     if (n != (int)bytes.size())
     {
-        z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+        z_printf("Navigation::Map: could not write '%s'\n", Core::QuotedText(filename.Get()).Get());
         return discard();
     }
 
@@ -963,7 +963,7 @@ Map::Save(const zString& filename)
         }
         if (!Platform::FileRename(f.c_str(), (f + ".old").c_str()))
         {
-            z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+            z_printf("Navigation::Map: could not write '%s'\n", Core::QuotedText(filename.Get()).Get());
             return rollBack();
         }
         asideOf.push_back(f);
@@ -974,11 +974,11 @@ Map::Save(const zString& filename)
         {
             if (i + 1 < moves.size())
             {
-                z_printf("Failed to save mesh file '%s'\n", moves[i].second.c_str());
+                z_printf("Failed to save mesh file '%s'\n", Core::QuotedText(moves[i].second.c_str()).Get());
             }
             else
             {
-                z_printf("Navigation::Map: could not write '%s'\n", filename.Get());
+                z_printf("Navigation::Map: could not write '%s'\n", Core::QuotedText(filename.Get()).Get());
             }
             return rollBack();
         }

@@ -161,7 +161,7 @@ Composite::Attach(dWorldID world, dSpaceID dynamicSpace, dSpaceID staticSpace)
             }
             else
             {
-                z_printf("Physics::Composite: '%s': a %s is refused: %s\n", this->name.Get(),
+                z_printf("Physics::Composite: '%s': a %s is refused: %s\n", Core::QuotedText(this->name.Get()).Get(),
                          joint->GetClassName().Get(), why.Get());
             }
         }
@@ -211,7 +211,7 @@ Composite::SetTransform(const matrix44& m)
     zString why;
     if (!Values::Placement(m, "the transform", why))
     {
-        z_printf("Physics::Composite: '%s': %s; it stays where it was\n", this->name.Get(), why.Get());
+        z_printf("Physics::Composite: '%s': %s; it stays where it was\n", Core::QuotedText(this->name.Get()).Get(), why.Get());
         return;
     }
     this->transform = m;

@@ -57,7 +57,7 @@ public:
         if (t < 0)
         {
             zString msg;
-            msg.Format("unknown material '%s'", name.Get());
+            msg.Format("unknown material '%s'", Core::QuotedText(name.Get()).Get());
             this->Fail(msg);
         }
         return t;
@@ -108,8 +108,8 @@ public:
             shapes.Append(shape);
             return;
         }
-        z_printf("Physics::CompositeLoader: '%s': a %s of body '%s' is refused: %s\n", this->file.Get(),
-                 shape->GetClassName().Get(), body->GetName().Get(), why.Get());
+        z_printf("Physics::CompositeLoader: '%s': a %s of body '%s' is refused: %s\n", Core::QuotedText(this->file.Get()).Get(),
+                 shape->GetClassName().Get(), Core::QuotedText(body->GetName().Get()).Get(), why.Get());
     }
 
     /// keeps a joint whose values ODE can take, refuses any other with its line
@@ -125,7 +125,7 @@ public:
             joints.Append(joint);
             return;
         }
-        z_printf("Physics::CompositeLoader: '%s': a %s is refused: %s\n", this->file.Get(),
+        z_printf("Physics::CompositeLoader: '%s': a %s is refused: %s\n", Core::QuotedText(this->file.Get()).Get(),
                  joint->GetClassName().Get(), why.Get());
     }
 
@@ -175,7 +175,7 @@ public:
                 if (!composite->HasBodyWithName(name))
                 {
                     zString msg;
-                    msg.Format("a joint names the unknown body '%s'", name.Get());
+                    msg.Format("a joint names the unknown body '%s'", Core::QuotedText(name.Get()).Get());
                     this->Fail(msg);
                     return;
                 }
@@ -217,7 +217,7 @@ public:
         if (!Rotation(rot, why) || !Values::Point(pos, Values::MaxCoord, "pos", why))
         {
             zString msg;
-            msg.Format("body '%s': %s", body->GetName().Get(), why.Get());
+            msg.Format("body '%s': %s", Core::QuotedText(body->GetName().Get()).Get(), why.Get());
             this->Fail(msg);
         }
         if (this->Failed())
@@ -444,7 +444,7 @@ OpenFile(zStream& stream, const zString& name, zString& file)
 {
     if (!CompositeLoader::IsValidName(name))
     {
-        z_printf("Physics::CompositeLoader: refused physics name '%s'\n", name.Get());
+        z_printf("Physics::CompositeLoader: refused physics name '%s'\n", Core::QuotedText(name.Get()).Get());
         return false;
     }
     file.Format("physics:%s.xml", name.Get());
@@ -456,7 +456,7 @@ OpenFile(zStream& stream, const zString& name, zString& file)
     stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Read))
     {
-        z_printf("Physics::CompositeLoader: cannot read '%s': %s\n", file.Get(), stream.GetError().Get());
+        z_printf("Physics::CompositeLoader: cannot read '%s': %s\n", Core::QuotedText(file.Get()).Get(), stream.GetError().Get());
         return false;
     }
     return true;
@@ -507,7 +507,7 @@ CompositeLoader::Load(const zString& name)
     }
     if (!stream.HasNode("/Physics"))
     {
-        z_printf("Not a valid physics composite file: '%s'!\n", file.Get());
+        z_printf("Not a valid physics composite file: '%s'!\n", Core::QuotedText(file.Get()).Get());
         stream.Close();
         return result;
     }
@@ -520,7 +520,7 @@ CompositeLoader::Load(const zString& name)
             Ptr<Composite> composite = reader.ReadComposite();
             if (reader.Failed())
             {
-                z_printf("Physics::CompositeLoader: '%s' refused: %s\n", file.Get(), reader.Error().Get());
+                z_printf("Physics::CompositeLoader: '%s' refused: %s\n", Core::QuotedText(file.Get()).Get(), reader.Error().Get());
                 stream.Close();
                 return Util::Array<Ptr<Composite>>();
             }
@@ -543,7 +543,7 @@ CompositeLoader::LoadMeshShapes(const zString& name, const matrix44& transform, 
     }
     if (!stream.HasNode("/Physics") || !stream.HasNode("/Physics/Composite"))
     {
-        z_printf("Not a valid physics file: '%s'!\n", file.Get());
+        z_printf("Not a valid physics file: '%s'!\n", Core::QuotedText(file.Get()).Get());
         stream.Close();
         return result;
     }
@@ -568,7 +568,7 @@ CompositeLoader::LoadMeshShapes(const zString& name, const matrix44& transform, 
     }
     if (reader.Failed())
     {
-        z_printf("Physics::CompositeLoader: '%s' refused: %s\n", file.Get(), reader.Error().Get());
+        z_printf("Physics::CompositeLoader: '%s' refused: %s\n", Core::QuotedText(file.Get()).Get(), reader.Error().Get());
         result.Clear();
     }
     stream.Close();

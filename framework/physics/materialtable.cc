@@ -40,13 +40,13 @@ PairTable(zXmlSpreadSheet& sheet, const char* name, bool required)
     {
         if (required)
         {
-            z_error("MaterialTable::Setup(): worksheet '%s' missing in 'data:tables/materials.xml'!", name);
+            z_error("MaterialTable::Setup(): worksheet '%s' missing in 'data:tables/materials.xml'!", Core::QuotedText(name).Get());
         }
         return 0;
     }
     if (table->NumRows() != materialCount + 2 || table->NumColumns() != materialCount + 1)
     {
-        z_error("MaterialTable::Setup(): worksheet '%s' has %d rows and %d columns, expected %d and %d!", name,
+        z_error("MaterialTable::Setup(): worksheet '%s' has %d rows and %d columns, expected %d and %d!", Core::QuotedText(name).Get(),
                 table->NumRows(), table->NumColumns(), materialCount + 2, materialCount + 1);
     }
     return table;
@@ -68,7 +68,7 @@ ForUpperCells(zXmlTable* table, const char* sheetName, FUNC func)
             if (t0 < 0 || t1 < 0)
             {
                 z_warning("MaterialTable: worksheet '%s' cell (%d, %d) pairs '%s' with '%s', not both materials; skipped\n",
-                          sheetName, r, c, rowName.Get(), colName.Get());
+                          Core::QuotedText(sheetName).Get(), r, c, Core::QuotedText(rowName.Get()).Get(), Core::QuotedText(colName.Get()).Get());
                 continue;
             }
             func(t0, t1, table->Cell(r, c).AsString());

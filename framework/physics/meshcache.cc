@@ -62,7 +62,7 @@ MeshCache::GetMesh(const zString& filename)
     mesh->SetFilename(filename);
     if (!mesh->Load())
     {
-        z_printf("Physics::MeshCache: failed to load mesh file '%s'!\n", filename.Get());
+        z_printf("Physics::MeshCache: failed to load mesh file '%s'!\n", Core::QuotedText(filename.Get()).Get());
         return Ptr<Mesh>();
     }
     this->meshes.Add(filename, mesh);

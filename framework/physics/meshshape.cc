@@ -68,12 +68,12 @@ MeshShape::Setup()
     }
     if (!this->sharedMesh.isvalid())
     {
-        z_printf("Physics::MeshShape: no collide mesh '%s'\n", this->filename.Get());
+        z_printf("Physics::MeshShape: no collide mesh '%s'\n", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     if (this->meshGroupIndex < 0 || this->meshGroupIndex >= this->sharedMesh->GetNumGroups())
     {
-        z_printf("Physics::MeshShape: mesh '%s' has no group %d\n", this->filename.Get(), this->meshGroupIndex);
+        z_printf("Physics::MeshShape: mesh '%s' has no group %d\n", Core::QuotedText(this->filename.Get()).Get(), this->meshGroupIndex);
         return false;
     }
     this->boundingBoxDirty = true;

@@ -214,7 +214,7 @@ PhysicsAppServer::WorldPhysics::AttachStaticShape(Shape* item)
     // a mesh that does not load leaves its object without collision
     if (!AttachToLevel(shape))
     {
-        z_printf("PhysicsAppServer: static shape '%s' not set up\n", item->meshFile.Get());
+        z_printf("PhysicsAppServer: static shape '%s' not set up\n", Core::QuotedText(item->meshFile.Get()).Get());
     }
 }
 

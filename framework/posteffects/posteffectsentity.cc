@@ -71,7 +71,7 @@ PostEffectsEntity::ValidateSkyTexture()
         tex->SetFilename(name);
         if (!tex->Load())
         {
-            z_printf("PostEffects::Entity(): failed to load sky texture '%s'! (the white texture is shown)\n", name.Get());
+            z_printf("PostEffects::Entity(): failed to load sky texture '%s'! (the white texture is shown)\n", Core::QuotedText(name.Get()).Get());
             tex->Release();
             return;
         }

@@ -143,7 +143,7 @@ PostEffectsServer::Open()
             tex->SetFilename(WhiteTextureName);
             if (!tex->Load())
             {
-                z_printf("PostEffects::Server::Open(): can't load default sky texture '%s'!\n", WhiteTextureName);
+                z_printf("PostEffects::Server::Open(): can't load default sky texture '%s'!\n", Core::QuotedText(WhiteTextureName).Get());
                 tex->Release();
                 tex = 0;
             }

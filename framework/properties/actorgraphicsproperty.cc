@@ -110,7 +110,7 @@ ActorGraphicsProperty::SetupGraphicsEntity()
     {
         // data, not a programming fault: a message and no character
         z_printf("*** RESOURCE ERROR: ActorGraphicsProperty: no graphics resource on an entity of category '%s'\n",
-                 entity->GetCategory().Get());
+                 Core::QuotedText(entity->GetCategory().Get()).Get());
         return;
     }
     Ptr<Graphics::CharEntity> character = Graphics::CharEntity::Create();
@@ -125,7 +125,7 @@ ActorGraphicsProperty::SetupGraphicsEntity()
     else
     {
         z_printf("ActorGraphicsProperty::SetupGraphicsEntity(): entity '%s' has empty AnimSet attribute!\n",
-                 StringAttr(entity, Attr::Id).Get());
+                 Core::QuotedText(StringAttr(entity, Attr::Id).Get()).Get());
     }
     graphicsLevel->AttachEntity(character);
     this->graphicsEntities.Append(character.get());
@@ -436,7 +436,7 @@ ActorGraphicsProperty::HandleCharMessage(Message::Msg* msg, Graphics::CharEntity
         if (skin.IsValid() && !(add ? util->AddSkin(skin) : util->RemoveSkin(skin)))
         {
             z_printf("ActorGraphicsProperty::%s: invalid skin '%s' on entity '%s'\n(character set is %s)\n",
-                     add ? "AddSkin" : "RemSkin", skin.Get(), StringAttr(entity, Attr::Id).Get(),
+                     add ? "AddSkin" : "RemSkin", Core::QuotedText(skin.Get()).Get(), Core::QuotedText(StringAttr(entity, Attr::Id).Get()).Get(),
                      StringAttr(entity, Attr::Graphics).Get());
         }
     }

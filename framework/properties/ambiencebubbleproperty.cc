@@ -209,7 +209,7 @@ AmbienceBubbleProperty::OnActivate()
     const int shapeType = StringToShapeType(shape);
     if (shapeType < 0)
     {
-        z_printf("PostEffect::Entity::StringToShapeType(): invalid shape type '%s'! (the bubble is left out)\n", shape.Get());
+        z_printf("PostEffect::Entity::StringToShapeType(): invalid shape type '%s'! (the bubble is left out)\n", Core::QuotedText(shape.Get()).Get());
         return;
     }
     WorldServices* services = WorldServices::Instance();

@@ -53,7 +53,7 @@ CheckResourceName(const Game::Property* p, const zString& resourceName)
         return true;
     }
     z_printf("*** RESOURCE ERROR: %s: no graphics resource on an entity of category '%s'\n",
-             p->GetClassName().Get(), p->GetEntity()->GetCategory().Get());
+             p->GetClassName().Get(), Core::QuotedText(p->GetEntity()->GetCategory().Get()).Get());
     return false;
 }
 } // namespace

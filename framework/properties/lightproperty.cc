@@ -79,7 +79,7 @@ LightProperty::UpdateLightFromAttributes()
     {
         // level data: the light entity knows point and directional lights only
         z_printf("LightProperty: light type %d of an entity of category '%s' is neither 0 nor 1; made a point light\n",
-                 type, e->GetCategory().Get());
+                 type, Core::QuotedText(e->GetCategory().Get()).Get());
         type = zLight::Point;
     }
     this->light.SetType((zLight::Type)type);

@@ -137,7 +137,7 @@ NavigationBlockadeProperty::CreateBlockade(const zString& shapeName)
     if (!box && !(shapeName == "sphere"))
     {
         z_printf("NavigationBlockade: '%s' has the blockade shape '%s', neither 'box' nor 'sphere'; no blockade\n",
-                 entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "", shapeName.Get());
+                 Core::QuotedText(entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "").Get(), Core::QuotedText(shapeName.Get()).Get());
         return;
     }
     matrix44 transform;
@@ -146,7 +146,7 @@ NavigationBlockadeProperty::CreateBlockade(const zString& shapeName)
     if (!(scale.x > Tiny && scale.y > Tiny && scale.z > Tiny))
     {
         z_printf("NavigationBlockade: zero scale of '%s' (%g %g %g); no blockade\n",
-                 entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "", scale.x, scale.y, scale.z);
+                 Core::QuotedText(entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "").Get(), scale.x, scale.y, scale.z);
         return;
     }
     // one radius, the x scale, for the physics sphere and the navigation sphere
@@ -159,7 +159,7 @@ NavigationBlockadeProperty::CreateBlockade(const zString& shapeName)
     if (level && material < 0)
     {
         z_printf("NavigationBlockade: no material 'NavMapBorder'; the blockade of '%s' stops no characters\n",
-                 entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "");
+                 Core::QuotedText(entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "").Get());
         level = 0;
     }
     if (level)
@@ -301,8 +301,8 @@ StateNaviBlockadeProperty::GetBlockadeTransform(matrix44& transform, vector3& sc
             }
             else
             {
-                z_printf("StateObject: Initial state '%s' not found in state object '%s'\n", state.Get(),
-                         entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "");
+                z_printf("StateObject: Initial state '%s' not found in state object '%s'\n", Core::QuotedText(state.Get()).Get(),
+                         Core::QuotedText(entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "").Get());
             }
             const vector3 ext = box.Size() + vector3(this->sizeMargin, this->sizeMargin, this->sizeMargin);
             if (ext.len() > this->minBlockadeSize)
@@ -313,7 +313,7 @@ StateNaviBlockadeProperty::GetBlockadeTransform(matrix44& transform, vector3& sc
             else
             {
                 z_printf("Warning: PhysicEntity for destroyable object '%s' is to small. Using fallback size %.2f/%.2f/%.2f\n",
-                         entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "", fallback.x, fallback.y,
+                         Core::QuotedText(entity->HasAttr(Attr::Name) ? entity->GetString(Attr::Name).Get() : "").Get(), fallback.x, fallback.y,
                          fallback.z);
             }
         }

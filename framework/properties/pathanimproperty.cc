@@ -77,7 +77,7 @@ PathAnimProperty::LoadAnimation(const zString& path)
     }
     if (0 == anim)
     {
-        z_printf("PathAnimProperty: could not load anim '%s'\n", path.Get());
+        z_printf("PathAnimProperty: could not load anim '%s'\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     this->refAnimation = anim;

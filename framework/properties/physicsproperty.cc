@@ -180,7 +180,7 @@ PhysicsProperty::CategoryBits(const zString& name)
         }
     }
     // the value comes from a database, possibly a saved game: no stop for it
-    z_printf("PhysicsProperty: unknown collide category '%s'; 'Pickable' is used\n", name.Get());
+    z_printf("PhysicsProperty: unknown collide category '%s'; 'Pickable' is used\n", Core::QuotedText(name.Get()).Get());
     return Physics::Shape::Pickable;
 }
 

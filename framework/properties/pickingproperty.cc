@@ -336,7 +336,7 @@ PickingProperty::SetupBoneBoxes(const zString& name)
         z_assert(0 != body);
         if (0 == body->GetNumShapes() || !body->GetShapeAt(0)->IsA(Physics::BoxShape::RTTI))
         {
-            z_printf("PickingProperty: body '%s' of '%s' has no box; skipped\n", body->GetName().Get(), file.Get());
+            z_printf("PickingProperty: body '%s' of '%s' has no box; skipped\n", Core::QuotedText(body->GetName().Get()).Get(), Core::QuotedText(file.Get()).Get());
             continue;
         }
         Ptr<Physics::BoxShape> box = static_cast<Physics::BoxShape*>(body->GetShapeAt(0));

@@ -135,7 +135,7 @@ StateGraphicsProperty::SetupGraphicsEntity()
     {
         // data, not a programming fault: reported, and the entity shows nothing
         z_printf("*** RESOURCE ERROR: StateGraphicsProperty: no graphics resource on an entity of category '%s'\n",
-                 entity->GetCategory().Get());
+                 Core::QuotedText(entity->GetCategory().Get()).Get());
         return;
     }
     AbstractPhysicsProperty* physProperty = FindPhysicsProperty(this);

@@ -154,7 +154,7 @@ StateProperty::AddState(zTransformNode* node)
             if (transTargetTokens.Size() != 2)
             {
                 z_printf("StateProperty: state '%s': transition '%s' is not 'transition>target'; ignored\n",
-                         node->GetName(), entries[i].Get());
+                         Core::QuotedText(node->GetName()).Get(), Core::QuotedText(entries[i].Get()).Get());
                 continue;
             }
             if (!info.transitions.Contains(transTargetTokens[1]))

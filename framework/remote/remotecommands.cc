@@ -67,7 +67,7 @@ HasArgs(const Util::CmdLineArgs& args, std::initializer_list<const char*> names)
     {
         if (!args.HasArg(n))
         {
-            z_printf("Remote::%s: argument '%s' missing in '%s'!\n", args.GetCmdName().Get(), n, args.GetCmdLine().Get());
+            z_printf("Remote::%s: argument '%s' missing in '%s'!\n", args.GetCmdName().Get(), Core::QuotedText(n).Get(), Core::QuotedText(args.GetCmdLine().Get()).Get());
             return false;
         }
     }
@@ -213,7 +213,7 @@ UpdateCamera::HandleCommand(const Util::CmdLineArgs& args)
     {
         if (!IsValidMatrixText(args.GetString("transform")))
         {
-            z_printf("Remote::UpdateCamera: 'transform' is not 16 numbers: '%s'!\n", args.GetString("transform").Get());
+            z_printf("Remote::UpdateCamera: 'transform' is not 16 numbers: '%s'!\n", Core::QuotedText(args.GetString("transform").Get()).Get());
             return false;
         }
         transform = args.GetMatrix44("transform");
@@ -390,7 +390,7 @@ LoadLevelCommand::HandleCommand(const Util::CmdLineArgs& args)
     const zString& level = args.GetString("level");
     if (!IsSafeName(level))
     {
-        z_printf("Remote::LoadLevelCommand: level name '%s' refused!\n", level.Get());
+        z_printf("Remote::LoadLevelCommand: level name '%s' refused!\n", Core::QuotedText(level.Get()).Get());
         return false;
     }
     Application::GameStateHandler* game = CurrentGameState();
@@ -401,7 +401,7 @@ LoadLevelCommand::HandleCommand(const Util::CmdLineArgs& args)
     if (!Db2::DbServer::HasInstance() || !Db2::DbServer::Instance()->IsGameDatabaseOpen() ||
         !Managers::CategoryManager::HasInstance() || !Managers::CategoryManager::Instance()->HasLevel(level))
     {
-        z_printf("Remote::LoadLevelCommand: there is no level '%s'; the game goes on!\n", level.Get());
+        z_printf("Remote::LoadLevelCommand: there is no level '%s'; the game goes on!\n", Core::QuotedText(level.Get()).Get());
         return false;
     }
     game->SetSetupMode(Application::GameStateHandler::NewGame);
@@ -468,8 +468,8 @@ ParseAttrArg(const zString& arg, Attr::Attribute& attr)
             const int count = (Attr::Vector3Type == id.GetValueType()) ? 3 : ((Attr::Vector4Type == id.GetValueType()) ? 4 : 16);
             if (!IsNumberList(value, count))
             {
-                z_printf("Remote::CreateEntity: the attribute '%s' needs %d numbers, not '%s'!\n", name.Get(), count,
-                         value.Get());
+                z_printf("Remote::CreateEntity: the attribute '%s' needs %d numbers, not '%s'!\n", Core::QuotedText(name.Get()).Get(), count,
+                         Core::QuotedText(value.Get()).Get());
                 return false;
             }
             if (3 == count)
@@ -508,7 +508,7 @@ SafeResource(const Attr::Attribute& a)
     if (((a.GetAttrId() == Attr::Graphics) || (a.GetAttrId() == Attr::Physics) || sky) && !a.GetString().IsEmpty() &&
         !(sky ? Properties::AmbienceBubbleProperty::IsSafeSkyTexture(a.GetString()) : IsSafeName(a.GetString())))
     {
-        z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", a.GetString().Get());
+        z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", Core::QuotedText(a.GetString().Get()).Get());
         return false;
     }
     return true;
@@ -541,7 +541,7 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
     {
         if (!IsValidMatrixText(args.GetString("transform")))
         {
-            z_printf("Remote::CreateEntity: 'transform' is not 16 numbers: '%s'!\n", args.GetString("transform").Get());
+            z_printf("Remote::CreateEntity: 'transform' is not 16 numbers: '%s'!\n", Core::QuotedText(args.GetString("transform").Get()).Get());
             return false;
         }
         transform = args.GetMatrix44("transform");
@@ -581,7 +581,7 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
         }
         if (!IsSafeName(templ))
         {
-            z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", templ.Get());
+            z_printf("Remote::CreateEntity: the resource name '%s' is refused!\n", Core::QuotedText(templ.Get()).Get());
             return false;
         }
         Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
@@ -623,7 +623,7 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
                                                                           : zString();
             if (graphics.IsEmpty() || !IsSafeName(graphics))
             {
-                z_printf("Remote::CreateEntity: the tree template '%s' has no usable \"Graphics\" entry!\n", templ.Get());
+                z_printf("Remote::CreateEntity: the tree template '%s' has no usable \"Graphics\" entry!\n", Core::QuotedText(templ.Get()).Get());
                 return false;
             }
             tree = trees->CreateTreeInstance(Util::StringAtom(graphics.Get()), treeId, Util::StringAtom(""), transform);
@@ -643,7 +643,7 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
         if (!Managers::FactoryManager::HasInstance() || !Managers::FactoryManager::Instance()->HasBluePrint(category) ||
             !categories->HasCategory(category))
         {
-            z_printf("Remote::CreateEntity: there is no category '%s'!\n", category.Get());
+            z_printf("Remote::CreateEntity: there is no category '%s'!\n", Core::QuotedText(category.Get()).Get());
             return false;
         }
         Managers::FactoryManager* factory = Managers::FactoryManager::Instance();
@@ -651,7 +651,7 @@ CreateEntity::HandleCommand(const Util::CmdLineArgs& args)
         {
             if (!categories->GetTemplate(category, templ).IsValid())
             {
-                z_printf("Remote::CreateEntity: the category '%s' has no template '%s'!\n", category.Get(), templ.Get());
+                z_printf("Remote::CreateEntity: the category '%s' has no template '%s'!\n", Core::QuotedText(category.Get()).Get(), Core::QuotedText(templ.Get()).Get());
                 return false;
             }
             entity = factory->CreateEntityByTemplate(category, templ, Game::Entity::LivePool);
@@ -703,7 +703,7 @@ BoolArg(const Util::CmdLineArgs& args, const char* name, bool& value)
     }
     if (!ParseBoolText(args.GetString(name), value))
     {
-        z_printf("Remote::SequencerCommand: '%s' is not a bool: '%s'!\n", name, args.GetString(name).Get());
+        z_printf("Remote::SequencerCommand: '%s' is not a bool: '%s'!\n", Core::QuotedText(name).Get(), Core::QuotedText(args.GetString(name).Get()).Get());
         return false;
     }
     return true;
@@ -768,7 +768,7 @@ SequencerCommand::HandleCommand(const Util::CmdLineArgs& args)
             zGuid g = zGuid::FromString(p);
             if (!g.IsValid())
             {
-                z_printf("Remote::SequencerCommand: '%s' is not a GUID!\n", p.Get());
+                z_printf("Remote::SequencerCommand: '%s' is not a GUID!\n", Core::QuotedText(p.Get()).Get());
                 return false;
             }
             guids.Append(g);
@@ -786,7 +786,7 @@ SequencerCommand::HandleCommand(const Util::CmdLineArgs& args)
             manager->SetCameraMode(1);
         else
         {
-            z_printf("Remote::SequencerCommand: Not a valid camera mode: '%s'!\n", mode.Get());
+            z_printf("Remote::SequencerCommand: Not a valid camera mode: '%s'!\n", Core::QuotedText(mode.Get()).Get());
             return false;
         }
     }

@@ -546,7 +546,7 @@ RemoteServer::HandleXmlCommand(zStream& stream, int clientId)
 {
     if (stream.GetCurrentNodeName() != "Command")
     {
-        z_printf("Remote::Server: xml message with the root '%s' instead of 'Command'!\n", stream.GetCurrentNodeName().Get());
+        z_printf("Remote::Server: xml message with the root '%s' instead of 'Command'!\n", Core::QuotedText(stream.GetCurrentNodeName().Get()).Get());
         this->Reply(clientId, "<error>");
         return;
     }
@@ -573,7 +573,7 @@ RemoteServer::HandleXmlCommand(zStream& stream, int clientId)
     bool ok = handler->HandleCommand(stream) && !stream.HasError();
     if (stream.HasError())
     {
-        z_printf("Remote::Server: xml command '%s': %s\n", name.Get(), stream.GetError().Get());
+        z_printf("Remote::Server: xml command '%s': %s\n", Core::QuotedText(name.Get()).Get(), stream.GetError().Get());
     }
     this->Reply(clientId, ok ? "<ok>" : "<error>");
 }

@@ -117,7 +117,7 @@ AmbienceBubbleTrackBar::ParseAttribute(zStream& stream, const zString& attrName)
         // a name from the sequence file stays in the data tree; the bubble then has no sky of its own
         if (!sky.IsEmpty() && !Properties::AmbienceBubbleProperty::IsSafeSkyTexture(sky))
         {
-            BarMarker::Report(*this, "the sky texture '%s' is refused", sky.Get());
+            BarMarker::Report(*this, "the sky texture '%s' is refused", Core::QuotedText(sky.Get()).Get());
             return true;
         }
         this->skyTexture = sky;
@@ -151,7 +151,7 @@ AmbienceBubbleTrackBar::OnStart()
                      !cats->GetTemplate(Category, Template).IsValid()))
         {
             z_printf("AmbienceBubbleTrackBar '%s': the world has no template '%s' of category '%s'; no bubble\n",
-                     this->name.Get(), Template, Category);
+                     Core::QuotedText(this->name.Get()).Get(), Core::QuotedText(Template).Get(), Core::QuotedText(Category).Get());
         }
         else
         {

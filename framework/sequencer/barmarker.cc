@@ -75,11 +75,11 @@ BarMarker::Report(const TrackBar& bar, const char* fmt, ...)
     va_end(args);
     if (TrackSequencer* s = bar.GetSequencer())
     {
-        s->Report("bar '%s': %s", bar.GetName().Get(), buf);
+        s->Report("bar '%s': %s", Core::QuotedText(bar.GetName().Get()).Get(), buf);
     }
     else
     {
-        z_printf("Sequencer bar '%s': %s\n", bar.GetName().Get(), buf);
+        z_printf("Sequencer bar '%s': %s\n", Core::QuotedText(bar.GetName().Get()).Get(), buf);
     }
 }
 } // namespace Sequencer

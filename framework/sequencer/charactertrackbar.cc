@@ -96,7 +96,7 @@ CharacterBaseTrackBar::SetupCharacter(const zString& resource, const zString& se
     e->SetVisible(false);
     if (0 == e->GetCharacter())
     {
-        BarMarker::Report(*this, "the character '%s' does not load; the bar shows nothing", resource.Get());
+        BarMarker::Report(*this, "the character '%s' does not load; the bar shows nothing", Core::QuotedText(resource.Get()).Get());
         RemoveFromLevel(e);
         this->attachmentUtil = Util::GfxCharEnhancementUtil::Create();
         this->charEntity = 0;
@@ -104,7 +104,7 @@ CharacterBaseTrackBar::SetupCharacter(const zString& resource, const zString& se
     }
     if (0 == e->FindClipGroup(this->animation))
     {
-        BarMarker::Report(*this, "the character '%s' has no animation '%s'", resource.Get(), this->animation.Get());
+        BarMarker::Report(*this, "the character '%s' has no animation '%s'", Core::QuotedText(resource.Get()).Get(), Core::QuotedText(this->animation.Get()).Get());
         this->reportedClips.Append(this->animation);
     }
     matrix44 local = XmlAttrParser::LocalMatrix(this->translation, this->rotation, this->scale, 0.0f, true);
@@ -192,7 +192,7 @@ CharacterBaseTrackBar::SetAnimation(const zString& anim, float weight, double ti
         if (!this->reportedClips.Find(anim))
         {
             BarMarker::Report(*this, "the character '%s' has no animation '%s'",
-                              this->charEntity->GetResourceName().Get(), anim.Get());
+                              Core::QuotedText(this->charEntity->GetResourceName().Get()).Get(), Core::QuotedText(anim.Get()).Get());
             this->reportedClips.Append(anim);
         }
         return;
@@ -466,12 +466,12 @@ CharacterTrackBar::ParseAttribute(zStream& stream, const zString& attrName)
         if (parts.Size() < 3)
         {
             BarMarker::Report(*this, "\"characterobject\" '%s' is not resource/set/animation; the bar shows nothing",
-                              value.Get());
+                              Core::QuotedText(value.Get()).Get());
             return true;
         }
         if (!BarMarker::IsSafeResourceName(parts[0]))
         {
-            BarMarker::Report(*this, "the character resource '%s' is refused; the bar shows nothing", parts[0].Get());
+            BarMarker::Report(*this, "the character resource '%s' is refused; the bar shows nothing", Core::QuotedText(parts[0].Get()).Get());
             return true;
         }
         this->characterResource.Format("characters/%s", parts[0].Get());

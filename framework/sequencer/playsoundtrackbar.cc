@@ -65,18 +65,18 @@ PlaySoundTrackBar::CreateSound()
 {
     if (!BarMarker::IsSafeResourceName(this->soundName))
     {
-        BarMarker::Report(*this, "the sound name '%s' is refused; the bar plays nothing", this->soundName.Get());
+        BarMarker::Report(*this, "the sound name '%s' is refused; the bar plays nothing", Core::QuotedText(this->soundName.Get()).Get());
         return;
     }
     if (!Audio::AudioServer::HasInstance() || !Audio::AudioServer::Instance()->IsOpen())
     {
-        BarMarker::Report(*this, "no audio: the sound '%s' is not played", this->soundName.Get());
+        BarMarker::Report(*this, "no audio: the sound '%s' is not played", Core::QuotedText(this->soundName.Get()).Get());
         return;
     }
     Audio::AudioServer* audio = Audio::AudioServer::Instance();
     if (!audio->HasSound(this->soundName, true))
     {
-        BarMarker::Report(*this, "no sound bank has the sound '%s'; the bar plays nothing", this->soundName.Get());
+        BarMarker::Report(*this, "no sound bank has the sound '%s'; the bar plays nothing", Core::QuotedText(this->soundName.Get()).Get());
         return;
     }
     this->sound = audio->CreateAudioEntity();

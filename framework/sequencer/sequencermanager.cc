@@ -110,7 +110,7 @@ SequencerManager::LoadFont(const char* name, int height)
     zFont2* font = zGfxServer2::Instance()->NewFont(name, desc);
     if (font && !font->IsLoaded() && !font->Load())
     {
-        z_printf("SequencerManager: the font '%s' does not load; sequence texts are not drawn\n", name);
+        z_printf("SequencerManager: the font '%s' does not load; sequence texts are not drawn\n", Core::QuotedText(name).Get());
         font->Release();
         return 0;
     }
@@ -158,8 +158,8 @@ SequencerManager::CreateCutsceneCamera()
                                             Attr::Attribute(Attr::Id, zString(CameraCategory))));
     if (!hasTemplate)
     {
-        z_printf("SequencerManager: the category '%s' has no template '%s'; no cut-scene camera\n", CameraCategory,
-                 CameraCategory);
+        z_printf("SequencerManager: the category '%s' has no template '%s'; no cut-scene camera\n", Core::QuotedText(CameraCategory).Get(),
+                 Core::QuotedText(CameraCategory).Get());
         return;
     }
     this->cutsceneCamera =
@@ -367,14 +367,14 @@ SequencerManager::ReportCameraRefused(Sequencer::TrackSequencer* s)
         if (!this->noCameraReported)
         {
             z_printf("SequencerManager: this level has no \"%s\" camera; the camera bars of '%s' do nothing\n",
-                     CameraCategory, s ? s->GetName().Get() : "");
+                     CameraCategory, Core::QuotedText(s ? s->GetName().Get() : "").Get());
             this->noCameraReported = true;
         }
         return;
     }
     if (s && !s->IsCameraRefusalReported())
     {
-        z_printf("%s (sequence '%s')\n", CameraInUseText, s->GetName().Get());
+        z_printf("%s (sequence '%s')\n", CameraInUseText, Core::QuotedText(s->GetName().Get()).Get());
         s->SetCameraRefusalReported(true);
     }
 }

@@ -81,7 +81,7 @@ SequencerProperty::OnStart()
     }
     if (!Managers::SequencerManager::HasInstance())
     {
-        z_printf("SequencerProperty: no sequencer manager; the sequence '%s' does not play\n", name.Get());
+        z_printf("SequencerProperty: no sequencer manager; the sequence '%s' does not play\n", Core::QuotedText(name.Get()).Get());
         s->Discard();
         return;
     }

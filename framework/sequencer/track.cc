@@ -84,7 +84,7 @@ Track::Setup(zStream& stream)
             if (!ok)
             {
                 this->sequencer->Report("track %d: the bar '%s' has a \"guid\" that does not parse; the bar is not loaded",
-                                        this->id, bar->GetName().Get());
+                                        this->id, Core::QuotedText(bar->GetName().Get()).Get());
                 bar->Discard();
                 stream.ClearError();
                 continue;
@@ -93,7 +93,7 @@ Track::Setup(zStream& stream)
             if (!bar->ParseAttributes(stream) || stream.HasError())
             {
                 zString why = stream.HasError() ? stream.GetError() : XmlAttrParser::GetError();
-                this->sequencer->Report("track %d: the bar '%s': %s; the bar is not loaded", this->id, name.Get(),
+                this->sequencer->Report("track %d: the bar '%s': %s; the bar is not loaded", this->id, Core::QuotedText(name.Get()).Get(),
                                         why.Get());
                 bar->Discard();
                 stream.ClearError();
@@ -138,7 +138,7 @@ Track::DropOverlaps()
         if (open.size() >= 2)
         {
             this->sequencer->Report("track %d: the bar '%s' (%d..%d) would be a third bar in window; the bar is not loaded",
-                                    this->id, bar->GetName().Get(), bar->GetStartFrame(), bar->GetEndFrame());
+                                    this->id, Core::QuotedText(bar->GetName().Get()).Get(), bar->GetStartFrame(), bar->GetEndFrame());
             dropped.push_back(i);
         }
         else

@@ -103,7 +103,7 @@ TrackBar::CreateFromXml(zStream& stream, zString& error)
     const Foundation::Rtti* rtti = factory->GetClassRtti(className);
     if (!rtti->IsDerivedFrom(TrackBar::RTTI) || (0 == rtti->GetCreator()))
     {
-        error.Format("the type '%s' is not a kind of track bar", type.Get());
+        error.Format("the type '%s' is not a kind of track bar", Core::QuotedText(type.Get()).Get());
         return Ptr<TrackBar>();
     }
     return (TrackBar*)factory->Create(className);

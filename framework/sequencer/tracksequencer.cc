@@ -58,7 +58,7 @@ TrackSequencer::Report(const char* fmt, ...) const
     va_start(args, fmt);
     vsnprintf(buf, sizeof(buf), fmt, args);
     va_end(args);
-    z_printf("Sequence '%s': %s\n", this->name.Get(), buf);
+    z_printf("Sequence '%s': %s\n", Core::QuotedText(this->name.Get()).Get(), buf);
 }
 
 //------------------------------------------------------------------------------
@@ -93,12 +93,12 @@ TrackSequencer::SetupFromFile(const zString& seqName)
     stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Read))
     {
-        this->Report("could not open sequencer file '%s' (%s)", path.Get(), stream.GetError().Get());
+        this->Report("could not open sequencer file '%s' (%s)", Core::QuotedText(path.Get()).Get(), stream.GetError().Get());
         return false;
     }
     if (!stream.SetToNode("/TrackEditor"))
     {
-        this->Report("'%s' is not a valid track sequencer file (no \"TrackEditor\" root)", path.Get());
+        this->Report("'%s' is not a valid track sequencer file (no \"TrackEditor\" root)", Core::QuotedText(path.Get()).Get());
         stream.Close();
         return false;
     }
@@ -205,7 +205,7 @@ TrackSequencer::Load(zStream& stream)
             }
             else
             {
-                this->Report("track %d: the child id '%s' names no track; ignored", t->GetId(), c.Get());
+                this->Report("track %d: the child id '%s' names no track; ignored", t->GetId(), Core::QuotedText(c.Get()).Get());
             }
         }
         t->SetChilds(kept);

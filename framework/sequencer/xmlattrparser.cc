@@ -58,13 +58,13 @@ XmlAttrParser::ParsePoint(const zString& text, vector2& point)
     Util::Array<zString> tokens = text.Tokenize(",");
     if (2 != tokens.Size())
     {
-        return Fail("the point '%s' is not two numbers 'frame,value'", text.Get());
+        return Fail("the point '%s' is not two numbers 'frame,value'", Core::QuotedText(text.Get()).Get());
     }
     float x = tokens[0].AsFloat();
     float y = tokens[1].AsFloat();
     if (!std::isfinite(x) || !std::isfinite(y))
     {
-        return Fail("the point '%s' is not finite", text.Get());
+        return Fail("the point '%s' is not finite", Core::QuotedText(text.Get()).Get());
     }
     point.set(x, y);
     return true;
@@ -125,7 +125,7 @@ XmlAttrParser::ParseAnimatedFloat(zStream& stream, AnimatedFloat& param, bool is
     float value = stream.GetFloat("value");
     if (!std::isfinite(value))
     {
-        return Fail("the value of '%s' is not finite", stream.GetOptString("name", "").Get());
+        return Fail("the value of '%s' is not finite", Core::QuotedText(stream.GetOptString("name", "").Get()).Get());
     }
     param.SetStaticValue(isAngle ? DegToRad(value) : value);
     if (stream.GetString("isAnimated") != "True")
@@ -134,7 +134,7 @@ XmlAttrParser::ParseAnimatedFloat(zStream& stream, AnimatedFloat& param, bool is
     }
     if (!stream.SetToFirstChild("Graph"))
     {
-        return Fail("the animated parameter '%s' has no \"Graph\"", stream.GetOptString("name", "").Get());
+        return Fail("the animated parameter '%s' has no \"Graph\"", Core::QuotedText(stream.GetOptString("name", "").Get()).Get());
     }
     Ptr<BezierGraph> graph = BezierGraph::Create();
     bool ok = ParseGraph(stream, *graph, isAngle);
@@ -155,14 +155,14 @@ XmlAttrParser::ParseVector(zStream& stream, AnimatedFloat* components, int num)
     zString name = stream.GetOptString("name", "");
     if (!stream.SetToFirstChild("Attribute"))
     {
-        return Fail("the vector parameter '%s' has no components", name.Get());
+        return Fail("the vector parameter '%s' has no components", Core::QuotedText(name.Get()).Get());
     }
     for (int i = 0; i < num; i++)
     {
         if (i > 0 && !stream.SetToNextChild("Attribute"))
         {
             // the walk has returned to the vector's element
-            return Fail("the vector parameter '%s' has %d components, %d wanted", name.Get(), i, num);
+            return Fail("the vector parameter '%s' has %d components, %d wanted", Core::QuotedText(name.Get()).Get(), i, num);
         }
         if (!ParseAnimatedFloat(stream, components[i], false))
         {
@@ -289,7 +289,7 @@ XmlAttrParser::ParseStaticTransform(zStream& stream, vector3& translation, vecto
             if (!std::isfinite(f))
             {
                 stream.SetToParent();
-                return Fail("the value of '%s' is not finite", name.Get());
+                return Fail("the value of '%s' is not finite", Core::QuotedText(name.Get()).Get());
             }
             (*vecs[v])[c] = f;
         }
@@ -315,7 +315,7 @@ XmlAttrParser::ParseXyz(zStream& stream, vector3& result)
             if (!std::isfinite(f))
             {
                 stream.SetToParent();
-                return Fail("the value of '%s' is not finite", name.Get());
+                return Fail("the value of '%s' is not finite", Core::QuotedText(name.Get()).Get());
             }
             result[name[0] - 'x'] = f;
         }

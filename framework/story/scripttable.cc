@@ -47,7 +47,7 @@ ScriptTable::Open()
     }
     if (!this->reader->HasAttr(this->blockAttrId))
     {
-        this->error.Format("script table has no column '%s'", this->blockAttrId.GetName().Get());
+        this->error.Format("script table has no column '%s'", Core::QuotedText(this->blockAttrId.GetName().Get()).Get());
         this->reader->Close();
         return false;
     }

@@ -62,7 +62,7 @@ Tree::SetupFromNode(const Util::StringAtom& res, const Util::StringAtom& collide
     this->collideResId = collideRes;
     if (!root || !this->SetupLODs(root))
     {
-        z_printf("Vavezi2: the tree '%s' cannot be shown!\n", res.Value());
+        z_printf("Vavezi2: the tree '%s' cannot be shown!\n", Core::QuotedText(res.Value()).Get());
         this->Discard();
         return false;
     }
@@ -86,7 +86,7 @@ Tree::SetupLODs(zSceneNode* rootNode)
     zRoot* node = model ? model->GetHead() : 0;
     if (!node || node->GetClass() != lodClass)
     {
-        z_printf("Vavezi2: No LOD node found in file '%s'!\n", this->resId.Value());
+        z_printf("Vavezi2: No LOD node found in file '%s'!\n", Core::QuotedText(this->resId.Value()).Get());
         return false;
     }
     zLodNode* lodNode = (zLodNode*)node;
@@ -101,7 +101,7 @@ Tree::SetupLODs(zSceneNode* rootNode)
     }
     if (childNodes.Size() != numThresholds + 1)
     {
-        z_printf("Vavezi2: the LOD node of '%s' has %d levels for %d thresholds!\n", this->resId.Value(),
+        z_printf("Vavezi2: the LOD node of '%s' has %d levels for %d thresholds!\n", Core::QuotedText(this->resId.Value()).Get(),
                  (int)childNodes.Size(), numThresholds);
         return false;
     }
@@ -115,7 +115,7 @@ Tree::SetupLODs(zSceneNode* rootNode)
         {
             if (last && lod->GetNumVertices() > MaxBillboardVertices)
             {
-                z_printf("Tree Renderer: last LOD of tree '%s' is too complex! (> 64 vertices)\n", this->resId.Value());
+                z_printf("Tree Renderer: last LOD of tree '%s' is too complex! (> 64 vertices)\n", Core::QuotedText(this->resId.Value()).Get());
                 lod->Discard();
             }
             else

@@ -164,7 +164,7 @@ TreeLoader::Load(const Util::Array<zString>& activeLayers)
         const zString& id = table->GetString(Attr::_ID, row);
         if (graphics.IsEmpty())
         {
-            z_printf("Vavezi2::TreeLoader: the tree '%s' names no tree resource; it is left out!\n", id.Get());
+            z_printf("Vavezi2::TreeLoader: the tree '%s' names no tree resource; it is left out!\n", Core::QuotedText(id.Get()).Get());
             continue;
         }
         Util::StringAtom collide(hasPhysics ? table->GetString(Attr::Physics, row).Get() : "");

@@ -73,7 +73,7 @@ TreeInstance::SetTransform(const matrix44& m)
     float s = 0.0f;
     if (!UniformScale(m, s))
     {
-        z_printf("Tree '%s' has non-uniform scale!\n", this->tree->GetResourceId().Value());
+        z_printf("Tree '%s' has non-uniform scale!\n", Core::QuotedText(this->tree->GetResourceId().Value()).Get());
         return false;
     }
     this->transform = m;

@@ -189,21 +189,21 @@ TreeLOD::SetupBillboardGeometry()
     zShapeNode* shape = SourceShapeNode(node);
     if (!shape)
     {
-        z_printf("Vavezi2: the billboard level '%s' has no shape node as its first child!\n", node->GetFullName().Get());
+        z_printf("Vavezi2: the billboard level '%s' has no shape node as its first child!\n", Core::QuotedText(node->GetFullName().Get()).Get());
         return false;
     }
     zMesh2* mesh = shape->GetMeshObject();
     const int group = shape->GetGroupIndex();
     if (!mesh || group < 0 || group >= mesh->GetNumGroups())
     {
-        z_printf("Vavezi2: the billboard '%s' has no mesh group %d!\n", shape->GetFullName().Get(), group);
+        z_printf("Vavezi2: the billboard '%s' has no mesh group %d!\n", Core::QuotedText(shape->GetFullName().Get()).Get(), group);
         return false;
     }
     const int mask = mesh->GetVertexComponents();
     if (((mask & SourceRequired) != SourceRequired) || (mask & ~(SourceRequired | SourceOptional)))
     {
         z_printf("Vavezi2: the billboard mesh of '%s' is not in the billboard layout (components 0x%x)!\n",
-                 shape->GetFullName().Get(), mask);
+                 Core::QuotedText(shape->GetFullName().Get()).Get(), mask);
         return false;
     }
 
@@ -211,7 +211,7 @@ TreeLOD::SetupBillboardGeometry()
     geometry.Setup(mesh, group);
     if (0 == geometry.GetNumIndices() || geometry.GetNumVertices() > 0xFFFF)
     {
-        z_printf("Vavezi2: the billboard mesh group of '%s' is empty!\n", shape->GetFullName().Get());
+        z_printf("Vavezi2: the billboard mesh group of '%s' is empty!\n", Core::QuotedText(shape->GetFullName().Get()).Get());
         return false;
     }
     this->numIndices = geometry.GetNumIndices();

@@ -128,7 +128,7 @@ TreeServer::CreateTreeInstance(const Util::StringAtom& resId, const Util::String
     z_assert(this->treeClusterPool.isvalid());
     if (this->treeInstances.Contains(id))
     {
-        z_printf("Vavezi2: a second tree of id '%s' is left out!\n", id.Value());
+        z_printf("Vavezi2: a second tree of id '%s' is left out!\n", Core::QuotedText(id.Value()).Get());
         return Ptr<TreeInstance>();
     }
     Ptr<Tree> tree;
@@ -293,7 +293,7 @@ TreeServer::CreateCollideShape()
         else if (mesh->GetVertexWidth() != vertexWidth)
         {
             z_printf("Vavezi2: the collide mesh of tree '%s' has %d floats per vertex, not %d; it is left out!\n",
-                     instance->GetTree()->GetResourceId().Value(), mesh->GetVertexWidth(), vertexWidth);
+                     Core::QuotedText(instance->GetTree()->GetResourceId().Value()).Get(), mesh->GetVertexWidth(), vertexWidth);
             continue;
         }
         numVertices += mesh->GetNumVertices();

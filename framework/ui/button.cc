@@ -229,14 +229,14 @@ Button::GetStateTexture(int state)
 {
     if (!this->HasVisualNode(state))
     {
-        this->RefusePart("button '%s' has no state node \"%s\"; it has no texture there", this->name.Get(),
+        this->RefusePart("button '%s' has no state node \"%s\"; it has no texture there", Core::QuotedText(this->name.Get()).Get(),
                          GetVisualStateName(state));
         return zString();
     }
     zString texName = FindTexture(this->visualNodes[state].get());
     if (texName.IsEmpty())
     {
-        this->RefusePart("button '%s' has no texture in \"%s\"", this->name.Get(), GetVisualStateName(state));
+        this->RefusePart("button '%s' has no texture in \"%s\"", Core::QuotedText(this->name.Get()).Get(), GetVisualStateName(state));
     }
     return texName;
 }
@@ -257,7 +257,7 @@ Button::SetStateTexture(int state, const zString& texName)
     }
     if (!this->HasVisualNode(state))
     {
-        this->RefusePart("button '%s' has no state node \"%s\"; it takes no texture there", this->name.Get(),
+        this->RefusePart("button '%s' has no state node \"%s\"; it takes no texture there", Core::QuotedText(this->name.Get()).Get(),
                          GetVisualStateName(state));
         return;
     }

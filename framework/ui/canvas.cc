@@ -40,7 +40,7 @@ Canvas::OnCreate(Element* parent)
     path.Format("gfxlib:%s.z2", this->resourceName.Get());
     if (!zFileServer2::Instance()->FileExists(path))
     {
-        z_error("UI::Canvas::OnCreate(): graphics resource doesn't exist '%s'!", path.Get());
+        z_error("UI::Canvas::OnCreate(): graphics resource doesn't exist '%s'!", Core::QuotedText(path.Get()).Get());
     }
     this->graphicsEntity = Graphics::Entity::Create();
     this->graphicsEntity->SetResourceName(this->resourceName);
@@ -54,7 +54,7 @@ Canvas::OnCreate(Element* parent)
     {
         // a layout that failed to load, or whose script stopped early,
         // holds no canvas: the window stands empty
-        z_printf("*** UI::Canvas: '%s' holds no canvas; the window stays empty\n", path.Get());
+        z_printf("*** UI::Canvas: '%s' holds no canvas; the window stays empty\n", Core::QuotedText(path.Get()).Get());
         this->standIn = (zTransformNode*)zKernelServer::Instance()->NewUnnamedObject("ztransformnode");
         z_assert(this->standIn);
         this->standIn->SetName(this->resourceName.ExtractFileName().Get());

@@ -67,7 +67,7 @@ DynamicLabel::OnCreate(Element* parent)
     }
     if (this->resourceName.IsEmpty())
     {
-        this->RefusePart("'%s' names no resource; it stays empty", layoutName.Get());
+        this->RefusePart("'%s' names no resource; it stays empty", Core::QuotedText(layoutName.Get()).Get());
         this->StayEmpty(parent);
         return;
     }
@@ -75,7 +75,7 @@ DynamicLabel::OnCreate(Element* parent)
     path.Format("gfxlib:%s.z2", this->resourceName.Get());
     if (!zFileServer2::Instance()->FileExists(path))
     {
-        this->RefusePart("'%s': there is no '%s'; it stays empty", layoutName.Get(), path.Get());
+        this->RefusePart("'%s': there is no '%s'; it stays empty", Core::QuotedText(layoutName.Get()).Get(), Core::QuotedText(path.Get()).Get());
         this->StayEmpty(parent);
         return;
     }
@@ -88,7 +88,7 @@ DynamicLabel::OnCreate(Element* parent)
     zTransformNode* labelNode = this->FindLabelNode(this->graphicsEntity->GetResource()->GetNode());
     if (!labelNode)
     {
-        this->RefusePart("'%s': '%s' holds no label; it stays empty", layoutName.Get(), path.Get());
+        this->RefusePart("'%s': '%s' holds no label; it stays empty", Core::QuotedText(layoutName.Get()).Get(), Core::QuotedText(path.Get()).Get());
         this->graphicsEntity->OnDeactivate();
         this->graphicsEntity = 0;
         this->StayEmpty(parent);

@@ -92,12 +92,12 @@ Element::GetNodeAttr(zSceneNode* node, const char* name, zVariant::Type type) co
     }
     if (v)
     {
-        this->RefusePart("'%s' holds \"%s\" as a %s, not a %s; it goes on without it", node->GetName(), name,
+        this->RefusePart("'%s' holds \"%s\" as a %s, not a %s; it goes on without it", Core::QuotedText(node->GetName()).Get(), name,
                          typeNames[v->GetType()], typeNames[type]);
     }
     else
     {
-        this->RefusePart("'%s' lacks the %s \"%s\"; it goes on without it", node->GetName(), typeNames[type], name);
+        this->RefusePart("'%s' lacks the %s \"%s\"; it goes on without it", Core::QuotedText(node->GetName()).Get(), typeNames[type], name);
     }
     return none[type];
 }
@@ -110,7 +110,7 @@ Element::GetNodeAlignment(zSceneNode* node, const char* name, int fallback) cons
     Util::TextUtil::Alignment a = Util::TextUtil::Invalid;
     if (!Util::TextUtil::FindAlignment(text, a))
     {
-        this->RefusePart("'%s' names no alignment in \"%s\" ('%s')", node->GetName(), name, text.Get());
+        this->RefusePart("'%s' names no alignment in \"%s\" ('%s')", Core::QuotedText(node->GetName()).Get(), name, Core::QuotedText(text.Get()).Get());
         return fallback;
     }
     return a;
@@ -517,7 +517,7 @@ Element::FindPartOfClass(const Foundation::Rtti& rtti) const
             return this->childElements[i].get();
         }
     }
-    this->RefusePart("'%s' holds no %s; it goes on without one", this->name.Get(), rtti.GetName().Get());
+    this->RefusePart("'%s' holds no %s; it goes on without one", Core::QuotedText(this->name.Get()).Get(), rtti.GetName().Get());
     return 0;
 }
 
@@ -626,7 +626,7 @@ Element::AttachStandIn(const Foundation::Rtti& rtti, const char* partName) const
 Element*
 Element::StandInFor(const Foundation::Rtti& rtti, const char* partName) const
 {
-    this->RefusePart("'%s' holds no %s as its %s; it goes on without one", this->name.Get(), rtti.GetName().Get(),
+    this->RefusePart("'%s' holds no %s as its %s; it goes on without one", Core::QuotedText(this->name.Get()).Get(), rtti.GetName().Get(),
                      partName);
     return this->AttachStandIn(rtti, partName);
 }
@@ -637,13 +637,13 @@ Element::CheckPart(Element* part, const char* partName, const Foundation::Rtti& 
 {
     if (!part)
     {
-        this->RefusePart("'%s' holds no %s '%s'; it goes on without it", this->name.Get(), rtti.GetName().Get(),
-                         partName);
+        this->RefusePart("'%s' holds no %s '%s'; it goes on without it", Core::QuotedText(this->name.Get()).Get(), rtti.GetName().Get(),
+                         Core::QuotedText(partName).Get());
         return 0;
     }
     if (!part->IsA(rtti))
     {
-        this->RefusePart("'%s' of '%s' is a %s, not a %s; it goes on without it", partName, this->name.Get(),
+        this->RefusePart("'%s' of '%s' is a %s, not a %s; it goes on without it", Core::QuotedText(partName).Get(), Core::QuotedText(this->name.Get()).Get(),
                          part->GetClassName().Get(), rtti.GetName().Get());
         return 0;
     }

@@ -175,7 +175,7 @@ Label::OnCreate(Element* parent)
     this->emissiveColor = FindVector(node, zShaderState::MatEmissive);
     if (this->textureName.IsEmpty())
     {
-        this->RefusePart("label '%s' has no texture; it counts as white", this->name.Get());
+        this->RefusePart("label '%s' has no texture; it counts as white", Core::QuotedText(this->name.Get()).Get());
         this->textureName = WhiteTexture;
     }
 }

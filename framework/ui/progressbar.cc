@@ -60,7 +60,7 @@ ProgressBar::OnCreate(Element* parent)
     if (InvalidDirection == dir)
     {
         this->RefusePart("'%s' names no direction in \"osGuiProgressDirection\" ('%s'); it fills sideways",
-                         this->name.Get(), dirName.Get());
+                         Core::QuotedText(this->name.Get()).Get(), Core::QuotedText(dirName.Get()).Get());
     }
     this->direction = InvalidDirection == dir ? Horizontal : dir;
     this->hAlignment = (Util::TextUtil::Alignment)this->GetNodeAlignment(node, "osGuiHAlignment", Util::TextUtil::Left);

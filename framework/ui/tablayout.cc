@@ -41,7 +41,7 @@ TabLayout::OnCreate(Element* parent)
             Tab* tab = (Tab*)e;
             if (!tab->GetPage() || !tab->GetButton())
             {
-                this->RefusePart("tab '%s' lacks its %s; its header or page shows nothing", node->GetName(),
+                this->RefusePart("tab '%s' lacks its %s; its header or page shows nothing", Core::QuotedText(node->GetName()).Get(),
                                  tab->GetButton() ? "page" : "header");
             }
             this->tabs.Append(tab);

@@ -69,7 +69,7 @@ TextButton::OnCreate(Element* parent)
             (first && first->IsA(shaderClass)) ? (zAbstractShaderNode*)first : (zAbstractShaderNode*)0;
         if (!bg || !bg->HasParam(zShaderState::MatTransparency))
         {
-            this->RefusePart("text button '%s' has no background in \"%s\"; it shows none there", this->name.Get(),
+            this->RefusePart("text button '%s' has no background in \"%s\"; it shows none there", Core::QuotedText(this->name.Get()).Get(),
                              GetVisualStateName(s));
             bg = AddStandInLook(node, GetVisualStateName(s));
         }

@@ -67,7 +67,7 @@ TextLabel::OnCreate(Element* parent)
     if (!shape || !shape->IsA(shaderClass))
     {
         this->RefusePart("text label '%s' lacks a node \"normal\" with a shape first; it shows its text on none",
-                         this->GetName().Get());
+                         Core::QuotedText(this->GetName().Get()).Get());
         shape = AddStandInLook(node, "normal");
     }
     this->targetShape = (zAbstractShaderNode*)shape;
@@ -85,7 +85,7 @@ TextLabel::OnCreate(Element* parent)
     else
     {
         this->RefusePart("text label '%s' has no \"MatTransparency\" in its shape; its background counts as opaque",
-                         this->GetName().Get());
+                         Core::QuotedText(this->GetName().Get()).Get());
     }
     this->backgroundTransparency = (0.0f != transparency) ? transparency : 1.0f;
     this->showBackground = this->GetNodeAttr(node, "osGuiShowBackground", zVariant::Bool).GetBool();

@@ -106,7 +106,7 @@ TextView::AddLine(const zString& text, const zString& name)
 {
     if (!this->templateLabel.isvalid())
     {
-        z_printf("TextView '%s': no template label, line not added\n", this->name.Get());
+        z_printf("TextView '%s': no template label, line not added\n", Core::QuotedText(this->name.Get()).Get());
         return;
     }
     Ptr<Element> self = this;

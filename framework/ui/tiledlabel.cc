@@ -63,8 +63,8 @@ TiledLabel::OnCreate(Element* parent)
         }
         if (numTiles >= 9)
         {
-            this->RefusePart("'%s' holds more than nine tiles; it goes on without '%s'", this->name.Get(),
-                             node->GetName());
+            this->RefusePart("'%s' holds more than nine tiles; it goes on without '%s'", Core::QuotedText(this->name.Get()).Get(),
+                             Core::QuotedText(node->GetName()).Get());
             continue;
         }
         Label* tile = 0;

@@ -64,7 +64,7 @@ CmdLineArgs::FindArg(const zString& name) const
     IndexT i = this->argNames.FindIndex(name);
     if (InvalidIndex == i)
     {
-        z_error("CmdLine: arg '%s' not found in line '%s'!", name.Get(), this->line.Get());
+        z_error("CmdLine: arg '%s' not found in line '%s'!", Core::QuotedText(name.Get()).Get(), Core::QuotedText(this->line.Get()).Get());
     }
     return i;
 }

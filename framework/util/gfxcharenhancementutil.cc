@@ -417,8 +417,8 @@ GfxCharEnhancementUtil::AddSkin(const zString& skinName)
         }
         return true;
     }
-    z_printf("*** RESOURCE ERROR: missing skin list '%s' on character '%s'\n", skinName.Get(),
-             this->charEntity->GetResourceName().Get());
+    z_printf("*** RESOURCE ERROR: missing skin list '%s' on character '%s'\n", Core::QuotedText(skinName.Get()).Get(),
+             Core::QuotedText(this->charEntity->GetResourceName().Get()).Get());
     return false;
 }
 
@@ -437,8 +437,8 @@ GfxCharEnhancementUtil::RemoveSkin(const zString& skinName)
         this->charEntity->GetCharacter3Set()->SetSkinVisible(skinName.Get(), false);
         return true;
     }
-    z_printf("*** RESOURCE ERROR: missing skin list '%s' on character '%s'\n", skinName.Get(),
-             this->charEntity->GetResourceName().Get());
+    z_printf("*** RESOURCE ERROR: missing skin list '%s' on character '%s'\n", Core::QuotedText(skinName.Get()).Get(),
+             Core::QuotedText(this->charEntity->GetResourceName().Get()).Get());
     return false;
 }
 } // namespace Util

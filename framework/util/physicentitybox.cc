@@ -41,8 +41,8 @@ PhysicEntityBox::GetStateBox(const GfxPhysicsStateEntity* physEntity, const zStr
     if (index < 0)
     {
         const GfxPhysicsComposite* composite = physEntity->GetComposite();
-        z_confirm("StateObject: Initial state '%s' not found in state object '%s'\n", stateName.Get(),
-                  composite ? composite->GetName().Get() : "");
+        z_confirm("StateObject: Initial state '%s' not found in state object '%s'\n", Core::QuotedText(stateName.Get()).Get(),
+                  Core::QuotedText(composite ? composite->GetName().Get() : "").Get());
         bbox3 zero;
         zero.vmin.zero();
         zero.vmax.zero();

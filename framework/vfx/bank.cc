@@ -46,14 +46,14 @@ Bank::Open()
     sheet.SetFatalErrors(false);
     if (!sheet.Open(zXmlSpreadSheet::Read))
     {
-        z_printf("VFX::Bank::Open(): failed to load '%s' (%s); no effects\n", this->filename.Get(),
+        z_printf("VFX::Bank::Open(): failed to load '%s' (%s); no effects\n", Core::QuotedText(this->filename.Get()).Get(),
                  sheet.GetError().Get());
         return false;
     }
     zXmlTable* table = (sheet.NumTables() > 0) ? sheet.GetTable(0) : 0;
     if (0 == table || table->NumRows() < 1)
     {
-        z_printf("VFX::Bank::Open(): '%s' has no title row; no effects\n", this->filename.Get());
+        z_printf("VFX::Bank::Open(): '%s' has no title row; no effects\n", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     int numRows = table->NumRows();
@@ -68,8 +68,8 @@ Bank::Open()
         {
             if (c.first < 0)
             {
-                z_printf("VFX::Bank::Open(): '%s' has no column '%s'; no effects\n", this->filename.Get(),
-                         c.second);
+                z_printf("VFX::Bank::Open(): '%s' has no column '%s'; no effects\n", Core::QuotedText(this->filename.Get()).Get(),
+                         Core::QuotedText(c.second).Get());
                 return false;
             }
         }
@@ -109,7 +109,7 @@ Bank::AddGraphicsEffect(const zString& effectName, const zString& resourceName, 
     }
     if (!(duration > 0.0) || !std::isfinite(duration) || !std::isfinite(hotspotTime))
     {
-        z_printf("VFX::Bank: effect '%s'%s: its Timeout must be a number above 0; skipped\n", effectName.Get(),
+        z_printf("VFX::Bank: effect '%s'%s: its Timeout must be a number above 0; skipped\n", Core::QuotedText(effectName.Get()).Get(),
                  where.Get());
         return false;
     }

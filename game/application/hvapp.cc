@@ -250,7 +250,7 @@ HvApp::WriteProfileSettings()
     if (fs->FileExists(from) && !fs->CopyFile(from, HvDisplaySettings::SharedProfilePath, &why, IO::FileKinds::Settings))
     {
         z_warning("The settings for the next start could not be saved to '%s': %s\n",
-                  fs->ManglePath(HvDisplaySettings::SharedProfilePath).Get(), why.Get());
+                  Core::QuotedText(fs->ManglePath(HvDisplaySettings::SharedProfilePath).Get()).Get(), why.Get());
     }
 }
 
@@ -260,7 +260,7 @@ HvApp::RunStartupChecks()
 {
     const zString appName = this->GetAppName();
     zString message;
-    message.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", appName.Get());
+    message.Format("Cannot start '%s' because it is already\nrunning in another desktop session!", Core::QuotedText(appName.Get()).Get());
     if (this->startupChecker.CheckAlreadyRunning(this->GetVendorName(), appName, this->displayMode, appName, message))
     {
         if (this->options.matchFileAtStart)
@@ -456,11 +456,11 @@ HvApp::SetupManagers()
     const zString localeTable = "export:data/tables/locale.xml";
     if (!Locale::LocaleServer::HasInstance())
     {
-        z_printf("HvApp: no locale server in this program; '%s' skipped\n", localeTable.Get());
+        z_printf("HvApp: no locale server in this program; '%s' skipped\n", Core::QuotedText(localeTable.Get()).Get());
     }
     else if (!zFileServer2::Instance()->FileExists(localeTable))
     {
-        z_printf("HvApp: no text table '%s'; texts show their keys\n", localeTable.Get());
+        z_printf("HvApp: no text table '%s'; texts show their keys\n", Core::QuotedText(localeTable.Get()).Get());
     }
     else
     {
@@ -612,7 +612,7 @@ HvApp::SelectStartProfile()
         if (!current || current->GetName() != name)
         {
             // the window says it too; the start screen follows
-            z_warning("-profile: there is no profile '%s'\n", name.Get());
+            z_warning("-profile: there is no profile '%s'\n", Core::QuotedText(name.Get()).Get());
         }
     }
 }
@@ -828,7 +828,7 @@ HvApp::HandOverMatchFile(const zString& path)
     }
     else
     {
-        z_printf("HvApp: no match file exchange in this program; '%s' ignored\n", path.Get());
+        z_printf("HvApp: no match file exchange in this program; '%s' ignored\n", Core::QuotedText(path.Get()).Get());
     }
 }
 

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/application/hvcmdline.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "foundation/core/debug.h"
 #include <cstring>
 #include <string>
 
@@ -188,7 +189,8 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
         else
         {
             zString msg;
-            msg.Format("-map: '%s' is not a map name (no '/', '\\', '..' or control characters)", name.Get());
+            msg.Format("-map: '%s' is not a map name (no '/', '\\', '..' or control characters)",
+                       Core::QuotedText(name.Get()).Get());
             o.startRefusal = msg;
         }
     }
@@ -244,7 +246,7 @@ HvStartOptions::Parse(const Util::Array<zString>& entries, const zString& rawTex
         }
         else if (e != "-novideo" && e != "-d3dstats" && !EndsWith(e, ".hvs"))
         {
-            o.messages.Append(zString("unknown option '") + e + "' ignored");
+            o.messages.Append(zString("unknown option '") + Core::QuotedText(e.Get()).Get() + "' ignored");
         }
     }
     return o;

@@ -128,7 +128,7 @@ HvDisplaySettings::ReadSharedProfile(zString& error)
         return true;
     }
     error.Format("The shared profile '%s' is not usable (%s); starting with the default display settings.",
-                 fs->ManglePath(SharedProfilePath).Get(), why.Get());
+                 Core::QuotedText(fs->ManglePath(SharedProfilePath).Get()).Get(), why.Get());
     *this = HvDisplaySettings();
     return false;
 }

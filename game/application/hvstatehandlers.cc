@@ -592,7 +592,7 @@ HvGameStateHandler::LeaveRefusedMatch(const zString& prevState)
         const zString why =
             HvSessionShellServices::HasInstance() ? HvSessionShellServices::Instance()->GetMapError() : zString();
         zString message;
-        message.Format("the start map '%s' did not read, the program ends%s%s", app->GetStartMapName().Get(),
+        message.Format("the start map '%s' did not read, the program ends%s%s", Core::QuotedText(app->GetStartMapName().Get()).Get(),
                        why.IsValid() ? ": " : "", why.Get());
         app->SetExitStatus(1);
         this->refusedNextState = "Exit";
@@ -659,7 +659,7 @@ HvGameStateHandler::StartEditorMap()
     }
     else
     {
-        z_printf("HvGameStateHandler: no session manager; the start map '%s' is not played\n", path.Get());
+        z_printf("HvGameStateHandler: no session manager; the start map '%s' is not played\n", Core::QuotedText(path.Get()).Get());
     }
 }
 } // namespace Application

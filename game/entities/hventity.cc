@@ -167,7 +167,7 @@ HvEntity::ReadIntToken(const zString& token, const char* className, const char* 
     long v = (*s == ' ' || *s == '\t' || *s == 0) ? 0 : strtol(s, &end, 10);
     if (0 == end || *end != 0 || ERANGE == errno || v < INT_MIN || v > INT_MAX)
     {
-        z_printf("%s::ReadState(): '%s' is no number for %s!\n", className, text.Get(), what);
+        z_printf("%s::ReadState(): '%s' is no number for %s!\n", className, Core::QuotedText(text.Get()).Get(), what);
         return false;
     }
     out = int(v);
@@ -180,7 +180,7 @@ HvEntity::ReadBoolToken(const zString& token, const char* className, const char*
     zString text = UnescapeToken(token);
     if (!text.IsValidBool())
     {
-        z_printf("%s::ReadState(): '%s' is no boolean for %s!\n", className, text.Get(), what);
+        z_printf("%s::ReadState(): '%s' is no boolean for %s!\n", className, Core::QuotedText(text.Get()).Get(), what);
         return false;
     }
     out = text.AsBool();

@@ -305,7 +305,7 @@ HvUnit::ReadState(const Util::Array<zString>& tokens)
     }
     if (carrying != (tokens.Size() == NumTokensCarrying))
     {
-        z_printf("Game::HvUnit::ReadState(): %d tokens do not fit carrying '%s'!\n", int(tokens.Size()), tokens[13].Get());
+        z_printf("Game::HvUnit::ReadState(): %d tokens do not fit carrying '%s'!\n", int(tokens.Size()), Core::QuotedText(tokens[13].Get()).Get());
         return false;
     }
     zString cargoLetter;
@@ -359,7 +359,7 @@ HvUnit::ReadState(const Util::Array<zString>& tokens)
     Ptr<HvUnit> newCargo = map->CreateUnit(map->TileIndexToPosition(cargoTile), cargoLetter, this->owner);
     if (!newCargo.isvalid())
     {
-        z_printf("Game::HvUnit::ReadState(): no unit of letter '%s' to load!\n", cargoLetter.Get());
+        z_printf("Game::HvUnit::ReadState(): no unit of letter '%s' to load!\n", Core::QuotedText(cargoLetter.Get()).Get());
         this->carriesCargo = false;
         return false;
     }

@@ -94,11 +94,11 @@ ReadTypeTable(zStream& stream, const char* root, const char* table,
     }
     if (!stream.HasNode(zString("Data_Tables/") + zString(table)))
     {
-        error.Format("'%s' attribute not found in map!", table);
+        error.Format("'%s' attribute not found in map!", Core::QuotedText(table).Get());
         return HvMap::MissingTable;
     }
     stream.SetToNode(zString("Data_Tables/") + zString(table));
-    error.Format("'%s' holds fewer than four rows!", table);
+    error.Format("'%s' holds fewer than four rows!", Core::QuotedText(table).Get());
     if (!stream.SetToFirstChild("Row"))
     {
         return -1;
@@ -107,7 +107,7 @@ ReadTypeTable(zStream& stream, const char* root, const char* table,
     {
         if (!stream.HasAttr("Value"))
         {
-            error.Format("row %d of '%s' has no 'Value'!", i + 1, table);
+            error.Format("row %d of '%s' has no 'Value'!", i + 1, Core::QuotedText(table).Get());
             return HvMap::MissingTable;
         }
         ROW header;
@@ -122,14 +122,14 @@ ReadTypeTable(zStream& stream, const char* root, const char* table,
     {
         if (!stream.HasAttr("Value"))
         {
-            error.Format("row %d of '%s' has no 'Value'!", headers.Size() + rows.Size() + 1, table);
+            error.Format("row %d of '%s' has no 'Value'!", headers.Size() + rows.Size() + 1, Core::QuotedText(table).Get());
             return HvMap::MissingTable;
         }
         ROW row;
         int code = row.Parse(stream.GetString("Value"));
         if (0 != code)
         {
-            error.Format("row %d of '%s' does not read (code 0x%x)!", headers.Size() + rows.Size() + 1, table,
+            error.Format("row %d of '%s' does not read (code 0x%x)!", headers.Size() + rows.Size() + 1, Core::QuotedText(table).Get(),
                          code | sectionCode);
             return code | sectionCode;
         }
@@ -274,7 +274,7 @@ HvMap::ReadPlayers(zStream& stream)
         int code = entry.Parse(data);
         if (0 != code)
         {
-            return this->Fail(code | 0x600000, "'Player' entry '%s' does not read!", data.Get());
+            return this->Fail(code | 0x600000, "'Player' entry '%s' does not read!", Core::QuotedText(data.Get()).Get());
         }
         this->players.Append(entry);
     }
@@ -295,7 +295,7 @@ HvMap::ReadMapElement(zStream& stream)
     {
         if (!stream.HasAttr(MapAttrs[i]))
         {
-            return this->Fail(MissingMapElement, "'%s' attribute not found in map!", MapAttrs[i]);
+            return this->Fail(MissingMapElement, "'%s' attribute not found in map!", Core::QuotedText(MapAttrs[i]).Get());
         }
     }
     this->mapDescription = stream.GetString("MapDescription");
@@ -304,7 +304,7 @@ HvMap::ReadMapElement(zStream& stream)
     Util::Array<zString> size = this->mapSize.Tokenize(" ");
     if (2 != size.Size())
     {
-        return this->Fail(0x500000, "'MapSize' '%s' is not two numbers!", this->mapSize.Get());
+        return this->Fail(0x500000, "'MapSize' '%s' is not two numbers!", Core::QuotedText(this->mapSize.Get()).Get());
     }
     this->width = HvText::ReadDecimal(size[0].Get());
     if (this->width < 0 || this->width > 32)

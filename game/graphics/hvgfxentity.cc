@@ -128,7 +128,7 @@ HvGfxEntity::SetOwnerTextures(int owner)
     if (this->headquarterTexture.IsEmpty() || (owner != 1 && owner != 2))
     {
         z_printf("HvGfxEntity::SetOwnerTextures(): no headquarters texture on '%s' or owner %d not 1 or 2\n",
-                 this->GetResourceName().Get(), owner);
+                 Core::QuotedText(this->GetResourceName().Get()).Get(), owner);
         return false;
     }
     // a later change of owner starts again from the neutral texture
@@ -145,7 +145,7 @@ HvGfxEntity::SetOwnerTextures(int owner)
         tex->SetFilename(path);
         if (!tex->Load())
         {
-            z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", path.Get());
+            z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", Core::QuotedText(path.Get()).Get());
             tex->Release();
             return false;
         }

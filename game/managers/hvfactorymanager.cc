@@ -54,6 +54,6 @@ HvFactoryManager::CreateEntity(const zString& cppClass) const
     {
         return Game::HvTerrain::Create();
     }
-    z_error("Managers::HvFactoryManager::CreateEntity(): unknown entity class name '%s'!", cppClass.Get());
+    z_error("Managers::HvFactoryManager::CreateEntity(): unknown entity class name '%s'!", Core::QuotedText(cppClass.Get()).Get());
 }
 } // namespace Managers

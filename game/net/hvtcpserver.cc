@@ -141,7 +141,7 @@ HvStdTcpServer::Open()
         addr.addr = Platform::SocketInetAddr(this->host.Get());
         if (0xffffffff == addr.addr)
         {
-            z_printf("StdTcpServer: address '%s' is not a dotted IPv4 address!\n", this->host.Get());
+            z_printf("StdTcpServer: address '%s' is not a dotted IPv4 address!\n", Core::QuotedText(this->host.Get()).Get());
             return false;
         }
     }

@@ -44,13 +44,13 @@ HvTcpSlots::ReadPortTable(const zString& path)
     book.SetFilename(path);
     if (!book.Open(zXmlSpreadSheet::Read))
     {
-        z_printf("Port table '%s' not read: %s\n", path.Get(), book.GetError().Get());
+        z_printf("Port table '%s' not read: %s\n", Core::QuotedText(path.Get()).Get(), book.GetError().Get());
         return false;
     }
     zXmlTable* sheet = book.NumTables() > 0 ? book.GetTable(0) : 0;
     if (0 == sheet || sheet->NumColumns() < 2)
     {
-        z_printf("Port table '%s' not read: it needs a sheet of a key and a value column\n", path.Get());
+        z_printf("Port table '%s' not read: it needs a sheet of a key and a value column\n", Core::QuotedText(path.Get()).Get());
         book.Close();
         return false;
     }
@@ -68,8 +68,8 @@ HvTcpSlots::ReadPortTable(const zString& path)
             int port = number ? value.AsInt() : 0;
             if (port < 1 || port > 65535)
             {
-                z_printf("Port table '%s': Port '%s' is no number from 1 to 65535; port %d kept\n", path.Get(),
-                         value.Get(), this->tcpBasePort);
+                z_printf("Port table '%s': Port '%s' is no number from 1 to 65535; port %d kept\n", Core::QuotedText(path.Get()).Get(),
+                         Core::QuotedText(value.Get()).Get(), this->tcpBasePort);
                 continue;
             }
             this->tcpBasePort = port;
@@ -82,7 +82,7 @@ HvTcpSlots::ReadPortTable(const zString& path)
         {
             if (Platform::SocketInetAddr(value.Get()) == 0xffffffff)
             {
-                z_printf("Port table '%s': Peer '%s' is no dotted IPv4 address, ignored\n", path.Get(), value.Get());
+                z_printf("Port table '%s': Peer '%s' is no dotted IPv4 address, ignored\n", Core::QuotedText(path.Get()).Get(), Core::QuotedText(value.Get()).Get());
                 continue;
             }
             this->peers.Append(value);
@@ -91,8 +91,8 @@ HvTcpSlots::ReadPortTable(const zString& path)
     book.Close();
     if (!IsLoopbackText(this->tcpAddress) && this->peers.IsEmpty())
     {
-        z_printf("Port table '%s': IP '%s' without Peer rows accepts loopback programs only\n", path.Get(),
-                 this->tcpAddress.Get());
+        z_printf("Port table '%s': IP '%s' without Peer rows accepts loopback programs only\n", Core::QuotedText(path.Get()).Get(),
+                 Core::QuotedText(this->tcpAddress.Get()).Get());
     }
     return true;
 }

@@ -133,7 +133,7 @@ HvLoadProperty::StartEffect(const zString& name, const matrix44& transform)
     const int handle = HvEffectServices::Instance()->StartEffect(name, transform);
     if (!handle)
     {
-        z_printf("HvLoadProperty: no effect '%s'; going on without it\n", name.Get());
+        z_printf("HvLoadProperty: no effect '%s'; going on without it\n", Core::QuotedText(name.Get()).Get());
         return 0.0;
     }
     return HvEffectServices::Instance()->GetEffectDuration(handle);

@@ -226,7 +226,7 @@ HvMinimapPainter::LoadViewMasks(const char* pattern)
         file->Release();
         if (!ok)
         {
-            z_printf("HvMinimap: view mask '%s' is missing or shorter than %d bytes\n", path.Get(), bytes);
+            z_printf("HvMinimap: view mask '%s' is missing or shorter than %d bytes\n", Core::QuotedText(path.Get()).Get(), bytes);
             all = false;
         }
     }

@@ -150,7 +150,7 @@ FontFace::Open(const char* path, int cellHeight, bool aa, const Style& style, st
     {
         if (f)
             FT_Done_Face(f);
-        *error = std::string("'") + path + "' is not a font file FreeType can scale";
+        *error = "not a font file FreeType can scale";
         this->Close();
         return false;
     }
@@ -164,7 +164,7 @@ FontFace::Open(const char* path, int cellHeight, bool aa, const Style& style, st
     req.height = (FT_Long)cellHeight * 64;
     if (FT_Request_Size(f, &req))
     {
-        *error = std::string("'") + path + "' cannot be sized";
+        *error = "the font cannot be sized";
         this->Close();
         return false;
     }

@@ -13,6 +13,9 @@
 #include <sqlite3.h>
 
 #include "framework/locale/localeserver.h"
+#include "foundation/io/wholefile.h"
+#include "foundation/io/xmltext.h"
+#include <sstream>
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "framework/foundation/factory.h"
 #include "printcapture.h"
@@ -373,6 +376,45 @@ TEST_F(LocaleServerTest, LongTablesLoadInTimeLinearInTheirRows)
     // each text moved along with every later one: a minute and more
     EXPECT_LT(seconds, 3.0);
     RecordProperty("seconds", std::to_string(seconds));
+}
+
+// A workbook as a spreadsheet program saves it (a type on every cell's
+// data), 63 MB and so within the size a workbook may have, holds more
+// attributes than the XML reader takes in all: it is refused with one line
+// that names the file and that reason. Made in memory in a fraction of a
+// second; the reader stops at the bound.
+TEST_F(LocaleServerTest, AWorkbookPastTheReadersAttributeBoundIsRefusedWithItsReason)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet ss:Name=\"Texts\"><Table>\n"
+                      "<Row><Cell><Data ss:Type=\"String\">ID</Data></Cell>"
+                      "<Cell><Data ss:Type=\"String\">TextEn</Data></Cell></Row>\n";
+    const size_t size = size_t(63) << 20;
+    xml.reserve(size + 256);
+    char row[160];
+    for (int i = 0; xml.size() < size; i++)
+    {
+        snprintf(row, sizeof(row),
+                 "<Row><Cell><Data ss:Type=\"String\">id%07d</Data></Cell>"
+                 "<Cell><Data ss:Type=\"String\">text %07d</Data></Cell></Row>\n",
+                 i, i);
+        xml += row;
+    }
+    xml += "</Table></Worksheet>\n</Workbook>\n";
+    const std::string sheet = this->Path("big.xml");
+    std::ofstream(sheet, std::ios::binary) << xml;
+    xml = std::string();
+    ASSERT_GT(IO::FileKinds::XmlText.maxBytes, (int64_t)std::filesystem::file_size(sheet));
+    FrameworkTest::PrintCapture out;
+    EXPECT_FALSE(this->server->AddLocaleTable(sheet.c_str(), "TextEn"));
+    bool said = false;
+    std::istringstream lines(out.Text());
+    for (std::string line; std::getline(lines, line);)
+    {
+        said = said || (line.find("'" + sheet + "'") != std::string::npos &&
+                        line.find(IO::XmlTooManyAttributesText) != std::string::npos);
+    }
+    EXPECT_TRUE(said) << out.Text();
+    EXPECT_EQ(0, this->server->GetNumTexts());
 }
 
 TEST_F(LocaleServerTest, TablesOfAFolderAndTheFactory)

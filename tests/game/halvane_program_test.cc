@@ -310,7 +310,7 @@ TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
 // HALVANE_HOME without a data tree, a data folder that cannot be made (its
 // parent is a file, which root cannot write into either), a start map that
 // does not exist; an unknown option and profiles that do not read are
-// told there too.
+// told there too, arguments of 128 KiB in lines of a bounded length.
 TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -341,6 +341,13 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
         fs::resize_file(tree / "data/db/game.db4", uintmax_t(64) << 30);
     }
     const fs::path bigData = run.root / "bigdata";
+    // arguments just below the system's bound on one argument (128 KiB),
+    // read by the shell from files: a command text cannot hold them
+    const fs::path longMap = run.root / "longmap", longOption = run.root / "longoption",
+                   longProfile = run.root / "longprofile";
+    std::ofstream(longMap) << std::string(131000, 'm');
+    std::ofstream(longOption) << "-" << std::string(130999, 'o');
+    std::ofstream(longProfile) << std::string(131000, 'p');
     struct Said
     {
         std::string text;
@@ -350,7 +357,7 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     {
         const char* what;
         std::string env;
-        const char* args;
+        std::string args;
         std::vector<Said> said;
         bool needsDisplay;
     } cases[] = {
@@ -374,6 +381,13 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
           { { "Cannot start a new game: '" + (tree / "data/db/game.db4").string() + "' refused: it holds 68719476736 bytes",
               "a game database may hold" } },
           true },
+        { "arguments of 128 KiB", data,
+          "-map \"'$(cat '" + longMap.string() + "')'\" \"$(cat '" + longOption.string() + "')\" -profile \"$(cat '" +
+              longProfile.string() + "')\"",
+          { { "the start map 'mmmm", "m...(131000 bytes)' did not read" },
+            { "unknown option '-ooo", "o...(131000 bytes)' ignored" },
+            { "-profile: The profile name 'ppp", "p...(131000 bytes)' is refused" } },
+          true },
     };
     for (const auto& c : cases)
     {
@@ -392,6 +406,8 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
         std::istringstream in(said);
         for (std::string line; std::getline(in, line);)
         {
+            // outside text is quoted in part: no line repeats an argument whole
+            EXPECT_GT(2048u, line.size()) << c.what << ": " << line.substr(0, 300);
             lines.push_back(line);
         }
         // the reasons alone, not the log

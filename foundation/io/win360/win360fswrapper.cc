@@ -164,7 +164,7 @@ Win360FSWrapper::SetFileWriteTime(const String& path, IO::FileTime fileTime)
     Handle h = OpenFile(path, 3, 1);
     if (0 == h)
     {
-        z_error("Win360FSWrapper::SetFileWriteTime(): failed to open file '%s'!", path.AsCString());
+        z_error("Win360FSWrapper::SetFileWriteTime(): failed to open file '%s'!", Core::QuotedText(path.AsCString()).Get());
     }
     CloseFile(h);
     Platform::PathSetWriteTime(path.AsCString(), fileTime.AsUInt64());
@@ -178,7 +178,7 @@ Win360FSWrapper::GetFileWriteTime(const String& path)
     uint64_t t = 0;
     if (!Platform::PathGetWriteTime(path.AsCString(), &t) || !Platform::PathIsFile(path.AsCString()))
     {
-        z_error("Win360FSWrapper::GetFileWriteTime(): failed to open file '%s'!", path.AsCString());
+        z_error("Win360FSWrapper::GetFileWriteTime(): failed to open file '%s'!", Core::QuotedText(path.AsCString()).Get());
     }
     return IO::FileTime(t);
 }

@@ -95,7 +95,7 @@ ZipArchive::Setup(const URI& archiveURI)
     }
     if (!this->ParseZipFile())
     {
-        z_warning("ZipArchive: error in parsing zip file '%s'!\n", archiveURI.AsLogString().AsCString());
+        z_warning("ZipArchive: error in parsing zip file '%s'!\n", Core::QuotedText(archiveURI.AsLogString().AsCString()).Get());
         return false;
     }
     return true;
@@ -138,7 +138,7 @@ ZipArchive::ParseZipFile()
         if (fileInfo.size_filename >= (unsigned long)MaxNameLength)
         {
             z_warning("ZipArchive: entry name of %lu bytes in '%s' refused!\n", fileInfo.size_filename,
-                      this->uri.AsLogString().AsCString());
+                      Core::QuotedText(this->uri.AsLogString().AsCString()).Get());
         }
         else if (fileInfo.size_filename > 0)
         {
@@ -210,7 +210,7 @@ ZipArchive::ConvertToZipURI(const URI& fileURI) const
     if (pathInArchive.IsEmpty())
     {
         z_error("ZipArchive::ConvertToZipURI(): file '%s' doesn't point into this zip archive (%s)!\n",
-                fileURI.AsLogString().AsCString(), this->uri.AsLogString().AsCString());
+                Core::QuotedText(fileURI.AsLogString().AsCString()).Get(), this->uri.AsLogString().AsCString());
     }
     URI zipURI = this->uri;
     zipURI.SetScheme("zip");

@@ -72,7 +72,7 @@ ZipFileStream::Open()
                     if (!entry->HasPlausibleSize())
                     {
                         z_warning("IO::ZipFileStream::Open(): entry '%s' has a damaged size record!\n",
-                                  this->uri.AsLogString().AsCString());
+                                  Core::QuotedText(this->uri.AsLogString().AsCString()).Get());
                     }
                     else
                     {
@@ -86,7 +86,7 @@ ZipFileStream::Open()
                             return true;
                         }
                         z_warning("IO::ZipFileStream::Open(): failed to read entry '%s'!\n",
-                                  this->uri.AsLogString().AsCString());
+                                  Core::QuotedText(this->uri.AsLogString().AsCString()).Get());
                     }
                 }
             }

@@ -133,14 +133,14 @@ Win360Socket::Close()
             this->SetToLastWSAError();
             if (ErrorNotConnected != this->error)
             {
-                z_printf("Win360Socket::Close(): shutdown() failed with '%s'.\n", this->GetErrorString().AsCString());
+                z_printf("Win360Socket::Close(): shutdown() failed with '%s'.\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
             }
         }
     }
     if (!Platform::SocketClose(this->sock))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::Close(): closesocket() failed with '%s'.\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Close(): closesocket() failed with '%s'.\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
     }
     this->sock = Platform::InvalidSocket;
 }
@@ -154,7 +154,7 @@ Win360Socket::SetBoolOption(int option, bool value)
     if (!Platform::SocketSetIntOption(this->sock, option, value ? 1 : 0))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::SetBoolOption(): setsockopt() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::SetBoolOption(): setsockopt() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
     }
 }
 
@@ -167,7 +167,7 @@ Win360Socket::GetBoolOption(int option)
     if (!Platform::SocketGetIntOption(this->sock, option, &v))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::GetBoolOption(): getsockopt() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::GetBoolOption(): getsockopt() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     return 0 != v;
@@ -181,7 +181,7 @@ Win360Socket::SetIntOption(int option, int value)
     if (!Platform::SocketSetIntOption(this->sock, option, value))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::SetIntOption(): setsockopt() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::SetIntOption(): setsockopt() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
     }
 }
 
@@ -194,7 +194,7 @@ Win360Socket::GetIntOption(int option)
     if (!Platform::SocketGetIntOption(this->sock, option, &v))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::GetIntOption(): getsockopt() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::GetIntOption(): getsockopt() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return 0;
     }
     return v;
@@ -208,7 +208,7 @@ Win360Socket::SetBlocking(bool b)
     if (!Platform::SocketSetBlocking(this->sock, b))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::SetBlocking(): fcntl() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::SetBlocking(): fcntl() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
     }
     this->isBlocking = b;
 }
@@ -223,7 +223,7 @@ Win360Socket::Bind()
     if (!Platform::SocketBind(this->sock, this->addr.GetSockAddr()))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::Bind(): bind() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Bind(): bind() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     this->isBound = true;
@@ -239,7 +239,7 @@ Win360Socket::Listen()
     if (!Platform::SocketListen(this->sock, Platform::SocketMaxBacklog()))
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::Listen(): listen() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Listen(): listen() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     return true;
@@ -257,7 +257,7 @@ Win360Socket::Accept(Ptr<Net::Socket>& outSocket)
     if (Platform::InvalidSocket == s)
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::Accept(): accept() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Accept(): accept() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     Ptr<Net::Socket> newSocket = Net::Socket::Create();
@@ -296,7 +296,7 @@ Win360Socket::Connect()
         }
     }
     this->SetWSAError(err);
-    z_printf("Win360Socket::Connect(): connect() failed with '%s'!\n", this->GetErrorString().AsCString());
+    z_printf("Win360Socket::Connect(): connect() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
     return Error;
 }
 
@@ -309,7 +309,7 @@ Win360Socket::IsConnected()
     if (r < 0)
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::IsConnected(): select() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::IsConnected(): select() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     // a socket that never connected, or whose connect failed, is writable
@@ -325,7 +325,7 @@ Win360Socket::HasRecvData()
     if (r < 0)
     {
         this->SetToLastWSAError();
-        z_printf("Win360Socket::HasRecvData(): select() failed with '%s'!\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::HasRecvData(): select() failed with '%s'!\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return false;
     }
     return r > 0;
@@ -348,7 +348,7 @@ Win360Socket::Send(const void* buf, int numBytes, int& bytesSent)
             return WouldBlock;
         }
         this->SetWSAError(err);
-        z_printf("Win360Socket::Send(): send() failed with '%s'\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Send(): send() failed with '%s'\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return Error;
     }
     bytesSent = r;
@@ -380,7 +380,7 @@ Win360Socket::Recv(void* buf, int bufSize, int& bytesReceived)
             return WouldBlock;
         }
         this->SetWSAError(err);
-        z_printf("Win360Socket::Recv(): recv() failed with '%s'\n", this->GetErrorString().AsCString());
+        z_printf("Win360Socket::Recv(): recv() failed with '%s'\n", Core::QuotedText(this->GetErrorString().AsCString()).Get());
         return Error;
     }
     bytesReceived = r;

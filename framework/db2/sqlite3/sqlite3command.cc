@@ -176,14 +176,14 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
                 zString colName(sqlite3_column_name(this->sqliteStatement, i));
                 if (!colName.IsValid() || !Attr::AttrId::IsValidAttrName(colName))
                 {
-                    this->error.Format("Sqlite3Command::Compile(): invalid attribute name '%s' for a result column", colName.Get());
+                    this->error.Format("Sqlite3Command::Compile(): invalid attribute name '%s' for a result column", Core::QuotedText(colName.Get()).Get());
                     this->Clear();
                     return false;
                 }
                 Attr::AttrId id(colName);
                 if (Attr::VoidType == id.GetValueType())
                 {
-                    this->error.Format("Sqlite3Command::Compile(): result column '%s' has no value type", colName.Get());
+                    this->error.Format("Sqlite3Command::Compile(): result column '%s' has no value type", Core::QuotedText(colName.Get()).Get());
                     this->Clear();
                     return false;
                 }
@@ -302,14 +302,14 @@ Sqlite3Command::ReadResultRow()
         const char* colName = vt->GetColumnName(col).Get();
         if (storage != expected)
         {
-            this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds %s where %s is expected", colName,
+            this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds %s where %s is expected", Core::QuotedText(colName).Get(),
                                StorageClassName(storage), StorageClassName(expected));
             vt->DeleteRow(row);
             return false;
         }
         if ((size >= 0) && (sqlite3_column_bytes(this->sqliteStatement, i) != size))
         {
-            this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds a blob of %d bytes where %d are expected", colName,
+            this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds a blob of %d bytes where %d are expected", Core::QuotedText(colName).Get(),
                                sqlite3_column_bytes(this->sqliteStatement, i), size);
             vt->DeleteRow(row);
             return false;

@@ -102,7 +102,7 @@ Sqlite3Database::Open()
     {
         if ((ReadOnly == this->accessMode) || (ReadWriteExisting == this->accessMode))
         {
-            err.Format("Sqlite3Database::Open(): DB file '%s' doesn't exist!\n", this->filename.Get());
+            err.Format("Sqlite3Database::Open(): DB file '%s' doesn't exist!\n", Core::QuotedText(this->filename.Get()).Get());
             return this->Fail(err);
         }
         zString dir = this->filename.ExtractDirName();
@@ -122,7 +122,7 @@ Sqlite3Database::Open()
         }
         if (!made)
         {
-            err.Format("Sqlite3Database::Open(): Failed to create path for DB file '%s'!\n", this->filename.Get());
+            err.Format("Sqlite3Database::Open(): Failed to create path for DB file '%s'!\n", Core::QuotedText(this->filename.Get()).Get());
             return this->Fail(err);
         }
     }
@@ -158,7 +158,7 @@ Sqlite3Database::Open()
     {
         if (!cmd->CompileAndExecute(this, pragmas[i]))
         {
-            err.Format("Sqlite3Database::Open(): '%s' failed on '%s': %s", pragmas[i].Get(), this->filename.Get(), cmd->GetError().Get());
+            err.Format("Sqlite3Database::Open(): '%s' failed on '%s': %s", Core::QuotedText(pragmas[i].Get()).Get(), Core::QuotedText(this->filename.Get()).Get(), cmd->GetError().Get());
             cmd = 0;
             return this->Fail(err);
         }
@@ -171,7 +171,7 @@ Sqlite3Database::Open()
     if (!this->beginCommand->Compile(this, "BEGIN DEFERRED") || !this->commitCommand->Compile(this, "COMMIT") ||
         !this->rollbackCommand->Compile(this, "ROLLBACK"))
     {
-        err.Format("Sqlite3Database::Open(): '%s': %s", this->filename.Get(), sqlite3_errmsg(this->sqliteHandle));
+        err.Format("Sqlite3Database::Open(): '%s': %s", Core::QuotedText(this->filename.Get()).Get(), sqlite3_errmsg(this->sqliteHandle));
         return this->Fail(err);
     }
     if (!this->ReadTables())
@@ -190,7 +190,7 @@ Sqlite3Database::ReadTables()
     Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
     if (!cmd->CompileAndExecute(this, "SELECT name FROM sqlite_master WHERE type='table'", names))
     {
-        this->error.Format("Sqlite3Database::Open(): cannot read the tables of '%s': %s", this->filename.Get(), cmd->GetError().Get());
+        this->error.Format("Sqlite3Database::Open(): cannot read the tables of '%s': %s", Core::QuotedText(this->filename.Get()).Get(), cmd->GetError().Get());
         return false;
     }
     cmd = 0;
@@ -221,7 +221,7 @@ Sqlite3Database::ReadTables()
         this->tables.Append(table);
         if (!table->Connect(this, Table::AssumeExists, this->ignoreUnknownColumns))
         {
-            this->error.Format("Sqlite3Database::Open(): '%s': %s", this->filename.Get(), table->GetError().Get());
+            this->error.Format("Sqlite3Database::Open(): '%s': %s", Core::QuotedText(this->filename.Get()).Get(), table->GetError().Get());
             this->tables.EraseIndex(this->tables.Size() - 1);
             return false;
         }
@@ -246,14 +246,14 @@ Sqlite3Database::ReadDynamicAttributes(Table* attrTable)
     dataset->AddAllTableColumns();
     if (!dataset->PerformQuery(false))
     {
-        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': %s", this->filename.Get(), dataset->GetError().Get());
+        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': %s", Core::QuotedText(this->filename.Get()).Get(), dataset->GetError().Get());
         return false;
     }
     ValueTable* values = dataset->Values();
     Attr::AttrId nameId("AttrName"), typeId("AttrType"), rwId("AttrReadWrite");
     if (!values->HasColumn(nameId) || !values->HasColumn(typeId))
     {
-        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': _Attributes lacks AttrName or AttrType", this->filename.Get());
+        this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': _Attributes lacks AttrName or AttrType", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     for (int r = 0; r < values->GetNumRows(); r++)
@@ -268,7 +268,7 @@ Sqlite3Database::ReadDynamicAttributes(Table* attrTable)
         if (type <= Attr::VoidType)
         {
             this->error.Format("Sqlite3Database::ReadDynamicAttributes(): '%s': invalid type string '%s' of attribute '%s'",
-                               this->filename.Get(), typeName.Get(), name.Get());
+                               Core::QuotedText(this->filename.Get()).Get(), Core::QuotedText(typeName.Get()).Get(), Core::QuotedText(name.Get()).Get());
             return false;
         }
         bool rw = values->HasColumn(rwId) && values->GetBool(rwId, r);
@@ -289,7 +289,7 @@ Sqlite3Database::Close()
     this->rollbackCommand = 0;
     if (SQLITE_OK != sqlite3_close(this->sqliteHandle))
     {
-        z_error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n", this->filename.Get(), sqlite3_errmsg(this->sqliteHandle));
+        z_error("Sqlite3Database::Close(): Failed to close db '%s' with error '%s'\n", Core::QuotedText(this->filename.Get()).Get(), Core::QuotedText(sqlite3_errmsg(this->sqliteHandle)).Get());
     }
     this->sqliteHandle = 0;
 }
@@ -305,12 +305,12 @@ Sqlite3Database::RunTransactionCommand(Ptr<Command>& cmd, const char* text)
     }
     if (!cmd->IsValid() && !cmd->Compile(this, text))
     {
-        this->error.Format("Sqlite3Database: '%s' on '%s': %s", text, this->filename.Get(), cmd->GetError().Get());
+        this->error.Format("Sqlite3Database: '%s' on '%s': %s", Core::QuotedText(text).Get(), Core::QuotedText(this->filename.Get()).Get(), cmd->GetError().Get());
         return false;
     }
     if (!cmd->Execute())
     {
-        this->error.Format("Sqlite3Database: '%s' on '%s': %s", text, this->filename.Get(), cmd->GetError().Get());
+        this->error.Format("Sqlite3Database: '%s' on '%s': %s", Core::QuotedText(text).Get(), Core::QuotedText(this->filename.Get()).Get(), cmd->GetError().Get());
         return false;
     }
     return true;
@@ -377,7 +377,7 @@ Sqlite3Database::AttachDatabase(const zString& fileUri, const zString& dbName)
     z_assert(dbName.IsValid());
     if (!FileExists(fileUri))
     {
-        z_error("Sqlite3Database::AttachDatabase: file '%s' doesn't exist!", fileUri.Get());
+        z_error("Sqlite3Database::AttachDatabase: file '%s' doesn't exist!", Core::QuotedText(fileUri.Get()).Get());
     }
     zString sql("ATTACH DATABASE ");
     sql.Append(Sqlite3Names::Literal(NativePath(fileUri)));

@@ -32,7 +32,7 @@ Sqlite3Table::Run(const zString& sql, const char* what)
     Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
     if (!cmd->CompileAndExecute(this->database, sql))
     {
-        this->error.Format("Sqlite3Table::%s(): table '%s': %s (%s)", what, this->name.Get(), cmd->GetError().Get(), sql.Get());
+        this->error.Format("Sqlite3Table::%s(): table '%s': %s (%s)", what, Core::QuotedText(this->name.Get()).Get(), cmd->GetError().Get(), sql.Get());
         return false;
     }
     return true;
@@ -168,7 +168,7 @@ Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns)
     sql.Append(")");
     if (!cmd->CompileAndExecute(this->database, sql, info))
     {
-        this->error.Format("Sqlite3Table::ReadTableLayout(): table '%s': %s", this->name.Get(), cmd->GetError().Get());
+        this->error.Format("Sqlite3Table::ReadTableLayout(): table '%s': %s", Core::QuotedText(this->name.Get()).Get(), cmd->GetError().Get());
         return false;
     }
     for (int r = 0; r < info->GetNumRows(); r++)
@@ -181,7 +181,7 @@ Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns)
             {
                 continue;
             }
-            this->error.Format("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!", colName.Get(), this->name.Get());
+            this->error.Format("Sqlite3Table::ReadTableLayout(): invalid column '%s' in table '%s'!", Core::QuotedText(colName.Get()).Get(), Core::QuotedText(this->name.Get()).Get());
             return false;
         }
         if (!this->HasColumn(Attr::AttrId(def)))
@@ -199,7 +199,7 @@ Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns)
     sql.Append(")");
     if (!cmd->CompileAndExecute(this->database, sql, indexes))
     {
-        this->error.Format("Sqlite3Table::ReadTableLayout(): indexes of '%s': %s", this->name.Get(), cmd->GetError().Get());
+        this->error.Format("Sqlite3Table::ReadTableLayout(): indexes of '%s': %s", Core::QuotedText(this->name.Get()).Get(), cmd->GetError().Get());
         return false;
     }
     for (int r = 0; r < indexes->GetNumRows(); r++)
@@ -216,7 +216,7 @@ Sqlite3Table::ReadTableLayout(bool ignoreUnknownColumns)
         sql.Append(")");
         if (!cmd->CompileAndExecute(this->database, sql, indexCols))
         {
-            this->error.Format("Sqlite3Table::ReadTableLayout(): index '%s': %s", indexName.Get(), cmd->GetError().Get());
+            this->error.Format("Sqlite3Table::ReadTableLayout(): index '%s': %s", Core::QuotedText(indexName.Get()).Get(), cmd->GetError().Get());
             return false;
         }
         if (1 != indexCols->GetNumRows())
@@ -339,7 +339,7 @@ Sqlite3Table::CommitUncommittedColumns()
         if (!cmd->CompileAndExecute(this->database, sql))
         {
             column.SetCommitted(false);
-            this->error.Format("Failed to add column '%s' to table '%s' (%s)!", column.GetName().Get(), this->name.Get(), cmd->GetError().Get());
+            this->error.Format("Failed to add column '%s' to table '%s' (%s)!", Core::QuotedText(column.GetName().Get()).Get(), Core::QuotedText(this->name.Get()).Get(), cmd->GetError().Get());
             return false;
         }
         if ((Column::Indexed == column.GetType()) && !this->CreateIndex(column))
@@ -507,7 +507,7 @@ Sqlite3Table::ExecuteInsertCommand()
         if (!this->insertCommand->Execute())
         {
             this->error.Format("Sqlite3Table::ExecuteInsertCommand(): error in row '%d' for command '%s' with '%s'", rows[i],
-                               this->insertCommand->GetSqlCommand().Get(), this->insertCommand->GetError().Get());
+                               Core::QuotedText(this->insertCommand->GetSqlCommand().Get()).Get(), Core::QuotedText(this->insertCommand->GetError().Get()).Get());
             return false;
         }
     }
@@ -541,7 +541,7 @@ Sqlite3Table::ExecuteUpdateCommand()
         if (!this->updateCommand->Execute())
         {
             this->error.Format("Sqlite3Database::ExecuteUpdateCommand(): error in row '%d' for command '%s': %s", rows[i],
-                               this->updateCommand->GetSqlCommand().Get(), this->updateCommand->GetError().Get());
+                               Core::QuotedText(this->updateCommand->GetSqlCommand().Get()).Get(), this->updateCommand->GetError().Get());
             return false;
         }
     }
@@ -562,7 +562,7 @@ Sqlite3Table::ExecuteDeleteCommand()
         if (!this->deleteCommand->Execute())
         {
             this->error.Format("Sqlite3Database::ExecuteDeleteCommand(): error in row '%d' for command '%s': %s", rows[i],
-                               this->deleteCommand->GetSqlCommand().Get(), this->deleteCommand->GetError().Get());
+                               Core::QuotedText(this->deleteCommand->GetSqlCommand().Get()).Get(), this->deleteCommand->GetError().Get());
             return false;
         }
     }
@@ -593,7 +593,7 @@ Sqlite3Table::CommitRows()
         if ((written > 0) || (deleted > 0))
         {
             this->error.Format("Sqlite3Table::CommitChanges(): table '%s' has no primary column: %d written and %d deleted rows cannot be stored",
-                               this->name.Get(), written, deleted);
+                               Core::QuotedText(this->name.Get()).Get(), written, deleted);
             return false;
         }
         hasModified = false;
@@ -677,7 +677,7 @@ Sqlite3Table::CommitDeletedRows()
     {
         if (!this->HasPrimaryColumn())
         {
-            this->error.Format("Sqlite3Table::CommitDeletedRows(): table '%s' has no primary column: deleted rows cannot be stored", this->name.Get());
+            this->error.Format("Sqlite3Table::CommitDeletedRows(): table '%s' has no primary column: deleted rows cannot be stored", Core::QuotedText(this->name.Get()).Get());
             return false;
         }
         if (!this->deleteCommand->IsValid() && !this->CompileCommand(this->deleteCommand, this->BuildDeleteSql(), "Sqlite3Dataset::CompileDeleteCommand"))

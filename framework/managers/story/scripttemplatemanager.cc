@@ -115,7 +115,7 @@ ScriptTemplateManager::OpenTable(const zString& tableName, const Attr::AttrId& b
     Db2::Database* db = Db2::DbServer::Instance()->GetStaticDatabase();
     if (!db->HasTable(tableName))
     {
-        z_printf("ScriptTemplateManager::OpenTable: the static database has no table '%s'\n", tableName.Get());
+        z_printf("ScriptTemplateManager::OpenTable: the static database has no table '%s'\n", Core::QuotedText(tableName.Get()).Get());
         return false;
     }
     Ptr<Story::ScriptTable> table = Story::ScriptTable::Create();
@@ -123,7 +123,7 @@ ScriptTemplateManager::OpenTable(const zString& tableName, const Attr::AttrId& b
     table->SetBlockAttr(blockAttrId);
     if (!table->Open())
     {
-        z_printf("ScriptTemplateManager::OpenTable: table '%s': %s\n", tableName.Get(), table->GetError().Get());
+        z_printf("ScriptTemplateManager::OpenTable: table '%s': %s\n", Core::QuotedText(tableName.Get()).Get(), table->GetError().Get());
         return false;
     }
     this->reader.Add(tableName, table);
@@ -138,7 +138,7 @@ ScriptTemplateManager::ReopenTable(const zString& tableName)
     table->Close();
     if (!table->Open())
     {
-        z_printf("ScriptTemplateManager::ReopenTable: table '%s': %s\n", tableName.Get(), table->GetError().Get());
+        z_printf("ScriptTemplateManager::ReopenTable: table '%s': %s\n", Core::QuotedText(tableName.Get()).Get(), table->GetError().Get());
         this->reader.Erase(tableName);
         return false;
     }

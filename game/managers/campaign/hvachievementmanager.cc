@@ -216,7 +216,7 @@ HvAchievementManager::ComputeBalanceAndTotal()
     if (n < 1 || n > this->highscores.Size())
     {
         z_printf("HvAchievementManager: chapter '%s' has no high-score slot; the total %d is not kept\n",
-                 chapterId.Get(), s.totalPoints);
+                 Core::QuotedText(chapterId.Get()).Get(), s.totalPoints);
         return;
     }
     if (this->highscores[n - 1] < s.totalPoints)
@@ -325,7 +325,7 @@ HvAchievementManager::LoadHighscores(const zString& profileName)
     if (current != profileName)
     {
         z_printf("HvAchievementManager: high scores of '%s' asked while '%s' is the current profile; nothing loaded\n",
-                 profileName.Get(), current.Get());
+                 Core::QuotedText(profileName.Get()).Get(), Core::QuotedText(current.Get()).Get());
         return;
     }
     this->LoadHighscores();
@@ -393,7 +393,7 @@ HvAchievementManager::RestartChapter()
 {
     if (Campaign() && !Campaign()->RestartChapter())
     {
-        z_printf("HvAchievementManager: the chapter '%s' does not restart\n", CurrentChapterId().Get());
+        z_printf("HvAchievementManager: the chapter '%s' does not restart\n", Core::QuotedText(CurrentChapterId().Get()).Get());
     }
 }
 
@@ -408,7 +408,7 @@ HvAchievementManager::RestartFreeplayMap()
     const zString map = freeplay->GetCurrentMap();
     if (!freeplay->StartMap(map, false, false))
     {
-        z_printf("HvAchievementManager: the map '%s' does not restart\n", map.Get());
+        z_printf("HvAchievementManager: the map '%s' does not restart\n", Core::QuotedText(map.Get()).Get());
     }
 }
 

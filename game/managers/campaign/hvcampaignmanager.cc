@@ -101,14 +101,14 @@ HvCampaignManager::ReadChapters(const zString& path, zString& error)
     book.SetFilename(path);
     if (!zFileServer2::Instance()->FileExists(path) || !book.Open(zXmlSpreadSheet::Read))
     {
-        error.Format("the chapter table '%s' could not be read (%s)", path.Get(),
+        error.Format("the chapter table '%s' could not be read (%s)", Core::QuotedText(path.Get()).Get(),
                      book.HasError() ? book.GetError().Get() : "no such file");
         return false;
     }
     zXmlTable* table = book.NumTables() > 0 ? book.GetTable(0) : 0;
     if (!table || table->NumRows() <= FirstDataRow)
     {
-        error.Format("HvCampaignManager::StartChapter(): File '%s' table 1 doesn't contain data!", path.Get());
+        error.Format("HvCampaignManager::StartChapter(): File '%s' table 1 doesn't contain data!", Core::QuotedText(path.Get()).Get());
         return false;
     }
     static const char* const required[] = { "Id", "MapName", "MenuDescription", "UseInFreeplay", "MissionText",
@@ -117,7 +117,7 @@ HvCampaignManager::ReadChapters(const zString& path, zString& error)
     {
         if (table->FindColIndex(title) < 0)
         {
-            error.Format("the chapter table '%s' has no column '%s'", path.Get(), title);
+            error.Format("the chapter table '%s' has no column '%s'", Core::QuotedText(path.Get()).Get(), Core::QuotedText(title).Get());
             return false;
         }
     }
@@ -149,8 +149,8 @@ HvCampaignManager::ReadChapters(const zString& path, zString& error)
         const zString free = text(row, "UseInFreeplay");
         if (!free.IsValidBool())
         {
-            error.Format("the chapter table '%s' row %d: UseInFreeplay '%s' is no bool word", path.Get(), row + 1,
-                         free.Get());
+            error.Format("the chapter table '%s' row %d: UseInFreeplay '%s' is no bool word", Core::QuotedText(path.Get()).Get(), row + 1,
+                         Core::QuotedText(free.Get()).Get());
             return false;
         }
         c.UseInFreeplay = free.AsBool();
@@ -345,7 +345,7 @@ HvCampaignManager::PrepareChapterMatch(int index)
     host->StartCampaignMatch(copy, chapter.NamePlayerOne, chapter.NamePlayerTwo, ruleSetFolder, level);
     if (!host->IsMatchMapLoaded())
     {
-        z_printf("Chapter %d does not start: its map '%s' does not read\n", index + 1, copy.Get());
+        z_printf("Chapter %d does not start: its map '%s' does not read\n", index + 1, Core::QuotedText(copy.Get()).Get());
         host->TakeBackStart();
         return false;
     }
@@ -363,7 +363,7 @@ HvCampaignManager::PrepareMapCopy(const HvChapter& chapter, zString& error)
     }
     if (!IsSafeName(set))
     {
-        error.Format("the balancing set '%s' of the map '%s' is not a folder name", set.Get(), chapter.MapName.Get());
+        error.Format("the balancing set '%s' of the map '%s' is not a folder name", Core::QuotedText(set.Get()).Get(), Core::QuotedText(chapter.MapName.Get()).Get());
         return zString();
     }
     return this->PrepareMapCopyWithSet(chapter, set, error);
@@ -374,7 +374,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
 {
     if (!IsSafeName(chapter.MapName))
     {
-        error.Format("the chapter's map name '%s' is not a file name", chapter.MapName.Get());
+        error.Format("the chapter's map name '%s' is not a file name", Core::QuotedText(chapter.MapName.Get()).Get());
         return zString();
     }
     Util::Array<zString> cells;
@@ -387,7 +387,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
     zString copy = zString(CopyFolder) + chapter.MapName + "_withKI.xml";
     if (!fs->FileExists(source))
     {
-        error.Format("the map '%s' does not exist", source.Get());
+        error.Format("the map '%s' does not exist", Core::QuotedText(source.Get()).Get());
         return zString();
     }
     fs->MakePath(CopyFolder);
@@ -398,7 +398,7 @@ HvCampaignManager::PrepareMapCopyWithSet(const HvChapter& chapter, const zString
     }
     if (!fs->CopyFile(source, copy, 0, IO::FileKinds::XmlText))
     {
-        error.Format("the map copy '%s' could not be written", copy.Get());
+        error.Format("the map copy '%s' could not be written", Core::QuotedText(copy.Get()).Get());
         return zString();
     }
     if (!WriteOpponentUnitRows(copy, cells, error))
@@ -415,7 +415,7 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
 {
     if (zFileServer2::Instance()->GetFileSize(copyPath) > IO::FileKinds::XmlText.maxBytes)
     {
-        error.Format("the map copy '%s' is too large", copyPath.Get());
+        error.Format("the map copy '%s' is too large", Core::QuotedText(copyPath.Get()).Get());
         return false;
     }
     zStream stream;
@@ -423,7 +423,7 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     stream.SetFilename(copyPath);
     if (!stream.Open(zStream::ReadWrite) || stream.FileCreated())
     {
-        error.Format("the map copy '%s' does not parse (%s)", copyPath.Get(),
+        error.Format("the map copy '%s' does not parse (%s)", Core::QuotedText(copyPath.Get()).Get(),
                      stream.HasError() ? stream.GetError().Get() : "no such file");
         if (stream.IsOpen())
         {
@@ -434,7 +434,7 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     if (!stream.SetToNode("/MapProtocol") || !stream.SetToFirstChild("Data_Tables")
         || !stream.SetToFirstChild("TableUnit"))
     {
-        error.Format("the map copy '%s' has no unit table", copyPath.Get());
+        error.Format("the map copy '%s' has no unit table", Core::QuotedText(copyPath.Get()).Get());
         stream.Close(true);
         return false;
     }
@@ -448,7 +448,7 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     }
     else
     {
-        error.Format("the map copy '%s' has an empty unit table", copyPath.Get());
+        error.Format("the map copy '%s' has an empty unit table", Core::QuotedText(copyPath.Get()).Get());
         stream.Close(true);
         return false;
     }
@@ -484,7 +484,7 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     }
     if (!stream.Close())
     {
-        error.Format("the map copy '%s' could not be written", copyPath.Get());
+        error.Format("the map copy '%s' could not be written", Core::QuotedText(copyPath.Get()).Get());
         return false;
     }
     return true;

@@ -90,13 +90,13 @@ ReadMap(const zString& path, HvMap& map, zString& error)
     zString text;
     if (!ReadText(path, text))
     {
-        error.Format("the map '%s' could not be read", path.Get());
+        error.Format("the map '%s' could not be read", Core::QuotedText(path.Get()).Get());
         return false;
     }
     const int code = map.Read(text, false);
     if (0 != code)
     {
-        error.Format("the map '%s' does not parse (code 0x%x)", path.Get(), code);
+        error.Format("the map '%s' does not parse (code 0x%x)", Core::QuotedText(path.Get()).Get(), code);
         return false;
     }
     return true;
@@ -316,14 +316,14 @@ HvFreeplayManager::GetAllMapInfo()
     book.SetFilename(path);
     if (!zFileServer2::Instance()->FileExists(path) || !book.Open(zXmlSpreadSheet::Read))
     {
-        z_printf("The map table '%s' could not be read (%s); the maps keep their own descriptions\n", path.Get(),
+        z_printf("The map table '%s' could not be read (%s); the maps keep their own descriptions\n", Core::QuotedText(path.Get()).Get(),
                  book.HasError() ? book.GetError().Get() : "no such file");
         return;
     }
     zXmlTable* table = book.NumTables() > 0 ? book.GetTable(0) : 0;
     if (!table || table->NumRows() <= FirstDataRow)
     {
-        z_printf("HvFreeplayManager::GetAllMapInfo(): File '%s' table 1 doesn't contain data!\n", path.Get());
+        z_printf("HvFreeplayManager::GetAllMapInfo(): File '%s' table 1 doesn't contain data!\n", Core::QuotedText(path.Get()).Get());
         return;
     }
     static const char* const titles[] = { "Id", "MapName", "MenuDescription", "MissionText", "MenuDescriptionEn",
@@ -334,8 +334,8 @@ HvFreeplayManager::GetAllMapInfo()
         cols[i] = table->FindColIndex(titles[i]);
         if (cols[i] < 0)
         {
-            z_printf("The map table '%s' has no column '%s'; the maps keep their own descriptions\n", path.Get(),
-                     titles[i]);
+            z_printf("The map table '%s' has no column '%s'; the maps keep their own descriptions\n", Core::QuotedText(path.Get()).Get(),
+                     Core::QuotedText(titles[i]).Get());
             return;
         }
     }
@@ -442,7 +442,7 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
             zString error;
             if (path.IsEmpty())
             {
-                z_printf("The map '%s' is not in the free-play list.\n", mapName.Get());
+                z_printf("The map '%s' is not in the free-play list.\n", Core::QuotedText(mapName.Get()).Get());
                 started = false;
             }
             else
@@ -454,7 +454,7 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
                 }
                 if (!this->PrepareCustomizedMap(path, error))
                 {
-                    this->startError.Format("The map '%s' is not played: %s", mapName.Get(), error.Get());
+                    this->startError.Format("The map '%s' is not played: %s", Core::QuotedText(mapName.Get()).Get(), error.Get());
                     z_warning("%s\n", this->startError.Get());
                     started = false;
                 }
@@ -562,7 +562,7 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     }
     if (!IsSafeName(this->currentMap))
     {
-        error.Format("the map name '%s' is not a file name", this->currentMap.Get());
+        error.Format("the map name '%s' is not a file name", Core::QuotedText(this->currentMap.Get()).Get());
         return false;
     }
     Util::Array<zString> unitCells;
@@ -580,7 +580,7 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     zString why;
     if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why, IO::FileKinds::XmlText))
     {
-        error.Format("the map '%s.xml' could not be copied to '%s': %s", path.Get(), target.Get(), why.Get());
+        error.Format("the map '%s.xml' could not be copied to '%s': %s", path.Get(), Core::QuotedText(target.Get()).Get(), why.Get());
         return false;
     }
     if (!InsertCustomizedBuildingsIntoMap(target, buildingCells, error)
@@ -617,7 +617,7 @@ HvFreeplayManager::InsertCustomizedBuildingsIntoMap(const zString& path, const U
     }
     if (3 != map.buildingTypes.Size())
     {
-        error.Format("the map '%s' has %d building types, not 3", path.Get(), map.buildingTypes.Size());
+        error.Format("the map '%s' has %d building types, not 3", Core::QuotedText(path.Get()).Get(), map.buildingTypes.Size());
         return false;
     }
     if (cells.Size() < 9)
@@ -629,8 +629,8 @@ HvFreeplayManager::InsertCustomizedBuildingsIntoMap(const zString& path, const U
     {
         if (cells[3 * i] != BuildingNames[i])
         {
-            error.Format("the building customisation names '%s' where '%s' is expected", cells[3 * i].Get(),
-                         BuildingNames[i]);
+            error.Format("the building customisation names '%s' where '%s' is expected", Core::QuotedText(cells[3 * i].Get()).Get(),
+                         Core::QuotedText(BuildingNames[i]).Get());
             return false;
         }
     }
@@ -642,7 +642,7 @@ HvFreeplayManager::InsertCustomizedBuildingsIntoMap(const zString& path, const U
     if (!WriteText(path, map.Write()))
     {
         error.Format("HvFreeplayManager::InsertCustomizedBuildingsIntoMap(): Could not write map file '%s' to disk!",
-                     path.Get());
+                     Core::QuotedText(path.Get()).Get());
         return false;
     }
     return true;
@@ -660,15 +660,15 @@ HvFreeplayManager::InsertCustomizedUnitsIntoMap(const zString& path, const Util:
     const int numTypes = map.unitTypes.Size();
     if (0 == numTypes || 0 != numTypes % NumUnitTypes)
     {
-        error.Format("the map '%s' has %d unit types, not 11 per player", path.Get(), numTypes);
+        error.Format("the map '%s' has %d unit types, not 11 per player", Core::QuotedText(path.Get()).Get(), numTypes);
         return false;
     }
     for (int i = 0; i < numTypes; i++)
     {
         if (map.unitTypes[i].GetTypeName() != UnitNames[i % NumUnitTypes])
         {
-            error.Format("the map '%s' has the unit type '%s' where '%s' is expected", path.Get(),
-                         map.unitTypes[i].GetTypeName().Get(), UnitNames[i % NumUnitTypes]);
+            error.Format("the map '%s' has the unit type '%s' where '%s' is expected", Core::QuotedText(path.Get()).Get(),
+                         Core::QuotedText(map.unitTypes[i].GetTypeName().Get()).Get(), Core::QuotedText(UnitNames[i % NumUnitTypes]).Get());
             return false;
         }
     }
@@ -681,7 +681,7 @@ HvFreeplayManager::InsertCustomizedUnitsIntoMap(const zString& path, const Util:
     {
         if (cells[7 * i] != UnitNames[i])
         {
-            error.Format("the unit customisation names '%s' where '%s' is expected", cells[7 * i].Get(), UnitNames[i]);
+            error.Format("the unit customisation names '%s' where '%s' is expected", Core::QuotedText(cells[7 * i].Get()).Get(), Core::QuotedText(UnitNames[i]).Get());
             return false;
         }
     }
@@ -699,7 +699,7 @@ HvFreeplayManager::InsertCustomizedUnitsIntoMap(const zString& path, const Util:
     if (!WriteText(path, map.Write()))
     {
         error.Format("HvFreeplayManager::InsertCustomizedUnitsIntoMap(): Could not write map file '%s' to disk!",
-                     path.Get());
+                     Core::QuotedText(path.Get()).Get());
         return false;
     }
     return true;
@@ -810,7 +810,7 @@ HvFreeplayManager::ReadFreeplaySettings(const zString& text)
     else
     {
         z_printf("The match names the rule-set folder '%s', which is no profile's; the stock set is used\n",
-                 folder.Get());
+                 Core::QuotedText(folder.Get()).Get());
         this->ruleSetFolder = StockSetFolder;
     }
 }

@@ -173,7 +173,7 @@ HvMetaHost::ReadMatchFile(const zString& path)
     if (!ok)
     {
         zString message;
-        message.Format("The match file '%s' could not be read; nothing is started.", path.Get());
+        message.Format("The match file '%s' could not be read; nothing is started.", Core::QuotedText(path.Get()).Get());
         z_printf("%s\n", message.Get());
         if (Gui())
         {
@@ -251,7 +251,7 @@ HvMetaHost::LookUpBalancingSet(const zString& mapName, zString& set, zString& er
     reader->Close();
     if (1 != matches)
     {
-        error.Format("the map '%s' is listed %d times in '_Template_Story', not once", mapName.Get(), matches);
+        error.Format("the map '%s' is listed %d times in '_Template_Story', not once", Core::QuotedText(mapName.Get()).Get(), matches);
         set = zString();
         return false;
     }

@@ -21,14 +21,14 @@ ReadTableDataCells(const zString& path, Util::Array<zString>& cells, zString& er
     book.SetFilename(path);
     if (!zFileServer2::Instance()->FileExists(path) || !book.Open(zXmlSpreadSheet::Read))
     {
-        error.Format("the table '%s' could not be read (%s)", path.Get(),
+        error.Format("the table '%s' could not be read (%s)", Core::QuotedText(path.Get()).Get(),
                      book.HasError() ? book.GetError().Get() : "no such file");
         return false;
     }
     zXmlTable* table = book.NumTables() > 0 ? book.GetTable(0) : 0;
     if (!table || table->NumRows() <= FirstDataRow)
     {
-        error.Format("%sFile '%s' table 1 doesn't contain data!", emptyPrefix, path.Get());
+        error.Format("%sFile '%s' table 1 doesn't contain data!", emptyPrefix, Core::QuotedText(path.Get()).Get());
         return false;
     }
     cells.Clear();

@@ -788,7 +788,7 @@ HvCommandManager::PlaceReinforcements(const Util::Array<HvReinforcement>& list)
         {
             z_printf("HvCommandManager: reinforcement %d (unit '%s', tile %d, owner %d) is not valid; no unit "
                      "arrives\n",
-                     (int)i, letter.Get(), r.tile, r.owner);
+                     (int)i, Core::QuotedText(letter.Get()).Get(), r.tile, r.owner);
             this->campaignBusy = false;
             return;
         }

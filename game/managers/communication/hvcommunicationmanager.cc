@@ -424,7 +424,7 @@ HvCommunicationManager::CheckMatchText(const zString& text)
     }
     if (match.GetSessionType() != "Remote")
     {
-        why.Format("SessionType '%s' is not a remote match", match.GetSessionType().Get());
+        why.Format("SessionType '%s' is not a remote match", Core::QuotedText(match.GetSessionType().Get()).Get());
         return why;
     }
     if (2 != match.GetClientSetups().Size())
@@ -464,8 +464,8 @@ HvCommunicationManager::CheckMatchText(const zString& text)
     const Util::Array<zString> settings = match.GetFreeplaySettings().Tokenize("-");
     if (2 == settings.Size() && (!IsSetName(settings[0]) || !IsRuleSetFolder(settings[1])))
     {
-        why.Format("the rule-set folder '%s' or texture set '%s' is not one of the profiles'", settings[1].Get(),
-                   settings[0].Get());
+        why.Format("the rule-set folder '%s' or texture set '%s' is not one of the profiles'", Core::QuotedText(settings[1].Get()).Get(),
+                   Core::QuotedText(settings[0].Get()).Get());
         return why;
     }
     return zString();
@@ -501,7 +501,7 @@ void
 HvCommunicationManager::Refuse(const zString& path, const zString& reason)
 {
     // the reason the player's file is not taken: on stderr, the window says it too
-    z_warning("the match file '%s' is refused: %s\n", path.Get(), reason.Get());
+    z_warning("the match file '%s' is refused: %s\n", Core::QuotedText(path.Get()).Get(), reason.Get());
     if (Gui())
     {
         Gui()->ShowMessageBox(LocaleText("droppedFileNotAccepted"), true);
@@ -516,7 +516,7 @@ HvCommunicationManager::RefuseTurn(const zString& path, const Admission& refusal
         this->Refuse(path, refusal.why);
         return;
     }
-    z_warning("the match file '%s' is refused: %s; the kept match is unchanged\n", path.Get(),
+    z_warning("the match file '%s' is refused: %s; the kept match is unchanged\n", Core::QuotedText(path.Get()).Get(),
               refusal.why.IsValid() ? refusal.why.Get() : RefusalReason(refusal.key));
     if (!Gui())
     {
@@ -827,7 +827,7 @@ HvCommunicationManager::AdmitFile(const zString& path, const HvSession* running)
     result = AdmitMatch(text, kept, HasSessionMarker(id), !running && IsKeptFile(path));
     if (!result.Taken() && keptPath.IsValid())
     {
-        z_printf("HvCommunicationManager: the kept match is '%s'\n", keptPath.Get());
+        z_printf("HvCommunicationManager: the kept match is '%s'\n", Core::QuotedText(keptPath.Get()).Get());
     }
     return result;
 }
@@ -1004,7 +1004,7 @@ HvCommunicationManager::CopyToMultiplayerSessions()
     const zString name = HvSession::SessionKey(match.GetSessionId()) + ".hvs";
     if (!read || !IsGuidText(match.GetSessionId()))
     {
-        z_printf("HvCommunicationManager: no copy of '%s' is kept\n", this->droppedPath.Get());
+        z_printf("HvCommunicationManager: no copy of '%s' is kept\n", Core::QuotedText(this->droppedPath.Get()).Get());
         return false;
     }
     zFileServer2* fs = zFileServer2::Instance();
@@ -1071,7 +1071,7 @@ HvCommunicationManager::LoadDroppedMatch()
         // the file is fine; the disk is not
         zString message;
         message.Format("The received match could not be stored in '%s': %s",
-                       files->ManglePath(loadPath).Get(), GetWriteError().Get());
+                       Core::QuotedText(files->ManglePath(loadPath).Get()).Get(), GetWriteError().Get());
         z_warning("%s\n", message.Get());
         if (Gui())
         {
@@ -1142,7 +1142,7 @@ HvCommunicationManager::ReadMatchText(const zString& path, bool keep)
 {
     if (Extension(path) != "hvs")
     {
-        z_printf("HvCommunicationManager: '%s': Wrong file type!\n", path.Get());
+        z_printf("HvCommunicationManager: '%s': Wrong file type!\n", Core::QuotedText(path.Get()).Get());
         if (Gui())
         {
             Gui()->ShowMessageBox(LocaleText("wrongMatchFileType"), false);
@@ -1193,7 +1193,7 @@ HvCommunicationManager::WriteMatchFile(const zString& text, const zString& path)
         return true;
     }
     LastWriteError = why.empty() ? "no file name" : why.c_str();
-    z_printf("HvCommunicationManager: '%s' could not be written: %s\n", path.Get(), LastWriteError.Get());
+    z_printf("HvCommunicationManager: '%s' could not be written: %s\n", Core::QuotedText(path.Get()).Get(), LastWriteError.Get());
     return false;
 }
 
@@ -1207,7 +1207,7 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path, zString* wh
     }
     if (Extension(path) != "xml")
     {
-        why->Format("map '%s' is no '.xml' file", zFileServer2::Instance()->ManglePath(path).Get());
+        why->Format("map '%s' is no '.xml' file", Core::QuotedText(zFileServer2::Instance()->ManglePath(path).Get()).Get());
         z_printf("HvCommunicationManager: %s\n", why->Get());
         if (Gui())
         {
@@ -1218,14 +1218,14 @@ HvCommunicationManager::ReadMapFile(HvMap& map, const zString& path, zString* wh
     zString text;
     if (!ReadWholeFile(path, text, IO::FileKinds::XmlText))
     {
-        why->Format("map '%s' cannot be read", zFileServer2::Instance()->ManglePath(path).Get());
+        why->Format("map '%s' cannot be read", Core::QuotedText(zFileServer2::Instance()->ManglePath(path).Get()).Get());
         z_printf("HvCommunicationManager: %s\n", why->Get());
         return MapFileNotReadable;
     }
     const int code = map.Read(text, false);
     if (0 != code)
     {
-        why->Format("map '%s': %s", zFileServer2::Instance()->ManglePath(path).Get(), map.GetReadError().Get());
+        why->Format("map '%s': %s", Core::QuotedText(zFileServer2::Instance()->ManglePath(path).Get()).Get(), map.GetReadError().Get());
         z_printf("HvCommunicationManager: %s\n", why->Get());
         return code | MapNotRead;
     }

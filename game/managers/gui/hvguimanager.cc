@@ -195,7 +195,7 @@ HvGuiManager::NewWindow(int slot)
     if (!obj->IsA(UI::HvWindow::RTTI))
     {
         // a class of that name that is no game window is a programming fault
-        z_error("HvGuiManager: '%s' is not a game window\n", className.Get());
+        z_error("HvGuiManager: '%s' is not a game window\n", Core::QuotedText(className.Get()).Get());
     }
     return static_cast<UI::HvWindow*>(obj);
 }

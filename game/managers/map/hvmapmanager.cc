@@ -357,13 +357,13 @@ HvMapManager::OpenMapFile()
     z_assert_as(!this->xmlStream.IsOpen(), "!this->xmlStream.IsOpen()");
     if (!zFileServer2::Instance()->FileExists(path))
     {
-        this->loadError.Format("Missing map file '%s'.\n", path.Get());
+        this->loadError.Format("Missing map file '%s'.\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     this->xmlStream.SetFilename(path);
     if (!this->xmlStream.Open(zStream::Read))
     {
-        this->loadError.Format("Could not open map xml file '%s'.\n", path.Get());
+        this->loadError.Format("Could not open map xml file '%s'.\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     return true;
@@ -553,7 +553,7 @@ HvMapManager::DeleteGeneratedMaps(const zString& sessionType)
             if (!fs->DeleteFile(path))
             {
                 z_printf("HvMapManager: generated map '%s' left in place (the folder is not writable)\n",
-                         path.Get());
+                         Core::QuotedText(path.Get()).Get());
             }
         }
     }

@@ -176,7 +176,7 @@ HvMapManager::GetTemplateId(const zString& table, const zString& key)
     }
     else
     {
-        z_error("HvMapManager::GetTemplateId(): no template table '%s'", table.Get());
+        z_error("HvMapManager::GetTemplateId(): no template table '%s'", Core::QuotedText(table.Get()).Get());
     }
     zString cacheKey = table;
     cacheKey.Append("\n");
@@ -193,7 +193,7 @@ HvMapManager::GetTemplateId(const zString& table, const zString& key)
     if (!reader->Open())
     {
         z_printf("HvMapManager: template table %s: %s; key '%s' takes the template '%s'\n", table.Get(),
-                 reader->GetError().Get(), key.Get(), result.Get());
+                 reader->GetError().Get(), Core::QuotedText(key.Get()).Get(), Core::QuotedText(result.Get()).Get());
     }
     else
     {
@@ -206,7 +206,7 @@ HvMapManager::GetTemplateId(const zString& table, const zString& key)
         else
         {
             z_printf("HvMapManager: %s has %s template of key '%s'; the template '%s' is used\n", table.Get(),
-                     rows ? "more than one" : "no", key.Get(), result.Get());
+                     rows ? "more than one" : "no", Core::QuotedText(key.Get()).Get(), Core::QuotedText(result.Get()).Get());
         }
         reader->Close();
     }
@@ -261,7 +261,7 @@ HvMapManager::CheckLevel()
     {
         if (!this->FindTemplateGraphics("MapBorder", piece, graphics))
         {
-            error.Format("the world database has no map border template '%s'", piece);
+            error.Format("the world database has no map border template '%s'", Core::QuotedText(piece).Get());
             return error;
         }
     }
@@ -273,12 +273,12 @@ HvMapManager::CheckLevel()
         {
             if (!this->FindTemplateGraphics("Terrain", id, graphics))
             {
-                error.Format("tile %d: the world database has no terrain template '%s'", (int)i, id.Get());
+                error.Format("tile %d: the world database has no terrain template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
             }
             if (graphics.Tokenize(";").IsEmpty())
             {
-                error.Format("tile %d: the terrain template '%s' names no graphics", (int)i, id.Get());
+                error.Format("tile %d: the terrain template '%s' names no graphics", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
             }
         }
@@ -287,7 +287,7 @@ HvMapManager::CheckLevel()
             id = this->GetTemplateId(BuildingTable, tile->buildingName);
             if (!this->FindTemplateGraphics("Buildings", id, graphics))
             {
-                error.Format("tile %d: the world database has no building template '%s'", (int)i, id.Get());
+                error.Format("tile %d: the world database has no building template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
             }
         }
@@ -296,13 +296,13 @@ HvMapManager::CheckLevel()
             id = this->GetTemplateId(UnitTable, tile->unitName);
             if (!this->FindTemplateGraphics("Units", id, graphics))
             {
-                error.Format("tile %d: the world database has no unit template '%s'", (int)i, id.Get());
+                error.Format("tile %d: the world database has no unit template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
             }
             const int owner = InCampaign() ? tile->unitOwner : 1;
             if (-1 == this->FindUnitDefinition(tile->unitName, owner))
             {
-                error.Format("tile %d: the map defines no unit '%s' of owner %d", (int)i, tile->unitName.Get(), owner);
+                error.Format("tile %d: the map defines no unit '%s' of owner %d", (int)i, Core::QuotedText(tile->unitName.Get()).Get(), owner);
                 return error;
             }
         }
@@ -551,7 +551,7 @@ HvMapManager::ApplyVariation(const zString& resources, const zString& current)
     const int at = entry.FindStringIndex("_var", 0);
     if (-1 == at || entry.Length() < at + 7)
     {
-        z_printf("HvMapManager: the terrain variation '%s' has no '_var' suffix; %s is kept\n", entry.Get(), current.Get());
+        z_printf("HvMapManager: the terrain variation '%s' has no '_var' suffix; %s is kept\n", Core::QuotedText(entry.Get()).Get(), current.Get());
         return current;
     }
     z_printf("terrain variation for %s loaded: %s\n", current.Get(), entry.Get());
@@ -881,7 +881,7 @@ HvMapManager::CreateUnit(const matrix44& buildingTransform, const zString& lette
     HvMapTile* tile = this->GetTile(this->PositionToTileIndex(p.x, p.y, p.z));
     if (!tile || !tile->building.isvalid())
     {
-        z_printf("HvMapManager::CreateUnit(): no building at %g %g %g to produce '%s'\n", p.x, p.y, p.z, letter.Get());
+        z_printf("HvMapManager::CreateUnit(): no building at %g %g %g to produce '%s'\n", p.x, p.y, p.z, Core::QuotedText(letter.Get()).Get());
         return 0;
     }
     const int owner = tile->building->GetInt(HvMapBuilding::Owner);
@@ -909,13 +909,13 @@ HvMapManager::CanCreateUnit(const zString& id, const zString& letter, int owner)
     zString graphics;
     if (!this->FindTemplateGraphics("Units", id, graphics))
     {
-        z_printf("HvMapManager::CreateUnit(): the world database has no unit template '%s'\n", id.Get());
+        z_printf("HvMapManager::CreateUnit(): the world database has no unit template '%s'\n", Core::QuotedText(id.Get()).Get());
         return false;
     }
     const int matched = InCampaign() ? owner : 1;
     if (-1 == this->FindUnitDefinition(letter, matched))
     {
-        z_printf("HvMapManager::CreateUnit(): the map defines no unit '%s' of owner %d\n", letter.Get(), matched);
+        z_printf("HvMapManager::CreateUnit(): the map defines no unit '%s' of owner %d\n", Core::QuotedText(letter.Get()).Get(), matched);
         return false;
     }
     return true;

@@ -249,7 +249,7 @@ HvPlayerState::StartOccupation(Game::HvBuilding* building)
         occ.points = building->GetInt(Game::HvBuilding::OccupationPoints);
         if (occ.points <= 0)
         {
-            z_printf("HvPlayerState::StartOccupation(): no occupation points for building '%s'!\n", letter.Get());
+            z_printf("HvPlayerState::StartOccupation(): no occupation points for building '%s'!\n", Core::QuotedText(letter.Get()).Get());
             return;
         }
     }

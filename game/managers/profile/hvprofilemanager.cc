@@ -107,8 +107,8 @@ PlaceStockPrograms(const fs::path& target, std::string& why)
         fs::create_hard_link(e.path(), to, ec);
         if (ec && !IO::CopyWholeFile(e.path().c_str(), to.c_str(), IO::FileKinds::OpponentProgram, &why))
         {
-            z_printf("opponent program '%s' not placed in '%s': %s\n", e.path().string().c_str(),
-                     target.string().c_str(), why.c_str());
+            z_printf("opponent program '%s' not placed in '%s': %s\n", Core::QuotedText(e.path().string().c_str()).Get(),
+                     Core::QuotedText(target.string().c_str()).Get(), why.c_str());
             return false;
         }
     }
@@ -229,7 +229,7 @@ HvProfileManager::ShowLocaleMessage(const zString& key, const zString& extra)
 void
 HvProfileManager::ShowCannotCopy(const zString& folder, const zString& why)
 {
-    z_warning("the stock folder '%s' could not be copied into the new profile: %s\n", folder.Get(), why.Get());
+    z_warning("the stock folder '%s' could not be copied into the new profile: %s\n", Core::QuotedText(folder.Get()).Get(), why.Get());
     this->ShowLocaleMessage("cannot_copy", folder);
 }
 
@@ -255,7 +255,7 @@ HvProfileManager::ScanProfiles()
             }
             if (!Game::HvUserProfile::IsValidProfileName(name))
             {
-                z_printf("HvProfileManager: the folder '%s' is no profile (refused name); skipped\n", name.Get());
+                z_printf("HvProfileManager: the folder '%s' is no profile (refused name); skipped\n", Core::QuotedText(name.Get()).Get());
                 continue;
             }
             if (this->FindProfile(name) >= 0)
@@ -337,8 +337,8 @@ HvProfileManager::SelectProfile(const zString& name)
     MakeCurrent(profile);
     if (!profile->IsOpen() && !profile->Open())
     {
-        z_warning("the profile '%s' cannot be read ('%s'); its settings are not used\n", name.Get(),
-                  zFileServer2::Instance()->ManglePath(profile->GetSettingsPath()).Get());
+        z_warning("the profile '%s' cannot be read ('%s'); its settings are not used\n", Core::QuotedText(name.Get()).Get(),
+                  Core::QuotedText(zFileServer2::Instance()->ManglePath(profile->GetSettingsPath()).Get()).Get());
     }
     else
     {
@@ -463,7 +463,7 @@ void
 HvProfileManager::ShowCreateError(const zString& name, const zString& why)
 {
     const zString reason = why.IsValid() ? why : zString("unknown error");
-    z_warning("the profile '%s' could not be created: %s\n", name.Get(), reason.Get());
+    z_warning("the profile '%s' could not be created: %s\n", Core::QuotedText(name.Get()).Get(), reason.Get());
     this->ShowLocaleMessage("customizeCreateError");
 }
 
@@ -537,7 +537,7 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
     if (ec || !fs::is_directory(source, ec))
     {
         why = ec ? ec.message().c_str() : "the stock folder is missing";
-        z_printf("HvProfileManager: cannot copy '%s': %s\n", source.string().c_str(), why.Get());
+        z_printf("HvProfileManager: cannot copy '%s': %s\n", Core::QuotedText(source.string().c_str()).Get(), why.Get());
         return false;
     }
     if (files.IsEmpty())
@@ -546,7 +546,7 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
         if (!CopyTree(source, target, reason))
         {
             why = reason.c_str();
-            z_printf("HvProfileManager: cannot copy '%s': %s\n", source.string().c_str(), why.Get());
+            z_printf("HvProfileManager: cannot copy '%s': %s\n", Core::QuotedText(source.string().c_str()).Get(), why.Get());
             return false;
         }
         return true;
@@ -562,7 +562,7 @@ HvProfileManager::CopyIntoProfile(const zString& targetRoot, const zString& fold
         {
             ok = false;
             why = reason.c_str();
-            z_warning("the stock file '%s' could not be copied to '%s': %s\n", list[i].Get(), target.string().c_str(),
+            z_warning("the stock file '%s' could not be copied to '%s': %s\n", Core::QuotedText(list[i].Get()).Get(), Core::QuotedText(target.string().c_str()).Get(),
                       why.Get());
             this->ShowLocaleMessage("cannot_copy_to", zString(target.string().c_str()));
         }
@@ -599,11 +599,11 @@ HvProfileManager::DeleteProfile(const zString& name)
     }
     if (fs->FileExists(database) && !fs->DeleteFile(database))
     {
-        z_printf("HvProfileManager: the game database '%s' could not be deleted\n", database.Get());
+        z_printf("HvProfileManager: the game database '%s' could not be deleted\n", Core::QuotedText(database.Get()).Get());
     }
     if (!this->DeleteProfileFolder(name))
     {
-        z_printf("HvProfileManager: the folder of profile '%s' could not be deleted\n", name.Get());
+        z_printf("HvProfileManager: the folder of profile '%s' could not be deleted\n", Core::QuotedText(name.Get()).Get());
     }
     this->allProfiles.EraseIndex(i);
     if (this->currentProfileIndex == i)
@@ -641,7 +641,7 @@ HvProfileManager::DeleteProfileFolder(const zString& name)
     const fs::path folder = root / name.Get();
     if (!Game::HvUserProfile::IsValidProfileName(name) || folder.lexically_normal().parent_path() != root)
     {
-        z_printf("HvProfileManager: '%s' is not in the profiles folder; not deleted\n", folder.string().c_str());
+        z_printf("HvProfileManager: '%s' is not in the profiles folder; not deleted\n", Core::QuotedText(folder.string().c_str()).Get());
         return false;
     }
     if (!fs::exists(fs::symlink_status(folder, ec)))
@@ -676,7 +676,7 @@ HvProfileManager::SetTextureSet(const zString& set)
 {
     if (!Game::HvUserProfile::IsValidProfileName(set) || set.FindCharIndex(' ', 0) >= 0)
     {
-        z_printf("HvProfileManager: texture set '%s' refused\n", set.Get());
+        z_printf("HvProfileManager: texture set '%s' refused\n", Core::QuotedText(set.Get()).Get());
         return;
     }
     zString path = this->profilesRoot + this->currentProfileName + "/export/textures/" + set + "/";
@@ -693,7 +693,7 @@ HvProfileManager::CreateSessionDatabase(const zString& fileName)
     if (!Loader::UserProfile::IsValidName(fileName) || fileName.ContainsCharFromSet("/\\: ") ||
         !Game::HvUserProfile::IsValidProfileName(this->currentProfileName))
     {
-        z_printf("HvProfileManager: match database name '%s' refused\n", fileName.Get());
+        z_printf("HvProfileManager: match database name '%s' refused\n", Core::QuotedText(fileName.Get()).Get());
         return false;
     }
     zFileServer2* fs = zFileServer2::Instance();
@@ -708,7 +708,7 @@ HvProfileManager::CreateSessionDatabase(const zString& fileName)
     HvStartFiles::Note(path);
     if (!Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), path))
     {
-        z_printf("HvProfileManager: the match database '%s' could not be made\n", path.Get());
+        z_printf("HvProfileManager: the match database '%s' could not be made\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     return true;
@@ -751,7 +751,7 @@ HvProfileManager::WriteProfileValues()
     profile->Close();
     if (!profile->Open())
     {
-        z_printf("HvProfileManager: the profile '%s' does not open again\n", profile->GetName().Get());
+        z_printf("HvProfileManager: the profile '%s' does not open again\n", Core::QuotedText(profile->GetName().Get()).Get());
     }
 }
 

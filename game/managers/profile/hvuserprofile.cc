@@ -36,7 +36,8 @@ zString
 HvUserProfile::RefusedNameMessage(const zString& n)
 {
     zString msg;
-    msg.Format("The profile name '%s' is refused: use 1 to %d letters, digits, blanks, '-' or '_'.", n.Get(),
+    msg.Format("The profile name '%s' is refused: use 1 to %d letters, digits, blanks, '-' or '_'.",
+               Core::QuotedText(n.Get()).Get(),
                (int)MaxProfileNameLength);
     return msg;
 }

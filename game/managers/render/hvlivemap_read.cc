@@ -200,7 +200,7 @@ MapReader::ReadPlayers()
         Util::Array<zString> parts = entries[i].Tokenize("-");
         if (parts.Size() < 3)
         {
-            return this->Fail("'Player' entry '%s' has fewer than three parts!\n", entries[i].Get());
+            return this->Fail("'Player' entry '%s' has fewer than three parts!\n", Core::QuotedText(entries[i].Get()).Get());
         }
         if (parts[0] == "01")
         {
@@ -224,7 +224,7 @@ MapReader::ReadDataTables()
     {
         if (!this->stream.HasNode(name))
         {
-            return this->Fail("'%s' element not found in map!\n", name);
+            return this->Fail("'%s' element not found in map!\n", Core::QuotedText(name).Get());
         }
     }
     this->stream.SetToNode("TableTerrain");
@@ -249,14 +249,14 @@ MapReader::ReadTableRows(const char* table, Util::Array<zString>& rows)
 {
     if (!this->stream.SetToFirstChild("Row"))
     {
-        return this->Fail("'Row' element not found in '%s'!\n", table);
+        return this->Fail("'Row' element not found in '%s'!\n", Core::QuotedText(table).Get());
     }
     do
     {
         if (!this->stream.HasAttr("Value"))
         {
             this->stream.SetToParent();
-            return this->Fail("'Value' attribute not found in row %d of '%s'!\n", rows.Size(), table);
+            return this->Fail("'Value' attribute not found in row %d of '%s'!\n", rows.Size(), Core::QuotedText(table).Get());
         }
         rows.Append(this->stream.GetString("Value"));
     } while (this->stream.SetToNextChild());
@@ -297,7 +297,7 @@ MapReader::ReadTable(const char* table, const Column* columns, int numColumns, U
         if (pieces.Size() != header.Size())
         {
             z_warning("Row %d of '%s' has %d fields where its header has %d: its values shift columns!\n",
-                      r, table, pieces.Size(), header.Size());
+                      r, Core::QuotedText(table).Get(), pieces.Size(), header.Size());
         }
         Ptr<ENTITY> entity = ENTITY::Create();
         for (IndexT k = 0; k < pieces.Size() && k < header.Size(); k++)
@@ -399,7 +399,7 @@ MapReader::ReadPlacements(const char* attr, bool units)
 {
     if (!this->stream.HasAttr(attr))
     {
-        return this->Fail("'%s' attribute not found in map!\n", attr);
+        return this->Fail("'%s' attribute not found in map!\n", Core::QuotedText(attr).Get());
     }
     Util::Array<zString> entries = this->stream.GetString(attr).Tokenize("-");
     for (IndexT i = 0; i < entries.Size(); i++)
@@ -408,12 +408,12 @@ MapReader::ReadPlacements(const char* attr, bool units)
         int len = e.Length();
         if (len < 3)
         {
-            return this->Fail("'%s' entry '%s' is shorter than three characters!\n", attr, e.Get());
+            return this->Fail("'%s' entry '%s' is shorter than three characters!\n", Core::QuotedText(attr).Get(), Core::QuotedText(e.Get()).Get());
         }
         int index = AtoI(e.ExtractRange(0, len - 2));
         if (index < 0 || index >= this->tiles.Size())
         {
-            return this->Fail("'%s' entry '%s' names a tile outside the map!\n", attr, e.Get());
+            return this->Fail("'%s' entry '%s' names a tile outside the map!\n", Core::QuotedText(attr).Get(), Core::QuotedText(e.Get()).Get());
         }
         zString key = e.ExtractRange(len - 2, 1);
         int owner = AtoI(e.ExtractRange(len - 1, 1));
@@ -422,11 +422,11 @@ MapReader::ReadPlacements(const char* attr, bool units)
         {
             if (key[0] < 'A' || key[0] > 'K')
             {
-                return this->Fail("'Unit' entry '%s' has a unit letter outside A to K!\n", e.Get());
+                return this->Fail("'Unit' entry '%s' has a unit letter outside A to K!\n", Core::QuotedText(e.Get()).Get());
             }
             if (owner < 1 || owner > 2)
             {
-                return this->Fail("'Unit' entry '%s' has an owner other than 1 or 2!\n", e.Get());
+                return this->Fail("'Unit' entry '%s' has an owner other than 1 or 2!\n", Core::QuotedText(e.Get()).Get());
             }
             tile->unitName = key;
             tile->unitOwner = owner;
@@ -435,7 +435,7 @@ MapReader::ReadPlacements(const char* attr, bool units)
         {
             if (owner < 0 || owner > 2)
             {
-                return this->Fail("'Building' entry '%s' has an owner other than 0, 1 or 2!\n", e.Get());
+                return this->Fail("'Building' entry '%s' has an owner other than 0, 1 or 2!\n", Core::QuotedText(e.Get()).Get());
             }
             tile->buildingName = key;
             tile->buildingOwner = owner;
@@ -459,12 +459,12 @@ MapReader::ReadBasis()
         Util::Array<zString> parts = entries[i].Tokenize("*");
         if (2 != parts.Size())
         {
-            return this->Fail("'Basis' entry '%s' is not a tile index, '*' and unit letters!\n", entries[i].Get());
+            return this->Fail("'Basis' entry '%s' is not a tile index, '*' and unit letters!\n", Core::QuotedText(entries[i].Get()).Get());
         }
         int index = AtoI(parts[0]);
         if (index < 0 || index >= this->tiles.Size())
         {
-            return this->Fail("'Basis' entry '%s' names a tile outside the map!\n", entries[i].Get());
+            return this->Fail("'Basis' entry '%s' names a tile outside the map!\n", Core::QuotedText(entries[i].Get()).Get());
         }
         this->tiles[index]->baseUnits = parts[1];
     }

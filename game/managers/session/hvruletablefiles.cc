@@ -29,14 +29,14 @@ public:
         this->book.SetFilename(path);
         if (!zFileServer2::Instance()->FileExists(path) || !this->book.Open(zXmlSpreadSheet::Read))
         {
-            z_printf("Rule table '%s' not read: %s\n", path.Get(),
+            z_printf("Rule table '%s' not read: %s\n", Core::QuotedText(path.Get()).Get(),
                      this->book.HasError() ? this->book.GetError().Get() : "no such file");
             this->result = HvRuleTableFiles::NoFile;
             return;
         }
         if (1 != this->book.NumTables())
         {
-            z_printf("Rule table '%s' not read: it holds %d worksheets, not one\n", path.Get(), this->book.NumTables());
+            z_printf("Rule table '%s' not read: it holds %d worksheets, not one\n", Core::QuotedText(path.Get()).Get(), this->book.NumTables());
             this->result = HvRuleTableFiles::WrongSheetCount;
             return;
         }
@@ -46,7 +46,7 @@ public:
             int col = this->table->FindColIndex(titles[i]);
             if (col < 0)
             {
-                z_printf("Rule table '%s' not read: it has no column '%s'\n", path.Get(), titles[i]);
+                z_printf("Rule table '%s' not read: it has no column '%s'\n", Core::QuotedText(path.Get()).Get(), Core::QuotedText(titles[i]).Get());
                 this->result = HvRuleTableFiles::MissingColumn;
                 this->table = 0;
                 return;
@@ -155,7 +155,7 @@ HvRuleTableFiles::ReadDamageTable(HvDamageTable& table, const zString& path)
     int result = ReadLetterTable(table, file);
     if (0 != result && !IsStock(file))
     {
-        z_printf("Rule table '%s' replaced by the stock table\n", file.Get());
+        z_printf("Rule table '%s' replaced by the stock table\n", Core::QuotedText(file.Get()).Get());
         ReadLetterTable(table, zString(StockFolder) + "damage.xml");
     }
     return result;
@@ -274,7 +274,7 @@ HvRuleTableFiles::ReadCustomTypes(Util::Array<HvBuildingType>* buildings, Util::
         zString path = FileOrStock(folder, "cust_buildings.xml");
         if (0 != ReadCustomBuildings(*buildings, path) && !IsStock(path))
         {
-            z_printf("Customisation '%s' replaced by the stock file\n", path.Get());
+            z_printf("Customisation '%s' replaced by the stock file\n", Core::QuotedText(path.Get()).Get());
             ReadCustomBuildings(*buildings, zString(StockFolder) + FileName(path));
         }
     }
@@ -283,7 +283,7 @@ HvRuleTableFiles::ReadCustomTypes(Util::Array<HvBuildingType>* buildings, Util::
         zString path = FileOrStock(folder, "cust_units.xml");
         if (0 != ReadCustomUnits(*units, path) && !IsStock(path))
         {
-            z_printf("Customisation '%s' replaced by the stock file\n", path.Get());
+            z_printf("Customisation '%s' replaced by the stock file\n", Core::QuotedText(path.Get()).Get());
             ReadCustomUnits(*units, zString(StockFolder) + FileName(path));
         }
     }

@@ -418,7 +418,7 @@ HvSessionManager::LoadMap(const zString& mapPath)
     const int result = HvCommunicationManager::ReadMapFile(map, path, &this->mapError);
     if (0 != result)
     {
-        z_printf("HvSessionManager: map '%s' not read (code 0x%x)\n", path.Get(), result);
+        z_printf("HvSessionManager: map '%s' not read (code 0x%x)\n", Core::QuotedText(path.Get()).Get(), result);
         this->host->ShowMessageBox("errorLoadingMap");
         this->mapLoaded = false;
         return false;
@@ -661,7 +661,7 @@ HvSessionManager::SaveMatch(const zString& path)
     // a start that failed left no match: what a file holds stays there
     if (0 == this->turnState && !this->running)
     {
-        z_printf("HvSessionManager: no match was started, '%s' is not written\n", path.Get());
+        z_printf("HvSessionManager: no match was started, '%s' is not written\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     if (this->HasMatchBeforeMove())
@@ -772,7 +772,7 @@ HvSessionManager::WriteContinueFile(const zString& text)
     if (!WriteMatchFile(text, path))
     {
         zString message;
-        message.Format("The match could not be kept in '%s': %s", path.Get(),
+        message.Format("The match could not be kept in '%s': %s", Core::QuotedText(path.Get()).Get(),
                        HvCommunicationManager::GetWriteError().Get());
         z_warning("%s\n", message.Get());
         this->host->ShowMessageText(message);
@@ -819,7 +819,7 @@ HvSessionManager::KeepReceivedMatch()
     if (this->receivedKeepPath.IsValid() && !WriteMatchFile(this->receivedText, this->receivedKeepPath))
     {
         zString message;
-        message.Format("The received match could not be kept in '%s': %s", this->receivedKeepPath.Get(),
+        message.Format("The received match could not be kept in '%s': %s", Core::QuotedText(this->receivedKeepPath.Get()).Get(),
                        HvCommunicationManager::GetWriteError().Get());
         z_warning("%s\n", message.Get());
         this->host->ShowMessageText(message);

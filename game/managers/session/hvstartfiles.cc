@@ -53,7 +53,7 @@ Restore(std::vector<Noted>& files)
         }
         else
         {
-            z_printf("HvStartFiles: '%s' could not be put back\n", it->path.c_str());
+            z_printf("HvStartFiles: '%s' could not be put back\n", Core::QuotedText(it->path.c_str()).Get());
         }
     }
     files.clear();
@@ -94,7 +94,7 @@ HvStartFiles::Note(const zString& path)
         if (!Platform::FileLink(file.c_str(), n.before.c_str()))
         {
             // no second name: the old file is left where a failed start would rewrite it
-            z_printf("HvStartFiles: '%s' cannot be kept aside; a failed start leaves it as written\n", file.c_str());
+            z_printf("HvStartFiles: '%s' cannot be kept aside; a failed start leaves it as written\n", Core::QuotedText(file.c_str()).Get());
             return;
         }
     }

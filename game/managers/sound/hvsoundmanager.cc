@@ -266,8 +266,8 @@ HvSoundManager::HandleMessage(Message::Msg* msg)
         const int category = CategoryOfName(play->category);
         if (InvalidCategory == category)
         {
-            z_printf("HvSoundManager: sound '%s' refused: unknown category '%s'\n", play->name.Get(),
-                     play->category.Get());
+            z_printf("HvSoundManager: sound '%s' refused: unknown category '%s'\n", Core::QuotedText(play->name.Get()).Get(),
+                     Core::QuotedText(play->category.Get()).Get());
             return;
         }
         this->PlaySound(category, play->name);
@@ -495,7 +495,7 @@ HvSoundManager::PlaySound(int category, const zString& name)
     const int id = this->port->NewSound(name);
     if (0 == id)
     {
-        z_printf("HvSoundManager: no sound for cue '%s'\n", name.Get());
+        z_printf("HvSoundManager: no sound for cue '%s'\n", Core::QuotedText(name.Get()).Get());
         return;
     }
     this->port->SetAmbient(id);

@@ -162,7 +162,7 @@ HvGraphicsProperty::SetupGraphicsEntity()
     if (resourceName.IsEmpty())
     {
         z_printf("*** RESOURCE ERROR: HvGraphicsProperty: no graphics resource on an entity of category '%s'\n",
-                 e->GetCategory().Get());
+                 Core::QuotedText(e->GetCategory().Get()).Get());
         return;
     }
     Ptr<Graphics::HvGfxEntity> gfx = Graphics::HvGfxEntity::Create();
@@ -209,7 +209,7 @@ HvGraphicsProperty::OnStart()
     if (resourceName.IsEmpty())
     {
         z_printf("*** RESOURCE ERROR: HvGraphicsProperty: no graphics resource on an entity of category '%s'\n",
-                 e->GetCategory().Get());
+                 Core::QuotedText(e->GetCategory().Get()).Get());
         return;
     }
     this->states = HvStateGfxUtil::CreateStateGraphicsEntities(e, resourceName, false, e->GetMatrix44(Attr::Transform));
@@ -407,7 +407,7 @@ HvGraphicsProperty::LoadTexture(const zString& name)
     if (!IsAllowedTexture(name))
     {
         z_printf("HvGraphicsProperty::ChangeShaderParameters(): texture '%s' refused (not below textures:buildings/)\n",
-                 name.Get());
+                 Core::QuotedText(name.Get()).Get());
         return 0;
     }
     const IndexT known = this->textures.FindIndex(name);
@@ -422,7 +422,7 @@ HvGraphicsProperty::LoadTexture(const zString& name)
     // the device would show a missing file as white; the last texture stays instead
     if (!zFileServer2::Instance()->FileExists(name))
     {
-        z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", name.Get());
+        z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", Core::QuotedText(name.Get()).Get());
         return 0;
     }
     zTexture2* tex = zGfxServer2::Instance()->NewTexture(name);
@@ -431,7 +431,7 @@ HvGraphicsProperty::LoadTexture(const zString& name)
         tex->SetFilename(name);
         if (!tex->Load())
         {
-            z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", name.Get());
+            z_printf("HvGraphicsProperty::ChangeShaderParameters(): can't load given texture '%s'!\n", Core::QuotedText(name.Get()).Get());
             tex->Release();
             return 0;
         }

@@ -379,7 +379,7 @@ HvFreePlaySetup::ReadSavedMatchSettings(const zString& path, zString& error)
     zString text;
     if (!ReadFile(path, text))
     {
-        error.Format("the saved game '%s' cannot be read", path.Get());
+        error.Format("the saved game '%s' cannot be read", Core::QuotedText(path.Get()).Get());
         return false;
     }
     HvMatchSummary summary;

@@ -422,7 +422,7 @@ HvPlayerMenu::ContinueSavedGame()
     }
     if (why.IsValid())
     {
-        z_printf("HvPlayerMenu: the continue file '%s' is refused: %s\n", path.Get(), why.Get());
+        z_printf("HvPlayerMenu: the continue file '%s' is refused: %s\n", Core::QuotedText(path.Get()).Get(), why.Get());
         if (Element* cont = this->FindElement("continue1"))
         {
             cont->SetEnabled(false);
