@@ -867,6 +867,7 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
 //------------------------------------------------------------------------------
 /// the in-game menu's CONTINUE, in the middle of the upper half
 const Point MenuContinue = { 512, 269 };
+/// its SAVE, the third of its five buttons
 const Point IngameSave = { 512, 397 };
 
 /// Escape with an order window open, the in-game menu shown, and its

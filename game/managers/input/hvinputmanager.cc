@@ -349,6 +349,7 @@ HvInputManager::SaveBothFiles(const zString& name)
 {
     Loader::UserProfile* profile =
         Loader::LoaderServer::HasInstance() ? Loader::LoaderServer::Instance()->GetUserProfile() : 0;
+    // (files a start still holds noted are not this save's to take back)
     const bool noted = profile && 0 == HvStartFiles::NumNoted();
     if (noted)
     {
