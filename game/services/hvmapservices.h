@@ -46,6 +46,8 @@ public:
     virtual void ToggleGrid() {}
     /// whether the next save also writes the profile's continue files
     virtual void SetContinueSave(bool on) {}
+    /// the last save wrote no match file (it was refused or failed)
+    virtual bool IsSaveRefused() const { return false; }
     /// the building registered on the tile, or null
     virtual Game::HvBuilding* GetBuildingOnTile(int index) { return 0; }
     /// marks the tiles the unit can attack from where it stands; true when any

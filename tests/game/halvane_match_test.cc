@@ -867,6 +867,8 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
 //------------------------------------------------------------------------------
 /// the in-game menu's CONTINUE, in the middle of the upper half
 const Point MenuContinue = { 512, 269 };
+/// its SAVE, the third of its five buttons
+const Point IngameSave = { 512, 397 };
 
 /// Escape with an order window open, the in-game menu shown, and its
 /// CONTINUE; true once the map holds still again
@@ -1339,17 +1341,60 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     std::string atSave;
     std::map<int, int> roundTwo;
     Program first("saved");
+    // the data folder on a small disk of its own
+    TestSupport::SmallDisk disk(first.root / "data", 96 << 20);
     {
         Program& m = first;
+        m.errorsApart = true;
         ASSERT_TRUE(m.Start({ "-novideo" }));
         ASSERT_TRUE(m.WaitForWindow()) << m.Output();
         ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
         ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
         ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
 
-        // turn 1: the guardian one column back, waits; the turn ends
+        // turn 1: the guardian one column back, waits; the turn ends, by
+        // the in-game menu's save on a full disk where the disk can be
+        // filled: it writes neither save file, the game's box says why
+        // (stderr the same in one line), and play goes on
         ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
-        m.Click(EndOfTurn);
+        if (!disk.Mounted())
+        {
+            m.Click(EndOfTurn);
+        }
+        else
+        {
+            const fs::path saves = m.root / "data/Halvane/profiles" / name / "save";
+            const auto files = TestSupport::FilesBelow(saves);
+            const size_t said = m.Errors().size();
+            ASSERT_TRUE(m.Settle());
+            disk.Fill(150 << 10);
+            m.Key("Escape");
+            ASSERT_TRUE(m.WaitForPanel(IngameSave, true, 60.0)) << "the in-game menu";
+            m.Shot("ingame_menu");
+            m.Click(IngameSave);
+            ASSERT_TRUE(m.WaitForPanel(BoxCancelFace, true, 60.0)) << "the question";
+            m.Click({ 421, 452 });
+            const std::string line = "The match was not saved: the save '";
+            ASSERT_TRUE(WaitUntil([&] { return m.Ended() || std::string::npos != m.Errors().find(line, said); }, 60.0))
+                << m.Errors();
+            ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0));
+            ASSERT_TRUE(m.Settle());
+            disk.Unfill();
+            m.Shot("save_refused", true);
+            const std::string text = m.Errors().substr(said);
+            EXPECT_EQ(0u, text.find(line)) << text;
+            EXPECT_EQ(text.size() - 1, text.find('\n')) << "one line: " << text;
+            EXPECT_NE(std::string::npos, text.find("/save/river_duel.db4' could not be written: " + disk.Reason() + "\n"))
+                << text;
+            // the game's box over the match, its text on its ground
+            EXPECT_EQ(0x141a24, m.Pixel({ 222, 300 }));
+            EXPECT_EQ(0x141a24, m.Pixel({ 801, 300 }));
+            EXPECT_LT(m.Colours({ 230, 280 }, 560, 60)[0x141a24], 560 * 60) << "the box holds a text";
+            EXPECT_TRUE(files == TestSupport::FilesBelow(saves)) << "a save file changed";
+            const std::string withBox = m.Picture(m.window);
+            m.Click(BoxOkAlone);
+            ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+        }
         ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
         ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
         ASSERT_TRUE(m.Settle());

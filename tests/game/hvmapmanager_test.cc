@@ -15,15 +15,22 @@
 #include "foundation/io/consolehandler.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/game/server.h"
+#include "framework/loader/loaderserver.h"
 #include "framework/loader/userprofile.h"
+#include "framework/managers/worldmanagers.h"
+#include "game/managers/input/hvinputmanager.h"
 #include "game/entities/hvbuilding.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/session/hvsessionmanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/ui/menu/hvcampaignmenu.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
+#include "game/services/hvappservices.h"
+#include "game/services/hvshellservices.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "support/kernelfixture.h"
 #include "support/smalldisk.h"
@@ -505,6 +512,32 @@ TEST_F(HvMapManagerTest, AMatchLeftOnAFullDiskKeepsBothContinueFiles)
     EXPECT_EQ(1u, gui.messages.size());
 }
 
+// A game database past the bound of its kind (a sparse file here) is not
+// copied to the continue files: the match is not kept, what was kept stays,
+// and the line names the file and the bound.
+TEST_F(HvMapManagerTest, AGameDatabasePastItsBoundIsNotKept)
+{
+    FakeMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile);
+    std::ofstream(profile / "continue.hvs") << "the kept match";
+    MakeDatabase(profile / "continue.db4", 2);
+    MakeDatabase(profile / "game.db4", 5);
+    fs::resize_file(profile / "game.db4", (uintmax_t(256) << 20) + 1);
+    this->map->SetContinueSave(true);
+    this->map->OnSave();
+    EXPECT_EQ("the kept match", this->Read("user/Halvane/profiles/default/continue.hvs"));
+    EXPECT_EQ(2, CountRows(profile / "continue.db4"));
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(profile), fs::directory_iterator())) << "a file was left";
+    ASSERT_EQ(1u, gui.messages.size());
+    EXPECT_NE(std::string::npos, gui.messages[0].find("game.db4' refused: it holds 268435457 bytes, more than the "
+                                                      "268435456 a game database may hold"))
+        << gui.messages[0];
+}
+
 // A match left while a move taken into it is still played: on a full disk
 // both continue files stay as they were and the player is told why; with
 // room they are the match as it stood before that move, written by the
@@ -647,6 +680,143 @@ TEST_F(HvMapManagerTest, AMatchLeftAfterItsEndIsNotKeptToBeContinued)
     ASSERT_EQ(1u, gui.messages.size());
     EXPECT_EQ(0u, gui.messages[0].find("The ended match could not be taken out of '")) << gui.messages[0];
     EXPECT_NE(std::string::npos, this->Take().find("W:The ended match could not be taken out of"));
+}
+
+// F6 (or the in-game menu's Save) on a full disk, in free play and in a
+// chapter, through the input manager, the save game manager, the game
+// server and the map and session managers: the save's match file and its
+// game database stay byte for byte as they were, whether the database
+// alone (150 KB free) or both could not be written, and one line and one
+// box say why. With room both are the new match's.
+TEST_F(HvMapManagerTest, ASaveOnAFullDiskKeepsBothSaveFiles)
+{
+    class SessionMatch : public FakeMatch
+    {
+    public:
+        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
+    };
+    class Shell : public HvShellServices
+    {
+    public:
+        int GetTurnNumber(bool) const override { return 1; }
+        int GetOccupationPoints(const zString&) const override { return -1; }
+        HvMatchStatistics* GetMatchStatistics() override { return &this->stats; }
+        zString GetRunningMapName(bool campaign) const override { return campaign ? "01_best_behavior_1" : "02_crossroads_1"; }
+        HvMatchStatistics stats;
+    };
+    class App : public HvAppServices
+    {
+    public:
+        bool IsGamePaused() const override { return false; }
+        void RequestGamePause(bool) override {}
+        void RequestPauseForDialoges(bool) override {}
+        zString GetStateName() const override { return "Game"; }
+        int GetGamePhase() const override { return this->phase; }
+        bool IsEnglish() const override { return true; }
+        void EndMatchOpening() override {}
+        int phase = 3;
+    };
+    SessionMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    Shell shell;
+    App app;
+    this->ReadMap();
+    Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+    HvSession running;
+    HvTest::FillSession(running, 6, 5, 1);
+    ASSERT_TRUE(session->LoadMatchText(running.Write()));
+    session->ResumeAfterReplay();
+    session->SetCurrentPlayer(1);
+    Ptr<Managers::HvCampaignManager> campaign = Managers::HvCampaignManager::Create();
+    campaign->SetCurrentChapter(1);
+
+    TestSupport::SmallDisk disk(this->Path("user"), 4 << 20);
+    const fs::path profile = this->User("Halvane/profiles/default");
+    fs::create_directories(profile / "save");
+    // a game database larger than the room left
+    MakeDatabase(profile / "game.db4", 5);
+    {
+        sqlite3* db = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open((profile / "game.db4").string().c_str(), &db));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE big(b); INSERT INTO big VALUES(randomblob(400000));", 0, 0, 0));
+        sqlite3_close(db);
+    }
+    for (const char* name : { "02_crossroads_1", "Chapter1" })
+    {
+        std::ofstream(profile / "save" / (std::string(name) + ".hvs")) << "<Session Version=\"1\"/>";
+        MakeDatabase(profile / "save" / (std::string(name) + ".db4"), 2);
+    }
+    Ptr<Db2::DbServer> db = Db2::DbServer::Create();
+    ASSERT_TRUE(db->OpenGameDatabase("user:Halvane/profiles/default/game.db4")) << db->GetError().Get();
+    Ptr<Loader::LoaderServer> loader = Loader::LoaderServer::Create();
+    Ptr<Loader::UserProfile> user = Loader::UserProfile::Create();
+    user->SetName("default");
+    loader->SetUserProfile(user);
+    Ptr<Game::Server> server = Game::Server::Create();
+    server->Open();
+    Ptr<Managers::SaveGameManager> saves = Managers::SaveGameManager::Create();
+    server->AttachManager(saves);
+    server->AttachManager(this->map);
+    Ptr<Managers::HvInputManager> input = Managers::HvInputManager::Create();
+
+    struct Case
+    {
+        const char* what;
+        int gameMode;
+        int phase;
+        const char* save;
+        size_t leaveFree;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "free play, no room for the database", HvMatchServices::FreePlay, 3, "02_crossroads_1", 150 << 10,
+          "The match was not saved: the save '" },
+        { "free play, no room at all", HvMatchServices::FreePlay, 3, "02_crossroads_1", 0,
+          "The match could not be saved to '" },
+        { "chapter, no room for the database", HvMatchServices::Campaign, 4, "Chapter1", 150 << 10,
+          "The match was not saved: the save '" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        match.gameMode = c.gameMode;
+        app.phase = c.phase;
+        const auto before = TestSupport::FilesBelow(this->Path("user"));
+        gui.messages.clear();
+        this->Take();
+        disk.Fill(c.leaveFree);
+        input->SaveGame();
+        disk.Unfill();
+        EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+        ASSERT_EQ(1u, gui.messages.size());
+        EXPECT_EQ(0u, gui.messages[0].find(c.said)) << gui.messages[0];
+        EXPECT_NE(std::string::npos, gui.messages[0].find(std::string("/save/") + c.save)) << gui.messages[0];
+        EXPECT_EQ(gui.messages[0].size() - disk.Reason().size(), gui.messages[0].rfind(disk.Reason())) << gui.messages[0];
+        // one warning line: the box's text
+        const std::string said = this->Take();
+        EXPECT_EQ(std::string::npos, said.find("W:", said.find("W:") + 1)) << said;
+        EXPECT_NE(std::string::npos, said.find("W:" + gui.messages[0] + "\n")) << said;
+    }
+    // with room: both files are the new match's
+    for (const Case& c : { cases[0], cases[2] })
+    {
+        SCOPED_TRACE(c.what);
+        match.gameMode = c.gameMode;
+        app.phase = c.phase;
+        gui.messages.clear();
+        input->SaveGame();
+        EXPECT_TRUE(gui.messages.empty());
+        EXPECT_EQ(session->GetSession().Write().Get(),
+                  this->Read(std::string("user/Halvane/profiles/default/save/") + c.save + ".hvs"));
+        EXPECT_EQ(5, CountRows(profile / "save" / (std::string(c.save) + ".db4")));
+    }
+    EXPECT_EQ(0, Managers::HvStartFiles::NumNoted());
+    input = 0;
+    server->RemoveManager(this->map);
+    server->RemoveManager(saves);
+    server->Close();
+    db->CloseAllDatabases();
 }
 
 TEST_F(HvMapManagerTest, RemoteMatchesAreCopiedUnlessHeldOrReplaying)

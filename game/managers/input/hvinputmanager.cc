@@ -11,11 +11,16 @@
 #include "framework/managers/envquerymanager.h"
 #include "framework/managers/timemanager.h"
 #include "framework/managers/worldmanagers.h"
+#include "framework/db2/dbserver.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/loader/userprofile.h"
 #include "game/managers/campaign/hvcampaignmanager.h"
 #include "game/managers/gui/hvguimanager.h"
+#include "game/managers/session/hvstartfiles.h"
 #include "game/messages/hvmessages.h"
 #include "game/services/hvappservices.h"
 #include "game/services/hvcommandservices.h"
+#include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmapservices.h"
 #include "game/services/hvsessionservices.h"
 #include "game/services/hvshellservices.h"
@@ -333,6 +338,44 @@ HvInputManager::GridKey()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The save's match file and its copy of the game database change
+    together: both are noted before they are written, and when either is
+    not written both get their old bytes back (or go, when new). A failed
+    save says why in the game's box and on stderr, and play goes on.
+*/
+void
+HvInputManager::SaveBothFiles(const zString& name)
+{
+    Loader::UserProfile* profile =
+        Loader::LoaderServer::HasInstance() ? Loader::LoaderServer::Instance()->GetUserProfile() : 0;
+    // (files a start still holds noted are not this save's to take back)
+    const bool noted = profile && 0 == HvStartFiles::NumNoted();
+    if (noted)
+    {
+        HvStartFiles::Note(profile->GetSaveGamePath(name + ".hvs"));
+        HvStartFiles::Note(profile->GetSaveGamePath(name + ".db4"));
+    }
+    const bool databaseSaved = SaveGameManager::Instance()->SaveGame(name + ".db4");
+    const bool matchSaved = !HvMapServices::HasInstance() || !HvMapServices::Instance()->IsSaveRefused();
+    if (noted)
+    {
+        databaseSaved && matchSaved ? HvStartFiles::Keep() : HvStartFiles::TakeBack();
+    }
+    // a match file that was not written was told by the map manager
+    if (!databaseSaved && matchSaved)
+    {
+        zString text;
+        text.Format("The match was not saved: %s", Db2::DbServer::Instance()->GetError().Get());
+        z_warning("%s\n", text.Get());
+        if (HvInterfaceServices::HasInstance())
+        {
+            HvInterfaceServices::Instance()->ShowOkMessageBox(text);
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
 void
 HvInputManager::SaveGame()
 {
@@ -368,7 +411,7 @@ HvInputManager::SaveGame()
     }
     if (SaveGameManager::HasInstance() && !name.IsEmpty())
     {
-        SaveGameManager::Instance()->SaveGame(name + ".db4");
+        SaveBothFiles(name);
     }
     if (TimeManager::HasInstance())
     {

@@ -69,6 +69,8 @@ private:
     /// G: shows or hides the grid, also while the keys are locked
     void GridKey();
     void SendRotate(float angle);
+    /// the save's match file and game database, both or neither
+    void SaveBothFiles(const zString& name);
 
     static HvInputManager* Singleton;
     static MousePicker mousePicker;

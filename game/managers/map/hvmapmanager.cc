@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
+#include "foundation/io/wholefile.h"
 #include "foundation/util/random.h"
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
@@ -180,6 +181,13 @@ CopyDatabase(const zString& from, const zString& to, zString& error)
     zFileServer2* fs = zFileServer2::Instance();
     const zString src = fs->ManglePath(from);
     const zString dst = fs->ManglePath(to);
+    // bounded as every copy of a game database is
+    const int64_t size = fs->GetFileSize(from);
+    if (size > IO::FileKinds::GameDatabase.maxBytes)
+    {
+        error = IO::WholeFileRefusal(src.Get(), size, IO::FileKinds::GameDatabase).c_str();
+        return false;
+    }
     zString tmp;
     tmp.Format("%s.part%d", dst.Get(), (int)getpid());
     unlink(tmp.Get());
@@ -246,6 +254,7 @@ HvMapManager::HvMapManager() :
     tileSize(HvLiveMap::TileSize),
     gridVisible(true),
     continueSave(false),
+    saveRefused(false),
     cursorPending(true),
     waitingForLastEvents(false),
     gridOverlayHidden(false),
@@ -570,6 +579,7 @@ void
 HvMapManager::OnSave()
 {
     Game::Manager::OnSave();
+    this->saveRefused = true;
     HvMatchServices* match = Match();
     if (!match || !this->IsMapLoaded())
     {
@@ -584,6 +594,7 @@ HvMapManager::OnSave()
     if (this->continueSave)
     {
         this->continueSave = false;
+        this->saveRefused = false;
         this->SaveContinue(match->GetProfileName(), match->GetSessionType());
         return;
     }
@@ -611,9 +622,13 @@ HvMapManager::OnSave()
     zFileServer2::Instance()->MakePath(FolderPart(path));
     if (!match->SaveMatch(path))
     {
-        text.Format("The match could not be saved to '%s'.", path.Get());
+        const zString why = HvCommunicationManager::GetWriteError();
+        text.Format("The match could not be saved to '%s'%s%s", zFileServer2::Instance()->ManglePath(path).Get(),
+                    why.IsValid() ? ": " : ".", why.Get());
         SaveRefused(text);
+        return;
     }
+    this->saveRefused = false;
 }
 
 void

@@ -84,6 +84,8 @@ public:
     // --- small services
     void SetContinueSave(bool b) override { this->continueSave = b; }
     bool GetContinueSave() const { return this->continueSave; }
+    /// the last save wrote no match file (it was refused or failed)
+    bool IsSaveRefused() const override { return this->saveRefused; }
     void SetMapContent(const zString& s) { this->mapContent = s; }
     const zString& GetMapContent() const { return this->mapContent; }
     void SetMapSource(int s) { this->mapSource = s; }
@@ -225,6 +227,7 @@ protected:
     zString mapContent;
     bool gridVisible;
     bool continueSave;
+    bool saveRefused;
     bool cursorPending;
     bool waitingForLastEvents;
     bool gridOverlayHidden;

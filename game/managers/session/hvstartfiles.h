@@ -6,7 +6,8 @@
     The files a match start writes before its world is set up (the map
     copies, the session marker, a received match's database): a start that
     does not happen takes them back, so that a refused start stores
-    nothing. A file about to be written is noted first; a new one is
+    nothing; a save's two files are noted the same way, so that both
+    change or neither. A file about to be written is noted first; a new one is
     removed again, a replaced one gets its old bytes back through a second
     name made when it was noted, which needs no room on the disk.
 */
