@@ -1704,6 +1704,34 @@ ObjectScriptLimitReached(ClientData data, Tcl_Interp* interp)
     Tcl_Time next = TimeAfter(now, ObjectScriptSliceUs);
     Tcl_LimitSetTime(interp, Earlier(next, clock->deadline) ? &next : &clock->deadline);
 }
+
+/// what a load makes the program hold is measured every few commands,
+/// whichever commands made it (one command's values are bounded, so a few
+/// cannot take much); past the bound the limit stays where it is and the
+/// script ends, as it does when a command's own count is past it
+const int HeapCheckCommands = 32;
+
+void
+ObjectScriptHeapCheck(ClientData, Tcl_Interp* interp)
+{
+    if (Kernel()->GetPersistServer()->ChargeHeap())
+    {
+        Tcl_LimitSetCommands(interp, Tcl_LimitGetCommands(interp) + HeapCheckCommands);
+    }
+}
+
+void
+WatchObjectScriptHeap(Tcl_Interp* interp)
+{
+    Tcl_EvalEx(interp, "info cmdcount", -1, 0);
+    int count = 0;
+    Tcl_GetIntFromObj(0, Tcl_GetObjResult(interp), &count);
+    Tcl_ResetResult(interp);
+    Tcl_LimitAddHandler(interp, TCL_LIMIT_COMMANDS, ObjectScriptHeapCheck, 0, 0);
+    Tcl_LimitSetCommands(interp, count + HeapCheckCommands);
+    Tcl_LimitSetGranularity(interp, TCL_LIMIT_COMMANDS, 1);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_COMMANDS);
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -1732,6 +1760,7 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         Tcl_LimitSetTime(child, Earlier(first, clock.deadline) ? &first : &clock.deadline);
         Tcl_LimitAddHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock, 0);
         Tcl_LimitTypeSet(child, TCL_LIMIT_TIME);
+        WatchObjectScriptHeap(child);
     }
     int code = EvalFile(child, filename);
     const bool stopped = timed && Tcl_LimitExceeded(child);
@@ -1739,6 +1768,10 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     {
         Tcl_LimitRemoveHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock);
         Tcl_LimitTypeReset(child, TCL_LIMIT_TIME);
+        Tcl_LimitRemoveHandler(child, TCL_LIMIT_COMMANDS, ObjectScriptHeapCheck, 0);
+        Tcl_LimitTypeReset(child, TCL_LIMIT_COMMANDS);
+        // what the last commands made
+        Kernel()->GetPersistServer()->ChargeHeap();
     }
     result = Tcl_GetString(Tcl_GetObjResult(child));
     int line = Tcl_GetErrorLine(child);
