@@ -549,7 +549,7 @@ zPersistServer::Charge(int64_t bytes)
 
 //------------------------------------------------------------------------------
 bool
-zPersistServer::ChargeHeap()
+zPersistServer::ChargeHeap(int64_t reused)
 {
     if (!this->loading)
     {
@@ -560,7 +560,8 @@ zPersistServer::ChargeHeap()
         return false;
     }
     const size_t now = Platform::HeapBytesInUse();
-    const int64_t grown = (now > this->loadHeapAtStart) ? (int64_t)(now - this->loadHeapAtStart) : 0;
+    int64_t grown = (int64_t)now - (int64_t)this->loadHeapAtStart + reused;
+    grown = (grown > 0) ? grown : 0;
     if (grown > this->loadHeapGrowth)
     {
         this->loadHeapGrowth = grown;

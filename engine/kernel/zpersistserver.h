@@ -118,9 +118,10 @@ public:
     bool ChargeCmd(zCmd* cmd);
     /// charges one object of the class made
     bool ChargeObject(const char* className);
-    /// measures what the heap grew by since the outermost load began;
-    /// false once past the limit
-    bool ChargeHeap();
+    /// measures what the heap grew by since the outermost load began, and
+    /// the bytes its interpreter took of the memory held free for reuse
+    /// (less what it gave back there): false once past the limit
+    bool ChargeHeap(int64_t reused = 0);
     /// the most the heap grew by in the running (or last) load
     int64_t GetLoadHeapGrowth() const { return this->loadHeapGrowth; }
     /// whether the running (or last) load went past the load memory limit

@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -1711,10 +1712,59 @@ ObjectScriptLimitReached(ClientData data, Tcl_Interp* interp)
 /// script ends, as it does when a command's own count is past it
 const int HeapCheckCommands = 32;
 
+/// bytes Tcl's allocator holds free for reuse in its caches (of threaded
+/// builds): freed values stay there and count as the heap in use, so a
+/// load that takes them back makes the heap grow by less than it holds
+int64_t
+TclFreeBlockBytes()
+{
+    Tcl_DString info;
+    Tcl_DStringInit(&info);
+    Tcl_GetMemoryInfo(&info);
+    int64_t bytes = 0;
+    int nCaches = 0;
+    const char** caches = 0;
+    if (TCL_OK == Tcl_SplitList(0, Tcl_DStringValue(&info), &nCaches, &caches))
+    {
+        for (int i = 0; i < nCaches; i++)
+        {
+            int nBuckets = 0;
+            const char** buckets = 0;
+            if (TCL_OK == Tcl_SplitList(0, caches[i], &nBuckets, &buckets))
+            {
+                // the cache's name, then "size free ..." for each bucket
+                for (int b = 1; b < nBuckets; b++)
+                {
+                    unsigned long size = 0;
+                    long numFree = 0;
+                    if ((2 == sscanf(buckets[b], "%lu %ld", &size, &numFree)) && (numFree > 0))
+                    {
+                        bytes += (int64_t)size * numFree;
+                    }
+                }
+                Tcl_Free((char*)buckets);
+            }
+        }
+        Tcl_Free((char*)caches);
+    }
+    Tcl_DStringFree(&info);
+    return bytes;
+}
+
+/// Tcl's free bytes when the outermost load began
+int64_t TclFreeAtLoadStart = 0;
+
+bool
+ChargeObjectScriptHeap()
+{
+    const int64_t reused = TclFreeAtLoadStart - TclFreeBlockBytes();
+    return Kernel()->GetPersistServer()->ChargeHeap(reused);
+}
+
 void
 ObjectScriptHeapCheck(ClientData, Tcl_Interp* interp)
 {
-    if (Kernel()->GetPersistServer()->ChargeHeap())
+    if (ChargeObjectScriptHeap())
     {
         Tcl_LimitSetCommands(interp, Tcl_LimitGetCommands(interp) + HeapCheckCommands);
     }
@@ -1723,6 +1773,7 @@ ObjectScriptHeapCheck(ClientData, Tcl_Interp* interp)
 void
 WatchObjectScriptHeap(Tcl_Interp* interp)
 {
+    TclFreeAtLoadStart = TclFreeBlockBytes();
     Tcl_EvalEx(interp, "info cmdcount", -1, 0);
     int count = 0;
     Tcl_GetIntFromObj(0, Tcl_GetObjResult(interp), &count);
@@ -1771,7 +1822,7 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         Tcl_LimitRemoveHandler(child, TCL_LIMIT_COMMANDS, ObjectScriptHeapCheck, 0);
         Tcl_LimitTypeReset(child, TCL_LIMIT_COMMANDS);
         // what the last commands made
-        Kernel()->GetPersistServer()->ChargeHeap();
+        ChargeObjectScriptHeap();
     }
     result = Tcl_GetString(Tcl_GetObjResult(child));
     int line = Tcl_GetErrorLine(child);

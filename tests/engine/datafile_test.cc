@@ -199,6 +199,18 @@ TEST_F(DataFile, ALoadIsBoundedByWhatItMakesTheProgramHold)
     EXPECT_EQ("", out);
     EXPECT_LT(this->ps->GetLoadHeapGrowth(), 4 << 20);
     o->Release();
+    // small values a refused load left to the interpreter's allocator for
+    // reuse count again when the next load takes them: the heap held stays
+    this->ps->SetLoadMemoryLimit(4 << 20);
+    size_t after[3] = {};
+    for (size_t& a : after)
+    {
+        EXPECT_EQ(nullptr, this->Load("small", std::string(Header) + "while 1 { incr i; lassign [list x$i] v$i }\n", out))
+            << out;
+        EXPECT_EQ(1, Count(out, "refused: its script made it keep more than 4194304 bytes\n")) << out;
+        a = Platform::HeapBytesInUse();
+    }
+    EXPECT_LT(after[2], after[0] + (2 << 20));
 }
 
 // A file's script makes scene nodes, plain objects and values below its
