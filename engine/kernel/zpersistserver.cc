@@ -9,6 +9,7 @@
 #include "engine/kernel/zkernelserver.h"
 #include "engine/script/zscriptserver.h"
 #include "foundation/core/debug.h"
+#include "platform/system/sysinfo.h"
 #include <cstring>
 #include <optional>
 
@@ -23,6 +24,8 @@ zPersistServer::zPersistServer() :
     loading(false),
     scriptTimeLimitMs(DefaultScriptTimeLimit),
     loadMemory(0),
+    loadHeapAtStart(0),
+    loadHeapGrowth(0),
     loadMemoryLimit(DefaultLoadMemoryLimit),
     overLoadMemoryLimit(false)
 {
@@ -344,6 +347,8 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     if (outermost)
     {
         this->loadMemory = 0;
+        this->loadHeapGrowth = 0;
+        this->loadHeapAtStart = Platform::HeapBytesInUse();
         this->overLoadMemoryLimit = false;
         quota.emplace(MaxLoadMessages);
     }
@@ -535,6 +540,33 @@ zPersistServer::Charge(int64_t bytes)
     }
     this->loadMemory += (bytes > 0) ? bytes : 0;
     if (this->loadMemory > this->loadMemoryLimit)
+    {
+        this->overLoadMemoryLimit = true;
+        return false;
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::ChargeHeap(int64_t reused)
+{
+    if (!this->loading)
+    {
+        return true;
+    }
+    if (this->overLoadMemoryLimit)
+    {
+        return false;
+    }
+    const size_t now = Platform::HeapBytesInUse();
+    int64_t grown = (int64_t)now - (int64_t)this->loadHeapAtStart + reused;
+    grown = (grown > 0) ? grown : 0;
+    if (grown > this->loadHeapGrowth)
+    {
+        this->loadHeapGrowth = grown;
+    }
+    if (grown > this->loadMemoryLimit)
     {
         this->overLoadMemoryLimit = true;
         return false;

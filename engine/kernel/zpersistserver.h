@@ -102,7 +102,10 @@ public:
 
     // What a load makes its objects and its interpreter keep is counted as
     // it goes: the strings, lists and numbers its commands hand over, each
-    // object it makes, what its variables grow by. Loads inside a load
+    // object it makes, what its variables grow by. What it makes the
+    // program hold is measured besides, whatever made it: the heap in use
+    // against its size when the load began, every few commands of its
+    // script and when the script ends. Loads inside a load
     // count toward the outermost one. Past the load memory limit the
     // script stops and the load is refused with one line naming the file:
     // its object goes, and with it what it kept. A load's messages are
@@ -115,6 +118,12 @@ public:
     bool ChargeCmd(zCmd* cmd);
     /// charges one object of the class made
     bool ChargeObject(const char* className);
+    /// measures what the heap grew by since the outermost load began, and
+    /// the bytes its interpreter took of the memory held free for reuse
+    /// (less what it gave back there): false once past the limit
+    bool ChargeHeap(int64_t reused = 0);
+    /// the most the heap grew by in the running (or last) load
+    int64_t GetLoadHeapGrowth() const { return this->loadHeapGrowth; }
     /// whether the running (or last) load went past the load memory limit
     bool IsOverLoadMemoryLimit() const { return this->overLoadMemoryLimit; }
     /// bytes the running (or last) load kept
@@ -154,6 +163,8 @@ private:
     zString loadFile;
     int scriptTimeLimitMs;
     int64_t loadMemory;
+    size_t loadHeapAtStart;
+    int64_t loadHeapGrowth;
     int64_t loadMemoryLimit;
     bool overLoadMemoryLimit;
 };

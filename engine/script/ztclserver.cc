@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -1704,6 +1705,84 @@ ObjectScriptLimitReached(ClientData data, Tcl_Interp* interp)
     Tcl_Time next = TimeAfter(now, ObjectScriptSliceUs);
     Tcl_LimitSetTime(interp, Earlier(next, clock->deadline) ? &next : &clock->deadline);
 }
+
+/// what a load makes the program hold is measured every few commands,
+/// whichever commands made it (one command's values are bounded, so a few
+/// cannot take much); past the bound the limit stays where it is and the
+/// script ends, as it does when a command's own count is past it
+const int HeapCheckCommands = 32;
+
+/// bytes Tcl's allocator holds free for reuse in its caches (of threaded
+/// builds): freed values stay there and count as the heap in use, so a
+/// load that takes them back makes the heap grow by less than it holds
+int64_t
+TclFreeBlockBytes()
+{
+    Tcl_DString info;
+    Tcl_DStringInit(&info);
+    Tcl_GetMemoryInfo(&info);
+    int64_t bytes = 0;
+    int nCaches = 0;
+    const char** caches = 0;
+    if (TCL_OK == Tcl_SplitList(0, Tcl_DStringValue(&info), &nCaches, &caches))
+    {
+        for (int i = 0; i < nCaches; i++)
+        {
+            int nBuckets = 0;
+            const char** buckets = 0;
+            if (TCL_OK == Tcl_SplitList(0, caches[i], &nBuckets, &buckets))
+            {
+                // the cache's name, then "size free ..." for each bucket
+                for (int b = 1; b < nBuckets; b++)
+                {
+                    unsigned long size = 0;
+                    long numFree = 0;
+                    if ((2 == sscanf(buckets[b], "%lu %ld", &size, &numFree)) && (numFree > 0))
+                    {
+                        bytes += (int64_t)size * numFree;
+                    }
+                }
+                Tcl_Free((char*)buckets);
+            }
+        }
+        Tcl_Free((char*)caches);
+    }
+    Tcl_DStringFree(&info);
+    return bytes;
+}
+
+/// Tcl's free bytes when the outermost load began
+int64_t TclFreeAtLoadStart = 0;
+
+bool
+ChargeObjectScriptHeap()
+{
+    const int64_t reused = TclFreeAtLoadStart - TclFreeBlockBytes();
+    return Kernel()->GetPersistServer()->ChargeHeap(reused);
+}
+
+void
+ObjectScriptHeapCheck(ClientData, Tcl_Interp* interp)
+{
+    if (ChargeObjectScriptHeap())
+    {
+        Tcl_LimitSetCommands(interp, Tcl_LimitGetCommands(interp) + HeapCheckCommands);
+    }
+}
+
+void
+WatchObjectScriptHeap(Tcl_Interp* interp)
+{
+    TclFreeAtLoadStart = TclFreeBlockBytes();
+    Tcl_EvalEx(interp, "info cmdcount", -1, 0);
+    int count = 0;
+    Tcl_GetIntFromObj(0, Tcl_GetObjResult(interp), &count);
+    Tcl_ResetResult(interp);
+    Tcl_LimitAddHandler(interp, TCL_LIMIT_COMMANDS, ObjectScriptHeapCheck, 0, 0);
+    Tcl_LimitSetCommands(interp, count + HeapCheckCommands);
+    Tcl_LimitSetGranularity(interp, TCL_LIMIT_COMMANDS, 1);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_COMMANDS);
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -1732,6 +1811,7 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         Tcl_LimitSetTime(child, Earlier(first, clock.deadline) ? &first : &clock.deadline);
         Tcl_LimitAddHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock, 0);
         Tcl_LimitTypeSet(child, TCL_LIMIT_TIME);
+        WatchObjectScriptHeap(child);
     }
     int code = EvalFile(child, filename);
     const bool stopped = timed && Tcl_LimitExceeded(child);
@@ -1739,6 +1819,10 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     {
         Tcl_LimitRemoveHandler(child, TCL_LIMIT_TIME, ObjectScriptLimitReached, &clock);
         Tcl_LimitTypeReset(child, TCL_LIMIT_TIME);
+        Tcl_LimitRemoveHandler(child, TCL_LIMIT_COMMANDS, ObjectScriptHeapCheck, 0);
+        Tcl_LimitTypeReset(child, TCL_LIMIT_COMMANDS);
+        // what the last commands made
+        ChargeObjectScriptHeap();
     }
     result = Tcl_GetString(Tcl_GetObjResult(child));
     int line = Tcl_GetErrorLine(child);

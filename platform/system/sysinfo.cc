@@ -159,8 +159,9 @@ HeapBytesInUse()
 #if HALVANE_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
+    // the arenas' blocks, the C runtime's own mapped blocks and ours
     struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + HeapBytesMapped();
+    return mi.uordblks + mi.hblkhd + HeapBytesMapped();
 #endif
 }
 

@@ -44,7 +44,8 @@ struct MemoryStatus
     uint64_t availVirtual;
 };
 MemoryStatus GetMemoryStatus();
-/// bytes the process's heap hands out now (the allocator's own count)
+/// bytes the process's heap hands out now, from all threads (the
+/// allocator's own count, mapped blocks included)
 size_t HeapBytesInUse();
 /// the heap's low-fragmentation policy for blocks of the C runtime's
 /// allocator (the libraries' own): from LargeHeapBlock bytes on they are

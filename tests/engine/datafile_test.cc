@@ -18,6 +18,7 @@
 #include "engine/scene/ztransformnode.h"
 #include "engine/anim2/ztransformanimator.h"
 #include "engine/variable/zvariableserver.h"
+#include "platform/system/sysinfo.h"
 #include "platform/window/window.h"
 #include "support/recordinggfxserver.h"
 #include "support/scriptfixture.h"
@@ -147,6 +148,69 @@ TEST_F(DataFile, ALoadIsBoundedInMemoryAndInOutput)
     EXPECT_GT(this->ps->GetLoadMemory(), 20 * 16384);
     EXPECT_LT(this->ps->GetLoadMemory(), 1 << 20);
     fine->Release();
+}
+
+// What a load makes the program hold is measured, whichever command made
+// it: values piled up by commands that store no counted words (foreach,
+// lassign, regexp, scan, values held inside one nested lmap) stop the
+// script just past the bound, as the counted ones (set, lappend, dict set)
+// do, and the load is refused with its one line; what it made goes with
+// it. A script that makes and drops far more than the bound loads.
+TEST_F(DataFile, ALoadIsBoundedByWhatItMakesTheProgramHold)
+{
+    const int64_t bound = this->ps->GetLoadMemoryLimit();
+    // a 32,000-byte word
+    const std::string word = "set s x\nwhile {[string length $s] < 16000} { append s $s }\n"
+                             "set s [string range $s 0 15999]\nset w $s$s\nunset s\n";
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        { "foreach", "while 1 { incr i; foreach v$i [list $w$i] {} }\n" },
+        { "lassign", "while 1 { incr i; lassign [list $w$i] v$i }\n" },
+        { "regexp", "while 1 { incr i; regexp {^x+} $w$i m$i }\n" },
+        { "scan", "while 1 { incr i; scan $w$i %s s$i }\n" },
+        { "lmap", "while {[incr i] < 1500} { lappend l $i }\nlmap a $l { lmap b $l { string cat $w $b } }\n" },
+        { "set", "while 1 { incr i; set v$i $w$i }\n" },
+        { "lappend", "while 1 { incr i; lappend v$i $w$i }\n" },
+        { "dictset", "while 1 { incr i; dict set d k$i $w$i }\n" },
+    };
+    for (const auto& c : cases)
+    {
+        const size_t before = Platform::HeapBytesInUse();
+        std::string out;
+        zRoot* o = this->Load(c.name, std::string(Header) + word + c.script, out);
+        EXPECT_EQ(nullptr, o) << c.name << ": " << out.substr(0, 2000);
+        EXPECT_EQ(nullptr, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
+        EXPECT_EQ("*** tst:" + std::string(c.name) + ".n2: refused: its script made it keep more than " +
+                      std::to_string(bound) + " bytes\n",
+                  out)
+            << c.name;
+        // stopped within a few commands of the bound, and all of it gone
+        EXPECT_LT(this->ps->GetLoadHeapGrowth(), bound + (4 << 20)) << c.name;
+        EXPECT_LT(Platform::HeapBytesInUse(), before + (4 << 20)) << c.name;
+    }
+    std::string out;
+    zRoot* o = this->Load("churn", std::string(Header) + word +
+                                       "for {set i 0} {$i < 1500} {incr i} { set v [list $w$i]; lassign $v t }\n",
+                          out);
+    ASSERT_NE(nullptr, o) << out;
+    EXPECT_EQ("", out);
+    EXPECT_LT(this->ps->GetLoadHeapGrowth(), 4 << 20);
+    o->Release();
+    // small values a refused load left to the interpreter's allocator for
+    // reuse count again when the next load takes them: the heap held stays
+    this->ps->SetLoadMemoryLimit(4 << 20);
+    size_t after[3] = {};
+    for (size_t& a : after)
+    {
+        EXPECT_EQ(nullptr, this->Load("small", std::string(Header) + "while 1 { incr i; lassign [list x$i] v$i }\n", out))
+            << out;
+        EXPECT_EQ(1, Count(out, "refused: its script made it keep more than 4194304 bytes\n")) << out;
+        a = Platform::HeapBytesInUse();
+    }
+    EXPECT_LT(after[2], after[0] + (2 << 20));
 }
 
 // A file's script makes scene nodes, plain objects and values below its

@@ -246,8 +246,9 @@ TEST(HalvaneDataScope, AnAnimatorPathToNothingIsPassedOver)
 }
 
 // Layouts of the start that pile up what their windows keep for their
-// whole time limit (kept animator paths, values in the interpreter,
-// paths too long to keep): each is refused once past the load memory
+// whole time limit (kept animator paths, values in the interpreter, values
+// of commands that store no counted words, paths too long to keep): each
+// is refused once past the load memory
 // bound with one short line naming it, the lines of each load are bounded
 // (a few, then their count), and the start screen comes up.
 TEST(HalvaneDataScope, ALayoutThatPilesUpIsRefusedPastTheMemoryBound)
@@ -261,13 +262,14 @@ TEST(HalvaneDataScope, ALayoutThatPilesUpIsRefusedPastTheMemoryBound)
                             "set p [string range $s 0 400]\n";
     const fs::path tree = MakeTree(run, { { "dialogl.z2", big + "while 1 { .addanimator $p }\n" },
                                           { "tooltip.z2", big + "while 1 { set a([incr i]) $s }\n" },
-                                          { "gui_background.z2", big + "while 1 { .addanimator $s }\n" } });
+                                          { "gui_background.z2", big + "while 1 { .addanimator $s }\n" },
+                                          { "dialogr.z2", big + "while 1 { incr i; foreach v$i [list $s$i] {} }\n" } });
     ASSERT_FALSE(tree.empty());
     ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
     const std::string window = WaitForStartScreen(run);
     ASSERT_FALSE(window.empty()) << run.Output().substr(0, 20000);
     const std::string bound = std::to_string(zPersistServer::DefaultLoadMemoryLimit);
-    for (const char* file : { "dialogl.z2", "tooltip.z2", "gui_background.z2" })
+    for (const char* file : { "dialogl.z2", "tooltip.z2", "gui_background.z2", "dialogr.z2" })
     {
         EXPECT_EQ(1, run.Count(std::string("*** gfxlib:gui/") + file + ": refused: its script made it keep more than " +
                                bound + " bytes\n"))
