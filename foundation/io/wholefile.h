@@ -63,6 +63,8 @@ constexpr FileKind Settings = { "settings file", int64_t(1) << 20 };
 constexpr FileKind CopiedFile = { "copied file", int64_t(1) << 30 };
 /// the new-game database, a profile's game and its saves (1.5 MB)
 constexpr FileKind GameDatabase = { "game database", int64_t(256) << 20 };
+/// the read-only world definitions opened at start (106 KB)
+constexpr FileKind StaticDatabase = { "static database", int64_t(256) << 20 };
 /// an opponent program placed in a new profile (25 MB: the sample program)
 constexpr FileKind OpponentProgram = { "opponent program", int64_t(512) << 20 };
 /// a file stream mapped whole
@@ -71,7 +73,7 @@ constexpr FileKind MappedFile = { "mapped file", int64_t(1) << 30 };
 /// every kind, for checks that hold for them all
 constexpr const FileKind* All[] = { &Script, &BinaryScript, &Mesh, &Texture, &Shader, &Animation,
                                     &SoundTable, &Sound, &NavigationMap, &XmlText, &Text, &MatchFile,
-                                    &Settings, &CopiedFile, &MappedFile, &GameDatabase, &OpponentProgram };
+                                    &Settings, &CopiedFile, &MappedFile, &GameDatabase, &StaticDatabase, &OpponentProgram };
 }
 
 /// where a whole file's bytes come from

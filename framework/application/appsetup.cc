@@ -310,9 +310,10 @@ App::SetupServers()
     this->scriptServer->Open();
 
     AppServer* db = this->SetupServer("Database", false);
-    if (db && !db->Open())
+    if (db)
     {
-        z_error("App: failed to open static database 'export:db/static.db4'!");
+        // a failure is refused by the server: the chain ends after this step
+        db->Open();
     }
     this->SetupServer("Locale", true);
 

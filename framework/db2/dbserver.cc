@@ -7,6 +7,7 @@
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "framework/loader/userprofile.h"
 #include "foundation/io/wholefile.h"
+#include "platform/system/messagebox.h"
 #include <string>
 #include <cstdarg>
 
@@ -51,20 +52,51 @@ DbServer::Fail(const char* fmt, ...)
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+// the refusal of a world database past its bound, said of the source alone
+// (the target is not at fault); empty when it fits or its size is unknown
+std::string
+OversizedDatabase(const zString& path, const IO::FileKind& kind = IO::FileKinds::GameDatabase)
+{
+    zFileServer2* fs = zFileServer2::Instance();
+    const int64_t size = fs->GetFileSize(path);
+    if (size <= kind.maxBytes)
+    {
+        return std::string();
+    }
+    return IO::WholeFileRefusal(fs->ManglePath(path).Get(), size, kind);
+}
+
+// the database's own reason, which may end in a line break
+std::string
+OneLine(const zString& text)
+{
+    return ::Platform::OneLine(text.Get());
+}
+} // namespace
+
+//------------------------------------------------------------------------------
 bool
 DbServer::OpenStaticDatabase(const zString& dbPath)
 {
     z_assert(!this->IsStaticDatabaseOpen());
     z_assert(dbPath.IsValid());
-    this->staticDatabase = this->dbFactory->CreateDatabase();
-    this->staticDatabase->SetFilename(dbPath);
-    this->staticDatabase->SetExclusiveMode(true);
-    this->staticDatabase->SetIgnoreUnknownColumns(true);
-    this->staticDatabase->SetAccessMode(Database::ReadOnly);
-    if (!this->staticDatabase->Open())
+    const std::string oversized = OversizedDatabase(dbPath, IO::FileKinds::StaticDatabase);
+    if (!oversized.empty())
     {
-        z_error("Failed to open static database '%s'!\n%s", Core::QuotedText(dbPath.Get()).Get(), this->staticDatabase->GetError().Get());
+        return this->Fail("%s", oversized.c_str());
     }
+    Ptr<Database> db = this->dbFactory->CreateDatabase();
+    db->SetFilename(dbPath);
+    db->SetExclusiveMode(true);
+    db->SetIgnoreUnknownColumns(true);
+    db->SetAccessMode(Database::ReadOnly);
+    if (!db->Open())
+    {
+        return this->Fail("Failed to open static database '%s'! %s", Core::QuotedText(dbPath.Get()).Get(), OneLine(db->GetError()).c_str());
+    }
+    this->staticDatabase = db;
     return true;
 }
 
@@ -94,7 +126,7 @@ DbServer::OpenGameDatabase(const zString& dbPath)
     db->SetAccessMode(Database::ReadWriteExisting);
     if (!db->Open())
     {
-        return this->Fail("Failed to open game database '%s'!\n%s", Core::QuotedText(dbPath.Get()).Get(), db->GetError().Get());
+        return this->Fail("Failed to open game database '%s'! %s", Core::QuotedText(dbPath.Get()).Get(), OneLine(db->GetError()).c_str());
     }
     this->gameDatabase = db;
     return true;
@@ -145,23 +177,6 @@ DbServer::SafeCopyFile(const zString& from, const zString& to, zString* why, con
     return true;
 }
 
-//------------------------------------------------------------------------------
-namespace
-{
-// the refusal of a game database past its bound, said of the source alone
-// (the target is not at fault); empty when it fits or its size is unknown
-std::string
-OversizedDatabase(const zString& path)
-{
-    zFileServer2* fs = zFileServer2::Instance();
-    const int64_t size = fs->GetFileSize(path);
-    if (size <= IO::FileKinds::GameDatabase.maxBytes)
-    {
-        return std::string();
-    }
-    return IO::WholeFileRefusal(fs->ManglePath(path).Get(), size, IO::FileKinds::GameDatabase);
-}
-} // namespace
 
 //------------------------------------------------------------------------------
 bool
@@ -209,6 +224,11 @@ DbServer::ContinueGame(Loader::UserProfile* userProfile)
     if (this->IsGameDatabaseOpen())
     {
         this->CloseGameDatabase();
+    }
+    const std::string oversized = OversizedDatabase(userProfile->GetDatabasePath());
+    if (!oversized.empty())
+    {
+        return this->Fail("%s", oversized.c_str());
     }
     return this->OpenGameDatabase(userProfile->GetDatabasePath());
 }

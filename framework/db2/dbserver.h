@@ -11,9 +11,9 @@
     Every copy goes to a temporary file in the target's folder, is flushed
     to the disk and then renamed over the target, so a failed or cut-short
     copy never loses the old save or the current game. Save names are
-    checked before they become paths. Failures that a player's files can
-    cause return false with GetError; only the bundled static database is
-    required to open.
+    checked before they become paths. A database file past its bound
+    (IO::FileKinds) is refused before it is opened or copied. Every
+    failure returns false with GetError, one line that names the file.
 */
 #include "framework/foundation/refcounted.h"
 #include "foundation/core/ptr.h"
@@ -38,7 +38,8 @@ public:
     /// the pristine game database a new game copies
     static const char* NewGameDatabasePath() { return "export:db/game.db4"; }
 
-    /// the bundled static database must open; a failure is fatal
+    /// false with GetError when the file is past its bound, missing or no
+    /// sound database; the application does not start without it
     bool OpenStaticDatabase(const zString& dbPath);
     void CloseStaticDatabase();
     bool IsStaticDatabaseOpen() const;
@@ -55,7 +56,8 @@ public:
     void DeleteCurrentGame(Loader::UserProfile* userProfile);
     bool CurrentGameExists(Loader::UserProfile* userProfile);
 
-    /// opens the profile's game database
+    /// opens the profile's game database; false with GetError as OpenGameDatabase,
+    /// or when it is past its bound
     virtual bool ContinueGame(Loader::UserProfile* userProfile);
     /// replaces the profile's game database by a save and opens it
     virtual bool LoadGame(Loader::UserProfile* userProfile, const zString& saveName);

@@ -60,16 +60,6 @@ ShowProgress(const char* text)
     loader->UpdateProgressDisplay();
 }
 
-/// a failed database step of a game start is fatal, with the reason
-void
-CheckDbOpened(bool dbOpened)
-{
-    if (!dbOpened)
-    {
-        // a damaged or foreign file is data gone wrong, not a fault of the program
-        z_error("The game database could not be opened: %s", Db2::DbServer::Instance()->GetError().Get());
-    }
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -204,9 +194,15 @@ bool
 SaveGameManager::ContinueGame()
 {
     z_assert(this->CurrentGameExists());
+    Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    CheckDbOpened(Db2::DbServer::Instance()->ContinueGame(Profile()));
+    const bool opened = db->ContinueGame(Profile());
     this->ReloadGlobals(false);
+    if (!opened)
+    {
+        z_printf("Managers::SaveGameManager::ContinueGame(): %s\n", db->GetError().Get());
+        return false;
+    }
     this->LoadWorld();
     return true;
 }

@@ -37,7 +37,8 @@ public:
     /// a message when the profile cannot take it or the game database has
     /// no such level (then no world is set up)
     virtual bool NewGame();
-    /// the profile's current game database, on its saved level
+    /// the profile's current game database, on its saved level; false with
+    /// the server's error when it does not open (nothing is changed)
     virtual bool ContinueGame();
     /// saves every manager and entity, then copies the game database
     virtual bool SaveGame(const zString& saveName);

@@ -16,6 +16,26 @@
 #include "framework/managers/globalattrsmanager.h"
 #include "framework/managers/worldmanagers.h"
 
+namespace Managers
+{
+namespace
+{
+/// a mistake of the user, reported by the application
+void
+Refuse(const zString& message)
+{
+    if (Application::App::HasInstance())
+    {
+        Application::App::Instance()->Refuse(message);
+    }
+    else
+    {
+        z_printf("%s\n", message.Get());
+    }
+}
+} // namespace
+} // namespace Managers
+
 namespace Db2
 {
 /// the "Database" slot: the database server with the static database
@@ -28,6 +48,12 @@ public:
         z_assert(!this->isOpen);
         this->dbServer = DbServer::Create();
         this->isOpen = this->dbServer->OpenStaticDatabase("export:db/static.db4");
+        if (!this->isOpen)
+        {
+            zString msg;
+            msg.Format("App: failed to open static database 'export:db/static.db4'! %s", this->dbServer->GetError().Get());
+            Managers::Refuse(msg);
+        }
         return this->isOpen;
     }
     void Close() override
@@ -55,23 +81,6 @@ ApplicationRegisterServer("Database", Db2::DbAppServer, true);
 
 namespace Managers
 {
-namespace
-{
-/// a mistake of the user, reported by the application
-void
-Refuse(const zString& message)
-{
-    if (Application::App::HasInstance())
-    {
-        Application::App::Instance()->Refuse(message);
-    }
-    else
-    {
-        z_printf("%s\n", message.Get());
-    }
-}
-} // namespace
-
 FoundationImplementClass(Managers::WorldSetupServer, Application::WorldSetup);
 ApplicationRegisterServer("World", Managers::WorldSetupServer, true);
 ApplicationRegisterServer("Managers::CategoryManager", Managers::CategoryManager, true);
@@ -165,7 +174,13 @@ WorldSetupServer::NewGame(const zString& level)
 void
 WorldSetupServer::ContinueGame()
 {
-    SaveGameManager::Instance()->ContinueGame();
+    if (!SaveGameManager::Instance()->ContinueGame())
+    {
+        zString msg;
+        msg.Format("Cannot continue the game: %s", Db2::DbServer::Instance()->GetError().Get());
+        Refuse(msg);
+        SetupManager::Instance()->SetupEmptyWorld();
+    }
 }
 
 void

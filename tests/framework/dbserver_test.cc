@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 
 #include "framework/db2/column.h"
@@ -77,6 +78,8 @@ protected:
         r->Close();
         return out;
     }
+    /// the reason a refused copy gave
+    std::string copyWhy;
 };
 } // namespace
 
@@ -263,38 +266,84 @@ TEST_F(DbServerTest, AFullDiskSaysWhyAndKeepsTheGame)
     this->server->CloseAllDatabases();
 }
 
-// A new-game database past its bound (a sparse file: its size costs no
-// room) is refused with its reason before anything is written: the
-// profile's game and everything below the profiles stay as they were.
-TEST_F(DbServerTest, ANewGameDatabasePastItsBoundWritesNothing)
+// Every road that opens or copies a world database, each with one file
+// past its bound (a sparse file: its size costs no room): the refusal is
+// one line naming the file, its size and the bound; nothing is written
+// and the game kept before goes on.
+TEST_F(DbServerTest, ADatabasePastItsBoundIsRefusedInOneLineOnEveryRoad)
 {
-    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
-    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k3", 3 } }));
-    this->server->CloseAllDatabases();
-    const auto before = TestSupport::FilesBelow(this->Path("user"));
-    const std::string pristine = this->Path("export/db/game.db4");
-    std::filesystem::resize_file(pristine, uintmax_t(64) << 30);
+    const std::string anna = this->Path("user/Halvane/profiles/Anna/");
+    const int64_t big = int64_t(64) << 30;
+    struct Road
+    {
+        const char* name;
+        std::string file;
+        const IO::FileKind* kind;
+        std::function<bool()> go;
+    };
+    const Road roads[] = {
+        { "new game", this->Path("export/db/game.db4"), &IO::FileKinds::GameDatabase,
+          [&] { return this->server->SetupNewGame(this->profile); } },
+        { "load a save", anna + "save/big.db4", &IO::FileKinds::GameDatabase,
+          [&] { return this->server->LoadGame(this->profile, "big.db4"); } },
+        { "continue", anna + "game.db4", &IO::FileKinds::GameDatabase,
+          [&] { return this->server->ContinueGame(this->profile); } },
+        { "static database", this->Path("export/db/static.db4"), &IO::FileKinds::StaticDatabase,
+          [&] { return this->server->OpenStaticDatabase("export:db/static.db4"); } },
+        { "copy", this->Path("export/db/game.db4"), &IO::FileKinds::GameDatabase, [&] {
+              zString why;
+              const bool ok = Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), "user:Halvane/profiles/Anna/save/m.db4", &why);
+              this->copyWhy = why.Get();
+              return ok;
+          } },
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+        ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k3", 3 } }));
+        this->server->CloseAllDatabases();
+        std::filesystem::create_directories(anna + "save");
+        std::filesystem::copy_file(anna + "game.db4", anna + "save/big.db4", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(anna + "game.db4", this->Path("export/db/static.db4"), std::filesystem::copy_options::overwrite_existing);
+        const auto before = TestSupport::FilesBelow(this->Path("user"));
+        const uintmax_t kept = std::filesystem::file_size(road.file);
+        std::filesystem::resize_file(road.file, uintmax_t(big));
 
-    EXPECT_FALSE(this->server->SetupNewGame(this->profile));
-    const std::string error = this->server->GetError().Get();
-    EXPECT_NE(std::string::npos, error.find("'" + pristine + "' refused: it holds 68719476736 bytes, more than the " +
-                                            std::to_string(IO::FileKinds::GameDatabase.maxBytes) +
-                                            " a game database may hold"))
-        << error;
-    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
-    ASSERT_TRUE(this->server->ContinueGame(this->profile));
-    EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
-    this->server->CloseAllDatabases();
-    // a save past the bound does not replace the game either
-    std::filesystem::create_directories(this->Path("user/Halvane/profiles/Anna/save"));
-    std::filesystem::copy_file(this->Path("user/Halvane/profiles/Anna/game.db4"),
-                               this->Path("user/Halvane/profiles/Anna/save/big.db4"));
-    std::filesystem::resize_file(this->Path("user/Halvane/profiles/Anna/save/big.db4"), uintmax_t(64) << 30);
-    EXPECT_FALSE(this->server->LoadGame(this->profile, "big.db4"));
-    EXPECT_NE(std::string::npos, std::string(this->server->GetError().Get()).find("a game database may hold"))
-        << this->server->GetError().Get();
-    std::filesystem::remove(this->Path("user/Halvane/profiles/Anna/save/big.db4"));
-    EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+        this->copyWhy.clear();
+        EXPECT_FALSE(road.go());
+        const std::string error = this->copyWhy.empty() ? this->server->GetError().Get() : this->copyWhy;
+        EXPECT_EQ("'" + road.file + "' refused: it holds " + std::to_string(big) + " bytes, more than the " +
+                      std::to_string(road.kind->maxBytes) + " a " + road.kind->name + " may hold",
+                  error);
+        EXPECT_FALSE(this->server->IsGameDatabaseOpen());
+        EXPECT_FALSE(this->server->IsStaticDatabaseOpen());
+        EXPECT_EQ(uintmax_t(big), std::filesystem::file_size(road.file));
+        std::filesystem::resize_file(road.file, kept);
+        EXPECT_TRUE(before == TestSupport::FilesBelow(this->Path("user"))) << "a file changed";
+        ASSERT_TRUE(this->server->ContinueGame(this->profile)) << this->server->GetError().Get();
+        EXPECT_EQ("k1=1,k2=2,k3=3", this->Rows(this->server->GetGameDatabase(), "Stuff"));
+        this->server->CloseAllDatabases();
+    }
+}
+
+// A static or game database that is no database fails in one line that
+// names it, and the program goes on.
+TEST_F(DbServerTest, ADatabaseThatIsNoneFailsInOneLine)
+{
+    this->Write("export/db/static.db4", std::string(4096, 'x'));
+    EXPECT_FALSE(this->server->OpenStaticDatabase("export:db/static.db4"));
+    std::string error = this->server->GetError().Get();
+    EXPECT_EQ(0u, error.find("Failed to open static database 'export:db/static.db4'! ")) << error;
+    EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    EXPECT_FALSE(this->server->IsStaticDatabaseOpen());
+
+    this->Write("user/Halvane/profiles/Anna/game.db4", std::string(4096, 'x'));
+    EXPECT_FALSE(this->server->ContinueGame(this->profile));
+    error = this->server->GetError().Get();
+    EXPECT_EQ(0u, error.find("Failed to open game database 'user:Halvane/profiles/Anna/game.db4'! ")) << error;
+    EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    EXPECT_FALSE(this->server->IsGameDatabaseOpen());
 }
 
 TEST_F(DbServerTest, WriterUpdatesOrInserts)

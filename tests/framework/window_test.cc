@@ -344,8 +344,9 @@ RunProgramOn(const std::string& home, const std::vector<std::string>& args, int*
 }
 } // namespace
 
-// Broken world databases and render paths stop the program with a message
-// naming the file and what is wrong, never an assertion.
+// Broken world databases (the static one past its bound too) and render
+// paths stop the program with a message naming the file and what is
+// wrong, never an assertion.
 TEST(FrameworkProgram, BrokenDataStopsWithItsMessage)
 {
     const char* buildDir = getenv("HALVANE_BUILD_DIR");
@@ -371,6 +372,12 @@ TEST(FrameworkProgram, BrokenDataStopsWithItsMessage)
         { "game database not a database",
           [](const std::string& data) { std::ofstream(data + "/db/game.db4") << "not a database at all"; }, {},
           "file is not a database" },
+        { "static database not a database",
+          [](const std::string& data) { std::ofstream(data + "/db/static.db4") << "not a database at all"; }, {},
+          "App: failed to open static database 'export:db/static.db4'! " },
+        { "static database past its bound",
+          [](const std::string& data) { std::filesystem::resize_file(data + "/db/static.db4", uintmax_t(1) << 30); }, {},
+          "/db/static.db4' refused: it holds 1073741824 bytes, more than the 268435456 a static database may hold\n" },
         { "template table missing",
           [&](const std::string& data) { sql(data + "/db/static.db4", "DROP TABLE _Template_Levels"); }, {},
           "has no table '_Template_Levels'!" },

@@ -706,9 +706,11 @@ HvProfileManager::CreateSessionDatabase(const zString& fileName)
     fs->MakePath(folder);
     // made for a received match's start: a start that does not happen takes it back
     HvStartFiles::Note(path);
-    if (!Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), path))
+    zString why;
+    if (!Db2::DbServer::SafeCopyFile(Db2::DbServer::NewGameDatabasePath(), path, &why))
     {
-        z_printf("HvProfileManager: the match database '%s' could not be made\n", Core::QuotedText(path.Get()).Get());
+        z_printf("HvProfileManager: the match database '%s' could not be made: %s\n",
+                 Core::QuotedText(fs->ManglePath(path).Get()).Get(), why.Get());
         return false;
     }
     return true;
