@@ -132,8 +132,9 @@ TEST(FontFaces, UnderlineLiesInsideTheCellBelowTheBaseline)
                   underlined.GetLineHeight())
             << height;
     }
-    // an unreadable file is refused with a reason
+    // an unreadable file is refused with a reason; the caller quotes the
+    // path, which may be of any length
     FontFace none;
     EXPECT_FALSE(none.Open("/nonexistent/font.ttf", 12, true, u, &error));
-    EXPECT_NE(std::string::npos, error.find("/nonexistent/font.ttf"));
+    EXPECT_EQ("not a font file FreeType can scale", error);
 }
