@@ -6,10 +6,12 @@
 //  to the answer. Needs the sample program built into "data/ai/".
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <unistd.h>
 #include <chrono>
 #include <string>
 #include <thread>
+#include "game/net/hvclient.h"
 #include "game/net/hvtcpserver.h"
 #include "platform/system/process.h"
 #include "tests/game/hvbundledmatch.h"
@@ -113,4 +115,62 @@ BM_MatchToProgramAndBack(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MatchToProgramAndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// a burst of short messages already in the inbox, taken one by one: each
+/// costs its own length, so the time grows with the count, not its square
+void
+BM_ManyShortMessagesTaken(benchmark::State& state)
+{
+    TestSupport::OpenCoreServer();
+    const int count = (int)state.range(0);
+    std::string burst;
+    for (int i = 0; i < count; i++)
+    {
+        burst += "00000001x";
+    }
+    Ptr<Net::HvTcpServer> server = Net::HvTcpServer::Create();
+    server->SetAddress("self", 0);
+    Net::HvClient peer;
+    if (!server->Open() || !peer.Connect("127.0.0.1", server->GetPort()))
+    {
+        state.SkipWithError("no loopback link");
+        return;
+    }
+    while (server->GetNumConnections() < 1)
+    {
+        server->Recv();
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::atomic<bool> sent{ false };
+        std::thread writer([&] {
+            peer.SendRaw(burst.data(), (int)burst.size());
+            sent = true;
+        });
+        while (!sent)
+        {
+            server->Recv();
+        }
+        writer.join();
+        while (server->Recv() > 0)
+        {
+        }
+        state.ResumeTiming();
+        int got = 0;
+        zString msg;
+        while (got < count && server->ReceiveMessage(msg, 0))
+        {
+            got++;
+        }
+        if (got != count)
+        {
+            state.SkipWithError("messages missing");
+            break;
+        }
+    }
+    state.SetComplexityN(count);
+    server->Close();
+}
+BENCHMARK(BM_ManyShortMessagesTaken)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 } // namespace

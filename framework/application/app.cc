@@ -398,7 +398,8 @@ App::SetupServer(const char* slot, bool open)
     this->servers.Add(slot, server);
     this->serverOrder.Append(slot);
     server->Configure(this);
-    if (open && !server->Open())
+    // a server that refused its data has said why; the start ends
+    if (open && !server->Open() && !this->refused)
     {
         z_error("App: failed to open the %s server!", slot);
     }

@@ -321,6 +321,10 @@ App::SetupServers()
     this->inputServer->Open();
 
     this->SetupServer("Physics", true);
+    if (this->refused)
+    {
+        return;
+    }
     this->SetupServer("Graphics", true);
     this->SetupServer("Audio", true);
     this->SetupServer("Effects", false);

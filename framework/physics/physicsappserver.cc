@@ -2,6 +2,7 @@
 //  physicsappserver.cc
 //------------------------------------------------------------------------------
 #include "framework/physics/physicsappserver.h"
+#include "framework/application/app.h"
 #include "framework/game/time/timesource.h"
 #include "framework/physics/compositeloader.h"
 #include "framework/physics/entity.h"
@@ -91,7 +92,17 @@ bool
 PhysicsAppServer::Open()
 {
     this->server = Server::Create();
-    this->server->Open();
+    if (!this->server->Open())
+    {
+        // the start ends with the reason, as for the other refused data
+        const zString why = this->server->GetOpenError();
+        this->server = 0;
+        if (Application::App::HasInstance())
+        {
+            Application::App::Instance()->Refuse(why);
+        }
+        return false;
+    }
     Managers::WorldServices::SetPhysics(&this->worldPhysics);
     Managers::EntityManager::InstallPhysicsStep(&this->step);
     this->isOpen = true;

@@ -110,15 +110,51 @@ Server::Open()
     this->meshCache = MeshCache::Create();
     this->ray = this->CreateRay(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
 
+    // the probes take their mass from "Wood": without a usable one the
+    // server does not open and nothing of it stays set up
     const int wood = MaterialTable::FindMaterialType("Wood");
     this->probeSphere = this->CreateSphereShape(matrix44(), wood, 1.0f, 2);
     this->probeSphere->SetCategoryBits(0xffff);
-    this->probeSphere->Setup();
     this->probeBox = this->CreateBoxShape(matrix44(), wood, vector3(1.0f, 1.0f, 1.0f), 2);
     this->probeBox->SetCategoryBits(0xffff);
-    this->probeBox->Setup();
+    zString why;
+    if (wood < 0)
+    {
+        why = "it defines no material 'Wood'";
+    }
+    else if (!this->probeSphere->CheckValues(why) || !this->probeBox->CheckValues(why))
+    {
+        why = "its material 'Wood' does not do for the probe shapes: " + why;
+    }
+    if (why.IsValid() || !this->probeSphere->Setup() || !this->probeBox->Setup())
+    {
+        this->openError = "the physics cannot open: the materials workbook 'data:tables/materials.xml' is refused: " +
+                          (why.IsValid() ? why : zString("its probe shapes cannot be made"));
+        this->ReleaseOpened();
+        return false;
+    }
+    this->openError.Clear();
     this->isOpen = true;
     return true;
+}
+
+/// undoes Open: the probes (those set up), the ray, the mesh cache and ODE
+void
+Server::ReleaseOpened()
+{
+    for (Shape* probe : { (Shape*)this->probeSphere.get_unsafe(), (Shape*)this->probeBox.get_unsafe() })
+    {
+        if (probe && probe->IsValid())
+        {
+            probe->Cleanup();
+        }
+    }
+    this->probeSphere = 0;
+    this->probeBox = 0;
+    this->ray = 0;
+    this->meshCache = 0;
+    MeshShape::DestroyRayGeom();
+    dCloseODE();
 }
 
 void
@@ -126,14 +162,7 @@ Server::Close()
 {
     z_assert(this->isOpen);
     this->SetLevel(0);
-    this->probeSphere->Cleanup();
-    this->probeSphere = 0;
-    this->probeBox->Cleanup();
-    this->probeBox = 0;
-    this->ray = 0;
-    this->meshCache = 0;
-    MeshShape::DestroyRayGeom();
-    dCloseODE();
+    this->ReleaseOpened();
     this->isOpen = false;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/mathlib/matrix44.h"
 #include "engine/mathlib/vector2.h"
 #include "engine/mathlib/vector3.h"
+#include "engine/util/zstring.h"
 #include "foundation/util/array.h"
 #include "foundation/util/dictionary.h"
 #include "framework/foundation/refcounted.h"
@@ -56,8 +57,12 @@ public:
     static Server* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
+    /// false, with its one-line reason in GetOpenError, when the material
+    /// table gives the probe shapes no usable "Wood"; nothing stays set up
     virtual bool Open();
     virtual void Close();
+    /// why the last Open failed; empty after one that succeeded
+    const zString& GetOpenError() const { return this->openError; }
     /// steps the current level up to the time
     virtual void Trigger();
     virtual Composite* CreateComposite();
@@ -121,6 +126,7 @@ protected:
 
 private:
     int CollectEntities(Shape* probe, const FilterSet& excludeSet, Util::Array<Ptr<Entity>>& result);
+    void ReleaseOpened();
 
     static Server* Singleton;
     Util::Array<ContactPoint> contactPoints;
@@ -133,6 +139,7 @@ private:
     Ptr<BoxShape> probeBox;
     Util::Dictionary<unsigned int, Entity*> entityRegistry;
     unsigned int queryStamp;
+    zString openError;
 };
 } // namespace Physics
 FoundationRegisterClass(Physics::Server);

@@ -352,16 +352,17 @@ TEST_F(SoundServer, AsyncPlayerKeepsACuePlayingDuringALoad)
     this->server->StartAsyncPlayback("loop");
     EXPECT_TRUE(this->server->IsAsyncPlaybackRunning());
     // the main thread is "loading"; the device thread keeps mixing
+    // until the player has played the cue; a minute only guards against a hang
     float level = 0.0f;
-    for (int i = 0; i < 100 && level == 0.0f; i++)
+    const auto start = std::chrono::steady_clock::now();
+    while (level == 0.0f && std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();
         level = this->Render(10)[5];
     }
-    EXPECT_NEAR(0.5f, level, 1e-3f);
-    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_NEAR(0.5f, level, 1e-3f) << "the player did not play the cue";
+    // the stop returns only once the player's thread has ended
     this->server->StopAsyncPlayback();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     EXPECT_FALSE(this->server->IsAsyncPlaybackRunning());
     this->Render(zAudioMixer::ReleaseFrames + 1);
     EXPECT_EQ(0.0f, this->Render(10)[5]);

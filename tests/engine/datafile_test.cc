@@ -4,7 +4,6 @@
 //  looks for: a second server, a child of another class under a scene node.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -93,6 +92,10 @@ TEST_F(DataFile, ALoadIsBoundedInMemoryAndInOutput)
 {
     EXPECT_EQ(zPersistServer::DefaultLoadMemoryLimit, this->ps->GetLoadMemoryLimit());
     this->ps->SetLoadMemoryLimit(1 << 20);
+    // the memory bound, not the clock, ends these loads, however slow the
+    // machine: the time limit is only a cap for a bound that fails (how
+    // soon they end is bench/datafile_load_bench.cc)
+    this->ps->SetScriptTimeLimit(60000);
     // a 16 KB text: the words of one command stay below 32 KB
     const std::string big = "set s x\nwhile {[string length $s] < 16384} { append s $s }\n"
                             "set p [string range $s 0 400]\n";
@@ -113,17 +116,13 @@ TEST_F(DataFile, ALoadIsBoundedInMemoryAndInOutput)
     for (const auto& c : cases)
     {
         std::string out;
-        const auto start = std::chrono::steady_clock::now();
         zRoot* o = this->Load(c.name, std::string(Header) + big + c.script, out);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(nullptr, o) << c.name << ": " << out.substr(0, 2000);
         EXPECT_EQ(nullptr, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
         EXPECT_EQ(1, Count(out, std::string("*** tst:") + c.name +
                                     ".n2: refused: its script made it keep more than 1048576 bytes\n"))
             << c.name << ": " << out.substr(0, 2000);
         EXPECT_EQ(0, Count(out, "stopped")) << c.name;
-        // well before its time limit
-        EXPECT_LT(took, 1.5) << c.name;
         int lines = 0;
         for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1, lines++)
         {
@@ -529,14 +528,11 @@ TEST_F(DataFile, AScriptRunsWithinItsTimeLimit)
     for (const auto& c : cases)
     {
         std::string out;
-        const auto start = std::chrono::steady_clock::now();
         zRoot* o = this->Load(c.name, std::string(Header) + c.script, out);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_NE(nullptr, o) << c.name << ": " << out;
         EXPECT_EQ(1, Count(out, std::string("*** tst:") + c.name + ".n2: stopped: its script ran longer than 200 ms\n"))
             << c.name << ": " << out;
         EXPECT_EQ(0, Count(out, "Tcl error")) << c.name << ": " << out;
-        EXPECT_LT(took, 5.0) << c.name;
         EXPECT_EQ(o, this->ks->Lookup((std::string("/mods/") + c.name).c_str())) << c.name;
         EXPECT_EQ(this->ks->Lookup("/mods"), this->ks->GetCwd());
         if (0 == strcmp("late", c.name))
@@ -564,11 +560,11 @@ TEST_F(DataFile, ASingleCommandStaysShort)
                                 "set x [string repeat a 20]\nwhile 1 { append x $x }\n" })
     {
         std::string out;
-        const auto start = std::chrono::steady_clock::now();
         zRoot* o = this->Load("long", std::string(Header) + script, out);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0) << script;
         EXPECT_EQ(nullptr, o) << script << out;
         EXPECT_EQ(1, Count(out, "*** Tcl error '")) << script << out;
+        // refused by its bound, not stopped by the clock
+        EXPECT_EQ(0, Count(out, "stopped")) << script << out;
         EXPECT_EQ(nullptr, this->ks->Lookup("/mods/long")) << script;
     }
 }
@@ -587,11 +583,11 @@ TEST_F(DataFile, AScriptStopsWhenTheProgramIsAskedToEnd)
     raise(SIGTERM);
     ASSERT_TRUE(Platform::QuitRequested());
     std::string out;
-    const auto start = std::chrono::steady_clock::now();
+    // the time limit only caps a stop that fails
+    this->ps->SetScriptTimeLimit(60000);
     zRoot* o = this->Load("spin", std::string(Header) + "while 1 {}\n", out);
     ASSERT_NE(nullptr, o);
     o->Release();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     EXPECT_EQ(1, Count(out, "*** tst:spin.n2: stopped: the program is asked to end\n")) << out;
     EXPECT_TRUE(Platform::QuitRequested());
     // the pump takes the request

@@ -43,10 +43,12 @@ inline bool PortIsFree(uint16_t port)
     return ok;
 }
 
-/// poll until cond holds, calling step before each look; at most ~3 s
+/// poll until cond holds, calling step before each look; the minute only
+/// guards against a hang
 inline bool PollUntil(const std::function<void()>& step, const std::function<bool()>& cond)
 {
-    for (int i = 0; i < 300; i++)
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
     {
         step();
         if (cond())

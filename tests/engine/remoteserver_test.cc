@@ -377,22 +377,19 @@ TEST_F(RemoteServer, TextsThatNeverEndAreStopped)
     Client c;
     Connect(c);
     const char* const texts[] = { "while 1 {}", "vwait forever", "proc f {} { f }; while 1 { catch f }" };
+    // an endless text the limit missed would never be answered
     std::vector<std::string> answers;
-    std::vector<std::chrono::steady_clock::duration> times;
     testing::internal::CaptureStdout();
     for (const char* text : texts)
     {
-        auto start = std::chrono::steady_clock::now();
         answers.push_back(Ask(c, text));
-        times.push_back(std::chrono::steady_clock::now() - start);
     }
     // the next text runs under a fresh limit
     answers.push_back(Ask(c, "expr 1+2"));
     testing::internal::GetCapturedStdout();
-    for (size_t i = 0; i < times.size(); i++)
+    for (size_t i = 0; i < 3; i++)
     {
         EXPECT_NE(std::string::npos, answers[i].find("limit exceeded")) << texts[i] << " -> " << answers[i];
-        EXPECT_LT(times[i], std::chrono::seconds(3)) << texts[i];
     }
     EXPECT_EQ("3", answers.back());
 }
@@ -408,16 +405,25 @@ TEST_F(RemoteServer, OneTimeLimitPerFrame)
     }
     c.SendText("expr 1+2");
     testing::internal::CaptureStdout();
-    // the first text uses up the frame's time; the rest waits its turn
+    // the first text uses up the frame's time; the rest waits its turn.
+    // Answers are written in the frame that runs their text, so what is
+    // there after one frame is what that frame ran: one endless text at
+    // most, fewer on a slow machine, never more.
     std::vector<std::string> answers;
-    PollUntil([&] { this->remote->Trigger(); }, [&] { return Platform::SocketSelect(c.s, false, 0) > 0; });
-    auto start = std::chrono::steady_clock::now();
-    this->remote->Trigger();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
-    for (int i = 0; i < 6; i++)
-    {
-        answers.push_back(Answer(c));
-    }
+    int mostInOneFrame = 0;
+    PollUntil([&] { this->remote->Trigger(); },
+              [&] {
+                  int inFrame = 0;
+                  while (Platform::SocketSelect(c.s, false, 0) > 0)
+                  {
+                      answers.push_back(c.ReadText());
+                      inFrame++;
+                  }
+                  mostInOneFrame = std::max(mostInOneFrame, inFrame);
+                  return answers.size() >= 6;
+              });
+    ASSERT_EQ(6u, answers.size());
+    EXPECT_EQ(1, mostInOneFrame) << "one frame ran several endless texts";
     testing::internal::GetCapturedStdout();
     for (int i = 0; i < 5; i++)
     {
@@ -669,21 +675,20 @@ TEST_F(RemoteServer, SingleCommandsStayShort)
         { "rename e expr; expr {2*3*4*5}", "120" },
         { "string length [join [list $h $h]]", "16385" },
     };
+    // a command that ran on instead of being refused is cut off at the
+    // limit, and its answer says so in place of the one expected
     std::vector<std::string> answers;
-    std::vector<std::chrono::steady_clock::duration> times;
     testing::internal::CaptureStdout();
     for (const PeerCase& k : cases)
     {
-        auto start = std::chrono::steady_clock::now();
         answers.push_back(Ask(c, k.text));
-        times.push_back(std::chrono::steady_clock::now() - start);
     }
     answers.push_back(Ask(c, "expr 1+2"));
     testing::internal::GetCapturedStdout();
     for (size_t i = 0; i < cases.size(); i++)
     {
         EXPECT_NE(std::string::npos, answers[i].find(cases[i].answer)) << cases[i].text << " -> " << answers[i].substr(0, 200);
-        EXPECT_LT(times[i], std::chrono::milliseconds(1500)) << cases[i].text;
+        EXPECT_EQ(std::string::npos, answers[i].find("limit exceeded")) << cases[i].text;
     }
     EXPECT_EQ("3", answers.back());
 }
@@ -715,12 +720,12 @@ TEST_F(RemoteServer, CommandsTclCannotStopAreCutOff)
     ASSERT_EQ(0, kill(first, SIGSTOP));
     c.SendText("/a.setint 5; set kept");
     std::string answer = "<none>";
+    // the frames go on while the process is held: one that waited for it
+    // would never return; the minute only guards against a hang
     auto start = std::chrono::steady_clock::now();
-    while (("<none>" == answer) && (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)))
+    while (("<none>" == answer) && (std::chrono::steady_clock::now() - start < std::chrono::minutes(1)))
     {
-        auto frame = std::chrono::steady_clock::now();
         this->remote->Trigger();
-        EXPECT_LT(std::chrono::steady_clock::now() - frame, std::chrono::milliseconds(1500));
         if (Platform::SocketSelect(c.s, false, 0) > 0)
         {
             answer = c.ReadText();
@@ -877,41 +882,11 @@ TEST_F(RemoteServer, BindsLoopbackUnlessAskedOtherwise)
 // no frame holds the loop much longer than its time limit and one start.
 TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
 {
+    // a limit shorter than any start: a frame that takes a new client's
+    // text is past its own time once that process is there, and takes no
+    // other. Answers are written in the frame that runs their text.
+    this->remote->SetTimeLimit(1);
     testing::internal::CaptureStdout();
-    // what the first text of a new client costs in one frame
-    auto longestFrame = [&](const std::function<bool()>& done) {
-        std::chrono::steady_clock::duration longest{};
-        PollUntil(
-            [&] {
-                auto start = std::chrono::steady_clock::now();
-                this->remote->Trigger();
-                longest = std::max(longest, std::chrono::steady_clock::now() - start);
-            },
-            done);
-        return longest;
-    };
-    // the slowest of three starts, so that a loaded machine's slow start
-    // is not taken for the cost of one
-    std::chrono::steady_clock::duration start{};
-    for (int i = 0; i < 3; i++)
-    {
-        Client c;
-        Connect(c);
-        c.SendText("expr 1");
-        std::string answer;
-        start = std::max(start, longestFrame([&] {
-            if (Platform::SocketSelect(c.s, false, 0) > 0)
-            {
-                answer = c.ReadText();
-                return true;
-            }
-            return false;
-        }));
-        EXPECT_EQ("1", answer);
-    }
-    const int limitMs = std::max(5, (int)(std::chrono::duration_cast<std::chrono::milliseconds>(start).count() / 2));
-    this->remote->SetTimeLimit(limitMs);
-
     Client clients[6];
     for (Client& c : clients)
     {
@@ -919,23 +894,25 @@ TEST_F(RemoteServer, ProcessStartsDoNotStretchTheFrame)
         c.SendText("expr 2");
     }
     int answered = 0;
-    auto longest = longestFrame([&] {
-        for (Client& c : clients)
-        {
-            if (Platform::SocketSelect(c.s, false, 0) > 0)
-            {
-                c.ReadText();
-                answered++;
-            }
-        }
-        return 6 == answered;
-    });
+    int mostInOneFrame = 0;
+    PollUntil([&] { this->remote->Trigger(); },
+              [&] {
+                  int inFrame = 0;
+                  for (Client& c : clients)
+                  {
+                      if (Platform::SocketSelect(c.s, false, 0) > 0)
+                      {
+                          c.ReadText();
+                          inFrame++;
+                      }
+                  }
+                  answered += inFrame;
+                  mostInOneFrame = std::max(mostInOneFrame, inFrame);
+                  return 6 == answered;
+              });
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(6, answered);
-    // all six in one frame would take six starts; spread, a frame takes
-    // its limit and one start, with room for a loaded machine
-    EXPECT_LT(longest, std::chrono::milliseconds(limitMs) + start * 4)
-        << "one start costs " << std::chrono::duration_cast<std::chrono::milliseconds>(start).count() << " ms";
+    EXPECT_EQ(1, mostInOneFrame) << "one frame started several processes";
 }
 
 }  // namespace remoteserver_test

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <string>
 #include <chrono>
+#include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -218,15 +219,21 @@ TEST_F(StartupChecker, RaiseRequestsNeverWaitForABusyCopy)
         queued.push_back(s);
     }
     EXPECT_LT(queued.size(), 64u);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Platform::InstanceRequestRaise("busy", "Checker Window", 5000));
-    EXPECT_FALSE(Platform::InstanceRequestRaise("busy", "Checker Window", 5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // a request that waited would wait out its two minutes; the test gives
+    // up after one, and the end of the lock then ends such a wait
+    auto asks = std::async(std::launch::async, [] {
+        const bool first = Platform::InstanceRequestRaise("busy", "Checker Window", 120000);
+        const bool second = Platform::InstanceRequestRaise("busy", "Checker Window", 120000);
+        return first || second;
+    });
+    EXPECT_EQ(std::future_status::ready, asks.wait_for(std::chrono::minutes(1)))
+        << "a raise request waited for the busy copy";
     for (int s : queued)
     {
         close(s);
     }
     Platform::InstanceLockRelease(lock);
+    EXPECT_FALSE(asks.get());
 }
 
 TEST_F(StartupChecker, DeviceProbesFailWithTheirMessage)

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -314,14 +315,14 @@ protected:
         return ok;
     }
     /// one GET through a fresh client: status and content
-    HttpStatus::Code Get(const std::string& url, std::string& content, int maxContent = 0)
+    HttpStatus::Code Get(const std::string& url, std::string& content, int maxContent = 0, int waitMs = 3000)
     {
         Ptr<HttpClient> client = HttpClient::Create();
         if (maxContent)
         {
             client->SetMaxContentLength(maxContent);
         }
-        client->SetTimeout(3000);
+        client->SetTimeout(waitMs);
         IO::URI uri(url.c_str());
         EXPECT_TRUE(client->Connect(uri));
         Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
@@ -536,14 +537,17 @@ TEST_F(HttpTest, UnusualAnswers)
         { "nothing", {}, 503, "" },
         { "head that never ends", { "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n" }, 503, "" },
     };
+    // each server closes after its bytes; a client that waited on for more
+    // would wait out its two minutes, and the test gives up after one
     for (const Case& c : cases)
     {
         CannedServer server(c.pieces, 20);
         std::string content;
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(c.status, Get(server.Url("x"), content)) << c.name;
+        auto got = std::async(std::launch::async, [&] { return Get(server.Url("x"), content, 0, 120000); });
+        ASSERT_EQ(std::future_status::ready, got.wait_for(std::chrono::minutes(1)))
+            << c.name << ": the client waited on after the server closed";
+        EXPECT_EQ(c.status, got.get()) << c.name;
         EXPECT_EQ(c.content, content) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
     }
 }
 
@@ -572,9 +576,9 @@ TEST_F(HttpTest, DrippedBodyMeetsTheRequestDeadline)
     ASSERT_TRUE(client->Connect(uri));
     Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
     testing::internal::CaptureStdout();
-    auto start = std::chrono::steady_clock::now();
+    // the drip lasts three seconds at the least; only the deadline ends
+    // the request before it with this reason
     EXPECT_EQ(HttpStatus::ServiceUnavailable, client->SendRequest(HttpMethod::Get, uri, body.get()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("request took too long"));
     EXPECT_FALSE(client->IsConnected());
 }
@@ -620,11 +624,11 @@ TEST_F(HttpTest, ConnectingToAFullQueueGivesUp)
     Ptr<HttpClient> client = HttpClient::Create();
     client->SetConnectTimeout(300);
     IO::URI uri(("http://127.0.0.1:" + std::to_string(Platform::NetToHost16(la.port)) + "/x").c_str());
+    // without the bound the connect would wait out the system's retries
     testing::internal::CaptureStdout();
-    auto start = std::chrono::steady_clock::now();
-    client->Connect(uri);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(client->Connect(uri));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("no connection within 300 ms")) << out;
     client->Disconnect();
     for (Platform::SocketHandle f : fillers)
     {

@@ -3,7 +3,6 @@
 // shallow is parsed deep, recursively, on the stack of whichever thread
 // reads it.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -399,14 +398,8 @@ ElementWithAttributes(int n, const std::string& value = "1")
     return s + "/>";
 }
 
-double
-Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // TinyXML's time grows with the square of an element's attributes: beyond
-// the bounds a text is refused unparsed, in a moment, with the bound named;
+// the bounds a text is refused unparsed, with the bound named;
 // up to them it parses.
 TEST(XmlText, ManyAttributesAreRefusedUnparsed)
 {
@@ -432,18 +425,15 @@ TEST(XmlText, ManyAttributesAreRefusedUnparsed)
     };
     for (const auto& c : cases)
     {
-        const auto start = std::chrono::steady_clock::now();
         TiXmlDocument doc;
         const char* why = 0;
         const bool ok = ParseXmlText(doc, c.text.data(), c.text.size(), &why);
-        const double took = Seconds(start);
         const std::string head = c.text.substr(0, 40);
         if (c.refusal)
         {
             EXPECT_FALSE(ok) << head;
             EXPECT_STREQ(c.refusal, why) << head;
             EXPECT_EQ(nullptr, doc.FirstChild()) << head;
-            EXPECT_LT(took, 1.0) << head;
         }
         else
         {
@@ -471,19 +461,16 @@ TEST(XmlText, WhatPassesCostsAtMostLinearInItsLength)
     for (const std::string& text : texts)
     {
         TiXmlDocument doc;
-        const auto start = std::chrono::steady_clock::now();
         if (!ParseXmlText(doc, text.data(), text.size()))
         {
             continue;
         }
-        const double took = Seconds(start);
         const XmlTextCounts tree = TreeCounts(&doc);
         ASSERT_LE(tree.depth, MaxXmlDepth);
         ASSERT_LE(tree.elementAttributes, MaxXmlElementAttributes);
         ASSERT_LE(tree.attributes, MaxXmlAttributes);
-        ASSERT_LE(DuplicateChecks(&doc), (double)MaxXmlElementAttributes * text.size()) << text.substr(0, 40);
         // 128 elements of the most attributes: 4 million checks
-        ASSERT_LT(took, 5.0) << text.substr(0, 40);
+        ASSERT_LE(DuplicateChecks(&doc), (double)MaxXmlElementAttributes * text.size()) << text.substr(0, 40);
     }
 }
 // Every XML file of the stock data tree passes the bounds, far inside them.

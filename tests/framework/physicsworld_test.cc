@@ -140,6 +140,46 @@ TEST_F(PhysicsWorld, MaterialTableSkipsUnknownNamesAndIgnoresTheLocale)
     MaterialTable::Setup();
 }
 
+TEST_F(PhysicsWorld, AWorkbookWithoutAUsableWoodKeepsTheServerClosed)
+{
+    // the probe shapes take their mass from "Wood"
+    const std::vector<std::vector<std::string>> pairs = { { "", "Stone" }, { "", "" }, { "Stone", "0.5" } };
+    const struct
+    {
+        const char* what;
+        const char* name;
+        const char* density;
+        const char* reason;
+    } cases[] = {
+        { "no Wood", "Stone", "2.5", "it defines no material 'Wood'" },
+        { "Wood of density 0", "Wood", "0", "its material 'Wood' does not do for the probe shapes: density" },
+    };
+    this->server->Close();
+    for (const auto& c : cases)
+    {
+        std::vector<std::vector<std::string>> mats = { { "Name", "Density" }, { "", "" }, { c.name, c.density } };
+        std::vector<std::vector<std::string>> p = pairs;
+        p[0][1] = p[2][0] = c.name;
+        this->Write("data/tables/materials.xml",
+                    PhysicsTest::Workbook(PhysicsTest::Sheet("materials", mats) + PhysicsTest::Sheet("friction", p) +
+                                          PhysicsTest::Sheet("bouncyness", p)));
+        EXPECT_FALSE(this->server->Open()) << c.what;
+        EXPECT_FALSE(this->server->IsOpen()) << c.what;
+        const std::string why = this->server->GetOpenError().Get();
+        EXPECT_NE(std::string::npos, why.find("'data:tables/materials.xml'")) << c.what << ": " << why;
+        EXPECT_NE(std::string::npos, why.find(c.reason)) << c.what << ": " << why;
+        EXPECT_EQ(std::string::npos, why.find('\n')) << why;
+    }
+    // nothing stayed set up: the server opens on a good workbook and its probes work
+    this->Write("data/tables/materials.xml", PhysicsTest::StockWorkbook());
+    ASSERT_TRUE(this->server->Open());
+    EXPECT_TRUE(this->server->GetOpenError().IsEmpty());
+    this->server->SetLevel(this->level.get());
+    Ptr<Entity> e = this->EntityOf({ this->Body({ vector3(0, 0, 0) }) }, 0.0f);
+    Util::Array<Ptr<Entity>> found;
+    EXPECT_EQ(1, this->server->GetEntitiesInSphere(vector3(0, 0, 0), 2.0f, FilterSet(), found));
+}
+
 TEST_F(PhysicsWorld, CategoryTable)
 {
     const struct

@@ -187,6 +187,20 @@ public:
     std::map<int, int> RoundCounter() { return this->Colours(RoundNumber, RoundNumberWidth, RoundNumberHeight); }
     /// what the task bar's first buttons show
     std::map<int, int> TaskBar() { return this->Colours(TaskBarButtons, TaskBarButtonsWidth, TaskBarButtonsHeight); }
+    /// looks at the task bar until it shows the lit one (or no longer
+    /// does), a generous number of looks at most: a menu that opens or
+    /// closes greys or lights it a few frames after its picture settled
+    bool WaitForTaskBar(const std::map<int, int>& lit, bool asLit)
+    {
+        for (int look = 0; look < 300 && !this->Ended(); look++)
+        {
+            if ((this->TaskBar() == lit) == asLit)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
     /// drops the file onto the window as a file manager does
     bool DropFile(const fs::path& file)
     {
@@ -914,10 +928,10 @@ TEST(HalvaneMatch, AfterEscapeWithAnOrderMenuOpenTheTurnCanBeEnded)
     // the base one column back opens the build menu; the task bar greys
     ASSERT_TRUE(m.ClickAndSettle(PreviousColumn));
     m.Shot("1_build_menu");
-    EXPECT_NE(lit, m.TaskBar()) << "the build menu greys the task bar";
+    EXPECT_TRUE(m.WaitForTaskBar(lit, false)) << "the build menu greys the task bar";
     ASSERT_TRUE(EscapeAndContinue(m, "2_ingame_menu")) << m.Output();
     m.Shot("3_continued");
-    EXPECT_EQ(lit, m.TaskBar()) << "the task bar is lit again";
+    EXPECT_TRUE(m.WaitForTaskBar(lit, true)) << "the task bar is lit again";
     m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1", 1, 60.0)) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
@@ -990,9 +1004,9 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     const std::map<int, int> lit = m.TaskBar();
     ASSERT_TRUE(m.ClickAndSettle({ NextRow.x + NextColumn.x - Middle.x, NextRow.y + NextColumn.y - Middle.y }));
     m.Shot("5_build_menu");
-    EXPECT_NE(lit, m.TaskBar()) << "the build menu greys the task bar";
+    EXPECT_TRUE(m.WaitForTaskBar(lit, false)) << "the build menu greys the task bar";
     ASSERT_TRUE(EscapeAndContinue(m, "6_ingame_menu")) << m.Output();
-    EXPECT_EQ(lit, m.TaskBar()) << "the task bar is lit again";
+    EXPECT_TRUE(m.WaitForTaskBar(lit, true)) << "the task bar is lit again";
     // the guardian one column back, waits
     ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
     m.Shot("7_moved");

@@ -422,6 +422,30 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
             EXPECT_TRUE(found) << c.what << ": '" << s.text << "' with '" << s.reason << "' in one line of\n" << said;
         }
     }
+    // a materials workbook without "Wood" (the physics probes' material)
+    // ends the start before any window, with its reason in one line
+    // (the tree's folders are its own, its files links into the repository's)
+    if (haveTree && Platform::DisplayAvailable() && !fs::is_symlink(tree / "data/data") &&
+        !fs::is_symlink(tree / "data/data/tables"))
+    {
+        const fs::path materials = tree / "data/data/tables/materials.xml";
+        std::string xml = ReadWholeFile(materials);
+        for (size_t at = 0; std::string::npos != (at = xml.find(">Wood<", at));)
+        {
+            xml.replace(at, 6, ">Timber<");
+        }
+        fs::remove(materials);
+        std::ofstream(materials) << xml;
+        const fs::path err = run.root / "err.txt";
+        const std::string status = RunCommand("env HALVANE_HOME='" + tree.string() + "' " + data + envBase +
+                                              "timeout 300 '" + build + "/apps/halvane/halvane' -novideo >/dev/null 2>'" +
+                                              err.string() + "'; echo $?");
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_NE(std::string::npos, said.find("'data:tables/materials.xml' is refused: it defines no material 'Wood'"))
+            << said;
+    }
     // the refused copy wrote nothing into the profile
     if (haveTree && Platform::DisplayAvailable())
     {

@@ -454,11 +454,10 @@ TEST_F(HvMapManagerTest, ContinueCopyOfALockedGameDatabase)
     ASSERT_EQ(SQLITE_OK, sqlite3_open((profile / "game.db4").string().c_str(), &holder));
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", 0, 0, 0));
     Take();
-    const auto start = std::chrono::steady_clock::now();
+    // the lock is held until the save has returned: a save that waited for
+    // it would never return
     this->map->SetContinueSave(true);
     this->map->OnSave();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0);
     EXPECT_NE(std::string::npos, Take().find("could not be copied"));
     EXPECT_FALSE(fs::exists(profile / "continue.db4"));
     EXPECT_TRUE(fs::exists(profile / "continue.hvs"));

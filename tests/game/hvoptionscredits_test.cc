@@ -687,7 +687,8 @@ TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
     options->OnFrame();
     EXPECT_FALSE(options->IsOpen());
 
-    // the full-screen flag changed: the question; Cancel keeps the screen and the old flag
+    // the full-screen flag changed: the question; Cancel keeps the screen
+    // with its choices, and the application the flag that Ok handed over
     options = this->OpenOptions();
     ASSERT_TRUE(options->IsOpen());
     Child<UI::CheckButton>(options, "FullscreenToggle")->SetChecked(true);
@@ -703,9 +704,11 @@ TEST_F(HvMenuScreens, OptionsOkAppliesAndAsksForARestartOnlyWhenTheModeChanges)
     Log.clear();
     options->OnFrame();
     EXPECT_FALSE(options->IsRestartPending());
-    EXPECT_FALSE(this->app->fullscreen);
     EXPECT_TRUE(options->IsOpen());
-    EXPECT_EQ("profile written", TakeLog()) << "the old flag written again";
+    EXPECT_TRUE(Child<UI::CheckButton>(options, "FullscreenToggle")->IsChecked());
+    EXPECT_TRUE(options->GetFullscreen());
+    EXPECT_TRUE(this->app->fullscreen) << "what the screen shows is what the profile gets at shut-down";
+    EXPECT_EQ("", TakeLog());
 
     // a new size, confirmed: stored and the program ends
     Send(options, "DisplaySize3");

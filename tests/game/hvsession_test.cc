@@ -586,31 +586,28 @@ TEST(HvSessionXml, ExternalProgramIsData)
     EXPECT_EQ("bin:bots/bot.exe", Str(back.GetClientSetups()[1].GetExternalProgram()));
 }
 
-// A full-size match: 32 by 32 tiles, 200 turns of two moves.
-TEST(HvSessionXml, LargeSessionIsFast)
+// A full-size match: 32 by 32 tiles, 200 turns of two moves. How long it
+// takes is BM_LargeSessionRoundTrip.
+TEST(HvSessionXml, LargeSessionRoundTrips)
 {
     HvSession s;
     HvTest::FillSession(s, 32, 32, 200);
     for (int i = 0; i < 1024; i++) s.GetImportanceData().Append(i);
-    // Processor time, not wall time: the limit must hold on a loaded machine too.
-    std::clock_t start = std::clock();
     std::string first = Str(s.Write());
     HvSession back;
     int code = back.Read(Z(first));
     std::string second = Str(back.Write());
-    double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_EQ(0, code);
     EXPECT_EQ(first, second);
     EXPECT_EQ(200, back.GetNumTurns());
     EXPECT_EQ(32, back.GetMap().width);
-    EXPECT_LT(seconds, 2.0) << "write, read and write took " << seconds << " s";
-    RecordProperty("seconds", std::to_string(seconds));
 }
 
 // Rules and type rows are matched all at once: a received session of
 // thousands of cover-and-move rows and terrain types, each type's key in
 // the last row, reads in time linear in its rows (a search of the rows for
-// each type took their number squared: seconds for this one).
+// each type took their number squared: seconds for this one); how long it
+// takes is BM_ManyRulesAndTypesRead.
 TEST(HvSessionXml, ManyRulesAndTypesReadFast)
 {
     const std::string good = HvTest::ReadFile(HandWritten);
@@ -624,12 +621,9 @@ TEST(HvSessionXml, ManyRulesAndTypesReadFast)
     }
     std::string text = Edit(good, "<Row Value=\"Plain:1:1:1:1:0\"/>", rules + "<Row Value=\"Plain:1:1:1:1:0\"/>");
     text = Edit(text, "<Row Value=\"Sea-false--true-sea.dds-S-Sea", terrain + "<Row Value=\"Sea-false--true-sea.dds-S-Sea");
-    std::clock_t start = std::clock();
     HvSession s;
     EXPECT_EQ(0, s.ReadDetached(Z(text)));
-    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_EQ(3 + n, s.GetMap().terrainTypes.Size());
-    EXPECT_LT(seconds, 2.0);
     // one key unknown to the rules still refuses it
     HvSession other;
     EXPECT_EQ(0x72000000u, (unsigned)other.ReadDetached(Z(Edit(text, "sea.dds-S-City-3", "sea.dds-S-Town-3"))));

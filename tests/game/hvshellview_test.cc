@@ -1,7 +1,9 @@
 //------------------------------------------------------------------------------
 //  The game program's own managers answering what they ask of each other
 //  (no stand-ins), driven through its windows under the test's display with
-//  private data, state and runtime folders: the in-game options write the
+//  private data, state and runtime folders: the options screen's full
+//  screen unticked and its restart question cancelled reaches the profile
+//  as the screen shows it, the in-game options write the
 //  profile file at once, the in-game menu's restart starts the free-play
 //  map and the campaign chapter again and refuses saving while a
 //  reinforcement arrives, chapter 10 ends at its round limit and the won
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "platform/window/window.h"
@@ -95,10 +98,11 @@ PlacedLines(const std::string& text, const std::string& kind)
 
 /// the program's report of one scenario; empty when it cannot run here.
 /// At each of the looks, in order, the window is taken into shots while
-/// the program holds it.
+/// the program holds it. The profiles it left are read into *profiles
+/// ("shared" and "tester") when given.
 std::string
 RunShellView(const char* tag, const std::vector<std::string>& args, const std::vector<std::string>& looks,
-             std::map<std::string, Shot>& shots)
+             std::map<std::string, Shot>& shots, std::map<std::string, std::string>* profiles = nullptr)
 {
     TestSupport::ProgramRun run(tag);
     const fs::path lookFolder = run.root / "look";
@@ -123,6 +127,17 @@ RunShellView(const char* tag, const std::vector<std::string>& args, const std::v
     EXPECT_EQ(0, run.ExitStatus()) << text;
     EXPECT_NE(std::string::npos, text.find("done\n")) << text;
     EXPECT_EQ(std::string::npos, text.find("did not come")) << text;
+    for (const char* which : { "shared", "tester" })
+    {
+        std::ifstream in(run.root / "data/Halvane/profiles" / (std::string(which) == "shared" ? "" : which) /
+                         "profile.xml");
+        std::stringstream xml;
+        xml << in.rdbuf();
+        if (profiles)
+        {
+            (*profiles)[which] = xml.str();
+        }
+    }
     return text;
 }
 
@@ -141,7 +156,18 @@ TEST(HvShellView, FreePlayOptionsWriteTheProfileAtOnceAndRestartStartsTheMapAgai
         GTEST_SKIP() << "runs as the CTest entry 'shellview': needs its display and the build folder";
     }
     std::map<std::string, Shot> shots;
-    const std::string text = RunShellView("shellfree", { "-language", "de" }, { "buildmenu", "buildmenu2" }, shots);
+    std::map<std::string, std::string> profiles;
+    const std::string text =
+        RunShellView("shellfree", { "-language", "de" }, { "buildmenu", "buildmenu2" }, shots, &profiles);
+    // full screen unticked, Ok, Cancel on the restart question: the screen,
+    // the application and both profile files at the end say the same
+    EXPECT_NE(std::string::npos, text.find("options open: full screen ticked, application true\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("options after Cancel: full screen unticked, application false\n"))
+        << text;
+    for (const auto& p : profiles)
+    {
+        EXPECT_NE(std::string::npos, p.second.find("Fullscreen=\"false\"")) << p.first << ": " << p.second;
+    }
     EXPECT_NE(std::string::npos, text.find("free play starts: yes\n")) << text;
     EXPECT_NE(std::string::npos, text.find("playing 'river_duel' in phase 3\n")) << text;
     // the new profile's file on disk lacks the music volume (its defaults

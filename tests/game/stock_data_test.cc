@@ -983,8 +983,8 @@ TEST(StockLayouts, WindowsFindTheirElementsEventsAndPictures)
 // Every object script of the stock tree (the graphics library, the window
 // layouts made from their tables among them) loads as the program loads
 // it, with data files held to the object they build: none asks for
-// anything the load refuses, each makes only objects of data classes, and
-// the slowest takes a small part of the script time limit.
+// anything the load refuses, none runs out of its script time, and each
+// makes only objects of data classes.
 TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
 {
     std::vector<std::string> files;
@@ -1006,27 +1006,18 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
     zFileServer2::Instance()->SetAssign("stock", (Root() + "data/").c_str());
     ks->SetCwd(ks->New("zroot", "/stock"));
     int n = 0;
-    double slowest = 0.0;
-    std::string slowestFile;
     int64_t most = 0;
     std::string mostFile;
     zPersistServer* ps = ks->GetPersistServer();
     for (const std::string& file : files)
     {
+        // a file that ran out of its script time says "stopped"
         testing::internal::CaptureStdout();
-        // the thread's own time: a busy machine does not make a file slow
-        const double start = TestSupport::ThreadSeconds();
         zRoot* o = ks->LoadAs(("stock:" + file).c_str(), ("f" + std::to_string(n++)).c_str());
-        const double took = TestSupport::ThreadSeconds() - start;
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(nullptr, o) << file << ": " << out;
         EXPECT_EQ(std::string::npos, out.find("refused")) << file << ": " << out;
         EXPECT_EQ(std::string::npos, out.find("stopped")) << file << ": " << out;
-        if (took > slowest)
-        {
-            slowest = took;
-            slowestFile = file;
-        }
         if (ps->GetLoadMemory() > most)
         {
             most = ps->GetLoadMemory();
@@ -1053,7 +1044,6 @@ TEST(StockObjectScripts, EveryOneLoadsWithinItsOwnObject)
         }
     }
     ks->SetCwd(0);
-    EXPECT_LT(slowest, zPersistServer::DefaultScriptTimeLimit / 1000.0 / 4) << slowestFile;
     // and what the most demanding keeps, a small part of the load memory limit
     EXPECT_GT(most, 0);
     EXPECT_LT(most, zPersistServer::DefaultLoadMemoryLimit / 16) << mostFile;

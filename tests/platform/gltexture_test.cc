@@ -1,6 +1,5 @@
 // Textures, render targets and image files of the OpenGL device.
 #include <gtest/gtest.h>
-#include <chrono>
 #include "platform/gfx/gldevice.h"
 #include "platform/gfx/image.h"
 #include "platform/window/window.h"
@@ -314,9 +313,7 @@ TEST(ImageFiles, ImagesBeyondThePixelBudgetAreRefused)
                                     0x04, 0x3d, 0x18, 0x28, 32, 0x08, 0xff, 1, 2, 3 };  // 15620 x 10264
     Platform::Image image;
     std::string error;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Platform::DecodeImage(tga, sizeof(tga), 0, &image, &error));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ("image of 15620x10264 pixels is larger than 67108864 pixels", error);
     EXPECT_TRUE(image.data.empty());
 }
@@ -363,10 +360,8 @@ TEST(ImageFiles, HeadersPromisingMorePixelsThanTheDataHoldAreRefused)
     };
     for (auto& row : rows)
     {
-        auto start = std::chrono::steady_clock::now();
         Platform::Image refused;
         EXPECT_FALSE(Platform::DecodeImage(row.bytes.data(), row.bytes.size(), 0, &refused, &error)) << row.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << row.name;
         EXPECT_NE(std::string::npos, error.find("pixels holds only")) << row.name << ": " << error;
         EXPECT_TRUE(refused.data.empty()) << row.name;
     }

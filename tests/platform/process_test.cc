@@ -76,7 +76,6 @@ TEST(Process, SignalledProgramsReportTheSignal)
 }
 
 //------------------------------------------------------------------------------
-#include <chrono>
 #include <csignal>
 #include "platform/system/worker.h"
 
@@ -152,9 +151,10 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
     // spinning in one call: nothing comes, and it is killed at once
     ASSERT_TRUE(w.link.Send('x', "spin"));
     EXPECT_EQ(0, w.link.Receive(100, &kind, &body, 1 << 20));
-    auto start = std::chrono::steady_clock::now();
+    // a stop that waited for the call to end would never return
+    const int spinning = w.pid;
     StopWorker(&w);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(-1, kill(spinning, 0)) << "the spinning worker is still there";
     EXPECT_EQ(-1, w.pid);
     EXPECT_FALSE(w.link.IsOpen());
 

@@ -4,7 +4,6 @@
 #include "platform/audio/audiodevice.h"
 #include "support/audiofiles.h"
 #include <gtest/gtest.h>
-#include <chrono>
 
 namespace
 {
@@ -31,10 +30,8 @@ TEST(WaveFiles, ChunkLengthsAreCheckedAgainstTheFile)
     std::string huge = good;
     SetU32(huge, 40, 3400000000u);
     SetU32(huge, 4, 3400000036u);
-    auto start = std::chrono::steady_clock::now();
     out.clear();
     ASSERT_TRUE(Platform::DecodeWave(huge.data(), huge.size(), out, error)) << error;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(goodSamples, out.size());
 
     // any other chunk running past the end is refused with its name

@@ -8,8 +8,10 @@
 //  Opens the game as "halvane -novideo [game options]" does; on the main
 //  screen the profile "tester" is made. Then, holding S seconds (0.2 by
 //  default) where a window is looked at:
-//  - without "-chapter" (or with 0): a hot-seat free-play match on
-//    "river_duel"; the in-game options lower the music twice and confirm
+//  - without "-chapter" (or with 0): the options screen's full screen is
+//    unticked, Ok, and the restart question answered with Cancel (the
+//    screen and the application's flag are reported); a hot-seat
+//    free-play match on "river_duel"; the in-game options lower the music twice and confirm
 //    (the profile file is read back at once); the in-game menu's
 //    "RestartMap" is confirmed and the match starts again; player 1's
 //    base is clicked with money for its cheapest unit, the build menu's
@@ -41,6 +43,7 @@
 #include <vector>
 #include "engine/kernel/zfileserver2.h"
 #include "framework/ui/canvas.h"
+#include "framework/ui/checkbutton.h"
 #include "framework/ui/event.h"
 #include "framework/ui/textbutton.h"
 #include "framework/ui/textlabel.h"
@@ -58,6 +61,7 @@
 #include "game/ui/hvbuildmenu.h"
 #include "game/ui/hvwindow.h"
 #include "game/ui/menu/hvmenuscores.h"
+#include "game/ui/menu/hvoptions.h"
 #include "tests/programs/hvviewmain.h"
 
 namespace
@@ -70,6 +74,7 @@ public:
     int chapter = 0;
     double hold = 0.2;
     int step = 0;
+    int optionsStep = 0;
     bool looking = false;
     zString session;
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
@@ -330,7 +335,11 @@ public:
             }
             return;
         }
-        if (0 == this->chapter)
+        if (0 == this->chapter && this->optionsStep >= 0)
+        {
+            this->CancelFullscreenRestart();
+        }
+        else if (0 == this->chapter)
         {
             this->FreePlay();
         }
@@ -338,6 +347,50 @@ public:
         {
             this->Chapter();
         }
+    }
+
+    /// the options screen: full screen unticked, Ok, Cancel on the restart
+    /// question, then Back; optionsStep is -1 when done
+    void CancelFullscreenRestart()
+    {
+        UI::HvOptions* options = dynamic_cast<UI::HvOptions*>(OpenSlot(HvGuiManager::OptionsMenu));
+        UI::CheckButton* toggle = options && options->GetCanvas() ? dynamic_cast<UI::CheckButton*>(
+                                                                        options->GetCanvas()->FindChildElement(
+                                                                            "FullscreenToggle"))
+                                                                  : 0;
+        const int at = this->optionsStep;
+        if (0 == at && this->Held())
+        {
+            Gui()->OpenWindow(HvGuiManager::OptionsMenu);
+            this->optionsStep++;
+        }
+        else if (1 == at && toggle && this->Held())
+        {
+            printf("options open: full screen %s, application %s\n", toggle->IsChecked() ? "ticked" : "unticked",
+                   this->GetFullscreen() ? "true" : "false");
+            toggle->SetChecked(false);
+            Send(options, "FullscreenToggle");
+            Send(options, "Ok");
+            this->optionsStep++;
+        }
+        else if (2 == at && options && options->IsRestartPending() && OpenSlot(HvGuiManager::MessageBox))
+        {
+            Send(OpenSlot(HvGuiManager::MessageBox), "Cancel");
+            this->optionsStep++;
+        }
+        else if (3 == at && toggle && !options->IsRestartPending())
+        {
+            printf("options after Cancel: full screen %s, application %s\n",
+                   toggle->IsChecked() ? "ticked" : "unticked", this->GetFullscreen() ? "true" : "false");
+            Send(options, "Back");
+            this->optionsStep = -1;
+        }
+        else
+        {
+            return;
+        }
+        this->since = std::chrono::steady_clock::now();
+        fflush(stdout);
     }
 
     void FreePlay()

@@ -54,7 +54,6 @@ HvOptions::HvOptions() :
     showShadows(false),
     fullscreen(false),
     restartQuestion(-1),
-    fullscreenBeforeOk(false),
     musicVolume(0.0f),
     effectVolume(0.0f),
     musicVolumeAtOpen(0.0f),
@@ -384,7 +383,6 @@ void
 HvOptions::ApplySettings()
 {
     HvAppServices* app = App();
-    this->fullscreenBeforeOk = app && app->GetFullscreen();
     if (app)
     {
         app->SetShowShadows(this->showShadows);
@@ -414,22 +412,12 @@ HvOptions::ApplySettings()
 void
 HvOptions::OnRestartAnswer(int answer)
 {
-    if (Ok == answer)
+    // Cancel keeps the choices: the application holds the full-screen flag
+    // handed over by Ok and writes it at shut-down, as the screen shows it
+    if (Ok == answer && App())
     {
-        if (App())
-        {
-            App()->SetRequestedDisplaySize(this->width, this->height);
-            App()->RequestState("Exit");
-        }
-    }
-    else if (App())
-    {
-        // the full-screen flag was handed over for the restart; without it the next start keeps the old one
-        App()->SetFullscreen(this->fullscreenBeforeOk);
-        if (HvProfileServices::HasInstance())
-        {
-            HvProfileServices::Instance()->WriteProfileValues();
-        }
+        App()->SetRequestedDisplaySize(this->width, this->height);
+        App()->RequestState("Exit");
     }
 }
 } // namespace UI

@@ -90,8 +90,6 @@ private:
     bool showShadows;
     bool fullscreen;
     int restartQuestion;
-    /// the application's full-screen flag before "Ok"; Cancel puts it back
-    bool fullscreenBeforeOk;
     struct DisplayGroup
     {
         Ptr<CheckButtonGroup> group;
