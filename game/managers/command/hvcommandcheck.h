@@ -108,8 +108,9 @@ public:
         virtual ~MoverMap() {}
         /// the tiles of the map
         virtual int NumTiles() const = 0;
-        /// the tile holds a base of the mover that builds the letter
-        virtual bool CanBuild(int tile, const zString& letter) const = 0;
+        /// why the tile holds no base of the mover that builds the letter,
+        /// as the produce check names it; null when it does
+        virtual const char* BuildRefusal(int tile, const zString& letter) const = 0;
     };
 
     /// the live map as a move begins, seen from the player to move
@@ -118,7 +119,7 @@ public:
     public:
         LiveMoverMap(HvLiveMap* map, int player) : map(map), player(player) {}
         int NumTiles() const override;
-        bool CanBuild(int tile, const zString& letter) const override;
+        const char* BuildRefusal(int tile, const zString& letter) const override;
 
     private:
         HvLiveMap* map;
