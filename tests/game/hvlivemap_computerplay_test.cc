@@ -289,7 +289,11 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
                 << label << " command " << i << ": " << BundledMatch::Str(move.GetCommand(i).ToString());
         }
         model.FinishMove(player);
-        EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
+        // an ended match has no hand-over
+        if (!ended)
+        {
+            EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
+        }
 
         session = next;
         BundledMatch::AdvanceTurn(session);

@@ -324,9 +324,11 @@ HvCommandCheck::CheckUnload(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "unit_too_far_away");
     }
+    // terrain the cargo can enter, as the match model has it (a bridge too)
     HvMapTile* target = s.map->GetTile(to);
-    zString letter = target->terrain.isvalid() ? target->terrain->GetString(Game::HvTerrain::TerrainId) : zString("U");
-    if (letter.IsEmpty() || strchr(BlockedUnloadTerrain, letter.Get()[0]))
+    if (!target->terrain.isvalid() ||
+        -1 == s.map->GetTerrainMoveCostForUnit(target->terrain->GetString(Game::HvTerrain::TerrainName),
+                                               transporter->GetCargo()->GetString(HvMapUnit::UnitId)))
     {
         return Refuse(key, "unit_too_far_away");
     }

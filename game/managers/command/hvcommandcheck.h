@@ -20,8 +20,8 @@
     |      | transporter empty ("transporterFull"), unit not finished        |
     | 4    | tiles, a live transporter and a free to tile, own unit,         |
     |      | "D"/"H" ("not_tranporter"), cargo aboard ("units_not_there"),   |
-    |      | to tile a free neighbour ("unit_too_far_away"), transporter not |
-    |      | finished                                                        |
+    |      | to tile a free neighbour the cargo can enter                    |
+    |      | ("unit_too_far_away"), transporter not finished                 |
     | 5    | tiles, two units, own attacker and foreign target, both alive   |
     |      | ("units_dead"), target flagged ("out_attack_range"), attacker   |
     |      | not finished unless it has just moved there, a ranged unit only |
