@@ -234,7 +234,8 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
     {
         alternative.SetPlayer(s.alternative);
     }
-    const int rounds = 60;
+    // the sanitizers make a move some ten times dearer: fewer rounds there
+    const int rounds = BundledMatch::kSanitized ? 20 : 60;
     int played = 0;
     bool ended = false;
     for (int n = 0; n < 2 * rounds && !ended && !HasFailure(); n++)
