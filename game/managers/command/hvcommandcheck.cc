@@ -759,8 +759,9 @@ public:
         {
             return "startgoal_out_map";
         }
+        // a base: the map's base letter, or a building that produces
         const HvMapModel::Building* b = this->model.tiles[tile].building;
-        if (!b || !(b->buildingLetter == "B"))
+        if (!b || !(b->buildingLetter == "B" || !b->production.IsEmpty()))
         {
             return "not_base";
         }
