@@ -54,6 +54,7 @@ public:
     void SetString(int id, const zString& value);
 
     void AddProductionEntry(const ProductionEntry& entry) { this->productionList.Append(entry); }
+    void ClearProductionList() { this->productionList.Clear(); }
     Util::Array<ProductionEntry> GetProductionList() const { return this->productionList; }
 
     /// the emissive map with the owner's colour word ("neutral", "blue",

@@ -56,4 +56,6 @@ public:
     virtual void ResetGrid() {}
     /// kind 1: takes the unit on the tile at the position off the map
     virtual void DestroyEntityOnTile(int kind, const vector3& position) {}
+    /// a base's production list made afresh for its owner, after it changed hands
+    virtual void RefreshProductionList(Game::HvBuilding* building) {}
 };

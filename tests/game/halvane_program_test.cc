@@ -234,7 +234,7 @@ TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
 }
 
 // Bob keeps the match that waits for Alice's turn 3. A file whose turn 3
-// ends one unit's action 240 times, handed over on the command line, is
+// attacks with one unit 240 times, handed over on the command line, is
 // refused with its reason on stderr; what Bob keeps stays byte for byte.
 TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
 {
@@ -252,7 +252,7 @@ TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
     std::string moves;
     for (int i = 0; i < 240; i++)
     {
-        moves += " C2P0013";
+        moves += " C5P0013P0014";
     }
     std::string file = std::regex_replace(kept, std::regex("CurrentPlayer=\"1\""), "CurrentPlayer=\"2\"");
     const size_t end = file.find("    </GameTurnList>");

@@ -86,9 +86,9 @@ TEST_F(HvCommandCheckTest, EachTypeRefusesWithItsFirstFailingTest)
         { 1, 21, 31, -1, "NONE", "unit_at_goal" },
         { 1, 21, 99, -1, "NONE", "path_out_range" },
         { 1, 21, 21, -1, "NONE", "unit_at_goal" },
-        // ending an action: the mover's own live unit
+        // ending an action: any unit on the tile, of either side
         { 2, 21, 21, -1, "NONE", "valid" },
-        { 2, 22, 22, -1, "NONE", "wrong_owners" },
+        { 2, 22, 22, -1, "NONE", "valid" },
         { 2, 20, 20, -1, "NONE", "units_not_there" },
         { 2, 100, 100, -1, "NONE", "startgoal_out_map" },
         // entering
@@ -170,11 +170,15 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
         // passes the goal test; the range grid keeps out of tiles with units
         { "dead unit on the goal", [](HvCommandCheckTest& t) { t.Unit(22)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
           1, 21, 22, "NONE", "path_out_range" },
+        // any unit's action may be ended, any number of times
         { "dead unit ends its action",
           [](HvCommandCheckTest& t) { t.Unit(21)->SetInt(HvMapUnit::UnitStructurePoints, 0); }, 2, 21, 21, "NONE",
-          "units_not_there" },
+          "valid" },
         { "finished unit ends its action", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 2, 21, 21,
-          "NONE", "already_moved" },
+          "NONE", "valid" },
+        { "the other side's unit ends its action", [](HvCommandCheckTest& t) { t.situation.currentPlayer = 2; }, 2,
+          21, 21, "NONE", "valid" },
+        { "no unit ends its action", [](HvCommandCheckTest& t) {}, 2, 20, 20, "NONE", "units_not_there" },
         { "finished unit enters", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 3, 21, 31, "NONE",
           "already_moved" },
         { "finished transporter unloads", [](HvCommandCheckTest& t) { t.Unit(41)->SetMarkerState(0); }, 4, 41, 42,
@@ -223,7 +227,7 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
 
 //------------------------------------------------------------------------------
 // A unit moved in this move may still act from its new tile, but not move on;
-// another command on its tile in between ends that.
+// an act on its tile in between ends that, an end action does not.
 TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
 {
     Util::Array<HvCommand> earlier;
@@ -246,7 +250,14 @@ TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
     wait.Set(2, 21, 21, -1, "NONE");
     earlier.Append(wait);
     this->situation.numEarlier = 3;
-    EXPECT_EQ("already_moved", this->Check(5, 21, 22));
+    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "an end action is no act";
+    HvCommand strike;
+    strike.Set(5, 21, 22, -1, "NONE");
+    earlier.Append(strike);
+    earlier.Append(wait);
+    this->situation.numEarlier = 5;
+    EXPECT_EQ("already_moved", this->Check(5, 21, 22)) << "but an attack is";
+    EXPECT_EQ("valid", this->Check(2, 21, 21)) << "and its action may be ended again";
     this->situation.numEarlier = 1;
     EXPECT_EQ("valid", this->Check(5, 21, 22)) << "only the commands played so far count";
     EXPECT_EQ("valid", this->Check(2, 21, 21)) << "it may end its action there";
@@ -408,7 +419,9 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
     } cases[] = {
         { "C1P0021P0020 C5P0020P0030 C9", false, -1, "" },
         { "C1P0021P0021 C2P0021 C1P0022P0023 C2P0023 C9", false, -1, "" },
-        { endActions + " C9", false, 1, "already_moved" },
+        // an end action is no act
+        { endActions + " C9", false, -1, "" },
+        { "C1P0001P0002 C5P0002P0003 C2P0002 C2P0002 C9", false, -1, "" },
         { "C1P0001P0002 C1P0002P0003 C9", false, 1, "already_moved" },
         { "C1P0001P0001 C1P0001P0001", false, 1, "already_moved" },
         { "C5P0001P0002 C5P0001P0002", false, 1, "already_moved" },
@@ -464,8 +477,8 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
         EXPECT_FALSE(HvCommandCheck::CheckMoveBound(list, true, failing, key)) << type;
     }
     HvGameMove move;
-    move.Parse("V01T0003P2 C2P0262 C2P0262 C9");
-    EXPECT_EQ("command 2 of the move of player 2 in turn 3 (type 2, from 262 to -1) is more than the rules allow in "
+    move.Parse("V01T0003P2 C5P0262P0263 C5P0262P0263 C9");
+    EXPECT_EQ("command 2 of the move of player 2 in turn 3 (type 5, from 262 to 263) is more than the rules allow in "
               "one move (already_moved)",
               std::string(HvCommandCheck::MoveBeyondRules(move, false).Get()));
     move = HvGameMove();
@@ -484,9 +497,13 @@ TEST(HvCommandCheckBound, TheMapBoundsBuildsAndUnits)
     {
     public:
         int NumTiles() const override { return 100; }
-        bool CanBuild(int tile, const zString& letter) const override
+        const char* BuildRefusal(int tile, const zString& letter) const override
         {
-            return (40 == tile || 41 == tile) && !(41 == tile && letter == "K");
+            if (40 != tile && 41 != tile)
+            {
+                return 42 == tile ? "wrong_owners" : "not_base";
+            }
+            return (41 == tile && letter == "K") ? "base_cant_produce" : 0;
         }
     } map;
     std::string everywhere;
@@ -504,7 +521,14 @@ TEST(HvCommandCheckBound, TheMapBoundsBuildsAndUnits)
     } cases[] = {
         { "C7P0040UA C7P0041UB C1P0001P0002 C2P0002 C1P0005P0006 C9", -1, "" },
         { everywhere + " C9", 0, "not_base" },
-        { "C7P0040UA C7P0041UK", 1, "not_base" },
+        { "C7P0040UA C7P0041UK", 1, "base_cant_produce" },
+        // a base of another owner
+        { "C7P0042UA", 0, "wrong_owners" },
+        // an end action is no act: of any unit, after its act, twice
+        { "C1P0001P0002 C2P0002 C2P0002 C1P0005P0006 C5P0006P0007 C2P0006 C2P0050 C9", -1, "" },
+        { "C1P0001P0002 C5P0002P0003 C2P0002 C6P0002P0002", 3, "already_moved" },
+        // but it ends the unit's moving
+        { "C2P0001 C1P0001P0002", 1, "already_moved" },
         { "C7P0040UA C7P0040UA", 1, "unit_at_tile" },
         { "C1P0001P0002 C2P0100", 1, "startgoal_out_map" },
         { "C5P0005P0006 C1P9999P0006", 1, "startgoal_out_map" },

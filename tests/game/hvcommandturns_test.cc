@@ -166,13 +166,13 @@ TEST_F(HvCommandTurnsTest, HostileRemoteAndReplayedCommandsAreRefused)
 }
 
 //------------------------------------------------------------------------------
-// A move that holds more than the rules let one move hold (240 end commands
+// A move that holds more than the rules let one move hold (240 attacks
 // on one unit) is refused whole before its first command is played, on
 // every road: a remote player's move, a replayed match and a program's move;
 // a move within the rules plays through, each unit's own commands once.
 TEST_F(HvCommandTurnsTest, MoveBeyondTheRulesIsRefusedBeforeAnyCommandIsPlayed)
 {
-    std::vector<std::array<int, 3>> endActions(240, std::array<int, 3>{ 2, 78, 78 });
+    std::vector<std::array<int, 3>> endActions(240, std::array<int, 3>{ 5, 78, 79 });
     endActions.push_back({ 9, -1, -1 });
     HvCommandQueue tooLong;
     for (const std::array<int, 3>& c : endActions)
@@ -209,7 +209,7 @@ TEST_F(HvCommandTurnsTest, MoveBeyondTheRulesIsRefusedBeforeAnyCommandIsPlayed)
         ASSERT_EQ(1u, this->windows.boxes.size()) << road;
         if (std::string("program") == road)
         {
-            EXPECT_EQ(this->Report("already_moved", 2, 2, -1, 78, 78), this->windows.boxes[0]);
+            EXPECT_EQ(this->Report("already_moved", 2, 5, -1, 78, 79), this->windows.boxes[0]);
         }
         else
         {

@@ -1111,14 +1111,16 @@ TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNe
         { "(c) a move in Bob's place", Then(b2, Move(3, 2, "C2P0015")), "mp_not_opponents_turn" },
         { "(c) her next move and one in Bob's place", Then(Then(b2, a3m), Move(3, 2, "C2P0015")),
           "mp_several_moves" },
-        { "(g) her next move ending one unit's action 240 times",
+        { "(g) her next move attacking with one unit 240 times",
           [&] {
               HvGameMove m = a3m;
               HvCommand end = m.GetCommands().Back();
-              m.GetCommands().EraseIndex(m.GetCommands().Size() - 1);
-              for (int i = 1; i < 240; i++)
+              m.GetCommands().Clear();
+              HvCommand strike;
+              strike.Set(HvCommand::Attack, 13, 14, -1, "NONE");
+              for (int i = 0; i < 240; i++)
               {
-                  m.AddCommand(m.GetCommands()[0]);
+                  m.AddCommand(strike);
               }
               m.AddCommand(end);
               return Then(b2, m);

@@ -1108,7 +1108,7 @@ protected:
         for (int i = 0; i < endActions; i++)
         {
             HvCommand c;
-            c.Parse("C2P0262");
+            c.Parse("C5P0262P0263");
             move.AddCommand(c);
         }
         for (int i = 0; i < builds; i++)
@@ -1169,7 +1169,7 @@ TEST_F(HostileProgramTest, AnswersSupplyTheMoveOnly)
               extra.SetTurnNumber(ownMove.GetTurnNumber());
               s.AddMove(extra);
           }) },
-        // one unit's action ended 240 times: told to the player
+        // one unit attacking 240 times: told to the player
         { "is dropped: command 2 of the move of player 2", this->Answer([](HvSession&) {}, 2, 0, 240) },
         // builds at 10,000 tiles, each named once: the map gives player 2 a
         // few bases, so the first that is none of them is refused

@@ -62,17 +62,32 @@ LatestOn(int tile, const HvCommandCheck::Situation& s)
     return 0;
 }
 
-/// the latest command on the tile is a move that brought the unit there
-/// (or kept it there, recorded ahead of an action)
+/// the commands of this move on the tile, latest first, are end actions
+/// back to a move that brought the unit there, or back to the move's start
 bool
-JustMovedThere(int tile, const HvCommandCheck::Situation& s)
+OnlyEndedSince(int tile, const HvCommandCheck::Situation& s)
 {
-    const HvCommand* e = LatestOn(tile, s);
-    return e && HvCommand::Move == e->GetType() && e->GetSecondPosition() == tile;
+    bool ended = false;
+    for (int i = s.earlier ? s.numEarlier - 1 : -1; i >= 0; i--)
+    {
+        const HvCommand& e = (*s.earlier)[i];
+        if (e.GetFirstPosition() != tile && e.GetSecondPosition() != tile)
+        {
+            continue;
+        }
+        if (HvCommand::EndAction == e.GetType())
+        {
+            ended = true;
+            continue;
+        }
+        return HvCommand::Move == e.GetType() && e.GetSecondPosition() == tile;
+    }
+    return ended;
 }
 
-/// a unit that finished this turn; for an action, one whose latest command
-/// of this move brought it onto its tile by a move may still act
+/// a unit that finished this turn; for an action, one whose commands of
+/// this move since it came onto its tile are at most end actions may still
+/// act: an end action is no act
 bool
 HasFinished(Game::HvUnit* unit, int tile, const HvCommandCheck::Situation& s, bool action)
 {
@@ -80,7 +95,7 @@ HasFinished(Game::HvUnit* unit, int tile, const HvCommandCheck::Situation& s, bo
     {
         return false;
     }
-    return !(action && JustMovedThere(tile, s));
+    return !(action && OnlyEndedSince(tile, s));
 }
 
 /**
@@ -232,18 +247,10 @@ HvCommandCheck::CheckEndAction(const HvCommand& c, const Situation& s, zString& 
     {
         return Refuse(key, "startgoal_out_map");
     }
-    Game::HvUnit* unit = s.map->GetUnitOnTile(from);
-    if (!Alive(unit))
+    // any unit, of either side, alive or not, finished or not
+    if (!s.map->GetUnitOnTile(from))
     {
         return Refuse(key, "units_not_there");
-    }
-    if (unit->GetInt(HvMapUnit::Owner) != s.currentPlayer)
-    {
-        return Refuse(key, "wrong_owners");
-    }
-    if (HasFinished(unit, from, s, true))
-    {
-        return Refuse(key, "already_moved");
     }
     return true;
 }
@@ -321,9 +328,11 @@ HvCommandCheck::CheckUnload(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "unit_too_far_away");
     }
+    // terrain the cargo can enter, as the match model has it (a bridge too)
     HvMapTile* target = s.map->GetTile(to);
-    zString letter = target->terrain.isvalid() ? target->terrain->GetString(Game::HvTerrain::TerrainId) : zString("U");
-    if (letter.IsEmpty() || strchr(BlockedUnloadTerrain, letter.Get()[0]))
+    if (!target->terrain.isvalid() ||
+        -1 == s.map->GetTerrainMoveCostForUnit(target->terrain->GetString(Game::HvTerrain::TerrainName),
+                                               transporter->GetCargo()->GetString(HvMapUnit::UnitId)))
     {
         return Refuse(key, "unit_too_far_away");
     }
@@ -509,6 +518,8 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
     {
         bool moved = false;
         bool done = false;
+        /// its action was ended: it moves no more, but an end action is no act
+        bool ended = false;
         int cargo = -1;
     };
     std::vector<Actor> actors;
@@ -552,7 +563,7 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 {
                     return Refuse(key, "startgoal_out_map");
                 }
-                if (actors[a].moved || actors[a].done)
+                if (actors[a].moved || actors[a].done || actors[a].ended)
                 {
                     return Refuse(key, "already_moved");
                 }
@@ -565,6 +576,16 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 break;
             }
             case HvCommand::EndAction:
+            {
+                // of any unit, any number of times
+                const int a = at(o);
+                if (a < 0)
+                {
+                    return Refuse(key, "startgoal_out_map");
+                }
+                actors[a].ended = true;
+                break;
+            }
             case HvCommand::Attack:
             case HvCommand::Occupy:
             case HvCommand::Enter:
@@ -618,9 +639,11 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 break;
             }
             case HvCommand::Produce:
-                if (map && !map->CanBuild(o, c.GetUnitText()))
+            {
+                const char* why = map ? map->BuildRefusal(o, c.GetUnitText()) : 0;
+                if (why)
                 {
-                    return Refuse(key, "not_base");
+                    return Refuse(key, why);
                 }
                 if (produced[o])
                 {
@@ -629,6 +652,7 @@ HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool plac
                 produced[o] = true;
                 arrive(o, true);
                 break;
+            }
             case HvCommand::Place:
                 if (!placeAllowed)
                 {
@@ -675,24 +699,31 @@ HvCommandCheck::LiveMoverMap::NumTiles() const
     return this->map->GetNumTiles();
 }
 
-bool
-HvCommandCheck::LiveMoverMap::CanBuild(int tile, const zString& letter) const
+const char*
+HvCommandCheck::LiveMoverMap::BuildRefusal(int tile, const zString& letter) const
 {
-    Game::HvBuilding* base = BuildingOn(this->map, tile);
-    if (!base || !(base->GetString(Game::HvBuilding::BuildingId) == "B") ||
-        base->GetInt(HvMapBuilding::Owner) != this->player)
+    Game::HvBuilding* base = OnMap(this->map, tile) ? BuildingOn(this->map, tile) : 0;
+    if (!base || !(base->GetString(Game::HvBuilding::BuildingId) == "B"))
     {
-        return false;
+        return OnMap(this->map, tile) ? "not_base" : "startgoal_out_map";
+    }
+    if (base->GetInt(HvMapBuilding::Owner) != this->player)
+    {
+        return "wrong_owners";
     }
     const Util::Array<Game::HvBuilding::ProductionEntry> list = base->GetProductionList();
+    if (list.IsEmpty())
+    {
+        return "base_produce_nothing";
+    }
     for (IndexT i = 0; i < list.Size(); i++)
     {
         if (list[i].unitLetter == letter)
         {
-            return true;
+            return 0;
         }
     }
-    return false;
+    return "base_cant_produce";
 }
 
 namespace
@@ -726,12 +757,32 @@ public:
         this->model.FinishMove(p);
     }
     int NumTiles() const override { return this->model.tiles.Size(); }
-    bool CanBuild(int tile, const zString& letter) const override
+    const char* BuildRefusal(int tile, const zString& letter) const override
     {
-        const HvMapModel::Building* b = this->model.IsPositionValid(tile) ? this->model.tiles[tile].building : 0;
-        return b && b->owner == this->mover && !b->production.IsEmpty() && 1 == letter.Length() &&
-               b->productionLetters.IsValid() && 0 != strchr(b->productionLetters.Get(), letter.Get()[0]) &&
-               this->model.FindUnitType(letter, this->mover);
+        if (!this->model.IsPositionValid(tile))
+        {
+            return "startgoal_out_map";
+        }
+        // a base: the map's base letter, or a building that produces
+        const HvMapModel::Building* b = this->model.tiles[tile].building;
+        if (!b || !(b->buildingLetter == "B" || !b->production.IsEmpty()))
+        {
+            return "not_base";
+        }
+        if (b->owner != this->mover)
+        {
+            return "wrong_owners";
+        }
+        if (b->production.IsEmpty())
+        {
+            return "base_produce_nothing";
+        }
+        if (1 != letter.Length() || !b->productionLetters.IsValid() ||
+            0 == strchr(b->productionLetters.Get(), letter.Get()[0]) || !this->model.FindUnitType(letter, this->mover))
+        {
+            return "base_cant_produce";
+        }
+        return 0;
     }
     /// the move's reason, on the map when the match's map reads
     zString Check(const HvGameMove& move, bool placeAllowed)

@@ -21,8 +21,8 @@
     |      | transporter empty ("transporterFull"), unit not finished        |
     | 4    | tiles, a live transporter and a free to tile, own unit,         |
     |      | "D"/"H" ("not_tranporter"), cargo aboard ("units_not_there"),   |
-    |      | to tile a free neighbour ("unit_too_far_away"), transporter not |
-    |      | finished                                                        |
+    |      | to tile a free neighbour the cargo can enter                    |
+    |      | ("unit_too_far_away"), transporter not finished                 |
     | 5    | tiles, two units, own attacker and foreign target, both alive   |
     |      | ("units_dead"), target flagged ("out_attack_range"), attacker   |
     |      | not finished unless it has just moved there, a ranged unit only |
@@ -113,8 +113,9 @@ public:
         virtual ~MoverMap() {}
         /// the tiles of the map
         virtual int NumTiles() const = 0;
-        /// the tile holds a base of the mover that builds the letter
-        virtual bool CanBuild(int tile, const zString& letter) const = 0;
+        /// why the tile holds no base of the mover that builds the letter,
+        /// as the produce check names it; null when it does
+        virtual const char* BuildRefusal(int tile, const zString& letter) const = 0;
     };
 
     /// the live map as a move begins, seen from the player to move
@@ -123,7 +124,7 @@ public:
     public:
         LiveMoverMap(HvLiveMap* map, int player) : map(map), player(player) {}
         int NumTiles() const override;
-        bool CanBuild(int tile, const zString& letter) const override;
+        const char* BuildRefusal(int tile, const zString& letter) const override;
 
     private:
         HvLiveMap* map;

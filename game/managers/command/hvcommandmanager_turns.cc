@@ -432,6 +432,14 @@ HvCommandManager::PlayUnload(const HvCommand& c)
         transporter->SetTargetTile(o);
     }
     this->LoadOrUnload(true);
+    // the checked target, also where the player's own menu offers none (a
+    // bridge): the cargo can enter it
+    HvMapManager* map = Map();
+    if (map && transporter && map->GetMapWidth() > 0)
+    {
+        map->MarkUnloadTile(t % map->GetMapWidth(), t / map->GetMapWidth());
+        this->state = 8;
+    }
     this->OnTileClicked(t, false);
 }
 

@@ -188,6 +188,10 @@ protected:
     zString ApplyRotation(const zString& resources, const zString& code);
     zString ApplyVariation(const zString& resources, const zString& current);
     Game::HvBuilding* CreateBuildingEntity(const zString& id, const matrix44& transform, int owner, int index);
+    /// a base's production entries from the tile's unit letters, with the
+    /// owner's unit definitions in a campaign chapter, else player 1's
+    void FillProductionList(Game::HvBuilding* building, int owner, int index);
+    void RefreshProductionList(Game::HvBuilding* building) override;
     Game::HvUnit* CreateUnitEntity(const zString& id, const matrix44& transform, int owner, const zString& letter);
     zString ApplyOwnerColor(const zString& name, int owner);
     void FaceUnit(Game::Entity* entity);

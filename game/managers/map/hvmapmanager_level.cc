@@ -657,6 +657,50 @@ HvMapManager::CreateBorderPiece(const matrix44& transform, const zString& type, 
 }
 
 //------------------------------------------------------------------------------
+void
+HvMapManager::FillProductionList(Game::HvBuilding* building, int owner, int index)
+{
+    building->ClearProductionList();
+    HvMapTile* tile = this->GetTile(index);
+    const zString letters = tile ? tile->baseUnits : zString();
+    for (int c = 0; c < letters.Length(); c++)
+    {
+        const zString letter(letters[c]);
+        const int u = this->FindUnitDefinition(letter, InCampaign() ? owner : 1);
+        if (-1 != u)
+        {
+            Game::HvUnit* def = this->GetUnitDefinitions()[u];
+            Game::HvBuilding::ProductionEntry entry;
+            entry.buildCosts = def->GetInt(HvMapUnit::BuildCosts);
+            entry.unitLetter = letter;
+            entry.unitName = def->GetString(HvMapUnit::UnitName);
+            building->AddProductionEntry(entry);
+        }
+    }
+}
+
+/**
+    In a chapter each side builds its own unit rows: a base that changes
+    hands builds what its new owner's rows give (a neutral base had none).
+*/
+void
+HvMapManager::RefreshProductionList(Game::HvBuilding* building)
+{
+    if (!building || building->GetString(Game::HvBuilding::BuildingName) != "Base")
+    {
+        return;
+    }
+    for (IndexT i = 0; i < this->GetMapTiles().Size(); i++)
+    {
+        if (this->GetMapTiles()[i]->building.get_unsafe() == building)
+        {
+            this->FillProductionList(building, building->GetInt(HvMapBuilding::Owner), i);
+            return;
+        }
+    }
+}
+
+//------------------------------------------------------------------------------
 Game::HvBuilding*
 HvMapManager::CreateBuildingEntity(const zString& id, const matrix44& transform, int owner, int index)
 {
@@ -684,21 +728,7 @@ HvMapManager::CreateBuildingEntity(const zString& id, const matrix44& transform,
     if (id == "Base")
     {
         building->SetMenuType(Game::HvEntity::BuildMenu);
-        const zString& letters = this->GetTile(index)->baseUnits;
-        for (int c = 0; c < letters.Length(); c++)
-        {
-            const zString letter(letters[c]);
-            const int u = this->FindUnitDefinition(letter, InCampaign() ? owner : 1);
-            if (-1 != u)
-            {
-                Game::HvUnit* def = this->GetUnitDefinitions()[u];
-                Game::HvBuilding::ProductionEntry entry;
-                entry.buildCosts = def->GetInt(HvMapUnit::BuildCosts);
-                entry.unitLetter = letter;
-                entry.unitName = def->GetString(HvMapUnit::UnitName);
-                building->AddProductionEntry(entry);
-            }
-        }
+        this->FillProductionList(building, owner, index);
     }
     const matrix44 at = row->GetMatrix44(Attr::Transform);
     zString decal = row->GetString(Attr::Graphics);

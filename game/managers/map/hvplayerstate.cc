@@ -389,6 +389,7 @@ HvPlayerState::ProcessOccupation(IndexT index, bool& removed)
     }
     building->SetInt(Game::HvBuilding::Owner, this->playerNumber);
     building->UpdateOwnerTexture();
+    HvMapServices::Instance()->RefreshProductionList(building);
     this->ResetBuilding(building, false);
     this->SetBuildingBlinking(false, building);
     OwnedBuilding entry;
