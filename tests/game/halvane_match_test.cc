@@ -1046,9 +1046,9 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
 /// the person ends each turn at once for five rounds; true once every move
 /// of the computer has been played and the person's sixth turn is ready
 bool
-ThePersonEndsFiveTurns(Program& m)
+ThePersonEndsTurns(Program& m, int rounds)
 {
-    for (int round = 1; round <= 5; round++)
+    for (int round = 1; round <= rounds; round++)
     {
         const std::string r = std::to_string(round);
         // the button takes the click once the turn is the person's
@@ -1067,14 +1067,14 @@ ThePersonEndsFiveTurns(Program& m)
             m.Shot("round4", true);
         }
     }
-    m.Shot("round6", true);
+    m.Shot(("round" + std::to_string(rounds + 1)).c_str(), true);
     return true;
 }
 
-/// the kept match of the profile, read: the computer's fifth move is in it,
-/// and its moves hold no more than the map gives their movers
+/// the kept match of the profile, read: the computer's move of the last
+/// round is in it, and its moves hold no more than the map gives their movers
 void
-CheckKeptMatchAfterFiveRounds(Program& m, const char* profile, const char* mapName)
+CheckKeptMatchAfterRounds(Program& m, const char* profile, const char* mapName, int rounds)
 {
     const std::string text = m.Kept(profile);
     ASSERT_FALSE(text.empty()) << m.Output();
@@ -1082,7 +1082,7 @@ CheckKeptMatchAfterFiveRounds(Program& m, const char* profile, const char* mapNa
     ASSERT_EQ(0, session.Read(zString(text.c_str()))) << text.substr(0, 400);
     EXPECT_NE(std::string::npos, text.find(std::string("MapName=\"") + mapName)) << text.substr(0, 400);
     const std::string moves = Moves(session);
-    EXPECT_NE(std::string::npos, moves.find("5/2:")) << moves;
+    EXPECT_NE(std::string::npos, moves.find(std::to_string(rounds) + "/2:")) << moves;
     EXPECT_EQ("", std::string(HvCommandCheck::MatchBeyondMap(session, false).Get())) << moves;
 }
 
@@ -1103,16 +1103,19 @@ TEST(HalvaneMatch, TheComputerPlaysOnWhileThePersonEndsEachTurn)
     ASSERT_TRUE(StartFreePlay(m, "Waiter", true, MeadowlandsRow)) << m.Output();
     ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
-    ASSERT_TRUE(ThePersonEndsFiveTurns(m)) << m.Output();
+    ASSERT_TRUE(ThePersonEndsTurns(m, 5)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
-    CheckKeptMatchAfterFiveRounds(m, "Waiter", "meadowlands");
+    CheckKeptMatchAfterRounds(m, "Waiter", "meadowlands", 5);
     // the guardian it boarded in its turn 2 is unloaded and walks on
     EXPECT_NE(std::string::npos, m.Kept("Waiter").find(" C4P")) << m.Output();
 }
 
 //------------------------------------------------------------------------------
 // The same in the chapter the campaign opens with, started from the
-// campaign screen: its briefing skipped, the mission statement closed.
+// campaign screen: its briefing skipped, the mission statement closed. Four
+// rounds: the computer's guardian stands on Tav's headquarters from its
+// third turn, and the occupation it ends its fifth turn with wins the match,
+// which is then not kept.
 TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
 {
     if (!CanPlay())
@@ -1136,9 +1139,11 @@ TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
     ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
     ASSERT_TRUE(m.Settle());
-    ASSERT_TRUE(ThePersonEndsFiveTurns(m)) << m.Output();
+    ASSERT_TRUE(ThePersonEndsTurns(m, 4)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
-    CheckKeptMatchAfterFiveRounds(m, "Tav", "");
+    CheckKeptMatchAfterRounds(m, "Tav", "", 4);
+    // the guardian on the headquarters, its occupation not yet complete
+    EXPECT_NE(std::string::npos, m.Output().find(" 2:A@17 ")) << m.Output();
 }
 
 //------------------------------------------------------------------------------

@@ -410,8 +410,8 @@ TEST_F(HvCommandManagerLevel, BuildMenuOfBasesOnly)
 }
 
 // Occupying: the command is recorded after the move; a completed
-// occupation of a base plays its effect, of a headquarters it ends the
-// match after the effect (a pause holds that).
+// occupation of a base plays its effect, of a headquarters it decides the
+// match and ends it after the effect (a pause holds that).
 TEST_F(HvCommandManagerLevel, OccupationsOfBasesAndHeadquarters)
 {
     SmallMap m;
@@ -438,6 +438,7 @@ TEST_F(HvCommandManagerLevel, OccupationsOfBasesAndHeadquarters)
     EXPECT_EQ("effect base_occupation", TakeLog());
     EXPECT_EQ(before - 1, this->map->GetPlayer(2).GetOwnedBuildings().Size());
     EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_FALSE(this->cmd->IsMatchDecided());
 
     // the headquarters: state 14 for the effect's duration, even paused
     Game::HvBuilding* hq = this->Building(8);
@@ -445,6 +446,7 @@ TEST_F(HvCommandManagerLevel, OccupationsOfBasesAndHeadquarters)
     this->cmd->OnBuildingOccupied(hq->GetWorldPosition(), hq);
     EXPECT_EQ("effect headquarter_occupation", TakeLog());
     EXPECT_EQ(14, this->cmd->GetState());
+    EXPECT_TRUE(this->cmd->IsMatchDecided());
     this->app.paused = true;
     for (int i = 0; i < 40; i++)
     {
@@ -457,7 +459,7 @@ TEST_F(HvCommandManagerLevel, OccupationsOfBasesAndHeadquarters)
 }
 
 // Destroying units: another unit leaves the finished list only; the last
-// one of a player starts the end of the match for the explosion's length.
+// one of a player decides the match, which ends after the explosion.
 TEST_F(HvCommandManagerLevel, DestroyedUnits)
 {
     SmallMap m;
@@ -471,10 +473,12 @@ TEST_F(HvCommandManagerLevel, DestroyedUnits)
     EXPECT_EQ(0, this->cmd->GetFinishedUnits().Size());
     EXPECT_EQ(1, this->map->GetPlayer(1).GetUnits().Size());
     EXPECT_EQ(0, this->cmd->GetState());
+    EXPECT_FALSE(this->cmd->IsMatchDecided());
 
     this->map->DestroyEntityOnTile(1, this->map->TileIndexToPosition(24));
     EXPECT_EQ(0, this->map->GetPlayer(2).GetUnits().Size());
     EXPECT_EQ(14, this->cmd->GetState());
+    EXPECT_TRUE(this->cmd->IsMatchDecided());
     EXPECT_EQ(1, this->map->GetPlayer(1).GetTurnsCompleted());
     EXPECT_EQ("", TakeLog());
 }
