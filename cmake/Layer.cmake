@@ -11,8 +11,10 @@ function(halvane_layer name)
       "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/layer_pch.h>")
 endfunction()
 
-# One GoogleTest binary per layer, registered with CTest and labelled by layer.
+# One GoogleTest binary per layer, registered with CTest and labelled by layer;
+# EXCLUDE: the tests (a GoogleTest filter) that run in entries of their own.
 function(halvane_layer_tests name)
+  cmake_parse_arguments(T "" "EXCLUDE" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cc)
   if(NOT srcs)
     return()
@@ -40,8 +42,21 @@ function(halvane_layer_tests name)
   # initialisers are linked in even when no test names them.
   target_link_libraries(${name}_tests PRIVATE
       "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>" GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1
+  set(filter)
+  if(T_EXCLUDE)
+    set(filter --gtest_filter=-${T_EXCLUDE})
+  endif()
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1 ${filter}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS ${name}
+      ENVIRONMENT "HALVANE_NO_MESSAGEBOX=1;HALVANE_NO_CRASHREPORT=1;SDL_AUDIODRIVER=dummy;HALVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};HALVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# A CTest entry NAME running the tests FILTER of the layer LAYER's binary,
+# labelled by the layer, so that CTest runs it beside the layer's entry.
+function(halvane_layer_test_part name layer filter)
+  add_test(NAME ${name} COMMAND ${layer}_tests --gtest_brief=1 --gtest_filter=${filter}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS ${layer}
       ENVIRONMENT "HALVANE_NO_MESSAGEBOX=1;HALVANE_NO_CRASHREPORT=1;SDL_AUDIODRIVER=dummy;HALVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};HALVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

@@ -4,11 +4,12 @@
 //  copy with the chapter's balancing set, until the match ends or for 60
 //  rounds: the built-in opponent against itself, and against the
 //  alternative design on either seat. Every move either side chooses
-//  passes the gate of received files and answers and the live checks and
-//  is played (the real map manager and command manager, moves played at
-//  once); after each hand-over the live map and a model that replays the
-//  match agree on who holds each building and tile; the finished match
-//  passes the gate whole.
+//  passes the live checks and is played (the real map manager and command
+//  manager, moves played at once); after each hand-over the live map and
+//  a model that plays the match move after move agree on who holds each
+//  building and tile; the finished match passes the gate of received
+//  files and answers whole, each move on the map the moves before it
+//  leave.
 //------------------------------------------------------------------------------
 #include <algorithm>
 #include <filesystem>
@@ -238,69 +239,77 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
     const int rounds = BundledMatch::kSanitized ? 20 : 60;
     int played = 0;
     bool ended = false;
-    for (int n = 0; n < 2 * rounds && !ended && !HasFailure(); n++)
-    {
-        const int player = 1 + n % 2;
-        const int turn = session.GetNumTurns();
-        const std::string label = TestName(::testing::TestParamInfo<Setting>(s, 0)) + " round " +
-                                  std::to_string(turn) + " player " + std::to_string(player);
-        ASSERT_EQ(player, this->session.currentPlayer) << label;
-        Client::HvGameClient& client =
-            player == s.alternative ? (Client::HvGameClient&)alternative : (Client::HvGameClient&)builtIn[player - 1];
-        HvSession next;
-        ASSERT_TRUE(BundledMatch::ClientMove(client, session, next, label));
-        const HvGameMove move = next.GetLastMove(-1);
-        ASSERT_EQ(player, move.GetPlayer()) << label;
-        const std::string moveText = BundledMatch::Str(move.ToString());
-        // the gate of a received file or an opponent program's answer
-        EXPECT_EQ("", std::string(HvCommandCheck::MoveBeyondMap(session, move, false).Get()))
-            << label << ": " << moveText;
-
-        moveFinished = 0;
-        this->shell.turnNumber = turn;
-        this->session.turns = next.GetTurns();
-        HvCommandQueue queue;
-        queue.commands = move.GetCommands();
-        queue.instant = true;
-        this->commands->PlayClientMove(MoveFinished, queue);
-        EXPECT_EQ(1, moveFinished) << label << ": " << moveText << "\n" << this->console->text;
-        EXPECT_NE(21, this->commands->GetState()) << label << ": " << moveText;
-        EXPECT_TRUE(this->windows.boxes.empty()) << label << ": " << moveText << "\n"
-                                                 << (this->windows.boxes.empty() ? "" : this->windows.boxes[0]);
-        EXPECT_EQ("", this->TileTableFaults()) << label << ": " << moveText;
-        played++;
-        ended = 14 == this->commands->GetState();
-        if (!ended)
+    // the moves as they are played, for the gate once play stops
+    HvSession gated = session;
+    auto play = [&]() {
+        for (int n = 0; n < 2 * rounds && !ended && !HasFailure(); n++)
         {
-            this->commands->BeginTurn(false);
+            const int player = 1 + n % 2;
+            const int turn = session.GetNumTurns();
+            const std::string label = TestName(::testing::TestParamInfo<Setting>(s, 0)) + " round " +
+                                      std::to_string(turn) + " player " + std::to_string(player);
+            ASSERT_EQ(player, this->session.currentPlayer) << label;
+            Client::HvGameClient& client =
+                player == s.alternative ? (Client::HvGameClient&)alternative : (Client::HvGameClient&)builtIn[player - 1];
+            HvSession next;
+            ASSERT_TRUE(BundledMatch::ClientMove(client, session, next, label));
+            const HvGameMove move = next.GetLastMove(-1);
+            ASSERT_EQ(player, move.GetPlayer()) << label;
+            gated.AddMove(move);
+            BundledMatch::AdvanceTurn(gated);
+            const std::string moveText = BundledMatch::Str(move.ToString());
+
+            moveFinished = 0;
+            this->shell.turnNumber = turn;
+            this->session.turns = next.GetTurns();
+            HvCommandQueue queue;
+            queue.commands = move.GetCommands();
+            queue.instant = true;
+            this->commands->PlayClientMove(MoveFinished, queue);
+            EXPECT_EQ(1, moveFinished) << label << ": " << moveText << "\n" << this->console->text;
+            EXPECT_NE(21, this->commands->GetState()) << label << ": " << moveText;
+            EXPECT_TRUE(this->windows.boxes.empty()) << label << ": " << moveText << "\n"
+                                                     << (this->windows.boxes.empty() ? "" : this->windows.boxes[0]);
+            EXPECT_EQ("", this->TileTableFaults()) << label << ": " << moveText;
+            played++;
             ended = 14 == this->commands->GetState();
-            ASSERT_TRUE(ended || 3 - player == this->session.currentPlayer) << label;
-        }
+            if (!ended)
+            {
+                this->commands->BeginTurn(false);
+                ended = 14 == this->commands->GetState();
+                ASSERT_TRUE(ended || 3 - player == this->session.currentPlayer) << label;
+            }
 
-        // the model plays the move as the replay does; the live map agrees
-        replayed.GetTurns() = next.GetTurns();
-        if (turn > 1)
-        {
-            model.RepairUnits(player);
-            model.CollectIncome(player);
-        }
-        for (int i = 0; i < move.GetNumCommands(); i++)
-        {
-            EXPECT_EQ(0, model.Execute(move.GetCommand(i), player))
-                << label << " command " << i << ": " << BundledMatch::Str(move.GetCommand(i).ToString());
-        }
-        model.FinishMove(player);
-        // an ended match has no hand-over
-        if (!ended)
-        {
-            EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
-        }
+            // the model plays the move as the replay does; the live map agrees
+            replayed.GetTurns() = next.GetTurns();
+            if (turn > 1)
+            {
+                model.RepairUnits(player);
+                model.CollectIncome(player);
+            }
+            for (int i = 0; i < move.GetNumCommands(); i++)
+            {
+                EXPECT_EQ(0, model.Execute(move.GetCommand(i), player))
+                    << label << " command " << i << ": " << BundledMatch::Str(move.GetCommand(i).ToString());
+            }
+            model.FinishMove(player);
+            // an ended match has no hand-over
+            if (!ended)
+            {
+                EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
+            }
 
-        session = next;
-        BundledMatch::AdvanceTurn(session);
-    }
+            session = next;
+            BundledMatch::AdvanceTurn(session);
+        }
+    };
+    play();
     EXPECT_GT(played, 2) << "the match ended at once";
-    // the whole match, as a loaded match's gate reads it
+    // the gate of a received file, an opponent program's answer or a loaded
+    // match: each move on the map the moves before it leave, as
+    // MoveBeyondMap reads it, without replaying the match for every move
+    EXPECT_EQ("", std::string(HvCommandCheck::MatchBeyondMap(gated, false).Get()));
+    // and the match as the clients handed it back
     EXPECT_EQ("", std::string(HvCommandCheck::MatchBeyondMap(session, false).Get()));
     model.Clear();
     printf("%s: %d moves, %s\n", TestName(::testing::TestParamInfo<Setting>(s, 0)).c_str(), played,
