@@ -27,6 +27,35 @@ namespace
 const char* const MapFolder = "proj:export/maps/";
 const char* const SetFolder = "proj:export/data/tables/db/";
 const int FirstDataRow = 3;
+/// columns of a unit type row
+const int UnitRowTokens = 18;
+/// the tokens a balancing row's figures after its Id set, in its column
+/// order: move points, min and max range, structure, max structure; its
+/// last figure, the build costs, is not applied
+const int NumSetFigures = 5;
+const int SetFigureTokens[NumSetFigures] = { 13, 14, 15, 17, 16 };
+
+/// the first data row of the unit table with the letter and owner of the
+/// row, as the map's lookup finds it; -1 when none
+int
+FindUnitRow(const Util::Array<zString>& table, const zString& row)
+{
+    const Util::Array<zString> key = row.Tokenize("-");
+    if (key.Size() <= 6)
+    {
+        return -1;
+    }
+    for (int r = FirstDataRow; r < table.Size(); r++)
+    {
+        const Util::Array<zString> t = table[r].Tokenize("-");
+        if (t.Size() > 6 && t[3] == key[3] && atoi(t[6].Get()) == atoi(key[6].Get()))
+        {
+            return r;
+        }
+    }
+    return -1;
+}
+
 /// seconds the reinforcement message shows before the units come
 const double CavalryMessageTime = 3.5;
 
@@ -463,9 +492,12 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
         {
             tokens[6] = "2";
         }
-        for (int k = 12; k < tokens.Size() - 1 && cursor < cells.Size(); k++)
+        for (int j = 0; j < NumSetFigures && cursor < cells.Size(); j++, cursor++)
         {
-            tokens[k] = cells[cursor++];
+            if (UnitRowTokens == tokens.Size())
+            {
+                tokens[SetFigureTokens[j]] = cells[cursor];
+            }
         }
         cursor++;
         zString row;
@@ -476,10 +508,46 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
         }
         added.Append(row);
     }
+    // one row per type and owner, as every lookup takes the first match:
+    // player 2's row of the map gives way to the set's in its place, a
+    // second one for the same type would never be found
+    Util::Array<zString> table = rows;
+    Util::Array<bool> replaced;
+    for (int r = 0; r < rows.Size(); r++)
+    {
+        replaced.Append(false);
+    }
+    Util::Array<zString> appended;
     for (int i = 0; i < added.Size(); i++)
     {
+        const int r = FindUnitRow(table, added[i]);
+        if (r < 0)
+        {
+            table.Append(added[i]);
+            appended.Append(added[i]);
+        }
+        else if (r < rows.Size() && !replaced[r])
+        {
+            table[r] = added[i];
+            replaced[r] = true;
+        }
+    }
+    if (stream.SetToFirstChild("Row"))
+    {
+        int r = 0;
+        do
+        {
+            if (r < rows.Size() && replaced[r])
+            {
+                stream.SetString("Value", table[r]);
+            }
+            r++;
+        } while (stream.SetToNextChild());
+    }
+    for (int i = 0; i < appended.Size(); i++)
+    {
         stream.BeginNode("Row");
-        stream.SetString("Value", added[i]);
+        stream.SetString("Value", appended[i]);
         stream.EndNode();
     }
     if (!stream.Close())
