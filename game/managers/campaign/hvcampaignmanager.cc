@@ -5,6 +5,8 @@
 #include "game/managers/campaign/hvcampaignmanager.h"
 
 #include <cstdlib>
+#include <map>
+#include <string>
 #include "engine/kernel/zfileserver2.h"
 #include "engine/util/zstream.h"
 #include "engine/xml/zxmlspreadsheet.h"
@@ -35,25 +37,17 @@ const int UnitRowTokens = 18;
 const int NumSetFigures = 5;
 const int SetFigureTokens[NumSetFigures] = { 13, 14, 15, 17, 16 };
 
-/// the first data row of the unit table with the letter and owner of the
-/// row, as the map's lookup finds it; -1 when none
-int
-FindUnitRow(const Util::Array<zString>& table, const zString& row)
+/// the letter and owner by which the map's lookup finds a unit row;
+/// empty for a row too short to have them
+std::string
+UnitRowKey(const zString& row)
 {
-    const Util::Array<zString> key = row.Tokenize("-");
-    if (key.Size() <= 6)
+    const Util::Array<zString> t = row.Tokenize("-");
+    if (t.Size() <= 6)
     {
-        return -1;
+        return std::string();
     }
-    for (int r = FirstDataRow; r < table.Size(); r++)
-    {
-        const Util::Array<zString> t = table[r].Tokenize("-");
-        if (t.Size() > 6 && t[3] == key[3] && atoi(t[6].Get()) == atoi(key[6].Get()))
-        {
-            return r;
-        }
-    }
-    return -1;
+    return std::string(t[3].Get()) + "-" + std::to_string(atoi(t[6].Get()));
 }
 
 /// seconds the reinforcement message shows before the units come
@@ -511,6 +505,15 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     // one row per type and owner, as every lookup takes the first match:
     // player 2's row of the map gives way to the set's in its place, a
     // second one for the same type would never be found
+    std::map<std::string, int> first;
+    for (int r = rows.Size() - 1; r >= FirstDataRow; r--)
+    {
+        const std::string key = UnitRowKey(rows[r]);
+        if (!key.empty())
+        {
+            first[key] = r;
+        }
+    }
     Util::Array<zString> table = rows;
     Util::Array<bool> replaced;
     for (int r = 0; r < rows.Size(); r++)
@@ -520,16 +523,20 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
     Util::Array<zString> appended;
     for (int i = 0; i < added.Size(); i++)
     {
-        const int r = FindUnitRow(table, added[i]);
-        if (r < 0)
+        const std::string key = UnitRowKey(added[i]);
+        const auto found = first.find(key);
+        if (key.empty() || found == first.end())
         {
-            table.Append(added[i]);
+            if (!key.empty())
+            {
+                first[key] = -1;
+            }
             appended.Append(added[i]);
         }
-        else if (r < rows.Size() && !replaced[r])
+        else if (found->second >= 0 && !replaced[found->second])
         {
-            table[r] = added[i];
-            replaced[r] = true;
+            table[found->second] = added[i];
+            replaced[found->second] = true;
         }
     }
     if (stream.SetToFirstChild("Row"))
