@@ -118,25 +118,53 @@ protected:
 } // namespace
 
 //------------------------------------------------------------------------------
-// The balancing set's values replace tokens 12 to 16 of each copied row;
-// token 6 becomes player 2, token 17 stays; header rows are not copied.
-TEST_F(HvCampaignTest, OpponentRowsAreAppendedFromTheBalancingSet)
+// Player 2's rows carry the set's move points, ranges and structure (build
+// costs kept), matched to the map's data rows by position; each takes the
+// place of the map's own row for player 2 or follows the table, so that
+// every type and owner has one row. Header rows are not copied.
+TEST_F(HvCampaignTest, OpponentRowsCarryTheBalancingSet)
 {
-    this->Write("user/m1_withKI.xml",
-                "<?xml version=\"1.0\"?>\n<MapProtocol version=\"01\"><Data_Tables><TableUnit>"
-                "<Row Value=\"Id-x\"/><Row Value=\"string-x\"/><Row Value=\"about-x\"/>"
-                "<Row Value=\"A-b-c-d-e-f-1-h-i-j-k-l-5-1-1-100-100-1000\"/>"
-                "</TableUnit></Data_Tables></MapProtocol>\n");
+    const std::string header = "<Row Value=\"Id-x\"/><Row Value=\"string-x\"/><Row Value=\"about-x\"/>";
+    const std::string a1 = "A-b-c-d-e-f-1-h-i-j-k-l-5-1-1-100-100-1000";
+    const std::string b1 = "B-b-c-e-e-f-1-h-i-j-k-l-7-2-1-1-100-100";
+    const std::string a2 = "A-b-c-d-e-f-2-h-i-j-k-l-5-1-1-100-100-1000";
+    const std::string b2 = "B-b-c-e-e-f-2-h-i-j-k-l-7-2-1-1-100-100";
+    const std::string a2set = "A-b-c-d-e-f-2-h-i-j-k-l-5-6-1-2-90-95-";
+    const std::string b2set = "B-b-c-e-e-f-2-h-i-j-k-l-7-3-2-4-80-85-";
+    struct Case
+    {
+        std::vector<std::string> map, copy;
+    };
+    const Case cases[] = {
+        // the map has no rows for player 2: the set's follow
+        { { a1 }, { a1, a2set } },
+        { { a1, b1 }, { a1, b1, a2set, b2set } },
+        // the map's rows for player 2 give way in their places
+        { { a1, b1, a2, b2 }, { a1, b1, a2set, b2set } },
+        { { a1, b1, b2 }, { a1, b1, b2set, a2set } },
+        // the set's rows go by position, whoever the map's first rows are for
+        { { a2, b2, a1, b1 }, { a2set, b2set, a1, b1 } },
+    };
     Util::Array<zString> cells;
-    for (const char* c : { "A", "6", "1", "2", "90", "90", "1500" })
+    for (const char* c : { "A", "6", "1", "2", "95", "90", "1500", "B", "3", "2", "4", "85", "80", "900" })
     {
         cells.Append(c);
     }
     zString error;
-    ASSERT_TRUE(HvCampaignManager::WriteOpponentUnitRows("user:m1_withKI.xml", cells, error)) << error.Get();
-    EXPECT_EQ((std::vector<std::string>{ "Id-x", "string-x", "about-x", "A-b-c-d-e-f-1-h-i-j-k-l-5-1-1-100-100-1000",
-                                         "A-b-c-d-e-f-2-h-i-j-k-l-6-1-2-90-90-1000-" }),
-              this->UnitRows("user/m1_withKI.xml"));
+    for (const Case& c : cases)
+    {
+        std::string table;
+        for (const std::string& row : c.map)
+        {
+            table += "<Row Value=\"" + row + "\"/>";
+        }
+        this->Write("user/m1_withKI.xml", "<?xml version=\"1.0\"?>\n<MapProtocol version=\"01\"><Data_Tables><TableUnit>"
+                                          + header + table + "</TableUnit></Data_Tables></MapProtocol>\n");
+        ASSERT_TRUE(HvCampaignManager::WriteOpponentUnitRows("user:m1_withKI.xml", cells, error)) << error.Get();
+        std::vector<std::string> expected = { "Id-x", "string-x", "about-x" };
+        expected.insert(expected.end(), c.copy.begin(), c.copy.end());
+        EXPECT_EQ(expected, this->UnitRows("user/m1_withKI.xml")) << table;
+    }
 
     // a copy that does not parse, or has no unit table, is refused
     this->Write("user/bad_withKI.xml", "<MapProtocol><Data_Tables>");
@@ -171,8 +199,9 @@ TEST_F(HvCampaignTest, ChapterStartsOnItsCopyInTheUserFolder)
     HvMap& map = session->GetSession().GetMap();
     ASSERT_EQ(2, map.unitTypes.Size());
     EXPECT_EQ(2, map.unitTypes[1].GetOwner());
-    EXPECT_EQ(6, map.unitTypes[1].GetBuildCosts()); // the set's values by position
-    EXPECT_EQ(10, map.unitTypes[1].GetUnitStructurePoints()); // token 17 kept
+    EXPECT_EQ(6, map.unitTypes[1].GetUnitMovePoints()); // the set's figures
+    EXPECT_EQ(90, map.unitTypes[1].GetUnitStructurePoints());
+    EXPECT_EQ(1000, map.unitTypes[1].GetBuildCosts()); // the map's kept
 
     // chapter 3 plays on a random level; each start rebuilds the copy
     this->Write("user/Halvane/export/maps/m1_withKI.xml", "spoilt");

@@ -5,6 +5,8 @@
 #include "game/managers/campaign/hvcampaignmanager.h"
 
 #include <cstdlib>
+#include <map>
+#include <string>
 #include "engine/kernel/zfileserver2.h"
 #include "engine/util/zstream.h"
 #include "engine/xml/zxmlspreadsheet.h"
@@ -27,6 +29,27 @@ namespace
 const char* const MapFolder = "proj:export/maps/";
 const char* const SetFolder = "proj:export/data/tables/db/";
 const int FirstDataRow = 3;
+/// columns of a unit type row
+const int UnitRowTokens = 18;
+/// the tokens a balancing row's figures after its Id set, in its column
+/// order: move points, min and max range, structure, max structure; its
+/// last figure, the build costs, is not applied
+const int NumSetFigures = 5;
+const int SetFigureTokens[NumSetFigures] = { 13, 14, 15, 17, 16 };
+
+/// the letter and owner by which the map's lookup finds a unit row;
+/// empty for a row too short to have them
+std::string
+UnitRowKey(const zString& row)
+{
+    const Util::Array<zString> t = row.Tokenize("-");
+    if (t.Size() <= 6)
+    {
+        return std::string();
+    }
+    return std::string(t[3].Get()) + "-" + std::to_string(atoi(t[6].Get()));
+}
+
 /// seconds the reinforcement message shows before the units come
 const double CavalryMessageTime = 3.5;
 
@@ -463,9 +486,12 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
         {
             tokens[6] = "2";
         }
-        for (int k = 12; k < tokens.Size() - 1 && cursor < cells.Size(); k++)
+        for (int j = 0; j < NumSetFigures && cursor < cells.Size(); j++, cursor++)
         {
-            tokens[k] = cells[cursor++];
+            if (UnitRowTokens == tokens.Size())
+            {
+                tokens[SetFigureTokens[j]] = cells[cursor];
+            }
         }
         cursor++;
         zString row;
@@ -476,10 +502,59 @@ HvCampaignManager::WriteOpponentUnitRows(const zString& copyPath, const Util::Ar
         }
         added.Append(row);
     }
+    // one row per type and owner, as every lookup takes the first match:
+    // player 2's row of the map gives way to the set's in its place, a
+    // second one for the same type would never be found
+    std::map<std::string, int> first;
+    for (int r = rows.Size() - 1; r >= FirstDataRow; r--)
+    {
+        const std::string key = UnitRowKey(rows[r]);
+        if (!key.empty())
+        {
+            first[key] = r;
+        }
+    }
+    Util::Array<zString> table = rows;
+    Util::Array<bool> replaced;
+    for (int r = 0; r < rows.Size(); r++)
+    {
+        replaced.Append(false);
+    }
+    Util::Array<zString> appended;
     for (int i = 0; i < added.Size(); i++)
     {
+        const std::string key = UnitRowKey(added[i]);
+        const auto found = first.find(key);
+        if (key.empty() || found == first.end())
+        {
+            if (!key.empty())
+            {
+                first[key] = -1;
+            }
+            appended.Append(added[i]);
+        }
+        else if (found->second >= 0 && !replaced[found->second])
+        {
+            table[found->second] = added[i];
+            replaced[found->second] = true;
+        }
+    }
+    if (stream.SetToFirstChild("Row"))
+    {
+        int r = 0;
+        do
+        {
+            if (r < rows.Size() && replaced[r])
+            {
+                stream.SetString("Value", table[r]);
+            }
+            r++;
+        } while (stream.SetToNextChild());
+    }
+    for (int i = 0; i < appended.Size(); i++)
+    {
         stream.BeginNode("Row");
-        stream.SetString("Value", added[i]);
+        stream.SetString("Value", appended[i]);
         stream.EndNode();
     }
     if (!stream.Close())

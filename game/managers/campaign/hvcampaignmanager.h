@@ -7,9 +7,10 @@
     last chapter, campaign finished) and the chapter being played. A
     chapter starts as a match against the built-in opponent on a copy of
     its map ("<MapName>_withKI.xml" in the per-user folder CopyFolder)
-    that carries, behind the map's own unit rows, player 2's rows with the
-    values of the chapter's balancing set. Chapters 1 and 2 play on the
-    level "weather1", the others on a random level.
+    whose unit rows for player 2 carry the figures of the chapter's
+    balancing set: they take the place of the map's own rows for player 2,
+    or follow the map's rows when it has none. Chapters 1 and 2 play on
+    the level "weather1", the others on a random level.
 
     A table, balancing set or map that cannot be read is refused with a
     message naming it and nothing starts; the chapter count follows the
@@ -89,8 +90,10 @@ public:
     /// the copy of the chapter's map with player 2's balanced unit rows;
     /// its path without extension, empty (with the reason) on failure
     zString PrepareMapCopy(const HvChapter& chapter, zString& error);
-    /// appends player 2's rows built from the balancing set's cells to the
-    /// map file's unit table; false (with the reason) when it does not parse
+    /// player 2's rows built from the map file's rows and the balancing
+    /// set's cells (matched by position; move points, ranges and structure
+    /// applied, build costs not) into its unit table, one row per type and
+    /// owner; false (with the reason) when it does not parse
     static bool WriteOpponentUnitRows(const zString& copyPath, const Util::Array<zString>& cells, zString& error);
 
     // lookups by chapter Id (empty, or 0, for an unknown Id)
