@@ -177,7 +177,14 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
     count = &finished;
     commands->PlayClientMove([](bool) { (*count)++; }, queue);
     const bool refused = 21 == commands->GetState();
-    const int checked = refused ? commands->GetCommandIndex() + 1 : queue.commands.Size();
+    // ending an action is no act and may come any number of times: what the
+    // rules bound are the other commands (the file's size bounds the rest)
+    const int played = refused ? commands->GetCommandIndex() + 1 : queue.commands.Size();
+    int checked = 0;
+    for (int i = 0; i < played && i < queue.commands.Size(); i++)
+    {
+        checked += (HvCommand::EndAction != queue.commands[i].GetType()) ? 1 : 0;
+    }
     if (!withinRules && (!refused || Snapshot(map) != before))
     {
         Fail("a move beyond the rules was not refused before it was played", text);
