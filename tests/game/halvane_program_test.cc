@@ -267,7 +267,7 @@ TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
     EXPECT_EQ(0, run.Close(window)) << run.Output();
     const std::string said = run.Errors();
     EXPECT_NE(std::string::npos,
-              said.find("alice_3.hvs' is refused: command 2 of the move of player 1 in turn 3 (type 2, from 13 to -1) "
+              said.find("alice_3.hvs' is refused: command 2 of the move of player 1 in turn 3 (type 5, from 13 to 14) "
                         "is more than the rules allow in one move (already_moved)"))
         << said << run.Output();
     EXPECT_EQ(kept, TestSupport::ReadWholeFile(keptFile));
