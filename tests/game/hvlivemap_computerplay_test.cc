@@ -151,21 +151,6 @@ public:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    /// each unit on the tile table with its own letter and owner
-    std::string TileTableFaults() const
-    {
-        std::string faults;
-        for (int i = 0; i < this->map->GetNumTiles(); i++)
-        {
-            HvMapTile* t = this->map->GetTile(i);
-            if (t->unit.isvalid() && (t->unitOwner != t->unit->GetInt(HvMapUnit::Owner) ||
-                                      !(t->unitName == t->unit->GetString(HvMapUnit::UnitId))))
-            {
-                faults += " " + std::to_string(t->unitOwner) + ":" + t->unitName.Get() + "@" + std::to_string(i);
-            }
-        }
-        return faults;
-    }
 
     /// where the live map and the model differ: a building's owner, a
     /// tile's unit or its owner

@@ -94,6 +94,13 @@ public:
     std::vector<std::string> log;
 };
 
+/// a match that saves through the real session manager
+class SessionMatch : public FakeMatch
+{
+public:
+    bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
+};
+
 class FakeCommand : public HvCommandServices
 {
 public:
@@ -543,11 +550,6 @@ TEST_F(HvMapManagerTest, AGameDatabasePastItsBoundIsNotKept)
 // session manager the program saves through.
 TEST_F(HvMapManagerTest, AMatchLeftDuringAMoveOnAFullDiskKeepsItsFiles)
 {
-    class SessionMatch : public FakeMatch
-    {
-    public:
-        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
-    };
     SessionMatch match;
     FakeCommand command;
     FakeGui gui;
@@ -596,11 +598,6 @@ TEST_F(HvMapManagerTest, AMatchLeftDuringAMoveOnAFullDiskKeepsItsFiles)
 // remote match's file still carries the deciding move.
 TEST_F(HvMapManagerTest, AMatchLeftAfterItsEndIsNotKeptToBeContinued)
 {
-    class SessionMatch : public FakeMatch
-    {
-    public:
-        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
-    };
     struct Case
     {
         const char* what;
@@ -689,11 +686,6 @@ TEST_F(HvMapManagerTest, AMatchLeftAfterItsEndIsNotKeptToBeContinued)
 // box say why. With room both are the new match's.
 TEST_F(HvMapManagerTest, ASaveOnAFullDiskKeepsBothSaveFiles)
 {
-    class SessionMatch : public FakeMatch
-    {
-    public:
-        bool SaveMatch(const zString& path) override { return Managers::HvSessionManager::Instance()->SaveMatch(path); }
-    };
     class Shell : public HvShellServices
     {
     public:

@@ -384,6 +384,21 @@ public:
             this->commands->OnFrame();
         }
     }
+    /// each unit on the tile table with its own letter and owner
+    std::string TileTableFaults() const
+    {
+        std::string faults;
+        for (int i = 0; i < this->map->GetNumTiles(); i++)
+        {
+            HvMapTile* t = this->map->GetTile(i);
+            if (t->unit.isvalid() && (t->unitOwner != t->unit->GetInt(HvMapUnit::Owner) ||
+                                      !(t->unitName == t->unit->GetString(HvMapUnit::UnitId))))
+            {
+                faults += " " + std::to_string(t->unitOwner) + ":" + t->unitName.Get() + "@" + std::to_string(i);
+            }
+        }
+        return faults;
+    }
     static HvCommandQueue Queue(std::initializer_list<std::array<int, 3>> list, bool instant)
     {
         HvCommandQueue q;
