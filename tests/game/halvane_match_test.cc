@@ -675,8 +675,10 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
     m.Shot("1_mission");
     ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
-    // the minimap in the top left corner shows the map's ground, not black
-    EXPECT_GT(m.LitShare({ 30, 20 }, 190, 140), 0.8) << "the minimap's picture";
+    // the minimap in the top left corner shows the map's ground, not black,
+    // once its first picture is rendered
+    const auto minimapLit = [&] { return m.LitShare({ 30, 20 }, 190, 140); };
+    EXPECT_TRUE(m.WaitForLook([&] { return minimapLit() > 0.8; })) << "the minimap's picture: " << minimapLit();
 
     // player 1: the guardian one row on (Control: placed at once), waits
     ASSERT_TRUE(m.Settle());
@@ -825,7 +827,7 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
 
     // the hopper one column on (the camera follows it), where its menu
     // offers unloading onto the free neighbours; the next column is one
-    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn)) << m.Output();
     m.Shot("4_hopper_selected");
     ASSERT_TRUE(m.ControlClick({ NextColumn.x + over.x, NextColumn.y + over.y }, MenuFace)) << m.Output();
     m.Shot("5_unload_menu");

@@ -338,6 +338,12 @@ ProgramRun::WaitForPictureChange(const std::string& window, const std::string& b
 }
 
 bool
+ProgramRun::WaitForLook(const std::function<bool()>& shows, double seconds)
+{
+    return WaitUntil([&] { return this->Ended() || shows(); }, seconds, 0.5) && !this->Ended();
+}
+
+bool
 ProgramRun::WaitForStillPicture(const std::string& window, double seconds, std::string last)
 {
     std::string before;

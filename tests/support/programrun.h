@@ -71,6 +71,9 @@ public:
     /// to the next (a screen or the camera came to rest); false after the time
     bool WaitForPictureChange(const std::string& window, const std::string& before, double seconds = 120.0,
                               bool thenStill = true);
+    /// asks the look (pixels read from the window) every half second until
+    /// it holds while the program runs; false after the time or the program's end
+    bool WaitForLook(const std::function<bool()>& shows, double seconds = 180.0);
     /// waits until two looks in a row, the first one given or not, see the same picture
     bool WaitForStillPicture(const std::string& window, double seconds = 120.0, std::string last = {});
     /// a window rectangle that changes by itself (a blinking button)
