@@ -701,8 +701,10 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     // the patrol, now one column on from the middle, next to the enemy and
     // attacking it through the action menu
     ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
+    // the orders taken again: the end-of-turn button is lit once no unit is selected
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
-    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn)) << m.Output();
     ASSERT_TRUE(m.ControlClick({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, MenuFace));
     m.Click(MenuAttack);
     ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
@@ -832,6 +834,7 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
     m.Click({ MenuLoad.x + over.x, MenuLoad.y + over.y });
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 1)) << m.Output();
     ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, false, 180.0));
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
     m.Shot("3_boarded");
 
