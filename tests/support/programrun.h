@@ -74,7 +74,8 @@ public:
     /// asks the look (pixels read from the window) every half second until
     /// it holds while the program runs; false after the time or the program's end
     bool WaitForLook(const std::function<bool()>& shows, double seconds = 180.0);
-    /// waits until two looks in a row, the first one given or not, see the same picture
+    /// waits until looks in a row, the first one given or not, see the same
+    /// picture while the program used a quarter of a processor second
     bool WaitForStillPicture(const std::string& window, double seconds = 120.0, std::string last = {});
     /// a window rectangle that changes by itself (a blinking button)
     struct Area
