@@ -451,7 +451,8 @@ AcceptTheStartAndTheMission(Program& m, const char* afterMission = 0)
 }
 
 /// the guardian in the middle one column back (Control: placed at once)
-/// and its action menu's wait; true once the command was computed
+/// and its action menu's wait; true once the command was computed and the
+/// end-of-turn button is lit again (no unit is selected)
 bool
 GuardianStepsBackAndWaits(Program& m, int computed)
 {
@@ -465,7 +466,7 @@ GuardianStepsBackAndWaits(Program& m, int computed)
         return false;
     }
     m.Click(MenuWait);
-    return m.WaitForOutput("COMPUTE COMMAND", computed);
+    return m.WaitForOutput("COMPUTE COMMAND", computed) && m.WaitForLook([&] { return m.Lit(EndOfTurn); });
 }
 } // namespace
 
@@ -714,7 +715,8 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.WaitForOutput("attack 44 -> 54")) << m.Output();
     m.Shot("5_attacked");
     // the task bar's end-of-turn button; the next-player window holds the
-    // input for 2 s
+    // input for 2 s; the button is lit once the attack's exchange is over
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
     m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
@@ -1210,7 +1212,9 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
         ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == lines(); }, 120.0)) << m.Errors() << m.Output();
         EXPECT_EQ(std::string::npos, m.Errors().find("SYSTEM ERROR")) << m.Errors();
         ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 180.0));
-        m.Shot(road, true);
+        // faded in: its colours are whole and its button takes the click
+        ASSERT_TRUE(m.Settle());
+        m.Shot(road);
         // the game's box, inside the window, its text on its ground: the
         // box's edge columns hold nothing but the ground
         EXPECT_EQ(0x141a24, m.Pixel({ 222, 300 }));
@@ -1682,6 +1686,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
     ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
     m.Shot("computer_moves");
