@@ -1029,8 +1029,8 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     m.Shot("8_computer");
     // the computer's move, then the person's turn again
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
     m.Shot("9_round2", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
@@ -1057,9 +1057,11 @@ ThePersonEndsFiveTurns(Program& m)
         {
             m.Click(EndOfTurn);
         }
-        // played to its end: the person's next turn is ready
-        if (!m.WaitForOutput("END TURN " + r + " player 1") || !m.WaitForOutput("END TURN " + r + " player 2") ||
-            !m.WaitForOutput("CLIENT 1 READY", round + 1, 300.0))
+        // played to its end: the person's next turn is ready (the computer's
+        // move is played on screen for as long as it takes)
+        if (!m.WaitForOutput("END TURN " + r + " player 1") ||
+            !m.WaitForOutputWhileBusy(m.window, "END TURN " + r + " player 2", 1) ||
+            !m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", round + 1))
         {
             return false;
         }
@@ -1322,7 +1324,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     // the program's move comes back over the link, then the person's turn
     ASSERT_TRUE(m.WaitForOutput("Session received.")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
     m.Shot("6_answered", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
@@ -1367,8 +1369,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         // turn 1: the guardian one column back, waits; the turn ends
         ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();
         m.Click(EndOfTurn);
-        ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
-        ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+        ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
+        ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
         ASSERT_TRUE(m.Settle());
         m.Shot("turn2");
         roundTwo = m.RoundCounter();
@@ -1422,7 +1424,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return m.RoundCounter() == roundTwo; }, 180.0)) << "the counter shows round 2";
     EXPECT_EQ(std::string::npos, m.Output().find("no map could be read")) << m.Output();
     // and play goes on: the computer's turn 2, then hers
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 1)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
     HvSession kept;
     ASSERT_EQ(0, kept.Read(zString(m.Kept(name).c_str())));
@@ -1677,7 +1679,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
             return false;
         }
         p.Shot("replayed");
-        return p.WaitForOutput("END TURN 1 player 2");
+        return p.WaitForOutputWhileBusy(p.window, "END TURN 1 player 2", 1);
     };
 
     Program m("left_closed");
@@ -1688,7 +1690,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
     ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     m.Click(EndOfTurn);
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
     m.Shot("computer_moves");
     ASSERT_EQ(0, m.Close()) << m.Output();
     ASSERT_NE(std::string::npos, m.Output().find(keptBefore)) << "left while the move was played\n" << m.Output();
@@ -1717,7 +1719,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     // move, which leaving ends)
     Program c("continued");
     ASSERT_TRUE(continueTheMatch(c, q)) << c.Output();
-    ASSERT_TRUE(c.WaitForOutput("CLIENT 1 READY")) << c.Output();
+    ASSERT_TRUE(c.WaitForOutputWhileBusy(c.window, "CLIENT 1 READY", 1)) << c.Output();
     c.Shot("player_to_move", true);
     ASSERT_EQ(0, c.Close()) << c.Output();
     HvSession played;

@@ -268,6 +268,34 @@ ProgramRun::WaitForOutput(const std::string& text, int n, double seconds)
     return this->Count(text) >= n;
 }
 
+bool
+ProgramRun::WaitForOutputWhileBusy(const std::string& window, const std::string& text, int n, double idle,
+                                   double seconds)
+{
+    auto changed = std::chrono::steady_clock::now();
+    std::string look = this->Picture(window);
+    size_t said = this->Output().size();
+    WaitUntil(
+        [&] {
+            if (this->Ended() || this->Count(text) >= n)
+            {
+                return true;
+            }
+            std::string now = this->Picture(window);
+            const size_t size = this->Output().size();
+            if (size != said || !this->SamePicture(now, look))
+            {
+                look = std::move(now);
+                said = size;
+                changed = std::chrono::steady_clock::now();
+            }
+            const std::chrono::duration<double> still = std::chrono::steady_clock::now() - changed;
+            return still.count() > idle;
+        },
+        seconds, 1.0);
+    return this->Count(text) >= n;
+}
+
 std::string
 ProgramRun::Output() const
 {

@@ -50,6 +50,11 @@ public:
     int Close(const std::string& window);
     /// whether the output holds the text n times, waiting up to the time while the program runs
     bool WaitForOutput(const std::string& text, int n = 1, double seconds = 180.0);
+    /// the same for as long as the program is busy: its picture or its output
+    /// changed within the last idle seconds (a long move played on screen);
+    /// at most for the time
+    bool WaitForOutputWhileBusy(const std::string& window, const std::string& text, int n, double idle = 240.0,
+                                double seconds = 1200.0);
     int Count(const std::string& text) const;
     std::string Output() const;
     /// what went to stderr when errorsApart was set before Start
