@@ -54,7 +54,7 @@ public:
     /// changed within the last idle seconds (a long move played on screen);
     /// at most for the time
     bool WaitForOutputWhileBusy(const std::string& window, const std::string& text, int n, double idle = 240.0,
-                                double seconds = 1200.0);
+                                double seconds = 900.0);
     int Count(const std::string& text) const;
     std::string Output() const;
     /// what went to stderr when errorsApart was set before Start
