@@ -144,7 +144,7 @@ public:
     {
         Run("xdotool keydown ctrl");
         this->Click(p);
-        const bool shown = this->WaitForPanel(face, true, 60.0);
+        const bool shown = this->WaitForPanel(face, true, 180.0);
         Run("xdotool keyup ctrl");
         return shown && this->Settle();
     }
@@ -289,14 +289,16 @@ public:
     /// until the box is gone
     bool CloseMessageBox(Point ok, Point face)
     {
-        if (!this->WaitForPanel(face, true, 120.0))
+        // shown, and at rest once its fade-in, which refuses clicks, is over
+        if (!this->WaitForPanel(face, true, 180.0))
         {
             return false;
         }
+        this->Settle();
         for (int i = 0; i < 4; i++)
         {
             this->Click(ok);
-            if (this->WaitForPanel(face, false, 30.0))
+            if (this->WaitForPanel(face, false, 90.0))
             {
                 return true;
             }
@@ -406,10 +408,10 @@ StartFreePlay(Program& m, const char* newProfile, bool toFreePlay = true, Point 
             m.ClickAndSettle({ 435, 536 }, false);
             m.Type(newProfile);
             m.Key("Return");
-            WaitUntil([&] { return fs::is_directory(profile); }, 30.0);
+            WaitUntil([&] { return fs::is_directory(profile); }, 180.0);
         }
         if (!fs::is_directory(profile) ||
-            !WaitUntil([&] { return fs::exists(profile / "export/ai/hvopponent"); }, 60.0) || !m.Settle())
+            !WaitUntil([&] { return fs::exists(profile / "export/ai/hvopponent"); }, 180.0) || !m.Settle())
         {
             return false;
         }
@@ -463,7 +465,8 @@ AcceptTheStartAndTheMission(Program& m, const char* afterMission = 0)
 }
 
 /// the guardian in the middle one column back (Control: placed at once)
-/// and its action menu's wait; true once the command was computed
+/// and its action menu's wait; true once the command was computed and the
+/// end-of-turn button is lit again (no unit is selected)
 bool
 GuardianStepsBackAndWaits(Program& m, int computed)
 {
@@ -477,7 +480,7 @@ GuardianStepsBackAndWaits(Program& m, int computed)
         return false;
     }
     m.Click(MenuWait);
-    return m.WaitForOutput("COMPUTE COMMAND", computed);
+    return m.WaitForOutput("COMPUTE COMMAND", computed) && m.WaitForLook([&] { return m.Lit(EndOfTurn); });
 }
 } // namespace
 
@@ -513,6 +516,10 @@ TEST(HalvaneMatch, CheckedBoxesAndLitLampsAreBrighterThanTheirOffLooks)
     m.Click({ 599, 435 });
     m.Hover({ 1000, 20 });
     ASSERT_TRUE(m.Settle());
+    // (the clicks are taken once these show; the checks below say what else showed)
+    m.WaitForLook([&] { return m.Brightness(fullscreen, 24, 24) < fullscreenOn / 2.0; });
+    m.WaitForLook([&] { return m.Brightness({ 591, 423 }, 16, 24) > 2.0 * m.Brightness({ 622, 423 }, 16, 24); });
+    ASSERT_TRUE(m.Settle());
     m.Shot("2_changed");
     const double fullscreenOff = m.Brightness(fullscreen, 24, 24);
     const double lit = m.Brightness({ 591, 423 }, 16, 24);
@@ -525,6 +532,10 @@ TEST(HalvaneMatch, CheckedBoxesAndLitLampsAreBrighterThanTheirOffLooks)
     ASSERT_TRUE(m.Settle());
     m.Click({ shadows.x + 12, shadows.y + 12 });
     m.Hover({ 1000, 20 });
+    ASSERT_TRUE(m.Settle());
+    m.WaitForLook([&] {
+        return m.Brightness(shadows, 24, 24) < fullscreenOn / 2.0 && m.Brightness(fullscreen, 24, 24) > fullscreenOn / 2.0;
+    });
     ASSERT_TRUE(m.Settle());
     m.Shot("3_shadows_off");
     const double shadowsOff = m.Brightness(shadows, 24, 24);
@@ -608,7 +619,7 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
         m.ClickAndSettle(NewProfile, false);
         m.Type("Tester");
         m.Key("Return");
-        ASSERT_TRUE(WaitUntil([&] { return fs::is_directory(m.root / "data/Halvane/profiles/Tester/save"); }, 60.0));
+        ASSERT_TRUE(WaitUntil([&] { return fs::is_directory(m.root / "data/Halvane/profiles/Tester/save"); }, 180.0));
         ASSERT_TRUE(m.Settle());
         ASSERT_EQ(0, m.Close()) << m.Output();
     }
@@ -630,7 +641,7 @@ TEST(HalvaneMatch, AMatchIsKeptInTheProfileThePlayerStarted)
     m.ClickAndSettle(NewProfile, false);
     m.Type("Berta");
     m.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(profiles / "Berta/export/ai/hvopponent"); }, 60.0)) << m.Output();
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(profiles / "Berta/export/ai/hvopponent"); }, 180.0)) << m.Output();
     ASSERT_TRUE(AtTheStartScreen(m));
     m.Shot("1_made");
     // the credits run until their Ok
@@ -689,8 +700,10 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.WaitForPanel({ 472, 442 }, true, 120.0));
     m.Shot("1_mission");
     ASSERT_TRUE(m.CloseMessageBox({ 511, 453 }, { 472, 442 }));
-    // the minimap in the top left corner shows the map's ground, not black
-    EXPECT_GT(m.LitShare({ 30, 20 }, 190, 140), 0.8) << "the minimap's picture";
+    // the minimap in the top left corner shows the map's ground, not black,
+    // once its first picture is rendered
+    const auto minimapLit = [&] { return m.LitShare({ 30, 20 }, 190, 140); };
+    EXPECT_TRUE(m.WaitForLook([&] { return minimapLit() > 0.8; })) << "the minimap's picture: " << minimapLit();
 
     // player 1: the guardian one row on (Control: placed at once), waits
     ASSERT_TRUE(m.Settle());
@@ -702,25 +715,28 @@ TEST(HalvaneMatch, HotSeatTurnsWithAnAttackShowInTheKeptMatch)
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
     // the patrol, now one column on from the middle, next to the enemy and
     // attacking it through the action menu
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
+    // the orders taken again: the end-of-turn button is lit once no unit is selected
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
-    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn)) << m.Output();
     ASSERT_TRUE(m.ControlClick({ NextColumn.x + NextRow.x - Middle.x, NextColumn.y + NextRow.y - Middle.y }, MenuFace));
     m.Click(MenuAttack);
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
     ASSERT_TRUE(m.Settle());
     m.Click(NextRow);
     m.Shot("4_attack");
     ASSERT_TRUE(m.WaitForOutput("attack 44 -> 54")) << m.Output();
     m.Shot("5_attacked");
     // the task bar's end-of-turn button; the next-player window holds the
-    // input for 2 s
+    // input for 2 s; the button is lit once the attack's exchange is over
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
     m.Click(EndOfTurn);
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
     m.Shot("6_next_player");
-    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 180.0));
     ASSERT_TRUE(m.Settle());
     // player 2: its guardian one row on, waits, T
     ASSERT_TRUE(m.ClickAndSettle(Middle));
@@ -833,13 +849,14 @@ TEST(HalvaneMatch, AUnitBoardsItsTransporterWhichCarriesItAndUnloadsIt)
     m.Shot("2_load_menu");
     m.Click({ MenuLoad.x + over.x, MenuLoad.y + over.y });
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 1)) << m.Output();
-    ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, false, 30.0));
+    ASSERT_TRUE(m.WaitForPanel({ MenuFace.x + over.x, MenuFace.y + over.y }, false, 180.0));
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     ASSERT_TRUE(m.Settle());
     m.Shot("3_boarded");
 
     // the hopper one column on (the camera follows it), where its menu
     // offers unloading onto the free neighbours; the next column is one
-    ASSERT_TRUE(m.ClickAndSettle(NextColumn));
+    ASSERT_TRUE(m.ClickAndSettle(NextColumn)) << m.Output();
     m.Shot("4_hopper_selected");
     ASSERT_TRUE(m.ControlClick({ NextColumn.x + over.x, NextColumn.y + over.y }, MenuFace)) << m.Output();
     m.Shot("5_unload_menu");
@@ -891,7 +908,7 @@ EscapeAndContinue(Program& m, const char* step)
 {
     const std::string before = m.Picture(m.window);
     m.Key("Escape");
-    if (!m.WaitForPictureChange(m.window, before, 60.0) || !m.Settle())
+    if (!m.WaitForPictureChange(m.window, before, 180.0) || !m.Settle())
     {
         return false;
     }
@@ -933,9 +950,9 @@ TEST(HalvaneMatch, AfterEscapeWithAnOrderMenuOpenTheTurnCanBeEnded)
     m.Shot("3_continued");
     EXPECT_TRUE(m.WaitForTaskBar(lit, true)) << "the task bar is lit again";
     m.Click(EndOfTurn);
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1", 1, 60.0)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1", 1, 180.0)) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 2)) << m.Output();
-    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 180.0));
     ASSERT_TRUE(m.Settle());
 
     // player 2: the guardian one row on and its action menu, which holds
@@ -950,11 +967,11 @@ TEST(HalvaneMatch, AfterEscapeWithAnOrderMenuOpenTheTurnCanBeEnded)
     ASSERT_TRUE(m.IsPanel(MenuFace)) << "the action menu stays";
     m.Click(MenuWait);
     ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 2)) << m.Output();
-    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+    ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
     m.Key("t");
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2", 1, 60.0)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2", 1, 180.0)) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY", 3)) << m.Output();
-    ASSERT_TRUE(m.WaitForPanel(Middle, false, 60.0));
+    ASSERT_TRUE(m.WaitForPanel(Middle, false, 180.0));
     ASSERT_TRUE(m.Settle());
 
     // round 2: the build menu again, Escape, CONTINUE, and T
@@ -963,7 +980,7 @@ TEST(HalvaneMatch, AfterEscapeWithAnOrderMenuOpenTheTurnCanBeEnded)
     ASSERT_TRUE(EscapeAndContinue(m, "8_ingame_menu"));
     m.Shot("8_continued");
     m.Key("t");
-    ASSERT_TRUE(m.WaitForOutput("END TURN 2 player 1", 1, 60.0)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("END TURN 2 player 1", 1, 180.0)) << m.Output();
     m.Shot("9_round2_ended", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
@@ -1018,7 +1035,7 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     m.Hover(PreviousColumn);
     // the first three lines' texts, each on its own, once the window shows
     const int lines[] = { 100, 126, 152 };
-    WaitUntil([&] { return m.Contrast({ 787, lines[2] }, 100, 15) >= 4.5; }, 60.0, 0.5);
+    WaitUntil([&] { return m.Contrast({ 787, lines[2] }, 100, 15) >= 4.5; }, 180.0, 0.5);
     m.Shot("7_info");
     for (int y : lines)
     {
@@ -1028,8 +1045,8 @@ TEST(HalvaneMatch, AgainstTheComputerFromTheMenus)
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     m.Shot("8_computer");
     // the computer's move, then the person's turn again
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
     m.Shot("9_round2", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
@@ -1052,13 +1069,15 @@ ThePersonEndsTurns(Program& m, int rounds)
     {
         const std::string r = std::to_string(round);
         // the button takes the click once the turn is the person's
-        for (int i = 0; i < 3 && !m.WaitForOutput("END TURN " + r + " player 1", 1, i ? 30.0 : 0.5); i++)
+        for (int i = 0; i < 3 && !m.WaitForOutput("END TURN " + r + " player 1", 1, i ? 90.0 : 0.5); i++)
         {
             m.Click(EndOfTurn);
         }
-        // played to its end: the person's next turn is ready
-        if (!m.WaitForOutput("END TURN " + r + " player 1") || !m.WaitForOutput("END TURN " + r + " player 2") ||
-            !m.WaitForOutput("CLIENT 1 READY", round + 1, 300.0))
+        // played to its end: the person's next turn is ready (the computer's
+        // move is played on screen for as long as it takes)
+        if (!m.WaitForOutput("END TURN " + r + " player 1") ||
+            !m.WaitForOutputWhileBusy(m.window, "END TURN " + r + " player 2", 1) ||
+            !m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", round + 1))
         {
             return false;
         }
@@ -1131,11 +1150,9 @@ TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
     m.Shot("campaign");
     m.Click({ 857, 627 });
     ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-    // Escape skips the briefing; the mission statement follows
-    for (int i = 0; i < 20 && !m.WaitForPanel({ 530, 478 }, true, 3.0); i++)
-    {
-        m.Key("Escape");
-    }
+    // Escape skips the briefing (again until it is gone); the mission statement follows
+    WaitUntil([&] { return m.WaitForPanel({ 530, 478 }, true, 3.0) || m.Ended() || (m.Key("Escape"), false); },
+              300.0, 0.0);
     ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
     ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
     ASSERT_TRUE(m.Settle());
@@ -1217,8 +1234,10 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
         };
         ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == lines(); }, 120.0)) << m.Errors() << m.Output();
         EXPECT_EQ(std::string::npos, m.Errors().find("SYSTEM ERROR")) << m.Errors();
-        ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0));
-        m.Shot(road, true);
+        ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 180.0));
+        // faded in: its colours are whole and its button takes the click
+        ASSERT_TRUE(m.Settle());
+        m.Shot(road);
         // the game's box, inside the window, its text on its ground: the
         // box's edge columns hold nothing but the ground
         EXPECT_EQ(0x141a24, m.Pixel({ 222, 300 }));
@@ -1326,7 +1345,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
     // the program's move comes back over the link, then the person's turn
     ASSERT_TRUE(m.WaitForOutput("Session received.")) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
     m.Shot("6_answered", true);
     ASSERT_EQ(0, m.Close()) << m.Output();
 
@@ -1388,15 +1407,15 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
             ASSERT_TRUE(m.Settle());
             disk.Fill(150 << 10);
             m.Key("Escape");
-            ASSERT_TRUE(m.WaitForPanel(IngameSave, true, 60.0)) << "the in-game menu";
+            ASSERT_TRUE(m.WaitForPanel(IngameSave, true, 180.0)) << "the in-game menu";
             m.Shot("ingame_menu");
             m.Click(IngameSave);
-            ASSERT_TRUE(m.WaitForPanel(BoxCancelFace, true, 60.0)) << "the question";
+            ASSERT_TRUE(m.WaitForPanel(BoxCancelFace, true, 180.0)) << "the question";
             m.Click({ 421, 452 });
             const std::string line = "The match was not saved: the save '";
-            ASSERT_TRUE(WaitUntil([&] { return m.Ended() || std::string::npos != m.Errors().find(line, said); }, 60.0))
+            ASSERT_TRUE(WaitUntil([&] { return m.Ended() || std::string::npos != m.Errors().find(line, said); }, 180.0))
                 << m.Errors();
-            ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0));
+            ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 180.0));
             ASSERT_TRUE(m.Settle());
             disk.Unfill();
             m.Shot("save_refused", true);
@@ -1414,8 +1433,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
             m.Click(BoxOkAlone);
             ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
         }
-        ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
-        ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY", 2)) << m.Output();
+        ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
+        ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
         ASSERT_TRUE(m.Settle());
         m.Shot("turn2");
         roundTwo = m.RoundCounter();
@@ -1426,7 +1445,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(m.ControlClick(PreviousColumn, MenuFace));
         m.Click(MenuWait);
         ASSERT_TRUE(m.WaitForOutput("COMPUTE COMMAND", 4)) << m.Output();
-        ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 30.0));
+        ASSERT_TRUE(m.WaitForPanel(MenuFace, false, 180.0));
         ASSERT_TRUE(m.Settle());
         const std::string beforeSave = m.Picture(m.window);
         m.Key("F6");
@@ -1466,10 +1485,10 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     ASSERT_TRUE(m.WaitForOutput("MATCH replayed: ")) << m.Output();
     m.Shot("replayed");
     EXPECT_EQ(atSave, NthLine(m.Output(), "MATCH replayed: ", 1));
-    EXPECT_TRUE(WaitUntil([&] { return m.RoundCounter() == roundTwo; }, 30.0)) << "the counter shows round 2";
+    EXPECT_TRUE(WaitUntil([&] { return m.RoundCounter() == roundTwo; }, 180.0)) << "the counter shows round 2";
     EXPECT_EQ(std::string::npos, m.Output().find("no map could be read")) << m.Output();
     // and play goes on: the computer's turn 2, then hers
-    ASSERT_TRUE(m.WaitForOutput("CLIENT 1 READY")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 1)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
     HvSession kept;
     ASSERT_EQ(0, kept.Read(zString(m.Kept(name).c_str())));
@@ -1506,7 +1525,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_EQ(atSave.substr(id.size()), replayed.substr(replayed.find(' '))) << replayed;
     EXPECT_EQ(0u, replayed.find("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10 ")) << replayed;
     // the counter shows the file's round, not one more
-    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundTwo; }, 30.0)) << "the counter shows round 2";
+    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundTwo; }, 180.0)) << "the counter shows round 2";
     const std::string keptReceived = r.Kept(name);
     EXPECT_NE(std::string::npos, keptReceived.find("SessionType=\"Remote\"")) << keptReceived.substr(0, 400);
     EXPECT_EQ(keptReceived,
@@ -1528,7 +1547,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
             const std::string moves = 0 == waiting.Read(zString(r.Kept(name).c_str())) ? Moves(waiting) : std::string();
             return 4 == std::count(moves.begin(), moves.end(), '\n');
         },
-        60.0))
+        180.0))
         << r.Kept(name).substr(0, 400);
     const std::string turnOver = NthLine(r.Output(), "MATCH turn over: ", 1);
     ASSERT_TRUE(r.Settle());
@@ -1547,7 +1566,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     std::ofstream(otherFile) << other.Write().Get();
     ASSERT_TRUE(r.DropFile(otherFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", 2)) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxCancelFace, true, 60.0));
+    ASSERT_TRUE(r.WaitForPanel(BoxCancelFace, true, 180.0));
     r.Shot("offered_in_match", true);
     EXPECT_NE(waitingBar, r.TaskBar()) << "the offer hides the task bar";
     r.Click(BoxCancel);
@@ -1564,18 +1583,18 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string paused = "HvGameServer: the game is paused", goesOn = "HvGameServer: the game goes on";
     const int pauses = r.Count(paused), resumes = r.Count(goesOn);
     TestSupport::RunCommand("xdotool windowunmap --sync " + r.window);
-    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 1, 60.0)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 1, 180.0)) << r.Output();
     r.Shot("minimised");
     TestSupport::RunCommand("xdotool windowmap --sync " + r.window);
-    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 1, 60.0)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 1, 180.0)) << r.Output();
     ASSERT_TRUE(r.Settle());
     r.Shot("restored");
     EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
     TestSupport::RunCommand("xdotool windowfocus " + r.window);
     TestSupport::RunCommand("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')");
-    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 2, 60.0)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput(paused, pauses + 2, 180.0)) << r.Output();
     TestSupport::RunCommand("xdotool windowfocus " + r.window);
-    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 2, 60.0)) << r.Output();
+    ASSERT_TRUE(r.WaitForOutput(goesOn, resumes + 2, 180.0)) << r.Output();
     ASSERT_TRUE(r.Settle());
     EXPECT_EQ(barInMatch, r.TaskBar()) << "no pause window";
 
@@ -1601,13 +1620,13 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string keptBefore = r.Kept(name);
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("the received turn cannot be played: command 1 of player 1 in turn 3")) << r.Output();
-    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 60.0));
+    ASSERT_TRUE(r.WaitForPanel(BoxOkAloneFace, true, 180.0));
     r.Shot("move_refused", true);
     EXPECT_EQ(keptBefore, r.Kept(name));
     for (int i = 0; i < 4 && !r.AtFreePlay(); i++)
     {
         r.Click(BoxOkAlone);
-        WaitUntil([&] { return r.AtFreePlay(); }, 30.0);
+        WaitUntil([&] { return r.AtFreePlay(); }, 180.0);
     }
     ASSERT_TRUE(r.AtFreePlay()) << "the match is left for the free-play screen";
     ASSERT_TRUE(r.Settle());
@@ -1621,7 +1640,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     const std::string menu = r.Picture(r.window);
     ASSERT_TRUE(r.DropFile(badFile)) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile", drops + 1)) << r.Output();
-    ASSERT_TRUE(r.WaitForPictureChange(r.window, menu, 60.0)) << "the question is shown";
+    ASSERT_TRUE(r.WaitForPictureChange(r.window, menu, 180.0)) << "the question is shown";
     ASSERT_EQ(0, r.Close()) << r.Output();
     EXPECT_EQ(keptBefore, r.Kept(name));
 
@@ -1666,7 +1685,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
             return 0 == played.Read(zString(ReadWholeFile(copy).c_str())) && Moves(played) == Moves(next) &&
                    ReadWholeFile(copy) == c.Kept(name);
         },
-        60.0))
+        180.0))
         << Moves(played) << c.Output();
     ASSERT_TRUE(c.WaitForOutput("CLIENT 2 READY")) << c.Output();
     ASSERT_TRUE(c.Settle());
@@ -1724,7 +1743,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
             return false;
         }
         p.Shot("replayed");
-        return p.WaitForOutput("END TURN 1 player 2");
+        return p.WaitForOutputWhileBusy(p.window, "END TURN 1 player 2", 1);
     };
 
     Program m("left_closed");
@@ -1733,8 +1752,9 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     ASSERT_TRUE(StartFreePlay(m, name)) << m.Output();
     ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+    ASSERT_TRUE(m.WaitForLook([&] { return m.Lit(EndOfTurn); })) << m.Output();
     m.Click(EndOfTurn);
-    ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 2")) << m.Output();
+    ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "END TURN 1 player 2", 1)) << m.Output();
     m.Shot("computer_moves");
     ASSERT_EQ(0, m.Close()) << m.Output();
     ASSERT_NE(std::string::npos, m.Output().find(keptBefore)) << "left while the move was played\n" << m.Output();
@@ -1745,10 +1765,10 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     Program q("left_quit");
     ASSERT_TRUE(continueTheMatch(q, m)) << q.Output();
     q.Key("Escape");
-    ASSERT_TRUE(q.WaitForPanel({ 512, 525 }, true, 60.0)) << "the in-game menu";
+    ASSERT_TRUE(q.WaitForPanel({ 512, 525 }, true, 180.0)) << "the in-game menu";
     q.Shot("ingame_menu");
     q.Click({ 512, 525 });
-    ASSERT_TRUE(q.WaitForPanel(BoxCancelFace, true, 60.0)) << "the question";
+    ASSERT_TRUE(q.WaitForPanel(BoxCancelFace, true, 180.0)) << "the question";
     q.Shot("really_quit");
     q.Click({ 421, 452 });
     ASSERT_TRUE(WaitUntil([&] { return q.AtFreePlay(); }, 120.0)) << q.Output();
@@ -1763,7 +1783,7 @@ TEST(HalvaneMatch, AMatchLeftWhileTheComputersMoveIsPlayedIsKeptWithoutIt)
     // move, which leaving ends)
     Program c("continued");
     ASSERT_TRUE(continueTheMatch(c, q)) << c.Output();
-    ASSERT_TRUE(c.WaitForOutput("CLIENT 1 READY")) << c.Output();
+    ASSERT_TRUE(c.WaitForOutputWhileBusy(c.window, "CLIENT 1 READY", 1)) << c.Output();
     c.Shot("player_to_move", true);
     ASSERT_EQ(0, c.Close()) << c.Output();
     HvSession played;

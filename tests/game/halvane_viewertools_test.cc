@@ -117,7 +117,7 @@ public:
         for (int i = 0; i < 3 && !this->Ended(); i++)
         {
             this->Key("F12");
-            if (this->WaitForBright(Dock, 60.0))
+            if (this->WaitForBright(Dock, 150.0))
             {
                 return true;
             }
@@ -158,7 +158,7 @@ public:
     bool PressDefault()
     {
         this->Key("F5");
-        if (!this->WaitForBright(SceneDefault, 60.0))
+        if (!this->WaitForBright(SceneDefault, 180.0))
         {
             return false;
         }
@@ -193,7 +193,7 @@ TEST(HalvaneViewerTools, DefaultWithAnEmptyBubbleFolderNamesThePseudoEntry)
     run.Shot("2_scene_control_default");
     const std::string line =
         "'" + run.Work() + "no_ambience_bubbles_avialable' not found, or not an XML file!\n";
-    EXPECT_TRUE(run.WaitForOutput(line, 1, 30.0)) << run.Output();
+    EXPECT_TRUE(run.WaitForOutput(line, 1, 180.0)) << run.Output();
     EXPECT_FALSE(run.Ended()) << run.Output();
     EXPECT_EQ(0, run.Close(run.window)) << run.Output();
 }
@@ -217,7 +217,7 @@ TEST(HalvaneViewerTools, BubblesOfTheWorkFolderAndTheObjectTools)
     ASSERT_TRUE(run.StartWithGui()) << run.Output();
     ASSERT_TRUE(run.PressDefault()) << run.Output();
     run.Shot("1_scene_control_default");
-    EXPECT_TRUE(run.WaitForOutput("No AmbienceBubble found in '" + run.Work() + "a.xml'!\n", 1, 30.0)) << run.Output();
+    EXPECT_TRUE(run.WaitForOutput("No AmbienceBubble found in '" + run.Work() + "a.xml'!\n", 1, 180.0)) << run.Output();
 
     // clicks are taken in order: once Display Adjustments shows, "Next ->"
     // was taken
@@ -230,14 +230,14 @@ TEST(HalvaneViewerTools, BubblesOfTheWorkFolderAndTheObjectTools)
 
     // the graphics browser loads the test character; Character Control plays its first clip
     run.Key("F6");
-    ASSERT_TRUE(run.WaitForBright(GfxFirstFile, 60.0)) << run.Output();
+    ASSERT_TRUE(run.WaitForBright(GfxFirstFile, 180.0)) << run.Output();
     ASSERT_TRUE(run.ClickAndSettle(GfxCharacters)) << run.Output();
     run.Click(GfxFirstFile);
     ASSERT_TRUE(run.ClickAndSettle(GfxLoad, false)) << run.Output();
     run.Shot("3_graphics_browser_loaded");
     run.Click(GfxClose);
     run.Key("F8");
-    const bool shown = run.WaitForBright(CharList, 60.0);
+    const bool shown = run.WaitForBright(CharList, 180.0);
     run.Shot("4_character_control");
     ASSERT_TRUE(shown) << run.Output();
     ASSERT_TRUE(run.ClickAndSettle(CharAnim)) << run.Output();

@@ -268,6 +268,34 @@ ProgramRun::WaitForOutput(const std::string& text, int n, double seconds)
     return this->Count(text) >= n;
 }
 
+bool
+ProgramRun::WaitForOutputWhileBusy(const std::string& window, const std::string& text, int n, double idle,
+                                   double seconds)
+{
+    auto changed = std::chrono::steady_clock::now();
+    std::string look = this->Picture(window);
+    size_t said = this->Output().size();
+    WaitUntil(
+        [&] {
+            if (this->Ended() || this->Count(text) >= n)
+            {
+                return true;
+            }
+            std::string now = this->Picture(window);
+            const size_t size = this->Output().size();
+            if (size != said || !this->SamePicture(now, look))
+            {
+                look = std::move(now);
+                said = size;
+                changed = std::chrono::steady_clock::now();
+            }
+            const std::chrono::duration<double> still = std::chrono::steady_clock::now() - changed;
+            return still.count() > idle;
+        },
+        seconds, 1.0);
+    return this->Count(text) >= n;
+}
+
 std::string
 ProgramRun::Output() const
 {
@@ -338,16 +366,62 @@ ProgramRun::WaitForPictureChange(const std::string& window, const std::string& b
 }
 
 bool
+ProgramRun::WaitForLook(const std::function<bool()>& shows, double seconds)
+{
+    return WaitUntil([&] { return this->Ended() || shows(); }, seconds, 0.5) && !this->Ended();
+}
+
+namespace
+{
+/// the processor seconds the process has used, its threads together; -1 when unknown
+double
+CpuSeconds(pid_t pid)
+{
+    const std::string stat = pid > 0 ? ReadWholeFile("/proc/" + std::to_string(pid) + "/stat") : std::string();
+    const size_t name = stat.rfind(')');
+    if (std::string::npos == name)
+    {
+        return -1.0;
+    }
+    // after the name: the state (field 3) .. utime (14) and stime (15)
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    double ticks = 0.0;
+    for (int i = 3; i <= 15; i++)
+    {
+        if (!(fields >> field))
+        {
+            return -1.0;
+        }
+        ticks += i >= 14 ? strtod(field.c_str(), 0) : 0.0;
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+} // namespace
+
+/**
+    Still means the same picture after the program did some work: a
+    program starved of the processor draws nothing new and would look
+    still between two looks.
+*/
+bool
 ProgramRun::WaitForStillPicture(const std::string& window, double seconds, std::string last)
 {
+    const double work = 0.25;
     std::string before;
+    double since = CpuSeconds(this->pid);
     const bool still = WaitUntil(
         [&] {
             std::string now = this->Picture(window);
-            const bool same = !now.empty() && this->SamePicture(now, last);
-            before = std::move(last);
-            last = std::move(now);
-            return same || this->Ended();
+            const double cpu = CpuSeconds(this->pid);
+            if (now.empty() || !this->SamePicture(now, last))
+            {
+                before = std::move(last);
+                last = std::move(now);
+                since = cpu;
+                return this->Ended();
+            }
+            return this->Ended() || since < 0.0 || cpu < 0.0 || cpu - since >= work;
         },
         seconds, 0.3);
     if (!still)

@@ -50,6 +50,11 @@ public:
     int Close(const std::string& window);
     /// whether the output holds the text n times, waiting up to the time while the program runs
     bool WaitForOutput(const std::string& text, int n = 1, double seconds = 180.0);
+    /// the same for as long as the program is busy: its picture or its output
+    /// changed within the last idle seconds (a long move played on screen);
+    /// at most for the time
+    bool WaitForOutputWhileBusy(const std::string& window, const std::string& text, int n, double idle = 240.0,
+                                double seconds = 900.0);
     int Count(const std::string& text) const;
     std::string Output() const;
     /// what went to stderr when errorsApart was set before Start
@@ -71,7 +76,11 @@ public:
     /// to the next (a screen or the camera came to rest); false after the time
     bool WaitForPictureChange(const std::string& window, const std::string& before, double seconds = 120.0,
                               bool thenStill = true);
-    /// waits until two looks in a row, the first one given or not, see the same picture
+    /// asks the look (pixels read from the window) every half second until
+    /// it holds while the program runs; false after the time or the program's end
+    bool WaitForLook(const std::function<bool()>& shows, double seconds = 180.0);
+    /// waits until looks in a row, the first one given or not, see the same
+    /// picture while the program used a quarter of a processor second
     bool WaitForStillPicture(const std::string& window, double seconds = 120.0, std::string last = {});
     /// a window rectangle that changes by itself (a blinking button)
     struct Area
