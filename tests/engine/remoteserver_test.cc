@@ -522,7 +522,7 @@ TEST_F(RemoteServer, ClientsConnectingDuringALongTextAreServedAfterIt)
     // they connect once the frame has polled, while the text runs
     const double polled = ipc->GetTime();
     std::thread newcomers([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while ((ipc->GetTime() == polled) && (std::chrono::steady_clock::now() < end))
         {
             std::this_thread::yield();

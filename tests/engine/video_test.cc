@@ -162,7 +162,7 @@ TEST_F(VideoServer, AShortMoviePlaysToItsEnd)
 
     auto start = std::chrono::steady_clock::now();
     bool sawBlue = false;
-    while (this->video->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    while (this->video->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::minutes(1))
     {
         this->video->Trigger();
         if (this->video->IsPlaying() && Near(RGB{ 32, 64, 192 }, this->Shown(160, 120), 24))

@@ -33,9 +33,15 @@ TEST(Timer, ResetWhileRunningStartsFromZero)
     Timer t;
     t.Start();
     SleepMs(40);
+    // a timer started just before the reset bounds what the reset one may
+    // have counted since, however slowly the machine runs
+    Timer since;
+    since.Start();
     t.Reset();
     EXPECT_TRUE(t.IsRunning());
-    EXPECT_LT(t.GetTicks(), 30);
+    const int64_t afterReset = t.GetTicks();
+    EXPECT_LE(afterReset, since.GetTicks() + 1);
+    since.Stop();
     double prev = t.GetTime();
     for (int i = 0; i < 100; i++) {
         double now = t.GetTime();
@@ -47,10 +53,12 @@ TEST(Timer, ResetWhileRunningStartsFromZero)
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(0, t.GetTicks());
 
-    Timer quick;
+    Timer outer, quick;
+    outer.Start();
     quick.Start();
     quick.Stop();
-    EXPECT_LE(quick.GetTicks(), 5);
+    outer.Stop();
+    EXPECT_LE(quick.GetTicks(), outer.GetTicks() + 1);
 }
 
 TEST(TimerDeathTest, StartTwiceOrStopTwiceAsserts)
