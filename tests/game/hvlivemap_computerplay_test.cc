@@ -100,13 +100,6 @@ TestName(const ::testing::TestParamInfo<Setting>& info)
     return std::string(s.chapter ? "chapter_" : "free_") + BundledMatch::MapStem(s.file) + "_" + pairs[s.alternative];
 }
 
-int moveFinished = 0;
-void
-MoveFinished(bool)
-{
-    moveFinished++;
-}
-
 /// a fresh match on the map text, as BundledMatch::MakeSession sets one up
 bool
 MakeSessionFromText(HvSession& s, const std::string& folder, const std::string& mapFile, const std::string& text)
@@ -244,18 +237,9 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
             BundledMatch::AdvanceTurn(gated);
             const std::string moveText = BundledMatch::Str(move.ToString());
 
-            moveFinished = 0;
             this->shell.turnNumber = turn;
             this->session.turns = next.GetTurns();
-            HvCommandQueue queue;
-            queue.commands = move.GetCommands();
-            queue.instant = true;
-            this->commands->PlayClientMove(MoveFinished, queue);
-            EXPECT_EQ(1, moveFinished) << label << ": " << moveText << "\n" << this->console->text;
-            EXPECT_NE(21, this->commands->GetState()) << label << ": " << moveText;
-            EXPECT_TRUE(this->windows.boxes.empty()) << label << ": " << moveText << "\n"
-                                                     << (this->windows.boxes.empty() ? "" : this->windows.boxes[0]);
-            EXPECT_EQ("", this->TileTableFaults()) << label << ": " << moveText;
+            this->PlayChosenMove(move, label, moveText);
             played++;
             ended = 14 == this->commands->GetState();
             if (!ended)

@@ -54,13 +54,6 @@ TestName(const ::testing::TestParamInfo<std::string>& info)
     return (info.param.find("cust_maps") != std::string::npos ? "free_" : "chapter_") + s;
 }
 
-int moveFinished = 0;
-void
-MoveFinished(bool)
-{
-    moveFinished++;
-}
-
 class LiveSelfPlay : public CommandFixture, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -117,17 +110,8 @@ TEST_P(LiveSelfPlay, EveryComputerMoveIsPlayedOnTheLiveMap)
         // the bound on the map the gate of a received or answered move asks
         EXPECT_EQ("", std::string(HvCommandCheck::MoveBeyondMap(session, move, false).Get())) << label << ": " << moveText;
 
-        moveFinished = 0;
         this->session.turns = next.GetTurns();
-        HvCommandQueue queue;
-        queue.commands = move.GetCommands();
-        queue.instant = true;
-        this->commands->PlayClientMove(MoveFinished, queue);
-        EXPECT_EQ(1, moveFinished) << label << ": " << moveText << "\n" << this->console->text;
-        EXPECT_NE(21, this->commands->GetState()) << label << ": " << moveText;
-        EXPECT_TRUE(this->windows.boxes.empty()) << label << ": " << moveText << "\n"
-                                                 << (this->windows.boxes.empty() ? "" : this->windows.boxes[0]);
-        EXPECT_EQ("", this->TileTableFaults()) << label << ": " << moveText;
+        this->PlayChosenMove(move, label, moveText);
         computerCommands += move.GetNumCommands();
         this->commands->BeginTurn(false);
         ASSERT_EQ(1, this->session.currentPlayer);

@@ -399,6 +399,23 @@ public:
         }
         return faults;
     }
+    /// plays a move a client chose as the session hands it over: it must
+    /// play through with no refusal and no box, each unit on the tile
+    /// table under its own letter and owner
+    void PlayChosenMove(const HvGameMove& move, const std::string& label, const std::string& moveText)
+    {
+        static int finished;
+        finished = 0;
+        HvCommandQueue queue;
+        queue.commands = move.GetCommands();
+        queue.instant = true;
+        this->commands->PlayClientMove([](bool) { finished++; }, queue);
+        EXPECT_EQ(1, finished) << label << ": " << moveText << "\n" << this->console->text;
+        EXPECT_NE(21, this->commands->GetState()) << label << ": " << moveText;
+        EXPECT_TRUE(this->windows.boxes.empty()) << label << ": " << moveText << "\n"
+                                                 << (this->windows.boxes.empty() ? "" : this->windows.boxes[0]);
+        EXPECT_EQ("", this->TileTableFaults()) << label << ": " << moveText;
+    }
     static HvCommandQueue Queue(std::initializer_list<std::array<int, 3>> list, bool instant)
     {
         HvCommandQueue q;
