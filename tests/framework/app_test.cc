@@ -108,7 +108,16 @@ char Time[] = "time", Video[] = "video", Gfx[] = "gfx", SystemGui[] = "sysgui", 
 bool
 RegisterAll()
 {
-    using Application::AppServer;
+    // the framework's own servers registered first, when its library was
+    // loaded: each slot is replaced, not joined
+    struct AppServer
+    {
+        static void Register(const char* slot, Application::AppServer::Creator creator, bool fallback)
+        {
+            Application::AppServer::Unregister(slot);
+            Application::AppServer::Register(slot, creator, fallback);
+        }
+    };
     AppServer::Register("Time", Recording<Time>::Make, false);
     AppServer::Register("Video", Recording<Video>::Make, false);
     AppServer::Register("Graphics", Recording<Gfx>::Make, false);
