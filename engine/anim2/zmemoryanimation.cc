@@ -493,7 +493,7 @@ zMemoryAnimation::SaveZanim2(const zString& path)
         const char* meta = g.metaDataText.Get();
         if (strpbrk(meta, " \t\r\n") || '(' == meta[0] || (meta[0] && ')' == meta[strlen(meta) - 1]))
         {
-            this->error = zString("zMemoryAnimation::SaveZanim2(): metadata '") + meta + "' cannot be written as one token";
+            this->error = zString("zMemoryAnimation::SaveZanim2(): metadata '") + Core::QuotedText(meta).Get() + "' cannot be written as one token";
             z_printf("%s\n", this->error.Get());
             return false;
         }
@@ -602,14 +602,14 @@ zMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurveIndex, 
 {
     if (groupIndex < 0 || groupIndex >= (int)this->groups.size())
     {
-        z_printf("zMemoryAnimation::SampleCurves(): %s has no group %d\n", this->GetName(), groupIndex);
+        z_printf("zMemoryAnimation::SampleCurves(): %s has no group %d\n", Core::QuotedText(this->GetName()).Get(), groupIndex);
         return false;
     }
     const Group& group = this->groups[(size_t)groupIndex];
     if (firstCurveIndex < 0 || numCurves < 0 || (long long)firstCurveIndex + numCurves > (long long)group.curves.size())
     {
         z_printf("zMemoryAnimation::SampleCurves(): group %d of %s has %d curves, not %d from %d\n",
-                 groupIndex, this->GetName(), (int)group.curves.size(), numCurves, firstCurveIndex);
+                 groupIndex, Core::QuotedText(this->GetName()).Get(), (int)group.curves.size(), numCurves, firstCurveIndex);
         return false;
     }
     int keyIndex0, keyIndex1;

@@ -193,7 +193,7 @@ AudioServer::EndScene()
         while (this->soundEffects.Size() > MaxSoundEffects)
         {
             zSound3* s = this->soundEffects[0];
-            z_printf("Audio::Remove Sound: %s\n", s->GetFilename().Get());
+            z_printf("Audio::Remove Sound: %s\n", Core::QuotedText(s->GetFilename().Get()).Get());
             if (zResource::Valid == s->GetState())
             {
                 s->Stop();
