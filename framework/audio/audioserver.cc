@@ -179,7 +179,7 @@ AudioServer::EndScene()
         {
             s->Stop();
             z_printf("WARNING: Audio::AudioServer::EndScene() cannot play loop sound as fire and forget (%s)\n",
-                     s->GetName());
+                     Core::QuotedText(s->GetName()).Get());
             this->DropEffect(i);
         }
         else

@@ -962,7 +962,7 @@ HvMapManager::DescribeLiveMap() const
         if (tiles[i]->unitName != "-1" && tiles[i]->unitName.IsValid())
         {
             zString unit;
-            unit.Format(" %d:%s@%d", tiles[i]->unitOwner, tiles[i]->unitName.Get(), (int)i);
+            unit.Format(" %d:%s@%d", tiles[i]->unitOwner, Core::QuotedText(tiles[i]->unitName.Get()).Get(), (int)i);
             text.Append(unit);
         }
     }
