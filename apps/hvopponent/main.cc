@@ -7,6 +7,7 @@
 //  opponent and returns "player@SESSION@" with the match holding the move.
 //  It ends on "@TERMINATE@" or when the game closes the connection.
 //------------------------------------------------------------------------------
+#include "foundation/core/debug.h"
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -66,7 +67,7 @@ Play(const zString& address, int port, int player)
     {
         if (attempt >= 50)
         {
-            fprintf(stderr, "hvopponent: no game at %s:%d\n", address.Get(), port);
+            fprintf(stderr, "hvopponent: no game at %s:%d\n", Core::QuotedText(address.Get()).Get(), port);
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -6,6 +6,7 @@
 //  The formats follow the file extensions (".zanim2", ".zax2"). The exit
 //  code is 0 on success, 1 when a file was refused, 2 for a bad command line.
 //------------------------------------------------------------------------------
+#include "foundation/core/debug.h"
 #include <cstdio>
 #include <cstring>
 #include "engine/anim2/zmemoryanimation.h"
@@ -21,7 +22,7 @@ Convert(zKernelServer* ks, const char* in, const char* out)
     zString ext = outName.GetExtension();
     if (!(ext == "zanim2") && !(ext == "zax2"))
     {
-        fprintf(stderr, "zanimconv: '%s' is neither .zanim2 nor .zax2\n", out);
+        fprintf(stderr, "zanimconv: '%s' is neither .zanim2 nor .zax2\n", Core::QuotedText(out).Get());
         return 2;
     }
     zMemoryAnimation* anim = (zMemoryAnimation*)ks->New("zmemoryanimation", "/anim");
@@ -29,12 +30,12 @@ Convert(zKernelServer* ks, const char* in, const char* out)
     int exitCode = 0;
     if (!anim->Load())
     {
-        fprintf(stderr, "zanimconv: could not read '%s'%s%s\n", in, anim->GetError().IsEmpty() ? "" : ": ", anim->GetError().Get());
+        fprintf(stderr, "zanimconv: could not read '%s'%s%s\n", Core::QuotedText(in).Get(), anim->GetError().IsEmpty() ? "" : ": ", anim->GetError().Get());
         exitCode = 1;
     }
     else if (!(ext == "zax2" ? anim->SaveZax2(outName) : anim->SaveZanim2(outName)))
     {
-        fprintf(stderr, "zanimconv: could not write '%s': %s\n", out, anim->GetError().Get());
+        fprintf(stderr, "zanimconv: could not write '%s': %s\n", Core::QuotedText(out).Get(), anim->GetError().Get());
         exitCode = 1;
     }
     anim->Release();

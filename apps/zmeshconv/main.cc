@@ -16,6 +16,7 @@
 //  The exit code is 0 on success, 1 when a file was refused, 2 for a bad
 //  command line.
 //------------------------------------------------------------------------------
+#include "foundation/core/debug.h"
 #include <cstdio>
 #include <cstring>
 #include "engine/kernel/zfileserver2.h"
@@ -39,7 +40,7 @@ Convert(zMeshBuilder& b, const char* in, const char* out, bool cleanup, bool edg
     zFileServer2* fs = zFileServer2::Instance();
     if (!b.Load(fs, in))
     {
-        fprintf(stderr, "zmeshconv: could not read '%s'\n", in);
+        fprintf(stderr, "zmeshconv: could not read '%s'\n", Core::QuotedText(in).Get());
         return 1;
     }
     if (cleanup)
@@ -48,7 +49,7 @@ Convert(zMeshBuilder& b, const char* in, const char* out, bool cleanup, bool edg
     }
     if (edges && b.GetNumTriangles() > 0 && !b.BuildEdges())
     {
-        fprintf(stderr, "zmeshconv: could not build the edges of '%s'\n", in);
+        fprintf(stderr, "zmeshconv: could not build the edges of '%s'\n", Core::QuotedText(in).Get());
         return 1;
     }
     if (check)
@@ -61,7 +62,7 @@ Convert(zMeshBuilder& b, const char* in, const char* out, bool cleanup, bool edg
     }
     if (!b.Save(fs, out))
     {
-        fprintf(stderr, "zmeshconv: could not write '%s'\n", out);
+        fprintf(stderr, "zmeshconv: could not write '%s'\n", Core::QuotedText(out).Get());
         return 1;
     }
     return 0;

@@ -15,6 +15,7 @@
 //  The exit code is 0 on success, 1 when a file was refused or could not
 //  be written, 2 for a bad command line.
 //------------------------------------------------------------------------------
+#include "foundation/core/debug.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,7 @@ GraphFromMesh(const char* file, Navigation::Map* map)
     zMeshBuilder mesh;
     if (!mesh.Load(zFileServer2::Instance(), file))
     {
-        fprintf(stderr, "znavmap: could not read '%s'\n", file);
+        fprintf(stderr, "znavmap: could not read '%s'\n", Core::QuotedText(file).Get());
         return false;
     }
     // vertices at one position (to a thousandth) are one node
@@ -86,7 +87,7 @@ GraphFromMesh(const char* file, Navigation::Map* map)
     }
     if (positions.IsEmpty())
     {
-        fprintf(stderr, "znavmap: '%s' has no vertices\n", file);
+        fprintf(stderr, "znavmap: '%s' has no vertices\n", Core::QuotedText(file).Get());
         return false;
     }
     return map->SetGraph(positions, neighbors);
@@ -101,7 +102,7 @@ Run(const char* in, const char* out)
     {
         if (!map->Load(input))
         {
-            fprintf(stderr, "znavmap: could not load '%s'\n", in);
+            fprintf(stderr, "znavmap: could not load '%s'\n", Core::QuotedText(in).Get());
             return 1;
         }
     }
@@ -111,7 +112,7 @@ Run(const char* in, const char* out)
     }
     if (!map->Save(out))
     {
-        fprintf(stderr, "znavmap: could not write '%s'\n", out);
+        fprintf(stderr, "znavmap: could not write '%s'\n", Core::QuotedText(out).Get());
         return 1;
     }
     int border = 0;
@@ -119,7 +120,7 @@ Run(const char* in, const char* out)
     {
         border += map->GetNode(i).border ? 1 : 0;
     }
-    printf("znavmap: '%s': %d nodes, %d on the border\n", out, map->GetNumNodes(), border);
+    printf("znavmap: '%s': %d nodes, %d on the border\n", Core::QuotedText(out).Get(), map->GetNumNodes(), border);
     return 0;
 }
 } // namespace

@@ -199,7 +199,7 @@ zMemoryAnimation::CheckKeyRanges(const zString& path)
             if (curve.ipolType < Step || curve.ipolType > Linear)
             {
                 return this->Fail("zMemoryAnimation: File %s: curve %d of group %d has invalid interpolation type %d",
-                                  path.Get(), (int)c, (int)g, curve.ipolType);
+                                  Core::QuotedText(path.Get()).Get(), (int)c, (int)g, curve.ipolType);
             }
             if (-1 == curve.firstKeyIndex)
             {
@@ -209,7 +209,7 @@ zMemoryAnimation::CheckKeyRanges(const zString& path)
             if (curve.firstKeyIndex < 0 || group.numKeys <= 0 || group.keyStride < 0 || last >= total)
             {
                 return this->Fail("zMemoryAnimation: File %s: curve %d of group %d reads keys outside the %lld keys of the file",
-                                  path.Get(), (int)c, (int)g, total);
+                                  Core::QuotedText(path.Get()).Get(), (int)c, (int)g, total);
             }
         }
     }
@@ -228,7 +228,7 @@ zMemoryAnimation::LoadZanim2(const zString& path)
     std::string text;
     if (!ReadFile(path, text))
     {
-        return this->Fail("zMemoryAnimation::LoadZanim2(): Could not open file %s", path.Get());
+        return this->Fail("zMemoryAnimation::LoadZanim2(): Could not open file %s", Core::QuotedText(path.Get()).Get());
     }
     const long long limit = (long long)text.size();
     int numGroups = -1;
@@ -272,18 +272,18 @@ zMemoryAnimation::LoadZanim2(const zString& path)
         else if (kw == "key") need = 5;
         else
         {
-            return this->Fail("zMemoryAnimation::LoadZanim2(): Unknown keyword %s in zanim2 file %s", kw.c_str(), path.Get());
+            return this->Fail("zMemoryAnimation::LoadZanim2(): Unknown keyword %s in zanim2 file %s", Core::QuotedText(kw.c_str()).Get(), Core::QuotedText(path.Get()).Get());
         }
         if (tok.size() < need)
         {
             return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: '%s' needs %d values",
-                              path.Get(), lineNumber, Core::QuotedText(kw.c_str()).Get(), (int)need - 1);
+                              Core::QuotedText(path.Get()).Get(), lineNumber, Core::QuotedText(kw.c_str()).Get(), (int)need - 1);
         }
         if (kw == "type")
         {
             if (tok[1] != "zanim2")
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has invalid type %s, must be 'zanim2'", path.Get(), tok[1].c_str());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has invalid type %s, must be 'zanim2'", Core::QuotedText(path.Get()).Get(), Core::QuotedText(tok[1].c_str()).Get());
             }
         }
         else if (kw == "numgroups")
@@ -291,11 +291,11 @@ zMemoryAnimation::LoadZanim2(const zString& path)
             int n = ReadInt(tok[1].c_str());
             if (0 == n)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has no groups! Invalid Export ?", path.Get());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has no groups! Invalid Export ?", Core::QuotedText(path.Get()).Get());
             }
             if (numGroups >= 0 || n < 0 || n > limit)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad or repeated group count %s", path.Get(), lineNumber, tok[1].c_str());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad or repeated group count %s", Core::QuotedText(path.Get()).Get(), lineNumber, Core::QuotedText(tok[1].c_str()).Get());
             }
             numGroups = n;
             this->groups.resize((size_t)n);
@@ -305,7 +305,7 @@ zMemoryAnimation::LoadZanim2(const zString& path)
             int n = ReadInt(tok[1].c_str());
             if (numKeys >= 0 || n < 0 || n > limit)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad or repeated key count %s", path.Get(), lineNumber, tok[1].c_str());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad or repeated key count %s", Core::QuotedText(path.Get()).Get(), lineNumber, Core::QuotedText(tok[1].c_str()).Get());
             }
             numKeys = n;
             this->keyArray.resize((size_t)n);
@@ -314,16 +314,16 @@ zMemoryAnimation::LoadZanim2(const zString& path)
         {
             if (group && curveIndex != (int)group->curves.size())
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s: group %d has %d of its %d curves", path.Get(), groupIndex - 1, curveIndex, (int)group->curves.size());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s: group %d has %d of its %d curves", Core::QuotedText(path.Get()).Get(), groupIndex - 1, curveIndex, (int)group->curves.size());
             }
             if (groupIndex >= numGroups)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: more groups than declared", path.Get(), lineNumber);
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: more groups than declared", Core::QuotedText(path.Get()).Get(), lineNumber);
             }
             int numCurves = ReadInt(tok[1].c_str());
             if (numCurves < 0 || numCurves > limit)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad curve count %s", path.Get(), lineNumber, tok[1].c_str());
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: bad curve count %s", Core::QuotedText(path.Get()).Get(), lineNumber, Core::QuotedText(tok[1].c_str()).Get());
             }
             group = &this->groups[(size_t)groupIndex++];
             curveIndex = 0;
@@ -341,19 +341,19 @@ zMemoryAnimation::LoadZanim2(const zString& path)
             meta = (e == std::string::npos) ? std::string() : meta.substr(0, e + 1);
             if (!group->ParseMetaData(meta.c_str()))
             {
-                return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", meta.c_str(), this->GetName(), path.Get());
+                return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", Core::QuotedText(meta.c_str()).Get(), Core::QuotedText(this->GetName()).Get(), Core::QuotedText(path.Get()).Get());
             }
             zString spotError;
             if (!group->BuildHotspots(spotError))
             {
-                return this->Fail("%s (group %d of file %s)", spotError.Get(), groupIndex - 1, path.Get());
+                return this->Fail("%s (group %d of file %s)", spotError.Get(), groupIndex - 1, Core::QuotedText(path.Get()).Get());
             }
         }
         else if (kw == "curve")
         {
             if (!group || curveIndex >= (int)group->curves.size())
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: curve outside a group or beyond its count", path.Get(), lineNumber);
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: curve outside a group or beyond its count", Core::QuotedText(path.Get()).Get(), lineNumber);
             }
             Curve& c = group->curves[(size_t)curveIndex++];
             const std::string& w = tok[1];
@@ -366,22 +366,22 @@ zMemoryAnimation::LoadZanim2(const zString& path)
         {
             if (keyIndex >= numKeys)
             {
-                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: more keys than declared", path.Get(), lineNumber);
+                return this->Fail("zMemoryAnimation::LoadZanim2(): File %s line %d: more keys than declared", Core::QuotedText(path.Get()).Get(), lineNumber);
             }
             this->keyArray[(size_t)keyIndex++].set(ReadFloat(tok[1].c_str()), ReadFloat(tok[2].c_str()), ReadFloat(tok[3].c_str()), ReadFloat(tok[4].c_str()));
         }
     }
     if (group && curveIndex != (int)group->curves.size())
     {
-        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s: group %d has %d of its %d curves", path.Get(), groupIndex - 1, curveIndex, (int)group->curves.size());
+        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s: group %d has %d of its %d curves", Core::QuotedText(path.Get()).Get(), groupIndex - 1, curveIndex, (int)group->curves.size());
     }
     if (numGroups > 0 && groupIndex != numGroups)
     {
-        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has %d of its %d groups", path.Get(), groupIndex, numGroups);
+        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has %d of its %d groups", Core::QuotedText(path.Get()).Get(), groupIndex, numGroups);
     }
     if (numKeys > 0 && keyIndex != numKeys)
     {
-        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has %d of its %d keys", path.Get(), keyIndex, numKeys);
+        return this->Fail("zMemoryAnimation::LoadZanim2(): File %s has %d of its %d keys", Core::QuotedText(path.Get()).Get(), keyIndex, numKeys);
     }
     return this->CheckKeyRanges(path);
 }
@@ -398,29 +398,29 @@ zMemoryAnimation::LoadZax2(const zString& path)
     std::string bytes;
     if (!ReadFile(path, bytes))
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): Could not open file %s!", path.Get());
+        return this->Fail("zMemoryAnimation::LoadZax2(): Could not open file %s!", Core::QuotedText(path.Get()).Get());
     }
     const unsigned char* p = (const unsigned char*)bytes.data();
     const long long size = (long long)bytes.size();
     if (size < HeaderSize)
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): File %s is truncated: %lld bytes, no header", path.Get(), size);
+        return this->Fail("zMemoryAnimation::LoadZax2(): File %s is truncated: %lld bytes, no header", Core::QuotedText(path.Get()).Get(), size);
     }
     if ((uint32_t)GetI32(p) != Zax3Magic)
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has obsolete file format!", path.Get());
+        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has obsolete file format!", Core::QuotedText(path.Get()).Get());
     }
     int numGroups = GetI32(p + 4);
     int numKeys = GetI32(p + 8);
     if (0 == numGroups)
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has no groups! Invalid Export ?", path.Get());
+        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has no groups! Invalid Export ?", Core::QuotedText(path.Get()).Get());
     }
     if (numKeys < 0) numKeys = 0;
     long long expect = HeaderSize + (long long)GroupRecordSize * numGroups;
     if (numGroups < 0 || expect > size)
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): File %s declares %d groups, which the %lld bytes cannot hold", path.Get(), numGroups, size);
+        return this->Fail("zMemoryAnimation::LoadZax2(): File %s declares %d groups, which the %lld bytes cannot hold", Core::QuotedText(path.Get()).Get(), numGroups, size);
     }
     this->groups.resize((size_t)numGroups);
     long long numCurves = 0;
@@ -432,7 +432,7 @@ zMemoryAnimation::LoadZax2(const zString& path)
         numCurves += n;
         if (n < 0 || expect + CurveRecordSize * numCurves > size)
         {
-            return this->Fail("zMemoryAnimation::LoadZax2(): File %s: group %d declares %d curves, which the %lld bytes cannot hold", path.Get(), g, n, size);
+            return this->Fail("zMemoryAnimation::LoadZax2(): File %s: group %d declares %d curves, which the %lld bytes cannot hold", Core::QuotedText(path.Get()).Get(), g, n, size);
         }
         group.curves.resize((size_t)n);
         group.startKey = GetI32(r + 4);
@@ -444,22 +444,22 @@ zMemoryAnimation::LoadZax2(const zString& path)
         const char* meta = (const char*)r + 28;
         if (!memchr(meta, 0, MetaDataSize))
         {
-            return this->Fail("zMemoryAnimation::LoadZax2(): File %s: metadata of group %d is not terminated", path.Get(), g);
+            return this->Fail("zMemoryAnimation::LoadZax2(): File %s: metadata of group %d is not terminated", Core::QuotedText(path.Get()).Get(), g);
         }
         if (!group.ParseMetaData(meta))
         {
-            return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", meta, this->GetName(), path.Get());
+            return this->Fail("MetaData error:\n String: %s\n Name: %s\n File: %s", Core::QuotedText(meta).Get(), Core::QuotedText(this->GetName()).Get(), Core::QuotedText(path.Get()).Get());
         }
         zString spotError;
         if (!group.BuildHotspots(spotError))
         {
-            return this->Fail("%s (group %d of file %s)", spotError.Get(), g, path.Get());
+            return this->Fail("%s (group %d of file %s)", spotError.Get(), g, Core::QuotedText(path.Get()).Get());
         }
     }
     expect += CurveRecordSize * numCurves + 16LL * numKeys;
     if (expect != size)
     {
-        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has %lld bytes where its counts need %lld", path.Get(), size, expect);
+        return this->Fail("zMemoryAnimation::LoadZax2(): File %s has %lld bytes where its counts need %lld", Core::QuotedText(path.Get()).Get(), size, expect);
     }
     const unsigned char* r = p + HeaderSize + (size_t)numGroups * GroupRecordSize;
     for (Group& group : this->groups)
@@ -493,7 +493,7 @@ zMemoryAnimation::SaveZanim2(const zString& path)
         const char* meta = g.metaDataText.Get();
         if (strpbrk(meta, " \t\r\n") || '(' == meta[0] || (meta[0] && ')' == meta[strlen(meta) - 1]))
         {
-            this->error = zString("zMemoryAnimation::SaveZanim2(): metadata '") + meta + "' cannot be written as one token";
+            this->error = zString("zMemoryAnimation::SaveZanim2(): metadata '") + Core::QuotedText(meta).Get() + "' cannot be written as one token";
             z_printf("%s\n", this->error.Get());
             return false;
         }
@@ -602,14 +602,14 @@ zMemoryAnimation::SampleCurves(float time, int groupIndex, int firstCurveIndex, 
 {
     if (groupIndex < 0 || groupIndex >= (int)this->groups.size())
     {
-        z_printf("zMemoryAnimation::SampleCurves(): %s has no group %d\n", this->GetName(), groupIndex);
+        z_printf("zMemoryAnimation::SampleCurves(): %s has no group %d\n", Core::QuotedText(this->GetName()).Get(), groupIndex);
         return false;
     }
     const Group& group = this->groups[(size_t)groupIndex];
     if (firstCurveIndex < 0 || numCurves < 0 || (long long)firstCurveIndex + numCurves > (long long)group.curves.size())
     {
         z_printf("zMemoryAnimation::SampleCurves(): group %d of %s has %d curves, not %d from %d\n",
-                 groupIndex, this->GetName(), (int)group.curves.size(), numCurves, firstCurveIndex);
+                 groupIndex, Core::QuotedText(this->GetName()).Get(), (int)group.curves.size(), numCurves, firstCurveIndex);
         return false;
     }
     int keyIndex0, keyIndex1;

@@ -55,7 +55,7 @@ zSkinAnimator::SetJoint(int index, int parent, const vector3& t, const quaternio
 {
     if (!name || !name[0])
     {
-        z_printf("zSkinAnimator: Empty joint name in skin animator (anim=%s)!\n", this->animFilename.Get());
+        z_printf("zSkinAnimator: Empty joint name in skin animator (anim=%s)!\n", Core::QuotedText(this->animFilename.Get()).Get());
         return false;
     }
     if (!this->charSkeletonTemplate.SetJoint(index, parent, t, q, s, name))

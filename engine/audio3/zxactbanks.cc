@@ -225,7 +225,7 @@ zXACTWaveBank::Open(const zString& path, bool stream)
         if (!Platform::DecodeWave(data->data(), data->size(), clip->samples, err))
         {
             z_printf("zXACTWaveBank: '%s' line %d: '%s' refused: %s\n", Core::QuotedText(path.Get()).Get(), lines[r], Core::QuotedText(file.Get()).Get(),
-                     err.c_str());
+                     Core::QuotedText(err.c_str()).Get());
             return false;
         }
         if (stream)

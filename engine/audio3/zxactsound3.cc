@@ -112,7 +112,7 @@ zXACTSound3::AquireCue()
     z_printf("WARNING zXACTSound3::AquireCue %s\n", zXACTSoundServer3::ResultText(hr));
     if (zXACTSoundServer3::E_OUTOFMEMORY_ == hr)
     {
-        z_error("ERROR zXACTSound3:XACTENGINE_E_OUTOFMEMORY: Failed to load cue %s!\n", this->GetFilename().Get());
+        z_error("ERROR zXACTSound3:XACTENGINE_E_OUTOFMEMORY: Failed to load cue %s!\n", Core::QuotedText(this->GetFilename().Get()).Get());
     }
     if (zXACTSoundServer3::E_INSTANCELIMIT == hr)
     {

@@ -108,8 +108,8 @@ zCharacter3Node::ComputeBox()
         bbox3 b = node->GetLocalBox();
         if (!((b.vmax - b.vmin).len() < 100000.0f))
         {
-            z_printf("WARNING: zCharacter3Node invalid skin bounding box in skin %s, character %s!\n", skin.name.Get(),
-                     this->GetName());
+            z_printf("WARNING: zCharacter3Node invalid skin bounding box in skin %s, character %s!\n", Core::QuotedText(skin.name.Get()).Get(),
+                     Core::QuotedText(this->GetName()).Get());
             continue;
         }
         b.transform(node->GetTransform().getmatrix());

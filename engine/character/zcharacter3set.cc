@@ -220,8 +220,8 @@ zCharacter3Set::ApplySkinList()
         int index = this->FindSkinIndex(name.Get());
         if (index < 0 || index >= this->GetNumSkins())
         {
-            z_printf("Invalid skin in skin list (skin doesn't exist): skin=%s, skinList=%s!\n", name.Get(),
-                     this->skinListFileName.Get());
+            z_printf("Invalid skin in skin list (skin doesn't exist): skin=%s, skinList=%s!\n", Core::QuotedText(name.Get()).Get(),
+                     Core::QuotedText(this->skinListFileName.Get()).Get());
             ok = false;
         }
         indices.push_back(index);

@@ -106,7 +106,7 @@ zD3D9Font::LoadResource()
     {
         if (!this->failureReported)
             z_printf("zD3D9Font::LoadResource(): font '%s' ('%s'): %s\n", Core::QuotedText(this->GetName()).Get(),
-                     Core::QuotedText(path.Get()).Get(), error.c_str());
+                     Core::QuotedText(path.Get()).Get(), Core::QuotedText(error.c_str()).Get());
         this->failureReported = true;
         return false;
     }

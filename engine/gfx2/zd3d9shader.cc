@@ -430,8 +430,8 @@ zD3D9Shader::SetTechnique(const char* t)
     int index = this->effect->FindTechnique(t);
     if (index < 0)
     {
-        z_error("zD3D9Shader::SetTechnique(%s): technique not found in shader file %s!\n", t,
-                this->GetFilename().Get());
+        z_error("zD3D9Shader::SetTechnique(%s): technique not found in shader file %s!\n", Core::QuotedText(t).Get(),
+                Core::QuotedText(this->GetFilename().Get()).Get());
     }
     // no device emulates vertex shaders here
     this->curTechniqueNeedsSoftwareVertexProcessing = false;

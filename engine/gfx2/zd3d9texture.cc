@@ -133,7 +133,7 @@ zD3D9Texture::LoadResource()
             this->SetState(Valid);
         return ok;
     }
-    z_printf("*** WARNING: zD3D9Texture::LoadResource(): only dds texture files supported (%s)!\n", name);
+    z_printf("*** WARNING: zD3D9Texture::LoadResource(): only dds texture files supported (%s)!\n", Core::QuotedText(name).Get());
     return false;
 }
 
@@ -195,7 +195,7 @@ zD3D9Texture::LoadD3DXFile()
         if (!Platform::DecodeImage(bytes.data(), bytes.size(), skip, &image, &error))
         {
             z_printf("*** RESOURCE ERROR: couldn't load texture file '%s': %s!\n", Core::QuotedText(this->filename.Get()).Get(),
-                     error.c_str());
+                     Core::QuotedText(error.c_str()).Get());
             fallback = true;
         }
         else
@@ -591,7 +591,7 @@ zD3D9Texture::SaveTextureToFile(const zString& fileName, FileFormat fileFormat)
     }
     if (!ok || !Platform::WriteImageFile(path.Get(), ff, image))
     {
-        z_printf("zD3D9Texture::SaveTextureToFile(): Failed to save texture! (%s)\n", path.Get());
+        z_printf("zD3D9Texture::SaveTextureToFile(): Failed to save texture! (%s)\n", Core::QuotedText(path.Get()).Get());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 //  zeffectfile.cc
 //------------------------------------------------------------------------------
 #include "engine/gfx2/zeffectfile.h"
+#include "foundation/core/debug.h"
 #include "platform/cnumber.h"
 #include "platform/gfx/gleffectstate.h"
 #include <cerrno>
@@ -12,6 +13,13 @@
 
 namespace
 {
+/// a word of the file, bounded for a message
+std::string
+Quoted(const std::string& text)
+{
+    return Core::QuotedText(text.c_str()).Get();
+}
+
 bool
 IsIdentifier(const std::string& s)
 {
@@ -134,7 +142,7 @@ zEffectFile::Fail(const std::string& fileName, int line, const std::string& msg)
 {
     if (this->error.empty())
     {
-        this->error = fileName.empty() ? "" : fileName + ": ";
+        this->error = fileName.empty() ? "" : Quoted(fileName) + ": ";
         this->error += "line " + std::to_string(line) + ": " + msg;
     }
     return false;
@@ -241,7 +249,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
             std::string path = w[1].substr(1, w[1].size() - 2);
             std::string included;
             if (!reader || !reader(path, &included))
-                return this->Fail(fileName, lineNo, "cannot read include '" + path + "'");
+                return this->Fail(fileName, lineNo, "cannot read include '" + Quoted(path) + "'");
             if (!this->ParseText(included, depth + 1, path, reader))
                 return false;
         }
@@ -261,7 +269,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
                 long long n = 0;
                 if (typeWord.back() != ']' ||
                     !ParseInt(typeWord.substr(br + 1, typeWord.size() - br - 2), 1, MaxArrayCount, &n))
-                    return this->Fail(fileName, lineNo, "bad array length in '" + typeWord + "'");
+                    return this->Fail(fileName, lineNo, "bad array length in '" + Quoted(typeWord) + "'");
                 p.count = (int)n;
                 typeWord = typeWord.substr(0, br);
             }
@@ -272,31 +280,31 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
                     tn = &t;
             }
             if (!tn)
-                return this->Fail(fileName, lineNo, "unknown type '" + typeWord + "'");
+                return this->Fail(fileName, lineNo, "unknown type '" + Quoted(typeWord) + "'");
             p.type = tn->type;
             if (p.count && (Texture == p.type || TextureCube == p.type))
                 return this->Fail(fileName, lineNo, "texture arrays are not supported");
             if (!IsIdentifier(w[2]) || 0 == w[2].compare(0, 2, "hv"))
-                return this->Fail(fileName, lineNo, "bad parameter name '" + w[2] + "'");
+                return this->Fail(fileName, lineNo, "bad parameter name '" + Quoted(w[2]) + "'");
             p.name = w[2];
             if (this->FindParam(p.name) >= 0)
-                return this->Fail(fileName, lineNo, "parameter '" + p.name + "' declared twice");
+                return this->Fail(fileName, lineNo, "parameter '" + Quoted(p.name) + "' declared twice");
             p.param = zShaderState::StringToParam(p.name.c_str());
             size_t i = 3;
             if (i < w.size() && "=" == w[i])
             {
                 if (p.count || tn->numbers == 0)
-                    return this->Fail(fileName, lineNo, "no default value allowed for '" + p.name + "'");
+                    return this->Fail(fileName, lineNo, "no default value allowed for '" + Quoted(p.name) + "'");
                 if (w.size() - i - 1 != (size_t)tn->numbers)
                     return this->Fail(fileName, lineNo,
-                                      "'" + p.name + "' needs " + std::to_string(tn->numbers) + " numbers");
+                                      "'" + Quoted(p.name) + "' needs " + std::to_string(tn->numbers) + " numbers");
                 for (int k = 0; k < tn->numbers; k++)
                 {
                     const std::string& v = w[i + 1 + k];
                     if (Bool == p.type && ("true" == v || "false" == v))
                         p.value[k] = ("true" == v) ? 1.0f : 0.0f;
                     else if (!ParseFloat(v, &p.value[k]))
-                        return this->Fail(fileName, lineNo, "bad number '" + v + "'");
+                        return this->Fail(fileName, lineNo, "bad number '" + Quoted(v) + "'");
                 }
                 p.hasDefault = true;
                 i = w.size();
@@ -305,7 +313,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
             {
                 const std::string& s = w[i];
                 if (Texture != p.type && TextureCube != p.type)
-                    return this->Fail(fileName, lineNo, "unexpected '" + s + "'");
+                    return this->Fail(fileName, lineNo, "unexpected '" + Quoted(s) + "'");
                 if ("wrap" == s)
                     p.address = Wrap;
                 else if ("clamp" == s)
@@ -319,7 +327,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
                 else if ("trilinear" == s)
                     p.filter = Trilinear;
                 else
-                    return this->Fail(fileName, lineNo, "unknown sampler setting '" + s + "'");
+                    return this->Fail(fileName, lineNo, "unknown sampler setting '" + Quoted(s) + "'");
             }
             this->params.push_back(p);
         }
@@ -330,7 +338,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
             if (this->techniques.size() >= (size_t)MaxTechniques)
                 return this->Fail(fileName, lineNo, "too many techniques");
             if (this->FindTechnique(w[1]) >= 0)
-                return this->Fail(fileName, lineNo, "technique '" + w[1] + "' defined twice");
+                return this->Fail(fileName, lineNo, "technique '" + Quoted(w[1]) + "' defined twice");
             this->techniques.push_back(Technique());
             this->techniques.back().name = w[1];
         }
@@ -363,10 +371,10 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
             {
                 st.paramIndex = this->FindParam(w[2]);
                 if (st.paramIndex < 0)
-                    return this->Fail(fileName, lineNo, "state value '" + w[2] + "' names no parameter");
+                    return this->Fail(fileName, lineNo, "state value '" + Quoted(w[2]) + "' names no parameter");
                 ParamType t = this->params[st.paramIndex].type;
                 if (this->params[st.paramIndex].count || (Bool != t && Int != t && Float != t))
-                    return this->Fail(fileName, lineNo, "state parameter '" + w[2] + "' is not a scalar");
+                    return this->Fail(fileName, lineNo, "state parameter '" + Quoted(w[2]) + "' is not a scalar");
             }
             else if (w[2].find('.') == std::string::npos && ParseInt(w[2], INT_MIN, UINT32_MAX, &v))
             {
@@ -378,7 +386,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
             }
             else
             {
-                return this->Fail(fileName, lineNo, "bad state value '" + w[2] + "'");
+                return this->Fail(fileName, lineNo, "bad state value '" + Quoted(w[2]) + "'");
             }
             pass.states.push_back(st);
         }
@@ -407,7 +415,7 @@ zEffectFile::ParseText(const std::string& text, int depth, const std::string& fi
         }
         else
         {
-            return this->Fail(fileName, lineNo, "unknown word '" + kw + "'");
+            return this->Fail(fileName, lineNo, "unknown word '" + Quoted(kw) + "'");
         }
     }
     if (NoBlock != block)
@@ -438,11 +446,11 @@ zEffectFile::Finish()
     for (const Technique& t : this->techniques)
     {
         if (t.passes.empty())
-            return this->Fail("", 0, "technique '" + t.name + "' has no pass");
+            return this->Fail("", 0, "technique '" + Quoted(t.name) + "' has no pass");
         for (const Pass& p : t.passes)
         {
             if (p.vertex.empty() || p.fragment.empty())
-                return this->Fail("", 0, "pass '" + t.name + "." + p.name + "' needs a vertex and a fragment stage");
+                return this->Fail("", 0, "pass '" + Quoted(t.name + "." + p.name) + "' needs a vertex and a fragment stage");
         }
     }
     return true;

@@ -236,7 +236,7 @@ zMesh2::LoadResource()
         reader.reset(new zZ3d2Loader);
     else
     {
-        z_printf("zMesh2::LoadResource: filetype not supported! (%s)\n", this->filename.Get());
+        z_printf("zMesh2::LoadResource: filetype not supported! (%s)\n", Core::QuotedText(this->filename.Get()).Get());
         return false;
     }
     bool ok = this->LoadFile(reader.get());

@@ -151,7 +151,7 @@ zRpPass::BeginRenderTarget()
         else if (zResourceServer::HasInstance())
             t = (zTexture2*)zResourceServer::Instance()->FindResource(this->renderTargetName.Get(), zResource::Texture);
         if (!t)
-            z_error("zRpPass: invalid render target name: %s!", this->renderTargetName.Get());
+            z_error("zRpPass: invalid render target name: %s!", Core::QuotedText(this->renderTargetName.Get()).Get());
         gfx->SetRenderTarget(t);
     }
 }

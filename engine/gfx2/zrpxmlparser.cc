@@ -223,7 +223,7 @@ zRpXmlParser::ParseShaders()
     stream.SetFatalErrors(false);
     if (!stream.Open(zStream::Read))
     {
-        z_error("Failed to open %s\n", this->mangledPath.Get());
+        z_error("Failed to open %s\n", Core::QuotedText(this->mangledPath.Get()).Get());
     }
     if (stream.SetToNode("/RenderPath/Shaders") && stream.SetToFirstChild())
     {

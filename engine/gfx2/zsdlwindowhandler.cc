@@ -39,7 +39,8 @@ zSdlWindowHandler::OpenWindow()
     std::string reason;
     if (!this->window.Open(settings, &reason))
     {
-        this->error = reason.c_str();
+        // the platform's reason may name a display from the environment
+        this->error = Core::QuotedText(reason.c_str()).Get();
         return false;
     }
     // the input devices find the window through its id here

@@ -97,7 +97,7 @@ zGuiResource::Load()
         }
     }
     // skins are data: the brush shows white rather than ending the program
-    z_printf("zGuiResource: could not load texture %s!\n", this->texName.Get());
+    z_printf("zGuiResource: could not load texture %s!\n", Core::QuotedText(this->texName.Get()).Get());
     zTexture2* white = gfx->NewTexture(WhiteTexture);
     if (white && !white->IsLoaded())
     {

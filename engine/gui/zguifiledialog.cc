@@ -442,7 +442,7 @@ zGuiFileDialog::CheckFilename()
         return true;
     }
     zString text;
-    text.Format("Not a plain file name: '%s'", this->filename.Get());
+    text.Format("Not a plain file name: '%s'", Core::QuotedText(this->filename.Get()).Get());
     this->SetMessage(text.Get());
     this->filename.Clear();
     return false;

@@ -78,7 +78,7 @@ zAutoRef<TYPE>::get()
 {
     if (!this->isvalid())
     {
-        z_error("zAutoRef: no target object '%s'!\n", this->path ? this->path : "NOT INITIALIZED");
+        z_error("zAutoRef: no target object '%s'!\n", Core::QuotedText(this->path ? this->path : "NOT INITIALIZED").Get());
     }
     return (TYPE*)this->targetObject;
 }

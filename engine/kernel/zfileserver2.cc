@@ -253,7 +253,7 @@ zFileServer2::CopyFile(const zString& from, const zString& to, zString* why, con
     {
         if (!opened)
         {
-            z_printf("zFileServer2::CopyFile(%s, %s): could not open source file!\n", from.Get(), to.Get());
+            z_printf("zFileServer2::CopyFile(%s, %s): could not open source file!\n", Core::QuotedText(from.Get()).Get(), Core::QuotedText(to.Get()).Get());
         }
         if (why) *why = "the file cannot be read";
         return false;
@@ -262,7 +262,7 @@ zFileServer2::CopyFile(const zString& from, const zString& to, zString* why, con
     const zString target = this->ManglePath(to);
     if (!Platform::AtomicFile::WriteWhole(target.Get(), data.data(), data.size(), &reason))
     {
-        z_printf("zFileServer2::CopyFile(%s, %s): %s\n", from.Get(), to.Get(), reason.c_str());
+        z_printf("zFileServer2::CopyFile(%s, %s): %s\n", Core::QuotedText(from.Get()).Get(), Core::QuotedText(to.Get()).Get(), reason.c_str());
         if (why) *why = reason.c_str();
         return false;
     }

@@ -321,12 +321,12 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
     if (!HeaderField(buf, "$parser:", parserClass) || !HeaderField(buf, "$class:", objClass) ||
         parserClass.IsEmpty() || objClass.IsEmpty())
     {
-        z_printf("%s is not a Zephra2 z2 file!\n", fileName);
+        z_printf("%s is not a Zephra2 z2 file!\n", Core::QuotedText(fileName).Get());
         return 0;
     }
     if (!this->MayMake(objClass.Get()))
     {
-        z_printf("*** %s: refused '$class:%s$': %s\n", fileName, objClass.Get(), NoDataClass);
+        z_printf("*** %s: refused '$class:%s$': %s\n", Core::QuotedText(fileName).Get(), Core::QuotedText(objClass.Get()).Get(), NoDataClass);
         return 0;
     }
     zScriptServer* loader = this->GetLoader(parserClass.Get());

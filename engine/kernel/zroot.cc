@@ -307,7 +307,7 @@ zRoot::SaveAs(const char* name)
     if (!ps->BeginObject(this, name))
     {
         // An unwritable target loses nothing already in memory: report and go on.
-        z_printf("zRoot::SaveAs(%s): BeginObject() failed!\n", name);
+        z_printf("zRoot::SaveAs(%s): BeginObject() failed!\n", Core::QuotedText(name).Get());
         return false;
     }
     bool result;

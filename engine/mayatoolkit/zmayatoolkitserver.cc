@@ -426,7 +426,7 @@ zMayaToolkitServer::ChangeShaderParameter(const char* shaderName, const char* ki
     kind = kind ? kind : "";
     paramId = paramId ? paramId : "";
     value = value ? value : "";
-    z_printf("zMayaToolkitServer: received command %s %s\n", paramId, value);
+    z_printf("zMayaToolkitServer: received command %s %s\n", Core::QuotedText(paramId).Get(), Core::QuotedText(value).Get());
 
     Change change;
     if (0 == strcmp(kind, "common"))

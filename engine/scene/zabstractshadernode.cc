@@ -246,7 +246,7 @@ zAbstractShaderNode::LoadTexture(int index)
         }
         else
         {
-            z_printf("*******alte textur wird benutzt %s\n", t.resolvedName.Get());
+            z_printf("*******alte textur wird benutzt %s\n", Core::QuotedText(t.resolvedName.Get()).Get());
         }
     }
     if (!tex->IsLoaded())
@@ -260,7 +260,7 @@ zAbstractShaderNode::LoadTexture(int index)
         }
     }
     t.resolvedName = fs->ManglePath(t.texName);
-    z_printf("*******benutzte textur %s\n", t.resolvedName.Get());
+    z_printf("*******benutzte textur %s\n", Core::QuotedText(t.resolvedName.Get()).Get());
     t.refTexture.set(tex);
     this->shaderParams.SetArg(t.shaderParam, zShaderArg(tex));
     return true;

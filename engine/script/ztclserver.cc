@@ -325,7 +325,8 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
         if (dot)
         {
             snprintf(msg, sizeof(msg), "Object '%s' doesn't accept command '%s'", obj->GetFullName().Get(), cmdName);
-            z_printf("*** %s\n", msg);
+            z_printf("*** Object '%s' doesn't accept command '%s'\n", Core::QuotedText(obj->GetFullName().Get()).Get(),
+                     Core::QuotedText(cmdName).Get());
         }
         else
         {
@@ -358,13 +359,13 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
     if (remote && proto->HasHostAccess())
     {
         snprintf(msg, sizeof(msg), "command '%s' is not available over the remote link", cmdName);
-        z_printf("*** %s\n", msg);
+        z_printf("*** command '%s' is not available over the remote link\n", Core::QuotedText(cmdName).Get());
         return SetError(interp, msg);
     }
     if (remote && ks->IsSystemObject(obj) && ks->ChangesObject(obj, proto))
     {
         snprintf(msg, sizeof(msg), "Object '%s' cannot be changed over the remote link", obj->GetFullName().Get());
-        z_printf("*** %s\n", msg);
+        z_printf("*** Object '%s' cannot be changed over the remote link\n", Core::QuotedText(obj->GetFullName().Get()).Get());
         return SetError(interp, msg);
     }
     zCmd* cmd = proto->NewCmd();
@@ -375,7 +376,7 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
     if (!zTclServer::GetInArgs(interp, cmd, objc - 2, objv + 2))
     {
         snprintf(msg, sizeof(msg), "Broken input args, object '%s', command '%s'", obj->GetFullName().Get(), cmdName);
-        z_printf("*** %s\n", msg);
+        z_printf("*** Broken input args, object '%s', command '%s'\n", Core::QuotedText(obj->GetFullName().Get()).Get(), Core::QuotedText(cmdName).Get());
         proto->RelCmd(cmd);
         return SetError(interp, msg);
     }
@@ -388,7 +389,8 @@ ObjectCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Access access
     if (cmd->HasFailed())
     {
         snprintf(msg, sizeof(msg), "Object '%s', command '%s': %s", obj->GetFullName().Get(), cmdName, cmd->GetError());
-        z_printf("*** %s\n", msg);
+        z_printf("*** Object '%s', command '%s': %s\n", Core::QuotedText(obj->GetFullName().Get()).Get(), Core::QuotedText(cmdName).Get(),
+                 Core::QuotedText(cmd->GetError()).Get());
         proto->RelCmd(cmd);
         return SetError(interp, msg);
     }
@@ -1794,7 +1796,7 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
     Tcl_Interp* child = this->GetObjectScriptInterp();
     if (0 == child)
     {
-        this->ReportError("*** could not make the interpreter for object script %s.\n", filename);
+        this->ReportError("*** could not make the interpreter for object script %s.\n", Core::QuotedText(filename).Get());
         return false;
     }
     Tcl_Preserve(child);
@@ -1853,11 +1855,11 @@ zTclServer::RunObjectScript(const char* filename, zString& result)
         // goes on with the object as far as the script built it
         if (clock.quit)
         {
-            z_printf("*** %s: stopped: the program is asked to end\n", filename);
+            z_printf("*** %s: stopped: the program is asked to end\n", Core::QuotedText(filename).Get());
         }
         else
         {
-            z_printf("*** %s: stopped: its script ran longer than %d ms\n", filename, limitMs);
+            z_printf("*** %s: stopped: its script ran longer than %d ms\n", Core::QuotedText(filename).Get(), limitMs);
         }
         result.Clear();
         return true;
@@ -1913,7 +1915,7 @@ zTclServer::RunScript(const char* filename, zString& result)
     result = Tcl_GetString(Tcl_GetObjResult(this->interp));
     if (TCL_ERROR == code)
     {
-        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", Core::QuotedText(result.Get()).Get(), filename, Tcl_GetErrorLine(this->interp));
+        this->ReportError("*** Tcl error '%s' in file %s line %d.\n", Core::QuotedText(result.Get()).Get(), Core::QuotedText(filename).Get(), Tcl_GetErrorLine(this->interp));
         return false;
     }
     return true;

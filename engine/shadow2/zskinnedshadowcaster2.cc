@@ -42,7 +42,7 @@ zSkinnedShadowCaster2::LoadResource()
     typedef zVertexComponents V;
     z_assert(!this->IsLoaded() && this->skinned.vertices.empty());
     const zString& name = this->GetFilename();
-    const zString failure = zString("Error loading shadow skin mesh '") + name + "'!";
+    const zString failure = zString("Error loading shadow skin mesh '") + Core::QuotedText(name.Get()).Get() + "'!";
     Source source;
     Geometry g;
     if (!ReadExtruded(name, V::JIndices | V::JIndicesUB4, failure.Get(), g, source))

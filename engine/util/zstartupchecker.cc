@@ -90,6 +90,8 @@ zStartupChecker::CheckDirect3D(const zString& caption, const zString& message)
     {
         return true;
     }
+    // the platform's reason may name a driver or display from the environment
+    error = Core::QuotedText(error.c_str()).Get();
     z_printf("zStartupChecker: %s\n", error.c_str());
     ShowError(caption, message, error);
     return false;

@@ -352,7 +352,7 @@ zStream::FindNode(const zString& path)
             {
                 z_barf("0 != this->curNode", __FILE__, __LINE__);
             }
-            this->Fail("zStream::FindNode(%s): no current node!", path.Get());
+            this->Fail("zStream::FindNode(%s): no current node!", Core::QuotedText(path.Get()).Get());
             return 0;
         }
         node = this->curNode;
@@ -370,7 +370,7 @@ zStream::FindNode(const zString& path)
             TiXmlNode* parent = node->Parent();
             if ((0 == parent) || (TiXmlNode::TINYXML_DOCUMENT == parent->Type()))
             {
-                this->Fail("zStream::FindNode(%s): path points above root node!", path.Get());
+                this->Fail("zStream::FindNode(%s): path points above root node!", Core::QuotedText(path.Get()).Get());
                 return 0;
             }
             node = parent;
@@ -402,7 +402,7 @@ zStream::SetToNode(const zString& p)
     this->curNode = this->FindNode(p);
     if (0 == this->curNode)
     {
-        return this->Fail("zStream::SetToNode(%s): node not found!", p.Get());
+        return this->Fail("zStream::SetToNode(%s): node not found!", Core::QuotedText(p.Get()).Get());
     }
     return true;
 }

@@ -119,7 +119,7 @@ ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, s
     if (have != size)
     {
         char line[1024];
-        snprintf(line, sizeof(line), "'%.700s' refused: the %s reads %lld of its %lld bytes", name, kind.name,
+        snprintf(line, sizeof(line), "'%s' refused: the %s reads %lld of its %lld bytes", Core::QuotedText(name).Get(), kind.name,
                  (long long)have, (long long)size);
         PrintLine(line);
         bytes.clear();

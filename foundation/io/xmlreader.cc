@@ -162,7 +162,7 @@ XmlReader::FindNode(const String& path) const
             node = node->Parent();
             if (node == this->xmlDocument)
             {
-                z_warning("XmlStream::FindNode(%s): path points above root node!\n", path.AsCString());
+                z_warning("XmlStream::FindNode(%s): path points above root node!\n", Core::QuotedText(path.AsCString()).Get());
                 return 0;
             }
             continue;
@@ -198,7 +198,7 @@ XmlReader::SetToNode(const String& path)
     TiXmlElement* element = node ? node->ToElement() : 0;
     if (0 == element)
     {
-        z_warning("XmlReader::SetToNode(%s): node to found!\n", path.AsCString());
+        z_warning("XmlReader::SetToNode(%s): node to found!\n", Core::QuotedText(path.AsCString()).Get());
         return false;
     }
     this->curNode = element;

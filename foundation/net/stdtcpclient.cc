@@ -100,7 +100,7 @@ StdTcpClient::Connect()
         this->socket->Close();
     }
     z_printf("StdTcpClient: failed to connect to host '%s(%s)' port '%d'!.\n",
-             this->serverAddress.GetHostName().AsCString(),
+             Core::QuotedText(this->serverAddress.GetHostName().AsCString()).Get(),
              this->serverAddress.GetHostAddr().AsCString(),
              this->serverAddress.GetPort());
     this->socket = 0;

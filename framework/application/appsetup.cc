@@ -171,7 +171,7 @@ App::SetupFromCmdLineArgs()
         int v = args.GetIntArg(opt, 0);
         if (v < r.min || v > r.max)
         {
-            z_printf("App: %s %s refused (%d to %d)\n", r.option, args.GetStringArg(opt, "").Get(), r.min, r.max);
+            z_printf("App: %s %s refused (%d to %d)\n", r.option, Core::QuotedText(args.GetStringArg(opt, "").Get()).Get(), r.min, r.max);
             continue;
         }
         switch (r.option[1])
@@ -191,7 +191,7 @@ App::SetupFromCmdLineArgs()
         }
         else
         {
-            z_printf("App: -relsize %s refused (above 0, at most 16)\n", args.GetStringArg("-relsize", "").Get());
+            z_printf("App: -relsize %s refused (above 0, at most 16)\n", Core::QuotedText(args.GetStringArg("-relsize", "").Get()).Get());
         }
     }
     if (args.HasArg("-aa") && args.FindArg("-aa") + 1 < args.GetNumArgs())
@@ -203,7 +203,7 @@ App::SetupFromCmdLineArgs()
         }
         else
         {
-            z_printf("App: -aa %s refused (0, or 2 to 16)\n", args.GetStringArg("-aa", "").Get());
+            z_printf("App: -aa %s refused (0, or 2 to 16)\n", Core::QuotedText(args.GetStringArg("-aa", "").Get()).Get());
         }
     }
     if (args.HasArg("-vsync"))

@@ -179,7 +179,7 @@ AudioServer::EndScene()
         {
             s->Stop();
             z_printf("WARNING: Audio::AudioServer::EndScene() cannot play loop sound as fire and forget (%s)\n",
-                     s->GetName());
+                     Core::QuotedText(s->GetName()).Get());
             this->DropEffect(i);
         }
         else
@@ -193,7 +193,7 @@ AudioServer::EndScene()
         while (this->soundEffects.Size() > MaxSoundEffects)
         {
             zSound3* s = this->soundEffects[0];
-            z_printf("Audio::Remove Sound: %s\n", s->GetFilename().Get());
+            z_printf("Audio::Remove Sound: %s\n", Core::QuotedText(s->GetFilename().Get()).Get());
             if (zResource::Valid == s->GetState())
             {
                 s->Stop();

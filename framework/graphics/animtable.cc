@@ -480,7 +480,7 @@ AnimTable::GetClipAnimInfo(const AnimClipSource* charEntity, const zString& clip
     const zAnimation::Group* group = charEntity->FindClipGroup(clipName);
     if (!group)
     {
-        z_error("AnimTable: Load AnimData failed! Clip %s not found.", clipName.Get());
+        z_error("AnimTable: Load AnimData failed! Clip %s not found.", Core::QuotedText(clipName.Get()).Get());
     }
     return MakeAnimInfo(clipName, *group);
 }

@@ -211,7 +211,7 @@ FromString(const zString& name)
     int code = Find(name);
     if (-1 == code)
     {
-        z_error("Invalid KeyName \"%s\". Can't convert to key Code.", name.Get());
+        z_error("Invalid KeyName \"%s\". Can't convert to key Code.", Core::QuotedText(name.Get()).Get());
     }
     return (Code)code;
 }

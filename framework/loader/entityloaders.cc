@@ -121,7 +121,8 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
                 zString id = entity->HasAttr(Attr::Id) ? entity->GetString(Attr::Id) : zString();
                 zString gfx = entity->HasAttr(Attr::Graphics) ? entity->GetString(Attr::Graphics) : zString();
                 zString text;
-                text.Format("Loading game entity '%s' (gfx=%s)...", id.Get(), gfx.Get());
+                text.Format("Loading game entity '%s' (gfx=%s)...", Core::QuotedText(id.Get()).Get(),
+                            Core::QuotedText(gfx.Get()).Get());
                 Report(text);
             }
             entities->AttachEntity(entity);
@@ -146,7 +147,8 @@ EnvironmentLoader::Load(const Util::Array<zString>& activeLayers)
         if (0 == row % 10)
         {
             zString text;
-            text.Format("Loading env object '%s'...", table->GetString(Attr::Graphics, row).Get());
+            text.Format("Loading env object '%s'...",
+                        Core::QuotedText(table->GetString(Attr::Graphics, row).Get()).Get());
             Report(text);
         }
         env->CreateEnvEntity(table, row);

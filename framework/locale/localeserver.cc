@@ -564,7 +564,7 @@ LocaleServer::LoadUnlocalizedLog()
     {
         if (!file->Open(this->logPath, "rb"))
         {
-            z_printf("Can't open %s for read/write, perhaps readonly !\n", this->logPath.Get());
+            z_printf("Can't open %s for read/write, perhaps readonly !\n", Core::QuotedText(this->logPath.Get()).Get());
             ok = false;
         }
         else if (!IO::WholeFileFits(this->logPath.Get(), file->GetSize(), IO::FileKinds::Text))
@@ -603,7 +603,7 @@ LocaleServer::SaveUnlocalizedLog()
     bool ok = file->Open(this->logPath, "wb");
     if (!ok)
     {
-        z_printf("Can't create %s for read/write!\n", this->logPath.Get());
+        z_printf("Can't create %s for read/write!\n", Core::QuotedText(this->logPath.Get()).Get());
     }
     else
     {

@@ -300,8 +300,8 @@ EntityManager::RunDelayedJobs()
                 {
                     zString name = e->HasAttr(Attr::Name) ? e->GetString(Attr::Name) : zString();
                     zString id = e->HasAttr(Attr::Id) ? e->GetString(Attr::Id) : zString();
-                    z_printf("trying to remove entity which is alredy sleeping: %s %s %s [skipped]\n", name.Get(),
-                             e->GetCategory().Get(), id.Get());
+                    z_printf("trying to remove entity which is alredy sleeping: %s %s %s [skipped]\n", Core::QuotedText(name.Get()).Get(),
+                             e->GetCategory().Get(), Core::QuotedText(id.Get()).Get());
                 }
                 break;
             case DeleteJob:
@@ -416,8 +416,9 @@ EntityManager::GetEntityDescription(Game::Entity* entity) const
     auto text = [entity](const Attr::AttrId& id) -> zString
     { return entity->HasAttr(id) ? entity->GetString(id) : zString("<NotFound>"); };
     zString s;
-    s.Format("\tCategory:%s\n\tName:%s\n\tId:%s\n\t_ID:%s\n\tLevel:%s\n", entity->GetCategory().Get(), text(Attr::Name).Get(),
-             text(Attr::Id).Get(), text(Attr::_ID).Get(), text(Attr::_Level).Get());
+    s.Format("\tCategory:%s\n\tName:%s\n\tId:%s\n\t_ID:%s\n\tLevel:%s\n", Core::QuotedText(entity->GetCategory().Get()).Get(),
+             Core::QuotedText(text(Attr::Name).Get()).Get(), Core::QuotedText(text(Attr::Id).Get()).Get(),
+             Core::QuotedText(text(Attr::_ID).Get()).Get(), Core::QuotedText(text(Attr::_Level).Get()).Get());
     return s;
 }
 
@@ -525,9 +526,9 @@ EntityManager::GetEntityByAttr(const Attr::Attribute& attr, bool liveOnly, bool 
         if (liveOnly && this->GetEntitiesByAttr(attr, false, true).Size() > 0)
         {
             z_error("GetEntityByAttr failed, entity exist but was not loaded (attr: %s=%s, liveOnly: %s)!", attr.GetName().Get(),
-                    attr.AsString().Get(), "yes");
+                    Core::QuotedText(attr.AsString().Get()).Get(), "yes");
         }
-        z_error("GetEntityByAttr failed, no entity found (attr: %s=%s)!", attr.GetName().Get(), attr.AsString().Get());
+        z_error("GetEntityByAttr failed, no entity found (attr: %s=%s)!", attr.GetName().Get(), Core::QuotedText(attr.AsString().Get()).Get());
     }
     return 0;
 }
@@ -548,7 +549,7 @@ EntityManager::GetEntityByAttrs(const Util::Array<Attr::Attribute>& attrs, bool 
         for (IndexT i = 0; i < attrs.Size(); i++)
         {
             zString line;
-            line.Format("attr: %s=%s\n", attrs[i].GetName().Get(), attrs[i].AsString().Get());
+            line.Format("attr: %s=%s\n", attrs[i].GetName().Get(), Core::QuotedText(attrs[i].AsString().Get()).Get());
             msg.Append(line);
         }
         z_error("%s", msg.Get());

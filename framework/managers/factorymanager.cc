@@ -175,7 +175,7 @@ FactoryManager::CreateEntityByCategory(const zString& categoryName, Db2::ValueTa
     int index = this->FindBluePrintIndex(categoryName);
     if (-1 == index)
     {
-        z_error("Managers::FactoryManager::CreateEntityByCategory(%s): category not found in blueprints.xml!", categoryName.Get());
+        z_error("Managers::FactoryManager::CreateEntityByCategory(%s): category not found in blueprints.xml!", Core::QuotedText(categoryName.Get()).Get());
     }
     Game::Entity* entity = this->CreateEntity(this->bluePrints[index].cppClass);
     Message::Dispatcher* disp = this->CreateDispatcher();
@@ -225,7 +225,7 @@ FactoryManager::CreateEntityByAttrs(const zString& categoryName, const Util::Arr
 {
     if (-1 == this->FindBluePrintIndex(categoryName))
     {
-        z_error("Managers::FactoryManager::CreateEntityByAttrs(%s): category not found in blueprints.xml!", categoryName.Get());
+        z_error("Managers::FactoryManager::CreateEntityByAttrs(%s): category not found in blueprints.xml!", Core::QuotedText(categoryName.Get()).Get());
     }
     CategoryManager::Entry entry = CategoryManager::Instance()->CreateInstanceFromAttrs(categoryName, attrs);
     Game::Entity* entity = this->CreateEntityByCategory(categoryName, entry.Values(), entry.GetRowIndex(), pool);
@@ -282,7 +282,7 @@ FactoryManager::CreateEntityByKeyAttr(const Attr::Attribute& key, Game::Entity::
         return this->CreateEntityByCategory(e.GetCategory(), e.Values(), e.GetRowIndex(), pool);
     }
     z_error("FactoryManager::CreateEntityByKeyAttr(): failed to create entity by attr(%s,%s)", key.GetName().Get(),
-            key.AsString().Get());
+            Core::QuotedText(key.AsString().Get()).Get());
 }
 
 Game::Entity*

@@ -54,7 +54,7 @@ Entity::OnActivate()
         if (composites.IsEmpty())
         {
             z_printf("Physics::Entity: no physics composite in 'physics:%s.xml'; the entity has no body\n",
-                     this->resourceName.Get());
+                     Core::QuotedText(this->resourceName.Get()).Get());
         }
         else
         {

@@ -46,7 +46,7 @@ Mesh::FreeBuffers()
 bool
 Mesh::Refuse(const char* fmt, const char* detail)
 {
-    z_printf(fmt, this->filename.Get(), detail);
+    z_printf(fmt, Core::QuotedText(this->filename.Get()).Get(), detail);
     this->FreeBuffers();
     this->meshGroups.Clear();
     return false;
@@ -73,14 +73,14 @@ Mesh::Load()
     }
     else
     {
-        return this->Refuse("Physics::Mesh::Load(): invalid file extension in filename '%s'!%s\n", Core::QuotedText("").Get());
+        return this->Refuse("Physics::Mesh::Load(): invalid file extension in filename '%s'!%s\n", "");
     }
     loader->SetFilename(this->filename);
     loader->SetIndexType(zMeshLoader::Index32);
     if (!loader->Open())
     {
         delete loader;
-        return this->Refuse("Physics::Mesh:Load()(): Failed to open mesh file '%s'!%s\n", Core::QuotedText("").Get());
+        return this->Refuse("Physics::Mesh:Load()(): Failed to open mesh file '%s'!%s\n", "");
     }
     this->numVertices = loader->GetNumVertices();
     this->numIndices = loader->GetNumIndices();
@@ -99,15 +99,15 @@ Mesh::Load()
     delete loader;
     if (!read)
     {
-        return this->Refuse("Physics::Mesh::Load(): '%s' could not be read%s\n", Core::QuotedText("").Get());
+        return this->Refuse("Physics::Mesh::Load(): '%s' could not be read%s\n", "");
     }
     if (this->vertexWidth < 3)
     {
-        return this->Refuse("Physics::Mesh::Load(): '%s' has no positions%s\n", Core::QuotedText("").Get());
+        return this->Refuse("Physics::Mesh::Load(): '%s' has no positions%s\n", "");
     }
     if (this->meshGroups.IsEmpty())
     {
-        return this->Refuse("Physics::Mesh::Load(): '%s' has no mesh group%s\n", Core::QuotedText("").Get());
+        return this->Refuse("Physics::Mesh::Load(): '%s' has no mesh group%s\n", "");
     }
     // ODE reads every index of a group: the ranges and indices must lie in the buffers
     for (IndexT g = 0; g < this->meshGroups.Size(); g++)
@@ -117,19 +117,19 @@ Mesh::Load()
         const int count = group.GetNumIndices();
         if (first < 0 || count < 3 || (count % 3) != 0 || first > this->numIndices - count)
         {
-            return this->Refuse("Physics::Mesh::Load(): '%s' has a mesh group outside its index buffer or without a triangle%s\n", Core::QuotedText("").Get());
+            return this->Refuse("Physics::Mesh::Load(): '%s' has a mesh group outside its index buffer or without a triangle%s\n", "");
         }
         for (int i = first; i < first + count; i++)
         {
             if (this->indices[i] < 0 || this->indices[i] >= this->numVertices)
             {
-                return this->Refuse("Physics::Mesh::Load(): '%s' has an index outside its vertex buffer%s\n", Core::QuotedText("").Get());
+                return this->Refuse("Physics::Mesh::Load(): '%s' has an index outside its vertex buffer%s\n", "");
             }
             const float* v = this->vertices + this->indices[i] * this->vertexWidth;
             zString why;
             if (!Values::Point(vector3(v[0], v[1], v[2]), Values::MaxCoord, "a position", why))
             {
-                return this->Refuse("Physics::Mesh::Load(): '%s' has a position ODE cannot take%s\n", Core::QuotedText("").Get());
+                return this->Refuse("Physics::Mesh::Load(): '%s' has a position ODE cannot take%s\n", "");
             }
         }
     }

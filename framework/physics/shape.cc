@@ -366,7 +366,7 @@ Shape::StringToCategory(const zString& name)
             return c.bits;
         }
     }
-    z_error("Unknown collide category: %s", name.Get());
+    z_error("Unknown collide category: %s", Core::QuotedText(name.Get()).Get());
     return 0;
 }
 

@@ -31,7 +31,7 @@ StateEntity::OnActivate()
     if (this->composites.IsEmpty())
     {
         z_printf("Physics::StateEntity: no physics composite in 'physics:%s.xml'; the entity has no body\n",
-                 this->resourceName.Get());
+                 Core::QuotedText(this->resourceName.Get()).Get());
         return;
     }
     for (IndexT i = 0; i < this->composites.Size(); i++)

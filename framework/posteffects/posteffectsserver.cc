@@ -481,7 +481,7 @@ PostEffectsServer::SetComposeFlags(int flags)
     const int index = section.FindPassIndex(passName);
     if (index < 0)
     {
-        z_printf("Invalid render path pass name: %s!\n", passName);
+        z_printf("Invalid render path pass name: %s!\n", Core::QuotedText(passName).Get());
         return;
     }
     if (this->composePassIndex >= 0 && this->composePassIndex < section.NumPasses())

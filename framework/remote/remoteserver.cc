@@ -434,7 +434,7 @@ RemoteServer::HandleCommandLine(const zString& text, int clientId)
     Util::CmdLineArgs args;
     if (!args.Parse(text))
     {
-        z_printf("Remote::Server: invalid command line received: %s!\n", text.Get());
+        z_printf("Remote::Server: invalid command line received: %s!\n", Core::QuotedText(text.Get()).Get());
         this->Reply(clientId, "<error>");
         return;
     }
@@ -442,7 +442,7 @@ RemoteServer::HandleCommandLine(const zString& text, int clientId)
     if (InvalidIndex == i)
     {
         this->Reply(clientId, "<unknown>");
-        z_printf("Remote::Server: unknown command received: %s!\n", args.GetCmdName().Get());
+        z_printf("Remote::Server: unknown command received: %s!\n", Core::QuotedText(args.GetCmdName().Get()).Get());
         return;
     }
     // held: a command may change the registry
@@ -566,7 +566,7 @@ RemoteServer::HandleXmlCommand(zStream& stream, int clientId)
     if (InvalidIndex == i)
     {
         this->Reply(clientId, "<unknown>");
-        z_printf("Remote::Server: unknown xml command received: %s!\n", name.Get());
+        z_printf("Remote::Server: unknown xml command received: %s!\n", Core::QuotedText(name.Get()).Get());
         return;
     }
     Ptr<XmlCommandHandler> handler = this->xmlCommandHandlers.ValueAtIndex(i);

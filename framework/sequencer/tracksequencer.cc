@@ -85,7 +85,7 @@ TrackSequencer::SetupFromFile(const zString& seqName)
     zString path = zString("export:sequences/") + seqName + ".xml";
     if (!zFileServer2::Instance()->FileExists(path))
     {
-        this->Report("Sequence file not found: %s", path.Get());
+        this->Report("Sequence file not found: %s", Core::QuotedText(path.Get()).Get());
         return false;
     }
     zStream stream;

@@ -2,6 +2,7 @@
 //  actionreader.cc
 //------------------------------------------------------------------------------
 #include "framework/story/actionreader.h"
+#include "foundation/core/debug.h"
 #include "framework/story/entityaccess.h"
 #include "framework/conditions/condition.h"
 #include "framework/actions/action.h"
@@ -80,7 +81,7 @@ ActionReader::ReadInt()
     }
     if (!t.IsValidInt())
     {
-        this->SetError(zString("action reader: '") + t + "' is no integer");
+        this->SetError(zString("action reader: '") + Core::QuotedText(t.Get()).Get() + "' is no integer");
         return 0;
     }
     return t.AsInt();
@@ -96,7 +97,7 @@ ActionReader::ReadBool()
     }
     if (!t.IsValidBool())
     {
-        this->SetError(zString("action reader: '") + t + "' is no bool");
+        this->SetError(zString("action reader: '") + Core::QuotedText(t.Get()).Get() + "' is no bool");
         return false;
     }
     return t.AsBool();
@@ -112,7 +113,7 @@ ActionReader::ReadFloat()
     }
     if (!t.IsValidFloat())
     {
-        this->SetError(zString("action reader: '") + t + "' is no number");
+        this->SetError(zString("action reader: '") + Core::QuotedText(t.Get()).Get() + "' is no number");
         return 0.0f;
     }
     return t.AsFloat();
@@ -129,7 +130,7 @@ ActionReader::ReadString()
     int n = t.Length();
     if (0 == n || '*' != t[n - 1])
     {
-        this->SetError(zString("action reader: '") + t + "' is no string");
+        this->SetError(zString("action reader: '") + Core::QuotedText(t.Get()).Get() + "' is no string");
         return zString();
     }
     t.Set(t.Get(), n - 1);
@@ -150,7 +151,7 @@ ActionReader::ReadClassName(const Message::Msg* msg)
     zString className = this->ReadToken();
     if (!this->HasError() && className != msg->GetRtti()->GetName())
     {
-        this->SetError(zString("action reader: class '") + className + "' read by a " + msg->GetRtti()->GetName());
+        this->SetError(zString("action reader: class '") + Core::QuotedText(className.Get()).Get() + "' read by a " + msg->GetRtti()->GetName());
     }
 }
 
@@ -166,7 +167,7 @@ ActionReader::ReadEntity()
     Foundation::RefCounted* entity = guid.IsValid() ? EntityAccess::Get()->FindByGuid(guid) : 0;
     if (0 == entity)
     {
-        this->SetError(zString("action reader: no entity with guid '") + t + "'");
+        this->SetError(zString("action reader: no entity with guid '") + Core::QuotedText(t.Get()).Get() + "'");
     }
     return entity;
 }
@@ -177,13 +178,13 @@ ActionReader::CreateObject(const zString& className, const Foundation::Rtti& bas
     Foundation::Factory* factory = Foundation::Factory::Instance();
     if (!factory->ClassExists(className))
     {
-        err = zString("Unknown class \"") + className + "\"";
+        err = zString("Unknown class \"") + Core::QuotedText(className.Get()).Get() + "\"";
         return Ptr<Foundation::RefCounted>();
     }
     Ptr<Foundation::RefCounted> obj = factory->Create(className);
     if (!obj->IsA(base))
     {
-        err = zString("class \"") + className + "\" is no " + base.GetName();
+        err = zString("class \"") + Core::QuotedText(className.Get()).Get() + "\" is no " + base.GetName();
         return Ptr<Foundation::RefCounted>();
     }
     return obj;

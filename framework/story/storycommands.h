@@ -5,6 +5,7 @@
     shared by Conditions::Condition and Actions::Action. T is the base
     class; the command name with the prefix names the class.
 */
+#include "foundation/core/debug.h"
 #include "framework/story/actionreader.h"
 #include "framework/util/cmdlineargs.h"
 
@@ -22,7 +23,7 @@ CreateFromCommand(const zString& cmd, const char* prefix, const char* who, zStri
     }
     else if (!args.Parse(cmd))
     {
-        err = zString("malformed command '") + cmd + "': " + args.GetError();
+        err = zString("malformed command '") + Core::QuotedText(cmd.Get()).Get() + "': " + args.GetError();
     }
     else
     {

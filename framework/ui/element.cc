@@ -661,7 +661,7 @@ Element::RefusePart(const char* fmt, ...) const
     va_end(args);
     if (0 == QuietRefusals)
     {
-        z_printf("*** %s: %s\n", this->GetLayoutFile().Get(), text);
+        z_printf("*** %s: %s\n", Core::QuotedText(this->GetLayoutFile().Get()).Get(), text);
     }
 }
 

@@ -195,7 +195,7 @@ TextUtil::StringToAlignment(const zString& str)
     Alignment a = Invalid;
     if (!FindAlignment(str, a))
     {
-        z_error("TextUtil: The AlignmentString \"%s\" is unknown!", str.Get());
+        z_error("TextUtil: The AlignmentString \"%s\" is unknown!", Core::QuotedText(str.Get()).Get());
     }
     return a;
 }

@@ -36,7 +36,7 @@ CmdLineArgs::Parse(const zString& l)
     {
         this->isValid = false;
         this->error.Format("CmdLineArgs::Parse(): invalid command line %s\n"
-                           "(must be command name, followed by name/value pairs!", l.Get());
+                           "(must be command name, followed by name/value pairs!", Core::QuotedText(l.Get()).Get());
         return false;
     }
     this->cmdName = tokens[0];

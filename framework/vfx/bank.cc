@@ -100,7 +100,7 @@ Bank::AddGraphicsEffect(const zString& effectName, const zString& resourceName, 
     zString where;
     if (this->curRow > 0)
     {
-        where.Format(" (row %d of '%s')", this->curRow, this->filename.Get());
+        where.Format(" (row %d of '%s')", this->curRow, Core::QuotedText(this->filename.Get()).Get());
     }
     if (!effectName.IsValid())
     {
@@ -115,7 +115,7 @@ Bank::AddGraphicsEffect(const zString& effectName, const zString& resourceName, 
     }
     if (this->FindEffect(effectName))
     {
-        z_printf("Bank::AddGraphicsEffect: Effect exists already: %s%s; skipped\n", effectName.Get(), where.Get());
+        z_printf("Bank::AddGraphicsEffect: Effect exists already: %s%s; skipped\n", Core::QuotedText(effectName.Get()).Get(), where.Get());
         return false;
     }
     if (!resourceName.IsValid())

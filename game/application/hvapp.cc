@@ -267,7 +267,7 @@ HvApp::RunStartupChecks()
         {
             // the running copy takes match files only by a drop on its window
             const std::string line =
-                Platform::OneLine((std::string("the match file '") + this->options.matchFileName.Get() +
+                Platform::OneLine((std::string("the match file '") + Core::QuotedText(this->options.matchFileName.Get()).Get() +
                                    "' is not opened here: drop it onto the window of the running '" + appName.Get() +
                                    "'")
                                       .c_str()) +

@@ -172,6 +172,27 @@ TEST(EffectFile, RefusesTruncatedAndLyingFiles)
     }
 }
 
+// a word of the file in an error is cut after 200 bytes and its length named
+TEST(EffectFile, LongWordsOfTheFileAreBoundedInItsErrors)
+{
+    const std::string w(3000, 'w');
+    const std::string cases[] = {
+        WithHeader(w + "\n"),
+        WithHeader("param " + w + " Time\n"),
+        WithHeader("param float Time " + w + "\n"),
+        WithHeader("param float Time = " + w + "\n"),
+        WithHeader("include \"" + w + "\"\n"),
+        "hvfx 1\ntechnique T\npass P\nstate 27 " + w + "\n",
+    };
+    for (const std::string& text : cases)
+    {
+        zEffectFile fx;
+        EXPECT_FALSE(Parse(fx, text));
+        EXPECT_NE(std::string::npos, fx.GetError().find("www...(3000 bytes)'")) << fx.GetError().substr(0, 300);
+        EXPECT_LT(fx.GetError().size(), 400u) << fx.GetError().substr(0, 300);
+    }
+}
+
 TEST(EffectFile, IncludesAreBoundedAndReportedByFile)
 {
     std::map<std::string, std::string> files = {

@@ -79,6 +79,16 @@ TEST(CmdLineArgs, MalformedLinesAreFailuresNotStops)
     EXPECT_FALSE(a.GetError().IsValid());
 }
 
+TEST(CmdLineArgs, ALongMalformedLineIsBoundedInTheError)
+{
+    const std::string line = "c " + std::string(131000, 'a');
+    CmdLineArgs a(line.c_str());
+    EXPECT_FALSE(a.IsValid());
+    const std::string error = a.GetError().Get();
+    EXPECT_NE(std::string::npos, error.find("aaa...(131002 bytes)"));
+    EXPECT_LT(error.size(), 400u);
+}
+
 TEST(CmdLineArgs, TypedValues)
 {
     CmdLineArgs a("set n 42x z abc f 2.5 neg \" -7\" on ON no false "

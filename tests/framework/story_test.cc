@@ -257,6 +257,34 @@ TEST_F(StoryFixture, CreationFromCommandLines)
     EXPECT_NE(std::string::npos, capture.Text().find("Unknown class \"Conditions::Missing\""));
 }
 
+// a long word of a story text is cut in the error that names it
+TEST_F(StoryFixture, LongWordsAreBoundedInTheErrors)
+{
+    FrameworkTest::PrintCapture capture;
+    const std::string word(3000, 'x');
+    for (const std::string& cmd : { "Nope" + word, "TstFlag \"" + word })
+    {
+        zString error;
+        EXPECT_FALSE(Conditions::Condition::CreateConditionFromString(cmd.c_str(), &error).isvalid());
+        EXPECT_NE(std::string::npos, std::string(error.Get()).find("xxx...(")) << error.Get();
+        EXPECT_LT(error.Length(), 800) << error.Get();
+    }
+    for (int kind = 0; kind < 4; kind++)
+    {
+        Story::ActionReader reader;
+        reader.SetText((word + ";").c_str());
+        switch (kind)
+        {
+            case 0: reader.ReadInt(); break;
+            case 1: reader.ReadBool(); break;
+            case 2: reader.ReadFloat(); break;
+            default: reader.ReadString(); break;
+        }
+        EXPECT_NE(std::string::npos, std::string(reader.GetError().Get()).find("xxx...(3000 bytes)'")) << kind;
+        EXPECT_LT(reader.GetError().Length(), 400) << kind;
+    }
+}
+
 TEST_F(StoryFixture, StreamRoundTrip)
 {
     // the example: an And over two leaf conditions without entities

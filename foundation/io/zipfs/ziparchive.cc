@@ -210,7 +210,7 @@ ZipArchive::ConvertToZipURI(const URI& fileURI) const
     if (pathInArchive.IsEmpty())
     {
         z_error("ZipArchive::ConvertToZipURI(): file '%s' doesn't point into this zip archive (%s)!\n",
-                Core::QuotedText(fileURI.AsLogString().AsCString()).Get(), this->uri.AsLogString().AsCString());
+                Core::QuotedText(fileURI.AsLogString().AsCString()).Get(), Core::QuotedText(this->uri.AsLogString().AsCString()).Get());
     }
     URI zipURI = this->uri;
     zipURI.SetScheme("zip");

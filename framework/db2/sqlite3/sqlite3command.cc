@@ -150,7 +150,7 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
     int err = sqlite3_prepare_v2(handle, cmd.Get(), -1, &this->sqliteStatement, &cmdTail);
     if (SQLITE_OK != err)
     {
-        this->SetError(sqlite3_errmsg(handle));
+        this->SetError(Core::QuotedText(sqlite3_errmsg(handle)).Get());
         this->Clear();
         return false;
     }
@@ -163,7 +163,7 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
     if (0 != *cmdTail)
     {
         this->Clear();
-        z_error("Sqlite3Command::Compile(): Only one SQL statement allowed (cmd: %s)\n", cmd.Get());
+        z_error("Sqlite3Command::Compile(): Only one SQL statement allowed (cmd: %s)\n", Core::QuotedText(cmd.Get()).Get());
     }
 
     int numCols = sqlite3_column_count(this->sqliteStatement);
@@ -228,7 +228,8 @@ Sqlite3Command::Execute()
             case SQLITE_BUSY:
                 if (++busyRetries > MaxBusyRetries)
                 {
-                    this->error.Format("%s (still busy after %d retries)", sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement)), MaxBusyRetries);
+                    this->error.Format("%s (still busy after %d retries)",
+                                       Core::QuotedText(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement))).Get(), MaxBusyRetries);
                     ok = false;
                     done = true;
                 }
@@ -245,12 +246,13 @@ Sqlite3Command::Execute()
                 }
                 break;
             case SQLITE_ERROR:
-                this->SetError(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement)));
+                this->SetError(Core::QuotedText(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement))).Get());
                 ok = false;
                 done = true;
                 break;
             default:
-                this->error.Format("%s (%s)", ErrorText(err), sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement)));
+                this->error.Format("%s (%s)", ErrorText(err),
+                                   Core::QuotedText(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement))).Get());
                 ok = false;
                 done = true;
                 break;

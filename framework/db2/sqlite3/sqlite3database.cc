@@ -140,7 +140,8 @@ Sqlite3Database::Open()
     }
     if (SQLITE_OK != rc)
     {
-        return this->Fail(this->sqliteHandle ? zString(sqlite3_errmsg(this->sqliteHandle)) : zString("out of memory"));
+        return this->Fail(this->sqliteHandle ? zString(Core::QuotedText(sqlite3_errmsg(this->sqliteHandle)).Get())
+                                              : zString("out of memory"));
     }
 
     Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
@@ -171,7 +172,8 @@ Sqlite3Database::Open()
     if (!this->beginCommand->Compile(this, "BEGIN DEFERRED") || !this->commitCommand->Compile(this, "COMMIT") ||
         !this->rollbackCommand->Compile(this, "ROLLBACK"))
     {
-        err.Format("Sqlite3Database::Open(): '%s': %s", Core::QuotedText(this->filename.Get()).Get(), sqlite3_errmsg(this->sqliteHandle));
+        err.Format("Sqlite3Database::Open(): '%s': %s", Core::QuotedText(this->filename.Get()).Get(),
+                   Core::QuotedText(sqlite3_errmsg(this->sqliteHandle)).Get());
         return this->Fail(err);
     }
     if (!this->ReadTables())
@@ -386,7 +388,7 @@ Sqlite3Database::AttachDatabase(const zString& fileUri, const zString& dbName)
     Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
     if (!cmd->CompileAndExecute(this, sql))
     {
-        z_error("Sqlite3Database::AttachDatabase(%s, %s) failed with sqlite error: %s", fileUri.Get(), dbName.Get(), cmd->GetError().Get());
+        z_error("Sqlite3Database::AttachDatabase(%s, %s) failed with sqlite error: %s", Core::QuotedText(fileUri.Get()).Get(), Core::QuotedText(dbName.Get()).Get(), cmd->GetError().Get());
     }
     return true;
 }
@@ -402,7 +404,7 @@ Sqlite3Database::DetachDatabase(const zString& dbName)
     Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
     if (!cmd->CompileAndExecute(this, sql))
     {
-        z_error("Sqlite3Database::DetachDatabase(%s) failed with sqlite error: %s", dbName.Get(), cmd->GetError().Get());
+        z_error("Sqlite3Database::DetachDatabase(%s) failed with sqlite error: %s", Core::QuotedText(dbName.Get()).Get(), cmd->GetError().Get());
     }
 }
 

@@ -106,7 +106,8 @@ Sqlite3Dataset::PerformQuery(bool append)
         this->filter->SetDirty(false);
         if (!this->queryCommand->Compile(this->table->GetDatabase(), sql, this->values))
         {
-            this->error.Format("Sqlite3Dataset::PerformQuery: error compiling SQL statement:\n%s\nWith error:\n%s\n", sql.Get(),
+            this->error.Format("Sqlite3Dataset::PerformQuery: error compiling SQL statement:\n%s\nWith error:\n%s\n",
+                               Core::QuotedText(sql.Get()).Get(),
                                this->queryCommand->GetError().Get());
             this->Disconnect();
             return false;
@@ -119,7 +120,8 @@ Sqlite3Dataset::PerformQuery(bool append)
     if (!this->queryCommand->Execute())
     {
         this->error.Format("Sqlite3Dataset::PerformQuery: error executing SQL statement:\n%s\nWith error:\n%s\n",
-                           this->queryCommand->GetSqlCommand().Get(), this->queryCommand->GetError().Get());
+                           Core::QuotedText(this->queryCommand->GetSqlCommand().Get()).Get(),
+                           this->queryCommand->GetError().Get());
         this->Disconnect();
         return false;
     }

@@ -460,7 +460,8 @@ Sqlite3Table::CompileCommand(Command* cmd, const zString& sql, const char* what)
     z_assert(this->database.isvalid());
     if (!cmd->Compile(this->database, sql))
     {
-        this->error.Format("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", what, sql.Get(), cmd->GetError().Get());
+        this->error.Format("%s: error compiling SQL statement:\n%s\nWith error:\n%s\n", what, Core::QuotedText(sql.Get()).Get(),
+                           cmd->GetError().Get());
         return false;
     }
     return true;
@@ -507,7 +508,8 @@ Sqlite3Table::ExecuteInsertCommand()
         if (!this->insertCommand->Execute())
         {
             this->error.Format("Sqlite3Table::ExecuteInsertCommand(): error in row '%d' for command '%s' with '%s'", rows[i],
-                               Core::QuotedText(this->insertCommand->GetSqlCommand().Get()).Get(), Core::QuotedText(this->insertCommand->GetError().Get()).Get());
+                               Core::QuotedText(this->insertCommand->GetSqlCommand().Get()).Get(),
+                               this->insertCommand->GetError().Get());
             return false;
         }
     }

@@ -86,7 +86,7 @@ ScriptTemplateManager::GetBlockIndices(const zString& tableName, const zGuid& gu
         // the GUID comes from data: report it and give no rows
         static const Util::Array<int> NoRows;
         z_printf("ScriptTemplateManager::GetBlockIndices: missing entry with guid %s from table %s\n",
-            guid.AsString().Get(), tableName.Get());
+            guid.AsString().Get(), Core::QuotedText(tableName.Get()).Get());
         return NoRows;
     }
     return table->GetBlockIndices(guid);

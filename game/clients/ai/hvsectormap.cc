@@ -79,7 +79,8 @@ HvSectorMap::ReplayHistory(HvSession& session)
                     zString msg;
                     msg.Format("Fehler beim Nachvollziehen !!\nTURN:%dMOVE:%d\nCMD:%d \nPOS:%d \nTO:%d ID:%s OWNER:%d",
                                move.GetTurnNumber(), move.GetPlayer(), cmd.GetType(), cmd.GetFirstPosition(),
-                               cmd.GetSecondPosition(), cmd.GetUnitText().Get(), cmd.GetThirdNumber());
+                               cmd.GetSecondPosition(), Core::QuotedText(cmd.GetUnitText().Get()).Get(),
+                               cmd.GetThirdNumber());
                     // reported like an assertion, but a match text from outside may hold
                     // such a command: the command is skipped and the replay goes on
                     z_printf("*** ZEPHRA ASSERTION ***\nprogrammer says: %s\nexpression: %s\nfile: %s\nline: %d\n",

@@ -580,7 +580,7 @@ HvFreeplayManager::PrepareCustomizedMap(zString& path, zString& error)
     zString why;
     if (!Db2::DbServer::SafeCopyFile(path + ".xml", target, &why, IO::FileKinds::XmlText))
     {
-        error.Format("the map '%s.xml' could not be copied to '%s': %s", path.Get(), Core::QuotedText(target.Get()).Get(), why.Get());
+        error.Format("the map '%s.xml' could not be copied to '%s': %s", Core::QuotedText(path.Get()).Get(), Core::QuotedText(target.Get()).Get(), why.Get());
         return false;
     }
     if (!InsertCustomizedBuildingsIntoMap(target, buildingCells, error)

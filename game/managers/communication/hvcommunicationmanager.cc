@@ -541,7 +541,7 @@ HvCommunicationManager::DroppedFile(const zString& path)
     }
     if (Gui() && Gui()->cameraLocked)
     {
-        z_printf("%s HvCommunicationManager::DroppedFile ignored: a message box is open\n", path.Get());
+        z_printf("%s HvCommunicationManager::DroppedFile ignored: a message box is open\n", Core::QuotedText(path.Get()).Get());
         return;
     }
     // a modal window would stay over the answer and the question
@@ -555,7 +555,7 @@ HvCommunicationManager::DroppedFile(const zString& path)
         this->Refuse(path, why);
         return;
     }
-    z_printf("%s HvCommunicationManager::DroppedFile\n", path.Get());
+    z_printf("%s HvCommunicationManager::DroppedFile\n", Core::QuotedText(path.Get()).Get());
     const bool playingRemote = HvSessionManager::HasInstance() &&
                                HvSessionManager::Instance()->GetSessionType() == "Remote" && App() &&
                                3 == App()->GetGamePhase();

@@ -444,7 +444,7 @@ HvMapManager::OnLoad()
             this->MapInfo().path = defaultPath;
         }
         readFrom = this->MapInfo().path;
-        z_printf("Current map file %s\n", readFrom.Get());
+        z_printf("Current map file %s\n", Core::QuotedText(readFrom.Get()).Get());
         opened = this->OpenMapFile();
     }
     if (opened)
@@ -607,13 +607,13 @@ HvMapManager::OnSave()
     zString text;
     if (!Game::HvUserProfile::IsValidProfileName(profile))
     {
-        text.Format("The match was not saved: '%s' is not a profile name.", profile.Get());
+        text.Format("The match was not saved: '%s' is not a profile name.", Core::QuotedText(profile.Get()).Get());
         SaveRefused(text);
         return;
     }
     if (!Loader::UserProfile::IsValidName(saveName))
     {
-        text.Format("The match was not saved: '%s' cannot name a file.", saveName.Get());
+        text.Format("The match was not saved: '%s' cannot name a file.", Core::QuotedText(saveName.Get()).Get());
         SaveRefused(text);
         return;
     }
@@ -623,7 +623,8 @@ HvMapManager::OnSave()
     if (!match->SaveMatch(path))
     {
         const zString why = HvCommunicationManager::GetWriteError();
-        text.Format("The match could not be saved to '%s'%s%s", zFileServer2::Instance()->ManglePath(path).Get(),
+        text.Format("The match could not be saved to '%s'%s%s",
+                    Core::QuotedText(zFileServer2::Instance()->ManglePath(path).Get()).Get(),
                     why.IsValid() ? ": " : ".", why.Get());
         SaveRefused(text);
         return;
@@ -639,7 +640,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     zString text;
     if (!Game::HvUserProfile::IsValidProfileName(profile))
     {
-        text.Format("The match was not kept: '%s' is not a profile name.", profile.Get());
+        text.Format("The match was not kept: '%s' is not a profile name.", Core::QuotedText(profile.Get()).Get());
         SaveRefused(text);
         return;
     }
@@ -692,7 +693,8 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     if (!match->SaveMatch(newMatch))
     {
         const zString why = HvCommunicationManager::GetWriteError();
-        text.Format("The match could not be kept: '%s' could not be written%s%s", fs->ManglePath(continuePath).Get(),
+        text.Format("The match could not be kept: '%s' could not be written%s%s",
+                    Core::QuotedText(fs->ManglePath(continuePath).Get()).Get(),
                     why.IsValid() ? ": " : ".", why.Get());
         fs->DeleteFile(newMatch);
         SaveRefused(text);
@@ -706,7 +708,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         if (!CopyDatabase(gameDb, newDb, error))
         {
             text.Format("The match could not be kept: the game database could not be copied to '%s': %s",
-                        fs->ManglePath(continueDb).Get(), error.Get());
+                        Core::QuotedText(fs->ManglePath(continueDb).Get()).Get(), error.Get());
             fs->DeleteFile(newMatch);
             SaveRefused(text);
             return;
@@ -721,7 +723,8 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         {
             unlink(f.c_str());
         }
-        text.Format("The match could not be kept: '%s' could not be written: %s", to[0].c_str(), why.c_str());
+        text.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
+                    why.c_str());
         SaveRefused(text);
         return;
     }
@@ -741,7 +744,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     }
     if (!Loader::UserProfile::IsValidName(name))
     {
-        text.Format("The remote match was not copied: '%s' cannot name a file.", name.Get());
+        text.Format("The remote match was not copied: '%s' cannot name a file.", Core::QuotedText(name.Get()).Get());
         SaveRefused(text);
         return;
     }
@@ -751,7 +754,7 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
     zString why2;
     if (!Db2::DbServer::SafeCopyFile(continuePath, copy, &why2, IO::FileKinds::MatchFile))
     {
-        text.Format("The remote match could not be copied to '%s': %s", copy.Get(), why2.Get());
+        text.Format("The remote match could not be copied to '%s': %s", Core::QuotedText(copy.Get()).Get(), why2.Get());
         SaveRefused(text);
     }
 }
@@ -773,7 +776,8 @@ HvMapManager::DropContinue(const zString& profile)
         if (0 != failed && ENOENT != failed)
         {
             zString text;
-            text.Format("The ended match could not be taken out of '%s': %s", path.Get(), strerror(failed));
+            text.Format("The ended match could not be taken out of '%s': %s", Core::QuotedText(path.Get()).Get(),
+                        strerror(failed));
             SaveRefused(text);
             return;
         }
@@ -958,7 +962,7 @@ HvMapManager::DescribeLiveMap() const
         if (tiles[i]->unitName != "-1" && tiles[i]->unitName.IsValid())
         {
             zString unit;
-            unit.Format(" %d:%s@%d", tiles[i]->unitOwner, tiles[i]->unitName.Get(), (int)i);
+            unit.Format(" %d:%s@%d", tiles[i]->unitOwner, Core::QuotedText(tiles[i]->unitName.Get()).Get(), (int)i);
             text.Append(unit);
         }
     }

@@ -327,7 +327,7 @@ HvMapManager::BuildLevel()
     const zString error = this->CheckLevel();
     if (error.IsValid())
     {
-        z_printf("HvMapManager: the map %s is refused: %s\n", this->GetMapInfo().path.Get(), error.Get());
+        z_printf("HvMapManager: the map %s is refused: %s\n", Core::QuotedText(this->GetMapInfo().path.Get()).Get(), error.Get());
         return false;
     }
     Ptr<Message::GfxSetVisible> hide = Message::GfxSetVisible::Create();
@@ -544,17 +544,17 @@ HvMapManager::ApplyVariation(const zString& resources, const zString& current)
     const int k = Util::Rand() % entries.Size();
     if (0 == k)
     {
-        z_printf("terrain variation for %s loaded: %s\n", current.Get(), current.Get());
+        z_printf("terrain variation for %s loaded: %s\n", Core::QuotedText(current.Get()).Get(), Core::QuotedText(current.Get()).Get());
         return current;
     }
     const zString& entry = entries[k];
     const int at = entry.FindStringIndex("_var", 0);
     if (-1 == at || entry.Length() < at + 7)
     {
-        z_printf("HvMapManager: the terrain variation '%s' has no '_var' suffix; %s is kept\n", Core::QuotedText(entry.Get()).Get(), current.Get());
+        z_printf("HvMapManager: the terrain variation '%s' has no '_var' suffix; %s is kept\n", Core::QuotedText(entry.Get()).Get(), Core::QuotedText(current.Get()).Get());
         return current;
     }
-    z_printf("terrain variation for %s loaded: %s\n", current.Get(), entry.Get());
+    z_printf("terrain variation for %s loaded: %s\n", Core::QuotedText(current.Get()).Get(), Core::QuotedText(entry.Get()).Get());
     zString result = current;
     result.Append(entry.ExtractRange(at, 7));
     return result;

@@ -398,7 +398,7 @@ HvProfileManager::SelectDefaultProfile()
     this->currentProfileName = "default";
     zFileServer2::Instance()->SetAssign(this->textureAssignName, this->profilesRoot + "default/export/textures/set0/");
     MakeCurrent(this->allProfiles[i]);
-    z_printf("current profile: %s\n", this->currentProfileName.Get());
+    z_printf("current profile: %s\n", Core::QuotedText(this->currentProfileName.Get()).Get());
 }
 
 //------------------------------------------------------------------------------
@@ -681,7 +681,7 @@ HvProfileManager::SetTextureSet(const zString& set)
     }
     zString path = this->profilesRoot + this->currentProfileName + "/export/textures/" + set + "/";
     zFileServer2::Instance()->SetAssign(this->textureAssignName, path);
-    z_printf("customizingTex: %s\n", path.Get());
+    z_printf("customizingTex: %s\n", Core::QuotedText(path.Get()).Get());
 }
 
 /**

@@ -345,14 +345,14 @@ MapReader::ReadMapElement()
     int blank = size.FindStringIndex(" ", 0);
     if (blank < 0)
     {
-        return this->Fail("'MapSize' \"%s\" has no blank between width and height!\n", size.Get());
+        return this->Fail("'MapSize' \"%s\" has no blank between width and height!\n", Core::QuotedText(size.Get()).Get());
     }
     this->info.width = AtoI(size.ExtractRange(0, blank));
     this->info.height = AtoI(size.ExtractRange(blank, size.Length() - blank));
     if (this->info.width < 1 || this->info.width > HvLiveMap::MaxMapSide || this->info.height < 1 ||
         this->info.height > HvLiveMap::MaxMapSide)
     {
-        return this->Fail("'MapSize' \"%s\" is outside 1 to %d tiles a side!\n", size.Get(), HvLiveMap::MaxMapSide);
+        return this->Fail("'MapSize' \"%s\" is outside 1 to %d tiles a side!\n", Core::QuotedText(size.Get()).Get(), HvLiveMap::MaxMapSide);
     }
 
     if (!s.HasAttr("validated"))

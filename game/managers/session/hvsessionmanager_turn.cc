@@ -707,7 +707,8 @@ HvSessionManager::PrintLiveMap(const char* when)
     if (map.IsValid())
     {
         zString line;
-        line.Format("MATCH %s: %s round %d player %d; %s", when, this->session.GetSessionId().Get(),
+        line.Format("MATCH %s: %s round %d player %d; %s", when,
+                    Core::QuotedText(this->session.GetSessionId().Get()).Get(),
                     this->session.GetNumTurns(), this->currentPlayer, map.Get());
         this->host->Print(line);
     }

@@ -292,7 +292,7 @@ HvCampaignMenu::ProfileWritable()
         return true;
     }
     const zString why =
-        zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() + "' cannot be written; the chapter is not started.";
+        zString("The profile folder '") + Core::QuotedText(HvFreePlaySetup::ProfileFolder().Get()).Get() + "' cannot be written; the chapter is not started.";
     MetaHost()->Print(why);
     // the player can mend it: one line on stderr too
     z_warning("%s\n", why.Get());

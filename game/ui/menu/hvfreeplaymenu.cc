@@ -730,7 +730,7 @@ HvFreePlayMenu::OnStartAnswer(int answer)
     if (Ok == answer && !HvFreePlaySetup::CanWriteProfileFolder())
     {
         // a match keeps its world and its saves there: the player stays here
-        const zString why = zString("The profile folder '") + HvFreePlaySetup::ProfileFolder() +
+        const zString why = zString("The profile folder '") + Core::QuotedText(HvFreePlaySetup::ProfileFolder().Get()).Get() +
                             "' cannot be written; the match is not started.";
         MetaHost()->Print(why);
         // the player can mend it: one line on stderr too
