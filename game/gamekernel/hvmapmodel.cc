@@ -564,7 +564,8 @@ HvMapModel::CollectIncome(int player)
 //------------------------------------------------------------------------------
 /**
     A negative repair value of the table is taken as 0: repairs never
-    wear a unit down.
+    wear a unit down. A unit at or above its maximum is left as it is, as
+    the live map's hand-over leaves it.
 */
 void
 HvMapModel::RepairUnits(int player)
@@ -578,14 +579,13 @@ HvMapModel::RepairUnits(int player)
             continue;
         }
         Unit* unit = this->tiles[b.position].unit;
-        if (unit && unit->owner == player)
+        if (unit && unit->owner == player && unit->structurePoints < unit->maxStructurePoints)
         {
             int repair = this->coverAndMoveTable ?
                 this->coverAndMoveTable->GetRepair(b.buildingType->GetCoverMoveKey()) : 0;
             if (repair < 0) repair = 0;
             int sp = SatAdd(unit->structurePoints, repair);
             if (sp > unit->maxStructurePoints) sp = unit->maxStructurePoints;
-            // a unit already above its maximum is cut back, never raised
             unit->structurePoints = sp;
         }
     }

@@ -7,9 +7,9 @@
 //  passes the live checks and is played (the real map manager and command
 //  manager, moves played at once); after each hand-over the live map and
 //  a model that plays the match move after move agree on who holds each
-//  building and tile; the finished match passes the gate of received
-//  files and answers whole, each move on the map the moves before it
-//  leave.
+//  building and tile and on each unit's structure points; the finished
+//  match passes the gate of received files and answers whole, each move
+//  on the map the moves before it leave.
 //------------------------------------------------------------------------------
 #include <algorithm>
 #include <filesystem>
@@ -146,7 +146,8 @@ public:
 
 
     /// where the live map and the model differ: a building's owner, a
-    /// tile's unit or its owner
+    /// tile's unit, its owner or its structure points, a carried unit's
+    /// structure points
     std::string Disagreements(const HvMapModel& model) const
     {
         std::string faults;
@@ -162,14 +163,21 @@ public:
                           std::to_string(m.building->owner);
             }
             Game::HvUnit* u = t->unit.isvalid() ? t->unit.get_unsafe() : 0;
-            if (!u != !m.unit || (u && u->GetInt(HvMapUnit::Owner) != m.unit->owner))
+            Game::HvUnit* cargo = u && u->CarriesCargo() ? u->GetCargo() : 0;
+            const HvMapModel::Unit* loaded = m.unit ? m.unit->loadedUnit : 0;
+            if (!u != !m.unit ||
+                (u && (u->GetInt(HvMapUnit::Owner) != m.unit->owner ||
+                       u->GetInt(HvMapUnit::UnitStructurePoints) != m.unit->structurePoints)) ||
+                (cargo && loaded && cargo->GetInt(HvMapUnit::UnitStructurePoints) != loaded->structurePoints))
             {
                 faults += " unit@" + std::to_string(i) + " live " +
                           (u ? std::to_string(u->GetInt(HvMapUnit::Owner)) + ":" +
-                                   std::to_string(u->GetInt(HvMapUnit::UnitStructurePoints))
+                                   std::to_string(u->GetInt(HvMapUnit::UnitStructurePoints)) +
+                                   (cargo ? "+" + std::to_string(cargo->GetInt(HvMapUnit::UnitStructurePoints)) : "")
                              : std::string("-")) +
                           " model " +
-                          (m.unit ? std::to_string(m.unit->owner) + ":" + std::to_string(m.unit->structurePoints)
+                          (m.unit ? std::to_string(m.unit->owner) + ":" + std::to_string(m.unit->structurePoints) +
+                                        (loaded ? "+" + std::to_string(loaded->structurePoints) : "")
                                   : std::string("-"));
             }
         }
@@ -251,11 +259,6 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
 
             // the model plays the move as the replay does; the live map agrees
             replayed.GetTurns() = next.GetTurns();
-            if (turn > 1)
-            {
-                model.RepairUnits(player);
-                model.CollectIncome(player);
-            }
             for (int i = 0; i < move.GetNumCommands(); i++)
             {
                 EXPECT_EQ(0, model.Execute(move.GetCommand(i), player))
@@ -265,6 +268,13 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
             // an ended match has no hand-over
             if (!ended)
             {
+                // the hand-over repairs the next player's units from the
+                // second turn on, as the model does at the start of a move
+                if ((1 == player ? turn : turn + 1) > 1)
+                {
+                    model.RepairUnits(3 - player);
+                    model.CollectIncome(3 - player);
+                }
                 EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
             }
 

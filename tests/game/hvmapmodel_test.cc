@@ -244,6 +244,40 @@ TEST(HvMapModel, IncomeAndRepair)
     EXPECT_EQ(50, x.At(4)->structurePoints) << "other player's building";
     m.RepairUnits(1);
     EXPECT_EQ(100, x.At(0)->structurePoints);
+
+}
+
+//------------------------------------------------------------------------------
+// The repair by what the table gives, with the same answers as the live
+// map's turn start: a negative value repairs nothing, a huge one fills the
+// unit, a unit above its maximum stays as it is.
+TEST(HvMapModel, RepairKeepsWithinTheUnitsPoints)
+{
+    Match x(Plain(5, 3), "0H1", "0B1", "");
+    HvMapModel& m = x.model;
+    HvMapModel::Unit* unit = x.At(0);
+    ASSERT_NE(nullptr, unit);
+    struct Case
+    {
+        int repair, points, full, expected;
+    };
+    const Case cases[] = {
+        { -5, 3, 10, 3 }, { -2147483647 - 1, 3, 10, 3 }, { 2147483647, 3, 10, 10 },
+        { 2147483647, 2147483000, 2147483647, 2147483647 }, { 4, 12, 10, 12 }, { 4, 10, 10, 10 }, { 4, 8, 10, 10 },
+    };
+    for (const Case& c : cases)
+    {
+        HvCoverAndMoveTable& table = x.session.GetCoverAndMoveTable();
+        table.Clear();
+        HvCoverAndMoveTable::Entry e;
+        e.name = "HQ";
+        e.repair = c.repair;
+        table.AddRow(e);
+        unit->structurePoints = c.points;
+        unit->maxStructurePoints = c.full;
+        m.RepairUnits(1);
+        EXPECT_EQ(c.expected, unit->structurePoints) << "repair " << c.repair << " on " << c.points << " of " << c.full;
+    }
 }
 
 //------------------------------------------------------------------------------

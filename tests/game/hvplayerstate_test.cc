@@ -265,6 +265,33 @@ TEST_F(PlayerStateTest, IncomeAndHealingAtTheStartOfATurn)
     EXPECT_FALSE(player.IsHealEffectShown());
 }
 
+// The repair at a turn's start by what the table gives: a negative value
+// repairs nothing, a huge one fills the unit, a unit above its maximum
+// stays as it is.
+TEST_F(PlayerStateTest, HealingKeepsWithinTheUnitsPoints)
+{
+    Ptr<HvBuilding> city = this->Building("A", 1, 5);
+    player.AddBuilding(city);
+    Ptr<HvUnit> unit = this->Unit("A", 1, 5, 3, 10);
+    struct Case
+    {
+        int repair, points, full, expected;
+    };
+    const Case cases[] = {
+        { -5, 3, 10, 3 }, { -2147483647 - 1, 3, 10, 3 }, { 2147483647, 3, 10, 10 },
+        { 2147483647, 2147483000, 2147483647, 2147483647 }, { 4, 12, 10, 12 }, { 4, 10, 10, 10 }, { 4, 8, 10, 10 },
+    };
+    for (const Case& c : cases)
+    {
+        map.repair["City"] = c.repair;
+        unit->SetInt(HvUnit::UnitStructurePoints, c.points);
+        unit->SetInt(HvUnit::UnitMaxStructurePoints, c.full);
+        player.StartTurn();
+        EXPECT_EQ(c.expected, unit->GetInt(HvUnit::UnitStructurePoints))
+            << "repair " << c.repair << " on " << c.points << " of " << c.full;
+    }
+}
+
 TEST_F(PlayerStateTest, NextReadyUnitWrapsOnce)
 {
     EXPECT_EQ(nullptr, player.NextReadyUnit());

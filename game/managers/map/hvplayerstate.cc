@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/map/hvplayerstate.h"
 #include <algorithm>
+#include <cstdint>
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvunit.h"
 #include "game/messages/hvmessages.h"
@@ -446,9 +447,11 @@ HvPlayerState::StartTurn()
             entry.healEffect = HvEffectServices::Instance()->StartEffect(HealEffect, unit->GetWorldTransform());
             this->healEffectShown = 0 != entry.healEffect || this->healEffectShown;
         }
-        const int repair = map->GetTerrainRepair(building->GetString(Game::HvBuilding::Id));
+        // a negative repair value of the table repairs nothing
+        const int repair = std::max(0, map->GetTerrainRepair(building->GetString(Game::HvBuilding::Id)));
         const int full = unit->GetInt(Game::HvUnit::UnitMaxStructurePoints);
-        const int points = std::min(unit->GetInt(Game::HvUnit::UnitStructurePoints) + repair, full);
+        const int64_t healed = (int64_t)unit->GetInt(Game::HvUnit::UnitStructurePoints) + repair;
+        const int points = (int)std::min<int64_t>(healed, full);
         SendHealth(unit, points);
         unit->SetInt(Game::HvUnit::UnitStructurePoints, points);
         if (points == full)
