@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include "hvmapmodelfixture.h"
+#include "hvrepaircases.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvmapmodel_test
@@ -248,24 +249,14 @@ TEST(HvMapModel, IncomeAndRepair)
 }
 
 //------------------------------------------------------------------------------
-// The repair by what the table gives, with the same answers as the live
-// map's turn start: a negative value repairs nothing, a huge one fills the
-// unit, a unit above its maximum stays as it is.
+// The repair by what the table gives, as the live map's turn start repairs.
 TEST(HvMapModel, RepairKeepsWithinTheUnitsPoints)
 {
     Match x(Plain(5, 3), "0H1", "0B1", "");
     HvMapModel& m = x.model;
     HvMapModel::Unit* unit = x.At(0);
     ASSERT_NE(nullptr, unit);
-    struct Case
-    {
-        int repair, points, full, expected;
-    };
-    const Case cases[] = {
-        { -5, 3, 10, 3 }, { -2147483647 - 1, 3, 10, 3 }, { 2147483647, 3, 10, 10 },
-        { 2147483647, 2147483000, 2147483647, 2147483647 }, { 4, 12, 10, 12 }, { 4, 10, 10, 10 }, { 4, 8, 10, 10 },
-    };
-    for (const Case& c : cases)
+    for (const HvRepairCases::Case& c : HvRepairCases::Cases)
     {
         HvCoverAndMoveTable& table = x.session.GetCoverAndMoveTable();
         table.Clear();

@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/map/hvplayerstate.h"
 #include "hvmapentityfixture.h"
+#include "hvrepaircases.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvplayerstate_test
@@ -265,23 +266,13 @@ TEST_F(PlayerStateTest, IncomeAndHealingAtTheStartOfATurn)
     EXPECT_FALSE(player.IsHealEffectShown());
 }
 
-// The repair at a turn's start by what the table gives: a negative value
-// repairs nothing, a huge one fills the unit, a unit above its maximum
-// stays as it is.
+// The repair at a turn's start by what the table gives, as the model repairs.
 TEST_F(PlayerStateTest, HealingKeepsWithinTheUnitsPoints)
 {
     Ptr<HvBuilding> city = this->Building("A", 1, 5);
     player.AddBuilding(city);
     Ptr<HvUnit> unit = this->Unit("A", 1, 5, 3, 10);
-    struct Case
-    {
-        int repair, points, full, expected;
-    };
-    const Case cases[] = {
-        { -5, 3, 10, 3 }, { -2147483647 - 1, 3, 10, 3 }, { 2147483647, 3, 10, 10 },
-        { 2147483647, 2147483000, 2147483647, 2147483647 }, { 4, 12, 10, 12 }, { 4, 10, 10, 10 }, { 4, 8, 10, 10 },
-    };
-    for (const Case& c : cases)
+    for (const HvRepairCases::Case& c : HvRepairCases::Cases)
     {
         map.repair["City"] = c.repair;
         unit->SetInt(HvUnit::UnitStructurePoints, c.points);
