@@ -27,7 +27,8 @@ halvane_ccache_env() {
   # A fresh clone in another folder reuses the cache.
   export CCACHE_BASEDIR="$1"
   export CCACHE_NOHASHDIR=1
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+  # the test, plain and release builds take about 1.2 GB of it together
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
   # the test binaries use precompiled headers
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }
