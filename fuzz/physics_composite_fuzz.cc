@@ -15,12 +15,18 @@
 //    within range, and a rotation and place ODE can take;
 //  - every joint that reached the composite is one ODE can take;
 //  - the bodies stay at finite places while they are simulated.
+//
+//  An input that holds "<Workbook" near its start is a materials workbook
+//  ("data:tables/materials.xml"): the table reads it or refuses it with a
+//  reason and stays as it was, never stops; what it reads answers every
+//  lookup in range.
 //------------------------------------------------------------------------------
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include "engine/kernel/zfileserver2.h"
@@ -229,6 +235,56 @@ CheckPlaces(Physics::Composite* composite)
         }
     }
 }
+/// the input as the materials workbook, then the stock one again
+void
+RunWorkbook(const std::string& xml)
+{
+    std::filesystem::create_directories(ScratchFuzz::Dir() + "/tables");
+    {
+        std::ofstream out(ScratchFuzz::Dir() + "/tables/materials.xml", std::ios::binary | std::ios::trunc);
+        out << xml;
+    }
+    zFileServer2* fs = zFileServer2::Instance();
+    const std::string stock = fs->GetAssign("data").Get();
+    const int before = Physics::MaterialTable::GetNumMaterials();
+    fs->SetAssign("data", (ScratchFuzz::Dir() + "/").c_str());
+    const bool read = Physics::MaterialTable::Setup();
+    fs->SetAssign("data", stock.c_str());
+    using Physics::MaterialTable;
+    if (!read)
+    {
+        if (MaterialTable::GetSetupError().IsEmpty())
+        {
+            Fail("a workbook was refused without a reason", "");
+        }
+        if (MaterialTable::GetNumMaterials() != before)
+        {
+            Fail("a refused workbook changed the table", MaterialTable::GetSetupError().Get());
+        }
+    }
+    const int n = MaterialTable::GetNumMaterials();
+    for (int t = 0; t < n; t++)
+    {
+        if (MaterialTable::FindMaterialType(MaterialTable::MaterialTypeToString(t)) > t)
+        {
+            Fail("a material's name finds a later one", MaterialTable::MaterialTypeToString(t).Get());
+        }
+        (void)MaterialTable::GetDensity(t);
+        for (int u = 0; u < n && u < 64; u++)
+        {
+            if (MaterialTable::GetFriction(t, u) != MaterialTable::GetFriction(u, t) ||
+                MaterialTable::GetBounce(t, u) != MaterialTable::GetBounce(u, t))
+            {
+                Fail("a pair differs from its mirror", MaterialTable::MaterialTypeToString(t).Get());
+            }
+            (void)MaterialTable::GetCollisionSound(t, u);
+        }
+    }
+    if (!MaterialTable::Setup())
+    {
+        Fail("the stock workbook no longer reads", MaterialTable::GetSetupError().Get());
+    }
+}
 } // namespace
 
 extern "C" int
@@ -266,6 +322,11 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::string xml;
     Choices choices(data, size);
+    if (std::string((const char*)data, size < 512 ? size : 512).find("<Workbook") != std::string::npos)
+    {
+        RunWorkbook(std::string((const char*)data, size));
+        return 0;
+    }
     if (size > 0 && '<' == data[0])
     {
         xml.assign((const char*)data, size);

@@ -22,6 +22,7 @@ struct MaterialPair
 };
 
 int materialCount = 0;
+zString setupError;
 Util::FixedArray<Material> materials;
 Util::FixedArray<MaterialPair> pairs;
 
@@ -31,23 +32,25 @@ Pair(int t0, int t1)
     return pairs[t0 * materialCount + t1];
 }
 
-/// the worksheet with its required size; fatal otherwise (the program's own table)
+/// the worksheet with its required size; null with the reason otherwise
+/// (a missing optional sheet gives null and no reason)
 zXmlTable*
-PairTable(zXmlSpreadSheet& sheet, const char* name, bool required)
+PairTable(zXmlSpreadSheet& sheet, const char* name, bool required, int count, zString& why)
 {
     zXmlTable* table = sheet.FindTable(name);
     if (0 == table)
     {
         if (required)
         {
-            z_error("MaterialTable::Setup(): worksheet '%s' missing in 'data:tables/materials.xml'!", Core::QuotedText(name).Get());
+            why.Format("it has no worksheet '%s'", name);
         }
         return 0;
     }
-    if (table->NumRows() != materialCount + 2 || table->NumColumns() != materialCount + 1)
+    if (table->NumRows() != count + 2 || table->NumColumns() != count + 1)
     {
-        z_error("MaterialTable::Setup(): worksheet '%s' has %d rows and %d columns, expected %d and %d!", Core::QuotedText(name).Get(),
-                table->NumRows(), table->NumColumns(), materialCount + 2, materialCount + 1);
+        why.Format("its worksheet '%s' has %d rows and %d columns, where its %d materials need %d and %d", name,
+                   table->NumRows(), table->NumColumns(), count, count + 2, count + 1);
+        return 0;
     }
     return table;
 }
@@ -78,38 +81,63 @@ ForUpperCells(zXmlTable* table, const char* sheetName, FUNC func)
 } // namespace
 
 //------------------------------------------------------------------------------
-void
+bool
 MaterialTable::Setup()
 {
+    setupError.Clear();
     zXmlSpreadSheet sheet;
     sheet.SetFilename("data:tables/materials.xml");
-    sheet.Open(zXmlSpreadSheet::Read);
-    z_assert_as(sheet.IsOpen(), "materialDb.IsOpen()");
-
-    zXmlTable* matTable = sheet.FindTable("materials");
-    z_assert_as(0 != matTable, "0 != matTable");
-    materialCount = matTable->NumRows() - 2;
-    if (materialCount < 0)
+    // the workbook is data a mod may replace: a fault in it is refused
+    sheet.SetFatalErrors(false);
+    if (!sheet.Open(zXmlSpreadSheet::Read))
     {
-        materialCount = 0;
+        setupError = "it cannot be read: " + sheet.GetError();
+        return false;
     }
+    zString why;
+    zXmlTable* matTable = sheet.FindTable("materials");
+    const int nameCol = matTable ? matTable->FindColIndex("Name") : -1;
+    const int densityCol = matTable ? matTable->FindColIndex("Density") : -1;
+    const int count = matTable ? (matTable->NumRows() > 2 ? matTable->NumRows() - 2 : 0) : 0;
+    zXmlTable* friction = 0;
+    zXmlTable* bounce = 0;
+    zXmlTable* sound = 0;
+    if (0 == matTable)
+    {
+        why = "it has no worksheet 'materials'";
+    }
+    else if (nameCol < 0 || densityCol < 0)
+    {
+        why.Format("its worksheet 'materials' has no column '%s'", nameCol < 0 ? "Name" : "Density");
+    }
+    // the pair tables' sizes, bounded by the reader, bound the pairs made
+    else if ((friction = PairTable(sheet, "friction", true, count, why)) &&
+             (bounce = PairTable(sheet, "bouncyness", true, count, why)))
+    {
+        sound = PairTable(sheet, "sound", false, count, why);
+    }
+    if (why.IsValid())
+    {
+        setupError = why;
+        sheet.Close();
+        return false;
+    }
+
+    materialCount = count;
     materials.SetSize(materialCount);
     pairs.SetSize(materialCount * materialCount);
     for (int r = 2; r < matTable->NumRows(); r++)
     {
-        materials[r - 2].name = matTable->Cell(r, "Name").AsString();
-        materials[r - 2].density = matTable->Cell(r, "Density").AsString().AsFloat();
+        materials[r - 2].name = matTable->Cell(r, nameCol).AsString();
+        materials[r - 2].density = matTable->Cell(r, densityCol).AsString().AsFloat();
     }
-
-    zXmlTable* friction = PairTable(sheet, "friction", true);
     ForUpperCells(friction, "friction", [](int t0, int t1, const zString& v) {
         Pair(t0, t1).friction = Pair(t1, t0).friction = v.AsFloat();
     });
-    zXmlTable* bounce = PairTable(sheet, "bouncyness", true);
     ForUpperCells(bounce, "bouncyness", [](int t0, int t1, const zString& v) {
         Pair(t0, t1).bounce = Pair(t1, t0).bounce = v.AsFloat();
     });
-    if (zXmlTable* sound = PairTable(sheet, "sound", false))
+    if (sound)
     {
         ForUpperCells(sound, "sound", [](int t0, int t1, const zString& v) {
             Pair(t0, t1).sound = v;
@@ -117,6 +145,13 @@ MaterialTable::Setup()
         });
     }
     sheet.Close();
+    return true;
+}
+
+const zString&
+MaterialTable::GetSetupError()
+{
+    return setupError;
 }
 
 int

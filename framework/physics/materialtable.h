@@ -26,8 +26,13 @@ namespace Physics
 class MaterialTable
 {
 public:
-    /// reads "data:tables/materials.xml"; a second call replaces everything
-    static void Setup();
+    /// reads "data:tables/materials.xml"; a second call replaces everything.
+    /// False, with everything as it was, when the workbook cannot be read
+    /// or lacks a required worksheet or column or a pair table is of the
+    /// wrong size
+    static bool Setup();
+    /// why the last Setup refused the workbook, in a few words
+    static const zString& GetSetupError();
     /// the first material of exactly that name, or -1
     static int FindMaterialType(const zString& name);
     /// "InvalidMaterial" for -1

@@ -106,7 +106,13 @@ Server::Open()
     dInitODE2(0);
     dAllocateODEDataForThread(dAllocateMaskAll);
 
-    MaterialTable::Setup();
+    if (!MaterialTable::Setup())
+    {
+        this->openError = "the physics cannot open: the materials workbook 'data:tables/materials.xml' is refused: " +
+                          MaterialTable::GetSetupError();
+        this->ReleaseOpened();
+        return false;
+    }
     this->meshCache = MeshCache::Create();
     this->ray = this->CreateRay(vector3(0.0f, 0.0f, 0.0f), vector3(0.0f, 1.0f, 0.0f));
 

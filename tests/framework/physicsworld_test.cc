@@ -180,6 +180,67 @@ TEST_F(PhysicsWorld, AWorkbookWithoutAUsableWoodKeepsTheServerClosed)
     EXPECT_EQ(1, this->server->GetEntitiesInSphere(vector3(0, 0, 0), 2.0f, FilterSet(), found));
 }
 
+// A workbook that does not read, lacks a worksheet or a column the table
+// needs, or holds a pair table of another size is refused with its reason:
+// the table stays as it was and the server does not open.
+TEST_F(PhysicsWorld, AWorkbookOfTheWrongShapeIsRefusedAndTheTableStays)
+{
+    using PhysicsTest::Sheet;
+    using PhysicsTest::Workbook;
+    typedef std::vector<std::vector<std::string>> Rows;
+    const Rows mats = { { "Name", "Density" }, { "", "" }, { "Wood", "1" }, { "Stone", "2" } };
+    const Rows pairs = { { "", "Wood", "Stone" }, { "", "", "" }, { "Wood", "0.1", "0.2" }, { "Stone", "", "0.3" } };
+    Rows noDensity = mats, noName = mats, short_ = pairs, wide = pairs;
+    noDensity[0][1] = "Weight";
+    noName[0][0] = "Title";
+    short_.pop_back();
+    for (auto& row : wide)
+    {
+        row.push_back("x");
+    }
+    const std::string pairSheets = Sheet("friction", pairs) + Sheet("bouncyness", pairs);
+    const struct
+    {
+        const char* what;
+        std::string xml;
+        std::string reason;
+    } cases[] = {
+        { "not a workbook", "<?xml version=\"1.0\"?>\n<Workbook><Worksheet", "it cannot be read" },
+        { "no materials", Workbook(Sheet("stuff", mats) + pairSheets), "it has no worksheet 'materials'" },
+        { "no Density", Workbook(Sheet("materials", noDensity) + pairSheets), "its worksheet 'materials' has no column 'Density'" },
+        { "no Name", Workbook(Sheet("materials", noName) + pairSheets), "its worksheet 'materials' has no column 'Name'" },
+        { "no friction", Workbook(Sheet("materials", mats) + Sheet("bouncyness", pairs)), "it has no worksheet 'friction'" },
+        { "no bouncyness", Workbook(Sheet("materials", mats) + Sheet("friction", pairs)), "it has no worksheet 'bouncyness'" },
+        { "friction a row short", Workbook(Sheet("materials", mats) + Sheet("friction", short_) + Sheet("bouncyness", pairs)),
+          "its worksheet 'friction' has 3 rows and 3 columns, where its 2 materials need 4 and 3" },
+        { "sound a column wide", Workbook(Sheet("materials", mats) + pairSheets + Sheet("sound", wide)),
+          "its worksheet 'sound' has 4 rows and 4 columns" },
+    };
+    this->server->Close();
+    const int stock = MaterialTable::GetNumMaterials();
+    const int metal = MaterialTable::FindMaterialType("Metal");
+    const int probe = MaterialTable::FindMaterialType("Probe");
+    const float friction = MaterialTable::GetFriction(metal, probe);
+    for (const auto& c : cases)
+    {
+        this->Write("data/tables/materials.xml", c.xml);
+        EXPECT_FALSE(MaterialTable::Setup()) << c.what;
+        EXPECT_NE(std::string::npos, std::string(MaterialTable::GetSetupError().Get()).find(c.reason))
+            << c.what << ": " << MaterialTable::GetSetupError().Get();
+        EXPECT_EQ(stock, MaterialTable::GetNumMaterials()) << c.what;
+        EXPECT_EQ(metal, MaterialTable::FindMaterialType("Metal")) << c.what;
+        EXPECT_FLOAT_EQ(friction, MaterialTable::GetFriction(metal, probe)) << c.what;
+        EXPECT_FALSE(this->server->Open()) << c.what;
+        EXPECT_FALSE(this->server->IsOpen()) << c.what;
+        const std::string why = this->server->GetOpenError().Get();
+        EXPECT_NE(std::string::npos, why.find("'data:tables/materials.xml' is refused: " + c.reason)) << c.what << ": " << why;
+        EXPECT_EQ(std::string::npos, why.find('\n')) << why;
+    }
+    this->Write("data/tables/materials.xml", PhysicsTest::StockWorkbook());
+    ASSERT_TRUE(this->server->Open());
+    EXPECT_TRUE(MaterialTable::GetSetupError().IsEmpty());
+}
+
 TEST_F(PhysicsWorld, CategoryTable)
 {
     const struct
