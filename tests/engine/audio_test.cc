@@ -362,6 +362,7 @@ TEST_F(SoundServer, AsyncPlayerKeepsACuePlayingDuringALoad)
     }
     EXPECT_NEAR(0.5f, level, 1e-3f) << "the player did not play the cue";
     // the stop returns only once the player's thread has ended
+    // (how soon: BM_AsyncPlayerStartPlayStop in bench/audio_bench.cc)
     this->server->StopAsyncPlayback();
     EXPECT_FALSE(this->server->IsAsyncPlaybackRunning());
     this->Render(zAudioMixer::ReleaseFrames + 1);

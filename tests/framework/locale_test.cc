@@ -335,6 +335,7 @@ TEST_F(LocaleServerTest, WorkbooksAndDatabases)
 
 // A long table, its ids in falling order, and a database of as many rows:
 // each text is put in its place once, not moved along with every later one.
+// Its load time: BM_LocaleTablesLoad in bench/locale_bench.cc.
 TEST_F(LocaleServerTest, LongTablesLoadInTimeLinearInTheirRows)
 {
     const int n = 20000;
