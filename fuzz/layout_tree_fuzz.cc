@@ -139,11 +139,12 @@ private:
         case 2: this->out += t + ".setfloatattr \"" + name + "\" " + Float() + "\n"; break;
         case 3:
         {
-            // now and then a long one
+            // now and then a long one, far longer than a message quotes
             std::string v = Pick(Strings);
-            if (0 == this->Next() % 16)
+            const int b = this->Next();
+            if (0 == b % 16)
             {
-                v = std::string(1000, 'W');
+                v = std::string((b & 16) ? 20000 : 1000, 'W');
             }
             this->out += t + ".setstringattr \"" + name + "\" \"" + v + "\"\n";
             break;

@@ -63,6 +63,15 @@ def main():
                                   "01-02-Computer-04-00-NONE-user:Halvane/ai.exe"),
         "f_other_match.hvs": kept.replace(ID, "11111111-2222-3333-4444-555555555555"),
     }
+    # outside values far longer than a message quotes
+    long = lambda c, n: c * n
+    seeds["h_long_map_name.hvs"] = replaced(replaced(nxt, 'MapName="plains"', 'MapName="%s"' % long("m", 20000)),
+                                            'LevelName="weather1"', 'LevelName="%s"' % long("l", 5000))
+    seeds["h_long_player.hvs"] = replaced(nxt, "00-01-Anna-01", "00-01-%s-01" % long("n", 20000))
+    other = kept.replace(ID, "11111111-2222-3333-4444-555555555555")
+    seeds["h_other_match_long_names.hvs"] = replaced(replaced(other, 'MapName="plains"', 'MapName="%s"' % long("o", 20000)),
+                                                     "01-02-Computer-03", "01-02-%s-03" % long("c", 20000))
+    seeds["h_long_unit_text.hvs"] = with_turns(to_bob, turn(3, (1, "C2P0013 C7P0000U%s" % long("Z", 20000))))
     write_seeds(root, "received_match", seeds)
 
 

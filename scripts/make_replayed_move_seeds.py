@@ -34,6 +34,11 @@ SEEDS = {
     "unload_after_boarding.txt": "C1P0084P0079 C3P0078P0079 C4P0079P0047 C9",
     "attack_nothing.txt": "C1P0039P0040 C5P0040P0041 C9",
     "off_the_map.txt": "C1P0068P9999 C5P-001P0001 C9",
+    # outside values far longer than a message quotes
+    "long_unit_text.txt": "C7P0050U" + "Z" * 20000 + " C9",
+    "long_place_unit.txt": "C10P0068P1U" + "Q" * 20000 + " C9",
+    "long_position.txt": "C1P0068P" + "0" * 19996 + "0069 C2P0069 C9",
+    "long_command_word.txt": "C1P0068P0069 C" + "2" * 20000 + "P0069 C9",
 }
 
 

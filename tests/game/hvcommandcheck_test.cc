@@ -563,6 +563,11 @@ TEST_F(HvCommandCheckTest, ReportNamesTheCommandAndTheReason)
     c.Set(11, 5, -1, 2, "K");
     EXPECT_EQ("x Player: 1\nCommand: 11 Turn #: -1\nFrom: 5 To: -1\nUnit ID: K\nOwner: 2\nError: ",
               std::string(HvCommandCheck::Report("x", c, 1, -1, "").Get()));
+    // a received unit text is quoted in part
+    c.Set(7, 50, -1, -1, std::string(20000, 'Z').c_str());
+    const std::string longer(HvCommandCheck::Report("x", c, 1, 1, "").Get());
+    EXPECT_NE(std::string::npos, longer.find("\nUnit ID: " + std::string(200, 'Z') + "...(20000 bytes)\nOwner: "));
+    EXPECT_GT(400u, longer.size());
 }
 
 //------------------------------------------------------------------------------

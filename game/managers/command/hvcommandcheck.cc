@@ -861,7 +861,7 @@ HvCommandCheck::Report(const zString& invalidMoveText, const HvCommand& c, int p
     part.Format(" Player: %d\nCommand: %d Turn #: %d\nFrom: %d To: %d\nUnit ID: ", player, c.GetType(), turn,
                 c.GetFirstPosition(), c.GetSecondPosition());
     text.Append(part);
-    text.Append(c.GetUnitText());
+    text.Append(Core::QuotedText(c.GetUnitText().Get()).Get());
     part.Format("\nOwner: %d\nError: ", c.GetThirdNumber());
     text.Append(part);
     text.Append(refusalText);
