@@ -268,13 +268,7 @@ TEST_P(LiveComputerPlay, EveryMoveOfBothSeatsIsPlayedToTheEnd)
             // an ended match has no hand-over
             if (!ended)
             {
-                // the hand-over repairs the next player's units from the
-                // second turn on, as the model does at the start of a move
-                if ((1 == player ? turn : turn + 1) > 1)
-                {
-                    model.RepairUnits(3 - player);
-                    model.CollectIncome(3 - player);
-                }
+                BundledMatch::StartNextPlayer(model, player, turn);
                 EXPECT_EQ("", this->Disagreements(model)) << label << ": " << moveText;
             }
 

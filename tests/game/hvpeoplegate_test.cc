@@ -110,9 +110,8 @@ public:
         EXPECT_EQ("", this->Disagreement()) << label << ": " << commandsText;
     }
 
-    /// the model brought to where the live map's hand-over leaves it: the
-    /// next player's units repaired and his income taken from his second
-    /// turn on
+    /// the move on the model, which is then brought to where the live
+    /// map's hand-over leaves it
     void PlayOnModel(const HvGameMove& move, const std::string& label)
     {
         const int p = move.GetPlayer();
@@ -121,11 +120,7 @@ public:
             EXPECT_EQ(0, this->model.Execute(move.GetCommand(i), p)) << label << ": " << CommandText(move.GetCommand(i));
         }
         this->model.FinishMove(p);
-        if ((1 == p ? move.GetTurnNumber() : move.GetTurnNumber() + 1) > 1)
-        {
-            this->model.RepairUnits(3 - p);
-            this->model.CollectIncome(3 - p);
-        }
+        BundledMatch::StartNextPlayer(this->model, p, move.GetTurnNumber());
     }
 
     /// the tiles on which the model and the live map differ: unit, cargo,

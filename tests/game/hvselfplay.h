@@ -107,6 +107,19 @@ CheckEndsWithEndMove(const HvGameMove& move)
     return true;
 }
 
+/// the model brought to where the live hand-over after PLAYER's move in
+/// TURN leaves the match: the next player's units repaired and his income
+/// taken, from his second turn on
+inline void
+StartNextPlayer(HvMapModel& model, int player, int turn)
+{
+    if ((1 == player ? turn : turn + 1) > 1)
+    {
+        model.RepairUnits(3 - player);
+        model.CollectIncome(3 - player);
+    }
+}
+
 /// open the next turn once both sides have moved
 inline void
 AdvanceTurn(HvSession& session)
