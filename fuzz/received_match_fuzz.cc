@@ -10,6 +10,9 @@
 //  on the menus, a file named on the command line) through the program's
 //  communication, profile, free-play and session managers.
 //
+//  Every match kept or played afterwards carries names within their
+//  bounds (HvSession::MaxNameLength, MaxRowValueLength).
+//
 //  The kept match (received_match_kept.hvs) is Bob's continue file after
 //  two turns of an exchange with Alice, who made the match: her turn 3 is
 //  the next move.
@@ -136,6 +139,26 @@ Restore()
     H->app->phase = 0;
 }
 
+/// every free text of a stored or played match within its bound
+void
+CheckNames(const HvSession& match, const char* road, const std::string& where)
+{
+    const int most = HvSession::MaxNameLength;
+    bool within = match.GetMapName().Length() <= most && match.GetLevelName().Length() <= most &&
+                  match.GetProfileName().Length() <= most &&
+                  match.GetMapStatistics().Length() <= HvSession::MaxRowValueLength &&
+                  match.GetFreeplaySettings().Length() <= HvSession::MaxRowValueLength;
+    for (int i = 0; i < match.GetClientSetups().Size(); i++)
+    {
+        const HvClientSetup& setup = match.GetClientSetups()[i];
+        within = within && setup.GetPlayerName().Length() <= most && setup.GetReservedText().Length() <= most;
+    }
+    if (!within)
+    {
+        Fail(road, where + " carries a name beyond its bound");
+    }
+}
+
 /// the kept match with the one move added and that player to move, or
 /// false when stored is not that
 bool
@@ -197,6 +220,7 @@ CheckFiles(const std::map<std::string, std::string>& before, const char* road)
         HvSession stored;
         const bool read = 0 == stored.ReadDetached(zString(f.second.c_str()));
         const bool otherMatch = read && !HvSession::SameSessionId(stored.GetSessionId(), H->kept.GetSessionId());
+        CheckNames(stored, road, f.first);
         if (f.first == cont)
         {
             if (!otherMatch)
@@ -237,6 +261,7 @@ RunningRoad(const fs::path& file)
     H->gui->cameraLocked = false;
     const bool taken = H->session->AcceptRemoteMatch(zString());
     const std::string now(H->session->GetSession().WriteDetached().Get());
+    CheckNames(H->session->GetSession(), "running", "the running match");
     if (taken ? !IsKeptWithNextMove(H->session->GetSession(), 1) : now != record)
     {
         Fail("running", taken ? "the taken match is not the kept match with the next move"

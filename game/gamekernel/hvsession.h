@@ -57,6 +57,16 @@ public:
     /// above any match the game writes, far below what would stall a read
     static const int MaxTextLength = 8 * 1024 * 1024;
     static const int MaxElements = 20000;
+    /// the longest name a received match may carry (a player name, the
+    /// MapName, the LevelName, a setup's reserved text), in bytes of UTF-8:
+    /// twice a profile name's 32 characters, room for every name the
+    /// program writes (a typed player name holds at most 13 Windows-1252
+    /// characters, 39 bytes), short enough for one line of the task bar
+    static const int MaxNameLength = 64;
+    /// the longest MapStatistics or FreeplaySettings row value of a
+    /// received match: a texture set and a profile's rule-set folder take
+    /// under 150 bytes
+    static const int MaxRowValueLength = 4 * MaxNameLength;
 
     /// whether a text fits the bounds above: a cheap look before any parse
     static bool FitsBounds(const zString& text);

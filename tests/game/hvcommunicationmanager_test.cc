@@ -24,6 +24,7 @@
 #include "game/managers/command/hvcommandmanager.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvprogressservices.h"
@@ -213,6 +214,13 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
         { "program.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetExternalProgram("user:Halvane/ai"); }) },
         { "notype.hvs", with([](HvSession& s) { s.GetClientSetups()[0].SetClientType(0); }) },
         { "noname.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetPlayerName(""); }) },
+        // free texts of 100 KB, which the offer would store and the task bar draw
+        { "bigname.hvs", with([](HvSession& s) { s.GetClientSetups()[0].SetPlayerName(std::string(102400, 'n').c_str()); }) },
+        { "bigmap.hvs", with([](HvSession& s) { s.SetMapName(std::string(102400, 'm').c_str()); }) },
+        { "biglevel.hvs", with([](HvSession& s) { s.SetLevelName(std::string(102400, 'l').c_str()); }) },
+        { "bigreserved.hvs", with([](HvSession& s) { s.GetClientSetups()[1].SetReservedText(std::string(102400, 'r').c_str()); }) },
+        { "bigstats.hvs", with([](HvSession& s) { s.SetMapStatistics(std::string(102400, 's').c_str()); }) },
+        { "bigsettings.hvs", with([](HvSession& s) { s.SetFreeplaySettings(std::string(102400, 'f').c_str()); }) },
     };
     const std::string before = this->UserTree();
     for (const Case& c : cases)
@@ -228,6 +236,84 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
     this->manager->DroppedFile(this->Drop("good.hvs", good));
     EXPECT_EQ("message_droppedFile", this->TakeMessage());
     EXPECT_TRUE(this->manager->dropPending);
+}
+
+// The names a received match carries are bounded; every name the program
+// itself gives a remote match fits: the longest profile name, the longest
+// typed name in characters of three UTF-8 bytes, the computer's and the
+// default names, and each stock map as a custom map.
+TEST_F(HvCommunicationTest, TheNamesOfAReceivedMatchAreBounded)
+{
+    const int most = HvSession::MaxNameLength;
+    const int row = HvSession::MaxRowValueLength;
+    using Change = std::function<void(HvSession&, const std::string&)>;
+    struct Case
+    {
+        const char* what;
+        Change change;
+        int bound;
+        const char* refusal;  // its start; the byte counts follow
+    } cases[] = {
+        { "player 1", [](HvSession& s, const std::string& t) { s.GetClientSetups()[0].SetPlayerName(t.c_str()); },
+          most, "the player name of client setup 1 holds " },
+        { "player 2", [](HvSession& s, const std::string& t) { s.GetClientSetups()[1].SetPlayerName(t.c_str()); },
+          most, "the player name of client setup 2 holds " },
+        { "reserved text", [](HvSession& s, const std::string& t) { s.GetClientSetups()[0].SetReservedText(t.c_str()); },
+          most, "the reserved text of client setup 1 holds " },
+        { "map", [](HvSession& s, const std::string& t) { s.SetMapName(t.c_str()); }, most, "the MapName holds " },
+        { "level", [](HvSession& s, const std::string& t) { s.SetLevelName(t.c_str()); }, most, "the LevelName holds " },
+        { "statistics", [](HvSession& s, const std::string& t) { s.SetMapStatistics(t.c_str()); }, row,
+          "the MapStatistics holds " },
+        { "settings", [](HvSession& s, const std::string& t) { s.SetFreeplaySettings(t.c_str()); }, row,
+          "the FreeplaySettings holds " },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int length : { c.bound, c.bound + 1, 102400 })
+        {
+            HvSession s = RemoteMatch();
+            c.change(s, std::string((size_t)length, 'x'));
+            const std::string why = HvTest::Str(HvCommunicationManager::CheckMatchText(s.Write()));
+            if (length == c.bound)
+            {
+                EXPECT_EQ("", why);
+            }
+            else
+            {
+                EXPECT_EQ(c.refusal + std::to_string(length) + " bytes, more than " + std::to_string(c.bound), why);
+            }
+        }
+    }
+
+    std::vector<std::string> maps;
+    for (const char* folder : { "data/maps", "data/cust_maps" })
+    {
+        for (const auto& e : fs::directory_iterator(fs::path(TestSupport::SourceDir()) / folder))
+        {
+            maps.push_back(e.path().stem().string() + "_cust");
+        }
+    }
+    ASSERT_GT(maps.size(), 10u);
+    std::string typed;
+    for (int i = 0; i < 13; i++)
+    {
+        typed += "\xe2\x82\xac";  // the euro sign
+    }
+    const std::string profile(Game::HvUserProfile::MaxProfileNameLength, 'p');
+    const std::string names[][2] = { { profile, typed }, { "Player 2", "Spieler 2" }, { "KI", "ki1" } };
+    for (const std::string& map : maps)
+    {
+        for (const auto& pair : names)
+        {
+            HvSession s = RemoteMatch();
+            s.SetMapName(map.c_str());
+            s.GetClientSetups()[0].SetPlayerName(pair[0].c_str());
+            s.GetClientSetups()[1].SetPlayerName(pair[1].c_str());
+            s.SetFreeplaySettings(("set0-user:Halvane/profiles/" + profile + "/export/data/tables/db/set0/").c_str());
+            EXPECT_EQ("", HvTest::Str(HvCommunicationManager::CheckMatchText(s.Write()))) << map << " " << pair[0];
+        }
+    }
 }
 
 // End tags outside every element close nothing: a match file that opens
@@ -1155,6 +1241,24 @@ TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNe
               s.GetClientSetups()[1].SetClientType(4);
               s.GetClientSetups()[1].SetExternalProgram("user:Halvane/ai.exe");
           }),
+          "droppedFileNotAccepted" },
+        { "(h) another match whose player 1 is named in 100 KB",
+          [&] {
+              HvSession s = a1;
+              s.SetSessionId(other.c_str());
+              s.GetClientSetups()[0].SetPlayerName(std::string(102400, 'A').c_str());
+              return s;
+          }(),
+          "droppedFileNotAccepted", "alice_big.hvs" },
+        { "(h) another match whose MapName is 100 KB",
+          [&] {
+              HvSession s = a1;
+              s.SetSessionId(other.c_str());
+              s.SetMapName(std::string(102400, 'm').c_str());
+              return s;
+          }(),
+          "droppedFileNotAccepted", "alice_big.hvs" },
+        { "(h) her next move, her name 100 KB", next([](HvSession& s) { s.GetClientSetups()[0].SetPlayerName(std::string(102400, 'A').c_str()); }),
           "droppedFileNotAccepted" },
         { "(f) another match under the kept file's name",
           [&] {

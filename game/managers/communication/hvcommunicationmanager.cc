@@ -116,6 +116,44 @@ IsRuleSetFolder(const zString& folder)
            IsSetName(rest.ExtractToEnd(at + tables.Length()));
 }
 
+/// the first free text of the match beyond its bound: every text of it
+/// is shown, stored and sent on, so none may be of any length
+zString
+NameBeyondBound(const HvSession& match)
+{
+    struct Field
+    {
+        zString what;
+        const zString* text;
+        int bound;
+    };
+    Util::Array<Field> fields;
+    fields.Append({ "the MapName", &match.GetMapName(), HvSession::MaxNameLength });
+    fields.Append({ "the LevelName", &match.GetLevelName(), HvSession::MaxNameLength });
+    fields.Append({ "the MapStatistics", &match.GetMapStatistics(), HvSession::MaxRowValueLength });
+    fields.Append({ "the FreeplaySettings", &match.GetFreeplaySettings(), HvSession::MaxRowValueLength });
+    for (int i = 0; i < match.GetClientSetups().Size(); i++)
+    {
+        const HvClientSetup& setup = match.GetClientSetups()[i];
+        zString name, reserved;
+        name.Format("the player name of client setup %d", i + 1);
+        reserved.Format("the reserved text of client setup %d", i + 1);
+        fields.Append({ name, &setup.GetPlayerName(), HvSession::MaxNameLength });
+        fields.Append({ reserved, &setup.GetReservedText(), HvSession::MaxNameLength });
+    }
+    for (int i = 0; i < fields.Size(); i++)
+    {
+        if (fields[i].text->Length() > fields[i].bound)
+        {
+            zString why;
+            why.Format("%s holds %d bytes, more than %d", fields[i].what.Get(), fields[i].text->Length(),
+                       fields[i].bound);
+            return why;
+        }
+    }
+    return zString();
+}
+
 /// a match read without handing its rows to the shell's managers
 int
 ReadDetached(HvSession& session, const zString& text)
@@ -451,6 +489,11 @@ HvCommunicationManager::CheckMatchText(const zString& text)
             why.Format("client setup %d names an opponent program, which a remote match never runs", i + 1);
             return why;
         }
+    }
+    why = NameBeyondBound(match);
+    if (why.IsValid())
+    {
+        return why;
     }
     if (!IsGuidText(match.GetSessionId()))
     {
