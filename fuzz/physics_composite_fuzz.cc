@@ -235,6 +235,14 @@ CheckPlaces(Physics::Composite* composite)
         }
     }
 }
+/// one stored value under both orders of a pair: the same bits, or NaN
+/// both times (a NaN cell is stored as read, and equals nothing)
+bool
+SameStored(float a, float b)
+{
+    return 0 == memcmp(&a, &b, sizeof a) || (std::isnan(a) && std::isnan(b));
+}
+
 /// the input as the materials workbook, then the stock one again
 void
 RunWorkbook(const std::string& xml)
@@ -272,8 +280,8 @@ RunWorkbook(const std::string& xml)
         (void)MaterialTable::GetDensity(t);
         for (int u = 0; u < n && u < 64; u++)
         {
-            if (MaterialTable::GetFriction(t, u) != MaterialTable::GetFriction(u, t) ||
-                MaterialTable::GetBounce(t, u) != MaterialTable::GetBounce(u, t))
+            if (!SameStored(MaterialTable::GetFriction(t, u), MaterialTable::GetFriction(u, t)) ||
+                !SameStored(MaterialTable::GetBounce(t, u), MaterialTable::GetBounce(u, t)))
             {
                 Fail("a pair differs from its mirror", MaterialTable::MaterialTypeToString(t).Get());
             }
