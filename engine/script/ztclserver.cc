@@ -685,7 +685,8 @@ struct RemoteCommands
     Tcl_Command append = 0, lappend = 0, dictAppend = 0, dictLappend = 0, namespaceEval = 0;
     Tcl_Command set = 0, lset = 0, arraySet = 0, dictSet = 0, proc = 0, variable = 0, traceCmd = 0;
     std::vector<Tcl_Command> patterns;
-    // an object script's: what its variables grow by counts toward its load
+    // an object script's, of a data file: what its variables grow by counts
+    // toward its load, and its refusals speak of the data file
     bool chargesLoad = false;
 
     void Find(Tcl_Interp* interp)
@@ -1412,18 +1413,58 @@ StoredBytes(const RemoteCommands& rc, Tcl_Interp* interp, Tcl_Command cmd, int o
     return 0;
 }
 
+// A refusal in an object script of a data file: no remote link is
+// involved, so the reason speaks of the data file and names the command;
+// a value beyond its bound says the bound.
+int
+Refuse(const RemoteCommands& rc, Tcl_Interp* interp, const char* why, Tcl_Obj* command, const char* part = "a word")
+{
+    if (!rc.chargesLoad)
+    {
+        return SetError(interp, why);
+    }
+    std::string text(why);
+    const std::string link = "the remote link";
+    for (size_t at; std::string::npos != (at = text.find("over " + link));)
+    {
+        text.replace(at, link.size() + 5, "in a data file");
+    }
+    for (size_t at; std::string::npos != (at = text.find(link));)
+    {
+        text.replace(at, link.size(), "a data file");
+    }
+    const char* name = command ? Tcl_GetString(command) : "?";
+    const std::string quoted(Core::QuotedText(name).Get());
+    if (0 == strcmp(why, "value too large for the remote link"))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s of '%s' too large for a data file: it holds more than %lld bytes",
+                                               part, quoted.c_str(), (long long)RemoteMaxWordBytes));
+        return TCL_ERROR;
+    }
+    if (0 == strcmp(why, "values too large for the remote link"))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("the words of '%s' too large for a data file: they hold more than %lld "
+                                               "bytes", quoted.c_str(), (long long)RemoteMaxCommandBytes));
+        return TCL_ERROR;
+    }
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s (%s of '%s')", text.c_str(), part, quoted.c_str()));
+    return TCL_ERROR;
+}
+
 // after each command: the value it made is within the bounds as well
 int
-CheckRemoteResult(ClientData[], Tcl_Interp* interp, int result)
+CheckRemoteResult(ClientData data[], Tcl_Interp* interp, int result)
 {
+    Tcl_Obj* command = (Tcl_Obj*)data[1];
     if ((TCL_OK == result) || (TCL_RETURN == result))
     {
         Tcl_WideInt bytes = 0;
         if (const char* why = CheckRemoteWord(Tcl_GetObjResult(interp), bytes))
         {
-            return SetError(interp, why);
+            result = Refuse(*(const RemoteCommands*)data[0], interp, why, command, "the result");
         }
     }
+    Tcl_DecrRefCount(command);
     return result;
 }
 
@@ -1433,19 +1474,19 @@ RemoteTrace(ClientData data, Tcl_Interp* interp, int, const char*, Tcl_Command c
     const RemoteCommands& rc = *(const RemoteCommands*)data;
     if (objc > RemoteMaxWords)
     {
-        return SetError(interp, "too many words for the remote link");
+        return Refuse(rc, interp, "too many words for the remote link", objv[0]);
     }
     Tcl_WideInt bytes = 0;
     for (int i = 0; i < objc; i++)
     {
         if (const char* why = CheckRemoteWord(objv[i], bytes))
         {
-            return SetError(interp, why);
+            return Refuse(rc, interp, why, objv[0]);
         }
     }
     if (bytes > RemoteMaxCommandBytes)
     {
-        return SetError(interp, "values too large for the remote link");
+        return Refuse(rc, interp, "values too large for the remote link", objv[0]);
     }
     for (int i = 1; i < objc; i++)
     {
@@ -1453,12 +1494,12 @@ RemoteTrace(ClientData data, Tcl_Interp* interp, int, const char*, Tcl_Command c
         {
             if (const char* op = CheckExpression(objv[i]))
             {
-                Tcl_SetObjResult(interp, Tcl_ObjPrintf("the operator %s is not available over the remote link", op));
-                return TCL_ERROR;
+                const std::string why = std::string("the operator ") + op + " is not available over the remote link";
+                return Refuse(rc, interp, why.c_str(), objv[0]);
             }
             if (CountProducts(Tcl_GetString(objv[i])) > RemoteMaxProducts)
             {
-                return SetError(interp, "an expression of more products than the remote link takes");
+                return Refuse(rc, interp, "an expression of more products than the remote link takes", objv[0]);
             }
         }
     }
@@ -1468,19 +1509,21 @@ RemoteTrace(ClientData data, Tcl_Interp* interp, int, const char*, Tcl_Command c
         {
             if (CountStars(Tcl_GetString(objv[i])) > RemoteMaxPatternStars)
             {
-                return SetError(interp, "a pattern of more stars than the remote link takes");
+                return Refuse(rc, interp, "a pattern of more stars than the remote link takes", objv[0]);
             }
         }
     }
     if (const char* why = CheckWork(rc, interp, cmd, objc, objv))
     {
-        return SetError(interp, why);
+        return Refuse(rc, interp, why, objv[0], "the value");
     }
     if (rc.chargesLoad && !Kernel()->GetPersistServer()->Charge(StoredBytes(rc, interp, cmd, objc, objv)))
     {
         return StopForMemory(interp);
     }
-    Tcl_NRAddCallback(interp, CheckRemoteResult, 0, 0, 0, 0);
+    // the command's name, for a data file's refusal of its result
+    Tcl_IncrRefCount(objv[0]);
+    Tcl_NRAddCallback(interp, CheckRemoteResult, (ClientData)&rc, objv[0], 0, 0);
     return TCL_OK;
 }
 

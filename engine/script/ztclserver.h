@@ -49,8 +49,9 @@ public:
     /// on a small text); aliases add the other commands
     void AddRemoteCommands(Tcl_Interp* child);
     /// the bounds alone, for an interpreter whose object commands run
-    /// elsewhere; chargesLoad counts what its variables keep toward the
-    /// running load (zPersistServer::Charge)
+    /// elsewhere; chargesLoad (a data file's object scripts) counts what
+    /// its variables keep toward the running load (zPersistServer::Charge)
+    /// and words its refusals for a data file
     static void AddRemoteBounds(Tcl_Interp* child, bool chargesLoad = false);
     /// why a value a remote peer made is refused (nested too deep, too
     /// many elements, too big a number), or null

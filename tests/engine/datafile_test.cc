@@ -563,9 +563,31 @@ TEST_F(DataFile, ASingleCommandStaysShort)
         zRoot* o = this->Load("long", std::string(Header) + script, out);
         EXPECT_EQ(nullptr, o) << script << out;
         EXPECT_EQ(1, Count(out, "*** Tcl error '")) << script << out;
+        // no remote link is involved: the reason speaks of the data file
+        EXPECT_EQ(0, Count(out, "remote link")) << script << out;
         // refused by its bound, not stopped by the clock
         EXPECT_EQ(0, Count(out, "stopped")) << script << out;
         EXPECT_EQ(nullptr, this->ks->Lookup("/mods/long")) << script;
+    }
+    // a value past its bound: what, of which command, and in which file
+    const std::string big(40000, 'a'), half(20000, 'a');
+    const struct
+    {
+        std::string script;
+        const char* says;
+    } values[] = {
+        { "set x " + big + "\n", "a word of 'set' too large for a data file: it holds more than 32768 bytes' in "
+                                 "file tst:long.n2" },
+        { "set x " + half + "\nset y [concat $x $x]\n", "the result of 'concat' too large for a data file: it holds "
+                                                        "more than 32768 bytes' in file tst:long.n2" },
+        { "set x " + half + "\nappend x $x\n", "the value of 'append' too large for a data file: it holds more "
+                                               "than 32768 bytes' in file tst:long.n2" },
+    };
+    for (const auto& v : values)
+    {
+        std::string out;
+        EXPECT_EQ(nullptr, this->Load("long", std::string(Header) + v.script, out));
+        EXPECT_EQ(1, Count(out, v.says)) << out;
     }
 }
 
