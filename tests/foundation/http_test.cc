@@ -314,7 +314,8 @@ protected:
         }
         return ok;
     }
-    /// one GET through a fresh client: status and content
+    /// one GET through a fresh client: status and content; a failed
+    /// connection fails the test and gives InvalidHttpStatus, unsent
     HttpStatus::Code Get(const std::string& url, std::string& content, int maxContent = 0, int waitMs = 3000)
     {
         Ptr<HttpClient> client = HttpClient::Create();
@@ -324,7 +325,12 @@ protected:
         }
         client->SetTimeout(waitMs);
         IO::URI uri(url.c_str());
-        EXPECT_TRUE(client->Connect(uri));
+        content.clear();
+        if (!client->Connect(uri))
+        {
+            ADD_FAILURE() << "no connection to " << url;
+            return HttpStatus::InvalidHttpStatus;
+        }
         Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
         testing::internal::CaptureStdout();
         HttpStatus::Code status = client->SendRequest(HttpMethod::Get, uri, body.get());
@@ -591,6 +597,7 @@ TEST_F(HttpTest, RegistryKeepsOneClientPerHostAndPort)
     IO::URI b(two.Url("x").c_str());
     Ptr<HttpClient> ca = this->registry->AcquireClient(a);
     Ptr<HttpClient> cb = this->registry->AcquireClient(b);
+    ASSERT_TRUE(ca->IsConnected() && cb->IsConnected());
     EXPECT_FALSE(ca == cb);
     EXPECT_EQ(1, this->registry->GetUseCount(a));
     EXPECT_EQ(1, this->registry->GetUseCount(b));
@@ -658,6 +665,7 @@ TEST_F(HttpTest, ConnectionIsReusedOnlyWhenTheServerKeepsIt)
         for (int i = 0; i < 3; i++)
         {
             Ptr<HttpClient> client = this->registry->AcquireClient(uri);
+            ASSERT_TRUE(client->IsConnected()) << c.head;
             Ptr<IO::MemoryStream> body = IO::MemoryStream::Create();
             testing::internal::CaptureStdout();
             EXPECT_EQ(HttpStatus::OK, client->SendRequest(HttpMethod::Get, uri, body.get())) << c.head;

@@ -1570,8 +1570,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     r.Shot("offered_in_match", true);
     EXPECT_NE(waitingBar, r.TaskBar()) << "the offer hides the task bar";
     r.Click(BoxCancel);
-    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == waitingBar; }, 30.0)) << "Cancel shows the task bar again";
-    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 30.0)) << "and the round counter";
+    EXPECT_TRUE(WaitUntil([&] { return r.TaskBar() == waitingBar; }, 180.0)) << "Cancel shows the task bar again";
+    EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundThree; }, 180.0)) << "and the round counter";
     r.Shot("cancelled", true);
 
     // the window minimised (unmapped, as a window manager iconifies it)

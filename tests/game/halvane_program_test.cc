@@ -212,25 +212,54 @@ TEST(HalvaneProgram, AFullDiskLosesNothingAndTheProgramGoesOn)
     EXPECT_FALSE(fs::exists(profiles / "editor/continue.hvs"));
 }
 
-TEST(HalvaneProgram, AFreePlayMatchFileOnTheCommandLineIsRefused)
+// A match file on the command line that the gate refuses: its reason on
+// stderr in one line, nothing stored
+TEST(HalvaneProgram, AMatchFileOnTheCommandLineIsRefusedWithItsReason)
 {
     if (!CanRunProgram())
     {
         GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
     }
-    ProgramRun run("dropped");
-    run.errorsApart = true;
-    const fs::path match = run.root / "saved.hvs";
-    fs::copy_file(std::string(getenv("HALVANE_SOURCE_DIR")) + "/tests/data/gamekernel/handwritten.hvs", match);
-    ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
-    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
-    ASSERT_FALSE(window.empty()) << run.Output();
-    EXPECT_EQ(0, run.Close(window)) << run.Output();
-    // the reason on stderr, where the log does not bury it
-    const std::string said = run.Errors();
-    EXPECT_NE(std::string::npos, said.find("saved.hvs' is refused: SessionType 'Freeplay' is not a remote match\n"))
-        << said << run.Output();
-    EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions/saved.hvs"));
+    const std::string src = getenv("HALVANE_SOURCE_DIR");
+    const std::string atBound = ReadWholeFile(src + "/fuzz/corpus/received_match/h_other_match_names_at_bound.hvs");
+    const std::string player2 = "01-02-" + std::string(64, 'c') + "-";
+    ASSERT_NE(std::string::npos, atBound.find(player2));
+    std::string bigPlayer = atBound;
+    bigPlayer.replace(bigPlayer.find(player2), player2.size(), "01-02-" + std::string(102400, 'c') + "-");
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        { "saved.hvs", ReadWholeFile(src + "/tests/data/gamekernel/handwritten.hvs"),
+          "saved.hvs' is refused: SessionType 'Freeplay' is not a remote match\n" },
+        { "big_names.hvs", ReadWholeFile(src + "/fuzz/corpus/received_match/h_other_match_100kb_names.hvs"),
+          "big_names.hvs' is refused: the MapName holds 102400 bytes, more than 64\n" },
+        { "big_player.hvs", bigPlayer,
+          "big_player.hvs' is refused: the player name of client setup 2 holds 102400 bytes, more than 64\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramRun run("dropped");
+        run.errorsApart = true;
+        const fs::path match = run.root / c.name;
+        std::ofstream(match, std::ios::binary) << c.text;
+        ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
+        const std::string window =
+            run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
+        ASSERT_FALSE(window.empty()) << run.Output();
+        EXPECT_EQ(0, run.Close(window)) << run.Output();
+        // the reason on stderr, where the log does not bury it
+        const std::string said = run.Errors();
+        EXPECT_NE(std::string::npos, said.find(c.says)) << said.substr(0, 2000) << run.Output().substr(0, 2000);
+        EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions"));
+        for (const auto& f : TestSupport::FilesBelow(run.root / "data"))
+        {
+            EXPECT_EQ(std::string::npos, f.first.find(".hvs")) << "stored: " << f.first;
+        }
+    }
 }
 
 // Bob keeps the match that waits for Alice's turn 3. A file whose turn 3

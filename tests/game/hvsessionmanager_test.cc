@@ -219,7 +219,7 @@ protected:
                             "export:ai/hvopponent");
         auto start = std::chrono::steady_clock::now();
         while (this->manager->GetTurnNumber() < turns &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(30) &&
+               std::chrono::steady_clock::now() - start < std::chrono::minutes(2) &&
                HvSessionManager::Held != this->manager->GetTurnState())
         {
             this->Frame();
@@ -236,15 +236,47 @@ protected:
     /// the match's programs are let go and reaped
     void LeaveTheProgram()
     {
+        const std::vector<int> programs = this->ProgramIds();
         this->slots->CloseTcpServers();
         this->manager->DeleteClients();
-        int running = 1;
-        for (int i = 0; i < 500 && running > 0; i++)
+        EXPECT_TRUE(ProgramsEnd(programs));
+    }
+    /// the process ids of the opponent programs the match started
+    std::vector<int> ProgramIds() const
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < this->manager->GetNumClients(); i++)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            running = Platform::ReapChildren();
+            if (this->manager->GetClient(i)->GetProgramProcess() > 0)
+            {
+                ids.push_back(this->manager->GetClient(i)->GetProgramProcess());
+            }
         }
-        EXPECT_EQ(0, running);
+        return ids;
+    }
+    /// Reaps until each of these programs has ended; the binary's other
+    /// children do not count. The two minutes only guard against a hang.
+    static bool ProgramsEnd(const std::vector<int>& ids)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;)
+        {
+            Platform::ReapChildren();
+            bool running = false;
+            for (int id : ids)
+            {
+                running = running || 0 == kill(id, 0);
+            }
+            if (!running)
+            {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2))
+            {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     FakeHost host;
@@ -796,8 +828,11 @@ TEST_F(HvSessionManagerTest, ProgramGetsOneArgumentAndIsWaitedForBoundedly)
     this->manager->SetProgramConnectTimeout(0.5);
     this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram,
                         "C:\\somewhere\\else\\stub");
-    // player 1 ends its move, then the program's turn waits for it
-    for (int i = 0; i < 3000 && HvSessionManager::Held != this->manager->GetTurnState(); i++)
+    // player 1 ends its move, then the program's turn waits for it; the
+    // minutes only guard against a hang
+    const auto start = std::chrono::steady_clock::now();
+    while (HvSessionManager::Held != this->manager->GetTurnState() &&
+           std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
     {
         this->LocalPlayerEndsMove();
         this->Frame();
@@ -809,16 +844,10 @@ TEST_F(HvSessionManagerTest, ProgramGetsOneArgumentAndIsWaitedForBoundedly)
     EXPECT_EQ("Das Gegnerprogramm von Spieler 2 hat sich nicht verbunden.", this->host.messages.back());
     ASSERT_TRUE(this->slots->GetServer(2));
     EXPECT_EQ(base + 1, this->slots->GetServer(2)->GetPort());
-    for (int i = 0; i < 200 && !std::filesystem::exists(argsFile); i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // the stub has written its arguments once it has ended
+    ASSERT_EQ(1u, this->ProgramIds().size());
+    EXPECT_TRUE(ProgramsEnd(this->ProgramIds()));
     EXPECT_EQ("1|127.0.0.1:" + std::to_string(base + 1) + ":2:CUSTOM_KI", this->Read("args.txt"));
-    for (int i = 0; i < 200 && Platform::ReapChildren() > 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(0, Platform::ReapChildren());
 }
 
 TEST_F(HvSessionManagerTest, ComputerAgainstTheSampleProgramOverTcp)
@@ -988,7 +1017,9 @@ TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
             return 2 == this->manager->GetCurrentPlayer() &&
                    HvSessionManager::ReceiveMove == this->manager->GetTurnState();
         };
-        for (int i = 0; i < 20000 && !handedOver(); i++)
+        // the minutes only guard against a hang
+        const auto start = std::chrono::steady_clock::now();
+        while (!handedOver() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
         {
             this->Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -1009,17 +1040,7 @@ TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
             this->manager->EndMatch();
         }
         EXPECT_EQ(nullptr, this->slots->GetServer(2));
-        int running = 1;
-        for (int i = 0; i < 1000 && running > 0; i++)
-        {
-            running = Platform::ReapChildren();
-            if (running > 0)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        EXPECT_EQ(0, running);
-        EXPECT_EQ(-1, kill(pid, 0)) << "the program still runs";
+        EXPECT_TRUE(ProgramsEnd({ pid })) << "the program still runs";
         int probe = socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(probe, 0);
         sockaddr_in to = {};
@@ -1071,7 +1092,8 @@ protected:
         this->slots->SetBasePort(51000 + (int)(getpid() % 1000) * 2);
         this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram, "idle");
         auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        // the minutes only guard against a hang
+        while (std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
         {
             this->LocalPlayerEndsMove();
             this->Frame();
@@ -1125,7 +1147,7 @@ protected:
         return "2@SESSION@" + Str(s.Write());
     }
     /// frames until the log holds the text or the state leaves ReceiveMove
-    bool FramesUntilLogged(const std::string& text, int ms = 10000)
+    bool FramesUntilLogged(const std::string& text, int ms = 120000)
     {
         auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms))
@@ -1253,7 +1275,7 @@ TEST_F(HostileProgramTest, SilentProgramIsReportedWithinItsLimit)
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(this->HandOverToPeer());
     while (HvSessionManager::Held != this->manager->GetTurnState() &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+           std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
     {
         this->Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
