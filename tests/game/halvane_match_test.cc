@@ -39,6 +39,7 @@
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -364,6 +365,36 @@ Moves(HvSession& session)
         }
     }
     return s;
+}
+/// the tables of an SQLite file, by name; "unreadable" when it does not open
+std::string
+TableNames(const fs::path& p)
+{
+    sqlite3* db = 0;
+    sqlite3_stmt* st = 0;
+    std::string names = "unreadable";
+    if (fs::exists(p) && SQLITE_OK == sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0) &&
+        SQLITE_OK == sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;", -1, &st, 0))
+    {
+        names.clear();
+        while (SQLITE_ROW == sqlite3_step(st))
+        {
+            names += std::string((const char*)sqlite3_column_text(st, 0)) + " ";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+/// an extra table, so that a copy of the database is told from another
+void
+MarkDatabase(const fs::path& p, const char* table)
+{
+    sqlite3* db = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READWRITE, 0));
+    const std::string sql = std::string("CREATE TABLE ") + table + "(x INTEGER);";
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), 0, 0, 0));
+    sqlite3_close(db);
 }
 /// the n-th (1-based) console line that begins with the text, without it; empty when there is none
 std::string
@@ -1509,6 +1540,11 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     {
         fs::copy(m.root / folder, r.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    // the continued match's database, marked: once the received match is
+    // kept, its text stands beside its own database, not this one
+    const fs::path keptDb = r.root / "data/Halvane/profiles" / name / "continue.db4";
+    MarkDatabase(keptDb, "kept_before");
+    ASSERT_NE(std::string::npos, TableNames(keptDb).find("kept_before "));
     ASSERT_TRUE(r.Start({ "-novideo", received.string() }));
     ASSERT_TRUE(r.WaitForWindow()) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile")) << r.Output();
@@ -1528,6 +1564,9 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundTwo; }, 180.0)) << "the counter shows round 2";
     const std::string keptReceived = r.Kept(name);
     EXPECT_NE(std::string::npos, keptReceived.find("SessionType=\"Remote\"")) << keptReceived.substr(0, 400);
+    const std::string tables = TableNames(keptDb);
+    EXPECT_TRUE(tables != "unreadable" && !tables.empty()) << tables;
+    EXPECT_EQ(std::string::npos, tables.find("kept_before ")) << "the database of the match kept before: " << tables;
     EXPECT_EQ(keptReceived,
               ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs"));
     EXPECT_FALSE(fs::exists(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
