@@ -40,6 +40,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -395,6 +396,24 @@ MarkDatabase(const fs::path& p, const char* table)
     const std::string sql = std::string("CREATE TABLE ") + table + "(x INTEGER);";
     EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), 0, 0, 0));
     sqlite3_close(db);
+}
+/// the program killed once its loaded match is kept (the replay printed):
+/// the profile's continue file is that match, beside a copy of its game
+/// database, not beside the database of the match kept before (marked
+/// "kept_before")
+void
+KilledOnceKept(Program& k, const char* profile, const std::string& sessionId)
+{
+    ASSERT_TRUE(k.WaitForOutput("MATCH replayed: ")) << k.Output();
+    kill(k.pid, SIGKILL);
+    ASSERT_TRUE(k.WaitForEnd(60.0));
+    const fs::path folder = k.root / "data/Halvane/profiles" / profile;
+    HvSession kept;
+    ASSERT_EQ(0, kept.Read(zString(ReadWholeFile(folder / "continue.hvs").c_str())));
+    EXPECT_EQ(sessionId, kept.GetSessionId().Get());
+    const std::string tables = TableNames(folder / "continue.db4");
+    EXPECT_TRUE(tables != "unreadable" && !tables.empty()) << tables;
+    EXPECT_EQ(std::string::npos, tables.find("kept_before ")) << "the database of the match kept before: " << tables;
 }
 /// the n-th (1-based) console line that begins with the text, without it; empty when there is none
 std::string
@@ -1496,6 +1515,32 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_EQ(0u, atSave.find(id + " round 2 player 2; money ")) << atSave;
     EXPECT_EQ(2, savedMatch.GetNumTurns()) << Moves(savedMatch);
 
+    // the free-play screen's Continue of the save, the program killed once
+    // the match is kept: its continue pair is the saved match's
+    {
+        SCOPED_TRACE("a save's Continue");
+        Program k("continue_killed");
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(first.root / folder, k.root / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        // the pair of another match: a continue file that is not the save
+        // (one the save's Continue would leave alone) and its database
+        HvSession another = savedMatch;
+        another.SetSessionId("7C3E9A10-2B4D-4F68-9E01-A5B6C7D8E9F0");
+        std::ofstream(k.root / "data/Halvane/profiles" / name / "continue.hvs") << another.Write().Get();
+        MarkDatabase(k.root / "data/Halvane/profiles" / name / "continue.db4", "kept_before");
+        ASSERT_TRUE(k.Start({ "-novideo" }));
+        ASSERT_TRUE(k.WaitForWindow()) << k.Output();
+        ASSERT_TRUE(StartFreePlay(k, 0)) << k.Output();
+        ASSERT_TRUE(k.ClickAndSettle({ 839, 498 }));
+        k.Click({ 421, 452 });
+        ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
+        ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+        KilledOnceKept(k, name, id);
+    }
+
     // started again on the same folders: the free-play screen's Continue
     Program m("continued");
     for (const char* folder : { "home", "data", "state" })
@@ -1535,16 +1580,30 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     remote.SetSessionId("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
     const fs::path received = m.root / "turn_from_bob.hvs";
     std::ofstream(received) << remote.Write().Get();
+    // the received match taken, the program killed once it is kept
+    {
+        SCOPED_TRACE("a received match");
+        Program k("received_killed");
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(m.root / folder, k.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        MarkDatabase(k.root / "data/Halvane/profiles" / name / "continue.db4", "kept_before");
+        ASSERT_TRUE(k.Start({ "-novideo", received.string() }));
+        ASSERT_TRUE(k.WaitForWindow()) << k.Output();
+        ASSERT_TRUE(k.WaitForOutput("HvCommunicationManager::DroppedFile")) << k.Output();
+        ASSERT_TRUE(k.Settle());
+        ASSERT_TRUE(k.ClickAndSettle({ 421, 452 }));
+        ASSERT_TRUE(StartFreePlay(k, 0, false)) << k.Output();
+        ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
+        ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+        KilledOnceKept(k, name, "5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
+    }
     Program r("received");
     for (const char* folder : { "home", "data", "state" })
     {
         fs::copy(m.root / folder, r.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
-    // the continued match's database, marked: once the received match is
-    // kept, its text stands beside its own database, not this one
-    const fs::path keptDb = r.root / "data/Halvane/profiles" / name / "continue.db4";
-    MarkDatabase(keptDb, "kept_before");
-    ASSERT_NE(std::string::npos, TableNames(keptDb).find("kept_before "));
     ASSERT_TRUE(r.Start({ "-novideo", received.string() }));
     ASSERT_TRUE(r.WaitForWindow()) << r.Output();
     ASSERT_TRUE(r.WaitForOutput("HvCommunicationManager::DroppedFile")) << r.Output();
@@ -1564,9 +1623,6 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_TRUE(WaitUntil([&] { return r.RoundCounter() == roundTwo; }, 180.0)) << "the counter shows round 2";
     const std::string keptReceived = r.Kept(name);
     EXPECT_NE(std::string::npos, keptReceived.find("SessionType=\"Remote\"")) << keptReceived.substr(0, 400);
-    const std::string tables = TableNames(keptDb);
-    EXPECT_TRUE(tables != "unreadable" && !tables.empty()) << tables;
-    EXPECT_EQ(std::string::npos, tables.find("kept_before ")) << "the database of the match kept before: " << tables;
     EXPECT_EQ(keptReceived,
               ReadWholeFile(r.root / "data/Halvane/multiplayer_sessions/5b1d7c2e-9a34-4e1f-8c07-2d6b3a9e4f10.hvs"));
     EXPECT_FALSE(fs::exists(r.root / "data/Halvane/multiplayer_sessions/turn_from_bob.hvs"));
