@@ -39,6 +39,8 @@
 //  HALVANE_KEEP_SHOTS=<folder> keeps a screenshot of every step there.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <csignal>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -364,6 +366,54 @@ Moves(HvSession& session)
         }
     }
     return s;
+}
+/// the tables of an SQLite file, by name; "unreadable" when it does not open
+std::string
+TableNames(const fs::path& p)
+{
+    sqlite3* db = 0;
+    sqlite3_stmt* st = 0;
+    std::string names = "unreadable";
+    if (fs::exists(p) && SQLITE_OK == sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0) &&
+        SQLITE_OK == sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;", -1, &st, 0))
+    {
+        names.clear();
+        while (SQLITE_ROW == sqlite3_step(st))
+        {
+            names += std::string((const char*)sqlite3_column_text(st, 0)) + " ";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return names;
+}
+/// an extra table, so that a copy of the database is told from another
+void
+MarkDatabase(const fs::path& p, const char* table)
+{
+    sqlite3* db = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READWRITE, 0));
+    const std::string sql = std::string("CREATE TABLE ") + table + "(x INTEGER);";
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), 0, 0, 0));
+    sqlite3_close(db);
+}
+/// the program killed once its loaded match is kept (the replay printed):
+/// the profile's continue file is that match, beside a copy of its game
+/// database, not beside the database of the match kept before (marked
+/// "kept_before")
+void
+KilledOnceKept(Program& k, const char* profile, const std::string& sessionId)
+{
+    ASSERT_TRUE(k.WaitForOutput("MATCH replayed: ")) << k.Output();
+    kill(k.pid, SIGKILL);
+    ASSERT_TRUE(k.WaitForEnd(60.0));
+    const fs::path folder = k.root / "data/Halvane/profiles" / profile;
+    HvSession kept;
+    ASSERT_EQ(0, kept.Read(zString(ReadWholeFile(folder / "continue.hvs").c_str())));
+    EXPECT_EQ(sessionId, kept.GetSessionId().Get());
+    const std::string tables = TableNames(folder / "continue.db4");
+    EXPECT_TRUE(tables != "unreadable" && !tables.empty()) << tables;
+    EXPECT_EQ(std::string::npos, tables.find("kept_before ")) << "the database of the match kept before: " << tables;
 }
 /// the n-th (1-based) console line that begins with the text, without it; empty when there is none
 std::string
@@ -1465,6 +1515,32 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     EXPECT_EQ(0u, atSave.find(id + " round 2 player 2; money ")) << atSave;
     EXPECT_EQ(2, savedMatch.GetNumTurns()) << Moves(savedMatch);
 
+    // the free-play screen's Continue of the save, the program killed once
+    // the match is kept: its continue pair is the saved match's
+    {
+        SCOPED_TRACE("a save's Continue");
+        Program k("continue_killed");
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(first.root / folder, k.root / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        // the pair of another match: a continue file that is not the save
+        // (one the save's Continue would leave alone) and its database
+        HvSession another = savedMatch;
+        another.SetSessionId("7C3E9A10-2B4D-4F68-9E01-A5B6C7D8E9F0");
+        std::ofstream(k.root / "data/Halvane/profiles" / name / "continue.hvs") << another.Write().Get();
+        MarkDatabase(k.root / "data/Halvane/profiles" / name / "continue.db4", "kept_before");
+        ASSERT_TRUE(k.Start({ "-novideo" }));
+        ASSERT_TRUE(k.WaitForWindow()) << k.Output();
+        ASSERT_TRUE(StartFreePlay(k, 0)) << k.Output();
+        ASSERT_TRUE(k.ClickAndSettle({ 839, 498 }));
+        k.Click({ 421, 452 });
+        ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
+        ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+        KilledOnceKept(k, name, id);
+    }
+
     // started again on the same folders: the free-play screen's Continue
     Program m("continued");
     for (const char* folder : { "home", "data", "state" })
@@ -1504,6 +1580,25 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
     remote.SetSessionId("5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
     const fs::path received = m.root / "turn_from_bob.hvs";
     std::ofstream(received) << remote.Write().Get();
+    // the received match taken, the program killed once it is kept
+    {
+        SCOPED_TRACE("a received match");
+        Program k("received_killed");
+        for (const char* folder : { "home", "data", "state" })
+        {
+            fs::copy(m.root / folder, k.root / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+        MarkDatabase(k.root / "data/Halvane/profiles" / name / "continue.db4", "kept_before");
+        ASSERT_TRUE(k.Start({ "-novideo", received.string() }));
+        ASSERT_TRUE(k.WaitForWindow()) << k.Output();
+        ASSERT_TRUE(k.WaitForOutput("HvCommunicationManager::DroppedFile")) << k.Output();
+        ASSERT_TRUE(k.Settle());
+        ASSERT_TRUE(k.ClickAndSettle({ 421, 452 }));
+        ASSERT_TRUE(StartFreePlay(k, 0, false)) << k.Output();
+        ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
+        ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
+        KilledOnceKept(k, name, "5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
+    }
     Program r("received");
     for (const char* folder : { "home", "data", "state" })
     {

@@ -33,6 +33,7 @@
 #include "game/services/hvshellservices.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "support/kernelfixture.h"
+#include "support/killedrightafter.h"
 #include "support/smalldisk.h"
 #include "support/testpaths.h"
 #include "tests/game/hvsessionfixture.h"
@@ -516,6 +517,45 @@ TEST_F(HvMapManagerTest, AMatchLeftOnAFullDiskKeepsBothContinueFiles)
     EXPECT_EQ(5, CountRows(profile / "continue.db4"));
     EXPECT_EQ(3u, TestSupport::FilesBelow(this->Path("user")).size());
     EXPECT_EQ(1u, gui.messages.size());
+}
+
+// A leave writes the continue pair as a loaded match does, in one step:
+// killed right after it, the text of the match left stands beside a copy
+// of its game database; without a game database the database of the match
+// kept before is gone, and nothing is left beside them.
+TEST_F(HvMapManagerTest, AMatchLeftAndKilledRightAfterLeavesOnePair)
+{
+    SessionMatch match;
+    FakeCommand command;
+    FakeGui gui;
+    this->ReadMap();
+    Ptr<Managers::HvSessionManager> session = Managers::HvSessionManager::Create();
+    HvSession running;
+    HvTest::FillSession(running, 6, 5, 1);
+    ASSERT_TRUE(session->LoadMatchText(running.Write()));
+    session->ResumeAfterReplay();
+    const std::string text = session->GetSession().Write().Get();
+    const fs::path profile = this->User("Halvane/profiles/default");
+    for (bool database : { true, false })
+    {
+        SCOPED_TRACE(database ? "with a game database" : "without one");
+        fs::remove_all(profile);
+        fs::create_directories(profile);
+        std::ofstream(profile / "continue.hvs") << "the match kept before";
+        MakeDatabase(profile / "continue.db4", 2);
+        if (database)
+        {
+            MakeDatabase(profile / "game.db4", 5);
+        }
+        TestSupport::KilledRightAfter([&] {
+            this->map->SetContinueSave(true);
+            this->map->OnSave();
+        });
+        EXPECT_EQ(text, this->Read("user/Halvane/profiles/default/continue.hvs"));
+        EXPECT_EQ(database ? 5 : -1, CountRows(profile / "continue.db4"));
+        EXPECT_EQ(database ? 3 : 1, std::distance(fs::directory_iterator(profile), fs::directory_iterator()))
+            << "a file was left";
+    }
 }
 
 // A game database past the bound of its kind (a sparse file here) is not

@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sqlite3.h>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
 #include "framework/loader/userprofile.h"
@@ -38,6 +39,8 @@
 #include "platform/system/process.h"
 #include "platform/system/worker.h"
 #include "support/kernelfixture.h"
+#include "support/killedrightafter.h"
+#include "support/smalldisk.h"
 #include "tests/game/hvbundledmatch.h"
 #include "tests/game/hvsessionfixture.h"
 
@@ -55,8 +58,40 @@ class LogRecorder : public IO::ConsoleHandler
 {
 public:
     void Print(const Util::String& s) override { this->text += s.AsCString(); }
+    void Warning(const Util::String& s) override { this->text += std::string("W:") + s.AsCString(); }
     std::string text;
 };
+
+/// a real SQLite database that names the match it belongs to
+void
+MakeMatchDatabase(const std::filesystem::path& p, const std::string& match)
+{
+    std::filesystem::create_directories(p.parent_path());
+    sqlite3* db = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(p.string().c_str(), &db));
+    char* sql = sqlite3_mprintf("CREATE TABLE m(x TEXT); INSERT INTO m VALUES(%Q);", match.c_str());
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql, 0, 0, 0));
+    sqlite3_free(sql);
+    sqlite3_close(db);
+}
+
+/// the match a database names; empty when there is none or it does not read
+std::string
+DatabaseMatch(const std::filesystem::path& p)
+{
+    std::string match;
+    sqlite3* db = 0;
+    sqlite3_stmt* st = 0;
+    if (std::filesystem::exists(p) && SQLITE_OK == sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0) &&
+        SQLITE_OK == sqlite3_prepare_v2(db, "SELECT x FROM m;", -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
+    {
+        match = (const char*)sqlite3_column_text(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return match;
+}
+
 
 /// the game around the session manager, as the tests need it
 class FakeHost : public HvSessionHost
@@ -637,6 +672,114 @@ TEST_F(HvSessionManagerTest, MatchFilesComeBackAsLoadedMatches)
         EXPECT_FALSE(this->manager->StartMatch());
         EXPECT_FALSE(this->manager->IsRunning());
         EXPECT_EQ(saved, this->Read(kept));
+    }
+}
+
+// Every road that keeps a loaded match (a save's Continue, a chapter's
+// Resume, a received match once its moves are played) writes the profile's
+// continue pair in one step. Killed right after it, the profile holds the
+// match's text beside a copy of its game database, never beside the
+// database of the match kept before (which goes when the match has none);
+// on a full disk both stay as they were and the player is told why.
+TEST_F(HvSessionManagerTest, ALoadedMatchKeepsItsTextAndItsDatabaseTogether)
+{
+    this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::Computer);
+    for (int frame = 0; frame < 20000 && this->manager->GetTurnNumber() < 2; frame++)
+    {
+        this->LocalPlayerEndsMove();
+        this->Frame();
+    }
+    ASSERT_GE(this->manager->GetTurnNumber(), 2);
+    const std::string played = Str(this->manager->GetSession().Write());
+    const std::string id = Str(this->manager->GetSession().GetSessionId());
+    this->host.profile = "Anna Lee";
+    const std::filesystem::path profile = this->dir / "Halvane/profiles/Anna Lee";
+    const std::string before = "<Session><SessionHeader Session_ID=\"{11111111-2222-3333-4444-555555555555}\"/></Session>";
+
+    struct Case
+    {
+        const char* road;
+        const char* type;
+        bool received;
+        bool database;
+    };
+    const Case cases[] = {
+        { "a save's Continue", "Freeplay", false, true },
+        { "a chapter's Resume", "Campaign", false, true },
+        { "a received match", "Remote", true, true },
+        { "a save's Continue without a game database", "Freeplay", false, false },
+        { "a received match without a game database", "Remote", true, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.road);
+        HvSession match;
+        ASSERT_EQ(0, match.Read(Z(played)));
+        match.SetSessionType(c.type);
+        this->Write("loaded.hvs", Str(match.Write()));
+        std::filesystem::remove_all(profile);
+        this->Write("Halvane/profiles/Anna Lee/continue.hvs", before);
+        MakeMatchDatabase(profile / "continue.db4", "the match kept before");
+        if (c.database)
+        {
+            MakeMatchDatabase(profile / "game.db4", c.road);
+        }
+        auto load = [&] {
+            this->manager->SetHost(0);
+            this->manager = 0;
+            this->manager = HvSessionManager::Create();
+            this->manager->SetHost(&this->host);
+            if (c.received)
+            {
+                this->manager->ReceiveMatchFile("loaded", zString());
+            }
+            ASSERT_TRUE(MetaHost()->ReadMatchFile("tst:loaded.hvs"));
+            ASSERT_TRUE(this->manager->StartMatch()) << this->log->text;
+            this->manager->KeepStartedMatch();
+            if (c.received)
+            {
+                // nothing is kept before its moves are played
+                EXPECT_EQ(before, this->Read("Halvane/profiles/Anna Lee/continue.hvs"));
+                this->manager->ResumeAfterReplay();
+            }
+        };
+
+        // a full disk: neither file changes, the box and one line say why
+        {
+            TestSupport::SmallDisk disk(profile, 1 << 20);
+            this->Write("Halvane/profiles/Anna Lee/continue.hvs", before);
+            MakeMatchDatabase(profile / "continue.db4", "the match kept before");
+            if (c.database)
+            {
+                MakeMatchDatabase(profile / "game.db4", c.road);
+            }
+            const auto files = TestSupport::FilesBelow(profile);
+            this->host.messages.clear();
+            this->log->text.clear();
+            disk.Fill();
+            load();
+            disk.Unfill();
+            EXPECT_TRUE(files == TestSupport::FilesBelow(profile)) << "a file changed";
+            ASSERT_EQ(1u, this->host.messages.size());
+            EXPECT_EQ(0u, this->host.messages[0].find("The match could not be kept: '")) << this->host.messages[0];
+            EXPECT_NE(std::string::npos, this->host.messages[0].find(disk.Reason())) << this->host.messages[0];
+            EXPECT_NE(std::string::npos, this->log->text.find("W:" + this->host.messages[0] + "\n")) << this->log->text;
+        }
+
+        TestSupport::KilledRightAfter(load);
+        HvSession kept;
+        ASSERT_EQ(0, kept.Read(Z(this->Read("Halvane/profiles/Anna Lee/continue.hvs"))));
+        EXPECT_EQ(id, Str(kept.GetSessionId()));
+        EXPECT_EQ(c.type, Str(kept.GetSessionType()));
+        EXPECT_EQ(c.database ? c.road : "", DatabaseMatch(profile / "continue.db4"));
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(profile))
+        {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> pair = { "continue.db4", "continue.hvs", "game.db4" };
+        EXPECT_EQ(c.database ? pair : std::vector<std::string>{ "continue.hvs" }, names) << "nothing is left beside them";
     }
 }
 

@@ -5,7 +5,6 @@
 //  or the map file), start, save and the small services.
 //------------------------------------------------------------------------------
 #include "game/managers/map/hvmapmanager.h"
-#include <sqlite3.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include "foundation/util/random.h"
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
-#include "framework/db2/sqlite3/sqlite3database.h"
 #include "framework/loader/userprofile.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/physics/level.h"
@@ -31,6 +29,7 @@
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "game/managers/render/hvmaprendermanager.h"
+#include "game/managers/session/hvcontinuefiles.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvinterfaceservices.h"
 #include "game/services/hvmatchservices.h"
@@ -153,100 +152,6 @@ MapProtocolText(zStream& stream)
     return text;
 }
 
-/// the game database's own connection when it is open on that file (it is
-/// opened in exclusive locking mode, so no second connection could read it)
-sqlite3*
-OpenGameDatabaseHandle(const zString& mangledPath)
-{
-    if (!Db2::DbServer::HasInstance())
-    {
-        return 0;
-    }
-    Db2::Sqlite3Database* db = dynamic_cast<Db2::Sqlite3Database*>(Db2::DbServer::Instance()->GetGameDatabase());
-    if (!db || !db->IsOpen())
-    {
-        return 0;
-    }
-    const zString open = zFileServer2::Instance()->ManglePath(db->GetFilename());
-    return open == mangledPath ? db->GetSqliteHandle() : 0;
-}
-
-/// copies a committed snapshot of an SQLite database (SQLite's backup)
-/// through a temporary file renamed over the target; reads through the
-/// game's own connection when that holds the file, else through a new one
-/// that gives up after about two seconds of locks
-bool
-CopyDatabase(const zString& from, const zString& to, zString& error)
-{
-    zFileServer2* fs = zFileServer2::Instance();
-    const zString src = fs->ManglePath(from);
-    const zString dst = fs->ManglePath(to);
-    // bounded as every copy of a game database is
-    const int64_t size = fs->GetFileSize(from);
-    if (size > IO::FileKinds::GameDatabase.maxBytes)
-    {
-        error = IO::WholeFileRefusal(src.Get(), size, IO::FileKinds::GameDatabase).c_str();
-        return false;
-    }
-    zString tmp;
-    tmp.Format("%s.part%d", dst.Get(), (int)getpid());
-    unlink(tmp.Get());
-
-    sqlite3* live = OpenGameDatabaseHandle(src);
-    sqlite3* own = 0;
-    sqlite3* out = 0;
-    bool ok = live || SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, 0);
-    sqlite3* in = live ? live : own;
-    ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
-    if (ok)
-    {
-        sqlite3_backup* backup = sqlite3_backup_init(out, "main", in, "main");
-        if (backup)
-        {
-            int rc;
-            int waits = 0;
-            do
-            {
-                rc = sqlite3_backup_step(backup, -1);
-                if (SQLITE_BUSY == rc || SQLITE_LOCKED == rc)
-                {
-                    if (++waits > 100)
-                    {
-                        break;
-                    }
-                    sqlite3_sleep(20);
-                }
-            } while (SQLITE_OK == rc || SQLITE_BUSY == rc || SQLITE_LOCKED == rc);
-            ok = SQLITE_DONE == rc;
-            sqlite3_backup_finish(backup);
-            if (!ok && (SQLITE_BUSY == rc || SQLITE_LOCKED == rc))
-            {
-                error = "the database stayed locked";
-            }
-        }
-        else
-        {
-            ok = false;
-        }
-    }
-    if (!ok && error.IsEmpty())
-    {
-        sqlite3* db = out ? out : in;
-        error = db ? sqlite3_errmsg(db) : "out of memory";
-    }
-    if (own) sqlite3_close(own);
-    if (out) sqlite3_close(out);
-    if (ok && 0 != rename(tmp.Get(), dst.Get()))
-    {
-        error = "cannot rename the copy";
-        ok = false;
-    }
-    if (!ok)
-    {
-        unlink(tmp.Get());
-    }
-    return ok;
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -672,67 +577,13 @@ HvMapManager::SaveContinue(const zString& profile, const zString& sessionType)
         }
         z_printf("HvMapManager::OnSave(): the newest move has not been played; the match is kept as it stood before it\n");
     }
+    if (!HvContinueFiles::Write(profile, [match](const zString& path) { return match->SaveMatch(path); }, text))
+    {
+        SaveRefused(text);
+        return;
+    }
     zFileServer2* fs = zFileServer2::Instance();
-    zString folder;
-    folder.Format("user:Halvane/profiles/%s/", profile.Get());
-    fs->MakePath(folder);
-    zString continuePath = folder;
-    continuePath.Append("continue.hvs");
-    zString gameDb = folder;
-    gameDb.Append("game.db4");
-    zString continueDb = folder;
-    continueDb.Append("continue.db4");
-    // both files are written beside their places first and then put there
-    // together, so they always belong to one match
-    zString newMatch;
-    newMatch.Format("%s.continue.hvs.%d", folder.Get(), (int)getpid());
-    zString newDb;
-    newDb.Format("%s.continue.db4.%d", folder.Get(), (int)getpid());
-    std::vector<std::string> from;
-    std::vector<std::string> to;
-    if (!match->SaveMatch(newMatch))
-    {
-        const zString why = HvCommunicationManager::GetWriteError();
-        text.Format("The match could not be kept: '%s' could not be written%s%s",
-                    Core::QuotedText(fs->ManglePath(continuePath).Get()).Get(),
-                    why.IsValid() ? ": " : ".", why.Get());
-        fs->DeleteFile(newMatch);
-        SaveRefused(text);
-        return;
-    }
-    from.push_back(fs->ManglePath(newMatch).Get());
-    to.push_back(fs->ManglePath(continuePath).Get());
-    if (fs->FileExists(gameDb))
-    {
-        zString error;
-        if (!CopyDatabase(gameDb, newDb, error))
-        {
-            text.Format("The match could not be kept: the game database could not be copied to '%s': %s",
-                        Core::QuotedText(fs->ManglePath(continueDb).Get()).Get(), error.Get());
-            fs->DeleteFile(newMatch);
-            SaveRefused(text);
-            return;
-        }
-        from.push_back(fs->ManglePath(newDb).Get());
-        to.push_back(fs->ManglePath(continueDb).Get());
-    }
-    std::string why;
-    if (!Platform::RenameTogether(from, to, &why))
-    {
-        for (const std::string& f : from)
-        {
-            unlink(f.c_str());
-        }
-        text.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
-                    why.c_str());
-        SaveRefused(text);
-        return;
-    }
-    if (1 == to.size() && fs->FileExists(continueDb))
-    {
-        // a kept database of an earlier match does not belong to this one
-        fs->DeleteFile(continueDb);
-    }
+    const zString continuePath = zString("user:Halvane/profiles/") + profile + "/continue.hvs";
     if (!remote || (command && command->IsReplayingTurns()))
     {
         return;

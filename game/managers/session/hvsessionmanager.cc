@@ -17,6 +17,7 @@
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/session/hvruletablefiles.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "game/managers/session/hvcontinuefiles.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvstartfiles.h"
 #include "game/net/hvtcpslots.h"
@@ -768,12 +769,9 @@ HvSessionManager::WriteContinueFile(const zString& text)
         z_printf("HvSessionManager: no profile to keep the continue file in\n");
         return;
     }
-    const zString path = ContinueFilePath(profile);
-    if (!WriteMatchFile(text, path))
+    zString message;
+    if (!HvContinueFiles::Write(profile, [&text](const zString& path) { return WriteMatchFile(text, path); }, message))
     {
-        zString message;
-        message.Format("The match could not be kept in '%s': %s", Core::QuotedText(path.Get()).Get(),
-                       HvCommunicationManager::GetWriteError().Get());
         z_warning("%s\n", message.Get());
         this->host->ShowMessageText(message);
     }

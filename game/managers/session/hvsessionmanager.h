@@ -305,7 +305,8 @@ private:
 
     /// the received match file's moves have been played: its files are written
     void KeepReceivedMatch();
-    /// the record's text into the current profile's "continue.hvs"
+    /// the text into the current profile's "continue.hvs", with its
+    /// "game.db4" as "continue.db4" in the same step (HvContinueFiles)
     void WriteContinueFile(const zString& text);
     /// a loaded match's text for the continue file, written once its start happened
     zString continueWaits;
