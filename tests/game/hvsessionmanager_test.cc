@@ -1076,6 +1076,12 @@ protected:
             this->LocalPlayerEndsMove();
             this->Frame();
             Net::HvTcpServer* server = this->slots->GetServer(2);
+            if (server && server != this->takenOver)
+            {
+                // the test takes the started program's place at the door
+                server->SetProgramGroup((int)getpgrp());
+                this->takenOver = server;
+            }
             if (!this->peer.IsConnected() && server)
             {
                 this->peer.Connect("127.0.0.1", server->GetPort());
@@ -1142,6 +1148,7 @@ protected:
 
     Net::HvClient peer;
     std::string handedOver;
+    Net::HvTcpServer* takenOver = 0;
 };
 } // namespace
 
