@@ -158,10 +158,11 @@ WaitForChildren(int sigFd, int ms)
     }
 }
 
-/// sends the signal to every process of the keeper's group and every child
-/// of the keeper, from the process table; how many got it
+/// sends the signal to every child of the keeper and (unless the group
+/// had it already) every process of its group, from the process table;
+/// how many got it
 int
-SignalAll(int sig)
+SignalAll(int sig, bool groupSignalled)
 {
     const pid_t self = getpid();
     DIR* dir = opendir("/proc");
@@ -201,7 +202,7 @@ SignalAll(int sig)
         {
             continue;
         }
-        if ((ppid == (long)self) || (pgrp == (long)self))
+        if ((pgrp == (long)self) ? !groupSignalled : (ppid == (long)self))
         {
             kill((pid_t)pid, sig);
             count++;
@@ -227,7 +228,7 @@ EndKept(int sigFd, pid_t program, bool programEnded)
     {
         // the keeper holds SIGTERM: the group's signal does not end it
         killpg(getpid(), SIGTERM);
-        SignalAll(SIGTERM);
+        SignalAll(SIGTERM, true);
         end = NowMs() + KillGrace;
         while (children && (NowMs() < end))
         {
@@ -239,7 +240,7 @@ EndKept(int sigFd, pid_t program, bool programEnded)
     // children of one killed come to the keeper and are killed next round.
     // Bounded, against a group that forks without end.
     end = NowMs() + 60000;
-    while ((SignalAll(SIGKILL) > 0 || children) && (NowMs() < end))
+    while ((SignalAll(SIGKILL, false) > 0 || children) && (NowMs() < end))
     {
         WaitForChildren(sigFd, 10);
         children = ReapAll(program, &programEnded);
