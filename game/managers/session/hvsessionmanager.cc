@@ -504,8 +504,9 @@ HvSessionManager::DeleteClients()
 }
 
 /**
-    The programs were told "@TERMINATE@" when their servers closed; one
-    that still runs is ended, so none outlives the match it played.
+    The programs were told "@TERMINATE@" when their servers closed; each
+    is given a grace to end, then ended with all it started (its keeper
+    does it, so the frame loop never waits), so none outlives its match.
 */
 void
 HvSessionManager::EndPrograms()
