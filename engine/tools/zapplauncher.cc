@@ -33,6 +33,7 @@ ArgVector(const Util::Array<zString>& args)
 //------------------------------------------------------------------------------
 zAppLauncher::zAppLauncher() :
     noConsoleWindow(false),
+    ownGroup(false),
     exitCode(-1),
     processId(0)
 {
@@ -68,5 +69,6 @@ zAppLauncher::Launch(int showCommand)
         options.workDir = Expand(this->dir).Get();
     }
     options.detachConsole = (0 == showCommand);
+    options.ownGroup = this->ownGroup;
     return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options, &this->processId);
 }

@@ -101,7 +101,8 @@ HvStdTcpServer::HvStdTcpServer() :
     port(0),
     maxPayload(HvTcpServer::MaxMessageLength),
     isOpen(false),
-    listenSocket(-1)
+    listenSocket(-1),
+    programGroup(0)
 {
 }
 
@@ -142,18 +143,22 @@ HvStdTcpServer::Open()
         if (0xffffffff == addr.addr)
         {
             z_printf("StdTcpServer: address '%s' is not a dotted IPv4 address!\n", Core::QuotedText(this->host.Get()).Get());
+            this->openError = "the address is not a dotted IPv4 address";
             return false;
         }
     }
+    this->openError.Clear();
     Platform::SocketHandle s = Platform::SocketOpen(true);
     if (Platform::InvalidSocket == s)
     {
+        this->openError = Platform::SocketErrorText(Platform::SocketLastError()).c_str();
         return false;
     }
     Platform::SocketSetIntOption(s, Platform::SockOptReuseAddr, 1);
     if (!Platform::SocketBind(s, addr) || !Platform::SocketListen(s, 4))
     {
-        z_printf("StdTcpServer::HvListenerThread: Socket::Bind() failed!\n");
+        this->openError = Platform::SocketErrorText(Platform::SocketLastError()).c_str();
+        z_printf("StdTcpServer::HvListenerThread: Socket::Bind() failed: %s\n", this->openError.Get());
         Platform::SocketClose(s);
         return false;
     }
@@ -186,6 +191,12 @@ HvStdTcpServer::Close()
     {
         this->DropLocked(0, 0);
     }
+    for (int i = 0; i < this->waitingSockets.Size(); i++)
+    {
+        Platform::SocketClose(this->waitingSockets[i]);
+    }
+    this->waitingSockets.Clear();
+    this->waitingPeers.Clear();
     this->connectionLock.Leave();
     this->isOpen = false;
 }
@@ -214,24 +225,86 @@ HvStdTcpServer::AddClientConnection(int s, uint32_t peerAddr)
         return;
     }
     this->connectionLock.Enter();
-    bool taken = !this->clientConnections.IsEmpty();
-    if (!taken)
+    zString refused;
+    if (AwaitProgram == this->programGroup)
     {
-        Platform::SocketSetBlocking(s, false);
-        Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
-        Connection* conn = new Connection;
-        conn->socket = s;
-        conn->lastDataTime = NowSeconds();
-        this->clientConnections.Append(conn);
+        if (this->waitingSockets.Size() < MaxWaiting)
+        {
+            this->waitingSockets.Append(s);
+            this->waitingPeers.Append(peerAddr);
+        }
+        else
+        {
+            Platform::SocketClose(s);
+            refused = "connection refused: too many connections wait for the program to start";
+        }
+    }
+    else
+    {
+        refused = this->AdmitLocked(s, peerAddr);
     }
     this->connectionLock.Leave();
-    if (taken)
+    if (refused.IsValid())
     {
-        z_printf("HvTcpServer: second connection refused: the slot's program is connected\n");
-        Platform::SocketClose(s);
-        return;
+        z_printf("HvTcpServer: %s\n", refused.Get());
     }
+}
+
+zString
+HvStdTcpServer::AdmitLocked(int s, uint32_t peerAddr)
+{
+    zString refused;
+    if (!this->clientConnections.IsEmpty())
+    {
+        refused = "second connection refused: the slot's program is connected";
+    }
+    else if (this->programGroup > 0 && IsLoopback(peerAddr))
+    {
+        if (!Platform::SocketPeerInGroup(s, this->programGroup))
+        {
+            refused = "connection refused: the peer is not the started program";
+        }
+    }
+    if (refused.IsValid())
+    {
+        Platform::SocketClose(s);
+        return refused;
+    }
+    Platform::SocketSetBlocking(s, false);
+    Platform::SocketSetIntOption(s, Platform::SockOptNoDelay, 1);
+    Connection* conn = new Connection;
+    conn->socket = s;
+    conn->lastDataTime = NowSeconds();
+    this->clientConnections.Append(conn);
+    unsigned a = Platform::NetToHost32(peerAddr);
     z_printf("Client from addr=%u.%u.%u.%u connected!\n", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
+    return refused;
+}
+
+void
+HvStdTcpServer::SetProgramGroup(int group)
+{
+    Util::Array<zString> refusals;
+    this->connectionLock.Enter();
+    this->programGroup = group;
+    if (AwaitProgram != group)
+    {
+        for (int i = 0; i < this->waitingSockets.Size(); i++)
+        {
+            zString refused = this->AdmitLocked(this->waitingSockets[i], this->waitingPeers[i]);
+            if (refused.IsValid())
+            {
+                refusals.Append(refused);
+            }
+        }
+        this->waitingSockets.Clear();
+        this->waitingPeers.Clear();
+    }
+    this->connectionLock.Leave();
+    for (int i = 0; i < refusals.Size(); i++)
+    {
+        z_printf("HvTcpServer: %s\n", refusals[i].Get());
+    }
 }
 
 //------------------------------------------------------------------------------

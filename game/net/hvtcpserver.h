@@ -8,7 +8,11 @@
     accepts: it keeps a connection when the peer is allowed (loopback, or
     an address of the allow list) and, for a loopback peer, when the peer's
     socket belongs to the user the game runs as; while a program is
-    connected every further connection is closed at once. The listener
+    connected every further connection is closed at once. A server for a
+    started program keeps a loopback peer only when the peer's process is
+    in the program's process group: a wrapper script's child is let in, a
+    process left over from an earlier match is not; until that group is
+    known, connections wait unchecked. The listener
     polls with a timeout, so it sees its stop request whatever address it
     is bound to.
 
@@ -68,9 +72,20 @@ public:
     /// non-loopback addresses whose connections are kept
     void SetAllowedPeers(const Util::Array<zString>& peers) { this->allowedPeers = peers; }
 
+    /// SetProgramGroup's value while the program is being started
+    static const int AwaitProgram = -1;
+    /// most connections that wait for the program's group
+    static const int MaxWaiting = 4;
+    /// 0 (the default): any loopback peer of this user; AwaitProgram:
+    /// connections wait unchecked; a group: only a loopback peer whose
+    /// process is in it (waiting connections are checked now)
+    void SetProgramGroup(int group);
+
     /// bind, listen and start the listener; false (with a log line) when
     /// the address is bad or taken
     bool Open();
+    /// why the last Open failed ("address already in use")
+    const zString& GetOpenError() const { return this->openError; }
     /// stop the listener and shut every connection down
     void Close();
     bool IsOpen() const { return this->isOpen; }
@@ -90,6 +105,9 @@ protected:
     void FlushLocked(double now);
     /// shut one connection down and remove it; under the lock
     void DropLocked(int index, const char* why);
+    /// keep an accepted socket as the connection, or say why not (the
+    /// socket is then closed); under the lock
+    zString AdmitLocked(int socket, uint32_t peerAddr);
 
     zString host;
     int port;
@@ -100,6 +118,11 @@ protected:
     int listenSocket;
     Threading::CriticalSection connectionLock;
     Util::Array<Connection*> clientConnections;
+    /// accepted sockets and their peers' addresses, waiting for the group
+    Util::Array<int> waitingSockets;
+    Util::Array<uint32_t> waitingPeers;
+    int programGroup;
+    zString openError;
     Ptr<HvListenerThread> listenerThread;
 };
 

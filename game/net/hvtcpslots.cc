@@ -99,16 +99,21 @@ HvTcpSlots::ReadPortTable(const zString& path)
 
 //------------------------------------------------------------------------------
 bool
-HvTcpSlots::OpenTcpServer(int slot, const zString& localAddress)
+HvTcpSlots::OpenTcpServer(int slot, const zString& localAddress, zString* why)
 {
     if (slot < 1 || slot > NumSlots)
     {
+        if (why)
+        {
+            *why = "there is no such slot";
+        }
         return false;
     }
     Ptr<HvTcpServer> server = HvTcpServer::Create();
     z_printf("This is a server on %s !!!\n", localAddress.Get());
     server->SetAddress(this->tcpAddress, this->tcpBasePort + slot - 1);
     server->SetAllowedPeers(this->peers);
+    server->SetProgramGroup(HvTcpServer::AwaitProgram);
     if (this->servers[slot - 1].isvalid())
     {
         if (this->servers[slot - 1]->IsOpen())
@@ -119,6 +124,10 @@ HvTcpSlots::OpenTcpServer(int slot, const zString& localAddress)
     }
     if (!server->Open())
     {
+        if (why)
+        {
+            *why = server->GetOpenError();
+        }
         return false;
     }
     this->servers[slot - 1] = server;

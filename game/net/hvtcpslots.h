@@ -34,9 +34,11 @@ public:
 
     /// read the table; false (defaults kept) when it is missing or unreadable
     bool ReadPortTable(const zString& path = "export:data/tables/port.xml");
-    /// open the server of slot 1 or 2 (any other slot does nothing); false
-    /// when it could not listen
-    bool OpenTcpServer(int slot, const zString& localAddress);
+    /// open the server of slot 1 or 2 (any other slot does nothing) for a
+    /// program about to be started: connections wait until the server is
+    /// given the program's group; false when it could not listen, with the
+    /// reason in *why when given
+    bool OpenTcpServer(int slot, const zString& localAddress, zString* why = 0);
     /// "@TERMINATE@" to every connected program, then close every server
     void CloseTcpServers();
     /// the server of slot 1 or 2, or null

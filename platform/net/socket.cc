@@ -14,6 +14,7 @@
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <netinet/tcp.h>
+#include <dirent.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -125,6 +126,26 @@ bool SocketErrorIsConnected(int err) { return EISCONN == err; }
 bool SocketErrorIsNotConnected(int err) { return ENOTCONN == err; }
 bool SocketErrorIsMsgSize(int err) { return EMSGSIZE == err; }
 bool SocketErrorIsAddrInUse(int err) { return EADDRINUSE == err; }
+
+std::string
+SocketErrorText(int err)
+{
+    switch (err)
+    {
+        case SocketErrHostNotFound: return "host not found";
+        case SocketErrTryAgain: return "name look-up failed for now";
+        case SocketErrNoRecovery: return "name look-up failed";
+        case SocketErrNoData: return "the name has no address";
+        default: break;
+    }
+    char buf[128];
+    std::string text = strerror_r(err, buf, sizeof(buf));
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && !(text.size() > 1 && text[1] >= 'A' && text[1] <= 'Z'))
+    {
+        text[0] = (char)(text[0] - 'A' + 'a');
+    }
+    return text;
+}
 
 //------------------------------------------------------------------------------
 SocketHandle
@@ -418,7 +439,8 @@ const long NoHeldSocket = -2;
 // kernel prints them: the raw network-order word in hex. IPv6 lines take
 // the IPv4-mapped form.
 long
-FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort)
+FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort,
+                unsigned long* outInode)
 {
     FILE* f = fopen(table, "r");
     if (0 == f)
@@ -470,6 +492,7 @@ FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32
         if ((strtoul(l, 0, 16) == addr) && (lport == port) && (strtoul(r, 0, 16) == remAddr) && (rport == remPort))
         {
             uid = owner;
+            *outInode = inode;
         }
     }
     fclose(f);
@@ -480,7 +503,7 @@ FindSocketOwner(const char* table, bool v6, uint32_t addr, uint16_t port, uint32
 // (sock_diag); NoHeldSocket when the kernel knows no connected socket
 // that a program holds there, -1 when it does not answer that way.
 long
-AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort)
+AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint16_t remPort, unsigned long* outInode)
 {
     int nl = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (nl < 0)
@@ -537,6 +560,7 @@ AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint1
                 if ((EstablishedState == m->idiag_state) && (0 != m->idiag_inode))
                 {
                     uid = (long)m->idiag_uid;
+                    *outInode = m->idiag_inode;
                 }
                 else
                 {
@@ -560,9 +584,14 @@ AskSocketOwner(int family, uint32_t addr, uint16_t port, uint32_t remAddr, uint1
 }
 } // namespace
 
-long
-SocketPeerUid(SocketHandle s)
+namespace
 {
+// the owner and the inode of the peer's own socket (its local end is our
+// remote end); -1 when no program holds it on this machine
+long
+PeerSocket(SocketHandle s, unsigned long* inode)
+{
+    *inode = 0;
     sockaddr_in self, peer;
     socklen_t len = sizeof(self);
     if (0 != getsockname(s, (sockaddr*)&self, &len))
@@ -576,7 +605,6 @@ SocketPeerUid(SocketHandle s)
         Fail();
         return -1;
     }
-    // the peer's own socket: its local end is our remote end
     uint32_t peerAddr = peer.sin_addr.s_addr;
     uint16_t peerPort = ntohs(peer.sin_port);
     uint32_t selfAddr = self.sin_addr.s_addr;
@@ -584,26 +612,93 @@ SocketPeerUid(SocketHandle s)
     // one question to the kernel (two when the peer's socket may be of
     // either family); the connection tables, read whole, only where that
     // cannot be asked
-    long uid = AskSocketOwner(AF_INET, peerAddr, peerPort, selfAddr, selfPort);
+    long uid = AskSocketOwner(AF_INET, peerAddr, peerPort, selfAddr, selfPort, inode);
     if (uid >= 0)
     {
         return uid;
     }
-    long uid6 = AskSocketOwner(AF_INET6, peerAddr, peerPort, selfAddr, selfPort);
+    long uid6 = AskSocketOwner(AF_INET6, peerAddr, peerPort, selfAddr, selfPort, inode);
     if ((uid6 >= 0) || ((NoHeldSocket == uid) && (NoHeldSocket == uid6)))
     {
         return (uid6 >= 0) ? uid6 : -1;
     }
-    uid = -1;
+    uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort, inode);
     if (uid < 0)
     {
-        uid = FindSocketOwner("/proc/net/tcp", false, peerAddr, peerPort, selfAddr, selfPort);
-    }
-    if (uid < 0)
-    {
-        uid = FindSocketOwner("/proc/net/tcp6", true, peerAddr, peerPort, selfAddr, selfPort);
+        uid = FindSocketOwner("/proc/net/tcp6", true, peerAddr, peerPort, selfAddr, selfPort, inode);
     }
     return uid;
+}
+
+// true when the process's descriptors include the socket of that inode
+bool
+HoldsSocket(long pid, unsigned long inode)
+{
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%ld/fd", pid);
+    DIR* dir = opendir(path);
+    if (0 == dir)
+    {
+        return false;
+    }
+    char want[64];
+    snprintf(want, sizeof(want), "socket:[%lu]", inode);
+    bool held = false;
+    while (!held)
+    {
+        dirent* e = readdir(dir);
+        if (0 == e)
+        {
+            break;
+        }
+        char link[64], target[64];
+        snprintf(link, sizeof(link), "/proc/%ld/fd/%s", pid, e->d_name);
+        ssize_t n = readlink(link, target, sizeof(target) - 1);
+        held = (n > 0) && (0 == strncmp(target, want, (size_t)n)) && (strlen(want) == (size_t)n);
+    }
+    closedir(dir);
+    return held;
+}
+} // namespace
+
+long
+SocketPeerUid(SocketHandle s)
+{
+    unsigned long inode;
+    return PeerSocket(s, &inode);
+}
+
+bool
+SocketPeerInGroup(SocketHandle s, int group)
+{
+    unsigned long inode = 0;
+    if ((group <= 0) || (PeerSocket(s, &inode) < 0) || (0 == inode))
+    {
+        return false;
+    }
+    DIR* dir = opendir("/proc");
+    if (0 == dir)
+    {
+        return false;
+    }
+    bool held = false;
+    while (!held)
+    {
+        dirent* e = readdir(dir);
+        if (0 == e)
+        {
+            break;
+        }
+        char* rest = 0;
+        long pid = strtol(e->d_name, &rest, 10);
+        if ((pid <= 0) || (0 != *rest) || (getpgid((pid_t)pid) != (pid_t)group))
+        {
+            continue;
+        }
+        held = HoldsSocket(pid, inode);
+    }
+    closedir(dir);
+    return held;
 }
 
 long

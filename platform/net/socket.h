@@ -13,6 +13,7 @@
     16-byte layout the engine has always used (family 2 = IPv4).
 */
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Platform
@@ -74,6 +75,9 @@ bool SocketErrorIsNotConnected(int err);
 bool SocketErrorIsMsgSize(int err);
 /// true for "address in use" (another socket holds the port)
 bool SocketErrorIsAddrInUse(int err);
+/// the system's text of an error number, its first letter small
+/// ("address already in use")
+std::string SocketErrorText(int err);
 
 /// a new TCP (stream) or UDP (datagram) socket, or InvalidSocket
 SocketHandle SocketOpen(bool tcp);
@@ -110,6 +114,10 @@ bool SocketHasPeer(SocketHandle s);
 /// there (a peer on another machine, a connection that is already gone,
 /// or one its server has not accepted yet)
 long SocketPeerUid(SocketHandle s);
+/// true when a process of the process group holds the other end of a
+/// connection on this machine (found by the peer socket's inode among the
+/// group's descriptors: the kernel keeps no peer process for TCP)
+bool SocketPeerInGroup(SocketHandle s, int group);
 /// the user id this process runs as
 long ProcessUid();
 

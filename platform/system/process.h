@@ -15,6 +15,12 @@ struct SpawnOptions
     std::string workDir;
     /// standard input, output and error go to /dev/null (no console)
     bool detachConsole = false;
+    /// SpawnDetached only: the program runs in a process group of its own
+    /// under a keeper process, a child of this one, that reaps it and
+    /// takes in whatever it leaves behind (a subreaper); EndChild, or the
+    /// end of this process, ends the program, its group and every such
+    /// descendant
+    bool ownGroup = false;
 };
 
 /// starts the program (a path; a name without '/' is searched in PATH)
@@ -28,12 +34,21 @@ bool SpawnAndWait(const std::string& program, const std::vector<std::string>& ar
 /// process id
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
                    const SpawnOptions& options, int* id = 0);
-/// asks a program started by SpawnDetached that still runs to end
-/// (SIGTERM), without waiting; ReapChildren reaps it; false when it is no
-/// such program or has ended already
+/// asks a program started by SpawnDetached that still runs to end,
+/// without waiting; ReapChildren reaps it; false when it is no such
+/// program or has ended already. A plain child gets SIGTERM. One of its own
+/// group is given EndGrace to end by itself, then its group and every
+/// descendant get SIGTERM, and whatever is left after KillGrace SIGKILL.
 bool EndChild(int id);
-/// reaps programs started by SpawnDetached that have ended; the number
-/// still running
+/// milliseconds an ended program of its own group has to end by itself
+/// and then after SIGTERM
+const int EndGrace = 3000;
+const int KillGrace = 2000;
+/// the process group of a program started with ownGroup that is not yet
+/// reaped; 0 when there is none
+int ChildGroup(int id);
+/// reaps programs started by SpawnDetached that have ended (for one of
+/// its own group: once nothing of it is left); the number still running
 int ReapChildren();
 /// opens a document or address with the desktop's default application
 /// ("xdg-open" with the target as its one argument), without waiting

@@ -21,6 +21,9 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <poll.h>
+#include <sstream>
 #include "foundation/io/console.h"
 #include "foundation/io/consolehandler.h"
 #include "framework/loader/userprofile.h"
@@ -58,8 +61,14 @@ class LogRecorder : public IO::ConsoleHandler
 {
 public:
     void Print(const Util::String& s) override { this->text += s.AsCString(); }
-    void Warning(const Util::String& s) override { this->text += std::string("W:") + s.AsCString(); }
+    /// what goes to stderr: in the log as a "W:" line, and apart
+    void Warning(const Util::String& s) override
+    {
+        this->text += std::string("W:") + s.AsCString();
+        this->warnings += s.AsCString();
+    }
     std::string text;
+    std::string warnings;
 };
 
 /// a real SQLite database that names the match it belongs to
@@ -1196,6 +1205,142 @@ TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
     }
 }
 
+/// true once the process has ended (a hang guard of two minutes); a child
+/// started by the game is reaped then
+bool
+WaitGone(int pid)
+{
+    int fd = (int)syscall(SYS_pidfd_open, pid, 0);
+    if (fd < 0)
+    {
+        return ESRCH == errno;
+    }
+    pollfd p = { fd, POLLIN, 0 };
+    int r = poll(&p, 1, 120000);
+    close(fd);
+    Platform::ReapChildren();
+    return 1 == r;
+}
+
+// A program that ignores "@TERMINATE@", catches SIGTERM and leaves a
+// grandchild in a session of its own outlives neither match it plays; the
+// second match, on the same port, hands its text to its own program only:
+// a connection from outside that program, made first, is turned away.
+TEST_F(HvSessionManagerTest, AStubbornProgramEndsWholeAndTheNextMatchsTextReachesOnlyItsOwn)
+{
+    const std::string d = this->dir.string();
+    this->Write("stubborn.sh", "#!/bin/bash\n"
+                               "d='" + d + "'\n"
+                               "IFS=: read -r addr port player word <<< \"$1\"\n"
+                               "trap 'echo signalled >> \"$d/log\"' TERM\n"
+                               "setsid sleep 600 </dev/null >/dev/null 2>&1 &\n"
+                               "echo \"$$ $!\" > \"$d/pids.tmp\" && mv \"$d/pids.tmp\" \"$d/pids.$$\"\n"
+                               "while [ ! -e \"$d/go\" ]; do sleep 0.01; done\n"
+                               "exec 3<>\"/dev/tcp/$addr/$port\" || exit 1\n"
+                               "head -c 17 <&3 > \"$d/got.tmp\" && mv \"$d/got.tmp\" \"$d/got.$$\"\n"
+                               "while :; do sleep 5 & wait $!; done\n");
+    this->InstallProgram("stubborn", d + "/stubborn.sh");
+    const int base = 55000 + (int)(getpid() % 1000) * 2;
+    for (int match = 1; match <= 2; match++)
+    {
+        SCOPED_TRACE(match);
+        this->manager->Reset();
+        delete this->slots;
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(base);
+        std::filesystem::remove(this->dir / "go");
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "stubborn");
+        auto program = [this] {
+            for (int i = 0; i < this->manager->GetNumClients(); i++)
+            {
+                if (2 == this->manager->GetClient(i)->GetPlayer())
+                {
+                    return this->manager->GetClient(i)->GetProgramProcess();
+                }
+            }
+            return 0;
+        };
+        // frames until the file is there (a hang guard of two minutes)
+        auto frameUntil = [this](const std::filesystem::path& file) {
+            auto start = std::chrono::steady_clock::now();
+            while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+            {
+                this->Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return std::filesystem::exists(file);
+        };
+        auto started = std::chrono::steady_clock::now();
+        while (0 == program() && std::chrono::steady_clock::now() - started < std::chrono::minutes(2))
+        {
+            this->Frame();
+        }
+        const int pid = program();
+        ASSERT_GT(pid, 0) << this->log->text;
+        ASSERT_TRUE(frameUntil(this->dir / ("pids." + std::to_string(pid)))) << this->log->text;
+        int grandchild = 0, self = 0;
+        std::istringstream(this->Read("pids." + std::to_string(pid))) >> self >> grandchild;
+        ASSERT_EQ(pid, self);
+        ASSERT_GT(grandchild, 0);
+        if (2 == match)
+        {
+            Net::HvClient intruder;
+            ASSERT_TRUE(intruder.Connect("127.0.0.1", base + 1));
+            zString got;
+            EXPECT_FALSE(intruder.Receive(got, 60000));
+            EXPECT_FALSE(intruder.IsConnected()) << "a process outside the program was let in";
+        }
+        this->Write("go", "");
+        const std::string got = "got." + std::to_string(pid);
+        ASSERT_TRUE(frameUntil(this->dir / got)) << this->log->text;
+        EXPECT_EQ("@SESSION@", this->Read(got).substr(8));
+        // the match is left: "@TERMINATE@", ignored; then SIGTERM, caught
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
+        EXPECT_TRUE(WaitGone(pid)) << "the program outlives its match";
+        EXPECT_TRUE(WaitGone(grandchild)) << "the grandchild outlives the match";
+        std::string log = this->Read("log");
+        EXPECT_EQ((size_t)match, (size_t)std::count(log.begin(), log.end(), '\n')) << log;
+    }
+}
+
+// A port that another program holds is named in the box and on stderr,
+// with the reason, and the match waits.
+TEST_F(HvSessionManagerTest, APortInUseIsNamedWithItsReason)
+{
+    this->Write("idle.sh", "#!/bin/sh\nexit 0\n");
+    this->InstallProgram("idle", (this->dir / "idle.sh").string());
+    const int base = 57000 + (int)(getpid() % 1000) * 2;
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_port = htons((uint16_t)(base + 1));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, bind(holder, (sockaddr*)&at, sizeof(at)));
+    ASSERT_EQ(0, listen(holder, 1));
+    this->slots = new Net::HvTcpSlots;
+    this->slots->SetBasePort(base);
+    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "idle");
+    auto start = std::chrono::steady_clock::now();
+    while (HvSessionManager::Held != this->manager->GetTurnState() &&
+           std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+    {
+        this->Frame();
+    }
+    close(holder);
+    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+    const std::string port = std::to_string(base + 1);
+    ASSERT_FALSE(this->host.messages.empty());
+    EXPECT_EQ("Für das Gegnerprogramm von Spieler 2 konnte kein Server geöffnet werden, Port " + port +
+                  ": address already in use.",
+              this->host.messages.back());
+    EXPECT_EQ("No server for the opponent program of player 2 could be opened on port " + port +
+                  ": address already in use.\n",
+              this->log->warnings);
+    EXPECT_EQ(nullptr, this->slots->GetServer(2));
+}
+
 // The program's own host in a new profile named with a blank: the sample
 // program copied into that profile's "export/ai/" and chosen for player 2
 // starts and plays two turns.
@@ -1241,6 +1386,12 @@ protected:
             this->LocalPlayerEndsMove();
             this->Frame();
             Net::HvTcpServer* server = this->slots->GetServer(2);
+            if (server && server != this->takenOver)
+            {
+                // the test takes the started program's place at the door
+                server->SetProgramGroup((int)getpgrp());
+                this->takenOver = server;
+            }
             if (!this->peer.IsConnected() && server)
             {
                 this->peer.Connect("127.0.0.1", server->GetPort());
@@ -1307,6 +1458,7 @@ protected:
 
     Net::HvClient peer;
     std::string handedOver;
+    Net::HvTcpServer* takenOver = 0;
 };
 } // namespace
 

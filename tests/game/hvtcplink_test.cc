@@ -423,6 +423,8 @@ TEST_F(HvPortTableTest, SlotTwoListensOnBasePlusOneAndTerminatesItsProgram)
         EXPECT_NE(std::string::npos, listening.find("127.0.0.1:" + std::to_string(base + 1) + " "));
     }
 
+    // the test stands in for the started program
+    slots.GetServer(2)->SetProgramGroup((int)getpgrp());
     Net::HvClient program;
     ASSERT_TRUE(program.Connect("127.0.0.1", base + 1));
     for (int i = 0; i < 600 && slots.GetServer(2)->GetNumConnections() == 0; i++)

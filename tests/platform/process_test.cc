@@ -3,8 +3,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "platform/system/process.h"
 
@@ -22,7 +27,8 @@ struct FakeOpener
     {
         char tmpl[] = "/tmp/halvane_open_XXXXXX";
         dir = mkdtemp(tmpl);
-        std::ofstream(dir + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+        std::ofstream(dir + "/xdg-open")
+            << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
         chmod((dir + "/xdg-open").c_str(), 0755);
         const char* p = getenv("PATH");
         oldPath = p ? p : "";
@@ -34,14 +40,15 @@ struct FakeOpener
         std::string cmd = "rm -rf '" + dir + "'";
         (void)system(cmd.c_str());
     }
-    // the arguments the opener got, once it has ended
+    // the arguments the opener got, once it has written them all
     std::string Args()
     {
-        for (int i = 0; i < 500 && ReapChildren() > 0; i++)
+        const std::string path = dir + "/xdg-open.args";
+        for (int i = 0; i < 120000 && access(path.c_str(), F_OK) != 0; i++)
         {
-            usleep(10000);
+            usleep(1000);
         }
-        std::ifstream in(dir + "/xdg-open.args");
+        std::ifstream in(path);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
@@ -170,6 +177,80 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
     StopWorker(&w);
 }
 
+namespace
+{
+// true once the process has ended (a hang guard of two minutes); a child
+// started by SpawnDetached is reaped then
+bool
+WaitGone(int pid)
+{
+    int fd = (int)syscall(SYS_pidfd_open, pid, 0);
+    if (fd < 0)
+    {
+        return ESRCH == errno;
+    }
+    pollfd p = { fd, POLLIN, 0 };
+    int r = poll(&p, 1, 120000);
+    close(fd);
+    ReapChildren();
+    return 1 == r;
+}
+
+// the parent of a process, from its status; 0 when it is gone
+int
+ParentOf(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t tail = text.rfind(')');
+    char state = 0;
+    int ppid = 0;
+    return (std::string::npos != tail && 2 == sscanf(text.c_str() + tail + 1, " %c %d", &state, &ppid)) ? ppid : 0;
+}
+
+// a pipe in the file system a started program writes a line into
+struct Fifo
+{
+    std::string dir;
+    std::string path;
+    int fd = -1;
+    Fifo()
+    {
+        char tmpl[] = "/tmp/halvane_fifo_XXXXXX";
+        dir = mkdtemp(tmpl);
+        path = dir + "/line";
+        mkfifo(path.c_str(), 0600);
+        // read and write: opening it to write never waits, and it never ends
+        fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    }
+    ~Fifo()
+    {
+        close(fd);
+        unlink(path.c_str());
+        rmdir(dir.c_str());
+    }
+    // the next line (a hang guard of two minutes)
+    std::string Line()
+    {
+        std::string line;
+        char c = 0;
+        for (;;)
+        {
+            pollfd p = { fd, POLLIN, 0 };
+            if (1 != poll(&p, 1, 120000) || 1 != read(fd, &c, 1))
+            {
+                return line;
+            }
+            if ('\n' == c)
+            {
+                return line;
+            }
+            line += c;
+        }
+    }
+};
+} // namespace
+
 // A started program that still runs is ended and reaped; one that has
 // ended, or an id this process never started, is left alone.
 TEST(Process, EndChildEndsOnlyAStartedProgramThatRuns)
@@ -177,19 +258,86 @@ TEST(Process, EndChildEndsOnlyAStartedProgramThatRuns)
     int id = 0;
     ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", "exec sleep 60" }, SpawnOptions(), &id));
     ASSERT_GT(id, 0);
-    EXPECT_EQ(1, ReapChildren());
+    EXPECT_EQ(0, ChildGroup(id));
     EXPECT_TRUE(EndChild(id));
-    int running = 1;
-    for (int i = 0; i < 1000 && running > 0; i++)
-    {
-        running = ReapChildren();
-        if (running > 0)
-        {
-            usleep(2000);
-        }
-    }
-    EXPECT_EQ(0, running);
+    EXPECT_TRUE(WaitGone(id));
     EXPECT_FALSE(EndChild(id));
     EXPECT_FALSE(EndChild((int)getpid()));
     EXPECT_FALSE(EndChild(0));
+}
+
+// A program of its own group ends whole: one that ignores SIGTERM, one that
+// leaves a grandchild running in a session of its own, and one that leaves
+// such a grandchild and ends; its keeper takes the orphan in and is reaped
+// last, leaving no zombie.
+TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        bool endsItself;
+    } cases[] = {
+        { "ignores SIGTERM", "trap '' TERM; echo $$ > \"$0\"; exec sleep 600", false },
+        { "a grandchild in its own session",
+          "setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $! > \"$0\"; exec sleep 600", false },
+        { "a grandchild left behind", "setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $! > \"$0\"; exit 0", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fifo fifo;
+        SpawnOptions options;
+        options.ownGroup = true;
+        int id = 0;
+        ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path }, options, &id));
+        const int keeper = ChildGroup(id);
+        ASSERT_GT(keeper, 0);
+        EXPECT_NE((int)getpgrp(), keeper);
+        std::istringstream line(fifo.Line());
+        int program = 0, grandchild = 0;
+        line >> program >> grandchild;
+        ASSERT_EQ(id, program);
+        if (c.endsItself)
+        {
+            ASSERT_TRUE(WaitGone(program));
+            // the orphan is the keeper's, and the program counts as running
+            EXPECT_EQ(keeper, ParentOf(grandchild));
+            EXPECT_EQ(keeper, ChildGroup(id));
+        }
+        else
+        {
+            EXPECT_EQ(keeper, (int)getpgid(program));
+            EXPECT_EQ(keeper, ParentOf(program));
+        }
+        EXPECT_TRUE(EndChild(id));
+        EXPECT_TRUE(WaitGone(program));
+        if (grandchild > 0)
+        {
+            EXPECT_TRUE(WaitGone(grandchild));
+        }
+        EXPECT_TRUE(WaitGone(keeper));
+        EXPECT_EQ(0, ChildGroup(id));
+        EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+    }
+}
+
+// When the program that started it is gone without ending it, the keeper
+// ends the program.
+TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
+{
+    Fifo fifo;
+    WorkerProcess starter;
+    ASSERT_TRUE(StartWorker(
+        [](WorkerLink&, void* data) -> int {
+            SpawnOptions options;
+            options.ownGroup = true;
+            const std::string& path = *(const std::string*)data;
+            return SpawnDetached("/bin/sh", { "-c", "echo $$ > \"$0\"; exec sleep 600", path }, options) ? 0 : 1;
+        },
+        &fifo.path, &starter));
+    const int program = atoi(fifo.Line().c_str());
+    ASSERT_GT(program, 0);
+    StopWorker(&starter);
+    EXPECT_TRUE(WaitGone(program));
 }

@@ -505,8 +505,9 @@ HvSessionManager::DeleteClients()
 }
 
 /**
-    The programs were told "@TERMINATE@" when their servers closed; one
-    that still runs is ended, so none outlives the match it played.
+    The programs were told "@TERMINATE@" when their servers closed; each
+    is given a grace to end, then ended with all it started (its keeper
+    does it, so the frame loop never waits), so none outlives its match.
 */
 void
 HvSessionManager::EndPrograms()
@@ -631,10 +632,14 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
             HvSessionHost::LocaleTextArgs("programNotInFolder{0:s}", { FilePart(client->GetExternalProgram()) }));
         return false;
     }
-    if (!Net::HvTcpSlots::HasInstance() || !Net::HvTcpSlots::Instance()->OpenTcpServer(player, this->localAddress))
+    zString why = "no server slots";
+    if (!Net::HvTcpSlots::HasInstance() || !Net::HvTcpSlots::Instance()->OpenTcpServer(player, this->localAddress, &why))
     {
+        int at = Net::HvTcpSlots::HasInstance() ? Net::HvTcpSlots::Instance()->GetBasePort() + player - 1 : 0;
         z_printf("Can't start custom ki client %d\n", player);
-        this->host->ShowMessageText(HvSessionHost::LocaleTextArgs("programNoServer{0:i}", { player }));
+        z_warning("No server for the opponent program of player %d could be opened on port %d: %s.\n", player, at, why.Get());
+        this->host->ShowMessageText(
+            HvSessionHost::LocaleTextArgs("programNoServer{0:i} {1:i} {2:s}", { player, at, why }));
         return false;
     }
     Net::HvTcpSlots* slots = Net::HvTcpSlots::Instance();
@@ -644,6 +649,7 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
     zAppLauncher launcher;
     launcher.SetExecutable(program);
     launcher.AddArgument(line);
+    launcher.SetOwnGroup(true);
     if (!launcher.Launch(0))
     {
         z_printf("Can't start custom ki client %d\n", player);
@@ -651,6 +657,9 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
         return false;
     }
     client->SetProgramProcess(launcher.GetProcessId());
+    // from now on only the program's own processes are let in
+    int group = Platform::ChildGroup(launcher.GetProcessId());
+    slots->GetServer(player)->SetProgramGroup(group > 0 ? group : Net::HvTcpServer::AwaitProgram);
     z_printf("Custom ki client %d started.\n", player);
     return true;
 }
