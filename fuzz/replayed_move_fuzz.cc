@@ -10,8 +10,9 @@
 //  through the rules' checks, up to the first refused one. Either way:
 //
 //  - the commands checked are no more than the mover's units and bases may
-//    do in one move (a move and an action each unit, one unit each base,
-//    one end command), so its playing time is bounded by the rules;
+//    have in one move (a fixed number each unit, each unit a base builds
+//    and each cargo aboard, and one end command), so its playing time is
+//    bounded by the map;
 //  - no unit stands on two tiles, and every live unit is on its tile or
 //    aboard a transporter;
 //  - a move played through reports that it is finished.
@@ -60,21 +61,26 @@ Fail(const char* what, const std::string& detail)
     __builtin_trap();
 }
 
-/// what the rules let the player's units and bases do in one move
+/// the commands the player's units and bases may have in one move
 int
-RulesBound(Managers::HvMapManager* map, int player)
+CountBound(Managers::HvMapManager* map, int player)
 {
-    int bases = 0;
+    int actors = 0;
     for (int i = 0; i < map->GetNumTiles(); i++)
     {
         HvMapTile* t = map->GetTile(i);
         if (t->building.isvalid() && t->building->GetString(Game::HvBuilding::BuildingId) == "B" &&
             t->building->GetInt(HvMapBuilding::Owner) == player)
         {
-            bases++;
+            actors++;
         }
     }
-    return 2 * map->GetPlayer(player).GetUnits().Size() + bases + 1;
+    const Util::Array<Ptr<Game::HvUnit>>& units = map->GetPlayer(player).GetUnits();
+    for (int i = 0; i < units.Size(); i++)
+    {
+        actors += units[i]->CarriesCargo() && units[i]->GetCargo() ? 2 : 1;
+    }
+    return HvCommandCheck::CommandsPerUnit * actors + 1;
 }
 
 /// each tile's unit and its marker state
@@ -160,7 +166,7 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
     Ptr<Managers::HvCommandManager> commands = Managers::HvCommandManager::Create();
     commands->SetCurrentPlayerState(&map->GetPlayer(1));
     commands->SetRuleTables(H->damage, H->cargo, H->occupy);
-    const int bound = RulesBound(map, 1);
+    const int bound = CountBound(map, 1);
     const std::string before = Snapshot(map);
 
     HvCommandQueue queue;
@@ -169,7 +175,7 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
     // what the map gives the mover as the move begins
     int failing = -1;
     zString key;
-    const HvCommandCheck::LiveMoverMap mover(map, 1);
+    const HvCommandCheck::LiveMoverMap mover(map, 1, &H->occupy);
     const bool withinRules = HvCommandCheck::CheckMoveBound(queue.commands, false, failing, key, &mover);
 
     int finished = 0;
@@ -177,14 +183,8 @@ Play(const HvGameMove& move, int clientType, const std::string& text)
     count = &finished;
     commands->PlayClientMove([](bool) { (*count)++; }, queue);
     const bool refused = 21 == commands->GetState();
-    // ending an action is no act and may come any number of times: what the
-    // rules bound are the other commands (the file's size bounds the rest)
-    const int played = refused ? commands->GetCommandIndex() + 1 : queue.commands.Size();
-    int checked = 0;
-    for (int i = 0; i < played && i < queue.commands.Size(); i++)
-    {
-        checked += (HvCommand::EndAction != queue.commands[i].GetType()) ? 1 : 0;
-    }
+    // every command counts, end actions included
+    const int checked = refused ? commands->GetCommandIndex() + 1 : queue.commands.Size();
     if (!withinRules && (!refused || Snapshot(map) != before))
     {
         Fail("a move beyond the rules was not refused before it was played", text);

@@ -302,6 +302,16 @@ public:
     //--- attack estimate and threat lists -----------------------------------
     /// action state 0, or 1 with the right to attack after moving
     bool CanAct(const Unit* unit) const;
+    /// the match's right of the unit's type to attack after moving
+    bool MayMoveAndAttack(const Unit* unit) const;
+    /// The one rule of a unit's turn: whether a unit in the action state
+    /// (0 fresh, 1 moved, 2 done) may be the actor of a command of the type
+    /// (the transporter of an unload). A move onto the unit's own tile is
+    /// no command here: it changes nothing and is always carried out.
+    static bool ActionAllowed(int actionState, int commandType, bool mayMoveAndAttack);
+    /// the actor's action state after the command; for a produce or place
+    /// command, the new unit's; an unloaded unit keeps its own state
+    static int ActionStateAfter(int actionState, int commandType);
     bool CanStrikeTile(const Unit* unit, int tile, int from) const;
     void EstimateAttack(const Unit* attacker, const Unit* defender, int attackerPos, int targetPos,
                         int& damage, int& counter) const;
@@ -484,7 +494,6 @@ private:
     /// the battle ring around a position: tiles in ring-scan order
     void CollectRing(int position, int minRange, int maxRange, Util::Array<int>& ring) const;
     bool IsInRing(int center, int minRange, int maxRange, int tile) const;
-    bool MayMoveAndAttack(const Unit* unit) const;
     /// reset a building to its type's occupation points
     void ResetBuilding(int position);
     /// purge a unit from every threat list

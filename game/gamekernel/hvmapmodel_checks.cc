@@ -23,7 +23,8 @@ HvMapModel::CanMove(const Unit* unit, int target, int owner) const
 bool
 HvMapModel::CanMoveTo(const Unit* unit, int target) const
 {
-    if (0 == unit || 0 == unit->unitType || 0 != unit->actionState || target == unit->position ||
+    if (0 == unit || 0 == unit->unitType ||
+        !ActionAllowed(unit->actionState, HvCommand::Move, this->MayMoveAndAttack(unit)) || target == unit->position ||
         !this->IsPositionValid(target) || 0 != this->tiles[target].unit)
     {
         return false;

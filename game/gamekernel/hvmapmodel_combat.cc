@@ -226,7 +226,50 @@ HvMapModel::CanAct(const Unit* unit) const
     {
         return false;
     }
-    return 0 == unit->actionState || (1 == unit->actionState && this->MayMoveAndAttack(unit));
+    return ActionAllowed(unit->actionState, HvCommand::Attack, this->MayMoveAndAttack(unit));
+}
+
+//------------------------------------------------------------------------------
+/**
+    What the executors require: a move needs a fresh unit, an attack a
+    fresh one or a moved one with the right; ending an action, entering,
+    unloading and occupying take a unit in any state.
+*/
+bool
+HvMapModel::ActionAllowed(int actionState, int commandType, bool mayMoveAndAttack)
+{
+    switch (commandType)
+    {
+        case HvCommand::Move:
+            return 0 == actionState;
+        case HvCommand::Attack:
+            return 0 == actionState || (1 == actionState && mayMoveAndAttack);
+        default:
+            return true;
+    }
+}
+
+//------------------------------------------------------------------------------
+int
+HvMapModel::ActionStateAfter(int actionState, int commandType)
+{
+    switch (commandType)
+    {
+        case HvCommand::Move:
+            return 1;
+        case HvCommand::EndAction:
+        case HvCommand::Enter:
+        case HvCommand::Unload:
+        case HvCommand::Attack:
+        case HvCommand::Occupy:
+        case HvCommand::Produce:
+            return 2;
+        case HvCommand::Place:
+        case HvCommand::EndMove:
+            return 0;
+        default:
+            return actionState;
+    }
 }
 
 //------------------------------------------------------------------------------

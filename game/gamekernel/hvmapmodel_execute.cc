@@ -79,14 +79,16 @@ HvMapModel::ExecuteMove(int from, int to, int player)
         return 0;
     }
     Unit* unit = this->tiles[from].unit;
-    if (0 == unit || unit->owner != player || 0 != unit->actionState || 0 != this->tiles[to].unit)
+    if (0 == unit || unit->owner != player ||
+        !ActionAllowed(unit->actionState, HvCommand::Move, this->MayMoveAndAttack(unit)) ||
+        0 != this->tiles[to].unit)
     {
         return MoveRefused;
     }
     this->ResetBuilding(from);
     unit->occupying = false;
     this->tiles[to].unit = unit;
-    unit->actionState = 1;
+    unit->actionState = ActionStateAfter(unit->actionState, HvCommand::Move);
     unit->position = to;
     this->tiles[from].unit = 0;
     return 0;
@@ -107,7 +109,7 @@ HvMapModel::ExecuteEndAction(int position, int player)
         return EndActionRefused;
     }
     this->ResetBuilding(position);
-    unit->actionState = 2;
+    unit->actionState = ActionStateAfter(unit->actionState, HvCommand::EndAction);
     return 0;
 }
 
@@ -131,7 +133,7 @@ HvMapModel::ExecuteAttack(int from, int to, int player)
         return Refuse(AttackRefused, "ERROR: Target is not in range for ATTACK !!!");
     }
     this->ResetBuilding(from);
-    attacker->actionState = 2;
+    attacker->actionState = ActionStateAfter(attacker->actionState, HvCommand::Attack);
     attacker->occupying = false;
     int result = this->Strike(from, to);
     if (this->tiles[to].unit)
@@ -200,7 +202,7 @@ HvMapModel::ExecuteEnter(int from, int to, int player)
     if (transporter->owner != player) return Refuse(EnterRefused, "ERROR: Wrong transport owner on ENTER !!!");
     if (unit->owner != transporter->owner) return Refuse(EnterRefused, "ERROR: owner do not match on ENTER !!!");
     this->ResetBuilding(from);
-    unit->actionState = 2;
+    unit->actionState = ActionStateAfter(unit->actionState, HvCommand::Enter);
     unit->occupying = false;
     transporter->loadedUnit = unit;
     unit->position = -1;
@@ -230,7 +232,7 @@ HvMapModel::ExecuteUnload(int from, int to, int player)
     cargo->position = to;
     cargo->occupying = false;
     transporter->loadedUnit = 0;
-    transporter->actionState = 2;
+    transporter->actionState = ActionStateAfter(transporter->actionState, HvCommand::Unload);
     this->UpdateThreats(this->ownPlayer);
     return 0;
 }
@@ -260,7 +262,7 @@ HvMapModel::ExecuteOccupy(int position, int player)
     }
     b->occupationPoints = b->buildingType->GetOccupationPoints();
     unit->occupying = true;
-    unit->actionState = 2;
+    unit->actionState = ActionStateAfter(unit->actionState, HvCommand::Occupy);
     return 0;
 }
 
@@ -293,7 +295,7 @@ HvMapModel::ExecuteProduce(int position, const zString& letter, int player)
     this->AddUnit(letter, player, unit);
     this->tiles[position].unit = unit;
     unit->position = position;
-    unit->actionState = 2;
+    unit->actionState = ActionStateAfter(0, HvCommand::Produce);
     this->AddMoney(player, SatSub(0, type->GetBuildCosts()));
     b->productionMark = 2;
     return 0;
@@ -312,7 +314,7 @@ HvMapModel::ExecutePlaceUnit(int position, const zString& letter, int owner)
     this->AddUnit(letter, owner, unit);
     this->tiles[position].unit = unit;
     unit->position = position;
-    unit->actionState = 0;
+    unit->actionState = ActionStateAfter(0, HvCommand::Place);
     return 0;
 }
 
@@ -323,7 +325,7 @@ HvMapModel::ExecuteEndOfMove()
     HvModelChange change(this);
     for (int i = 0; i < this->units.Size(); i++)
     {
-        this->units[i]->actionState = 0;
+        this->units[i]->actionState = ActionStateAfter(this->units[i]->actionState, HvCommand::EndMove);
     }
     return 0;
 }

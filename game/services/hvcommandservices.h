@@ -114,6 +114,8 @@ public:
     virtual Game::HvUnit* GetSelectedUnit() { return 0; }
     /// the "Occupy" rule of the match's occupy-move-and-attack table for a unit type letter
     virtual bool CanOccupyType(const zString& unitType) { return false; }
+    /// the "Move_And_Attack" rule of that table for a unit type letter
+    virtual bool MayMoveAndAttackType(const zString& unitType) { return false; }
 
     // --- what the profile, the options and the campaign set
     /// the player's moves are carried out at once

@@ -12,7 +12,6 @@
 #include "game/application/hvsettings.h"
 #include "game/entities/hvbuilding.h"
 #include "game/entities/hvunit.h"
-#include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/services/hvcommandservices.h"
 #include "game/services/hvmapservices.h"
@@ -230,8 +229,9 @@ void
 HvActionMenu::UpdateAttackButton(Game::HvUnit* unit)
 {
     bool canAttack = Map() && Map()->ShowAttackTargets(unit, false);
-    if (!HvCommandCheck::MayAttackAfterMoving(unit->GetString(HvMapUnit::UnitId)) &&
-        unit->GetTargetTile() != unit->GetTileIndex())
+    // after a move, only a type with the match's right to attack then
+    if (unit->GetTargetTile() != unit->GetTileIndex() &&
+        !(Commands() && Commands()->MayMoveAndAttackType(unit->GetString(HvMapUnit::UnitId))))
     {
         canAttack = false;
     }

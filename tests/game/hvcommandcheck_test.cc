@@ -45,6 +45,16 @@ public:
         this->situation.unitCount = 8;
         this->situation.unitLimit = 20;
         this->rules.Clear();
+        this->earlier.Clear();
+    }
+    /// the commands of the move before the checked one
+    void Earlier(const char* commands)
+    {
+        HvGameMove move;
+        ASSERT_EQ(0, move.Parse((std::string("V01T0001P1 ") + commands).c_str())) << commands;
+        this->earlier = move.GetCommands();
+        this->situation.earlier = &this->earlier;
+        this->situation.numEarlier = this->earlier.Size();
     }
     std::string Check(int type, int from, int to, int owner = -1, const char* letter = "NONE")
     {
@@ -63,6 +73,7 @@ public:
     HvCommandCheck check;
     HvCommandCheck::Situation situation;
     HvOccupyMoveAttackTable rules;
+    Util::Array<HvCommand> earlier;
 };
 } // namespace
 
@@ -86,9 +97,9 @@ TEST_F(HvCommandCheckTest, EachTypeRefusesWithItsFirstFailingTest)
         { 1, 21, 31, -1, "NONE", "unit_at_goal" },
         { 1, 21, 99, -1, "NONE", "path_out_range" },
         { 1, 21, 21, -1, "NONE", "unit_at_goal" },
-        // ending an action: any unit on the tile, of either side
+        // ending an action: a live unit of the player on the tile
         { 2, 21, 21, -1, "NONE", "valid" },
-        { 2, 22, 22, -1, "NONE", "valid" },
+        { 2, 22, 22, -1, "NONE", "wrong_owners" },
         { 2, 20, 20, -1, "NONE", "units_not_there" },
         { 2, 100, 100, -1, "NONE", "startgoal_out_map" },
         // entering
@@ -170,21 +181,23 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
         // passes the goal test; the range grid keeps out of tiles with units
         { "dead unit on the goal", [](HvCommandCheckTest& t) { t.Unit(22)->SetInt(HvMapUnit::UnitStructurePoints, 0); },
           1, 21, 22, "NONE", "path_out_range" },
-        // any unit's action may be ended, any number of times
+        // the model ends the action of a live own unit, in any state
         { "dead unit ends its action",
           [](HvCommandCheckTest& t) { t.Unit(21)->SetInt(HvMapUnit::UnitStructurePoints, 0); }, 2, 21, 21, "NONE",
+          "units_not_there" },
+        { "ended unit ends its action", [](HvCommandCheckTest& t) { t.Earlier("C2P0021"); }, 2, 21, 21, "NONE",
           "valid" },
-        { "finished unit ends its action", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 2, 21, 21,
-          "NONE", "valid" },
         { "the other side's unit ends its action", [](HvCommandCheckTest& t) { t.situation.currentPlayer = 2; }, 2,
-          21, 21, "NONE", "valid" },
+          21, 21, "NONE", "wrong_owners" },
         { "no unit ends its action", [](HvCommandCheckTest& t) {}, 2, 20, 20, "NONE", "units_not_there" },
-        { "finished unit enters", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 3, 21, 31, "NONE",
-          "already_moved" },
-        { "finished transporter unloads", [](HvCommandCheckTest& t) { t.Unit(41)->SetMarkerState(0); }, 4, 41, 42,
-          "NONE", "already_moved" },
-        { "finished unit occupies", [](HvCommandCheckTest& t) { t.Unit(44)->SetMarkerState(0); }, 6, 44, 44, "NONE",
-          "already_moved" },
+        // the marker on screen is not the unit's state: its commands are
+        { "unit marked finished moves", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 1, 21, 20,
+          "NONE", "valid" },
+        // entering, unloading and occupying take a unit in any state
+        { "ended unit enters", [](HvCommandCheckTest& t) { t.Earlier("C2P0021"); }, 3, 21, 31, "NONE", "valid" },
+        { "ended transporter unloads", [](HvCommandCheckTest& t) { t.Earlier("C2P0041"); }, 4, 41, 42, "NONE",
+          "valid" },
+        { "ended unit occupies", [](HvCommandCheckTest& t) { t.Earlier("C2P0044"); }, 6, 44, 44, "NONE", "valid" },
         { "a type that does not occupy",
           [](HvCommandCheckTest& t) {
               t.rules.ParseRow("A:0:1");
@@ -209,9 +222,11 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
           "cannot_build" },
         { "no unit limit", [](HvCommandCheckTest& t) { t.situation.unitCount = 50; t.situation.unitLimit = 0; }, 7, 11,
           11, "A", "valid" },
-        { "moved unit moves again", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 1, 21, 20, "NONE",
+        { "moved unit moves again", [](HvCommandCheckTest& t) { t.Earlier("C1P0020P0021"); }, 1, 21, 20, "NONE",
           "already_moved" },
-        { "finished unit attacks", [](HvCommandCheckTest& t) { t.Unit(21)->SetMarkerState(0); }, 5, 21, 22, "NONE",
+        { "ended unit moves", [](HvCommandCheckTest& t) { t.Earlier("C2P0021"); }, 1, 21, 20, "NONE",
+          "already_moved" },
+        { "ended unit attacks", [](HvCommandCheckTest& t) { t.Earlier("C2P0021"); }, 5, 21, 22, "NONE",
           "already_moved" },
         { "a range on screen", [](HvCommandCheckTest& t) { t.map->ResetGrid(); }, 1, 21, 20, "NONE", "valid" },
         { "player 2's turn", [](HvCommandCheckTest& t) { t.situation.currentPlayer = 2; }, 1, 21, 20, "NONE",
@@ -226,66 +241,56 @@ TEST_F(HvCommandCheckTest, StateOfTheMatchDecidesTheLaterTests)
 }
 
 //------------------------------------------------------------------------------
-// A unit moved in this move may still act from its new tile, but not move on;
-// an act on its tile in between ends that, an end action does not.
-TEST_F(HvCommandCheckTest, UnitThatHasJustMovedMayStillAttack)
+// After the move's earlier commands a unit may do what the model's action
+// state allows: a moved unit attacks only by its type's right in the
+// match's table, an ended one neither moves nor attacks, and only the
+// commands played so far count.
+TEST_F(HvCommandCheckTest, EarlierCommandsGiveTheUnitsStateAsTheModelHasIt)
 {
-    Util::Array<HvCommand> earlier;
-    HvCommand move;
-    move.Set(1, 20, 21, -1, "NONE");
-    earlier.Append(move);
-    this->Unit(21)->SetMarkerState(0);
-    this->situation.earlier = &earlier;
-    this->situation.numEarlier = 1;
-    EXPECT_EQ("valid", this->Check(5, 21, 22));
-    EXPECT_EQ("already_moved", this->Check(1, 21, 20));
-
-    HvCommand other;
-    other.Set(1, 30, 32, -1, "NONE");
-    earlier.Append(other);
-    this->situation.numEarlier = 2;
-    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "a command elsewhere does not count";
-
-    HvCommand wait;
-    wait.Set(2, 21, 21, -1, "NONE");
-    earlier.Append(wait);
-    this->situation.numEarlier = 3;
-    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "an end action is no act";
-    HvCommand strike;
-    strike.Set(5, 21, 22, -1, "NONE");
-    earlier.Append(strike);
-    earlier.Append(wait);
-    this->situation.numEarlier = 5;
-    EXPECT_EQ("already_moved", this->Check(5, 21, 22)) << "but an attack is";
-    EXPECT_EQ("valid", this->Check(2, 21, 21)) << "and its action may be ended again";
+    const struct
+    {
+        const char* earlier;
+        const char* rows;
+        int type, from, to;
+        const char* expected;
+    } cases[] = {
+        { "C1P0020P0021", "A:1:1", 5, 21, 22, "valid" },
+        { "C1P0020P0021", "A:1:0", 5, 21, 22, "already_moved" },
+        // no table: no type attacks after moving
+        { "C1P0020P0021", "", 5, 21, 22, "already_moved" },
+        { "C1P0021P0021", "A:1:0", 5, 21, 22, "valid" },
+        { "C1P0020P0021 C1P0030P0032", "A:1:1", 5, 21, 22, "valid" },
+        // an end action ends it: the model refuses the attack
+        { "C1P0020P0021 C2P0021", "A:1:1", 5, 21, 22, "already_moved" },
+        { "C1P0020P0021 C5P0021P0022", "A:1:1", 5, 21, 22, "already_moved" },
+        { "C1P0020P0021 C5P0021P0022", "A:1:1", 2, 21, 21, "valid" },
+        { "C1P0020P0021", "A:1:1", 1, 21, 20, "already_moved" },
+        // an occupation after an act
+        { "C1P0043P0044 C2P0044", "A:1:1", 6, 44, 44, "valid" },
+    };
+    for (const auto& c : cases)
+    {
+        this->Build();
+        if (*c.rows)
+        {
+            this->rules.ParseRow(c.rows);
+        }
+        this->situation.rules = &this->rules;
+        this->Earlier(c.earlier);
+        EXPECT_EQ(c.expected, this->Check(c.type, c.from, c.to)) << c.earlier << " then " << c.type;
+    }
+    this->Build();
+    this->rules.ParseRow("A:1:1");
+    this->situation.rules = &this->rules;
+    this->Earlier("C1P0020P0021 C2P0021");
     this->situation.numEarlier = 1;
     EXPECT_EQ("valid", this->Check(5, 21, 22)) << "only the commands played so far count";
-    EXPECT_EQ("valid", this->Check(2, 21, 21)) << "it may end its action there";
-
-    // a ranged unit fires only from where it stood
-    this->Build();
-    Util::Array<HvCommand> ranged;
-    HvCommand step;
-    step.Set(1, 20, 21, -1, "NONE");
-    ranged.Append(step);
-    this->Unit(21)->SetMarkerState(0);
-    this->Unit(21)->SetString(HvMapUnit::UnitId, "J");
-    this->situation.earlier = &ranged;
-    this->situation.numEarlier = 1;
-    EXPECT_EQ("already_moved", this->Check(5, 21, 22));
-    ranged[0].Set(1, 21, 21, -1, "NONE");
-    EXPECT_EQ("valid", this->Check(5, 21, 22)) << "a move onto its own tile is no move";
 
     // a move brings the unit onto a foreign building, which it then occupies
     this->Build();
-    Util::Array<HvCommand> taking;
-    step.Set(1, 24, 88, -1, "NONE");
-    taking.Append(step);
     this->map->GetTile(88)->unit = this->Unit(24);
     this->map->GetTile(24)->unit = 0;
-    this->Unit(88)->SetMarkerState(0);
-    this->situation.earlier = &taking;
-    this->situation.numEarlier = 1;
+    this->Earlier("C1P0024P0088");
     EXPECT_EQ("valid", this->Check(6, 24, 88)) << "as the player's order records it";
     EXPECT_EQ("valid", this->Check(6, 88, 88)) << "as the computer writes it";
     EXPECT_EQ("units_not_there", this->Check(6, 23, 88)) << "the move came from another tile";
@@ -377,9 +382,9 @@ TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
     EXPECT_EQ("wrong_units", this->Check(3, 24, 31)) << "a row that does not carry it";
     EXPECT_EQ("valid", this->Check(1, 21, 21));
     EXPECT_EQ("wrong_owners", this->Check(1, 22, 22));
-    this->Unit(21)->SetMarkerState(0);
-    EXPECT_EQ("already_moved", this->Check(1, 21, 21)) << "once a move, ahead of the unit's action";
-    this->Unit(21)->SetMarkerState(1);
+    this->Earlier("C5P0021P0022");
+    EXPECT_EQ("valid", this->Check(1, 21, 21)) << "it changes nothing, as on the model";
+    this->situation.earlier = 0;
 
     EXPECT_EQ("refused", this->Check(11, 20, -1, 2, "A"));
     this->situation.placeAllowed = true;
@@ -401,14 +406,20 @@ TEST_F(HvCommandCheckTest, HumanMovesOntoTheirOwnTileAndCampaignPlacements)
 }
 
 //------------------------------------------------------------------------------
-// What one move may hold by the rules, from its commands alone: each unit
-// followed from tile to tile moves once and acts once, each base builds once.
-TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
+// What one move may hold, from its commands alone: each unit followed from
+// tile to tile does what the model's action state allows, with at most
+// CommandsPerUnit commands; each base builds once.
+TEST(HvCommandCheckBound, EachUnitAsTheModelAllowsEachBaseBuildsOnce)
 {
     std::string endActions = "C2P0262";
     for (int i = 0; i < 239; i++)
     {
         endActions += " C2P0262";
+    }
+    std::string most = "C1P0262P0262";
+    for (int i = 1; i < HvCommandCheck::CommandsPerUnit; i++)
+    {
+        most += " C2P0262";
     }
     const struct
     {
@@ -419,26 +430,36 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
     } cases[] = {
         { "C1P0021P0020 C5P0020P0030 C9", false, -1, "" },
         { "C1P0021P0021 C2P0021 C1P0022P0023 C2P0023 C9", false, -1, "" },
-        // an end action is no act
-        { endActions + " C9", false, -1, "" },
+        // every command counts, end actions too
+        { endActions + " C9", false, HvCommandCheck::CommandsPerUnit, "already_moved" },
+        { most + " C9", false, -1, "" },
+        { most + " C2P0262", false, HvCommandCheck::CommandsPerUnit, "already_moved" },
         { "C1P0001P0002 C5P0002P0003 C2P0002 C2P0002 C9", false, -1, "" },
         { "C1P0001P0002 C1P0002P0003 C9", false, 1, "already_moved" },
-        { "C1P0001P0001 C1P0001P0001", false, 1, "already_moved" },
+        // a move onto its own tile changes nothing
+        { "C1P0001P0001 C1P0001P0001 C1P0001P0002", false, -1, "" },
         { "C5P0001P0002 C5P0001P0002", false, 1, "already_moved" },
         { "C2P0001 C1P0001P0002", false, 1, "already_moved" },
+        // an end action ends the unit's turn: the model refuses the attack
+        { "C1P0021P0020 C2P0020 C5P0020P0030", false, 2, "already_moved" },
+        // occupying, boarding and unloading take a unit in any state
+        { "C1P0001P0002 C5P0002P0003 C2P0002 C6P0002P0002 C9", false, -1, "" },
+        { "C5P0001P0002 C3P0001P0003 C9", false, -1, "" },
+        { "C1P0002P0004 C2P0004 C4P0004P0005 C9", false, -1, "" },
+        // the unit that stood there left: nothing is there now
+        { "C1P0001P0002 C2P0001", false, 1, "units_not_there" },
         // a transporter moves with what boarded it and unloads it; neither acts again
         { "C3P0001P0002 C1P0002P0005 C4P0005P0006 C9", false, -1, "" },
-        { "C3P0001P0002 C4P0002P0001 C3P0001P0002", false, 2, "already_moved" },
-        { "C4P0002P0001 C4P0002P0003", false, 1, "already_moved" },
+        { "C3P0001P0002 C4P0002P0001 C3P0001P0002 C9", false, -1, "" },
         // a unit that boarded in an earlier move acts once it is out; one
         // that boarded in this move does not
         { "C4P0002P0001 C1P0001P0000 C2P0000 C9", false, -1, "" },
         { "C4P0002P0001 C1P0001P0000 C1P0000P0003", false, 2, "already_moved" },
         { "C3P0001P0002 C4P0002P0003 C1P0003P0004", false, 2, "already_moved" },
-        { "C4P0002P0002", false, 0, "already_moved" },
+
         // the player's order records the move and the occupation from where it began
         { "C1P0001P0002 C6P0001P0002 C9", false, -1, "" },
-        { "C6P0002P0002 C6P0002P0002", false, 1, "already_moved" },
+        { "C6P0002P0002 C6P0002P0002", false, -1, "" },
         // a unit that moves onto the tile of a destroyed one is another unit
         { "C5P0001P0002 C1P0003P0001 C2P0001 C9", false, -1, "" },
         { "C7P0040UA C7P0040UA", false, 1, "unit_at_tile" },
@@ -484,6 +505,11 @@ TEST(HvCommandCheckBound, EachUnitActsOnceEachBaseBuildsOnce)
     move = HvGameMove();
     move.Parse("V01T0003P2 C2P0262 C9");
     EXPECT_TRUE(HvCommandCheck::MoveBeyondRules(move, false).IsEmpty());
+    move = HvGameMove();
+    ASSERT_EQ(0, move.Parse(("V01T0001P2 " + endActions + " C9").c_str()));
+    EXPECT_EQ("command 9 of the move of player 2 in turn 1 (type 2, from 262 to -1) is past the 8 commands one unit "
+              "may have in one move",
+              std::string(HvCommandCheck::MoveBeyondRules(move, false).Get()));
 }
 
 //------------------------------------------------------------------------------
@@ -505,6 +531,11 @@ TEST(HvCommandCheckBound, TheMapBoundsBuildsAndUnits)
             }
             return (41 == tile && letter == "K") ? "base_cant_produce" : 0;
         }
+        // the unit on 7 and the cargo of 9 may not attack after moving
+        bool MayMoveAndAttack(int tile, bool carried) const override
+        {
+            return carried ? 9 != tile : 7 != tile;
+        }
     } map;
     std::string everywhere;
     for (int i = 0; i < 10000; i++)
@@ -524,9 +555,13 @@ TEST(HvCommandCheckBound, TheMapBoundsBuildsAndUnits)
         { "C7P0040UA C7P0041UK", 1, "base_cant_produce" },
         // a base of another owner
         { "C7P0042UA", 0, "wrong_owners" },
-        // an end action is no act: of any unit, after its act, twice
+        // ends of a unit's action after its act, twice
         { "C1P0001P0002 C2P0002 C2P0002 C1P0005P0006 C5P0006P0007 C2P0006 C2P0050 C9", -1, "" },
-        { "C1P0001P0002 C5P0002P0003 C2P0002 C6P0002P0002", 3, "already_moved" },
+        // the map's right to attack after moving, of a unit and of a cargo
+        { "C1P0007P0008 C5P0008P0009", 1, "already_moved" },
+        { "C5P0007P0008 C9", -1, "" },
+        { "C4P0009P0010 C1P0010P0011 C5P0011P0012", 2, "already_moved" },
+        { "C4P0019P0010 C1P0010P0011 C5P0011P0012 C9", -1, "" },
         // but it ends the unit's moving
         { "C2P0001 C1P0001P0002", 1, "already_moved" },
         { "C7P0040UA C7P0040UA", 1, "unit_at_tile" },

@@ -1212,6 +1212,21 @@ TEST_F(HvMatchExchangeTest, AReceivedFileChangesTheKeptMatchOnlyByTheOpponentsNe
               return Then(b2, m);
           }(),
           "mp_move_refused" },
+        { "(g) her next move ending one unit's action 240 times",
+          [&] {
+              HvGameMove m = a3m;
+              HvCommand end = m.GetCommands().Back();
+              m.GetCommands().Clear();
+              HvCommand wait;
+              wait.Set(HvCommand::EndAction, 13, -1, -1, "NONE");
+              for (int i = 0; i < 240; i++)
+              {
+                  m.AddCommand(wait);
+              }
+              m.AddCommand(end);
+              return Then(b2, m);
+          }(),
+          "mp_move_refused" },
         { "(g) her next move building at 10,000 tiles, none of them a base of hers",
           [&] {
               HvGameMove m = a3m;

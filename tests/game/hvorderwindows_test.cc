@@ -6,6 +6,7 @@
 //  stand-ins that write down what they are asked; the game clock is the
 //  test's.
 //------------------------------------------------------------------------------
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +76,11 @@ public:
     int ComputeAttackDamage(Game::HvUnit*, Game::HvUnit*) override { return this->damage; }
     Game::HvUnit* GetSelectedUnit() override { return this->selected; }
     bool CanOccupyType(const zString& type) override { return this->occupyRule; }
+    /// as the stock table has it: all but the transporters and the ranged units
+    bool MayMoveAndAttackType(const zString& type) override
+    {
+        return 1 == type.Length() && strchr("ABCEFGI", type.Get()[0]);
+    }
     HvPlayerState* GetPlayerState(int player) override { return player >= 1 && player <= 2 ? &this->players[player - 1] : 0; }
 
     Game::HvUnit* selected = 0;

@@ -430,7 +430,7 @@ private:
                 actions.push_back({ C(6, a, b) });
             }
         }
-        if (a == b || HvCommandCheck::MayAttackAfterMoving(letter))
+        if (a == b || t.played.GetOccupyMoveAttackTable().GetMoveAndAttackValue(letter))
         {
             const int low = unit->GetInt(HvMapUnit::UnitMinBattleRange), high = unit->GetInt(HvMapUnit::UnitMaxBattleRange);
             for (int e = 0; e < t.map->GetNumTiles(); e++)
@@ -605,6 +605,190 @@ TEST_F(PeopleGate, WhatPeopleOrderThroughTheLiveMapPassesTheGate)
     std::cout << "orders: " << boardings << " boardings, " << unloads << " unloads (" << movedOut
               << " moved on), " << occupations << " occupations, " << builds << " builds, " << attacks
               << " attacks, " << twice << " ends twice\n";
+}
+
+
+//------------------------------------------------------------------------------
+/// one unit's position for every order of its commands: the infantry on
+/// 21 beside a free 22, both neutral buildings; an enemy below each, an
+/// empty transporter above each
+std::string
+TurnMap()
+{
+    MapSection m;
+    m.buildings = "0C1-99C2-21A0-22A0";
+    m.units = "21A1-11D1-12D1-31A2-32A2";
+    return std::regex_replace(m.Text(), std::regex("<Map MapDescription=\"test\""),
+                              "<Map MapDescription=\"test\" MaxUnitsPerPlayer=\"20\" DefaultTerrain=\"G\" "
+                              "HasHQ1=\"true\" HasHQ2=\"true\"");
+}
+
+/// the commands of one order, each letter one of the unit's: M moves it to
+/// the other free tile, E ends its action, A attacks the enemy below, O
+/// occupies, B boards the transporter above, U has that transporter unload
+/// it where it boarded
+std::vector<HvCommand>
+TurnOrder(const std::string& letters)
+{
+    std::vector<HvCommand> list;
+    int at = 21, aboard = -1;
+    auto c = [](int type, int from, int to) {
+        HvCommand x;
+        x.Set(type, from, to, -1, "NONE");
+        return x;
+    };
+    for (char l : letters)
+    {
+        switch (l)
+        {
+            case 'M': list.push_back(c(1, at, 43 - at)); at = aboard < 0 ? 43 - at : at; break;
+            case 'E': list.push_back(c(2, at, at)); break;
+            case 'A': list.push_back(c(5, at, at + 10)); break;
+            case 'O': list.push_back(c(6, at, at)); break;
+            case 'B':
+                list.push_back(c(3, at, at - 10));
+                aboard = aboard < 0 ? at - 10 : aboard;
+                break;
+            case 'U':
+                list.push_back(c(4, at - 10, at));
+                aboard = -1;
+                break;
+        }
+    }
+    return list;
+}
+
+//------------------------------------------------------------------------------
+// Every order of one unit's commands up to three (moving, ending its
+// action, attacking, occupying, boarding, being unloaded, each repeated),
+// on the stock tables and on a received one by which the infantry neither
+// attacks after moving nor occupies: the bound, the live map's checks and
+// the model stop at the same command, a refusal for the unit's action
+// state is the bound's too, and what passes leaves the live map and the
+// model alike.
+TEST_F(PeopleGate, EveryOrderOfOneUnitsCommandsGetsOneAnswer)
+{
+    HvSession stock;
+    ASSERT_TRUE(BundledMatch::MakeSessionOfMap(stock, TurnMap(), "turns.xml", 3, 2));
+    stock.SetSessionType("Remote");
+    HvSession received = stock;
+    HvOccupyMoveAttackTable strict = stock.GetOccupyMoveAttackTable();
+    strict.SetMoveAndAttackValue("A", false);
+    strict.SetOccupyValue("A", false);
+    received.SetOccupyMoveAttackTable(strict);
+    ASSERT_TRUE(stock.GetOccupyMoveAttackTable().GetMoveAndAttackValue("A"));
+    int orders = 0, stateRefusals = 0, passed = 0;
+    for (const HvSession* match : { &stock, &received })
+    {
+        const std::string table = match == &stock ? "stock table" : "received table";
+        std::vector<std::string> open = { "" };
+        while (!open.empty() && !HasFailure())
+        {
+            const std::string prefix = open.back();
+            open.pop_back();
+            for (char l : std::string("MEAOBU"))
+            {
+                const std::string letters = prefix + l;
+                const std::string label = table + " " + letters;
+                ASSERT_TRUE(this->Open(*match)) << this->console->text;
+                this->session.clientTypes[0] = 3;
+                HvGameMove move;
+                move.SetPlayer(1);
+                move.SetTurnNumber(1);
+                for (const HvCommand& c : TurnOrder(letters))
+                {
+                    move.AddCommand(c);
+                }
+                orders++;
+                // the bound, on the map as the move begins
+                int boundFail = -1;
+                zString key;
+                const HvCommandCheck::LiveMoverMap mover(this->map.get_unsafe(), 1, &match->GetOccupyMoveAttackTable());
+                HvCommandCheck::CheckMoveBound(move.GetCommands(), false, boundFail, key, &mover);
+                EXPECT_EQ(boundFail >= 0, HvCommandCheck::MoveBeyondMap(this->played, move, false).IsValid())
+                    << label << ": the gate's replay and the live map give the bound the same rights";
+                // the model, up to its first refusal
+                int modelFail = -1;
+                bool stateRefusal = false;
+                for (int i = 0; i < move.GetNumCommands() && modelFail < 0; i++)
+                {
+                    const HvCommand& c = move.GetCommand(i);
+                    const int actorTile = 6 == c.GetType() ? c.GetSecondPosition() : c.GetFirstPosition();
+                    const HvMapModel::Unit* u = this->model.tiles[actorTile].unit;
+                    const bool stays = 1 == c.GetType() && c.GetFirstPosition() == c.GetSecondPosition();
+                    if (u && 1 == u->owner && !stays &&
+                        !HvMapModel::ActionAllowed(u->actionState, c.GetType(), this->model.MayMoveAndAttack(u)))
+                    {
+                        stateRefusal = true;
+                    }
+                    if (0 != this->model.Execute(c, 1))
+                    {
+                        modelFail = i;
+                    }
+                    else
+                    {
+                        EXPECT_FALSE(stateRefusal) << label << ": the model took what its rule refuses";
+                    }
+                }
+                // the live map, through the bound and the checks of a computer's move
+                const std::string live = this->PlayOnLiveMap(move.GetCommands());
+                const int liveFail = boundFail >= 0 ? boundFail : live.empty() ? -1 : this->commands->GetCommandIndex();
+                EXPECT_EQ(modelFail, liveFail) << label << ": " << live;
+                if (stateRefusal)
+                {
+                    stateRefusals++;
+                    EXPECT_EQ(modelFail, boundFail) << label << ": a refusal for the state is the bound's";
+                }
+                if (boundFail < 0)
+                {
+                    EXPECT_EQ("", this->Disagreement()) << label;
+                }
+                if (modelFail < 0)
+                {
+                    // each next command on the live map's own checks, after
+                    // the order: refused for the unit's state as the model is
+                    for (char n : std::string("MEAOBU"))
+                    {
+                        const HvCommand next = TurnOrder(letters + n).back();
+                        const int actorTile = 6 == next.GetType() ? next.GetSecondPosition() : next.GetFirstPosition();
+                        const HvMapModel::Unit* u = this->model.tiles[actorTile].unit;
+                        const bool stays = 1 == next.GetType() && next.GetFirstPosition() == next.GetSecondPosition();
+                        const bool modelRefuses = u && 1 == u->owner && !stays &&
+                            !HvMapModel::ActionAllowed(u->actionState, next.GetType(), this->model.MayMoveAndAttack(u));
+                        HvCommandCheck::Situation s;
+                        s.map = this->map.get_unsafe();
+                        s.currentPlayer = 1;
+                        s.rules = &match->GetOccupyMoveAttackTable();
+                        s.earlier = &move.GetCommands();
+                        s.numEarlier = move.GetNumCommands();
+                        HvCommandCheck check;
+                        zString why;
+                        const bool taken = check.Check(next, s, why);
+                        if (modelRefuses)
+                        {
+                            EXPECT_FALSE(taken) << label << " then " << n;
+                        }
+                        else
+                        {
+                            EXPECT_NE("already_moved", std::string(why.IsValid() ? why.Get() : ""))
+                                << label << " then " << n;
+                        }
+                    }
+                    passed++;
+                    if (letters.size() < 3)
+                    {
+                        open.push_back(letters);
+                    }
+                }
+            }
+        }
+    }
+    std::cout << orders << " orders, " << passed << " played through, " << stateRefusals
+              << " refused for the unit's action state\n";
+    // the position gives every kind of answer
+    EXPECT_GT(stateRefusals, 10);
+    EXPECT_GT(passed, 20);
+    EXPECT_GT(orders, 100);
 }
 
 } // namespace hvpeoplegate_test

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "game/managers/command/hvcommandcheck.h"
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -60,42 +61,6 @@ LatestOn(int tile, const HvCommandCheck::Situation& s)
         }
     }
     return 0;
-}
-
-/// the commands of this move on the tile, latest first, are end actions
-/// back to a move that brought the unit there, or back to the move's start
-bool
-OnlyEndedSince(int tile, const HvCommandCheck::Situation& s)
-{
-    bool ended = false;
-    for (int i = s.earlier ? s.numEarlier - 1 : -1; i >= 0; i--)
-    {
-        const HvCommand& e = (*s.earlier)[i];
-        if (e.GetFirstPosition() != tile && e.GetSecondPosition() != tile)
-        {
-            continue;
-        }
-        if (HvCommand::EndAction == e.GetType())
-        {
-            ended = true;
-            continue;
-        }
-        return HvCommand::Move == e.GetType() && e.GetSecondPosition() == tile;
-    }
-    return ended;
-}
-
-/// a unit that finished this turn; for an action, one whose commands of
-/// this move since it came onto its tile are at most end actions may still
-/// act: an end action is no act
-bool
-HasFinished(Game::HvUnit* unit, int tile, const HvCommandCheck::Situation& s, bool action)
-{
-    if (0 != unit->GetMarkerState())
-    {
-        return false;
-    }
-    return !(action && OnlyEndedSince(tile, s));
 }
 
 /**
@@ -220,8 +185,8 @@ HvCommandCheck::CheckMove(const HvCommand& c, const Situation& s, zString& key)
     }
     if (s.humanMove && from == to)
     {
-        // once per unit, ahead of its action
-        return HasFinished(unit, from, s, false) ? Refuse(key, "already_moved") : true;
+        // ahead of an action: it changes nothing
+        return true;
     }
     if (Alive(s.map->GetUnitOnTile(to)))
     {
@@ -231,7 +196,7 @@ HvCommandCheck::CheckMove(const HvCommand& c, const Situation& s, zString& key)
     {
         return Refuse(key, "path_out_range");
     }
-    if (HasFinished(unit, from, s, false))
+    if (!ActionAllowed(unit, from, HvCommand::Move, s))
     {
         return Refuse(key, "already_moved");
     }
@@ -247,10 +212,15 @@ HvCommandCheck::CheckEndAction(const HvCommand& c, const Situation& s, zString& 
     {
         return Refuse(key, "startgoal_out_map");
     }
-    // any unit, of either side, alive or not, finished or not
-    if (!s.map->GetUnitOnTile(from))
+    // the model ends the action of an own unit in any state
+    Game::HvUnit* unit = s.map->GetUnitOnTile(from);
+    if (!Alive(unit))
     {
         return Refuse(key, "units_not_there");
+    }
+    if (unit->GetInt(HvMapUnit::Owner) != s.currentPlayer)
+    {
+        return Refuse(key, "wrong_owners");
     }
     return true;
 }
@@ -290,7 +260,7 @@ HvCommandCheck::CheckEnter(const HvCommand& c, const Situation& s, zString& key)
     {
         return Refuse(key, "transporterFull");
     }
-    if (HasFinished(unit, from, s, true))
+    if (!ActionAllowed(unit, from, HvCommand::Enter, s))
     {
         return Refuse(key, "already_moved");
     }
@@ -336,7 +306,7 @@ HvCommandCheck::CheckUnload(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "unit_too_far_away");
     }
-    if (HasFinished(transporter, from, s, true))
+    if (!ActionAllowed(transporter, from, HvCommand::Unload, s))
     {
         return Refuse(key, "already_moved");
     }
@@ -371,13 +341,7 @@ HvCommandCheck::CheckAttack(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "out_attack_range");
     }
-    if (HasFinished(attacker, from, s, true))
-    {
-        return Refuse(key, "already_moved");
-    }
-    const HvCommand* latest = LatestOn(from, s);
-    if (latest && HvCommand::Move == latest->GetType() && latest->GetFirstPosition() != from &&
-        !MayAttackAfterMoving(attacker->GetString(HvMapUnit::UnitId)))
+    if (!ActionAllowed(attacker, from, HvCommand::Attack, s))
     {
         return Refuse(key, "already_moved");
     }
@@ -413,7 +377,7 @@ HvCommandCheck::CheckOccupy(const HvCommand& c, const Situation& s, zString& key
     {
         return Refuse(key, "wrong_units");
     }
-    if (HasFinished(unit, to, s, true))
+    if (!ActionAllowed(unit, to, HvCommand::Occupy, s))
     {
         return Refuse(key, "already_moved");
     }
@@ -496,181 +460,220 @@ HvCommandCheck::CheckPlace(const HvCommand& c, const Situation& s, zString& key)
 
 //------------------------------------------------------------------------------
 bool
-HvCommandCheck::MayAttackAfterMoving(const zString& letter)
+HvCommandCheck::ActionAllowed(HvMapUnit* unit, int tile, int type, const Situation& s)
 {
-    return !(letter == "J" || letter == "K");
+    TurnTracker tracker;
+    zString ignored;
+    for (int i = 0; s.earlier && i < s.numEarlier && i < s.earlier->Size(); i++)
+    {
+        tracker.Follow((*s.earlier)[i], false, ignored);
+    }
+    const bool right = s.rules && s.rules->GetMoveAndAttackValue(unit->GetString(HvMapUnit::UnitId));
+    return HvMapModel::ActionAllowed(tracker.StateOn(tile), type, right);
 }
 
+//------------------------------------------------------------------------------
+HvCommandCheck::TurnTracker::TurnTracker(const MoverMap* map, bool placeAllowed)
+    : map(map), placeAllowed(placeAllowed)
+{
+}
+
+//------------------------------------------------------------------------------
+int
+HvCommandCheck::TurnTracker::At(int tile, const char*& why)
+{
+    auto found = this->onTile.find(tile);
+    if (found != this->onTile.end())
+    {
+        return found->second;
+    }
+    if (this->map && (tile < 0 || tile >= this->map->NumTiles()))
+    {
+        why = "startgoal_out_map";
+        return -1;
+    }
+    // the unit that stood there has left it: nothing is there now
+    if (!this->named.insert(tile).second)
+    {
+        why = "units_not_there";
+        return -1;
+    }
+    Actor a;
+    a.start = tile;
+    a.mayMoveAndAttack = this->map ? this->map->MayMoveAndAttack(tile, false) : true;
+    this->actors.push_back(a);
+    this->onTile[tile] = (int)this->actors.size() - 1;
+    return (int)this->actors.size() - 1;
+}
+
+//------------------------------------------------------------------------------
+int
+HvCommandCheck::TurnTracker::Arrive(int tile, int state)
+{
+    Actor a;
+    a.state = state;
+    a.cargo = -2;
+    this->actors.push_back(a);
+    this->named.insert(tile);
+    this->onTile[tile] = (int)this->actors.size() - 1;
+    return (int)this->actors.size() - 1;
+}
+
+//------------------------------------------------------------------------------
+bool
+HvCommandCheck::TurnTracker::Count(int actor, zString& key)
+{
+    if (this->actors[actor].commands >= CommandsPerUnit)
+    {
+        this->pastCount = true;
+        return Refuse(key, "already_moved");
+    }
+    this->actors[actor].commands++;
+    return true;
+}
+
+//------------------------------------------------------------------------------
+int
+HvCommandCheck::TurnTracker::StateOn(int tile) const
+{
+    auto found = this->onTile.find(tile);
+    return found == this->onTile.end() ? 0 : this->actors[found->second].state;
+}
+
+//------------------------------------------------------------------------------
 /**
-    Follows each unit from tile to tile through the move, by the commands
-    alone: what the rules let one unit or base do in a move bounds the
-    move, and the checks on the map decide the rest while it is played. A
-    unit first named by a command has not acted yet, and with the map it
-    stands on one of its tiles; a unit made in the move has acted, and so
-    has one unloaded that boarded in the same move, while a unit that
-    boarded before may act once it is out.
+    The model's executors decide what the state allows; what else they
+    require (units, owners, free tiles) the checks on the map decide as
+    the move is played, so a command they refuse may leave the states
+    here ahead of the model's: playing stops at it.
 */
 bool
-HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
-                               zString& key, const MoverMap* map)
+HvCommandCheck::TurnTracker::Follow(const HvCommand& c, bool last, zString& key)
 {
-    struct Actor
-    {
-        bool moved = false;
-        bool done = false;
-        /// its action was ended: it moves no more, but an end action is no act
-        bool ended = false;
-        int cargo = -1;
-    };
-    std::vector<Actor> actors;
-    std::unordered_map<int, int> onTile;
-    std::unordered_map<int, bool> produced;
-    actors.reserve(commands.Size());
-    // a unit first named stands on the map; -1 off it
-    const int tiles = map ? map->NumTiles() : -1;
-    auto at = [&](int tile) -> int {
-        auto found = onTile.find(tile);
-        if (found != onTile.end())
-        {
-            return found->second;
-        }
-        if (tiles >= 0 && (tile < 0 || tile >= tiles))
-        {
-            return -1;
-        }
-        actors.push_back(Actor());
-        onTile[tile] = (int)actors.size() - 1;
-        return (int)actors.size() - 1;
-    };
-    auto arrive = [&](int tile, bool done) {
-        actors.push_back(Actor());
-        actors.back().done = done;
-        onTile[tile] = (int)actors.size() - 1;
-    };
+    const int type = c.GetType(), o = c.GetFirstPosition(), t = c.GetSecondPosition();
+    this->pastCount = false;
     key.Clear();
-    failing = -1;
-    for (int i = 0; i < commands.Size(); i++)
+    const char* why = 0;
+    switch (type)
     {
-        const HvCommand& c = commands[i];
-        const int o = c.GetFirstPosition(), t = c.GetSecondPosition();
-        failing = i;
-        switch (c.GetType())
+        case HvCommand::Move:
+        case HvCommand::EndAction:
+        case HvCommand::Attack:
+        case HvCommand::Occupy:
+        case HvCommand::Enter:
+        case HvCommand::Unload:
         {
-            case HvCommand::Move:
+            const int a = this->At(HvCommand::Occupy == type ? t : o, why);
+            if (a < 0)
             {
-                const int a = at(o);
-                if (a < 0)
-                {
-                    return Refuse(key, "startgoal_out_map");
-                }
-                if (actors[a].moved || actors[a].done || actors[a].ended)
-                {
-                    return Refuse(key, "already_moved");
-                }
-                actors[a].moved = true;
-                if (o != t)
-                {
-                    onTile.erase(o);
-                    onTile[t] = a;
-                }
-                break;
+                return Refuse(key, why);
             }
-            case HvCommand::EndAction:
+            // a move onto its own tile changes nothing
+            const bool stays = HvCommand::Move == type && o == t;
+            Actor& actor = this->actors[a];
+            if (!stays && !HvMapModel::ActionAllowed(actor.state, type, actor.mayMoveAndAttack))
             {
-                // of any unit, any number of times
-                const int a = at(o);
-                if (a < 0)
-                {
-                    return Refuse(key, "startgoal_out_map");
-                }
-                actors[a].ended = true;
-                break;
+                return Refuse(key, "already_moved");
             }
-            case HvCommand::Attack:
-            case HvCommand::Occupy:
-            case HvCommand::Enter:
+            int transporter = -1;
+            if (HvCommand::Enter == type && o != t && (transporter = this->At(t, why)) < 0)
             {
-                const int a = at(HvCommand::Occupy == c.GetType() ? t : o);
-                if (a < 0)
-                {
-                    return Refuse(key, "startgoal_out_map");
-                }
-                if (actors[a].done)
-                {
-                    return Refuse(key, "already_moved");
-                }
-                actors[a].done = true;
-                if (HvCommand::Enter == c.GetType() && o != t)
-                {
-                    const int transporter = at(t);
-                    if (transporter < 0)
-                    {
-                        return Refuse(key, "startgoal_out_map");
-                    }
-                    onTile.erase(o);
-                    actors[transporter].cargo = a;
-                }
-                break;
+                return Refuse(key, why);
             }
-            case HvCommand::Unload:
+            if (!this->Count(a, key))
             {
-                const int a = at(o);
-                if (a < 0)
-                {
-                    return Refuse(key, "startgoal_out_map");
-                }
-                if (actors[a].done || o == t)
-                {
-                    return Refuse(key, "already_moved");
-                }
-                actors[a].done = true;
-                const int cargo = actors[a].cargo;
-                actors[a].cargo = -1;
+                return false;
+            }
+            Actor& mover = this->actors[a];
+            if (!stays)
+            {
+                mover.state = HvMapModel::ActionStateAfter(mover.state, type);
+            }
+            if (HvCommand::Move == type && !stays)
+            {
+                this->onTile.erase(o);
+                this->onTile[t] = a;
+                this->named.insert(t);
+            }
+            else if (transporter >= 0)
+            {
+                this->onTile.erase(o);
+                this->actors[transporter].cargo = a;
+            }
+            else if (HvCommand::Unload == type && o != t && -2 != mover.cargo)
+            {
+                const int cargo = mover.cargo;
+                const int start = mover.start;
+                mover.cargo = -2;
                 if (cargo >= 0)
                 {
-                    // boarded in this move: it has acted already
-                    actors[cargo].done = true;
-                    onTile[t] = cargo;
+                    this->onTile[t] = cargo;
+                    this->named.insert(t);
                 }
                 else
                 {
-                    arrive(t, false);
+                    // aboard since an earlier move: fresh, with its own count
+                    const int out = this->Arrive(t, 0);
+                    this->actors[out].mayMoveAndAttack =
+                        !this->map || start < 0 || this->map->MayMoveAndAttack(start, true);
                 }
-                break;
             }
-            case HvCommand::Produce:
+            return true;
+        }
+        case HvCommand::Produce:
+        {
+            why = this->map ? this->map->BuildRefusal(o, c.GetUnitText()) : 0;
+            if (why)
             {
-                const char* why = map ? map->BuildRefusal(o, c.GetUnitText()) : 0;
-                if (why)
-                {
-                    return Refuse(key, why);
-                }
-                if (produced[o])
-                {
-                    return Refuse(key, "unit_at_tile");
-                }
-                produced[o] = true;
-                arrive(o, true);
-                break;
+                return Refuse(key, why);
             }
-            case HvCommand::Place:
-                if (!placeAllowed)
-                {
-                    return Refuse(key, "wrong_units");
-                }
-                arrive(o, false);
-                break;
-            case HvCommand::EndMove:
-                if (i != commands.Size() - 1)
-                {
-                    return Refuse(key, "already_moved");
-                }
-                break;
-            default:
+            if (!this->produced.insert(o).second)
+            {
+                return Refuse(key, "unit_at_tile");
+            }
+            this->actors[this->Arrive(o, HvMapModel::ActionStateAfter(0, HvCommand::Produce))].commands = 1;
+            return true;
+        }
+        case HvCommand::Place:
+            // each needs a free tile
+            if (!this->placeAllowed || (this->map && this->placed >= this->map->NumTiles()))
+            {
                 return Refuse(key, "wrong_units");
+            }
+            this->placed++;
+            this->actors[this->Arrive(o, HvMapModel::ActionStateAfter(0, HvCommand::Place))].commands = 1;
+            return true;
+        case HvCommand::EndMove:
+            return last ? true : Refuse(key, "already_moved");
+        default:
+            return Refuse(key, "wrong_units");
+    }
+}
+
+//------------------------------------------------------------------------------
+bool
+HvCommandCheck::CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
+                               zString& key, const MoverMap* map, bool* pastCount)
+{
+    TurnTracker tracker(map, placeAllowed);
+    key.Clear();
+    failing = -1;
+    if (pastCount)
+    {
+        *pastCount = false;
+    }
+    for (int i = 0; i < commands.Size(); i++)
+    {
+        if (!tracker.Follow(commands[i], i == commands.Size() - 1, key))
+        {
+            failing = i;
+            if (pastCount)
+            {
+                *pastCount = tracker.PastCount();
+            }
+            return false;
         }
     }
-    failing = -1;
     return true;
 }
 
@@ -681,9 +684,18 @@ HvCommandCheck::MoveBeyondRules(const HvGameMove& move, bool placeAllowed, const
     int failing = -1;
     zString key;
     zString why;
-    if (!CheckMoveBound(move.GetCommands(), placeAllowed, failing, key, map))
+    bool pastCount = false;
+    if (!CheckMoveBound(move.GetCommands(), placeAllowed, failing, key, map, &pastCount))
     {
         const HvCommand& c = move.GetCommands()[failing];
+        if (pastCount)
+        {
+            why.Format("command %d of the move of player %d in turn %d (type %d, from %d to %d) is past the %d "
+                       "commands one unit may have in one move",
+                       failing + 1, move.GetPlayer(), move.GetTurnNumber(), c.GetType(), c.GetFirstPosition(),
+                       c.GetSecondPosition(), CommandsPerUnit);
+            return why;
+        }
         why.Format("command %d of the move of player %d in turn %d (type %d, from %d to %d) is more than the %s "
                    "allow%s in one move (%s)",
                    failing + 1, move.GetPlayer(), move.GetTurnNumber(), c.GetType(), c.GetFirstPosition(),
@@ -724,6 +736,21 @@ HvCommandCheck::LiveMoverMap::BuildRefusal(int tile, const zString& letter) cons
         }
     }
     return "base_cant_produce";
+}
+
+bool
+HvCommandCheck::LiveMoverMap::MayMoveAndAttack(int tile, bool carried) const
+{
+    Game::HvUnit* unit = OnMap(this->map, tile) ? this->map->GetUnitOnTile(tile) : 0;
+    if (unit && carried)
+    {
+        unit = unit->CarriesCargo() ? unit->GetCargo() : 0;
+    }
+    if (!unit || !this->rules)
+    {
+        return true;
+    }
+    return this->rules->GetMoveAndAttackValue(unit->GetString(HvMapUnit::UnitId));
 }
 
 namespace
@@ -783,6 +810,15 @@ public:
             return "base_cant_produce";
         }
         return 0;
+    }
+    bool MayMoveAndAttack(int tile, bool carried) const override
+    {
+        const HvMapModel::Unit* u = this->model.IsPositionValid(tile) ? this->model.tiles[tile].unit : 0;
+        if (u && carried)
+        {
+            u = u->loadedUnit;
+        }
+        return !u || this->model.MayMoveAndAttack(u);
     }
     /// the move's reason, on the map when the match's map reads
     zString Check(const HvGameMove& move, bool placeAllowed)

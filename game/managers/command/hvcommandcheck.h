@@ -12,25 +12,22 @@
     | 1    | tiles on the map ("startgoal_out_map"), a live unit on the from |
     |      | tile ("units_not_there"), own unit ("wrong_owners"), no live    |
     |      | unit on the to tile ("unit_at_goal"), to tile in its move range |
-    |      | ("path_out_range"), unit not finished ("already_moved")         |
-    | 2    | from tile on the map, a live unit on it, own, not finished      |
-    |      | unless it has just moved there ("already_moved")                |
+    |      | ("path_out_range"), the unit may move ("already_moved")         |
+    | 2    | from tile on the map, a live unit on it, own                    |
     | 3    | tiles, two live units, own and same owner, "A"/"B" into "D"/"H" |
     |      | or, in a human move, what the cargo table carries               |
     |      | ("wrong_units"), in move range ("unit_too_far_away"),           |
-    |      | transporter empty ("transporterFull"), unit not finished        |
+    |      | transporter empty ("transporterFull")                           |
     | 4    | tiles, a live transporter and a free to tile, own unit,         |
     |      | "D"/"H" ("not_tranporter"), cargo aboard ("units_not_there"),   |
     |      | to tile a free neighbour the cargo can enter                    |
-    |      | ("unit_too_far_away"), transporter not finished                 |
+    |      | ("unit_too_far_away")                                           |
     | 5    | tiles, two units, own attacker and foreign target, both alive   |
-    |      | ("units_dead"), target flagged ("out_attack_range"), attacker   |
-    |      | not finished unless it has just moved there, a ranged unit only |
-    |      | from where it stood ("already_moved")                           |
+    |      | ("units_dead"), target flagged ("out_attack_range"), the        |
+    |      | attacker may attack ("already_moved")                           |
     | 6    | tiles, building and live unit on the to tile (the from tile, or |
     |      | the move just before came from it), own unit on a building of   |
-    |      | another owner, a type that occupies ("wrong_units"), not        |
-    |      | finished                                                        |
+    |      | another owner, a type that occupies ("wrong_units")             |
     | 7    | from tile, no unit ("unit_at_tile"), a base ("not_base"), own   |
     |      | ("wrong_owners"), producing ("base_produce_nothing"), the type  |
     |      | listed ("base_cant_produce"), affordable ("no_money"), below   |
@@ -41,8 +38,12 @@
     |      | ("unit_at_tile")                                                |
     | else | refused without a key                                           |
 
-    A unit's own-tile move (recorded ahead of its action) needs a unit that
-    has not finished, so each unit acts at most once a move.
+    What a unit may still do after the earlier commands of its move is the
+    map model's answer (HvMapModel::ActionAllowed on the action state a
+    TurnTracker follows), asked the same way here, by the bound and by the
+    model's own executors, so the live map plays no command a replay on
+    the model refuses. A human's own-tile move (recorded ahead of an
+    action) changes nothing, as on the model.
 
     Before a move is played at all, CheckMoveBound holds it to what the
     rules let one move hold; the received-file gate and the opponent
@@ -58,6 +59,9 @@
 #include "foundation/util/array.h"
 #include "game/gamekernel/hvcommand.h"
 #include "game/managers/render/hvrangegrid.h"
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class HvLiveMap;
 class HvGameMove;
@@ -81,15 +85,16 @@ public:
         int unitLimit = 0;
         /// place-unit commands may be played (a campaign)
         bool placeAllowed = false;
-        /// the commands of the same move played before this one (a unit
-        /// that has just moved may still attack), or null
+        /// the commands of the same move played before this one (they
+        /// give each unit's action state), or null
         const Util::Array<HvCommand>* earlier = 0;
         /// how many of earlier count
         int numEarlier = 0;
         /// a recorded move of a human player: a move onto the unit's own
         /// tile (recorded ahead of an action) is valid
         bool humanMove = false;
-        /// which unit types may occupy; none, or no rows: any
+        /// which unit types may occupy (none, or no rows: any) and which
+        /// may attack after moving (none: no type)
         const HvOccupyMoveAttackTable* rules = 0;
         /// what each transporter carries; in a human move a unit boards
         /// what this table allows besides the fixed letters
@@ -116,32 +121,98 @@ public:
         /// why the tile holds no base of the mover that builds the letter,
         /// as the produce check names it; null when it does
         virtual const char* BuildRefusal(int tile, const zString& letter) const = 0;
+        /// whether the unit on the tile, or the unit it carries, may attack
+        /// after moving; true when the map cannot tell
+        virtual bool MayMoveAndAttack(int tile, bool carried) const { return true; }
     };
 
-    /// the live map as a move begins, seen from the player to move
+    /// the live map as a move begins, seen from the player to move; the
+    /// rules, when given, tell which types attack after moving
     class LiveMoverMap : public MoverMap
     {
     public:
-        LiveMoverMap(HvLiveMap* map, int player) : map(map), player(player) {}
+        LiveMoverMap(HvLiveMap* map, int player, const HvOccupyMoveAttackTable* rules = 0)
+            : map(map), player(player), rules(rules)
+        {
+        }
         int NumTiles() const override;
         const char* BuildRefusal(int tile, const zString& letter) const override;
+        bool MayMoveAndAttack(int tile, bool carried) const override;
 
     private:
         HvLiveMap* map;
         int player;
+        const HvOccupyMoveAttackTable* rules;
     };
 
-    /// What a move may hold: each unit at most one move (its own tile for
-    /// one that stays) and then one action (end, attack, occupy, enter or,
-    /// for a transporter, unload), each base one unit, place-unit commands
-    /// only when allowed, and an end command only as the last. With the
-    /// map, a unit first named stands on a tile of the map and a build
-    /// names a base of the mover that builds the unit, so a move never
-    /// holds more than the map gives its mover. False with the failing command's
-    /// index and a reason's locale key; the checks on the map decide the
-    /// rest as the move is played.
+    /// the commands one unit may have in one move, end actions and own-tile
+    /// moves included: the computer gives a unit at most four (move, act,
+    /// end, end), a person's order three
+    static const int CommandsPerUnit = 8;
+
+    /**
+        Follows each unit of a move from tile to tile through its commands,
+        by the commands alone, keeping its action state as the map model
+        sets it: a unit first named is fresh (0), one built in the move is
+        done (2), one placed is fresh, and one unloaded keeps its state (a
+        unit that boarded before the move comes out fresh). Each unit, each
+        built or placed one and each cargo brought out counts its commands.
+    */
+    class TurnTracker
+    {
+    public:
+        /// with the map, a unit first named stands on one of its tiles, a
+        /// build names a base of the mover and each type's right to attack
+        /// after moving is known
+        explicit TurnTracker(const MoverMap* map = 0, bool placeAllowed = false);
+        /// takes the next command; false with a locale key when the model
+        /// refuses it for the unit's action state or it is past the bound
+        /// (the unit's state is then unchanged); `last`: it ends the move
+        bool Follow(const HvCommand& command, bool last, zString& key);
+        /// the action state of the unit on the tile now; 0 for one not
+        /// named yet
+        int StateOn(int tile) const;
+        /// the last refusal was that of the count of commands a unit
+        bool PastCount() const { return this->pastCount; }
+
+    private:
+        struct Actor
+        {
+            int state = 0;
+            int commands = 0;
+            /// its cargo: -1 not known (boarded before), -2 none, or an actor
+            int cargo = -1;
+            /// its tile as the move began, -1 for one made in the move
+            int start = -1;
+            bool mayMoveAndAttack = true;
+        };
+        /// the actor on the tile, made for a unit first named; -1 when the
+        /// map has no such tile or the tile was left empty in the move
+        int At(int tile, const char*& why);
+        int Arrive(int tile, int state);
+        bool Count(int actor, zString& key);
+
+        const MoverMap* map;
+        bool placeAllowed;
+        bool pastCount = false;
+        int placed = 0;
+        std::vector<Actor> actors;
+        std::unordered_map<int, int> onTile;
+        std::unordered_set<int> named;
+        std::unordered_set<int> produced;
+    };
+
+    /// What a move may hold: what the map model lets each unit do after its
+    /// earlier commands, at most CommandsPerUnit commands a unit, each base
+    /// one unit, place-unit commands only when allowed, and an end command
+    /// only as the last. With the map, a unit first named stands on a tile
+    /// of the map and a build names a base of the mover that builds the
+    /// unit, so a move never holds more than the map gives its mover. False
+    /// with the failing command's index and a reason's locale key (and
+    /// pastCount set when the count bound refused); the checks on the map
+    /// decide the rest as the move is played.
     static bool CheckMoveBound(const Util::Array<HvCommand>& commands, bool placeAllowed, int& failing,
-                               zString& key, const MoverMap* map = 0);
+                               zString& key, const MoverMap* map = 0, bool* pastCount = 0);
     /// the one-line reason why the move holds more than CheckMoveBound
     /// allows, naming the command; empty when it does not
     static zString MoveBeyondRules(const HvGameMove& move, bool placeAllowed, const MoverMap* map = 0);
@@ -151,9 +222,6 @@ public:
     /// the same for every move of a match, each on the map as the moves
     /// before it leave it; empty when all pass
     static zString MatchBeyondMap(const HvSession& match, bool placeAllowed);
-    /// ranged units ("J", "K") attack only from the tile they stood on
-    static bool MayAttackAfterMoving(const zString& letter);
-
     /// the terrain letters no unit may be unloaded onto
     static const char* const BlockedUnloadTerrain;
 
@@ -174,6 +242,9 @@ private:
 
     /// the flag of the tile in the unit's range of that mode
     bool InRange(int mode, HvMapUnit* unit, int tile);
+    /// whether the map model lets the unit on the tile, after the move's
+    /// earlier commands, be the actor of a command of the type
+    static bool ActionAllowed(HvMapUnit* unit, int tile, int type, const Situation& s);
 
     HvRangeGrid rangeGrid;
 };

@@ -289,6 +289,10 @@ public:
     /// the selected entity when it is a unit
     Game::HvUnit* GetSelectedUnit() override;
     bool CanOccupyType(const zString& unitType) override { return this->occupyMoveAttackTable.GetOccupyValue(unitType); }
+    bool MayMoveAndAttackType(const zString& unitType) override
+    {
+        return this->occupyMoveAttackTable.GetMoveAndAttackValue(unitType);
+    }
     int ComputeAttackDamage(Game::HvUnit* attacker, Game::HvUnit* defender) override
     {
         return this->ComputeDamage(attacker, defender);

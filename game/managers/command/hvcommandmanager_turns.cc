@@ -139,7 +139,7 @@ HvCommandManager::PlayClientMove(FinishCallback callback, const HvCommandQueue& 
     zString key;
     const bool computer = IsComputerClient(CurrentClientType());
     HvMapManager* map = Map();
-    const HvCommandCheck::LiveMoverMap mover(map, this->CurrentPlayer());
+    const HvCommandCheck::LiveMoverMap mover(map, this->CurrentPlayer(), &this->occupyMoveAttackTable);
     if (!HvCommandCheck::CheckMoveBound(queue.commands, !computer && SessionType() == "Campaign", failing, key,
                                         map ? &mover : 0))
     {
