@@ -141,6 +141,16 @@ DbServer::CloseGameDatabase()
     this->gameDatabase = 0;
 }
 
+bool
+DbServer::RefuseGameDatabase(const zString& why)
+{
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    return this->Fail("%s", OneLine(why).c_str());
+}
+
 bool DbServer::IsGameDatabaseOpen() const { return this->gameDatabase.isvalid() && this->gameDatabase->IsOpen(); }
 Database* DbServer::GetGameDatabase() const { return this->gameDatabase.get(); }
 

@@ -65,6 +65,9 @@ public:
     /// copies the profile's game database to a save (commit the game first)
     virtual bool SaveGame(Loader::UserProfile* userProfile, const zString& saveName);
 
+    /// closes the open game database its user cannot go on with; false,
+    /// with why (one line) as the error
+    bool RefuseGameDatabase(const zString& why);
     /// the most recent failure
     const zString& GetError() const { return this->error; }
     /// copies a whole file through a flushed temporary file in the target's

@@ -124,6 +124,18 @@ SaveGameManager::CurrentGameExists() const
     return Db2::DbServer::Instance()->CurrentGameExists(Profile());
 }
 
+namespace
+{
+/// the open game database holds every table the categories need, or is
+/// closed with the reason as the server's error
+bool
+PrepareGameDatabase()
+{
+    zString why;
+    return CategoryManager::Instance()->PrepareGameDatabase(why) || Db2::DbServer::Instance()->RefuseGameDatabase(why);
+}
+} // namespace
+
 void
 SaveGameManager::ReloadGlobals(bool deactivate)
 {
@@ -172,7 +184,7 @@ SaveGameManager::NewGame()
 {
     Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    bool opened = db->SetupNewGame(Profile());
+    bool opened = db->SetupNewGame(Profile()) && PrepareGameDatabase();
     this->ReloadGlobals(false);
     if (!opened)
     {
@@ -196,7 +208,7 @@ SaveGameManager::ContinueGame()
     z_assert(this->CurrentGameExists());
     Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    const bool opened = db->ContinueGame(Profile());
+    const bool opened = db->ContinueGame(Profile()) && PrepareGameDatabase();
     this->ReloadGlobals(false);
     if (!opened)
     {
@@ -226,6 +238,12 @@ SaveGameManager::LoadGame(const zString& saveName)
         {
             db->ContinueGame(profile);
         }
+        this->ReloadGlobals(false);
+        return false;
+    }
+    if (!PrepareGameDatabase())
+    {
+        z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
         this->ReloadGlobals(false);
         return false;
     }

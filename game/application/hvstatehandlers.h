@@ -114,7 +114,8 @@ public:
 
     /// a non-empty name becomes the level; an empty one picks a random
     /// level of "_Template_Levels" (or, when that table has none, leaves
-    /// the world's start level with a message)
+    /// the world's start level with a message). A game database refused
+    /// on the way refuses the next start of the state with its reason
     zString SetLevel(const zString& name);
     /// the command line's start map as a hot-seat match of two local players
     void StartEditorMap();
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<HvVfxEffects> effects;
     /// where a refused match goes at the next frame; empty otherwise
     zString refusedNextState;
+    /// why the last SetLevel refused its game database; empty otherwise
+    zString levelRefusal;
     int startScreen = 0;
 };
 } // namespace Application
