@@ -90,10 +90,10 @@ Refuse(const zString& message)
 
 /// the refusal of a world database without a table it needs
 zString
-MissingTable(Db2::Database* db, const zString& tableName)
+MissingTable(Db2::Database* db, const zString& tableName, const zString& file = zString())
 {
     zString msg;
-    msg.Format("The world database '%s' has no table '%s'!", Core::QuotedText(db->GetFilename().Get()).Get(),
+    msg.Format("The world database '%s' has no table '%s'!", Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(),
                Core::QuotedText(tableName.Get()).Get());
     return msg;
 }
@@ -185,19 +185,19 @@ CategoryManager::LoadTemplates()
     a table.
 */
 bool
-CategoryManager::PrepareGameDatabase(zString& why) const
+CategoryManager::PrepareGameDatabase(zString& why, const zString& file) const
 {
     Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
     if (!db->HasTable("_Instance_Levels"))
     {
-        why = MissingTable(db, "_Instance_Levels");
+        why = MissingTable(db, "_Instance_Levels", file);
         return false;
     }
-    return this->MakeInstanceTables(why);
+    return this->MakeInstanceTables(why, file);
 }
 
 bool
-CategoryManager::MakeInstanceTables(zString& why) const
+CategoryManager::MakeInstanceTables(zString& why, const zString& file) const
 {
     Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
     for (IndexT i = 0; i < this->categoryArray.Size(); i++)
@@ -205,17 +205,17 @@ CategoryManager::MakeInstanceTables(zString& why) const
         const Category& cat = this->categoryArray[i];
         if (cat.instanceTableName.IsValid() && !db->HasTable(cat.instanceTableName))
         {
-            z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
-                     Core::QuotedText(db->GetFilename().Get()).Get(), Core::QuotedText(cat.instanceTableName.Get()).Get());
             Ptr<Db2::Table> made = Db2::DbFactory::Instance()->CreateTable();
             made->SetName(cat.instanceTableName);
             made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
             made->AddColumn(Db2::Column(Attr::_Level));
             if (!db->AddTable(made.get()))
             {
-                why = MissingTable(db, cat.instanceTableName);
+                why = MissingTable(db, cat.instanceTableName, file);
                 return false;
             }
+            z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
+                     Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(), Core::QuotedText(cat.instanceTableName.Get()).Get());
         }
     }
     return true;

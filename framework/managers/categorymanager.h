@@ -92,10 +92,12 @@ public:
     bool LoadTemplates();
     /// makes the instance tables the open game database lacks; false with
     /// the reason (one line naming the file and the table) when one cannot
-    /// be made or "_Instance_Levels" is not a table of it
-    bool PrepareGameDatabase(zString& why) const;
+    /// be made or "_Instance_Levels" is not a table of it; file, when
+    /// given, is the one the reason names (the one the open database was
+    /// copied from)
+    bool PrepareGameDatabase(zString& why, const zString& file = zString()) const;
     /// the instance tables part of PrepareGameDatabase
-    bool MakeInstanceTables(zString& why) const;
+    bool MakeInstanceTables(zString& why, const zString& file = zString()) const;
     bool HasCategory(const zString& name) const;
     const Category& GetCategory(const zString& name) const;
     int GetNumCategories() const { return this->categoryArray.Size(); }

@@ -134,6 +134,14 @@ PrepareGameDatabase()
     zString why;
     return CategoryManager::Instance()->PrepareGameDatabase(why) || Db2::DbServer::Instance()->RefuseGameDatabase(why);
 }
+
+/// the same for a game database that replaces the profile's: the server
+/// takes the copy back when it is refused
+bool
+PrepareCopiedGameDatabase(const zString& file, zString& why)
+{
+    return CategoryManager::Instance()->PrepareGameDatabase(why, file);
+}
 } // namespace
 
 void
@@ -184,7 +192,7 @@ SaveGameManager::NewGame()
 {
     Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    bool opened = db->SetupNewGame(Profile()) && PrepareGameDatabase();
+    bool opened = db->SetupNewGame(Profile(), PrepareCopiedGameDatabase);
     this->ReloadGlobals(false);
     if (!opened)
     {
@@ -230,20 +238,14 @@ SaveGameManager::LoadGame(const zString& saveName)
         return false;
     }
     this->ReloadGlobals(true);
-    if (!db->LoadGame(profile, saveName))
+    if (!db->LoadGame(profile, saveName, PrepareCopiedGameDatabase))
     {
         z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
-        // the current game was not touched: go on with it
+        // the current game has its bytes again: go on with it
         if (!db->IsGameDatabaseOpen() && db->CurrentGameExists(profile))
         {
             db->ContinueGame(profile);
         }
-        this->ReloadGlobals(false);
-        return false;
-    }
-    if (!PrepareGameDatabase())
-    {
-        z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
         this->ReloadGlobals(false);
         return false;
     }

@@ -486,9 +486,9 @@ TEST(HalvaneProgram, AWorldDatabaseWithoutATableOrPastAQuerysBoundEndsTheStartWi
         std::string said;
     } cases[] = {
         { "game.db4", "DROP TABLE _Instance_StrategyCamera; CREATE VIEW _Instance_StrategyCamera AS " + endless + " SELECT 'x' AS _Level FROM c",
-          "Cannot start a new game: The world database 'user:Halvane/profiles/editor/game.db4' has no table '_Instance_StrategyCamera'!" },
+          "Cannot start a new game: The world database 'export:db/game.db4' has no table '_Instance_StrategyCamera'!" },
         { "game.db4", "DROP TABLE _Instance_StrategyCamera; CREATE VIEW _Instance_StrategyCamera AS " + endless + " SELECT 'L'||n AS _Level FROM c",
-          "Cannot start a new game: The world database 'user:Halvane/profiles/editor/game.db4' has no table '_Instance_StrategyCamera'!" },
+          "Cannot start a new game: The world database 'export:db/game.db4' has no table '_Instance_StrategyCamera'!" },
         // a billion rows made by a view in the place of a table of every level's rows
         { "game.db4", "DROP TABLE _Instance_Tree; CREATE VIEW _Instance_Tree AS " + endless + " SELECT n AS Guid, 'river_duel' AS _Level FROM c LIMIT 1000000000",
           "has no table '_Instance_Tree'!" },
