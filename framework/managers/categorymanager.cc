@@ -10,6 +10,7 @@
 #include "framework/db2/table.h"
 #include "framework/application/app.h"
 #include "framework/managers/factorymanager.h"
+#include "platform/system/messagebox.h"
 
 namespace Attr
 {
@@ -122,7 +123,8 @@ CategoryManager::LoadCategories()
     if (!reader->Open())
     {
         zString msg;
-        msg.Format("CategoryManager::LoadCategories(): error opening _Category table! %s", reader->GetError().Get());
+        msg.Format("CategoryManager::LoadCategories(): error opening _Category table of '%s'! %s", Core::QuotedText(db->GetFilename().Get()).Get(),
+                   ::Platform::OneLine(reader->GetError().Get()).c_str());
         return Refuse(msg);
     }
     int num = reader->GetNumRows();
@@ -169,7 +171,8 @@ CategoryManager::LoadTemplates()
             if (!ds->PerformQuery(false))
             {
                 zString msg;
-                msg.Format("CategoryManager::LoadTemplates(): %s", ds->GetError().Get());
+                msg.Format("CategoryManager::LoadTemplates(): the world database '%s': %s", Core::QuotedText(db->GetFilename().Get()).Get(),
+                           ::Platform::OneLine(ds->GetError().Get()).c_str());
                 return Refuse(msg);
             }
             cat.templateDataset = ds;
@@ -782,7 +785,8 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
             if (!ds->PerformQuery(false))
             {
                 // what was read of it is forgotten, so that nothing of it is written back
-                z_printf("CategoryManager: loading level '%s': %s\n", Core::QuotedText(levelName.Get()).Get(), ds->GetError().Get());
+                z_printf("CategoryManager: loading level '%s' of '%s': %s\n", Core::QuotedText(levelName.Get()).Get(),
+                         Core::QuotedText(db->GetFilename().Get()).Get(), ::Platform::OneLine(ds->GetError().Get()).c_str());
                 ds->Values()->Clear();
             }
             result.Append(ds);
@@ -794,7 +798,8 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
 Ptr<Db2::Dataset>
 CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
 {
-    Db2::Table* table = RequireTable(Db2::DbServer::Instance()->GetGameDatabase(), "_Instance_Levels");
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    Db2::Table* table = RequireTable(db, "_Instance_Levels");
     Ptr<Db2::Dataset> ds = table->CreateDataset();
     if (allColumns)
     {
@@ -807,7 +812,8 @@ CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
     ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::Id, levelName));
     if (!ds->PerformQuery(false))
     {
-        z_printf("CategoryManager: _Instance_Levels: %s\n", ds->GetError().Get());
+        z_printf("CategoryManager: _Instance_Levels of '%s': %s\n", Core::QuotedText(db->GetFilename().Get()).Get(),
+                 ::Platform::OneLine(ds->GetError().Get()).c_str());
         ds->Values()->Clear();
     }
     return ds;

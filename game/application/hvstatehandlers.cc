@@ -468,12 +468,9 @@ HvGameStateHandler::OnLoadAfter()
 }
 
 
-/// the levels the world's instances give a strategy camera: read from the
-/// open game database, else from the pristine one a new game copies; false
-/// with the reason, one line naming the file, when it is refused. A file
-/// without the table or its "_Level" column gives none
-static bool
-LevelsWithStrategyCamera(Util::Array<zString>& levels, zString& error)
+//------------------------------------------------------------------------------
+bool
+HvGameStateHandler::LevelsWithStrategyCamera(Util::Array<zString>& levels, zString& error)
 {
     if (!Db2::DbServer::HasInstance())
     {

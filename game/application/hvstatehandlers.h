@@ -117,6 +117,11 @@ public:
     /// the world's start level with a message). A game database refused
     /// on the way refuses the next start of the state with its reason
     zString SetLevel(const zString& name);
+    /// the levels the world's instances give a strategy camera: read from
+    /// the open game database, else from the pristine one a new game
+    /// copies; false with the reason, one line naming the file, when it is
+    /// refused. A file without the table or its "_Level" column gives none
+    static bool LevelsWithStrategyCamera(Util::Array<zString>& levels, zString& error);
     /// the command line's start map as a hot-seat match of two local players
     void StartEditorMap();
     /// the session refused the match: no level; back to the menus, or exit status 1

@@ -13,6 +13,7 @@
 #include "foundation/io/wholefile.h"
 #include "platform/window/window.h"
 #include <sqlite3.h>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -211,11 +212,22 @@ Sqlite3Database::BeginStatement()
     this->stopped = NotStopped;
 }
 
+namespace
+{
+int64_t MostSteps = 0;
+int64_t MostRows = 0;
+} // namespace
+
+int64_t Sqlite3Database::MostStepsOfAStatement() { return MostSteps; }
+int64_t Sqlite3Database::MostRowsOfAStatement() { return MostRows; }
+void Sqlite3Database::ResetMostOfAStatement() { MostSteps = MostRows = 0; }
+
 int
 Sqlite3Database::OnProgress(void* data)
 {
     Sqlite3Database* db = (Sqlite3Database*)data;
     db->progressCalls++;
+    MostSteps = std::max(MostSteps, db->progressCalls * StepsPerProgressCall);
     if (db->progressCalls * StepsPerProgressCall > MaxStatementSteps)
     {
         db->stopped = StoppedBySteps;
@@ -235,6 +247,7 @@ Sqlite3Database::CountStatementRow(zString& why)
 {
     if (++this->statementRows <= MaxStatementRows)
     {
+        MostRows = std::max(MostRows, this->statementRows);
         return true;
     }
     why.Format("'%s' refused: a query of it gives more than the %lld rows a query of a world database may give",

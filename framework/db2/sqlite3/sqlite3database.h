@@ -69,6 +69,12 @@ public:
     /// the refusal of the statement the progress handler stopped (one line
     /// naming the file), empty when it did not stop one
     zString StoppedStatementReason() const;
+    /// the most steps (to the progress calls' grain) and rows any
+    /// statement ran on any connection since ResetMostOfAStatement: what
+    /// the fuzz targets hold against the bounds
+    static int64_t MostStepsOfAStatement();
+    static int64_t MostRowsOfAStatement();
+    static void ResetMostOfAStatement();
 
 protected:
     ~Sqlite3Database() override;
