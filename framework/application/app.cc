@@ -119,6 +119,9 @@ App::Open()
     if (!this->refused)
     {
         this->SetupManagers();
+    }
+    if (!this->refused)
+    {
         this->curState.Clear();
         this->nextState.Clear();
         this->SetupStateHandlers();

@@ -8,6 +8,7 @@
 #include "framework/loader/userprofile.h"
 #include "foundation/io/wholefile.h"
 #include "platform/system/messagebox.h"
+#include "platform/file/file.h"
 #include <string>
 #include <cstdarg>
 
@@ -141,6 +142,16 @@ DbServer::CloseGameDatabase()
     this->gameDatabase = 0;
 }
 
+bool
+DbServer::RefuseGameDatabase(const zString& why)
+{
+    if (this->IsGameDatabaseOpen())
+    {
+        this->CloseGameDatabase();
+    }
+    return this->Fail("%s", OneLine(why).c_str());
+}
+
 bool DbServer::IsGameDatabaseOpen() const { return this->gameDatabase.isvalid() && this->gameDatabase->IsOpen(); }
 Database* DbServer::GetGameDatabase() const { return this->gameDatabase.get(); }
 
@@ -192,7 +203,7 @@ DbServer::MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder)
 
 //------------------------------------------------------------------------------
 bool
-DbServer::SetupNewGame(Loader::UserProfile* userProfile)
+DbServer::SetupNewGame(Loader::UserProfile* userProfile, const GameDatabaseCheck& check)
 {
     z_assert(0 != userProfile);
     if (this->IsGameDatabaseOpen())
@@ -208,13 +219,7 @@ DbServer::SetupNewGame(Loader::UserProfile* userProfile)
     {
         return this->Fail("%s", oversized.c_str());
     }
-    zString why;
-    if (!SafeCopyFile(NewGameDatabasePath(), userProfile->GetDatabasePath(), &why))
-    {
-        return this->Fail("the game database '%s' could not be written: %s",
-                          Core::QuotedText(zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get()).Get(), why.Get());
-    }
-    return this->OpenGameDatabase(userProfile->GetDatabasePath());
+    return this->ReplaceGameDatabase(NewGameDatabasePath(), userProfile, check);
 }
 
 bool
@@ -235,7 +240,7 @@ DbServer::ContinueGame(Loader::UserProfile* userProfile)
 
 //------------------------------------------------------------------------------
 bool
-DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
+DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName, const GameDatabaseCheck& check)
 {
     z_assert(0 != userProfile);
     if (!Loader::UserProfile::IsValidName(saveName))
@@ -272,13 +277,76 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName)
         }
         probe->Close();
     }
-    zString why;
-    if (!SafeCopyFile(savePath, userProfile->GetDatabasePath(), &why))
+    return this->ReplaceGameDatabase(savePath, userProfile, check);
+}
+
+//------------------------------------------------------------------------------
+/**
+    The old file keeps a second name beside it while the copy is opened and
+    checked (a hard link, which writes no bytes; a copy where links cannot
+    be made): a refused copy is closed and the old file is renamed back in
+    one step.
+*/
+bool
+DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProfile, const GameDatabaseCheck& check)
+{
+    const zString target = userProfile->GetDatabasePath();
+    const std::string current = zFileServer2::Instance()->ManglePath(target).Get();
+    const size_t slash = current.rfind('/');
+    const std::string aside = current.substr(0, slash + 1) + "." + current.substr(slash + 1) + ".before-load";
+    const bool hadCurrent = ::Platform::PathIsFile(current.c_str());
+    if (hadCurrent)
     {
-        return this->Fail("the game database '%s' could not be written: %s",
-                          Core::QuotedText(zFileServer2::Instance()->ManglePath(userProfile->GetDatabasePath()).Get()).Get(), why.Get());
+        // one left by a program that ended meanwhile is stale
+        ::Platform::FileDelete(aside.c_str());
+        std::string reason;
+        if (!::Platform::FileLink(current.c_str(), aside.c_str()) &&
+            !IO::CopyWholeFile(current.c_str(), aside.c_str(), IO::FileKinds::GameDatabase, &reason))
+        {
+            return this->Fail("the game database '%s' cannot be kept aside: %s", Core::QuotedText(current.c_str()).Get(),
+                              OneLine(reason.c_str()).c_str());
+        }
     }
-    return this->OpenGameDatabase(userProfile->GetDatabasePath());
+    zString why;
+    bool ok = SafeCopyFile(from, target, &why);
+    bool said = false;
+    if (!ok)
+    {
+        why.Format("the game database '%s' could not be written: %s", Core::QuotedText(current.c_str()).Get(), why.Get());
+    }
+    else if (!this->OpenGameDatabase(target))
+    {
+        ok = false;
+        said = true;
+    }
+    else if (check && !check(from, why))
+    {
+        ok = false;
+        this->CloseGameDatabase();
+    }
+    if (ok)
+    {
+        if (hadCurrent)
+        {
+            ::Platform::FileDelete(aside.c_str());
+        }
+        return true;
+    }
+    if (!hadCurrent)
+    {
+        ::Platform::FileDelete(current.c_str());
+    }
+    else if (::Platform::FileRename(aside.c_str(), current.c_str()))
+    {
+        // a file never replaced is the second name's own: renaming onto it leaves both names
+        ::Platform::FileDelete(aside.c_str());
+    }
+    else
+    {
+        z_printf("Db2::DbServer: the game database '%s' could not be put back; it is kept as '%s'\n",
+                 Core::QuotedText(current.c_str()).Get(), Core::QuotedText(aside.c_str()).Get());
+    }
+    return said ? false : this->Fail("%s", OneLine(why).c_str());
 }
 
 //------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "foundation/core/ptr.h"
 #include "engine/util/zstring.h"
 #include "foundation/io/wholefile.h"
+#include <functional>
 
 namespace Loader { class UserProfile; }
 
@@ -51,20 +52,33 @@ public:
     bool IsGameDatabaseOpen() const;
     Database* GetGameDatabase() const;
 
-    /// replaces the profile's game database by a fresh copy and opens it
-    bool SetupNewGame(Loader::UserProfile* userProfile);
+    /// what the user of a game database needs of it once it is open
+    /// (the tables it reads); false with the reason, one line naming the
+    /// file given, the one the open copy was made of
+    using GameDatabaseCheck = std::function<bool(const zString& file, zString& why)>;
+
+    /// replaces the profile's game database by a fresh copy and opens it;
+    /// a copy refused by check is taken back (see LoadGame)
+    bool SetupNewGame(Loader::UserProfile* userProfile, const GameDatabaseCheck& check = GameDatabaseCheck());
     void DeleteCurrentGame(Loader::UserProfile* userProfile);
     bool CurrentGameExists(Loader::UserProfile* userProfile);
 
     /// opens the profile's game database; false with GetError as OpenGameDatabase,
     /// or when it is past its bound
     virtual bool ContinueGame(Loader::UserProfile* userProfile);
-    /// replaces the profile's game database by a save and opens it
-    virtual bool LoadGame(Loader::UserProfile* userProfile, const zString& saveName);
+    /// replaces the profile's game database by a save and opens it; a copy
+    /// that does not open or that check refuses is closed and taken back:
+    /// the profile's game database gets its old bytes (or is gone again
+    /// when there was none), and GetError tells why
+    virtual bool LoadGame(Loader::UserProfile* userProfile, const zString& saveName,
+                          const GameDatabaseCheck& check = GameDatabaseCheck());
     virtual void CloseAllDatabases();
     /// copies the profile's game database to a save (commit the game first)
     virtual bool SaveGame(Loader::UserProfile* userProfile, const zString& saveName);
 
+    /// closes the open game database its user cannot go on with; false,
+    /// with why (one line) as the error
+    bool RefuseGameDatabase(const zString& why);
     /// the most recent failure
     const zString& GetError() const { return this->error; }
     /// copies a whole file through a flushed temporary file in the target's
@@ -80,6 +94,9 @@ protected:
 private:
     bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     bool MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder);
+    /// copies from over the profile's game database, opens and checks it;
+    /// what fails is taken back
+    bool ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProfile, const GameDatabaseCheck& check);
 
     static DbServer* Singleton;
     Ptr<DbFactory> dbFactory;

@@ -8,7 +8,9 @@
 #include "framework/db2/filterset.h"
 #include "framework/db2/reader.h"
 #include "framework/db2/table.h"
+#include "framework/application/app.h"
 #include "framework/managers/factorymanager.h"
+#include "platform/system/messagebox.h"
 
 namespace Attr
 {
@@ -52,8 +54,10 @@ CategoryManager::OnActivate()
 {
     z_assert(Db2::DbServer::Instance()->IsStaticDatabaseOpen());
     Game::Manager::OnActivate();
-    this->LoadCategories();
-    this->LoadTemplates();
+    if (this->LoadCategories())
+    {
+        this->LoadTemplates();
+    }
     this->dummyTable = Db2::DbFactory::Instance()->CreateValueTable();
 }
 
@@ -67,16 +71,61 @@ CategoryManager::OnDeactivate()
     Game::Manager::OnDeactivate();
 }
 
-void
+namespace
+{
+/// a world database the program cannot go on with: during start-up the
+/// start ends there (status 1)
+bool
+Refuse(const zString& message)
+{
+    if (Application::App::HasInstance())
+    {
+        Application::App::Instance()->Refuse(message);
+    }
+    else
+    {
+        z_printf("%s\n", message.Get());
+    }
+    return false;
+}
+
+/// the refusal of a world database without a table it needs
+zString
+MissingTable(Db2::Database* db, const zString& tableName, const zString& file = zString())
+{
+    zString msg;
+    msg.Format("The world database '%s' has no table '%s'!", Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(),
+               Core::QuotedText(tableName.Get()).Get());
+    return msg;
+}
+
+/// a table of the game database that PrepareGameDatabase made sure of
+Db2::Table*
+RequireTable(Db2::Database* db, const zString& tableName)
+{
+    z_assert2(db->HasTable(tableName), MissingTable(db, tableName).Get());
+    return db->GetTable(tableName);
+}
+} // namespace
+
+bool
 CategoryManager::LoadCategories()
 {
     z_assert(this->categoryArray.IsEmpty());
+    Db2::Database* db = Db2::DbServer::Instance()->GetStaticDatabase();
+    if (!db->HasTable("_Categories"))
+    {
+        return Refuse(MissingTable(db, "_Categories"));
+    }
     Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
-    reader->SetDatabase(Db2::DbServer::Instance()->GetStaticDatabase());
+    reader->SetDatabase(db);
     reader->SetTableName("_Categories");
     if (!reader->Open())
     {
-        z_error("CategoryManager::LoadCategories(): error opening _Category table!");
+        zString msg;
+        msg.Format("CategoryManager::LoadCategories(): error opening _Category table of '%s'! %s", Core::QuotedText(db->GetFilename().Get()).Get(),
+                   ::Platform::OneLine(reader->GetError().Get()).c_str());
+        return Refuse(msg);
     }
     int num = reader->GetNumRows();
     this->categoryArray.Reserve(num);
@@ -101,24 +150,10 @@ CategoryManager::LoadCategories()
         this->categoryIndex.Add(cat.name, this->categoryArray.Size() - 1);
     }
     reader->Close();
+    return true;
 }
 
-namespace
-{
-/// a table the categories name; a world database without it is data gone
-/// wrong and stops the program with the file and the table
-Db2::Table*
-RequireTable(Db2::Database* db, const zString& tableName)
-{
-    if (!db->HasTable(tableName))
-    {
-        z_error("The world database '%s' has no table '%s'!", Core::QuotedText(db->GetFilename().Get()).Get(), Core::QuotedText(tableName.Get()).Get());
-    }
-    return db->GetTable(tableName);
-}
-} // namespace
-
-void
+bool
 CategoryManager::LoadTemplates()
 {
     Db2::Database* db = Db2::DbServer::Instance()->GetStaticDatabase();
@@ -127,16 +162,66 @@ CategoryManager::LoadTemplates()
         Category& cat = this->categoryArray[i];
         if (cat.templateTableName.IsValid())
         {
-            Db2::Table* table = RequireTable(db, cat.templateTableName);
-            Ptr<Db2::Dataset> ds = table->CreateDataset();
+            if (!db->HasTable(cat.templateTableName))
+            {
+                return Refuse(MissingTable(db, cat.templateTableName));
+            }
+            Ptr<Db2::Dataset> ds = db->GetTable(cat.templateTableName)->CreateDataset();
             ds->AddAllTableColumns();
             if (!ds->PerformQuery(false))
             {
-                z_error("CategoryManager::LoadTemplates(): %s", ds->GetError().Get());
+                zString msg;
+                msg.Format("CategoryManager::LoadTemplates(): the world database '%s': %s", Core::QuotedText(db->GetFilename().Get()).Get(),
+                           ::Platform::OneLine(ds->GetError().Get()).c_str());
+                return Refuse(msg);
             }
             cat.templateDataset = ds;
         }
     }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    A game saved before a category existed lacks its table: its rows start
+    empty. A name the file uses for something else (a view) cannot become
+    a table.
+*/
+bool
+CategoryManager::PrepareGameDatabase(zString& why, const zString& file) const
+{
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    if (!db->HasTable("_Instance_Levels"))
+    {
+        why = MissingTable(db, "_Instance_Levels", file);
+        return false;
+    }
+    return this->MakeInstanceTables(why, file);
+}
+
+bool
+CategoryManager::MakeInstanceTables(zString& why, const zString& file) const
+{
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        const Category& cat = this->categoryArray[i];
+        if (cat.instanceTableName.IsValid() && !db->HasTable(cat.instanceTableName))
+        {
+            Ptr<Db2::Table> made = Db2::DbFactory::Instance()->CreateTable();
+            made->SetName(cat.instanceTableName);
+            made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
+            made->AddColumn(Db2::Column(Attr::_Level));
+            if (!db->AddTable(made.get()))
+            {
+                why = MissingTable(db, cat.instanceTableName, file);
+                return false;
+            }
+            z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
+                     Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(), Core::QuotedText(cat.instanceTableName.Get()).Get());
+        }
+    }
+    return true;
 }
 
 int
@@ -682,33 +767,27 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
 {
     Util::Array<Ptr<Db2::Dataset>> result;
     Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    // made when the database opened on the program's roads
+    zString why;
+    if (!this->MakeInstanceTables(why))
+    {
+        z_printf("CategoryManager: %s\n", why.Get());
+    }
     for (IndexT i = 0; i < this->categoryArray.Size(); i++)
     {
         const Category& cat = this->categoryArray[i];
         if (cat.instanceTableName.IsValid())
         {
-            // a game saved before the category existed: its rows start empty
-            if (!db->HasTable(cat.instanceTableName))
-            {
-                z_printf("CategoryManager: the world database '%s' has no table '%s'; it starts empty\n",
-                         Core::QuotedText(db->GetFilename().Get()).Get(), Core::QuotedText(cat.instanceTableName.Get()).Get());
-                Ptr<Db2::Table> made = Db2::DbFactory::Instance()->CreateTable();
-                made->SetName(cat.instanceTableName);
-                made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
-                made->AddColumn(Db2::Column(Attr::_Level));
-                if (!db->AddTable(made.get()))
-                {
-                    z_error("The world database '%s' has no table '%s'!", Core::QuotedText(db->GetFilename().Get()).Get(),
-                            Core::QuotedText(cat.instanceTableName.Get()).Get());
-                }
-            }
             Db2::Table* table = RequireTable(db, cat.instanceTableName);
             Ptr<Db2::Dataset> ds = table->CreateDataset();
             ds->AddAllTableColumns();
             ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
             if (!ds->PerformQuery(false))
             {
-                z_error("CategoryManager: loading level '%s': %s", Core::QuotedText(levelName.Get()).Get(), ds->GetError().Get());
+                // what was read of it is forgotten, so that nothing of it is written back
+                z_printf("CategoryManager: loading level '%s' of '%s': %s\n", Core::QuotedText(levelName.Get()).Get(),
+                         Core::QuotedText(db->GetFilename().Get()).Get(), ::Platform::OneLine(ds->GetError().Get()).c_str());
+                ds->Values()->Clear();
             }
             result.Append(ds);
         }
@@ -719,7 +798,8 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
 Ptr<Db2::Dataset>
 CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
 {
-    Db2::Table* table = RequireTable(Db2::DbServer::Instance()->GetGameDatabase(), "_Instance_Levels");
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    Db2::Table* table = RequireTable(db, "_Instance_Levels");
     Ptr<Db2::Dataset> ds = table->CreateDataset();
     if (allColumns)
     {
@@ -732,7 +812,9 @@ CategoryManager::QueryLevelRows(const zString& levelName, bool allColumns)
     ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::Id, levelName));
     if (!ds->PerformQuery(false))
     {
-        z_error("CategoryManager: _Instance_Levels: %s", ds->GetError().Get());
+        z_printf("CategoryManager: _Instance_Levels of '%s': %s\n", Core::QuotedText(db->GetFilename().Get()).Get(),
+                 ::Platform::OneLine(ds->GetError().Get()).c_str());
+        ds->Values()->Clear();
     }
     return ds;
 }

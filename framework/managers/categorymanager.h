@@ -80,13 +80,24 @@ public:
     static CategoryManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
-    /// loads the categories and templates
+    /// loads the categories and templates; a static database without a
+    /// table they need, or whose query is refused, is refused through the
+    /// application (one line naming the file) and loads no further
     void OnActivate() override;
     /// releases every category and dataset
     void OnDeactivate() override;
 
-    void LoadCategories();
-    void LoadTemplates();
+    /// false once refused
+    bool LoadCategories();
+    bool LoadTemplates();
+    /// makes the instance tables the open game database lacks; false with
+    /// the reason (one line naming the file and the table) when one cannot
+    /// be made or "_Instance_Levels" is not a table of it; file, when
+    /// given, is the one the reason names (the one the open database was
+    /// copied from)
+    bool PrepareGameDatabase(zString& why, const zString& file = zString()) const;
+    /// the instance tables part of PrepareGameDatabase
+    bool MakeInstanceTables(zString& why, const zString& file = zString()) const;
     bool HasCategory(const zString& name) const;
     const Category& GetCategory(const zString& name) const;
     int GetNumCategories() const { return this->categoryArray.Size(); }
@@ -101,7 +112,8 @@ public:
     void AddCategoryAttr(const Attr::AttrId& id);
     void EndAddCategoryAttrs();
 
-    /// loads the instance rows of a level from every instance table
+    /// loads the instance rows of a level from every instance table; a
+    /// refused query is said in one line and leaves its category empty
     void LoadInstances(const zString& levelName);
     /// writes every instance table's changes
     void CommitInstances();

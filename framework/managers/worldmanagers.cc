@@ -124,6 +124,26 @@ SaveGameManager::CurrentGameExists() const
     return Db2::DbServer::Instance()->CurrentGameExists(Profile());
 }
 
+namespace
+{
+/// the open game database holds every table the categories need, or is
+/// closed with the reason as the server's error
+bool
+PrepareGameDatabase()
+{
+    zString why;
+    return CategoryManager::Instance()->PrepareGameDatabase(why) || Db2::DbServer::Instance()->RefuseGameDatabase(why);
+}
+
+/// the same for a game database that replaces the profile's: the server
+/// takes the copy back when it is refused
+bool
+PrepareCopiedGameDatabase(const zString& file, zString& why)
+{
+    return CategoryManager::Instance()->PrepareGameDatabase(why, file);
+}
+} // namespace
+
 void
 SaveGameManager::ReloadGlobals(bool deactivate)
 {
@@ -172,7 +192,7 @@ SaveGameManager::NewGame()
 {
     Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    bool opened = db->SetupNewGame(Profile());
+    bool opened = db->SetupNewGame(Profile(), PrepareCopiedGameDatabase);
     this->ReloadGlobals(false);
     if (!opened)
     {
@@ -196,7 +216,7 @@ SaveGameManager::ContinueGame()
     z_assert(this->CurrentGameExists());
     Db2::DbServer* db = Db2::DbServer::Instance();
     this->ReloadGlobals(true);
-    const bool opened = db->ContinueGame(Profile());
+    const bool opened = db->ContinueGame(Profile()) && PrepareGameDatabase();
     this->ReloadGlobals(false);
     if (!opened)
     {
@@ -218,10 +238,10 @@ SaveGameManager::LoadGame(const zString& saveName)
         return false;
     }
     this->ReloadGlobals(true);
-    if (!db->LoadGame(profile, saveName))
+    if (!db->LoadGame(profile, saveName, PrepareCopiedGameDatabase))
     {
         z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
-        // the current game was not touched: go on with it
+        // the current game has its bytes again: go on with it
         if (!db->IsGameDatabaseOpen() && db->CurrentGameExists(profile))
         {
             db->ContinueGame(profile);

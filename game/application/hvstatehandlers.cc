@@ -2,7 +2,6 @@
 //  hvstatehandlers.cc
 //------------------------------------------------------------------------------
 #include "game/application/hvstatehandlers.h"
-#include <sqlite3.h>
 #include "game/application/hvapp.h"
 #include "game/application/hvgameserver.h"
 #include "game/managers/map/hvmapmanager.h"
@@ -15,7 +14,10 @@
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/reader.h"
-#include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/db2/command.h"
+#include "framework/db2/dbfactory.h"
+#include "framework/db2/table.h"
+#include "framework/db2/valuetable.h"
 #include "framework/input2/inputserver.h"
 #include "framework/loader/userprofile.h"
 #include "framework/input2/keyboard.h"
@@ -23,6 +25,8 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/video/zvideoserver.h"
 #include "foundation/util/random.h"
+#include "foundation/io/wholefile.h"
+#include "platform/system/messagebox.h"
 
 namespace Application
 {
@@ -384,6 +388,14 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
     {
         app->CatchRefusals(&refusal);
     }
+    if (this->levelRefusal.IsValid())
+    {
+        // no game is made: the world stays empty and the start is refused
+        const zString why = this->levelRefusal;
+        this->levelRefusal.Clear();
+        this->SetSetupMode(EmptyWorld);
+        app->Refuse(why);
+    }
     GameStateHandler::OnStateEnter(prevState);
     app->CatchRefusals(0);
     if (refusal.IsValid())
@@ -456,50 +468,73 @@ HvGameStateHandler::OnLoadAfter()
 }
 
 
-/// the levels the world's instances give a strategy camera: read from the
-/// open game database, else from the pristine one a new game copies
-static Util::Array<zString>
-LevelsWithStrategyCamera()
+//------------------------------------------------------------------------------
+bool
+HvGameStateHandler::LevelsWithStrategyCamera(Util::Array<zString>& levels, zString& error)
 {
-    Util::Array<zString> levels;
-    zString path;
-    if (Db2::DbServer::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
+    if (!Db2::DbServer::HasInstance())
     {
-        path = Db2::DbServer::Instance()->GetGameDatabase()->GetFilename();
+        return true;
+    }
+    Db2::DbServer* server = Db2::DbServer::Instance();
+    Ptr<Db2::Database> db;
+    Ptr<Db2::Database> pristine;
+    if (server->IsGameDatabaseOpen())
+    {
+        db = server->GetGameDatabase();
     }
     else
     {
-        path = Db2::DbServer::NewGameDatabasePath();
-    }
-    path = zFileServer2::Instance()->ManglePath(path);
-    sqlite3* db = 0;
-    sqlite3_stmt* st = 0;
-    // the open game database holds an exclusive lock: its own connection is used then
-    Db2::Sqlite3Database* open = (Db2::DbServer::HasInstance() && Db2::DbServer::Instance()->IsGameDatabaseOpen())
-                                     ? dynamic_cast<Db2::Sqlite3Database*>(Db2::DbServer::Instance()->GetGameDatabase())
-                                     : 0;
-    sqlite3* handle = open ? open->GetSqliteHandle() : 0;
-    if (!handle && SQLITE_OK == sqlite3_open_v2(path.Get(), &db, SQLITE_OPEN_READONLY, 0))
-    {
-        handle = db;
-    }
-    if (handle && SQLITE_OK == sqlite3_prepare_v2(handle, "SELECT DISTINCT \"_Level\" FROM \"_Instance_StrategyCamera\"", -1, &st, 0))
-    {
-        while (SQLITE_ROW == sqlite3_step(st))
+        // bounded as the new game's copy of it is
+        zFileServer2* fs = zFileServer2::Instance();
+        const zString path = Db2::DbServer::NewGameDatabasePath();
+        const int64_t size = fs->GetFileSize(path);
+        if (size > IO::FileKinds::GameDatabase.maxBytes)
         {
-            const unsigned char* t = sqlite3_column_text(st, 0);
-            if (t)
+            error = IO::WholeFileRefusal(fs->ManglePath(path).Get(), size, IO::FileKinds::GameDatabase).c_str();
+            return false;
+        }
+        pristine = Db2::DbFactory::Instance()->CreateDatabase();
+        pristine->SetFilename(path);
+        pristine->SetAccessMode(Db2::Database::ReadOnly);
+        pristine->SetIgnoreUnknownColumns(true);
+        if (!pristine->Open())
+        {
+            error.Format("the game database '%s' cannot be read: %s", Core::QuotedText(fs->ManglePath(path).Get()).Get(),
+                         ::Platform::OneLine(pristine->GetError().Get()).c_str());
+            return false;
+        }
+        db = pristine;
+    }
+    bool ok = true;
+    const zString table("_Instance_StrategyCamera");
+    // the open database lists its tables only, never a view
+    if (db->HasTable(table) && db->GetTable(table)->HasColumn(Attr::_Level))
+    {
+        Ptr<Db2::ValueTable> rows = Db2::DbFactory::Instance()->CreateValueTable();
+        Ptr<Db2::Command> cmd = Db2::DbFactory::Instance()->CreateCommand();
+        if (cmd->CompileAndExecute(db.get(), "SELECT DISTINCT \"_Level\" FROM \"_Instance_StrategyCamera\"", rows.get()))
+        {
+            for (int r = 0; r < rows->GetNumRows(); r++)
             {
-                levels.Append(zString((const char*)t));
+                const zString& level = rows->GetString(Attr::_Level, r);
+                if (level.IsValid())
+                {
+                    levels.Append(level);
+                }
             }
         }
+        else
+        {
+            error = cmd->GetError();
+            ok = false;
+        }
     }
-    sqlite3_finalize(st);
-    if (db)
+    if (pristine.isvalid())
     {
-        sqlite3_close(db);
+        pristine->Close();
     }
-    return levels;
+    return ok;
 }
 
 //------------------------------------------------------------------------------
@@ -510,6 +545,7 @@ LevelsWithStrategyCamera()
 zString
 HvGameStateHandler::SetLevel(const zString& name)
 {
+    this->levelRefusal.Clear();
     if (name.IsValid())
     {
         this->SetLevelName(name);
@@ -538,7 +574,13 @@ HvGameStateHandler::SetLevel(const zString& name)
     // a match is seen through the strategy camera: levels without one (the
     // framework's own test levels) are left out while others have it
     Util::Array<zString> withCamera;
-    for (const zString& level : LevelsWithStrategyCamera())
+    Util::Array<zString> cameraLevels;
+    zString refused;
+    if (!LevelsWithStrategyCamera(cameraLevels, refused))
+    {
+        this->levelRefusal.Format("Cannot start a new game: %s", ::Platform::OneLine(refused.Get()).c_str());
+    }
+    for (const zString& level : cameraLevels)
     {
         if (ids.FindIndex(level) != InvalidIndex && withCamera.FindIndex(level) == InvalidIndex)
         {

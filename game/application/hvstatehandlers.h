@@ -114,8 +114,14 @@ public:
 
     /// a non-empty name becomes the level; an empty one picks a random
     /// level of "_Template_Levels" (or, when that table has none, leaves
-    /// the world's start level with a message)
+    /// the world's start level with a message). A game database refused
+    /// on the way refuses the next start of the state with its reason
     zString SetLevel(const zString& name);
+    /// the levels the world's instances give a strategy camera: read from
+    /// the open game database, else from the pristine one a new game
+    /// copies; false with the reason, one line naming the file, when it is
+    /// refused. A file without the table or its "_Level" column gives none
+    static bool LevelsWithStrategyCamera(Util::Array<zString>& levels, zString& error);
     /// the command line's start map as a hot-seat match of two local players
     void StartEditorMap();
     /// the session refused the match: no level; back to the menus, or exit status 1
@@ -141,6 +147,8 @@ private:
     std::unique_ptr<HvVfxEffects> effects;
     /// where a refused match goes at the next frame; empty otherwise
     zString refusedNextState;
+    /// why the last SetLevel refused its game database; empty otherwise
+    zString levelRefusal;
     int startScreen = 0;
 };
 } // namespace Application

@@ -3,6 +3,7 @@
 #include "tests/framework/db2fixture.h"
 #include "framework/attr/attrid.h"
 #include "framework/db2/command.h"
+#include "framework/db2/sqlite3/sqlite3database.h"
 #include <chrono>
 #include <cstring>
 
@@ -216,6 +217,71 @@ TEST_F(Db2Fixture, BusyFileFailsAfterBoundedRetries)
     sqlite3_close(other);
     EXPECT_TRUE(ds->PerformQuery()) << ds->GetError().Get();
     ds = 0;
+    db->Close();
+}
+
+// A file's views and triggers do not run; every statement is bounded in
+// steps and rows, refused in one line naming the file
+TEST_F(Db2Fixture, ViewsTriggersAndEndlessQueriesOfAFileAreRefused)
+{
+    const int64_t tooMany = Db2::Sqlite3Database::MaxStatementRows + 1;
+    {
+        Ptr<Db2::Database> db = this->OpenDb("hostile.db4");
+        this->AddTable(db, "T", { Column(Int) });
+        db->Close();
+    }
+    sqlite3* raw = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path("hostile.db4").c_str(), &raw));
+    const std::string make =
+        "CREATE VIEW Endless AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c) SELECT 'L'||n AS TstDbString FROM c;"
+        "CREATE TABLE Many(TstDbInt INTEGER); WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c LIMIT " +
+        std::to_string(tooMany) + ") INSERT INTO Many SELECT n FROM c;"
+        "CREATE TRIGGER Spin AFTER INSERT ON T BEGIN INSERT INTO Many SELECT 0; END;";
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw, make.c_str(), 0, 0, 0)) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+
+    Ptr<Db2::Database> db = this->NewDb("hostile.db4");
+    ASSERT_TRUE(db->Open()) << db->GetError().Get();
+    EXPECT_FALSE(db->HasTable("Endless"));
+    EXPECT_TRUE(db->HasTable("Many"));
+    const std::string file = "'" + this->Path("hostile.db4") + "' refused: ";
+    const struct
+    {
+        const char* sql;
+        std::string said;
+    } cases[] = {
+        { "SELECT TstDbString FROM Endless", "no such table" },
+        { "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c) SELECT count(*) AS TstDbInt FROM c",
+          file + "a query of it runs more than the 10000000 steps a query of a world database may run" },
+        { "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c) SELECT DISTINCT 'L'||n AS TstDbString FROM c",
+          file + "a query of it " },
+        { "SELECT TstDbInt FROM Many", file + "a query of it gives more than the 200000 rows a query of a world database may give" },
+    };
+    for (const auto& c : cases)
+    {
+        Ptr<Db2::ValueTable> rows = this->factory->CreateValueTable();
+        Ptr<Db2::Command> cmd = this->factory->CreateCommand();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(cmd->CompileAndExecute(db.get(), c.sql, rows.get())) << c.sql;
+        EXPECT_TRUE(Contains(cmd->GetError(), c.said.c_str())) << c.sql << ": " << cmd->GetError().Get();
+        EXPECT_EQ(nullptr, strchr(cmd->GetError().Get(), '\n')) << cmd->GetError().Get();
+        EXPECT_GE(Db2::Sqlite3Database::MaxStatementRows, rows->GetNumRows()) << c.sql;
+        // a hang guard, far above the bound of about a second
+        EXPECT_GT(60.0, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) << c.sql;
+    }
+    // the file's trigger does not run on the program's write
+    Ptr<Db2::Dataset> ds = db->GetTable("T")->CreateDataset();
+    ds->AddAllTableColumns();
+    ds->Values()->SetInt(Int, ds->Values()->AddRow(), 7);
+    ASSERT_TRUE(ds->CommitChanges()) << ds->GetError().Get();
+    // a query within its bound still runs after a refused one
+    Ptr<Db2::ValueTable> count = this->factory->CreateValueTable();
+    count->AddColumn(Attr::AttrId(Int), false);
+    Ptr<Db2::Command> cmd = this->factory->CreateCommand();
+    ASSERT_TRUE(cmd->CompileAndExecute(db.get(), "SELECT count(*) AS TstDbInt FROM Many", count.get())) << cmd->GetError().Get();
+    EXPECT_EQ((int)tooMany, count->GetInt(Int, 0));
+    ds = 0;
+    cmd = 0;
     db->Close();
 }
 

@@ -40,6 +40,7 @@
 #include "framework/message/cameramessages.h"
 #include "framework/message/movemessages.h"
 #include <functional>
+#include <sqlite3.h>
 #include "printcapture.h"
 #include "support/kernelfixture.h"
 #include "support/remotetoolclient.h"
@@ -526,6 +527,84 @@ TEST_F(WorldLoad, MissingSaveFailsWithAMessageAndTheGameGoesOn)
     // the world of the "World" slot falls back to an empty one
     this->world->LoadGame("nope");
     EXPECT_TRUE(this->server->IsStarted());
+}
+
+// A save or a pristine database that lacks a table the categories need (a
+// view in its place) is refused in one line naming it, and the profile's
+// current game keeps its bytes and goes on; an old save that merely lacks
+// an instance table loads
+TEST_F(WorldLoad, ARefusedGameDatabaseLeavesTheCurrentGameAsItWas)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    ASSERT_TRUE(saves->NewGame());
+    const std::string current = "user/Halvane/profiles/default/game.db4";
+    const std::string pristine = this->Read("export/db/game.db4");
+    const std::string endless = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c)";
+    const auto make = [&](const std::string& rel, const std::string& sql) {
+        this->Write(rel, pristine);
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(rel).c_str(), &h));
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, sql.c_str(), 0, 0, 0)) << sql << ": " << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    const struct
+    {
+        const char* save;
+        std::string sql;
+        const char* table;
+    } cases[] = {
+        { "viewed", "DROP TABLE _Instance_Environment; CREATE VIEW _Instance_Environment AS " + endless +
+                        " SELECT n AS Guid, 'test' AS _Level FROM c", "_Instance_Environment" },
+        { "nolevels", "DROP TABLE _Instance_Levels", "_Instance_Levels" },
+        { "levelsview", "DROP TABLE _Instance_Levels; CREATE VIEW _Instance_Levels AS SELECT 'test' AS Id", "_Instance_Levels" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.save);
+        make("user/Halvane/profiles/default/save/" + std::string(c.save), c.sql);
+        Managers::SetupManager::Instance()->CleanupWorld();
+        this->dbServer->CloseGameDatabase();
+        const std::string before = this->Read(current);
+        ASSERT_FALSE(before.empty());
+        print.Clear();
+        this->world->LoadGame(c.save);
+        const std::string said = "Cannot load the saved game '" + std::string(c.save) +
+                                 "': The world database 'user:Halvane/profiles/default/save/" + c.save + "' has no table '" +
+                                 c.table + "'!\n";
+        EXPECT_NE(std::string::npos, print.Text().find(said)) << print.Text();
+        // the current game is open again, on its level
+        ASSERT_TRUE(this->dbServer->IsGameDatabaseOpen());
+        EXPECT_EQ("test", this->CurrentLevel());
+        this->dbServer->CloseGameDatabase();
+        EXPECT_TRUE(before == this->Read(current));
+        EXPECT_FALSE(std::filesystem::exists(this->Path("user/Halvane/profiles/default/.game.db4.before-load")));
+        Managers::SetupManager::Instance()->CleanupWorld();
+        ASSERT_TRUE(saves->ContinueGame());
+    }
+
+    // a new game from a pristine database without a table it needs leaves the current game
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    const std::string before = this->Read(current);
+    make("export/db/game.db4", "DROP TABLE _Instance_Levels");
+    print.Clear();
+    this->world->NewGame("test");
+    EXPECT_NE(std::string::npos,
+              print.Text().find("Cannot start a new game: The world database 'export:db/game.db4' has no table '_Instance_Levels'!\n"))
+        << print.Text();
+    EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
+    EXPECT_TRUE(before == this->Read(current));
+    this->Write("export/db/game.db4", pristine);
+
+    // a save from before a category existed loads, its table made empty
+    make("user/Halvane/profiles/default/save/old", "DROP TABLE _Instance_Marker");
+    Managers::SetupManager::Instance()->CleanupWorld();
+    ASSERT_TRUE(saves->LoadGame("old"));
+    EXPECT_EQ("test", this->CurrentLevel());
+    EXPECT_TRUE(this->dbServer->GetGameDatabase()->HasTable("_Instance_Marker"));
+    EXPECT_FALSE(std::filesystem::exists(this->Path("user/Halvane/profiles/default/.game.db4.before-load")));
 }
 
 //------------------------------------------------------------------------------

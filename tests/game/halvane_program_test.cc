@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "platform/window/window.h"
+#include <sqlite3.h>
 #include "tests/support/programrun.h"
 #include "tests/support/smalldisk.h"
 
@@ -484,6 +485,75 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
         {
             EXPECT_EQ(std::string::npos, e.path().filename().string().find("game.db4")) << e.path();
         }
+    }
+}
+
+// A world database that lacks a table the program needs (or has a view in
+// its place) or whose query runs past its bound ends the start with one
+// line naming the file, status 1; SIGTERM at the start ends it too
+TEST(HalvaneProgram, AWorldDatabaseWithoutATableOrPastAQuerysBoundEndsTheStartWithItsLine)
+{
+    const char* build = getenv("HALVANE_BUILD_DIR");
+    const char* source = getenv("HALVANE_SOURCE_DIR");
+    if (!build || !source || !Platform::DisplayAvailable())
+    {
+        GTEST_SKIP() << "needs a display, the build folder and the source folder";
+    }
+    ProgramRun run("dbquery");
+    const fs::path tree = run.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + std::string(source) + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
+    const fs::path db = tree / "data/db";
+    for (const char* f : { "game.db4", "static.db4" })
+    {
+        fs::copy_file(db / f, run.root / f);
+    }
+    const std::string endless = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c)";
+    const struct
+    {
+        const char* file;
+        std::string sql;
+        std::string said;
+    } cases[] = {
+        { "game.db4", "DROP TABLE _Instance_StrategyCamera; CREATE VIEW _Instance_StrategyCamera AS " + endless + " SELECT 'x' AS _Level FROM c",
+          "Cannot start a new game: The world database 'export:db/game.db4' has no table '_Instance_StrategyCamera'!" },
+        { "game.db4", "DROP TABLE _Instance_StrategyCamera; CREATE VIEW _Instance_StrategyCamera AS " + endless + " SELECT 'L'||n AS _Level FROM c",
+          "Cannot start a new game: The world database 'export:db/game.db4' has no table '_Instance_StrategyCamera'!" },
+        // a billion rows made by a view in the place of a table of every level's rows
+        { "game.db4", "DROP TABLE _Instance_Tree; CREATE VIEW _Instance_Tree AS " + endless + " SELECT n AS Guid, 'river_duel' AS _Level FROM c LIMIT 1000000000",
+          "has no table '_Instance_Tree'!" },
+        { "game.db4", "DELETE FROM _Instance_StrategyCamera; " + endless + " INSERT INTO _Instance_StrategyCamera(_Level) SELECT 'L'||n FROM c LIMIT 250000",
+          "Cannot start a new game: '" + (db / "game.db4").string() + "' refused: a query of it gives more than the 200000 rows" },
+        { "static.db4", "DROP TABLE _Template_Levels", "The world database 'export:db/static.db4' has no table '_Template_Levels'!" },
+        { "static.db4", "DROP TABLE _Template_Units", "The world database 'export:db/static.db4' has no table '_Template_Units'!" },
+    };
+    const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
+                            (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    for (const auto& c : cases)
+    {
+        for (const char* f : { "game.db4", "static.db4" })
+        {
+            fs::copy_file(run.root / f, db / f, fs::copy_options::overwrite_existing);
+        }
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open((db / c.file).string().c_str(), &h));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql.c_str(), 0, 0, 0)) << c.sql << ": " << sqlite3_errmsg(h);
+        sqlite3_close(h);
+        // the file stays far inside its bound
+        EXPECT_GT(uintmax_t(16) << 20, fs::file_size(db / c.file));
+        const fs::path data = run.root / "data", err = run.root / "err.txt";
+        fs::remove_all(data);
+        const std::string program = env + "XDG_DATA_HOME='" + data.string() + "' timeout 300 '" + build + "/apps/halvane/halvane' -novideo -map \"'river_duel'\"";
+        const std::string status = RunCommand(program + " >/dev/null 2>'" + err.string() + "'; echo $?");
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << c.sql << ": " << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << c.sql << ": " << said;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << c.sql << ": " << said;
+        // SIGTERM at once ends it within a hang guard of a minute
+        fs::remove_all(data);
+        const std::string termed = RunCommand("(" + program + " >/dev/null 2>&1 & p=$!; kill -TERM $p; " +
+                                              "timeout 60 tail --pid=$p -f /dev/null; echo $?; kill -KILL $p 2>/dev/null)");
+        EXPECT_EQ("0", termed.substr(0, 1)) << c.sql;
     }
 }
 

@@ -217,6 +217,8 @@ Sqlite3Command::Execute()
     bool ok = true;
     int busyRetries = 0;
     bool done = false;
+    Sqlite3Database* db = (Sqlite3Database*)this->database.get();
+    db->BeginStatement();
     while (!done)
     {
         int err = sqlite3_step(this->sqliteStatement);
@@ -239,7 +241,12 @@ Sqlite3Command::Execute()
                 }
                 break;
             case SQLITE_ROW:
-                if (this->valueTable.isvalid() && !this->ReadResultRow())
+                if (!db->CountStatementRow(this->error))
+                {
+                    ok = false;
+                    done = true;
+                }
+                else if (this->valueTable.isvalid() && !this->ReadResultRow())
                 {
                     ok = false;
                     done = true;
@@ -247,6 +254,15 @@ Sqlite3Command::Execute()
                 break;
             case SQLITE_ERROR:
                 this->SetError(Core::QuotedText(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement))).Get());
+                ok = false;
+                done = true;
+                break;
+            case SQLITE_INTERRUPT:
+                this->error = db->StoppedStatementReason();
+                if (this->error.IsEmpty())
+                {
+                    this->error.Format("%s (%s)", ErrorText(err), Core::QuotedText(sqlite3_errmsg(sqlite3_db_handle(this->sqliteStatement))).Get());
+                }
                 ok = false;
                 done = true;
                 break;

@@ -10,7 +10,10 @@
 #include "framework/db2/sqlite3/sqlite3names.h"
 #include "framework/db2/table.h"
 #include "framework/db2/valuetable.h"
+#include "foundation/io/wholefile.h"
+#include "platform/window/window.h"
 #include <sqlite3.h>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,7 +29,10 @@ Sqlite3Database::Sqlite3Database() :
     busyTimeout(100),
     sqliteHandle(0),
     transactionDepth(0),
-    transactionRolledBack(false)
+    transactionRolledBack(false),
+    progressCalls(0),
+    statementRows(0),
+    stopped(NotStopped)
 {
 }
 
@@ -138,6 +144,20 @@ Sqlite3Database::Open()
     {
         rc = sqlite3_extended_result_codes(this->sqliteHandle, 1);
     }
+    if (SQLITE_OK == rc)
+    {
+        rc = sqlite3_db_config(this->sqliteHandle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, (int*)0);
+    }
+    if (SQLITE_OK == rc)
+    {
+        rc = sqlite3_db_config(this->sqliteHandle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, (int*)0);
+    }
+    if (SQLITE_OK == rc)
+    {
+        // no value is larger than the largest file that may hold it
+        sqlite3_limit(this->sqliteHandle, SQLITE_LIMIT_LENGTH, (int)IO::FileKinds::GameDatabase.maxBytes);
+        sqlite3_progress_handler(this->sqliteHandle, StepsPerProgressCall, &Sqlite3Database::OnProgress, this);
+    }
     if (SQLITE_OK != rc)
     {
         return this->Fail(this->sqliteHandle ? zString(Core::QuotedText(sqlite3_errmsg(this->sqliteHandle)).Get())
@@ -181,6 +201,74 @@ Sqlite3Database::Open()
         return this->Fail(this->error);
     }
     return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Sqlite3Database::BeginStatement()
+{
+    this->progressCalls = 0;
+    this->statementRows = 0;
+    this->stopped = NotStopped;
+}
+
+namespace
+{
+int64_t MostSteps = 0;
+int64_t MostRows = 0;
+} // namespace
+
+int64_t Sqlite3Database::MostStepsOfAStatement() { return MostSteps; }
+int64_t Sqlite3Database::MostRowsOfAStatement() { return MostRows; }
+void Sqlite3Database::ResetMostOfAStatement() { MostSteps = MostRows = 0; }
+
+int
+Sqlite3Database::OnProgress(void* data)
+{
+    Sqlite3Database* db = (Sqlite3Database*)data;
+    db->progressCalls++;
+    MostSteps = std::max(MostSteps, db->progressCalls * StepsPerProgressCall);
+    if (db->progressCalls * StepsPerProgressCall > MaxStatementSteps)
+    {
+        db->stopped = StoppedBySteps;
+        return 1;
+    }
+    // SIGTERM and a closed window reach the program as a quit event
+    if ((0 == db->progressCalls % ProgressCallsPerQuitCheck) && ::Platform::QuitRequested())
+    {
+        db->stopped = StoppedByQuit;
+        return 1;
+    }
+    return 0;
+}
+
+bool
+Sqlite3Database::CountStatementRow(zString& why)
+{
+    if (++this->statementRows <= MaxStatementRows)
+    {
+        MostRows = std::max(MostRows, this->statementRows);
+        return true;
+    }
+    why.Format("'%s' refused: a query of it gives more than the %lld rows a query of a world database may give",
+               Core::QuotedText(NativePath(this->filename).Get()).Get(), (long long)MaxStatementRows);
+    return false;
+}
+
+zString
+Sqlite3Database::StoppedStatementReason() const
+{
+    zString why;
+    if (StoppedBySteps == this->stopped)
+    {
+        why.Format("'%s' refused: a query of it runs more than the %lld steps a query of a world database may run",
+                   Core::QuotedText(NativePath(this->filename).Get()).Get(), (long long)MaxStatementSteps);
+    }
+    else if (StoppedByQuit == this->stopped)
+    {
+        why.Format("'%s': a query of it was given up, as the program is asked to end", Core::QuotedText(NativePath(this->filename).Get()).Get());
+    }
+    return why;
 }
 
 //------------------------------------------------------------------------------
