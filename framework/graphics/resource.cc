@@ -4,6 +4,7 @@
 #include "framework/graphics/resource.h"
 #include <cstring>
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zscenenode.h"
 #include "foundation/core/debug.h"
 #include "framework/foundation/server.h"
@@ -149,9 +150,10 @@ Resource::Load()
         parts.Append("placeholder");
     }
 
+    bool refused = false;
     for (int attempt = 0; attempt < 2 && !this->IsLoaded(); attempt++)
     {
-        if (attempt > 0)
+        if (attempt > 0 && !refused)
         {
             // the tree stays in the pool unused; the placeholder is bound instead
             z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
@@ -212,7 +214,30 @@ Resource::Load()
             }
             if (n && this->loadResources && n->IsA(SceneNodeClass()))
             {
+                // on the bounds of the load that read the tree
+                zPersistServer* ps = ks->GetPersistServer();
+                ps->ResumeLoad(rootObj);
                 ((zSceneNode*)n)->LoadResourcesRecursive();
+                if (!ps->EndResumedLoad())
+                {
+                    // the tree goes with what it loaded; the placeholder
+                    // stands in, or, refused itself, an empty node
+                    rootObj->Remove();
+                    rootObj->Release();
+                    n = 0;
+                    rootObj = 0;
+                    this->placeholder = true;
+                    if (refused || attempt > 0)
+                    {
+                        ks->PushCwd(category);
+                        rootObj = n = ks->New("ztransformnode", objName.Get());
+                        ks->PopCwd();
+                    }
+                    refused = true;
+                    parts.Clear();
+                    parts.Append("dummies");
+                    parts.Append("placeholder");
+                }
             }
         }
         // only a scene node can be drawn
