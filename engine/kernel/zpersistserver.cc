@@ -445,7 +445,6 @@ zPersistServer::ResumeLoad(const zRoot* obj)
         return;
     }
     this->resumedStop = NotStopped;
-    this->nextQuitCheckNs = 0;
     this->resumedChecks = 0;
     if (obj && (obj == this->lastLoadObject) && !this->loading)
     {
@@ -459,6 +458,9 @@ zPersistServer::ResumeLoad(const zRoot* obj)
         this->resumedHeapAtStart = Platform::HeapBytesInUse();
         this->resumedStartNs = SteadyNs();
     }
+    // as the script's clock does, a slice after the start: a short load
+    // takes no window events in
+    this->nextQuitCheckNs = this->resumedStartNs + (int64_t)QuitCheckMs * 1000000;
     // the object may die and another take its address
     this->lastLoadObject = 0;
 }

@@ -155,6 +155,7 @@ public:
     /// ends the resumed load; false, with its line, when it went past
     bool EndResumedLoad();
     /// how often a resumed load asks whether the program is to end, in ms
+    /// (first a slice after its script began)
     enum { QuitCheckMs = 50 };
     /// a resumed load measures the heap every few nodes (the allocator's
     /// count takes a walk of its free lists) and when it ends

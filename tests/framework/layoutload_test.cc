@@ -211,9 +211,10 @@ TEST_F(LayoutLoad, AScriptThatSpentTheClockLeavesNothingToLoad)
     EXPECT_EQ(nullptr, this->rs->FindResource("textures:system/glow.dds", zResource::Texture));
 }
 
-// Asked to end (SIGTERM through SDL's handler) before a layout's nodes
-// load, none loads: the layout and the placeholder are refused with a
-// line each and an empty node stands in; the request stays for the loop.
+// Asked to end (SIGTERM through SDL's handler) while a layout's script
+// runs, the script stops and none of its nodes loads: the layout and the
+// placeholder are refused with a line each and an empty node stands in;
+// the request stays for the loop.
 TEST_F(LayoutLoad, NothingLoadsOnceTheProgramIsAskedToEnd)
 {
     struct sigaction current;
@@ -222,9 +223,11 @@ TEST_F(LayoutLoad, NothingLoadsOnceTheProgramIsAskedToEnd)
     {
         GTEST_SKIP() << "SDL does not catch SIGTERM here";
     }
+    // scripts that end only when asked to: the request is seen a slice
+    // after each began, by the script and then by what it leaves to load
     this->Write("gfxlib/dummies/placeholder.z2", Layout(
                                                      1, [](int) { return std::string("textures:system/cursor.dds"); },
-                                                     [](int) { return std::string("meshes:box.zvx2"); }));
+                                                     [](int) { return std::string("meshes:box.zvx2"); }, "while 1 {}\n"));
     const int textures = this->Textures();
     raise(SIGTERM);
     ASSERT_TRUE(Platform::QuitRequested());
@@ -233,12 +236,14 @@ TEST_F(LayoutLoad, NothingLoadsOnceTheProgramIsAskedToEnd)
         "quit",
         Layout(
             3, [](int) { return std::string("textures:system/glow.dds"); },
-            [](int) { return std::string("meshes:box.zvx2"); }),
+            [](int) { return std::string("meshes:box.zvx2"); }, "while 1 {}\n"),
         out);
     ASSERT_TRUE(r->IsLoaded());
     EXPECT_TRUE(r->IsPlaceholder());
     EXPECT_EQ(nullptr, r->GetRootNode()->GetHead()) << out;
+    EXPECT_EQ(1, Count(out, "*** gfxlib:gui/quit.z2: stopped: the program is asked to end\n")) << out;
     EXPECT_EQ(1, Count(out, "*** gfxlib:gui/quit.z2: refused: the program is asked to end\n")) << out;
+    EXPECT_EQ(1, Count(out, "*** gfxlib:dummies/placeholder.z2: stopped: the program is asked to end\n")) << out;
     EXPECT_EQ(1, Count(out, "*** gfxlib:dummies/placeholder.z2: refused: the program is asked to end\n")) << out;
     EXPECT_EQ(textures, this->Textures());
     EXPECT_TRUE(Platform::QuitRequested());
