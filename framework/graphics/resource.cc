@@ -107,24 +107,47 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
         obj->Release();
         obj = 0;
     }
+    ks->PopCwd();
     if (0 == obj)
     {
         z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", Core::QuotedText(file.Get()).Get());
-        obj = ks->LoadAs(PlaceholderFile, objName.Get());
-        if (obj && !obj->IsA(SceneNodeClass()))
+        obj = this->LoadPlaceholder(category, objName);
+    }
+    return obj;
+}
+
+//------------------------------------------------------------------------------
+zRoot*
+Resource::LoadPlaceholder(zRoot* category, const zString& objName)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(category);
+    zRoot* obj = ks->LoadAs(PlaceholderFile, objName.Get());
+    if (obj && !obj->IsA(SceneNodeClass()))
+    {
+        obj->Release();
+        obj = 0;
+    }
+    if (obj && this->loadResources)
+    {
+        zPersistServer* ps = ks->GetPersistServer();
+        ps->ResumeLoad(obj);
+        ((zSceneNode*)obj)->LoadResourcesRecursive();
+        if (!ps->EndResumedLoad())
         {
+            obj->Remove();
             obj->Release();
             obj = 0;
         }
-        if (0 == obj)
-        {
-            // the placeholder is a data file too: an empty node stands in
-            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
-                     Core::QuotedText(PlaceholderFile).Get());
-            obj = ks->New("ztransformnode", objName.Get());
-        }
-        this->placeholder = true;
     }
+    if (0 == obj)
+    {
+        // the placeholder is a data file too: an empty node stands in
+        z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
+                 Core::QuotedText(PlaceholderFile).Get());
+        obj = ks->New("ztransformnode", objName.Get());
+    }
+    this->placeholder = true;
     ks->PopCwd();
     z_assert(0 != obj);
     return obj;
@@ -150,10 +173,9 @@ Resource::Load()
         parts.Append("placeholder");
     }
 
-    bool refused = false;
     for (int attempt = 0; attempt < 2 && !this->IsLoaded(); attempt++)
     {
-        if (attempt > 0 && !refused)
+        if (attempt > 0)
         {
             // the tree stays in the pool unused; the placeholder is bound instead
             z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to resolve deep object hierarchy in '%s'\n",
@@ -221,22 +243,10 @@ Resource::Load()
                 if (!ps->EndResumedLoad())
                 {
                     // the tree goes with what it loaded; the placeholder
-                    // stands in, or, refused itself, an empty node
+                    // stands in under its name, as for a script that fails
                     rootObj->Remove();
                     rootObj->Release();
-                    n = 0;
-                    rootObj = 0;
-                    this->placeholder = true;
-                    if (refused || attempt > 0)
-                    {
-                        ks->PushCwd(category);
-                        rootObj = n = ks->New("ztransformnode", objName.Get());
-                        ks->PopCwd();
-                    }
-                    refused = true;
-                    parts.Clear();
-                    parts.Append("dummies");
-                    parts.Append("placeholder");
+                    rootObj = n = this->LoadPlaceholder(category, objName);
                 }
             }
         }

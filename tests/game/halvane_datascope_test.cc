@@ -301,12 +301,12 @@ TEST(HalvaneDataScope, ALayoutThatPilesUpIsRefusedPastTheMemoryBound)
 namespace
 {
 /// n shape nodes, each naming the GUI atlas and the GUI quad by a
-/// spelling of its own (its bits as "/" and "/." before the file), and a
-/// line once the script made them
+/// spelling of its own (its bits as "/" and "/." before the file), after a
+/// line that says they begin
 std::string
 Spellings(int n)
 {
-    std::string s;
+    std::string s = "puts {spellings begin}\n";
     for (int i = 0; i < n; i++)
     {
         std::string dirs;
@@ -318,7 +318,7 @@ Spellings(int n)
              "\n.setshader \"gui\"\n.settexture \"DiffMap0\" \"textures:system" + dirs +
              "/gui.dds\"\n.setmesh \"meshes:." + dirs + "/guiquad.z3d2\"\nsel ..\n";
     }
-    return s + "puts {spellings made}\n";
+    return s;
 }
 
 /// the start's layouts given n spellings each
@@ -377,7 +377,7 @@ TEST(HalvaneDataScope, SigtermEndsTheProgramWhileManySpellingsLoad)
     const fs::path tree = MakeTree(run, SpellingLayouts(6000));
     ASSERT_FALSE(tree.empty());
     ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
-    ASSERT_TRUE(run.WaitForOutput("spellings made\n", 1, 180.0)) << run.Output().substr(0, 20000);
+    ASSERT_TRUE(run.WaitForOutput("spellings begin\n", 1, 180.0)) << run.Output().substr(0, 20000);
     ASSERT_EQ(0, kill(run.pid, SIGTERM));
     EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output().substr(0, 20000);
     EXPECT_LE(run.Count("asked to end\n"), 1) << run.Output().substr(0, 20000);
