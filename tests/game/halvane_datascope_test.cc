@@ -366,7 +366,7 @@ TEST(HalvaneDataScope, ALayoutOfManySpellingsLoadsWithinItsBounds)
 }
 
 // SIGTERM while the start's layouts of 6,000 spellings load ends the
-// program: what is loading stops with a line naming its file.
+// program: what is loading stops with lines naming its file.
 TEST(HalvaneDataScope, SigtermEndsTheProgramWhileManySpellingsLoad)
 {
     if (!CanRun())
@@ -380,7 +380,8 @@ TEST(HalvaneDataScope, SigtermEndsTheProgramWhileManySpellingsLoad)
     ASSERT_TRUE(run.WaitForOutput("spellings begin\n", 1, 180.0)) << run.Output().substr(0, 20000);
     ASSERT_EQ(0, kill(run.pid, SIGTERM));
     EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output().substr(0, 20000);
-    EXPECT_LE(run.Count("asked to end\n"), 1) << run.Output().substr(0, 20000);
+    // the script, what it left to load and the placeholder in its place say so
+    EXPECT_GE(run.Count(": the program is asked to end\n"), 1) << run.Output().substr(0, 20000);
     EXPECT_EQ(0, run.Count("Error loading")) << run.Output().substr(0, 20000);
 }
 
