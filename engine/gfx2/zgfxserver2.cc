@@ -139,11 +139,12 @@ zGfxServer2::NewSharedResource(const char* className, const zString& rsrcName, i
         return rs->NewResource(className, id.Get(), rsrcType);
     }
     // names that map to one object name are the same resource only when
-    // they name the same file
-    std::string source = rsrcName.Get();
+    // they name the same file (spelled one way)
+    const zString canonical = zResourceServer::CanonicalName(rsrcName.Get());
+    std::string source = canonical.Get();
     if (zFileServer2::HasInstance())
     {
-        source = zFileServer2::Instance()->ManglePath(rsrcName).Get();
+        source = zFileServer2::Instance()->ManglePath(canonical).Get();
     }
     std::map<std::string, std::string>& sources = this->resourceSources[PoolIndex(rsrcType)];
     zRoot* pool = rs->GetResourcePool(rsrcType);

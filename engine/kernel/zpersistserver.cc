@@ -10,6 +10,8 @@
 #include "engine/script/zscriptserver.h"
 #include "foundation/core/debug.h"
 #include "platform/system/sysinfo.h"
+#include "platform/window/window.h"
+#include <chrono>
 #include <cstring>
 #include <optional>
 
@@ -27,9 +29,27 @@ zPersistServer::zPersistServer() :
     loadHeapAtStart(0),
     loadHeapGrowth(0),
     loadMemoryLimit(DefaultLoadMemoryLimit),
-    overLoadMemoryLimit(false)
+    overLoadMemoryLimit(false),
+    lastLoadObject(0),
+    loadStartNs(0),
+    resumeDepth(0),
+    resumedHeapAtStart(0),
+    resumedStartNs(0),
+    resumedChecks(0),
+    nextQuitCheckNs(0),
+    resumedStop(NotStopped)
 {
 }
+
+namespace
+{
+int64_t
+SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
 
 const char* const zPersistServer::OutsideLoad = "a data file addresses only what it loads";
 const char* const zPersistServer::NoDataClass = "a data file makes only data objects";
@@ -350,6 +370,9 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
         this->loadHeapGrowth = 0;
         this->loadHeapAtStart = Platform::HeapBytesInUse();
         this->overLoadMemoryLimit = false;
+        this->lastLoadObject = 0;
+        this->lastLoadFile = fileName;
+        this->loadStartNs = SteadyNs();
         quota.emplace(MaxLoadMessages);
     }
     bool failOnError = loader->GetFailOnError();
@@ -405,7 +428,115 @@ zPersistServer::LoadObject(const char* fileName, const char* objName)
         z_printf("zPersistServer: '%s' destroyed its own object\n", Core::QuotedText(fileName).Get());
         return 0;
     }
+    if (outermost)
+    {
+        this->lastLoadObject = obj;
+    }
     return obj;
+}
+
+//------------------------------------------------------------------------------
+void
+zPersistServer::ResumeLoad(const zRoot* obj)
+{
+    if (this->resumeDepth++ > 0)
+    {
+        // a load inside a resumed one runs on the outer bounds
+        return;
+    }
+    this->resumedStop = NotStopped;
+    this->resumedChecks = 0;
+    if (obj && (obj == this->lastLoadObject) && !this->loading)
+    {
+        this->resumedFile = this->lastLoadFile;
+        this->resumedHeapAtStart = this->loadHeapAtStart;
+        this->resumedStartNs = this->loadStartNs;
+    }
+    else
+    {
+        this->resumedFile = obj ? obj->GetFullName() : zString("?");
+        this->resumedHeapAtStart = Platform::HeapBytesInUse();
+        this->resumedStartNs = SteadyNs();
+    }
+    // as the script's clock does, a slice after the start: a short load
+    // takes no window events in
+    this->nextQuitCheckNs = this->resumedStartNs + (int64_t)QuitCheckMs * 1000000;
+    // the object may die and another take its address
+    this->lastLoadObject = 0;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::IsResumedLoadPastMemory() const
+{
+    return (int64_t)Platform::HeapBytesInUse() - (int64_t)this->resumedHeapAtStart > this->loadMemoryLimit;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::WithinResumedLoad()
+{
+    if (0 == this->resumeDepth)
+    {
+        return true;
+    }
+    if (NotStopped != this->resumedStop)
+    {
+        return false;
+    }
+    const int64_t now = SteadyNs();
+    if (now - this->resumedStartNs > (int64_t)this->scriptTimeLimitMs * 1000000)
+    {
+        this->resumedStop = StoppedByTime;
+    }
+    else if ((0 == (this->resumedChecks++ % HeapCheckNodes)) && this->IsResumedLoadPastMemory())
+    {
+        this->resumedStop = StoppedByMemory;
+    }
+    else if (now >= this->nextQuitCheckNs)
+    {
+        // asking takes the window's events in: not at every node
+        this->nextQuitCheckNs = now + (int64_t)QuitCheckMs * 1000000;
+        if (Platform::QuitRequested())
+        {
+            this->resumedStop = StoppedByQuit;
+        }
+    }
+    return NotStopped == this->resumedStop;
+}
+
+//------------------------------------------------------------------------------
+bool
+zPersistServer::EndResumedLoad()
+{
+    z_assert(this->resumeDepth > 0);
+    if (--this->resumeDepth > 0)
+    {
+        return NotStopped == this->resumedStop;
+    }
+    // what the last nodes loaded
+    if ((NotStopped == this->resumedStop) && this->IsResumedLoadPastMemory())
+    {
+        this->resumedStop = StoppedByMemory;
+    }
+    const Core::QuotedText quoted(this->resumedFile.Get());
+    const char* file = quoted.Get();
+    switch (this->resumedStop)
+    {
+        case StoppedByTime:
+            z_printf("*** %s: refused: what it loads takes longer than %d ms\n", file, this->scriptTimeLimitMs);
+            break;
+        case StoppedByMemory:
+            z_printf("*** %s: refused: what it loads makes it keep more than %lld bytes\n", file,
+                     (long long)this->loadMemoryLimit);
+            break;
+        case StoppedByQuit:
+            z_printf("*** %s: refused: the program is asked to end\n", file);
+            break;
+        case NotStopped:
+            return true;
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------

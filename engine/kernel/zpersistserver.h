@@ -137,6 +137,29 @@ public:
     enum { ObjectOverhead = 256 };
     /// messages one load prints before the rest are only counted
     enum { MaxLoadMessages = 50 };
+
+    // What a load leaves to be loaded after its script (the resources of
+    // the scene nodes it made) counts toward it too: loaded between
+    // ResumeLoad and EndResumedLoad, it runs on the load's clock, started
+    // with its script, and on its memory bound, against the heap in use
+    // when the script began. Past either, or once the program is asked to
+    // end, WithinResumedLoad says to load no more, and the caller refuses
+    // the object: EndResumedLoad says why in one line naming the file.
+
+    /// resumes the bounds of the last outermost load for what it left to
+    /// load when that load made obj; fresh bounds from now for any other
+    void ResumeLoad(const zRoot* obj);
+    /// false once the resumed load is past its bounds or the program is
+    /// asked to end; true when none is resumed
+    bool WithinResumedLoad();
+    /// ends the resumed load; false, with its line, when it went past
+    bool EndResumedLoad();
+    /// how often a resumed load asks whether the program is to end, in ms
+    /// (first a slice after its script began)
+    enum { QuitCheckMs = 50 };
+    /// a resumed load measures the heap every few nodes (the allocator's
+    /// count takes a walk of its free lists) and when it ends
+    enum { HeapCheckNodes = 8 };
     /// the most elements a count given by a command may make (joints,
     /// clips, fragments, variations), so that no count a data file names
     /// reaches an allocation unbounded
@@ -151,6 +174,7 @@ private:
     bool BeginObjectClone(zRoot* obj, const char* name);
     bool EndObjectSave();
     bool EndObjectClone();
+    bool IsResumedLoadPastMemory() const;
 
     zAutoRef<zScriptServer> saver;
     zFile* file;
@@ -167,4 +191,19 @@ private:
     int64_t loadHeapGrowth;
     int64_t loadMemoryLimit;
     bool overLoadMemoryLimit;
+    /// the last outermost load: its object (compared only) and file, and
+    /// when its script began (steady clock, ns)
+    const zRoot* lastLoadObject;
+    zString lastLoadFile;
+    int64_t loadStartNs;
+    /// the resumed load: nesting depth, file, when the program was last
+    /// asked whether to end, and why it stopped (none while within bounds)
+    enum Stop { NotStopped, StoppedByTime, StoppedByMemory, StoppedByQuit };
+    int resumeDepth;
+    zString resumedFile;
+    size_t resumedHeapAtStart;
+    int64_t resumedStartNs;
+    int resumedChecks;
+    int64_t nextQuitCheckNs;
+    Stop resumedStop;
 };

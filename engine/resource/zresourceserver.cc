@@ -5,6 +5,8 @@
 #include "engine/kernel/zclasspackage.h"
 #include "engine/kernel/zkernelserver.h"
 #include <cstring>
+#include <string>
+#include <vector>
 
 zImplementClass("zresourceserver", zResourceServer, "zroot",
                 [](zClass* cl) { cl->SetSingleInstance(&zResourceServer::HasInstance); })
@@ -58,8 +60,66 @@ zResourceServer::Instance()
 
 //------------------------------------------------------------------------------
 /**
+    The assign is what the file server takes as one: the text before a
+    colon at position 2 or later. A name whose assign holds a separator, or
+    with a colon after its assign, is no path the file server reads as one
+    and stays as it is; so does a name that would become empty. Parts are
+    resolved by their text, as the file server's paths are by the system:
+    only a ".." behind a part named in the path itself takes that part away.
+*/
+zString
+zResourceServer::CanonicalName(const char* name)
+{
+    z_assert(name);
+    const char* rest = name;
+    const char* colon = strchr(name, ':');
+    if (colon && (colon - name) >= 2)
+    {
+        if ((0 != memchr(name, '/', colon - name)) || (0 != memchr(name, '\\', colon - name)) ||
+            (0 != strchr(colon + 1, ':')))
+        {
+            return zString(name);
+        }
+        rest = colon + 1;
+    }
+    const bool assign = (rest != name);
+    const bool absolute = !assign && (('/' == name[0]) || ('\\' == name[0]));
+    std::vector<std::string> parts;
+    for (const char* p = rest; *p;)
+    {
+        const char* end = p + strcspn(p, "/\\");
+        const std::string part(p, end - p);
+        if ("" == part || "." == part)
+        {
+        }
+        else if (".." == part && !parts.empty() && ".." != parts.back())
+        {
+            parts.pop_back();
+        }
+        else
+        {
+            parts.push_back(part);
+        }
+        p = *end ? end + 1 : end;
+    }
+    std::string out(name, rest - name);
+    if (absolute)
+    {
+        out += '/';
+    }
+    for (size_t i = 0; i < parts.size(); i++)
+    {
+        out += (i > 0) ? "/" : "";
+        out += parts[i];
+    }
+    return out.empty() ? zString(name) : zString(out.c_str());
+}
+
+//------------------------------------------------------------------------------
+/**
     Names of up to 128 characters are kept whole; a longer one is cut to
-    its last 128 characters, where the file name sits.
+    its last 128 characters, where the file name sits. Spellings of one
+    file share one object name.
 */
 zString
 zResourceServer::GetResourceId(const char* name)
@@ -71,8 +131,10 @@ zResourceServer::GetResourceId(const char* name)
         id.Format("unique%d", this->uniqueCounter++);
         return id;
     }
-    size_t len = strlen(name);
-    id = (len > MaxNameLength) ? name + (len - MaxNameLength) : name;
+    const zString canonical = CanonicalName(name);
+    const char* c = canonical.Get();
+    size_t len = strlen(c);
+    id = (len > MaxNameLength) ? c + (len - MaxNameLength) : c;
     id.ReplaceChars("\\/:*?\"<>|.", '_');
     return id;
 }

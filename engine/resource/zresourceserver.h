@@ -19,7 +19,12 @@ public:
     static zResourceServer* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
-    /// the object name of a resource name; empty when the name is too long
+    /// the resource name spelled one way for each file: after an assign,
+    /// empty and "." parts dropped, a part and the ".." after it dropped,
+    /// "\\" as "/"; a ".." that climbs past the assign or the start stays
+    static zString CanonicalName(const char* name);
+    /// the object name of a resource name (of its canonical name); empty
+    /// when the name is too long
     zString GetResourceId(const char* name);
     /// the pool of one type bit
     zRoot* GetResourcePool(int type);

@@ -75,9 +75,18 @@ zSceneNode::ChildNode(zRoot* child, bool report)
 }
 
 //------------------------------------------------------------------------------
+/**
+    Within a resumed load (zPersistServer::ResumeLoad) no node is loaded
+    once the load is past its bounds.
+*/
 void
 zSceneNode::LoadResourcesRecursive()
 {
+    zPersistServer* ps = zKernelServer::Instance()->GetPersistServer();
+    if (!ps->WithinResumedLoad())
+    {
+        return;
+    }
     if (!this->resourcesValid)
     {
         this->LoadResources();

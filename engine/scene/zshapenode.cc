@@ -86,12 +86,13 @@ zShapeNode::LoadMesh()
     {
         return true;
     }
-    char rsrcName[512];
-    snprintf(rsrcName, sizeof(rsrcName), "%s_%d", this->meshName.Get(), this->GetMeshUsage());
+    // whole: a name cut short could name another mesh's resource
+    zString rsrcName;
+    rsrcName.Format("%s_%d", this->meshName.Get(), this->GetMeshUsage());
     zMesh2* m = zGfxServer2::Instance()->NewMesh(rsrcName);
     if (0 == m)
     {
-        z_printf("zShapeNode: no mesh resource for '%s'\n", Core::QuotedText(rsrcName).Get());
+        z_printf("zShapeNode: no mesh resource for '%s'\n", Core::QuotedText(rsrcName.Get()).Get());
         return false;
     }
     if (!m->IsLoaded())

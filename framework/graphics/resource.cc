@@ -4,6 +4,7 @@
 #include "framework/graphics/resource.h"
 #include <cstring>
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/scene/zscenenode.h"
 #include "foundation/core/debug.h"
 #include "framework/foundation/server.h"
@@ -106,24 +107,47 @@ Resource::LoadFromFile(zRoot* category, const zString& catName, const zString& o
         obj->Release();
         obj = 0;
     }
+    ks->PopCwd();
     if (0 == obj)
     {
         z_printf("*** RESOURCE ERROR: Failed to load object '%s'!\n", Core::QuotedText(file.Get()).Get());
-        obj = ks->LoadAs(PlaceholderFile, objName.Get());
-        if (obj && !obj->IsA(SceneNodeClass()))
+        obj = this->LoadPlaceholder(category, objName);
+    }
+    return obj;
+}
+
+//------------------------------------------------------------------------------
+zRoot*
+Resource::LoadPlaceholder(zRoot* category, const zString& objName)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    ks->PushCwd(category);
+    zRoot* obj = ks->LoadAs(PlaceholderFile, objName.Get());
+    if (obj && !obj->IsA(SceneNodeClass()))
+    {
+        obj->Release();
+        obj = 0;
+    }
+    if (obj && this->loadResources)
+    {
+        zPersistServer* ps = ks->GetPersistServer();
+        ps->ResumeLoad(obj);
+        ((zSceneNode*)obj)->LoadResourcesRecursive();
+        if (!ps->EndResumedLoad())
         {
+            obj->Remove();
             obj->Release();
             obj = 0;
         }
-        if (0 == obj)
-        {
-            // the placeholder is a data file too: an empty node stands in
-            z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
-                     Core::QuotedText(PlaceholderFile).Get());
-            obj = ks->New("ztransformnode", objName.Get());
-        }
-        this->placeholder = true;
     }
+    if (0 == obj)
+    {
+        // the placeholder is a data file too: an empty node stands in
+        z_printf("*** RESOURCE ERROR: Graphics::Resource: failed to load placeholder object '%s'!\n",
+                 Core::QuotedText(PlaceholderFile).Get());
+        obj = ks->New("ztransformnode", objName.Get());
+    }
+    this->placeholder = true;
     ks->PopCwd();
     z_assert(0 != obj);
     return obj;
@@ -212,7 +236,18 @@ Resource::Load()
             }
             if (n && this->loadResources && n->IsA(SceneNodeClass()))
             {
+                // on the bounds of the load that read the tree
+                zPersistServer* ps = ks->GetPersistServer();
+                ps->ResumeLoad(rootObj);
                 ((zSceneNode*)n)->LoadResourcesRecursive();
+                if (!ps->EndResumedLoad())
+                {
+                    // the tree goes with what it loaded; the placeholder
+                    // stands in under its name, as for a script that fails
+                    rootObj->Remove();
+                    rootObj->Release();
+                    rootObj = n = this->LoadPlaceholder(category, objName);
+                }
             }
         }
         // only a scene node can be drawn

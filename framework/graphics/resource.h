@@ -61,6 +61,9 @@ protected:
 private:
     /// reads the object script into the category object; the placeholder when it fails
     zRoot* LoadFromFile(zRoot* category, const zString& catName, const zString& objName);
+    /// the placeholder (its resources loaded when asked for) under the object name,
+    /// or an empty node when it fails or is refused
+    zRoot* LoadPlaceholder(zRoot* category, const zString& objName);
 
     zString name;
     zRef<zSceneNode> refRootNode;

@@ -41,6 +41,10 @@ TEST_F(RenderResources, NamesAndSharing)
         { "a/b.dds", "a_b_dds_3" },
         { "a_b.dds", "a_b_dds_2" },
         { "a.b.dds", "a_b_dds" },
+        // another spelling of a file is that file's resource
+        { "a//b.dds", "a_b_dds_3" },
+        { "./a/./b.dds", "a_b_dds_3" },
+        { "x/../a\\b.dds", "a_b_dds_3" },
     };
     std::vector<zTexture2*> held;
     for (const auto& row : table)
@@ -52,6 +56,8 @@ TEST_F(RenderResources, NamesAndSharing)
     }
     EXPECT_EQ(held[0], held[4]);
     EXPECT_EQ(held[1], held[3]);
+    EXPECT_EQ(held[2], held[5]);
+    EXPECT_EQ(held[2], held[7]);
 
     // empty names are never shared
     zMesh2* m1 = this->gfx->NewMesh("");

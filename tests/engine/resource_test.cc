@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <vector>
 #include "support/kernel.h"
 #include "engine/kernel/zkernelserver.h"
 #include "engine/resource/zresourceserver.h"
@@ -121,6 +123,61 @@ TEST_F(Resources, NamesAndSharing)
     EXPECT_FALSE(a->Release());
     EXPECT_TRUE(a->Release());
     EXPECT_EQ(nullptr, this->rs->FindResource("textures:a.dds", zResource::Texture));
+}
+
+// Every spelling of one file under one assign is one resource: one
+// object name, one object, found by any of them; names of other files
+// (or of the same path under another assign) stay apart.
+TEST_F(Resources, SpellingsOfOneFileShareOneResource)
+{
+    const struct { const char* canonical; std::vector<const char*> spellings; } files[] = {
+        { "textures:system/gui.dds",
+          { "textures:system/gui.dds", "textures:system//gui.dds", "textures:system/./gui.dds",
+            "textures:system//././/.//gui.dds", "textures:/system/gui.dds", "textures:system\\gui.dds",
+            "textures:system\\\\.\\gui.dds", "textures:./system/gui.dds", "textures:system/gui.dds/",
+            "textures:system/x/../gui.dds", "textures:a/b/../../system/./c/d/../../gui.dds" } },
+        { "meshes:guiquad.z3d2_0", { "meshes:guiquad.z3d2_0", "meshes://guiquad.z3d2_0", "meshes:./guiquad.z3d2_0",
+                                     "meshes:x/../guiquad.z3d2_0" } },
+        // a ".." past the assign's root or the start names another file: it stays
+        { "textures:../gui.dds", { "textures:../gui.dds", "textures:.//..//gui.dds", "textures:x/../../gui.dds" } },
+        { "../a/b", { "../a/b", "./../a//b", ".././a/./b" } },
+        { "/tmp/a.dds", { "/tmp/a.dds", "//tmp//a.dds", "/tmp/./a.dds", "\\tmp\\a.dds" } },
+        { "tmp/a.dds", { "tmp/a.dds", "./tmp/a.dds", "tmp//a.dds" } },
+        { "/../a", { "/../a", "/./../a" } },
+        // no path the file server takes as one, or nothing left: as it is
+        { "a\\b/c:d//e", { "a\\b/c:d//e" } },
+        { "data:x:y//z", { "data:x:y//z" } },
+        { ".", { "." } },
+        { "a/..", { "a/.." } },
+    };
+    std::set<std::string> ids;
+    for (const auto& f : files)
+    {
+        const std::string id = this->rs->GetResourceId(f.canonical).Get();
+        EXPECT_TRUE(ids.insert(id).second) << f.canonical << " shares its id " << id;
+        zTestResource* first = this->New(f.spellings[0], zResource::Texture);
+        for (const char* s : f.spellings)
+        {
+            EXPECT_STREQ(f.canonical, zResourceServer::CanonicalName(s).Get()) << s;
+            EXPECT_EQ(id, this->rs->GetResourceId(s).Get()) << s;
+            EXPECT_EQ(first, this->rs->FindResource(s, zResource::Texture)) << s;
+        }
+        first->Release();
+    }
+    // other files, other ids
+    for (const char* other : { "textures:system/gui2.dds", "textures:gui.dds", "textures:system", "meshes:system/gui.dds",
+                               "textures:system/x/gui.dds", "meshes:guiquad.z3d2_1" })
+    {
+        EXPECT_TRUE(ids.insert(this->rs->GetResourceId(other).Get()).second) << other;
+    }
+    // a long spelling is cut after it is made canonical
+    std::string longName = "textures:";
+    for (int i = 0; i < 100; i++)
+    {
+        longName += "./";
+    }
+    longName += "system/gui.dds";
+    EXPECT_STREQ(this->rs->GetResourceId("textures:system/gui.dds").Get(), this->rs->GetResourceId(longName.c_str()).Get());
 }
 
 TEST_F(Resources, LoadingByMask)

@@ -298,6 +298,93 @@ TEST(HalvaneDataScope, ALayoutThatPilesUpIsRefusedPastTheMemoryBound)
     EXPECT_EQ(0, run.Close(window)) << out.substr(0, 20000);
 }
 
+namespace
+{
+/// n shape nodes, each naming the GUI atlas and the GUI quad by a
+/// spelling of its own (its bits as "/" and "/." before the file), after a
+/// line that says they begin
+std::string
+Spellings(int n)
+{
+    std::string s = "puts {spellings begin}\n";
+    for (int i = 0; i < n; i++)
+    {
+        std::string dirs;
+        for (int bit = 0; bit < 13; bit++)
+        {
+            dirs += ((i >> bit) & 1) ? "/." : "/";
+        }
+        s += "new zshapenode spell" + std::to_string(i) + "\nsel spell" + std::to_string(i) +
+             "\n.setshader \"gui\"\n.settexture \"DiffMap0\" \"textures:system" + dirs +
+             "/gui.dds\"\n.setmesh \"meshes:." + dirs + "/guiquad.z3d2\"\nsel ..\n";
+    }
+    return s;
+}
+
+/// the start's layouts given n spellings each
+std::vector<std::pair<std::string, std::string>>
+SpellingLayouts(int n)
+{
+    const std::string spellings = Spellings(n);
+    return { { "gui_background.z2", spellings }, { "tooltip.z2", spellings }, { "dialogl.z2", spellings } };
+}
+} // namespace
+
+// The start's layouts with 1,500 and 6,000 shape nodes naming one
+// texture and one mesh by as many spellings: each loads one resource
+// within its load's bounds, or is refused past them in one line naming it;
+// the start screen comes up.
+TEST(HalvaneDataScope, ALayoutOfManySpellingsLoadsWithinItsBounds)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    for (int n : { 1500, 6000 })
+    {
+        ProgramRun run("datascope");
+        const std::vector<std::pair<std::string, std::string>> layouts = SpellingLayouts(n);
+        const fs::path tree = MakeTree(run, layouts);
+        ASSERT_FALSE(tree.empty());
+        ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+        const std::string window = WaitForStartScreen(run);
+        ASSERT_FALSE(window.empty()) << n << "\n" << run.Output().substr(0, 20000);
+        const std::string out = run.Output();
+        for (const auto& l : layouts)
+        {
+            EXPECT_LE(run.Count("*** gfxlib:gui/" + l.first + ": refused: "), 1) << n << " " << l.first << "\n"
+                                                                               << out.substr(0, 20000);
+        }
+        EXPECT_EQ(0, run.Count("Error loading")) << n << "\n" << out.substr(0, 20000);
+        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        {
+            RunCommand("import -window " + window + " '" + keep + "/datascope_spellings" + std::to_string(n) + ".png'");
+        }
+        EXPECT_FALSE(run.Ended()) << n << "\n" << out.substr(0, 20000);
+        EXPECT_EQ(0, run.Close(window)) << n << "\n" << out.substr(0, 20000);
+    }
+}
+
+// SIGTERM while the start's layouts of 6,000 spellings load ends the
+// program: what is loading stops with lines naming its file.
+TEST(HalvaneDataScope, SigtermEndsTheProgramWhileManySpellingsLoad)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("datascope");
+    const fs::path tree = MakeTree(run, SpellingLayouts(6000));
+    ASSERT_FALSE(tree.empty());
+    ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    ASSERT_TRUE(run.WaitForOutput("spellings begin\n", 1, 180.0)) << run.Output().substr(0, 20000);
+    ASSERT_EQ(0, kill(run.pid, SIGTERM));
+    EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output().substr(0, 20000);
+    // the script, what it left to load and the placeholder in its place say so
+    EXPECT_GE(run.Count(": the program is asked to end\n"), 1) << run.Output().substr(0, 20000);
+    EXPECT_EQ(0, run.Count("Error loading")) << run.Output().substr(0, 20000);
+}
+
 // SIGTERM while a layout's endless script holds the start ends the
 // program: the script stops at once with a line naming the file.
 TEST(HalvaneDataScope, SigtermEndsTheProgramInAnEndlessLayout)
