@@ -41,6 +41,7 @@
 #include "game/net/hvtcpslots.h"
 #include "platform/system/process.h"
 #include "platform/system/worker.h"
+#include "support/waitgone.h"
 #include "support/kernelfixture.h"
 #include "support/killedrightafter.h"
 #include "support/smalldisk.h"
@@ -1205,22 +1206,7 @@ TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
     }
 }
 
-/// true once the process has ended (a hang guard of two minutes); a child
-/// started by the game is reaped then
-bool
-WaitGone(int pid)
-{
-    int fd = (int)syscall(SYS_pidfd_open, pid, 0);
-    if (fd < 0)
-    {
-        return ESRCH == errno;
-    }
-    pollfd p = { fd, POLLIN, 0 };
-    int r = poll(&p, 1, 120000);
-    close(fd);
-    Platform::ReapChildren();
-    return 1 == r;
-}
+using TestSupport::WaitGone;
 
 // A program that ignores "@TERMINATE@", catches SIGTERM and leaves a
 // grandchild in a session of its own outlives neither match it plays; the

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/system/process.h"
+#include "support/waitgone.h"
 
 using namespace Platform;
 
@@ -179,22 +180,7 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
 
 namespace
 {
-// true once the process has ended (a hang guard of two minutes); a child
-// started by SpawnDetached is reaped then
-bool
-WaitGone(int pid)
-{
-    int fd = (int)syscall(SYS_pidfd_open, pid, 0);
-    if (fd < 0)
-    {
-        return ESRCH == errno;
-    }
-    pollfd p = { fd, POLLIN, 0 };
-    int r = poll(&p, 1, 120000);
-    close(fd);
-    ReapChildren();
-    return 1 == r;
-}
+using TestSupport::WaitGone;
 
 // the parent of a process, from its status; 0 when it is gone
 int
