@@ -19,7 +19,7 @@
 //  - a free-play match against the sample opponent program chosen in
 //    "Settings" before the mode is clicked;
 //  - the computer playing on while the person ends each turn at once, for
-//    five rounds on the default free-play map and in the first chapter;
+//    five rounds on the default free-play map and four in the first chapter;
 //  - the options screen of a new profile: a checked box and a lit lamp are
 //    brighter than unchecked and unlit ones, every check box checked looks
 //    the same, and the running display size shows chosen; Ok writes the
