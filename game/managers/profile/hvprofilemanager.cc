@@ -9,6 +9,7 @@
 #include <system_error>
 #include "engine/kernel/zfileserver2.h"
 #include "foundation/core/debug.h"
+#include "game/managers/session/hvcontinuefiles.h"
 #include "game/managers/session/hvstartfiles.h"
 #include "framework/db2/dbserver.h"
 #include "framework/loader/loaderserver.h"
@@ -326,6 +327,8 @@ HvProfileManager::SelectProfile(const zString& name)
     }
     this->currentProfileIndex = i;
     this->currentProfileName = name;
+    // every reader of the continue pair comes after a profile is chosen
+    HvContinueFiles::Recover(name);
     zFileServer2::Instance()->SetAssign(this->textureAssignName, this->profilesRoot + name + "/export/textures/set0/");
     Game::HvUserProfile* profile = this->allProfiles[i];
     Loader::UserProfile* old = Loader::UserProfile::GetCurrent();
@@ -396,6 +399,7 @@ HvProfileManager::SelectDefaultProfile()
     }
     this->currentProfileIndex = i;
     this->currentProfileName = "default";
+    HvContinueFiles::Recover("default");
     zFileServer2::Instance()->SetAssign(this->textureAssignName, this->profilesRoot + "default/export/textures/set0/");
     MakeCurrent(this->allProfiles[i]);
     z_printf("current profile: %s\n", Core::QuotedText(this->currentProfileName.Get()).Get());

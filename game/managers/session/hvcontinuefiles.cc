@@ -5,7 +5,12 @@
 #include <sqlite3.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include "engine/kernel/zfileserver2.h"
@@ -14,12 +19,107 @@
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
+#include "game/managers/profile/hvuserprofile.h"
 #include "platform/file/atomicfile.h"
 
 namespace Managers
 {
 namespace
 {
+const char JournalName[] = ".continue.pair";
+const char JournalHead[] = "continue pair journal 1";
+/// a journal is a few lines; anything longer is none
+const size_t MaxJournalBytes = 4096;
+
+HvContinueFiles::MomentHook&
+TheMomentHook()
+{
+    static HvContinueFiles::MomentHook hook;
+    return hook;
+}
+
+void
+Reached(HvContinueFiles::Moment moment)
+{
+    if (TheMomentHook())
+    {
+        TheMomentHook()(moment);
+    }
+}
+
+bool
+IsDigits(const std::string& s, size_t from, size_t to)
+{
+    if (to <= from || to - from > 10)
+    {
+        return false;
+    }
+    for (size_t i = from; i < to; i++)
+    {
+        if (s[i] < '0' || s[i] > '9') return false;
+    }
+    return true;
+}
+
+/// ".continue.<ext>.<pid><tail>"
+bool
+IsPairTemp(const std::string& name, const char* ext, const char* tail)
+{
+    const std::string head = std::string(".continue.") + ext + ".";
+    const std::string end = tail;
+    return name.size() > head.size() + end.size() && 0 == name.compare(0, head.size(), head) &&
+           0 == name.compare(name.size() - end.size(), end.size(), end) &&
+           IsDigits(name, head.size(), name.size() - end.size());
+}
+
+bool
+Exists(const std::string& path)
+{
+    struct stat st;
+    return 0 == lstat(path.c_str(), &st);
+}
+
+uint64_t
+InodeOf(const std::string& path)
+{
+    struct stat st;
+    return 0 == lstat(path.c_str(), &st) ? (uint64_t)st.st_ino : 0;
+}
+
+/// the folder's file system path, ending in '/'
+std::string
+FolderPath(const zString& folder)
+{
+    std::string here = zFileServer2::Instance()->ManglePath(folder).Get();
+    if (here.empty() || '/' != here.back())
+    {
+        here += '/';
+    }
+    return here;
+}
+
+/// the file's first bytes up to max + 1; false when it cannot be opened
+bool
+ReadBounded(const std::string& path, size_t max, std::string& text)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+    {
+        return false;
+    }
+    text.clear();
+    char buf[1024];
+    while (text.size() <= max)
+    {
+        ssize_t n = read(fd, buf, sizeof(buf));
+        if (n < 0 && EINTR == errno) continue;
+        if (n <= 0) break;
+        text.append(buf, (size_t)n);
+    }
+    close(fd);
+    return true;
+}
+
 /// the game database's own connection when it is open on that file (it is
 /// opened in exclusive locking mode, so no second connection could read it)
 sqlite3*
@@ -125,6 +225,7 @@ HvContinueFiles::CopyDatabase(const zString& from, const zString& to, zString& e
 bool
 HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zString& why)
 {
+    Recover(profile);
     zFileServer2* fs = zFileServer2::Instance();
     zString folder;
     folder.Format("user:Halvane/profiles/%s/", profile.Get());
@@ -150,7 +251,8 @@ HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zS
     from.push_back(fs->ManglePath(newMatch).Get());
     to.push_back(fs->ManglePath(continuePath).Get());
     std::string aside;
-    if (fs->FileExists(gameDb))
+    const bool database = fs->FileExists(gameDb);
+    if (database)
     {
         zString error;
         if (!CopyDatabase(gameDb, newDb, error))
@@ -163,40 +265,270 @@ HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zS
         from.push_back(fs->ManglePath(newDb).Get());
         to.push_back(fs->ManglePath(continueDb).Get());
     }
-    else if (fs->FileExists(continueDb))
+    const std::string here = FolderPath(folder);
+    const std::string kept = fs->ManglePath(continueDb).Get();
+    const bool drop = !database && Exists(kept);
+    if (drop)
     {
-        const std::string kept = fs->ManglePath(continueDb).Get();
-        aside = fs->ManglePath(folder).Get();
-        aside += ".continue.db4." + std::to_string((int)getpid()) + ".old";
+        aside = here + ".continue.db4." + std::to_string((int)getpid()) + ".old";
         unlink(aside.c_str());
-        if (0 != rename(kept.c_str(), aside.c_str()))
-        {
-            const int err = errno;
-            why.Format("The match could not be kept: '%s' of an earlier match could not be taken away: %s",
-                       Core::QuotedText(kept.c_str()).Get(), Platform::ErrorText(err).c_str());
-            fs->DeleteFile(newMatch);
-            return false;
-        }
     }
-    std::string error;
-    if (!Platform::RenameTogether(from, to, &error))
-    {
+    auto dropNew = [&]() {
         for (const std::string& f : from)
         {
             unlink(f.c_str());
         }
-        if (!aside.empty())
-        {
-            rename(aside.c_str(), fs->ManglePath(continueDb).Get());
-        }
+    };
+    Reached(FilesMade);
+
+    // no rename starts before the journal is whole
+    Journal journal;
+    for (size_t i = 0; i < from.size(); i++)
+    {
+        Journal::Move& m = journal.moves[journal.numMoves++];
+        m.from = from[i].substr(here.size());
+        m.to = to[i].substr(here.size());
+        m.inode = InodeOf(from[i]);
+    }
+    journal.dropDatabase = drop;
+    journal.aside = drop ? aside.substr(here.size()) : std::string();
+    const std::string journalPath = here + JournalName;
+    const std::string journalText = JournalText(journal);
+    std::string error;
+    if (!Platform::AtomicFile::WriteWhole(journalPath.c_str(), journalText.data(), journalText.size(), &error))
+    {
+        dropNew();
         why.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
                    error.c_str());
         return false;
     }
-    if (!aside.empty())
+    Reached(JournalWritten);
+    // on a refusal the journal goes while the old pair is whole and the new
+    // files are still there: either reading of the disk is one match's
+    if (drop)
+    {
+        if (0 != rename(kept.c_str(), aside.c_str()))
+        {
+            const int err = errno;
+            unlink(journalPath.c_str());
+            dropNew();
+            why.Format("The match could not be kept: '%s' of an earlier match could not be taken away: %s",
+                       Core::QuotedText(kept.c_str()).Get(), Platform::ErrorText(err).c_str());
+            return false;
+        }
+        Reached(MovedAside);
+    }
+    if (!Platform::RenameTogether(from, to, &error))
+    {
+        if (drop)
+        {
+            rename(aside.c_str(), kept.c_str());
+        }
+        unlink(journalPath.c_str());
+        dropNew();
+        why.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
+                   error.c_str());
+        return false;
+    }
+    Reached(Renamed);
+    if (drop)
     {
         unlink(aside.c_str());
     }
+    Reached(JournalLeft);
+    unlink(journalPath.c_str());
     return true;
+}
+
+//------------------------------------------------------------------------------
+std::string
+HvContinueFiles::JournalText(const Journal& journal)
+{
+    std::string text = std::string(JournalHead) + "\n";
+    for (int i = 0; i < journal.numMoves && i < 2; i++)
+    {
+        text += "move " + journal.moves[i].from + " " + journal.moves[i].to + " " +
+                std::to_string((unsigned long long)journal.moves[i].inode) + "\n";
+    }
+    if (journal.dropDatabase)
+    {
+        text += "drop " + journal.aside + "\n";
+    }
+    return text + "end\n";
+}
+
+/**
+    Only the pair's own names pass: "continue.hvs" from a new text first,
+    then "continue.db4" from a new copy, or its going (with the name it was
+    moved aside to); the last line is "end".
+*/
+bool
+HvContinueFiles::ReadJournal(const std::string& text, Journal& journal)
+{
+    journal = Journal();
+    if (text.size() > MaxJournalBytes || text.empty() || '\n' != text.back())
+    {
+        return false;
+    }
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t nl = text.find('\n', at);
+        lines.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    if (lines.size() < 3 || lines.front() != JournalHead || lines.back() != "end")
+    {
+        return false;
+    }
+    for (size_t i = 1; i + 1 < lines.size(); i++)
+    {
+        const std::string& line = lines[i];
+        std::vector<std::string> words;
+        size_t w = 0;
+        while (w <= line.size())
+        {
+            const size_t sp = line.find(' ', w);
+            words.push_back(line.substr(w, std::string::npos == sp ? std::string::npos : sp - w));
+            if (std::string::npos == sp) break;
+            w = sp + 1;
+        }
+        if ("move" == words[0] && 4 == words.size() && !journal.dropDatabase && journal.numMoves < 2)
+        {
+            const char* ext = 0 == journal.numMoves ? "hvs" : "db4";
+            const std::string& n = words[3];
+            if (!IsPairTemp(words[1], ext, "") || words[2] != std::string("continue.") + ext || n.empty() ||
+                n.size() > 20 || n.find_first_not_of("0123456789") != std::string::npos)
+            {
+                return false;
+            }
+            errno = 0;
+            const unsigned long long inode = strtoull(n.c_str(), 0, 10);
+            if (ERANGE == errno || 0 == inode)
+            {
+                return false;
+            }
+            Journal::Move& m = journal.moves[journal.numMoves++];
+            m.from = words[1];
+            m.to = words[2];
+            m.inode = inode;
+        }
+        else if ("drop" == words[0] && 2 == words.size() && !journal.dropDatabase && 1 == journal.numMoves &&
+                 IsPairTemp(words[1], "db4", ".old"))
+        {
+            journal.dropDatabase = true;
+            journal.aside = words[1];
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return journal.numMoves >= 1;
+}
+
+/**
+    A journal's step goes forward when every new file is either still
+    there or in its place (its inode). When one is neither, the process
+    itself had put an old file back over it: the step is taken back. A
+    journal that does not read is removed alone: no rename starts before it
+    is whole, so the old pair is then intact.
+*/
+void
+HvContinueFiles::Recover(const zString& profile)
+{
+    if (!Game::HvUserProfile::IsValidProfileName(profile) || !zFileServer2::HasInstance())
+    {
+        return;
+    }
+    zString folder;
+    folder.Format("user:Halvane/profiles/%s/", profile.Get());
+    const std::string here = FolderPath(folder);
+    const std::string journalPath = here + JournalName;
+    std::string text;
+    if (ReadBounded(journalPath, MaxJournalBytes, text))
+    {
+        Journal j;
+        if (!ReadJournal(text, j))
+        {
+            z_printf("HvContinueFiles: '%s' does not read; the continue pair is kept as it is\n",
+                     Core::QuotedText(journalPath.c_str()).Get());
+        }
+        else
+        {
+            bool forward = true;
+            for (int i = 0; i < j.numMoves; i++)
+            {
+                forward = forward && (Exists(here + j.moves[i].from) || InodeOf(here + j.moves[i].to) == j.moves[i].inode);
+            }
+            const std::string kept = here + "continue.db4";
+            const std::string aside = j.aside.empty() ? std::string() : here + j.aside;
+            if (forward)
+            {
+                if (j.dropDatabase)
+                {
+                    unlink(kept.c_str());
+                }
+                for (int i = 0; i < j.numMoves; i++)
+                {
+                    const std::string f = here + j.moves[i].from;
+                    const std::string t = here + j.moves[i].to;
+                    if (Exists(f) && 0 != rename(f.c_str(), t.c_str()))
+                    {
+                        // the journal stays for the next try
+                        z_warning("the continue pair in '%s' could not be finished: %s\n",
+                                  Core::QuotedText(here.c_str()).Get(), Platform::ErrorText(errno).c_str());
+                        return;
+                    }
+                }
+                if (!aside.empty())
+                {
+                    unlink(aside.c_str());
+                }
+            }
+            else
+            {
+                for (int i = 0; i < j.numMoves; i++)
+                {
+                    unlink((here + j.moves[i].from).c_str());
+                }
+                if (!aside.empty() && Exists(aside) && !Exists(kept))
+                {
+                    rename(aside.c_str(), kept.c_str());
+                }
+            }
+        }
+        unlink(journalPath.c_str());
+    }
+    // what a stop left beside the pair without a journal: new files, the
+    // database's part copy, a kept file moved aside, backups of the renames
+    // and the journal's own temporary file
+    DIR* dir = opendir(here.c_str());
+    if (!dir)
+    {
+        return;
+    }
+    std::vector<std::string> strays;
+    while (struct dirent* e = readdir(dir))
+    {
+        const std::string name = e->d_name;
+        if (0 == name.compare(0, 14, ".continue.hvs.") || 0 == name.compare(0, 14, ".continue.db4.") ||
+            0 == name.compare(0, 16, "..continue.pair."))
+        {
+            strays.push_back(name);
+        }
+    }
+    closedir(dir);
+    for (const std::string& name : strays)
+    {
+        unlink((here + name).c_str());
+    }
+}
+
+void
+HvContinueFiles::SetMomentHook(const MomentHook& hook)
+{
+    TheMomentHook() = hook;
 }
 } // namespace Managers
