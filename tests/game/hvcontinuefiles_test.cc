@@ -12,6 +12,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "game/managers/session/hvcontinuefiles.h"
 #include "support/kernelfixture.h"
+#include "support/matchdatabase.h"
 #include "support/smalldisk.h"
 
 using Managers::HvContinueFiles;
@@ -19,17 +20,7 @@ namespace fs = std::filesystem;
 
 namespace ContinuePairTest
 {
-void
-MakeDatabase(const fs::path& p, const std::string& match)
-{
-    fs::create_directories(p.parent_path());
-    sqlite3* db = 0;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(p.string().c_str(), &db));
-    char* sql = sqlite3_mprintf("CREATE TABLE m(x TEXT); INSERT INTO m VALUES(%Q);", match.c_str());
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql, 0, 0, 0));
-    sqlite3_free(sql);
-    sqlite3_close(db);
-}
+using TestSupport::MakeMatchDatabase;
 
 /// the match a database names; "none" when there is no file
 std::string
@@ -39,17 +30,8 @@ DatabaseOf(const fs::path& p)
     {
         return "none";
     }
-    std::string match = "unreadable";
-    sqlite3* db = 0;
-    sqlite3_stmt* st = 0;
-    if (SQLITE_OK == sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0) &&
-        SQLITE_OK == sqlite3_prepare_v2(db, "SELECT x FROM m;", -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
-    {
-        match = (const char*)sqlite3_column_text(st, 0);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return match;
+    const std::string match = TestSupport::DatabaseMatch(p);
+    return match.empty() ? "unreadable" : match;
 }
 
 std::set<std::string>
@@ -134,10 +116,10 @@ protected:
         }
         fs::create_directories(this->profile);
         std::ofstream(this->profile / "continue.hvs") << "old match";
-        MakeDatabase(this->profile / "continue.db4", "old");
+        MakeMatchDatabase(this->profile / "continue.db4", "old");
         if (database)
         {
-            MakeDatabase(this->profile / "game.db4", "new");
+            MakeMatchDatabase(this->profile / "game.db4", "new");
         }
     }
     bool WriteNew(zString& why)

@@ -44,6 +44,7 @@
 #include "support/waitgone.h"
 #include "support/kernelfixture.h"
 #include "support/killedrightafter.h"
+#include "support/matchdatabase.h"
 #include "support/smalldisk.h"
 #include "tests/game/hvbundledmatch.h"
 #include "tests/game/hvsessionfixture.h"
@@ -72,35 +73,8 @@ public:
     std::string warnings;
 };
 
-/// a real SQLite database that names the match it belongs to
-void
-MakeMatchDatabase(const std::filesystem::path& p, const std::string& match)
-{
-    std::filesystem::create_directories(p.parent_path());
-    sqlite3* db = 0;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(p.string().c_str(), &db));
-    char* sql = sqlite3_mprintf("CREATE TABLE m(x TEXT); INSERT INTO m VALUES(%Q);", match.c_str());
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql, 0, 0, 0));
-    sqlite3_free(sql);
-    sqlite3_close(db);
-}
-
-/// the match a database names; empty when there is none or it does not read
-std::string
-DatabaseMatch(const std::filesystem::path& p)
-{
-    std::string match;
-    sqlite3* db = 0;
-    sqlite3_stmt* st = 0;
-    if (std::filesystem::exists(p) && SQLITE_OK == sqlite3_open_v2(p.string().c_str(), &db, SQLITE_OPEN_READONLY, 0) &&
-        SQLITE_OK == sqlite3_prepare_v2(db, "SELECT x FROM m;", -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
-    {
-        match = (const char*)sqlite3_column_text(st, 0);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return match;
-}
+using TestSupport::DatabaseMatch;
+using TestSupport::MakeMatchDatabase;
 
 
 /// the game around the session manager, as the tests need it
