@@ -1536,6 +1536,8 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(StartFreePlay(k, 0)) << k.Output();
         ASSERT_TRUE(k.ClickAndSettle({ 839, 498 }));
         k.Click({ 421, 452 });
+        // the level first: a screen of the start may show at the panel's place
+        ASSERT_TRUE(k.WaitForOutput("World: level")) << k.Output();
         ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
         ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
         KilledOnceKept(k, name, id);
@@ -1595,6 +1597,7 @@ TEST(HalvaneMatch, ASavedFreePlayMatchContinuesWhereItWasSaved)
         ASSERT_TRUE(k.Settle());
         ASSERT_TRUE(k.ClickAndSettle({ 421, 452 }));
         ASSERT_TRUE(StartFreePlay(k, 0, false)) << k.Output();
+        ASSERT_TRUE(k.WaitForOutput("World: level")) << k.Output();
         ASSERT_TRUE(k.WaitForPanel({ 530, 478 }, true, 120.0));
         ASSERT_TRUE(k.CloseMessageBox({ 511, 472 }, { 530, 478 }));
         KilledOnceKept(k, name, "5B1D7C2E-9A34-4E1F-8C07-2D6B3A9E4F10");
