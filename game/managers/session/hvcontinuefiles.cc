@@ -230,6 +230,17 @@ HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zS
     zString folder;
     folder.Format("user:Halvane/profiles/%s/", profile.Get());
     fs->MakePath(folder);
+    {
+        // a step the recovery could not finish or read keeps its files: a
+        // new journal would lose them
+        const std::string left = FolderPath(folder) + JournalName;
+        if (Exists(left))
+        {
+            why.Format("The match could not be kept: '%s' of an earlier keeping could not be finished.",
+                       Core::QuotedText(left.c_str()).Get());
+            return false;
+        }
+    }
     const zString continuePath = folder + "continue.hvs";
     const zString gameDb = folder + "game.db4";
     const zString continueDb = folder + "continue.db4";
@@ -289,6 +300,14 @@ HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zS
         m.from = from[i].substr(here.size());
         m.to = to[i].substr(here.size());
         m.inode = InodeOf(from[i]);
+        if (0 == m.inode)
+        {
+            // a journal without it would not read back
+            dropNew();
+            why.Format("The match could not be kept: '%s' could not be written.",
+                       Core::QuotedText(to[0].c_str()).Get());
+            return false;
+        }
     }
     journal.dropDatabase = drop;
     journal.aside = drop ? aside.substr(here.size()) : std::string();
@@ -320,14 +339,25 @@ HvContinueFiles::Write(const zString& profile, const MatchWriter& writeMatch, zS
     }
     if (!Platform::RenameTogether(from, to, &error))
     {
-        if (drop)
+        why.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
+                   error.c_str());
+        // a new file left in its place (no backup to put the old one back:
+        // no hard links) or an old one that does not go back: the journal
+        // and the new files stay, and the next recovery finishes the step
+        bool inPlace = false;
+        for (int i = 0; i < journal.numMoves; i++)
         {
-            rename(aside.c_str(), kept.c_str());
+            inPlace = inPlace || InodeOf(to[i]) == journal.moves[i].inode;
+        }
+        if (inPlace || (drop && 0 != rename(aside.c_str(), kept.c_str())))
+        {
+            z_printf("HvContinueFiles: the step of the continue pair in '%s' stays journalled; it is finished "
+                     "before the pair is next read or written\n",
+                     Core::QuotedText(here.c_str()).Get());
+            return false;
         }
         unlink(journalPath.c_str());
         dropNew();
-        why.Format("The match could not be kept: '%s' could not be written: %s", Core::QuotedText(to[0].c_str()).Get(),
-                   error.c_str());
         return false;
     }
     Reached(Renamed);
@@ -431,9 +461,14 @@ HvContinueFiles::ReadJournal(const std::string& text, Journal& journal)
 /**
     A journal's step goes forward when every new file is either still
     there or in its place (its inode). When one is neither, the process
-    itself had put an old file back over it: the step is taken back. A
-    journal that does not read is removed alone: no rename starts before it
-    is whole, so the old pair is then intact.
+    itself had put an old file back over it: the step is taken back. What
+    cannot be done (a rename refused) keeps the journal for the next try.
+
+    A journal that is there but does not read says nothing of the moment
+    of its step: while any file of a step is beside the pair, one of them
+    may be the only copy of the old pair's part or the new one's, so all
+    stay as they are. With none beside it the pair is whole and the
+    journal goes.
 */
 void
 HvContinueFiles::Recover(const zString& profile)
@@ -446,12 +481,40 @@ HvContinueFiles::Recover(const zString& profile)
     folder.Format("user:Halvane/profiles/%s/", profile.Get());
     const std::string here = FolderPath(folder);
     const std::string journalPath = here + JournalName;
-    std::string text;
-    if (ReadBounded(journalPath, MaxJournalBytes, text))
+    // what a step leaves beside the pair: new files, the database's part
+    // copy, a kept file moved aside, backups of the renames; and the
+    // journal's own temporary files
+    std::vector<std::string> stepFiles;
+    std::vector<std::string> journalTemps;
+    if (DIR* dir = opendir(here.c_str()))
     {
-        Journal j;
-        if (!ReadJournal(text, j))
+        while (struct dirent* e = readdir(dir))
         {
+            const std::string name = e->d_name;
+            if (0 == name.compare(0, 14, ".continue.hvs.") || 0 == name.compare(0, 14, ".continue.db4."))
+            {
+                stepFiles.push_back(name);
+            }
+            else if (0 == name.compare(0, 16, "..continue.pair."))
+            {
+                journalTemps.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    if (Exists(journalPath))
+    {
+        std::string text;
+        Journal j;
+        if (!ReadBounded(journalPath, MaxJournalBytes, text) || !ReadJournal(text, j))
+        {
+            if (!stepFiles.empty())
+            {
+                z_printf("HvContinueFiles: '%s' does not read; it and the files of its step beside the continue "
+                         "pair are kept as they are\n",
+                         Core::QuotedText(journalPath.c_str()).Get());
+                return;
+            }
             z_printf("HvContinueFiles: '%s' does not read; the continue pair is kept as it is\n",
                      Core::QuotedText(journalPath.c_str()).Get());
         }
@@ -464,63 +527,52 @@ HvContinueFiles::Recover(const zString& profile)
             }
             const std::string kept = here + "continue.db4";
             const std::string aside = j.aside.empty() ? std::string() : here + j.aside;
+            bool done = true;
             if (forward)
             {
-                if (j.dropDatabase)
+                // the kept database goes aside first, as the step does, so
+                // that a refused rename below leaves the old pair whole
+                if (j.dropDatabase && Exists(kept) && (Exists(aside) || 0 != rename(kept.c_str(), aside.c_str())))
                 {
                     unlink(kept.c_str());
                 }
-                for (int i = 0; i < j.numMoves; i++)
+                for (int i = 0; i < j.numMoves && done; i++)
                 {
                     const std::string f = here + j.moves[i].from;
                     const std::string t = here + j.moves[i].to;
-                    if (Exists(f) && 0 != rename(f.c_str(), t.c_str()))
-                    {
-                        // the journal stays for the next try
-                        z_warning("the continue pair in '%s' could not be finished: %s\n",
-                                  Core::QuotedText(here.c_str()).Get(), Platform::ErrorText(errno).c_str());
-                        return;
-                    }
+                    done = !Exists(f) || 0 == rename(f.c_str(), t.c_str());
                 }
-                if (!aside.empty())
+                if (done && !aside.empty())
                 {
                     unlink(aside.c_str());
                 }
             }
             else
             {
-                for (int i = 0; i < j.numMoves; i++)
+                if (!aside.empty() && Exists(aside) && !Exists(kept))
+                {
+                    done = 0 == rename(aside.c_str(), kept.c_str());
+                }
+                for (int i = 0; i < j.numMoves && done; i++)
                 {
                     unlink((here + j.moves[i].from).c_str());
                 }
-                if (!aside.empty() && Exists(aside) && !Exists(kept))
-                {
-                    rename(aside.c_str(), kept.c_str());
-                }
+            }
+            if (!done)
+            {
+                // the journal stays for the next try
+                z_warning("the continue pair in '%s' could not be finished: %s\n", Core::QuotedText(here.c_str()).Get(),
+                          Platform::ErrorText(errno).c_str());
+                return;
             }
         }
         unlink(journalPath.c_str());
     }
-    // what a stop left beside the pair without a journal: new files, the
-    // database's part copy, a kept file moved aside, backups of the renames
-    // and the journal's own temporary file
-    DIR* dir = opendir(here.c_str());
-    if (!dir)
+    for (const std::string& name : stepFiles)
     {
-        return;
+        unlink((here + name).c_str());
     }
-    std::vector<std::string> strays;
-    while (struct dirent* e = readdir(dir))
-    {
-        const std::string name = e->d_name;
-        if (0 == name.compare(0, 14, ".continue.hvs.") || 0 == name.compare(0, 14, ".continue.db4.") ||
-            0 == name.compare(0, 16, "..continue.pair."))
-        {
-            strays.push_back(name);
-        }
-    }
-    closedir(dir);
-    for (const std::string& name : strays)
+    for (const std::string& name : journalTemps)
     {
         unlink((here + name).c_str());
     }

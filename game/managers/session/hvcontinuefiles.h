@@ -15,7 +15,8 @@
     its inode, and whether "continue.db4" goes; it is removed when the step
     is done. Recover finishes a step that a stop cut short (or takes it back
     when the process itself had undone part of it), so that the pair read
-    afterwards is always one match's.
+    afterwards is always one match's. A journal that is there but does
+    not read keeps every file of its step where it is.
 */
 #include <cstdint>
 #include <functional>
@@ -32,14 +33,18 @@ public:
 
     /// the profile's pair from the match writer and "game.db4": both or
     /// neither; false with the player's message in why, both files then as
-    /// they were and nothing left beside them
+    /// they were and nothing left beside them, or (a rename refused after
+    /// a new file was in its place) the step journalled for the next
+    /// recovery to finish; refused while an earlier step's journal stays
     static bool Write(const zString& profile, const MatchWriter& writeMatch, zString& why);
     /// a committed snapshot of an SQLite database through a temporary file
     /// renamed over the target; false with the reason in error
     static bool CopyDatabase(const zString& from, const zString& to, zString& error);
 
     /// finish or take back a step of Write that was cut short, then remove
-    /// what it left beside the pair; called before the pair is read or written
+    /// what it left beside the pair; a journal that does not read keeps the
+    /// step's files while there are any; called before the pair is read or
+    /// written
     static void Recover(const zString& profile);
 
     /// what a journal lists: names within the profile's folder
