@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,10 @@ Restore(const fs::path& from, const fs::path& folder)
     }
 }
 
+/// while set, this process's hard links fail as on a file system without
+/// them (the renames then go without backups)
+bool noHardLinks = false;
+
 /// the first temporary file of that kind in the folder
 fs::path
 TempOf(const fs::path& folder, const std::string& ext)
@@ -91,6 +97,17 @@ TempOf(const fs::path& folder, const std::string& ext)
 } // namespace ContinuePairTest
 
 using namespace ContinuePairTest;
+
+extern "C" int
+link(const char* from, const char* to) noexcept
+{
+    if (ContinuePairTest::noHardLinks)
+    {
+        errno = EPERM;
+        return -1;
+    }
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
 
 class HvContinueFilesTest : public TestSupport::KernelFixture
 {
@@ -138,18 +155,34 @@ protected:
     fs::path snap;
 };
 
-// Whatever moment of the step a kill hits, the recovery leaves one match's
-// pair: the new one once the journal was whole, the old one before; and
-// nothing of the step beside it.
+// Whatever moment of the step a kill hits, with hard links or without,
+// the recovery leaves one match's pair: the new one once the journal was
+// whole, the old one before; and nothing of the step beside it. A journal
+// that is there but does not read loses nothing: while a file of its step
+// is beside the pair, the recovery (and the next step) leaves all as it is.
 TEST_F(HvContinueFilesTest, AStepStoppedAnywhereRecoversToOneMatch)
 {
     enum Edit
     {
         None,
-        OneRename,  // the text renamed (as the renames do: a backup link first)
-        TwoRenames, // and the database
-        UndoneText, // the process put the old text back over the new one
-        TornJournal,
+        OneRename,         // the text renamed (as the renames do: a backup link first)
+        TwoRenames,        // and the database
+        OneRenameNoLinks,  // the same where the file system has no hard links
+        TwoRenamesNoLinks,
+        UndoneText,        // the process put the old text back over the new one
+    };
+    enum Damage
+    {
+        Whole,
+        Torn,
+        TooLong,
+        OtherNames,
+    };
+    enum After
+    {
+        Old,
+        New,
+        AsItWas,
     };
     struct Case
     {
@@ -157,22 +190,34 @@ TEST_F(HvContinueFilesTest, AStepStoppedAnywhereRecoversToOneMatch)
         HvContinueFiles::Moment at;
         Edit edit;
         bool database;
-        bool becomesNew;
+        After after;
+        Damage damage;
     };
     const Case cases[] = {
-        { "both files made, no journal", HvContinueFiles::FilesMade, None, true, false },
-        { "the journal written", HvContinueFiles::JournalWritten, None, true, true },
-        { "after the first rename", HvContinueFiles::JournalWritten, OneRename, true, true },
-        { "after the second rename", HvContinueFiles::JournalWritten, TwoRenames, true, true },
-        { "the new files in place", HvContinueFiles::Renamed, None, true, true },
-        { "before the journal goes", HvContinueFiles::JournalLeft, None, true, true },
-        { "the first rename undone", HvContinueFiles::JournalWritten, UndoneText, true, false },
-        { "a torn journal", HvContinueFiles::JournalWritten, TornJournal, true, false },
-        { "no database: no journal yet", HvContinueFiles::FilesMade, None, false, false },
-        { "no database: the journal written", HvContinueFiles::JournalWritten, None, false, true },
-        { "no database: the old one moved aside", HvContinueFiles::MovedAside, None, false, true },
-        { "no database: the text renamed", HvContinueFiles::Renamed, None, false, true },
-        { "no database: before the journal goes", HvContinueFiles::JournalLeft, None, false, true },
+        { "both files made, no journal", HvContinueFiles::FilesMade, None, true, Old, Whole },
+        { "the journal written", HvContinueFiles::JournalWritten, None, true, New, Whole },
+        { "after the first rename", HvContinueFiles::JournalWritten, OneRename, true, New, Whole },
+        { "after the second rename", HvContinueFiles::JournalWritten, TwoRenames, true, New, Whole },
+        { "after the first rename, no hard links", HvContinueFiles::JournalWritten, OneRenameNoLinks, true, New,
+          Whole },
+        { "after the second rename, no hard links", HvContinueFiles::JournalWritten, TwoRenamesNoLinks, true, New,
+          Whole },
+        { "the new files in place", HvContinueFiles::Renamed, None, true, New, Whole },
+        { "before the journal goes", HvContinueFiles::JournalLeft, None, true, New, Whole },
+        { "the first rename undone", HvContinueFiles::JournalWritten, UndoneText, true, Old, Whole },
+        { "no database: no journal yet", HvContinueFiles::FilesMade, None, false, Old, Whole },
+        { "no database: the journal written", HvContinueFiles::JournalWritten, None, false, New, Whole },
+        { "no database: the old one moved aside", HvContinueFiles::MovedAside, None, false, New, Whole },
+        { "no database: the text renamed", HvContinueFiles::Renamed, None, false, New, Whole },
+        { "no database: before the journal goes", HvContinueFiles::JournalLeft, None, false, New, Whole },
+        { "a torn journal", HvContinueFiles::JournalWritten, None, true, AsItWas, Torn },
+        { "a torn journal, the first rename without hard links", HvContinueFiles::JournalWritten, OneRenameNoLinks,
+          true, AsItWas, Torn },
+        { "a journal too long, after the first rename", HvContinueFiles::JournalWritten, OneRename, true, AsItWas,
+          TooLong },
+        { "a journal naming other files, the old database aside", HvContinueFiles::MovedAside, None, false, AsItWas,
+          OtherNames },
+        { "a torn journal, nothing of its step beside the pair", HvContinueFiles::JournalLeft, None, true, New, Torn },
     };
     for (const Case& c : cases)
     {
@@ -189,6 +234,7 @@ TEST_F(HvContinueFilesTest, AStepStoppedAnywhereRecoversToOneMatch)
         zString why;
         ASSERT_TRUE(this->WriteNew(why)) << why.Get();
         ASSERT_TRUE(seen);
+        HvContinueFiles::SetMomentHook(HvContinueFiles::MomentHook());
         // the finished step: the new pair alone
         EXPECT_EQ("new match", this->Text());
         EXPECT_EQ(c.database ? "new" : "none", DatabaseOf(this->profile / "continue.db4"));
@@ -197,39 +243,122 @@ TEST_F(HvContinueFilesTest, AStepStoppedAnywhereRecoversToOneMatch)
         const fs::path text = TempOf(this->profile, "hvs");
         const fs::path db = TempOf(this->profile, "db4");
         const fs::path journal = this->profile / ".continue.pair";
-        switch (c.edit)
+        const bool links = OneRename == c.edit || TwoRenames == c.edit || UndoneText == c.edit;
+        if (None != c.edit)
         {
-        case OneRename:
-        case TwoRenames:
-        case UndoneText:
-            fs::create_hard_link(this->profile / "continue.hvs", this->profile / ".continue.hvs.oldAbCdEf");
-            fs::rename(text, this->profile / "continue.hvs");
-            if (TwoRenames == c.edit)
+            if (links)
             {
-                fs::create_hard_link(this->profile / "continue.db4", this->profile / ".continue.db4.oldAbCdEf");
+                fs::create_hard_link(this->profile / "continue.hvs", this->profile / ".continue.hvs.oldAbCdEf");
+            }
+            fs::rename(text, this->profile / "continue.hvs");
+            if (TwoRenames == c.edit || TwoRenamesNoLinks == c.edit)
+            {
+                if (links)
+                {
+                    fs::create_hard_link(this->profile / "continue.db4", this->profile / ".continue.db4.oldAbCdEf");
+                }
                 fs::rename(db, this->profile / "continue.db4");
             }
             if (UndoneText == c.edit)
             {
                 fs::rename(this->profile / ".continue.hvs.oldAbCdEf", this->profile / "continue.hvs");
             }
-            break;
-        case TornJournal:
-            ASSERT_TRUE(fs::exists(journal));
-            fs::resize_file(journal, fs::file_size(journal) / 2);
-            break;
-        case None:
-            break;
         }
+        if (Whole != c.damage)
+        {
+            ASSERT_TRUE(fs::exists(journal));
+            std::string bytes = this->Read("Halvane/profiles/Anna/.continue.pair");
+            if (Torn == c.damage)
+            {
+                bytes.resize(bytes.size() / 2);
+            }
+            else if (TooLong == c.damage)
+            {
+                bytes.insert(bytes.size() - 4, std::string(5000, ' ') + "\n");
+            }
+            else
+            {
+                const size_t at = bytes.find(" continue.hvs ");
+                ASSERT_NE(std::string::npos, at);
+                bytes.replace(at, 14, " ../game.db4 ");
+            }
+            std::ofstream(journal, std::ios::trunc) << bytes;
+        }
+        const auto before = TestSupport::FilesBelow(this->profile);
 
         HvContinueFiles::Recover("Anna");
-        const std::string match = c.becomesNew ? "new" : "old";
+        if (AsItWas == c.after)
+        {
+            EXPECT_TRUE(before == TestSupport::FilesBelow(this->profile)) << "a file of the step changed";
+            // nor does a new step start over them
+            EXPECT_FALSE(this->WriteNew(why));
+            EXPECT_NE(std::string::npos, std::string(why.Get()).find(".continue.pair' of an earlier keeping could not "
+                                                                     "be finished."))
+                << why.Get();
+            EXPECT_TRUE(before == TestSupport::FilesBelow(this->profile)) << "a file of the step changed";
+            continue;
+        }
+        const std::string match = New == c.after ? "new" : "old";
         EXPECT_EQ(match + " match", this->Text());
-        EXPECT_EQ(c.becomesNew && !c.database ? "none" : match, DatabaseOf(this->profile / "continue.db4"));
+        EXPECT_EQ(New == c.after && !c.database ? "none" : match, DatabaseOf(this->profile / "continue.db4"));
         std::set<std::string> left = { "continue.hvs" };
-        if (!(c.becomesNew && !c.database)) left.insert("continue.db4");
+        if (!(New == c.after && !c.database)) left.insert("continue.db4");
         if (c.database) left.insert("game.db4");
         EXPECT_TRUE(left == Names(this->profile)) << "something is left beside the pair";
+    }
+}
+
+// A second rename refused after the first: with hard links the old text
+// goes back and nothing of the step stays; without them the new text is
+// in its place, so the journal and the new database stay until the
+// recovery finishes the new pair (no step starts over it meanwhile).
+TEST_F(HvContinueFilesTest, ARefusedSecondRenameEndsWithOnePair)
+{
+    for (bool links : { true, false })
+    {
+        SCOPED_TRACE(links ? "with hard links" : "without them");
+        this->Prepare(true);
+        // a folder in the database's place refuses its rename
+        const fs::path place = this->profile / "continue.db4";
+        const fs::path kept = this->dir / "kept.db4";
+        auto block = [&]() {
+            fs::rename(place, kept);
+            fs::create_directories(place / "inside");
+        };
+        auto unblock = [&]() {
+            fs::remove_all(place);
+            fs::rename(kept, place);
+        };
+        HvContinueFiles::SetMomentHook([&](HvContinueFiles::Moment m) {
+            if (HvContinueFiles::JournalWritten == m) block();
+        });
+        noHardLinks = !links;
+        zString why;
+        EXPECT_FALSE(this->WriteNew(why));
+        noHardLinks = false;
+        HvContinueFiles::SetMomentHook(HvContinueFiles::MomentHook());
+        EXPECT_EQ(0u, std::string(why.Get()).find("The match could not be kept: '")) << why.Get();
+        if (links)
+        {
+            unblock();
+            EXPECT_EQ("old match", this->Text());
+            EXPECT_EQ("old", DatabaseOf(place));
+            EXPECT_TRUE((std::set<std::string>{ "continue.hvs", "continue.db4", "game.db4" }) == Names(this->profile));
+            continue;
+        }
+        EXPECT_EQ("new match", this->Text());
+        EXPECT_TRUE(fs::exists(this->profile / ".continue.pair"));
+        EXPECT_EQ("new", DatabaseOf(TempOf(this->profile, "db4")));
+        // while the rename is still refused the step waits
+        EXPECT_FALSE(this->WriteNew(why));
+        EXPECT_NE(std::string::npos, std::string(why.Get()).find("of an earlier keeping could not be finished."))
+            << why.Get();
+        EXPECT_EQ("new", DatabaseOf(TempOf(this->profile, "db4")));
+        unblock();
+        HvContinueFiles::Recover("Anna");
+        EXPECT_EQ("new match", this->Text());
+        EXPECT_EQ("new", DatabaseOf(place));
+        EXPECT_TRUE((std::set<std::string>{ "continue.hvs", "continue.db4", "game.db4" }) == Names(this->profile));
     }
 }
 
