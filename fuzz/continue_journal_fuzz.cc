@@ -5,13 +5,23 @@
 //  from a folder the user owns: whatever it holds, a journal that reads
 //  names only the pair's own files (recovery renames and removes nothing
 //  else), at most one new text and one new database in that order, and it
-//  reads back the same from the text written for it.
+//  reads back the same from the text written for it. Recovery over it, in a
+//  profile folder that holds every kind of file a step leaves: a journal
+//  that does not read changes no file; one that reads only renames and
+//  removes the pair's own files, and touches nothing else.
 //------------------------------------------------------------------------------
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
+#include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "fuzz/scratchfuzz.h"
 #include "game/managers/session/hvcontinuefiles.h"
 
 namespace
@@ -39,11 +49,54 @@ Same(const Managers::HvContinueFiles::Journal& a, const Managers::HvContinueFile
     }
     return true;
 }
+
+zKernelServer* Kernel = 0;
+
+/// every file below the scratch folder, by its name there, with its bytes
+std::map<std::string, std::string>
+Files()
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ScratchFuzz::Dir()))
+    {
+        if (e.is_regular_file())
+        {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().string().substr(ScratchFuzz::Dir().size())] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
+/// the profile folder with the old pair, a step's files, the journal and
+/// files that are none of the pair's, beside it and above it
+void
+Lay(const std::string& journal)
+{
+    const std::string root = ScratchFuzz::Dir() + "/Halvane/profiles/";
+    std::filesystem::remove_all(ScratchFuzz::Dir() + "/Halvane");
+    std::filesystem::create_directories(root + "Fuzz");
+    const std::pair<const char*, std::string> files[] = {
+        { "Fuzz/continue.hvs", "old text" },      { "Fuzz/continue.db4", "old database" },
+        { "Fuzz/game.db4", "game" },              { "Fuzz/profile.xml", "profile" },
+        { "Fuzz/.continue.hvs.42", "new text" },  { "Fuzz/.continue.db4.42", "new database" },
+        { "Fuzz/.continue.db4.42.old", "aside" }, { "Fuzz/.continue.hvs.oldAbCdEf", "backup" },
+        { "game.db4", "above" },                  { "Fuzz/.continue.pair", journal },
+    };
+    for (const auto& f : files)
+    {
+        std::ofstream(root + f.first, std::ios::binary) << f.second;
+    }
+}
 } // namespace
 
 extern "C" int
 LLVMFuzzerInitialize(int*, char***)
 {
+    Kernel = new zKernelServer;
+    ScratchFuzz::Open("continue_journal_fuzz");
+    zFileServer2::Instance()->SetAssign("user", (ScratchFuzz::Dir() + "/").c_str());
     return 0;
 }
 
@@ -53,7 +106,38 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using Managers::HvContinueFiles;
     const std::string text((const char*)data, size);
     HvContinueFiles::Journal journal;
-    if (!HvContinueFiles::ReadJournal(text, journal))
+    const bool reads = HvContinueFiles::ReadJournal(text, journal);
+    Lay(text);
+    const auto before = Files();
+    HvContinueFiles::Recover("Fuzz");
+    const auto after = Files();
+    if (!reads && before != after)
+    {
+        Fail("a journal that does not read changed a file", text.substr(0, 200));
+    }
+    // what a recovery leaves are files it found (renamed or not), fewer
+    std::set<std::string> found;
+    for (const auto& f : before)
+    {
+        found.insert(f.second);
+    }
+    static const std::set<std::string> others = { "/Halvane/profiles/Fuzz/game.db4",
+                                                  "/Halvane/profiles/Fuzz/profile.xml", "/Halvane/profiles/game.db4" };
+    for (const std::string& name : others)
+    {
+        if (!after.count(name) || after.at(name) != before.at(name))
+        {
+            Fail("the recovery touched a file that is none of the pair's", name);
+        }
+    }
+    for (const auto& f : after)
+    {
+        if (!found.count(f.second) || (!before.count(f.first) && f.first.find("/Fuzz/continue.") == std::string::npos))
+        {
+            Fail("the recovery made a file", f.first);
+        }
+    }
+    if (!reads)
     {
         return 0;
     }
