@@ -136,7 +136,13 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
 bool
 EnvironmentLoader::Load(const Util::Array<zString>& activeLayers)
 {
-    Db2::ValueTable* table = CategoryManager::Instance()->GetInstanceTable("_Environment");
+    // a static database without the category has no environment objects
+    CategoryManager* cats = CategoryManager::Instance();
+    if (!cats->HasInstanceTable("_Environment"))
+    {
+        return true;
+    }
+    Db2::ValueTable* table = cats->GetInstanceTable("_Environment");
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
     for (int row = 0; row < table->GetNumRows(); row++)
     {

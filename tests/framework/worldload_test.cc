@@ -735,6 +735,19 @@ TEST_F(WorldLoad, ClusterWithoutBoxesIsLeftOut)
     EXPECT_NE(std::string::npos, capture.Text().find("cluster row 0 has 0 boxes and 2 objects")) << capture.Text();
 }
 
+// a static database without the category of the environment objects has
+// none: the level loads with the entities of its other categories
+TEST_F(WorldLoad, AStaticDatabaseWithoutTheEnvironmentCategoryLoadsTheLevelWithoutIt)
+{
+    ExecuteSql(this->Path("export/db/static.db4"), "DELETE FROM _Categories WHERE CategoryName='_Environment'");
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ("test", this->CurrentLevel());
+    EXPECT_EQ(0, this->NumEntities("_Environment"));
+    EXPECT_EQ(3, this->NumEntities("Marker"));
+    EXPECT_EQ(1, this->NumEntities("Camera"));
+}
+
 using WorldLoadDeathTest = WorldLoad;
 
 TEST_F(WorldLoadDeathTest, NoStartLevelStops)
