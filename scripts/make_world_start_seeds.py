@@ -45,8 +45,10 @@ CASES = {
     # a save of a game before a category existed: its table is made with no columns but the keys
     "save_no_map_border_table": (0, ["DROP TABLE _Instance_MapBorder"]),
     # a template value that becomes an object path
-    "static_graphics_600_bytes": (1, ["UPDATE _Template_Terrain SET Graphics = 'terrain/' || "
-                                      "replace(hex(zeroblob(300)), '00', 'ab') WHERE Id = 'Grass'"]),
+    "static_graphics_600_bytes": (1, ["UPDATE _Template_Buildings SET Graphics = 'buildings/' || "
+                                      "replace(hex(zeroblob(300)), '00', 'ab')"]),
+    "save_environment_graphics_600_bytes": (0, ["UPDATE _Instance_Environment SET Graphics = 'environment/' || "
+                                                "replace(hex(zeroblob(300)), '00', 'ab')"]),
     # a column the categories' load needs
     "static_categories_no_name": (1, ["ALTER TABLE _Categories RENAME COLUMN CategoryName TO Name"]),
 }
