@@ -37,6 +37,7 @@ SEEDS = {
         "UPDATE _Template_Terrain SET Graphics = Graphics || replace(hex(zeroblob(40)), '00', ';terrain/t_grass') "
         "WHERE Id = 'Grass'"]),
     "static_no_camera_category": (1, ["DELETE FROM _Categories WHERE CategoryName = 'StrategyCamera'"]),
+    "static_category_without_blueprint": (1, ["INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_StrategyCamera')"]),
 }
 
 CASES = {

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "framework/loader/entityloaders.h"
 #include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbserver.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
@@ -106,6 +108,14 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
         }
         if (skip)
         {
+            continue;
+        }
+        if (!factory->HasBluePrint(name))
+        {
+            // a category of the static database that no blueprint makes
+            z_printf("EntityLoader: the world database '%s' has the category '%s', which no blueprint makes; its entities are left out\n",
+                     Core::QuotedText(Db2::DbServer::Instance()->GetStaticDatabase()->GetFilename().Get()).Get(),
+                     Core::QuotedText(name.Get()).Get());
             continue;
         }
         Db2::ValueTable* table = cats->GetInstanceTable(name);

@@ -748,6 +748,21 @@ TEST_F(WorldLoad, AStaticDatabaseWithoutTheEnvironmentCategoryLoadsTheLevelWitho
     EXPECT_EQ(1, this->NumEntities("Camera"));
 }
 
+// a category no blueprint makes: its rows are left out, said in one line
+// naming the static database and the category, and the level loads
+TEST_F(WorldLoad, ACategoryWithoutABlueprintIsLeftOutWithALine)
+{
+    ExecuteSql(this->Path("export/db/static.db4"), "INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_Marker')");
+    this->Start();
+    FrameworkTest::PrintCapture capture;
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ(3, this->NumEntities("Marker"));
+    EXPECT_EQ(0, this->NumEntities("Stray"));
+    EXPECT_NE(std::string::npos, capture.Text().find("EntityLoader: the world database 'export:db/static.db4' has the "
+                                                     "category 'Stray', which no blueprint makes; its entities are left out\n"))
+        << capture.Text();
+}
+
 using WorldLoadDeathTest = WorldLoad;
 
 TEST_F(WorldLoadDeathTest, NoStartLevelStops)
