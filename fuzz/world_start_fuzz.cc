@@ -42,6 +42,7 @@
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "foundation/io/console.h"
+#include "foundation/util/random.h"
 #include "foundation/io/consolehandler.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
@@ -313,8 +314,9 @@ void
 Start(bool staticRole, const char* staticPath)
 {
     std::vector<Ptr<Game::Manager>> managers = AttachManagers();
+    // the level picked and the tiles' variations the same for each run of an input
+    Util::SRand(1);
     const std::string current = Native(H->profile->GetDatabasePath().Get());
-    const std::string save = Native(H->profile->GetSaveGamePath(SaveName).Get());
     H->out->text.clear();
     if (staticRole)
     {
@@ -349,7 +351,7 @@ Start(bool staticRole, const char* staticPath)
         const std::string refused = LineBeginning(H->out->text, said);
         if (!refused.empty())
         {
-            CheckRefusal(refused.substr(said.size()), save, SaveName);
+            CheckRefusal(refused.substr(said.size()), H->profile->GetSaveGamePath(SaveName).Get(), SaveName);
             if (ReadFile(current) != H->stockGame)
             {
                 Fail("a refused save changed the current game", refused);
