@@ -28,6 +28,7 @@ SEEDS = {
     # role 0: saves over the stock current game
     "save_stock": (0, []),
     "save_no_environment_rows": (0, ["DELETE FROM _Instance_Environment"]),
+    "save_level_box_inverted": (0, ["UPDATE _Instance_Levels SET Extents = x'000080C20000804100008042' WHERE Id = 'test'"]),
     # role 1: static databases a new game starts with
     "static_stock": (1, []),
     "static_no_environment_category": (1, ["DELETE FROM _Categories WHERE CategoryName = '_Environment'"]),
