@@ -47,7 +47,6 @@
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
 #include "framework/game/time/timesource.h"
-#include "framework/graphics/entity.h"
 #include "framework/graphics/level.h"
 #include "framework/graphics/resource.h"
 #include "framework/graphics/resourcemanager.h"
