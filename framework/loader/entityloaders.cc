@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "framework/loader/entityloaders.h"
 #include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
+#include "framework/db2/dbserver.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
@@ -108,6 +110,14 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
         {
             continue;
         }
+        if (!factory->HasBluePrint(name))
+        {
+            // a category of the static database that no blueprint makes
+            z_printf("EntityLoader: the world database '%s' has the category '%s', which no blueprint makes; its entities are left out\n",
+                     Core::QuotedText(Db2::DbServer::Instance()->GetStaticDatabase()->GetFilename().Get()).Get(),
+                     Core::QuotedText(name.Get()).Get());
+            continue;
+        }
         Db2::ValueTable* table = cats->GetInstanceTable(name);
         for (int row = 0; row < table->GetNumRows(); row++)
         {
@@ -136,7 +146,13 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
 bool
 EnvironmentLoader::Load(const Util::Array<zString>& activeLayers)
 {
-    Db2::ValueTable* table = CategoryManager::Instance()->GetInstanceTable("_Environment");
+    // a static database without the category has no environment objects
+    CategoryManager* cats = CategoryManager::Instance();
+    if (!cats->HasInstanceTable("_Environment"))
+    {
+        return true;
+    }
+    Db2::ValueTable* table = cats->GetInstanceTable("_Environment");
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
     for (int row = 0; row < table->GetNumRows(); row++)
     {

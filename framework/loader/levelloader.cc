@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "framework/loader/levelloader.h"
 #include "framework/attr/attributes.h"
+#include "framework/db2/database.h"
 #include "framework/db2/dbfactory.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/reader.h"
@@ -20,6 +21,25 @@ Progress(const char* text)
 {
     LoaderServer::Instance()->SetProgressText(text);
     LoaderServer::Instance()->UpdateProgressDisplay();
+}
+
+/// a box the physics and graphics levels can be made over: finite, its
+/// extents not negative and both its corners within float range
+bool
+IsSoundBox(const vector3& center, const vector3& extents)
+{
+    const float most = 1.0e7f;
+    const float cs[3] = { center.x, center.y, center.z };
+    const float es[3] = { extents.x, extents.y, extents.z };
+    for (int i = 0; i < 3; i++)
+    {
+        // NaN fails every comparison
+        if (!(es[i] >= 0.0f && es[i] <= most && cs[i] >= -most && cs[i] <= most))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -43,8 +63,18 @@ LevelLoader::Load(const zString& levelName)
         z_error("LevelLoader::Load(): more then one level '%s' in world database!", Core::QuotedText(levelName.Get()).Get());
     }
     reader->SetToRow(0);
-    const vector3 center = reader->GetVector3(Attr::Center);
-    const vector3 extents = reader->GetVector3(Attr::Extents);
+    vector3 center = reader->GetVector3(Attr::Center);
+    vector3 extents = reader->GetVector3(Attr::Extents);
+    if (!IsSoundBox(center, extents))
+    {
+        // the box the setup manager gives an empty world
+        z_printf("LevelLoader::Load(): the level '%s' of the world database '%s' has no sound box (\"Center\", \"Extents\"); "
+                 "the default box is used\n",
+                 Core::QuotedText(levelName.Get()).Get(),
+                 Core::QuotedText(Db2::DbServer::Instance()->GetGameDatabase()->GetFilename().Get()).Get());
+        center = vector3(0.0f, 0.0f, 0.0f);
+        extents = vector3(500.0f, 100.0f, 500.0f);
+    }
     Managers::WorldServices* services = Managers::WorldServices::Instance();
 
     bbox3 box(center, extents);

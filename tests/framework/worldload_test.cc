@@ -735,6 +735,58 @@ TEST_F(WorldLoad, ClusterWithoutBoxesIsLeftOut)
     EXPECT_NE(std::string::npos, capture.Text().find("cluster row 0 has 0 boxes and 2 objects")) << capture.Text();
 }
 
+// a static database without the category of the environment objects has
+// none: the level loads with the entities of its other categories
+TEST_F(WorldLoad, AStaticDatabaseWithoutTheEnvironmentCategoryLoadsTheLevelWithoutIt)
+{
+    ExecuteSql(this->Path("export/db/static.db4"), "DELETE FROM _Categories WHERE CategoryName='_Environment'");
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ("test", this->CurrentLevel());
+    EXPECT_EQ(0, this->NumEntities("_Environment"));
+    EXPECT_EQ(3, this->NumEntities("Marker"));
+    EXPECT_EQ(1, this->NumEntities("Camera"));
+}
+
+// a level whose box is no box (negative, not a number, past float range)
+// is loaded over the default box, said in one line naming the file
+TEST_F(WorldLoad, ALevelWithoutASoundBoxLoadsOverTheDefaultBox)
+{
+    const char* extents[] = { "x'000080C20000804100008042'", "x'0000C07F0000804100008042'", "x'0000807F0000804100008042'" };
+    for (const char* e : extents)
+    {
+        SCOPED_TRACE(e);
+        this->Stop();
+        std::filesystem::copy_file(this->fs->ManglePath("home:data/db/game.db4").Get(), this->Path("export/db/game.db4"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ExecuteSql(this->Path("export/db/game.db4"), (std::string("UPDATE _Instance_Levels SET Extents=") + e + " WHERE Id='test'").c_str());
+        this->Start();
+        FrameworkTest::PrintCapture capture;
+        ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+        EXPECT_NE(std::string::npos, capture.Text().find("LevelLoader::Load(): the level 'test' of the world database '"))
+            << capture.Text();
+        EXPECT_NE(std::string::npos, capture.Text().find("' has no sound box (\"Center\", \"Extents\"); the default box is used\n"));
+        EXPECT_FLOAT_EQ(-500.0f, this->services.physicsBox.vmin.x);
+        EXPECT_FLOAT_EQ(100.0f, this->services.physicsBox.vmax.y);
+        EXPECT_EQ(3, this->NumEntities("Marker"));
+    }
+}
+
+// a category no blueprint makes: its rows are left out, said in one line
+// naming the static database and the category, and the level loads
+TEST_F(WorldLoad, ACategoryWithoutABlueprintIsLeftOutWithALine)
+{
+    ExecuteSql(this->Path("export/db/static.db4"), "INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_Marker')");
+    this->Start();
+    FrameworkTest::PrintCapture capture;
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    EXPECT_EQ(3, this->NumEntities("Marker"));
+    EXPECT_EQ(0, this->NumEntities("Stray"));
+    EXPECT_NE(std::string::npos, capture.Text().find("EntityLoader: the world database 'export:db/static.db4' has the "
+                                                     "category 'Stray', which no blueprint makes; its entities are left out\n"))
+        << capture.Text();
+}
+
 using WorldLoadDeathTest = WorldLoad;
 
 TEST_F(WorldLoadDeathTest, NoStartLevelStops)

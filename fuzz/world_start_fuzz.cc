@@ -1,0 +1,484 @@
+//------------------------------------------------------------------------------
+//  world_start_fuzz.cc
+//
+//  A world database from outside (a save, a mod's static database) goes
+//  the whole road of a match's start, as the program goes it: the world
+//  setup's new game or load of a save (the category manager's preparing
+//  of the game database), the level loader with the standard entity
+//  loaders, the entities a level's rows and the map's templates make (the
+//  graphics, physics and environment properties, which build object paths
+//  in the kernel's named tree from the templates' values), the game
+//  server's start, and the map manager's build of the level with its check.
+//  Whatever the file holds:
+//
+//  - no fatal stop on the road;
+//  - a refusal is one line that names the file;
+//  - a refused save leaves the profile's current game byte for byte;
+//  - every statement stays within its bounds of steps and rows;
+//  - one input ends within a bound of time (the target's own watchdog).
+//
+//  Input: as the world database target's (its seeds replay here too): a
+//  byte whose lowest bit picks the file's role, then the file. Even: a
+//  save the world setup loads over the stock current game. Odd: the static
+//  database, with which a new game starts on the level the game state
+//  picks from it. The map is the smallest stock map (10 x 10).
+//
+//  The servers that show the world have no display: the render device is
+//  one that records (the classes above it are the program's), so the
+//  graphics resources still load from "gfxlib:" into the kernel's tree.
+//------------------------------------------------------------------------------
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+#include "engine/kernel/zfileserver2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "foundation/io/console.h"
+#include "foundation/util/random.h"
+#include "foundation/io/consolehandler.h"
+#include "framework/db2/dbserver.h"
+#include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/game/time/timesource.h"
+#include "framework/graphics/level.h"
+#include "framework/graphics/resource.h"
+#include "framework/graphics/resourcemanager.h"
+#include "framework/graphics/server.h"
+#include "framework/loader/loaderserver.h"
+#include "framework/loader/userprofile.h"
+#include "framework/managers/categorymanager.h"
+#include "framework/managers/entitymanager.h"
+#include "framework/managers/envquerymanager.h"
+#include "framework/managers/enventitymanager.h"
+#include "framework/managers/focusmanager.h"
+#include "framework/managers/globalattrsmanager.h"
+#include "framework/managers/worldmanagers.h"
+#include "framework/managers/worldservices.h"
+#include "framework/managers/worldsetupserver.h"
+#include "framework/physics/physicsappserver.h"
+#include "framework/util/gfxlevel.h"
+#include "fuzz/scratchfuzz.h"
+#include "game/application/hvgameserver.h"
+#include "game/application/hvstatehandlers.h"
+#include "game/managers/hvfactorymanager.h"
+#include "game/managers/map/hvmapmanager.h"
+#include "tests/support/recordinggfxserver.h"
+
+namespace
+{
+const char* StockStatic = "home:data/db/static.db4";
+const char* InputStatic = "fuzz:static.db4";
+const char* StockMap = "home:data/maps/02_crossroads_1.xml";
+const char* SaveName = "input";
+/// seconds one input may take, sanitizers and a loaded machine included
+const int MostSeconds = 20;
+
+void
+Fail(const char* why, const std::string& detail)
+{
+    fprintf(stderr, "world_start_fuzz: %s: %s\n", why, detail.c_str());
+    __builtin_trap();
+}
+
+/// what is printed while an input runs
+class Printed : public IO::ConsoleHandler
+{
+public:
+    void Print(const Util::String& s) override { this->text += s.AsCString(); }
+    std::string text;
+};
+
+/// the graphics part of the world services without a display: the level
+/// and its cell tree, the level's resources, and the graphics of
+/// environment objects loaded from their resource (kernel tree included)
+class HeadlessGraphics : public Managers::WorldServices
+{
+public:
+    void SetGraphicsLevel(const bbox3* box, int depth) override
+    {
+        if (this->level.isvalid())
+        {
+            this->level->SetRootCell(0);
+        }
+        Util::GfxLevel::Set(0);
+        this->level = 0;
+        if (box)
+        {
+            this->level = Graphics::Level::Create();
+            this->level->SetRootCell(Graphics::BuildQuadTreeCells(*box, depth).get());
+            Util::GfxLevel::Set(this->level.get());
+        }
+    }
+    void SetupLevelResources(const zString& level, bool fat) override
+    {
+        Graphics::ResourceManager::Instance()->BeginLevel(level, fat);
+    }
+    Util::Array<Ptr<GfxEntity>> CreateGraphicsEntities(const zString& resource, const matrix44& transform) override
+    {
+        Util::Array<Ptr<GfxEntity>> result;
+        if (!this->level.isvalid() || !resource.IsValid())
+        {
+            return result;
+        }
+        Ptr<Graphics::Resource> res = Graphics::ResourceManager::Instance()->LoadResource(resource);
+        if (res.isvalid())
+        {
+            Graphics::ResourceManager::Instance()->ReleaseResource(res);
+        }
+        Ptr<GfxEntity> e = GfxEntity::Create();
+        e->resource = resource;
+        e->SetTransform(transform);
+        result.Append(e);
+        return result;
+    }
+    Ptr<Graphics::Level> level;
+};
+
+struct Harness
+{
+    zKernelServer* kernel = 0;
+    Ptr<Graphics::Server> graphics;
+    Ptr<Graphics::ResourceManager> resources;
+    HeadlessGraphics worldGraphics;
+    Ptr<Physics::PhysicsAppServer> physics;
+    Ptr<Db2::DbServer> db;
+    Ptr<Loader::LoaderServer> loader;
+    Ptr<Loader::UserProfile> profile;
+    Ptr<Game::HvGameServer> server;
+    Ptr<Managers::WorldSetupServer> world;
+    Ptr<Printed> out;
+    std::vector<Ptr<Game::TimeSource>> clocks;
+    std::string stockGame;
+    std::string mapText;
+};
+Harness* H = 0;
+
+/// when the running input began (steady clock, ms); 0 between inputs
+std::atomic<long long> InputBegan(0);
+
+long long
+NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// traps when one input holds the program longer than its bound
+void
+Watchdog()
+{
+    for (;;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const long long began = InputBegan.load();
+        if (0 != began && NowMs() - began > MostSeconds * 1000LL)
+        {
+            fprintf(stderr, "world_start_fuzz: an input holds the start for more than %d s\n", MostSeconds);
+            __builtin_trap();
+        }
+    }
+}
+
+std::string
+ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void
+WriteFile(const std::string& path, const char* data, size_t size)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(data, (std::streamsize)size);
+}
+
+std::string
+Native(const char* path)
+{
+    return zFileServer2::Instance()->ManglePath(path).Get();
+}
+
+/// a refusal: one line, naming the file (as the program names it, its
+/// path on the disk, or a save by its name)
+void
+CheckRefusal(const std::string& why, const std::string& file, const std::string& name)
+{
+    if (why.empty() || std::string::npos != why.find('\n'))
+    {
+        Fail("a refusal is not one line", why);
+    }
+    if (std::string::npos == why.find("'" + file) && std::string::npos == why.find("'" + Native(file.c_str())) &&
+        (name.empty() || std::string::npos == why.find("'" + name + "'")))
+    {
+        Fail("a refusal does not name its file", file + ": " + why);
+    }
+}
+
+/// the last line printed, without its line break
+std::string
+LastLine(const std::string& text)
+{
+    std::string t = text;
+    while (!t.empty() && '\n' == t.back())
+    {
+        t.pop_back();
+    }
+    const size_t nl = t.rfind('\n');
+    return std::string::npos == nl ? t : t.substr(nl + 1);
+}
+
+/// the printed line that begins with the text, or an empty one
+std::string
+LineBeginning(const std::string& text, const std::string& begin)
+{
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t nl = text.find('\n', at);
+        if (std::string::npos == nl)
+        {
+            nl = text.size();
+        }
+        if (0 == text.compare(at, begin.size(), begin))
+        {
+            return text.substr(at, nl - at);
+        }
+        at = nl + 1;
+    }
+    return std::string();
+}
+
+void
+CheckBounds(const char* road)
+{
+    if (Db2::Sqlite3Database::MostStepsOfAStatement() > Db2::Sqlite3Database::MaxStatementSteps + Db2::Sqlite3Database::StepsPerProgressCall)
+    {
+        Fail("a statement ran past its steps", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostStepsOfAStatement()));
+    }
+    if (Db2::Sqlite3Database::MostRowsOfAStatement() > Db2::Sqlite3Database::MaxStatementRows)
+    {
+        Fail("a statement gave more rows than its bound", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostRowsOfAStatement()));
+    }
+}
+
+/// the game's managers as the application and the game state attach them
+std::vector<Ptr<Game::Manager>>
+AttachManagers()
+{
+    std::vector<Ptr<Game::Manager>> managers = {
+        Managers::CategoryManager::Create(),  Managers::GlobalAttrsManager::Create(),
+        Managers::EntityManager::Create(),    Managers::EnvQueryManager::Create(),
+        Managers::FocusManager::Create(),     Managers::SaveGameManager::Create(),
+        Managers::SetupManager::Create(),     Managers::HvFactoryManager::Create(),
+        Managers::LayerManager::Create(),
+    };
+    Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
+    map->SetMapSource(Managers::HvMapManager::FromContent);
+    map->SetMapContent(H->mapText.c_str());
+    managers.push_back(map.get());
+    managers.push_back(Managers::PostEffectManager::Create());
+    managers.push_back(Managers::EnvEntityManager::Create());
+    managers.push_back(Managers::VegetationManager::Create());
+    for (const Ptr<Game::Manager>& m : managers)
+    {
+        H->server->AttachManager(m.get());
+    }
+    return managers;
+}
+
+void
+DetachManagers(std::vector<Ptr<Game::Manager>>& managers)
+{
+    if (Managers::EntityManager::Instance()->HasEntities() || H->server->IsStarted())
+    {
+        Managers::SetupManager::Instance()->CleanupWorld();
+    }
+    Managers::HvMapManager::Instance()->ClearMap();
+    for (auto it = managers.rbegin(); it != managers.rend(); ++it)
+    {
+        H->server->RemoveManager(*it);
+    }
+    managers.clear();
+}
+
+/// the world's start on the input, then the world left again
+void
+Start(bool staticRole, const char* staticPath)
+{
+    std::vector<Ptr<Game::Manager>> managers = AttachManagers();
+    // the level picked and the tiles' variations the same for each run of an input
+    Util::SRand(1);
+    const std::string current = Native(H->profile->GetDatabasePath().Get());
+    H->out->text.clear();
+    if (staticRole)
+    {
+        // the level the game state picks for a new game, then the new game
+        Util::Array<zString> levels;
+        zString why;
+        if (!Application::HvGameStateHandler::LevelsWithStrategyCamera(levels, why))
+        {
+            // the state then starts an empty world
+            CheckRefusal(why.Get(), Db2::DbServer::NewGameDatabasePath(), "");
+        }
+        else
+        {
+            Ptr<Application::HvGameStateHandler> state = Application::HvGameStateHandler::Create();
+            const zString level = state->SetLevel(zString());
+            H->world->NewGame(level);
+            const std::string said = "Cannot start a new game: ";
+            const std::string refused = LineBeginning(H->out->text, said);
+            if (!refused.empty())
+            {
+                // the file at fault: the static database, or the new game's copy it does not fit
+                const std::string why = refused.substr(said.size());
+                const bool copy = std::string::npos != why.find(Db2::DbServer::NewGameDatabasePath());
+                CheckRefusal(why, copy ? Db2::DbServer::NewGameDatabasePath() : staticPath, "");
+            }
+        }
+    }
+    else
+    {
+        H->world->LoadGame(SaveName);
+        const std::string said = std::string("Cannot load the saved game '") + SaveName + "': ";
+        const std::string refused = LineBeginning(H->out->text, said);
+        if (!refused.empty())
+        {
+            CheckRefusal(refused.substr(said.size()), H->profile->GetSaveGamePath(SaveName).Get(), SaveName);
+            if (ReadFile(current) != H->stockGame)
+            {
+                Fail("a refused save changed the current game", refused);
+            }
+        }
+    }
+    CheckBounds("the start");
+    DetachManagers(managers);
+    if (H->db->IsGameDatabaseOpen())
+    {
+        H->db->CloseGameDatabase();
+    }
+    std::ofstream(current, std::ios::binary | std::ios::trunc) << H->stockGame;
+}
+} // namespace
+
+// The world's attribute tables keep their string pointers in packed rows,
+// at places not aligned to a pointer: LeakSanitizer must look there too.
+extern "C" const char*
+__lsan_default_options()
+{
+    return "use_unaligned=1";
+}
+
+extern "C" int
+LLVMFuzzerInitialize(int*, char***)
+{
+    H = new Harness;
+    H->kernel = new zKernelServer;
+    ScratchFuzz::Open("world_start_fuzz");
+    zFileServer2* fs = zFileServer2::Instance();
+    fs->SetProjectAssigns();
+    fs->SetAssign("gfxlib", (Native("home:data") + "/gfxlib").c_str());
+    fs->SetAssign("user", (ScratchFuzz::Dir() + "/user/").c_str());
+    H->kernel->New("zvariableserver", "/sys/servers/variable");
+    H->kernel->New("zresourceserver", "/sys/servers/resource");
+    TestSupport::RecordingGfxServer::Install(H->kernel)->OpenDisplay();
+    H->kernel->New("zshadowserver2", "/sys/servers/shadow");
+    H->kernel->New("zsceneserver", "/sys/servers/scene");
+    H->graphics = Graphics::Server::Create();
+    H->resources = Graphics::ResourceManager::Create();
+    H->resources->Open();
+    Managers::WorldServices::Set(&H->worldGraphics);
+    H->physics = Physics::PhysicsAppServer::Create();
+    if (!H->physics->Open())
+    {
+        Fail("set-up", "the physics server does not open");
+    }
+    H->clocks = { Game::GameTimeSource::Create(), Game::InputTimeSource::Create(), Game::SystemTimeSource::Create(),
+                  Game::GuiTimeSource::Create() };
+    H->db = Db2::DbServer::Create();
+    H->loader = Loader::LoaderServer::Create();
+    H->loader->Open();
+    H->profile = Loader::UserProfile::Create();
+    H->profile->SetName("fuzz");
+    H->loader->SetUserProfile(H->profile.get());
+    H->loader->AttachStandardEntityLoaders();
+    H->server = Game::HvGameServer::Create();
+    H->server->Open();
+    H->world = Managers::WorldSetupServer::Create();
+    H->world->Open();
+    H->stockGame = ReadFile(Native(Db2::DbServer::NewGameDatabasePath()));
+    H->mapText = ReadFile(Native(StockMap));
+    if (H->stockGame.empty() || H->mapText.empty() || !fs->FileExists(StockStatic))
+    {
+        Fail("set-up", "the stock world databases or the stock map are not there");
+    }
+    std::filesystem::create_directories(Native(H->profile->GetSaveGameDirectory().Get()));
+    std::ofstream(Native(H->profile->GetDatabasePath().Get()), std::ios::binary) << H->stockGame;
+    H->out = new Printed;
+    IO::Console::Instance()->AttachHandler(H->out.get());
+    std::thread(Watchdog).detach();
+    return 0;
+}
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+    {
+        return 0;
+    }
+    InputBegan.store(NowMs());
+    const bool staticRole = 1 == (data[0] & 1);
+    const std::string save = Native(H->profile->GetSaveGamePath(SaveName).Get());
+    if (staticRole)
+    {
+        WriteFile(Native(InputStatic), (const char*)data + 1, size - 1);
+        std::filesystem::remove(save);
+    }
+    else
+    {
+        WriteFile(save, (const char*)data + 1, size - 1);
+    }
+    Db2::Sqlite3Database::ResetMostOfAStatement();
+    const char* staticPath = staticRole ? InputStatic : StockStatic;
+    if (!H->db->OpenStaticDatabase(staticPath))
+    {
+        if (!staticRole)
+        {
+            Fail("set-up", H->db->GetError().Get());
+        }
+        CheckRefusal(H->db->GetError().Get(), staticPath, "");
+        CheckBounds("the static database's open");
+        InputBegan.store(0);
+        return 0;
+    }
+    // a static database the categories refuse ends the program's start
+    bool loaded = false;
+    {
+        Ptr<Managers::CategoryManager> cm = Managers::CategoryManager::Create();
+        H->out->text.clear();
+        loaded = cm->LoadCategories() && cm->LoadTemplates();
+        CheckBounds("the categories' load");
+        if (!loaded)
+        {
+            if (!staticRole)
+            {
+                Fail("set-up", H->out->text);
+            }
+            CheckRefusal(LastLine(H->out->text), staticPath, "");
+        }
+    }
+    if (loaded)
+    {
+        Start(staticRole, staticPath);
+    }
+    H->db->CloseStaticDatabase();
+    InputBegan.store(0);
+    return 0;
+}
