@@ -345,6 +345,8 @@ DbServer::RecoverGameDatabase(Loader::UserProfile* userProfile)
         return this->Fail("the game database '%s' kept as '%s' by a replacement cut short cannot be put back",
                           Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
     }
+    // a rename onto a second name of the same file leaves both names
+    ::Platform::FileDelete(names.aside.c_str());
     ::Platform::FileDelete(names.incoming.c_str());
     ::Platform::FileDelete((names.incoming + "-journal").c_str());
     return true;

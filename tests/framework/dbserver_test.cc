@@ -498,22 +498,45 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
     ASSERT_TRUE(this->server->SaveGame(this->profile, "s1"));
     ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "old", 9 } }));
     this->server->CloseAllDatabases();
-    const Files start = TestSupport::FilesBelow(anna);
-    const auto restore = [&](const Files& files) {
-        for (const auto& e : fs::recursive_directory_iterator(anna))
-        {
-            if (e.is_regular_file()) fs::remove(e.path());
-        }
-        for (const auto& f : files)
-        {
-            this->Write("user/Halvane/profiles/Anna/" + f.first, f.second);
-        }
-    };
-    const std::string oldRows = "k1=1,k2=2,k3=3,old=9", newRows = "k1=1,k2=2,k3=3";
     const auto inode = [](const fs::path& p) {
         struct stat st;
         return 0 == stat(p.c_str(), &st) ? (long long)st.st_ino : -1LL;
     };
+    // the folder as a kill leaves it: each file's bytes, and which names are one file
+    struct Stopped
+    {
+        Files files;
+        std::vector<long long> inodes;
+    };
+    const auto snapshot = [&] {
+        Stopped s{ TestSupport::FilesBelow(anna), {} };
+        for (const auto& f : s.files)
+        {
+            s.inodes.push_back(inode(anna / f.first));
+        }
+        return s;
+    };
+    const auto restore = [&](const Stopped& s) {
+        for (const auto& e : fs::recursive_directory_iterator(anna))
+        {
+            if (e.is_regular_file()) fs::remove(e.path());
+        }
+        for (size_t i = 0; i < s.files.size(); i++)
+        {
+            size_t first = 0;
+            while (s.inodes[first] != s.inodes[i]) first++;
+            if (first < i)
+            {
+                fs::create_hard_link(anna / s.files[first].first, anna / s.files[i].first);
+            }
+            else
+            {
+                this->Write("user/Halvane/profiles/Anna/" + s.files[i].first, s.files[i].second);
+            }
+        }
+    };
+    const std::string oldRows = "k1=1,k2=2,k3=3,old=9", newRows = "k1=1,k2=2,k3=3";
+    const Stopped start = snapshot();
     const Db2::DbServer::ReplaceMoment moments[] = { Db2::DbServer::Copied, Db2::DbServer::Checked, Db2::DbServer::KeptAside,
                                                      Db2::DbServer::Renamed, Db2::DbServer::Opened };
     for (const bool noLinks : { false, true })
@@ -522,7 +545,7 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
         {
             SCOPED_TRACE(std::string(noLinks ? "no hard links, " : "hard links, ") + "moment " + std::to_string(int(at)));
             restore(start);
-            Files stopped;
+            Stopped stopped;
             bool seen = false;
             Db2::DbServer::ReplaceHooks hooks;
             hooks.noLinks = noLinks;
@@ -532,7 +555,7 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
                     return;
                 }
                 seen = true;
-                stopped = TestSupport::FilesBelow(anna);
+                stopped = snapshot();
                 if (Db2::DbServer::KeptAside == m)
                 {
                     // the old game's second name: the same file where links can be made, a copy elsewhere
@@ -547,7 +570,7 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
             // the step done: the new game alone
             EXPECT_EQ(newRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
             this->server->CloseAllDatabases();
-            EXPECT_TRUE(start.size() == TestSupport::FilesBelow(anna).size()) << "something left beside the game";
+            EXPECT_TRUE(start.files.size() == TestSupport::FilesBelow(anna).size()) << "something left beside the game";
 
             // stopped there: the previous game comes back whole on a continue and on a load
             for (const bool viaLoad : { false, true })
@@ -571,7 +594,7 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
                 EXPECT_TRUE(this->server->GetGameDatabase()->CheckPages(why)) << why.Get();
                 EXPECT_EQ(oldRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
                 this->server->CloseAllDatabases();
-                EXPECT_TRUE(start == TestSupport::FilesBelow(anna)) << "not the previous game alone";
+                EXPECT_TRUE(start.files == TestSupport::FilesBelow(anna)) << "not the previous game alone";
             }
         }
     }
@@ -583,7 +606,7 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
     ASSERT_TRUE(this->server->ContinueGame(this->profile));
     EXPECT_EQ(oldRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
     this->server->CloseAllDatabases();
-    EXPECT_TRUE(start == TestSupport::FilesBelow(anna));
+    EXPECT_TRUE(start.files == TestSupport::FilesBelow(anna));
 }
 
 }  // namespace dbserver_test
