@@ -4,8 +4,8 @@
 Each seed is a role byte (0: a save, 1: a static database) and a small
 SQLite file: the tables the program reads, each with a row or two, and one
 hostile change (a view in a table's place, an endless view, a missing
-table, a trigger). A table past the rows a query may give is megabytes, too
-big for a seed: the program's tests make one.
+table, a trigger) or one page overwritten. A table past the rows a query
+may give is megabytes, too big for a seed: the program's tests make one.
 """
 import os
 import sqlite3
@@ -72,6 +72,31 @@ SEEDS = {
 }
 
 
+# seeds with one page overwritten: the root of a table, or the middle page
+DAMAGED = {
+    "save_damaged_levels_root": (0, GAME, "_Instance_Levels"),
+    "save_damaged_camera_root": (0, GAME, "_Instance_StrategyCamera"),
+    "save_damaged_middle_page": (0, GAME, None),
+    "static_damaged_template_levels_root": (1, STATIC, "_Template_Levels"),
+}
+
+
+def damage(data, table):
+    """The file with the table's root page (the middle page for None) overwritten."""
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "seed.db4")
+        with open(path, "wb") as f:
+            f.write(data)
+        db = sqlite3.connect(path)
+        size = db.execute("PRAGMA page_size").fetchone()[0]
+        if table is None:
+            page = db.execute("PRAGMA page_count").fetchone()[0] // 2
+        else:
+            page = db.execute("SELECT rootpage FROM sqlite_master WHERE name=?", (table,)).fetchone()[0]
+        db.close()
+    return data[:(page - 1) * size] + b"\xa5" * size + data[page * size:]
+
+
 def make(sql):
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "seed.db4")
@@ -91,6 +116,9 @@ def main():
     for name, (role, base, change) in sorted(SEEDS.items()):
         with open(os.path.join(out, name), "wb") as f:
             f.write(bytes([role]) + make(base + change))
+    for name, (role, base, table) in sorted(DAMAGED.items()):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bytes([role]) + damage(make(base), table))
     # a file that is no database, in each role
     for role, name in ((0, "save_not_a_database"), (1, "static_not_a_database")):
         with open(os.path.join(out, name), "wb") as f:

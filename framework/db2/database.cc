@@ -54,6 +54,7 @@ void Database::DetachDatabase(const zString& name) { z_error("Database::DetachDa
 bool Database::BeginTransaction() { z_error("Database::BeginTransaction() called!"); }
 bool Database::EndTransaction() { z_error("Database::EndTransaction() called!"); }
 bool Database::RollbackTransaction() { z_error("Database::RollbackTransaction() called!"); }
+bool Database::CheckPages(zString& why) { z_error("Database::CheckPages() called!"); }
 
 //------------------------------------------------------------------------------
 /**

@@ -54,6 +54,10 @@ public:
     /// a listed object of that name is dropped from the list, and the
     /// stored table, when there is one, is read anew
     bool RereadTable(const zString& tableName);
+    /// the back end's own check of the whole open file (every page of
+    /// every table and index); false with the first fault found, one line
+    /// naming the file, in why
+    virtual bool CheckPages(zString& why);
 
     void SetFilename(const zString& name) { this->filename = name; }
     const zString& GetFilename() const { return this->filename; }

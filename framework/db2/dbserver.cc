@@ -11,6 +11,8 @@
 #include "platform/file/file.h"
 #include <string>
 #include <cstdarg>
+#include <cerrno>
+#include <cstring>
 
 FoundationImplementClass(Db2::DbServer, Foundation::RefCounted)
 
@@ -230,6 +232,10 @@ DbServer::ContinueGame(Loader::UserProfile* userProfile)
     {
         this->CloseGameDatabase();
     }
+    if (!this->RecoverGameDatabase(userProfile))
+    {
+        return false;
+    }
     const std::string oversized = OversizedDatabase(userProfile->GetDatabasePath());
     if (!oversized.empty())
     {
@@ -281,72 +287,186 @@ DbServer::LoadGame(Loader::UserProfile* userProfile, const zString& saveName, co
 }
 
 //------------------------------------------------------------------------------
+namespace
+{
+DbServer::ReplaceHooks Hooks;
+
+void
+At(DbServer::ReplaceMoment m)
+{
+    if (Hooks.moment)
+    {
+        Hooks.moment(m);
+    }
+}
+
+/// the names beside the profile's game database a replacement uses
+struct ReplaceNames
+{
+    explicit ReplaceNames(const zString& target)
+    {
+        this->current = zFileServer2::Instance()->ManglePath(target).Get();
+        const size_t slash = this->current.rfind('/');
+        const std::string dir = this->current.substr(0, slash + 1), name = this->current.substr(slash + 1);
+        this->incoming = dir + "." + name + ".incoming";
+        this->aside = dir + "." + name + ".before-load";
+    }
+    std::string current;
+    std::string incoming;
+    std::string aside;
+};
+
+/// what SQLite wrote without a flush (synchronous off) reaches the disk
+void
+FlushFile(const std::string& path)
+{
+    if (::Platform::FileHandle* h = ::Platform::FileOpen(path.c_str(), ::Platform::FileReadAccess, ::Platform::FileSequential))
+    {
+        ::Platform::FileFlush(h);
+        ::Platform::FileClose(h);
+    }
+}
+} // namespace
+
+void DbServer::SetReplaceHooks(const ReplaceHooks& hooks) { Hooks = hooks; }
+
 /**
-    The old file keeps a second name beside it while the copy is opened and
-    checked (a hard link, which writes no bytes; a copy where links cannot
-    be made): a refused copy is closed and the old file is renamed back in
-    one step.
+    A kept previous game is always whole (a second name of the same file,
+    or a copy made through a renamed temporary file) and only there while
+    a step was not done: it is put back. A new copy not yet in place is
+    never the only copy of anything: it goes.
+*/
+bool
+DbServer::RecoverGameDatabase(Loader::UserProfile* userProfile)
+{
+    const ReplaceNames names(userProfile->GetDatabasePath());
+    if (::Platform::PathIsFile(names.aside.c_str()) && !::Platform::FileRename(names.aside.c_str(), names.current.c_str()))
+    {
+        return this->Fail("the game database '%s' kept as '%s' by a replacement cut short cannot be put back",
+                          Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
+    }
+    // a rename onto a second name of the same file leaves both names
+    ::Platform::FileDelete(names.aside.c_str());
+    ::Platform::FileDelete(names.incoming.c_str());
+    ::Platform::FileDelete((names.incoming + "-journal").c_str());
+    return true;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The new file is made beside the profile's game database, checked whole
+    (SQLite's check of its pages), opened and checked by its user there,
+    and then renamed over the old one in one step; the old one keeps a
+    second name (a hard link, or a copy where links cannot be made) until
+    the new one is open. A stop at any moment leaves the old game or the
+    new one whole; RecoverGameDatabase sorts out what it left.
 */
 bool
 DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProfile, const GameDatabaseCheck& check)
 {
-    const zString target = userProfile->GetDatabasePath();
-    const std::string current = zFileServer2::Instance()->ManglePath(target).Get();
-    const size_t slash = current.rfind('/');
-    const std::string aside = current.substr(0, slash + 1) + "." + current.substr(slash + 1) + ".before-load";
-    const bool hadCurrent = ::Platform::PathIsFile(current.c_str());
+    if (!this->RecoverGameDatabase(userProfile))
+    {
+        return false;
+    }
+    const ReplaceNames names(userProfile->GetDatabasePath());
+    const std::string source = zFileServer2::Instance()->ManglePath(from).Get();
+    auto dropIncoming = [&]() {
+        ::Platform::FileDelete(names.incoming.c_str());
+        ::Platform::FileDelete((names.incoming + "-journal").c_str());
+    };
+    zString why;
+    if (!SafeCopyFile(from, names.incoming.c_str(), &why))
+    {
+        dropIncoming();
+        return this->Fail("the game database '%s' could not be written: %s", Core::QuotedText(names.current.c_str()).Get(),
+                          OneLine(why).c_str());
+    }
+    At(Copied);
+    {
+        Ptr<Database> db = this->dbFactory->CreateDatabase();
+        db->SetFilename(names.incoming.c_str());
+        db->SetExclusiveMode(true);
+        db->SetIgnoreUnknownColumns(true);
+        db->SetAccessMode(Database::ReadWriteExisting);
+        // the copy's faults are the source's: said of the source
+        auto ofSource = [&](const zString& text) {
+            std::string t = OneLine(text);
+            for (size_t at = 0; std::string::npos != (at = t.find(names.incoming, at)); at += source.size())
+            {
+                t.replace(at, names.incoming.size(), source);
+            }
+            return t;
+        };
+        bool ok = db->Open();
+        if (!ok)
+        {
+            why.Format("'%s' refused: it cannot be opened as a game database: %s", Core::QuotedText(source.c_str()).Get(),
+                       ofSource(db->GetError()).c_str());
+        }
+        else if (!db->CheckPages(why))
+        {
+            ok = false;
+            why = ofSource(why).c_str();
+        }
+        else if (check)
+        {
+            this->gameDatabase = db;
+            ok = check(from, why);
+            this->gameDatabase = 0;
+        }
+        if (db->IsOpen())
+        {
+            db->Close();
+        }
+        if (!ok)
+        {
+            dropIncoming();
+            return this->Fail("%s", OneLine(why).c_str());
+        }
+    }
+    FlushFile(names.incoming);
+    At(Checked);
+    const bool hadCurrent = ::Platform::PathIsFile(names.current.c_str());
     if (hadCurrent)
     {
-        // one left by a program that ended meanwhile is stale
-        ::Platform::FileDelete(aside.c_str());
         std::string reason;
-        if (!::Platform::FileLink(current.c_str(), aside.c_str()) &&
-            !IO::CopyWholeFile(current.c_str(), aside.c_str(), IO::FileKinds::GameDatabase, &reason))
+        if ((Hooks.noLinks || !::Platform::FileLink(names.current.c_str(), names.aside.c_str())) &&
+            !IO::CopyWholeFile(names.current.c_str(), names.aside.c_str(), IO::FileKinds::GameDatabase, &reason))
         {
-            return this->Fail("the game database '%s' cannot be kept aside: %s", Core::QuotedText(current.c_str()).Get(),
+            ::Platform::FileDelete(names.aside.c_str());
+            dropIncoming();
+            return this->Fail("the game database '%s' cannot be kept aside: %s", Core::QuotedText(names.current.c_str()).Get(),
                               OneLine(reason.c_str()).c_str());
         }
+        At(KeptAside);
     }
-    zString why;
-    bool ok = SafeCopyFile(from, target, &why);
-    bool said = false;
-    if (!ok)
+    if (!::Platform::FileRename(names.incoming.c_str(), names.current.c_str()))
     {
-        why.Format("the game database '%s' could not be written: %s", Core::QuotedText(current.c_str()).Get(), why.Get());
+        const int err = errno;
+        ::Platform::FileDelete(names.aside.c_str());
+        dropIncoming();
+        return this->Fail("the game database '%s' could not be replaced: %s", Core::QuotedText(names.current.c_str()).Get(),
+                          strerror(err));
     }
-    else if (!this->OpenGameDatabase(target))
+    At(Renamed);
+    if (!this->OpenGameDatabase(userProfile->GetDatabasePath()))
     {
-        ok = false;
-        said = true;
-    }
-    else if (check && !check(from, why))
-    {
-        ok = false;
-        this->CloseGameDatabase();
-    }
-    if (ok)
-    {
-        if (hadCurrent)
+        const zString said = this->error;
+        if (!hadCurrent)
         {
-            ::Platform::FileDelete(aside.c_str());
+            ::Platform::FileDelete(names.current.c_str());
         }
-        return true;
+        else if (!::Platform::FileRename(names.aside.c_str(), names.current.c_str()))
+        {
+            z_printf("Db2::DbServer: the game database '%s' could not be put back; it is kept as '%s'\n",
+                     Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
+        }
+        this->error = said;
+        return false;
     }
-    if (!hadCurrent)
-    {
-        ::Platform::FileDelete(current.c_str());
-    }
-    else if (::Platform::FileRename(aside.c_str(), current.c_str()))
-    {
-        // a file never replaced is the second name's own: renaming onto it leaves both names
-        ::Platform::FileDelete(aside.c_str());
-    }
-    else
-    {
-        z_printf("Db2::DbServer: the game database '%s' could not be put back; it is kept as '%s'\n",
-                 Core::QuotedText(current.c_str()).Get(), Core::QuotedText(aside.c_str()).Get());
-    }
-    return said ? false : this->Fail("%s", OneLine(why).c_str());
+    At(Opened);
+    ::Platform::FileDelete(names.aside.c_str());
+    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -12,8 +12,13 @@
     to the disk and then renamed over the target, so a failed or cut-short
     copy never loses the old save or the current game. Save names are
     checked before they become paths. A database file past its bound
-    (IO::FileKinds) is refused before it is opened or copied. Every
-    failure returns false with GetError, one line that names the file.
+    (IO::FileKinds) is refused before it is opened or copied. A file that
+    is to replace the profile's game database (a new game, a save's load)
+    is copied beside it and checked whole there (SQLite's check of its
+    pages, then the caller's check) before it takes the old one's place:
+    a damaged or refused one leaves the profile's files as they were.
+    Every failure returns false with GetError, one line that names the
+    file.
 */
 #include "framework/foundation/refcounted.h"
 #include "foundation/core/ptr.h"
@@ -76,6 +81,29 @@ public:
     /// copies the profile's game database to a save (commit the game first)
     virtual bool SaveGame(Loader::UserProfile* userProfile, const zString& saveName);
 
+    /// puts back the previous game a replacement cut short kept aside and
+    /// removes a new copy it left beside the profile's game database;
+    /// false with GetError when the previous game cannot be put back.
+    /// Every replacement and ContinueGame run it first
+    bool RecoverGameDatabase(Loader::UserProfile* userProfile);
+
+    /// the moments of ReplaceGameDatabase, for tests that stop it there
+    enum ReplaceMoment
+    {
+        Copied,    ///< the new copy whole beside the game database, unchecked
+        Checked,   ///< the copy checked and closed
+        KeptAside, ///< the old game database has its second name
+        Renamed,   ///< the copy in its place, not yet open
+        Opened,    ///< open, the second name not yet gone
+    };
+    struct ReplaceHooks
+    {
+        std::function<void(ReplaceMoment)> moment;
+        /// keeps the old game by a copy, as where hard links cannot be made
+        bool noLinks = false;
+    };
+    static void SetReplaceHooks(const ReplaceHooks& hooks);
+
     /// closes the open game database its user cannot go on with; false,
     /// with why (one line) as the error
     bool RefuseGameDatabase(const zString& why);
@@ -94,8 +122,8 @@ protected:
 private:
     bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     bool MakeProfileFolders(Loader::UserProfile* userProfile, bool saveFolder);
-    /// copies from over the profile's game database, opens and checks it;
-    /// what fails is taken back
+    /// copies from over the profile's game database, checked whole and by
+    /// check before it takes the old one's place, and opens it
     bool ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProfile, const GameDatabaseCheck& check);
 
     static DbServer* Singleton;

@@ -11,6 +11,7 @@
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/worldservices.h"
 #include "engine/kernel/zfileserver2.h"
+#include "platform/system/messagebox.h"
 
 namespace Loader
 {
@@ -45,22 +46,35 @@ IsSoundBox(const vector3& center, const vector3& extents)
 
 //------------------------------------------------------------------------------
 bool
-LevelLoader::Load(const zString& levelName)
+LevelLoader::Load(const zString& levelName, zString& why)
 {
     Progress("Query Database...");
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    const zString file = zFileServer2::Instance()->ManglePath(db->GetFilename());
     Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
-    reader->SetDatabase(Db2::DbServer::Instance()->GetGameDatabase());
+    reader->SetDatabase(db);
     reader->SetTableName("_Instance_Levels");
     reader->AddFilterAttr(Attr::Attribute(Attr::Id, levelName));
-    bool success = reader->Open();
-    z_assert(success);
-    if (0 == reader->GetNumRows())
+    if (!reader->Open())
     {
-        z_error("LevelLoader::Load(): level '%s' not found in world database!", Core::QuotedText(levelName.Get()).Get());
+        why.Format("the level '%s' of the game database '%s' cannot be read: %s", Core::QuotedText(levelName.Get()).Get(),
+                   Core::QuotedText(file.Get()).Get(), ::Platform::OneLine(reader->GetError().Get()).c_str());
+        return false;
     }
-    if (reader->GetNumRows() > 1)
+    if (1 != reader->GetNumRows())
     {
-        z_error("LevelLoader::Load(): more then one level '%s' in world database!", Core::QuotedText(levelName.Get()).Get());
+        if (0 == reader->GetNumRows())
+        {
+            why.Format("there is no level '%s' in the game database '%s'", Core::QuotedText(levelName.Get()).Get(),
+                       Core::QuotedText(file.Get()).Get());
+        }
+        else
+        {
+            why.Format("the level '%s' is in the game database '%s' %d times", Core::QuotedText(levelName.Get()).Get(),
+                       Core::QuotedText(file.Get()).Get(), reader->GetNumRows());
+        }
+        reader->Close();
+        return false;
     }
     reader->SetToRow(0);
     vector3 center = reader->GetVector3(Attr::Center);

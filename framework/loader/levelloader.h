@@ -20,8 +20,10 @@ namespace Loader
 class LevelLoader
 {
 public:
-    /// true when the level was loaded; a level name without its one row is fatal
-    static bool Load(const zString& levelName);
+    /// true when the level was loaded; false before anything is loaded,
+    /// with one line naming the file in why, when its row cannot be read
+    /// or the level has no row or more than one
+    static bool Load(const zString& levelName, zString& why);
 };
 
 class NavMapLoader

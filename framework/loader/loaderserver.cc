@@ -153,10 +153,10 @@ LoaderServer::LoadEntities(const Util::Array<zString>& activeLayers)
 }
 
 bool
-LoaderServer::LoadLevel(const zString& levelName)
+LoaderServer::LoadLevel(const zString& levelName, zString& why)
 {
     z_assert(levelName.IsValid());
-    return LevelLoader::Load(levelName);
+    return LevelLoader::Load(levelName, why);
 }
 
 //------------------------------------------------------------------------------

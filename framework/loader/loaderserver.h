@@ -37,8 +37,8 @@ public:
     /// the profile Open installs
     virtual Ptr<UserProfile> CreateUserProfile();
     virtual Ptr<CharacterProfile> CreateCharacterProfile();
-    /// runs the level loader for the level
-    virtual bool LoadLevel(const zString& levelName);
+    /// runs the level loader for the level; false with why (LevelLoader)
+    virtual bool LoadLevel(const zString& levelName, zString& why);
     /// draws one frame of the progress window when it is open
     virtual void UpdateProgressDisplay();
 

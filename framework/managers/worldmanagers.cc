@@ -165,7 +165,7 @@ SaveGameManager::ReloadGlobals(bool deactivate)
     }
 }
 
-void
+bool
 SaveGameManager::LoadWorld()
 {
     Loader::LoaderServer* loader = Loader::LoaderServer::Instance();
@@ -178,13 +178,18 @@ SaveGameManager::LoadWorld()
         state->OnLoadBefore();
     }
     ShowProgress("Setup World...");
-    SetupManager::Instance()->SetupWorldFromCurrentLevel();
+    if (!SetupManager::Instance()->SetupWorldFromCurrentLevel())
+    {
+        loader->CloseProgressDisplay();
+        return false;
+    }
     ShowProgress("On Load After...");
     if (state)
     {
         state->OnLoadAfter();
     }
     loader->CloseProgressDisplay();
+    return true;
 }
 
 bool
@@ -206,8 +211,7 @@ SaveGameManager::NewGame()
         return false;
     }
     SetupManager::Instance()->SetCurrentLevel(level);
-    this->LoadWorld();
-    return true;
+    return this->LoadWorld();
 }
 
 bool
@@ -223,8 +227,7 @@ SaveGameManager::ContinueGame()
         z_printf("Managers::SaveGameManager::ContinueGame(): %s\n", db->GetError().Get());
         return false;
     }
-    this->LoadWorld();
-    return true;
+    return this->LoadWorld();
 }
 
 bool
@@ -250,8 +253,7 @@ SaveGameManager::LoadGame(const zString& saveName)
         return false;
     }
     this->ReloadGlobals(false);
-    this->LoadWorld();
-    return true;
+    return this->LoadWorld();
 }
 
 bool
@@ -334,7 +336,7 @@ SetupManager::SetupEmptyWorld()
     Game::Server::Instance()->Start();
 }
 
-void
+bool
 SetupManager::SetupWorldFromCurrentLevel()
 {
     z_assert(!EntityManager::Instance()->HasEntities());
@@ -348,12 +350,17 @@ SetupManager::SetupWorldFromCurrentLevel()
         FactoryManager::Instance()->SetCurrentLevelName(level);
     }
     this->SetupLevelResources(level);
-    Loader::LoaderServer::Instance()->LoadLevel(level);
+    zString why;
+    if (!Loader::LoaderServer::Instance()->LoadLevel(level, why))
+    {
+        return Db2::DbServer::Instance()->RefuseGameDatabase(why);
+    }
     Game::Server::Instance()->Load();
     ShowProgress("Starting Game World...");
     Game::Server::Instance()->Start();
     ShowProgress("After Start Game World...");
     z_printf("World: level '%s' loaded, %d entities\n", Core::QuotedText(level.Get()).Get(), EntityManager::Instance()->GetEntities().Size());
+    return true;
 }
 
 void

@@ -58,8 +58,9 @@ protected:
     ~SaveGameManager() override;
 
 private:
-    /// the world load between the loader's progress display brackets
-    void LoadWorld();
+    /// the world load between the loader's progress display brackets;
+    /// false when the level does not load (the game database refused)
+    bool LoadWorld();
     /// the global attributes of the game database just opened
     void ReloadGlobals(bool deactivate);
 
@@ -77,7 +78,10 @@ public:
     static bool HasInstance() { return 0 != Singleton; }
 
     virtual void SetupEmptyWorld();
-    virtual void SetupWorldFromCurrentLevel();
+    /// false when the current level does not load: nothing of it is in
+    /// the world, and the game database is refused (closed, with the
+    /// reason as the database server's error)
+    virtual bool SetupWorldFromCurrentLevel();
     virtual void CleanupWorld();
 
     /// sets the "CurrentLevel" global

@@ -224,7 +224,13 @@ WorldSetupServer::SetupWorldFromCurrentLevel()
         SetupManager::Instance()->SetupEmptyWorld();
         return;
     }
-    SetupManager::Instance()->SetupWorldFromCurrentLevel();
+    if (!SetupManager::Instance()->SetupWorldFromCurrentLevel())
+    {
+        zString msg;
+        msg.Format("Cannot load the level: %s", Db2::DbServer::Instance()->GetError().Get());
+        Refuse(msg);
+        SetupManager::Instance()->SetupEmptyWorld();
+    }
 }
 void WorldSetupServer::CleanupWorld() { SetupManager::Instance()->CleanupWorld(); }
 

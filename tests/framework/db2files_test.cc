@@ -5,6 +5,8 @@
 #include "framework/db2/command.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
 #include <chrono>
+#include <fstream>
+#include <sqlite3.h>
 #include <cstring>
 
 // kept to this file: the test files are compiled in batches
@@ -222,6 +224,71 @@ TEST_F(Db2Fixture, BusyFileFailsAfterBoundedRetries)
 
 // A file's views and triggers do not run; every statement is bounded in
 // steps and rows, refused in one line naming the file
+// Whatever statement meets a fault of a file (its compile, its step on a
+// damaged page, a value of the wrong kind), the failure names the file;
+// the check of the pages finds the damage before any read, and passes a
+// sound file
+TEST_F(Db2Fixture, AFailureOfAFileNamesTheFile)
+{
+    {
+        Ptr<Db2::Database> db = this->OpenDb("damaged.db4");
+        this->AddTable(db, "T", { Column(Int), Column(String) });
+        this->AddTable(db, "U", { Column(Int) });
+        db->Close();
+    }
+    sqlite3* raw = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path("damaged.db4").c_str(), &raw));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw, "INSERT INTO T VALUES (1, 'one'); INSERT INTO U VALUES ('text')", 0, 0, 0));
+    sqlite3_stmt* st = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE name='T'", -1, &st, 0));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    const int root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    const std::string file = "'" + this->Path("damaged.db4") + "'";
+    {
+        Ptr<Db2::Database> db = this->OpenDb("damaged.db4", Db2::Database::ReadOnly);
+        zString why;
+        EXPECT_TRUE(db->CheckPages(why)) << why.Get();
+        db->Close();
+    }
+    {
+        // the table's root page overwritten
+        const size_t page = 4096;
+        std::fstream f(this->Path("damaged.db4"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff((root - 1) * page));
+        f << std::string(page, '\xa5');
+        ASSERT_TRUE(f.good());
+    }
+
+    Ptr<Db2::Database> db = this->OpenDb("damaged.db4", Db2::Database::ReadOnly);
+    zString why;
+    EXPECT_FALSE(db->CheckPages(why));
+    EXPECT_EQ(file + " refused: SQLite's check of its pages finds it damaged (Page " + std::to_string(root) +
+                  ": btreeInitPage() returns error code 11)",
+              why.Get());
+    const struct
+    {
+        const char* sql;
+        const char* said;
+    } cases[] = {
+        { "SELECT TstDbInt, TstDbString FROM T", "Sqlite3Command::SQLITE_CORRUPT" },
+        { "SELECT TstDbInt FROM Missing", "no such table" },
+        { "SELECT TstDbInt FROM U", "column 'TstDbInt' holds TEXT where INTEGER is expected" },
+    };
+    for (const auto& c : cases)
+    {
+        Ptr<Db2::ValueTable> rows = this->factory->CreateValueTable();
+        Ptr<Db2::Command> cmd = this->factory->CreateCommand();
+        EXPECT_FALSE(cmd->CompileAndExecute(db.get(), c.sql, rows.get())) << c.sql;
+        const std::string error = cmd->GetError().Get();
+        EXPECT_EQ(0u, error.find(file + ": ")) << c.sql << ": " << error;
+        EXPECT_NE(std::string::npos, error.find(c.said)) << c.sql << ": " << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    }
+    db->Close();
+}
+
 TEST_F(Db2Fixture, ViewsTriggersAndEndlessQueriesOfAFileAreRefused)
 {
     const int64_t tooMany = Db2::Sqlite3Database::MaxStatementRows + 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "framework/db2/column.h"
 #include "framework/db2/database.h"
@@ -478,6 +479,134 @@ TEST_F(DbServerTest, TimeSourcesAndTheirRows)
     EXPECT_EQ(0.0, game->GetFrameTime());
     EXPECT_FALSE(game->IsPaused());
     EXPECT_DEATH(Game::GameTimeSource::Create(), "0 == Singleton");
+}
+
+// A replacement of the game database stopped at each of its moments (the
+// profile's folder as a kill there leaves it), with and without hard
+// links: the next load or continue finds the previous game whole and
+// nothing beside it, and the step that goes on to its end puts the new
+// game in place. A leftover of a load cut short between its copy and its
+// check (the old game kept aside, an unchecked copy in its place) gets
+// the previous game back too.
+TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
+{
+    namespace fs = std::filesystem;
+    const fs::path anna = this->Path("user/Halvane/profiles/Anna");
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    ASSERT_TRUE(this->server->SetupNewGame(this->profile));
+    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "k3", 3 } }));
+    ASSERT_TRUE(this->server->SaveGame(this->profile, "s1"));
+    ASSERT_TRUE(this->WriteRows(this->server->GetGameDatabase(), "Stuff", { { "old", 9 } }));
+    this->server->CloseAllDatabases();
+    const auto inode = [](const fs::path& p) {
+        struct stat st;
+        return 0 == stat(p.c_str(), &st) ? (long long)st.st_ino : -1LL;
+    };
+    // the folder as a kill leaves it: each file's bytes, and which names are one file
+    struct Stopped
+    {
+        Files files;
+        std::vector<long long> inodes;
+    };
+    const auto snapshot = [&] {
+        Stopped s{ TestSupport::FilesBelow(anna), {} };
+        for (const auto& f : s.files)
+        {
+            s.inodes.push_back(inode(anna / f.first));
+        }
+        return s;
+    };
+    const auto restore = [&](const Stopped& s) {
+        for (const auto& e : fs::recursive_directory_iterator(anna))
+        {
+            if (e.is_regular_file()) fs::remove(e.path());
+        }
+        for (size_t i = 0; i < s.files.size(); i++)
+        {
+            size_t first = 0;
+            while (s.inodes[first] != s.inodes[i]) first++;
+            if (first < i)
+            {
+                fs::create_hard_link(anna / s.files[first].first, anna / s.files[i].first);
+            }
+            else
+            {
+                this->Write("user/Halvane/profiles/Anna/" + s.files[i].first, s.files[i].second);
+            }
+        }
+    };
+    const std::string oldRows = "k1=1,k2=2,k3=3,old=9", newRows = "k1=1,k2=2,k3=3";
+    const Stopped start = snapshot();
+    const Db2::DbServer::ReplaceMoment moments[] = { Db2::DbServer::Copied, Db2::DbServer::Checked, Db2::DbServer::KeptAside,
+                                                     Db2::DbServer::Renamed, Db2::DbServer::Opened };
+    for (const bool noLinks : { false, true })
+    {
+        for (const Db2::DbServer::ReplaceMoment at : moments)
+        {
+            SCOPED_TRACE(std::string(noLinks ? "no hard links, " : "hard links, ") + "moment " + std::to_string(int(at)));
+            restore(start);
+            Stopped stopped;
+            bool seen = false;
+            Db2::DbServer::ReplaceHooks hooks;
+            hooks.noLinks = noLinks;
+            hooks.moment = [&](Db2::DbServer::ReplaceMoment m) {
+                if (m != at)
+                {
+                    return;
+                }
+                seen = true;
+                stopped = snapshot();
+                if (Db2::DbServer::KeptAside == m)
+                {
+                    // the old game's second name: the same file where links can be made, a copy elsewhere
+                    EXPECT_EQ(!noLinks, inode(anna / "game.db4") == inode(anna / ".game.db4.before-load"));
+                }
+            };
+            Db2::DbServer::SetReplaceHooks(hooks);
+            const bool loaded = this->server->LoadGame(this->profile, "s1");
+            Db2::DbServer::SetReplaceHooks(Db2::DbServer::ReplaceHooks());
+            ASSERT_TRUE(loaded) << this->server->GetError().Get();
+            ASSERT_TRUE(seen);
+            // the step done: the new game alone
+            EXPECT_EQ(newRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
+            this->server->CloseAllDatabases();
+            EXPECT_TRUE(start.files.size() == TestSupport::FilesBelow(anna).size()) << "something left beside the game";
+
+            // stopped there: the previous game comes back whole on a continue and on a load
+            for (const bool viaLoad : { false, true })
+            {
+                restore(stopped);
+                if (viaLoad)
+                {
+                    // a save refused by the check of its pages (its table's page overwritten)
+                    std::string damaged = this->ProfileFile("save/s1");
+                    ASSERT_GE(damaged.size(), 2u * 4096u);
+                    damaged.replace(4096, 4096, std::string(4096, '\xa5'));
+                    this->Write("user/Halvane/profiles/Anna/save/damaged", damaged);
+                    EXPECT_FALSE(this->server->LoadGame(this->profile, "damaged"));
+                    EXPECT_NE(std::string::npos, std::string(this->server->GetError().Get())
+                                                     .find("'" + (anna / "save/damaged").string() + "' refused: SQLite's check of its pages finds it damaged"))
+                        << this->server->GetError().Get();
+                    fs::remove(anna / "save/damaged");
+                }
+                ASSERT_TRUE(this->server->ContinueGame(this->profile)) << this->server->GetError().Get();
+                zString why;
+                EXPECT_TRUE(this->server->GetGameDatabase()->CheckPages(why)) << why.Get();
+                EXPECT_EQ(oldRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
+                this->server->CloseAllDatabases();
+                EXPECT_TRUE(start.files == TestSupport::FilesBelow(anna)) << "not the previous game alone";
+            }
+        }
+    }
+
+    // the leftover of a load cut short between its copy and its check
+    restore(start);
+    fs::copy_file(anna / "game.db4", anna / ".game.db4.before-load");
+    fs::copy_file(anna / "save/s1", anna / "game.db4", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(this->server->ContinueGame(this->profile));
+    EXPECT_EQ(oldRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
+    this->server->CloseAllDatabases();
+    EXPECT_TRUE(start.files == TestSupport::FilesBelow(anna));
 }
 
 }  // namespace dbserver_test

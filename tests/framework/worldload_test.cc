@@ -43,6 +43,7 @@
 #include <sqlite3.h>
 #include "printcapture.h"
 #include "support/kernelfixture.h"
+#include "support/smalldisk.h"
 #include "support/remotetoolclient.h"
 
 using Managers::WorldServices;
@@ -605,6 +606,138 @@ TEST_F(WorldLoad, ARefusedGameDatabaseLeavesTheCurrentGameAsItWas)
     EXPECT_EQ("test", this->CurrentLevel());
     EXPECT_TRUE(this->dbServer->GetGameDatabase()->HasTable("_Instance_Marker"));
     EXPECT_FALSE(std::filesystem::exists(this->Path("user/Halvane/profiles/default/.game.db4.before-load")));
+}
+
+// A new game's database or a save with one page overwritten (the root of
+// "_Instance_Levels", that of "_Instance_Units", one in the middle) is
+// refused by the check of its pages in one line naming it before it
+// replaces the current game: every file of the profile keeps its bytes,
+// nothing is left beside them, and a refused load goes on with the
+// current game
+TEST_F(WorldLoad, ADamagedGameDatabaseIsRefusedBeforeItReplacesTheCurrentGame)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    const std::string pristine = this->Read("export/db/game.db4");
+    const std::string folder = this->Path("user/Halvane/profiles/default");
+    sqlite3* h = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(this->Path("export/db/game.db4").c_str(), &h, SQLITE_OPEN_READONLY, 0));
+    const auto number = [&](const std::string& sql) {
+        sqlite3_stmt* st = 0;
+        int n = -1;
+        if (SQLITE_OK == sqlite3_prepare_v2(h, sql.c_str(), -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
+        {
+            n = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        return n;
+    };
+    const int pageSize = number("PRAGMA page_size");
+    const int pages[] = { number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Levels'"),
+                          number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Units'"),
+                          number("PRAGMA page_count") / 2 };
+    sqlite3_close(h);
+    for (const int page : pages)
+    {
+        ASSERT_GT(page, 1);
+        std::string damaged = pristine;
+        damaged.replace(size_t(page - 1) * pageSize, pageSize, std::string(pageSize, '\xa5'));
+        for (const bool newGame : { true, false })
+        {
+            SCOPED_TRACE((newGame ? "new game, page " : "save, page ") + std::to_string(page));
+            const std::string rel = newGame ? "export/db/game.db4" : "user/Halvane/profiles/default/save/damaged";
+            this->Write(rel, damaged);
+            const auto before = TestSupport::FilesBelow(folder);
+            print.Clear();
+            if (newGame)
+            {
+                this->world->NewGame("test");
+            }
+            else
+            {
+                this->world->LoadGame("damaged");
+            }
+            const std::string said = std::string(newGame ? "Cannot start a new game: '" : "Cannot load the saved game 'damaged': '") +
+                                     this->Path(rel) + "' refused: SQLite's check of its pages finds it damaged (Page " +
+                                     std::to_string(page) + ": ";
+            const size_t at = print.Text().find(said);
+            ASSERT_NE(std::string::npos, at) << print.Text();
+            EXPECT_EQ(std::string::npos, print.Text().find(said, at + 1)) << print.Text();
+            EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
+            // a refused load goes on with the current game, an empty world around it
+            EXPECT_EQ(!newGame, this->dbServer->IsGameDatabaseOpen());
+            EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
+            Managers::SetupManager::Instance()->CleanupWorld();
+            if (this->dbServer->IsGameDatabaseOpen())
+            {
+                this->dbServer->CloseGameDatabase();
+            }
+            this->Write("export/db/game.db4", pristine);
+        }
+    }
+}
+
+// A level that does not load (its row unreadable, missing, or there twice)
+// ends the load in one line naming the game database, no fatal stop: the
+// world stays empty and the game database is closed
+TEST_F(WorldLoad, ALevelThatDoesNotLoadIsRefusedInOneLine)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    const std::string game = this->Read("user/Halvane/profiles/default/game.db4");
+    const std::string file = "'" + this->Path("user/Halvane/profiles/default/game.db4") + "'";
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        std::string said;
+    } cases[] = {
+        { "unreadable", "UPDATE _Instance_Levels SET Center='text' WHERE Id='test'",
+          "the level 'test' of the game database " + file + " cannot be read: " },
+        { "missing", "DELETE FROM _Instance_Levels WHERE Id='test'", "there is no level 'test' in the game database " + file },
+        { "twice",
+          "CREATE TABLE c AS SELECT * FROM _Instance_Levels; DROP TABLE _Instance_Levels; "
+          "CREATE TABLE _Instance_Levels AS SELECT * FROM c UNION ALL SELECT * FROM c WHERE Id='test'; DROP TABLE c",
+          "the level 'test' is in the game database " + file + " 2 times" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string save = "user/Halvane/profiles/default/save/level";
+        this->Write(save, game);
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(save).c_str(), &h));
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql, 0, 0, 0)) << sqlite3_errmsg(h);
+        sqlite3_close(h);
+        print.Clear();
+        this->world->LoadGame("level");
+        const std::string said = "Cannot load the saved game 'level': " + c.said;
+        const size_t at = print.Text().find(said);
+        ASSERT_NE(std::string::npos, at) << print.Text();
+        const size_t end = print.Text().find('\n', at);
+        EXPECT_EQ(std::string::npos, print.Text().find("Cannot load", end)) << print.Text();
+        EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
+        EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
+        Managers::SetupManager::Instance()->CleanupWorld();
+    }
+    // the same on continuing: the profile's game has the level twice
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->ContinueGame() == false);
+    print.Clear();
+    this->world->ContinueGame();
+    EXPECT_NE(std::string::npos, print.Text().find("Cannot continue the game: the level 'test' is in the game database " + file + " 2 times\n"))
+        << print.Text();
+    EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    // a sound game loads again
+    this->Write("user/Halvane/profiles/default/game.db4", game);
+    EXPECT_TRUE(Managers::SaveGameManager::Instance()->ContinueGame());
+    EXPECT_EQ("test", this->CurrentLevel());
 }
 
 //------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/window/window.h"
 #include <sqlite3.h>
 #include "tests/support/programrun.h"
+#include "tests/support/sha256.h"
 #include "tests/support/smalldisk.h"
 
 // kept to this file: the test files are compiled in batches
@@ -554,6 +555,81 @@ TEST(HalvaneProgram, AWorldDatabaseWithoutATableOrPastAQuerysBoundEndsTheStartWi
         const std::string termed = RunCommand("(" + program + " >/dev/null 2>&1 & p=$!; kill -TERM $p; " +
                                               "timeout 60 tail --pid=$p -f /dev/null; echo $?; kill -KILL $p 2>/dev/null)");
         EXPECT_EQ("0", termed.substr(0, 1)) << c.sql;
+    }
+}
+
+// A new game's database with one page overwritten (the root of the
+// levels, that of the units, one in the middle) is refused before it takes
+// the place of the profile's game: status 1, one line naming the file, no
+// fatal stop, and every file of the profile that kept a match (its game,
+// its continue pair) has its sha256 as before
+TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    const std::string build = getenv("HALVANE_BUILD_DIR"), source = getenv("HALVANE_SOURCE_DIR");
+    ProgramRun run("damagedgame");
+    const fs::path tree = run.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + source + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
+    const fs::path db = tree / "data/db/game.db4";
+    const fs::path profile = run.root / "data/Halvane/profiles/editor";
+    // a match kept in the profile
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }, { "HALVANE_HOME=" + tree.string() }));
+    const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, profile / "game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(0, run.Close(window)) << run.Output();
+    ASSERT_TRUE(fs::exists(profile / "continue.hvs"));
+    const auto sums = [&] {
+        std::vector<std::pair<std::string, std::string>> s;
+        for (const auto& f : TestSupport::FilesBelow(profile))
+        {
+            s.emplace_back(f.first, TestSupport::Sha256Hex(f.second));
+        }
+        return s;
+    };
+    const auto before = sums();
+
+    const std::string pristine = ReadWholeFile(db);
+    sqlite3* h = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, 0));
+    const auto number = [&](const char* sql) {
+        sqlite3_stmt* st = 0;
+        int n = -1;
+        if (SQLITE_OK == sqlite3_prepare_v2(h, sql, -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
+        {
+            n = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        return n;
+    };
+    const int pageSize = number("PRAGMA page_size");
+    const int pages[] = { number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Levels'"),
+                          number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Units'"),
+                          number("PRAGMA page_count") / 2 };
+    sqlite3_close(h);
+    const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
+                            (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                            "' XDG_DATA_HOME='" + (run.root / "data").string() + "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    for (const int page : pages)
+    {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ASSERT_GT(page, 1);
+        std::string damaged = pristine;
+        damaged.replace(size_t(page - 1) * pageSize, pageSize, std::string(pageSize, '\xa5'));
+        fs::remove(db);
+        std::ofstream(db, std::ios::binary) << damaged;
+        const fs::path err = run.root / "err.txt";
+        const std::string status = RunCommand(env + "timeout 300 '" + build + "/apps/halvane/halvane' -novideo -map \"'river_duel'\" >/dev/null 2>'" +
+                                              err.string() + "'; echo $?");
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_NE(std::string::npos, said.find("Cannot start a new game: '" + db.string() +
+                                               "' refused: SQLite's check of its pages finds it damaged (Page " + std::to_string(page) + ": "))
+            << said;
+        EXPECT_TRUE(before == sums()) << "a file of the profile changed";
     }
 }
 

@@ -114,6 +114,29 @@ Sqlite3Command::ErrorText(int resultCode)
 }
 
 //------------------------------------------------------------------------------
+/**
+    A failure belongs to a file: the error leads with the database's path
+    on the disk unless it names it already.
+*/
+void
+Sqlite3Command::NameFile()
+{
+    if (!this->database.isvalid() || this->database->GetFilename().IsEmpty())
+    {
+        return;
+    }
+    const zString quoted(Core::QuotedText(Sqlite3Database::NativePath(this->database->GetFilename()).Get()).Get());
+    zString named;
+    named.Format("'%s'", quoted.Get());
+    if (strstr(this->error.Get(), named.Get()))
+    {
+        return;
+    }
+    named.Format("'%s': %s", quoted.Get(), this->error.Get());
+    this->error = named;
+}
+
+//------------------------------------------------------------------------------
 void
 Sqlite3Command::Clear()
 {
@@ -151,6 +174,7 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
     if (SQLITE_OK != err)
     {
         this->SetError(Core::QuotedText(sqlite3_errmsg(handle)).Get());
+        this->NameFile();
         this->Clear();
         return false;
     }
@@ -177,6 +201,7 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
                 if (!colName.IsValid() || !Attr::AttrId::IsValidAttrName(colName))
                 {
                     this->error.Format("Sqlite3Command::Compile(): invalid attribute name '%s' for a result column", Core::QuotedText(colName.Get()).Get());
+                    this->NameFile();
                     this->Clear();
                     return false;
                 }
@@ -184,6 +209,7 @@ Sqlite3Command::Compile(Database* db, const zString& cmd, ValueTable* valTable)
                 if (Attr::VoidType == id.GetValueType())
                 {
                     this->error.Format("Sqlite3Command::Compile(): result column '%s' has no value type", Core::QuotedText(colName.Get()).Get());
+                    this->NameFile();
                     this->Clear();
                     return false;
                 }
@@ -273,6 +299,10 @@ Sqlite3Command::Execute()
                 done = true;
                 break;
         }
+    }
+    if (!ok)
+    {
+        this->NameFile();
     }
     // a failed step is reported again by the reset; only the step's result counts
     sqlite3_reset(this->sqliteStatement);

@@ -11,9 +11,10 @@
 
     A stored value whose storage class or blob size does not fit its
     column's type makes Execute fail with a message naming the column: it
-    belongs to a damaged or foreign file. Every failure of a step is
-    returned with GetError; busy steps are retried a bounded number of
-    times with a real pause between them.
+    belongs to a damaged or foreign file. Every failure of a compile or a
+    step is returned with GetError, which names the database's file; busy
+    steps are retried a bounded number of times with a real pause between
+    them.
 */
 #include "framework/db2/command.h"
 #include "foundation/util/array.h"
@@ -64,6 +65,8 @@ protected:
 
 private:
     bool ReadResultRow();
+    /// the error names the database's file
+    void NameFile();
     void BindFloats(int index, const float* f, int num);
 
     sqlite3_stmt* sqliteStatement;

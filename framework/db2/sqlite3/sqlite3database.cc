@@ -11,6 +11,7 @@
 #include "framework/db2/table.h"
 #include "framework/db2/valuetable.h"
 #include "foundation/io/wholefile.h"
+#include "platform/system/messagebox.h"
 #include "platform/window/window.h"
 #include <sqlite3.h>
 #include <algorithm>
@@ -269,6 +270,36 @@ Sqlite3Database::StoppedStatementReason() const
         why.Format("'%s': a query of it was given up, as the program is asked to end", Core::QuotedText(NativePath(this->filename).Get()).Get());
     }
     return why;
+}
+
+//------------------------------------------------------------------------------
+bool
+Sqlite3Database::CheckPages(zString& why)
+{
+    z_assert(this->IsOpen());
+    Ptr<ValueTable> faults = DbFactory::Instance()->CreateValueTable();
+    Ptr<Command> cmd = DbFactory::Instance()->CreateCommand();
+    // the first fault is enough; the pragma's result column is named for the value table
+    if (!cmd->CompileAndExecute(this, "SELECT quick_check AS \"Name\" FROM pragma_quick_check(1)", faults))
+    {
+        why = ::Platform::OneLine(cmd->GetError().Get()).c_str();
+        return false;
+    }
+    const zString said = faults->GetNumRows() > 0 ? faults->GetString(Attr::Name, 0) : zString();
+    if ("ok" == said)
+    {
+        return true;
+    }
+    // SQLite heads its list with the schema's name on a line of its own
+    std::string fault = said.IsValid() ? said.Get() : "no result";
+    const std::string head = "*** in database main ***\n";
+    if (0 == fault.compare(0, head.size(), head))
+    {
+        fault = fault.substr(head.size());
+    }
+    why.Format("'%s' refused: SQLite's check of its pages finds it damaged (%s)", Core::QuotedText(NativePath(this->filename).Get()).Get(),
+               Core::QuotedText(::Platform::OneLine(fault.c_str()).c_str()).Get());
+    return false;
 }
 
 //------------------------------------------------------------------------------

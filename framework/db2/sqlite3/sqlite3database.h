@@ -39,6 +39,11 @@ public:
     bool EndTransaction() override;
     bool RollbackTransaction() override;
     bool IsInTransaction() const { return this->transactionDepth > 0; }
+    /// SQLite's quick check, bounded as every statement is: the b-tree
+    /// pages, the free list and each row's cells (not whether an index
+    /// agrees with its table); about 8 steps a row, 65,000 for the stock
+    /// game database
+    bool CheckPages(zString& why) override;
 
     sqlite3* GetSqliteHandle() const;
     /// the native path of a file name with assigns
