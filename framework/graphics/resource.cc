@@ -8,6 +8,7 @@
 #include "engine/scene/zscenenode.h"
 #include "foundation/core/debug.h"
 #include "framework/foundation/server.h"
+#include "framework/graphics/resourcemanager.h"
 
 namespace Graphics
 {
@@ -130,10 +131,7 @@ Resource::LoadPlaceholder(zRoot* category, const zString& objName)
     }
     if (obj && this->loadResources)
     {
-        zPersistServer* ps = ks->GetPersistServer();
-        ps->ResumeLoad(obj);
-        ((zSceneNode*)obj)->LoadResourcesRecursive();
-        if (!ps->EndResumedLoad())
+        if (!LoadTreeResources(obj, (zSceneNode*)obj))
         {
             obj->Remove();
             obj->Release();
@@ -151,6 +149,31 @@ Resource::LoadPlaceholder(zRoot* category, const zString& objName)
     ks->PopCwd();
     z_assert(0 != obj);
     return obj;
+}
+
+//------------------------------------------------------------------------------
+bool
+Resource::LoadTreeResources(zRoot* root, zSceneNode* node)
+{
+    zPersistServer* ps = zKernelServer::Instance()->GetPersistServer();
+    ResourceManager* rm = ResourceManager::HasInstance() ? ResourceManager::Instance() : 0;
+    const int fontMark = rm ? rm->GetFontMark() : 0;
+    ps->ResumeLoad(root);
+    node->LoadResourcesRecursive();
+    if (rm)
+    {
+        rm->MakeFontsOf(node);
+    }
+    if (ps->EndResumedLoad())
+    {
+        return true;
+    }
+    // the fonts it made go with it: nothing uses them yet
+    if (rm)
+    {
+        rm->DropFontsSince(fontMark);
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------
@@ -236,11 +259,7 @@ Resource::Load()
             }
             if (n && this->loadResources && n->IsA(SceneNodeClass()))
             {
-                // on the bounds of the load that read the tree
-                zPersistServer* ps = ks->GetPersistServer();
-                ps->ResumeLoad(rootObj);
-                ((zSceneNode*)n)->LoadResourcesRecursive();
-                if (!ps->EndResumedLoad())
+                if (!LoadTreeResources(rootObj, (zSceneNode*)n))
                 {
                     // the tree goes with what it loaded; the placeholder
                     // stands in under its name, as for a script that fails

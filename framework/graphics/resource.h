@@ -64,6 +64,10 @@ private:
     /// the placeholder (its resources loaded when asked for) under the object name,
     /// or an empty node when it fails or is refused
     zRoot* LoadPlaceholder(zRoot* category, const zString& objName);
+    /// loads what the node below the root names (its resources and the
+    /// fonts of its text) on the bounds of the load that read the root;
+    /// false, with the line saying why, once past them
+    static bool LoadTreeResources(zRoot* root, zSceneNode* node);
 
     zString name;
     zRef<zSceneNode> refRootNode;

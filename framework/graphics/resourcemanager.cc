@@ -4,17 +4,24 @@
 #include "framework/graphics/resourcemanager.h"
 #include "engine/gfx2/zfont2.h"
 #include "engine/gfx2/zgfxserver2.h"
+#include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
 #include "engine/resource/zresourceserver.h"
 #include "engine/scene/zscenenode.h"
 #include "engine/util/zguid.h"
 #include "foundation/core/debug.h"
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 namespace Graphics
 {
 FoundationImplementClass(Graphics::ResourceManager, Foundation::RefCounted);
 
 ResourceManager* ResourceManager::Singleton = 0;
+ResourceManager::FontMaker ResourceManager::TheFontMaker = 0;
 
 namespace
 {
@@ -75,6 +82,7 @@ ResourceManager::Close()
         this->fonts.ValueAtIndex(i)->Release();
     }
     this->fonts.Clear();
+    this->fontOrder.Clear();
     for (IndexT i = 0; i < this->renderTargets.Size(); i++)
     {
         this->renderTargets.ValueAtIndex(i)->Release();
@@ -247,20 +255,60 @@ ResourceManager::FontName(const zFontDesc& fontDesc)
 }
 
 //------------------------------------------------------------------------------
+zString
+ResourceManager::FontKey(const zFontDesc& fontDesc)
+{
+    std::string face;
+    if (fontDesc.GetFilename())
+    {
+        const zString canonical = zResourceServer::CanonicalName(fontDesc.GetFilename());
+        face = zFileServer2::HasInstance() ? zFileServer2::Instance()->ManglePath(canonical).Get() : canonical.Get();
+        if (char* real = realpath(face.c_str(), 0))
+        {
+            face = real;
+            free(real);
+        }
+        face = "file:" + face;
+    }
+    else
+    {
+        face = "face:";
+        for (const char* c = fontDesc.GetTypeFace() ? fontDesc.GetTypeFace() : ""; *c; c++)
+        {
+            if (!isspace((unsigned char)*c))
+            {
+                face += (char)tolower((unsigned char)*c);
+            }
+        }
+    }
+    zString key;
+    key.Format("%s_%u_%u_%u%u%u", face.c_str(), (unsigned)fontDesc.GetHeight(), (unsigned)fontDesc.GetWeight(),
+               fontDesc.GetItalic() ? 1u : 0u, fontDesc.GetUnderline() ? 1u : 0u, fontDesc.GetAntiAliased() ? 1u : 0u);
+    return key;
+}
+
+//------------------------------------------------------------------------------
+/**
+    Fonts are cached by FontKey, so that every spelling of one font is
+    that font; the resource takes the name of the spelling that made it
+    first. A resource the server hands back already loaded is one font
+    with it.
+*/
 zFont2*
 ResourceManager::CreateFont(const zFontDesc& fontDesc)
 {
     z_assert((0 != fontDesc.GetFilename()) || (0 != fontDesc.GetTypeFace()));
-    zString resName = FontName(fontDesc);
-    IndexT index = this->fonts.FindIndex(resName);
+    const zString key = FontKey(fontDesc);
+    IndexT index = this->fonts.FindIndex(key);
     if (InvalidIndex != index)
     {
         return this->fonts.ValueAtIndex(index);
     }
-    z_assert(0 == zResourceServer::Instance()->FindResource(resName.Get(), zResource::Font));
+    zString resName = FontName(fontDesc);
     zFont2* font = zGfxServer2::Instance()->NewFont(resName, fontDesc);
-    z_assert(font);
-    if (!font->IsLoaded() && !font->Load())
+    // what it makes counts toward the load that asked for it, if any
+    zKernelServer::Instance()->GetPersistServer()->WithinResumedLoad();
+    if (!font || (!font->IsLoaded() && !font->Load()))
     {
         if (!fontDesc.GetFilename())
         {
@@ -271,7 +319,10 @@ ResourceManager::CreateFont(const zFontDesc& fontDesc)
         z_printf("*** ResourceManager::CreateFont(): failed to load font '%s'; the type face '%s' stands in\n",
                  Core::QuotedText(fontDesc.GetFilename()).Get(),
                  Core::QuotedText(fontDesc.GetTypeFace() ? fontDesc.GetTypeFace() : "Arial").Get());
-        font->Release();
+        if (font)
+        {
+            font->Release();
+        }
         zFontDesc stock = fontDesc;
         stock.SetFilename("");
         if (!stock.GetTypeFace())
@@ -280,11 +331,38 @@ ResourceManager::CreateFont(const zFontDesc& fontDesc)
         }
         font = this->CreateFont(stock);
         font->AddRef();
-        this->fonts.Add(resName, font);
-        return font;
     }
-    this->fonts.Add(resName, font);
+    this->fonts.Add(key, font);
+    this->fontOrder.Append(key);
     return font;
+}
+
+//------------------------------------------------------------------------------
+void
+ResourceManager::MakeFontsOf(zRoot* tree)
+{
+    if (TheFontMaker && tree && this->isOpen)
+    {
+        TheFontMaker(tree);
+    }
+}
+
+//------------------------------------------------------------------------------
+void
+ResourceManager::DropFontsSince(int mark)
+{
+    while (mark >= 0 && (int)this->fontOrder.Size() > mark)
+    {
+        const zString key = this->fontOrder.Back();
+        this->fontOrder.EraseIndex(this->fontOrder.Size() - 1);
+        IndexT index = this->fonts.FindIndex(key);
+        if (InvalidIndex != index)
+        {
+            zFont2* font = this->fonts.ValueAtIndex(index);
+            this->fonts.EraseAtIndex(index);
+            font->Release();
+        }
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -8,7 +8,8 @@
     last ("LevelCount"); BeginLevel deletes unused trees that the level just
     left did not ask for (all unused trees between two fat levels, none when
     the game returns to the level before). Fonts are created once per
-    description and kept until Close; render targets of at most 128 x 128
+    font (one file by any spelling, one type face whatever its letter
+    case and blanks) and kept until Close; render targets of at most 128 x 128
     pixels are pooled by size and format for reuse.
 
     An unmanaged resource's tree goes away as soon as its last user lets
@@ -68,13 +69,29 @@ public:
     void ApplyTextureSwitches();
     void ClearTextureSwitches();
 
-    /// the font of a description, created on first use
+    /// the font of a description, created on first use; within a resumed
+    /// load (a layout's) each font made counts toward that load's bounds
     zFont2* CreateFont(const zFontDesc& fontDesc);
     /// fonts stay until Close
     void ReleaseFont(zFont2* font);
     /// the name CreateFont gives a description, e.g. "Arial_10_2_001"
     static zString FontName(const zFontDesc& fontDesc);
+    /// what the cache keys a description by: the file it names (its
+    /// canonical name, through the file server's assigns and any links) or
+    /// its type face in lower case without blanks, then the font settings
+    static zString FontKey(const zFontDesc& fontDesc);
     int GetNumFonts() const { return (int)this->fonts.Size(); }
+
+    /// makes the fonts the text of a tree's nodes will ask for; set by the
+    /// user interface, null for none
+    typedef void (*FontMaker)(zRoot* tree);
+    static void SetFontMaker(FontMaker maker) { TheFontMaker = maker; }
+    /// makes the tree's fonts (on the bounds of a resumed load, when one runs)
+    void MakeFontsOf(zRoot* tree);
+    /// fonts cached so far: a mark for DropFontsSince
+    int GetFontMark() const { return (int)this->fontOrder.Size(); }
+    /// lets go of the fonts cached after the mark (those a refused load made)
+    void DropFontsSince(int mark);
 
     /// an empty colour render target, from the pool when one of that size and format is free
     zTexture2* CreateRenderTarget(int width, int height, int pixelFormat);
@@ -106,6 +123,7 @@ private:
     void ReleaseFreeRenderTargets();
 
     static ResourceManager* Singleton;
+    static FontMaker TheFontMaker;
     bool isOpen;
     bool lowTextures;
     bool mipTest;
@@ -115,6 +133,8 @@ private:
     zClass* sceneNodeClass;
     Util::Array<Ptr<Resource>> resources;
     Util::Dictionary<zString, zFont2*> fonts;
+    /// the keys of fonts, in the order they were cached
+    Util::Array<zString> fontOrder;
     Util::Dictionary<zString, zTexture2*> renderTargets;
     Util::Dictionary<zString, Util::Array<zTexture2*>> freeRenderTargets;
 

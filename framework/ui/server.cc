@@ -6,6 +6,7 @@
 #include "foundation/core/debug.h"
 #include "framework/input2/inputevent.h"
 #include "framework/input2/inputserver.h"
+#include "framework/graphics/resourcemanager.h"
 #include "framework/managers/debugmanager.h"
 #include "framework/ui/element.h"
 #include "framework/ui/event.h"
@@ -13,6 +14,7 @@
 #include "framework/ui/guiinputhandler.h"
 #include "framework/ui/canvas.h"
 #include "framework/ui/guilayer.h"
+#include "framework/ui/textrenderer.h"
 #include "framework/ui/tooltip.h"
 #include "framework/ui/window.h"
 
@@ -88,6 +90,8 @@ Server::Open()
         layer->Setup(l[1]);
         this->AttachLayer(layer.get());
     }
+    // a layout's fonts are made while it loads, on its bounds
+    Graphics::ResourceManager::SetFontMaker(&Util::TextRenderer::MakeLayoutFonts);
     this->isOpen = true;
     return true;
 }
@@ -101,6 +105,7 @@ void
 Server::Close()
 {
     z_assert(this->isOpen);
+    Graphics::ResourceManager::SetFontMaker(0);
     if (this->focusElement.isvalid())
     {
         Ptr<Element> focus = this->focusElement;

@@ -2,8 +2,12 @@
 //  textrenderer.cc
 //------------------------------------------------------------------------------
 #include "framework/ui/textrenderer.h"
+#include <vector>
 #include "engine/gfx2/zgfxserver2.h"
 #include "engine/gfx2/ztexture2.h"
+#include "engine/kernel/zkernelserver.h"
+#include "engine/kernel/zpersistserver.h"
+#include "engine/scene/zscenenode.h"
 #include "engine/scene/zabstractshadernode.h"
 #include "foundation/core/debug.h"
 #include "foundation/util/guid.h"
@@ -289,6 +293,67 @@ TextRenderer::GetFonts()
         }
     }
     return this->refFonts;
+}
+
+//------------------------------------------------------------------------------
+/**
+    The settings are read as the text elements read them: an attribute
+    that is missing or of another type reads as empty, 0 or false.
+*/
+void
+TextRenderer::MakeLayoutFonts(zRoot* tree)
+{
+    zKernelServer* ks = zKernelServer::Instance();
+    zClass* sceneNodeClass = ks->FindClass("zscenenode");
+    zPersistServer* ps = ks->GetPersistServer();
+    if (!tree || !sceneNodeClass)
+    {
+        return;
+    }
+    auto attr = [](zSceneNode* n, const char* name, zVariant::Type type) -> const zVariant* {
+        const zVariant* v = n->GetAttr(name);
+        return (v && v->GetType() == type) ? v : 0;
+    };
+    std::vector<zRoot*> stack(1, tree);
+    while (!stack.empty())
+    {
+        zRoot* cur = stack.back();
+        stack.pop_back();
+        for (zRoot* c = cur->GetHead(); c; c = c->GetSucc())
+        {
+            stack.push_back(c);
+        }
+        if (!cur->IsA(sceneNodeClass))
+        {
+            continue;
+        }
+        zSceneNode* n = (zSceneNode*)cur;
+        const zVariant* face = attr(n, "osGuiTypeFace", zVariant::String);
+        const zVariant* file = attr(n, "osGuiFilePath", zVariant::String);
+        if (!n->HasAttr("osGui") || (!face && !file))
+        {
+            continue;
+        }
+        if (!ps->WithinResumedLoad())
+        {
+            return;
+        }
+        TextRenderer r;
+        r.SetTypeFace(face ? face->GetString() : zString());
+        r.SetFontFile(file ? file->GetString() : zString());
+        const zVariant* v = attr(n, "osGuiHeight", zVariant::Int);
+        r.SetFontHeight(v ? v->GetInt() : 0);
+        v = attr(n, "osGuiWeight", zVariant::String);
+        r.SetWeight(v ? v->GetString() : zString());
+        v = attr(n, "osGuiItalic", zVariant::Bool);
+        r.SetItalic(v && v->GetBool());
+        v = attr(n, "osGuiUnderline", zVariant::Bool);
+        r.SetUnderline(v && v->GetBool());
+        v = attr(n, "osGuiAntiAliased", zVariant::Bool);
+        r.SetAntiAliased(v && v->GetBool());
+        r.GetFonts();
+        r.ReleaseFonts();
+    }
 }
 
 zFont2*

@@ -111,6 +111,10 @@ public:
 
     /// the four fonts, made on first need
     const TextUtil::FontSet& GetFonts();
+    /// makes the fonts of the text nodes of a layout's tree (nodes that
+    /// name a type face or font file) as their text will ask for them;
+    /// stops once a resumed load is past its bounds
+    static void MakeLayoutFonts(zRoot* tree);
     /// font 0
     zFont2* GetFont();
     /// forgets the fonts; they are made again when needed

@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
 #include <fontconfig/fontconfig.h>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -30,6 +31,23 @@ const Family Families[] = {
     { "Courier", "Liberation Mono" },
 };
 const char* const FallbackFamily = "Liberation Sans";
+
+/// whether two family names are one: letter case and blanks aside
+bool
+SameFamily(const char* a, const char* b)
+{
+    for (;; a++, b++)
+    {
+        while (isspace((unsigned char)*a))
+            a++;
+        while (isspace((unsigned char)*b))
+            b++;
+        if (tolower((unsigned char)*a) != tolower((unsigned char)*b))
+            return false;
+        if (0 == *a)
+            return true;
+    }
+}
 
 FT_Face
 Face(void* f)
@@ -61,7 +79,7 @@ Match(const char* family, int weight, bool italic)
         FcChar8* name = 0;
         for (int i = 0; !sameFamily && FcResultMatch == FcPatternGetString(match, FC_FAMILY, i, &name); i++)
         {
-            sameFamily = (0 == strcasecmp((const char*)name, family));
+            sameFamily = SameFamily((const char*)name, family);
         }
         FcChar8* file = 0;
         if (sameFamily && FcResultMatch == FcPatternGetString(match, FC_FILE, 0, &file))
@@ -85,7 +103,7 @@ FindFontFile(const char* typeFace, int weight, bool italic, std::string* error)
     const char* family = (typeFace && typeFace[0]) ? typeFace : FallbackFamily;
     for (const Family& f : Families)
     {
-        if (0 == strcasecmp(family, f.typeFace))
+        if (SameFamily(family, f.typeFace))
         {
             family = f.family;
             break;

@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include "engine/kernel/zpersistserver.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/zsceneserver.h"
 #include "framework/graphics/resource.h"
 #include "framework/graphics/resourcemanager.h"
+#include "platform/system/sysinfo.h"
 #include "platform/window/window.h"
 #include "support/devicefixture.h"
 
@@ -158,26 +160,39 @@ TEST_F(LayoutLoad, EverySpellingOfAFileIsOneResource)
 
 // Distinct files that take more than the load may keep: the load stops,
 // the layout is refused in one line naming it, its textures go with it and
-// the placeholder stands in. The same files within the bound load.
+// the placeholder stands in. The same files within the bound load. What a
+// texture keeps differs with the build (its driver's copies, the
+// allocator's count): it is measured first, and the files are as many as
+// take half the stock bound.
 TEST_F(LayoutLoad, WhatALayoutLoadsPastItsMemoryBoundIsRefused)
 {
     const std::string atlas = this->fs->ManglePath("textures:system/gui.dds").Get();
-    const int distinct = 24;
-    for (int i = 0; i < distinct; i++)
+    const int most = 64;
+    std::filesystem::create_directories(this->Path("tex"));
+    for (int i = 0; i <= most; i++)
     {
-        std::filesystem::create_directories(this->Path("tex"));
         std::filesystem::create_symlink(atlas, this->Path("tex/" + std::to_string(i) + ".dds"));
     }
+    std::string out;
+    const size_t before = Platform::HeapBytesInUse();
+    this->Load("probe", Layout(
+                            1, [](int) { return std::string("tst:tex/64.dds"); },
+                            [](int) { return std::string("meshes:guiquad.z3d2"); }),
+               out);
+    const int64_t each = std::max<int64_t>(1 << 20, (int64_t)Platform::HeapBytesInUse() - (int64_t)before);
+    const int distinct = (int)std::min<int64_t>(most, std::max<int64_t>(4, (zPersistServer::DefaultLoadMemoryLimit / 2) / each));
     auto many = Layout(
         distinct, [](int i) { return "tst:tex/" + std::to_string(i) + ".dds"; },
         [](int) { return std::string("meshes:guiquad.z3d2"); });
     const int textures = this->Textures();
-    this->ps->SetLoadMemoryLimit(8 << 20);
-    std::string out;
+    // a quarter of what the files take
+    const int64_t limit = distinct * each / 4;
+    this->ps->SetLoadMemoryLimit(limit);
     Ptr<Graphics::Resource> r = this->Load("many", many, out);
     ASSERT_TRUE(r->IsLoaded());
     EXPECT_TRUE(r->IsPlaceholder()) << out;
-    EXPECT_EQ(1, Count(out, "*** gfxlib:gui/many.z2: refused: what it loads makes it keep more than 8388608 bytes\n"))
+    EXPECT_EQ(1, Count(out, "*** gfxlib:gui/many.z2: refused: what it loads makes it keep more than " +
+                                std::to_string(limit) + " bytes\n"))
         << out;
     EXPECT_EQ(1, Count(out, "refused")) << out;
     EXPECT_EQ(textures, this->Textures());
@@ -185,7 +200,7 @@ TEST_F(LayoutLoad, WhatALayoutLoadsPastItsMemoryBoundIsRefused)
 
     this->ps->SetLoadMemoryLimit(zPersistServer::DefaultLoadMemoryLimit);
     Ptr<Graphics::Resource> again = this->Load("many2", many, out);
-    EXPECT_FALSE(again->IsPlaceholder()) << out;
+    EXPECT_FALSE(again->IsPlaceholder()) << distinct << " textures of " << each << " bytes\n" << out;
     EXPECT_EQ(0, Count(out, "refused")) << out;
     EXPECT_EQ(textures + distinct, this->Textures());
 }

@@ -6,7 +6,11 @@
 #include "framework/ui/canvas.h"
 #include "framework/ui/label.h"
 #include "framework/ui/textbutton.h"
+#include "framework/ui/textlabel.h"
 #include "uicontrolfixture.h"
+#include <filesystem>
+#include "engine/resource/zresourceserver.h"
+#include "platform/font/fontface.h"
 
 // kept to this file: the test files are compiled in batches
 namespace uicanvas_test
@@ -210,6 +214,114 @@ TEST_F(UiControls, ATreeOrValuesNoWindowCanUseAreRefusedOrBounded)
         EXPECT_TRUE(w->IsOpen()) << c.name;
         w->Close();
     }
+}
+
+// Text labels naming one font file by two and by 2,000 spellings, and one
+// type face by 2,000 spellings of letter case and blanks: the fonts are one
+// (a font for each of the four styles), made while the layout loads, and
+// the text is drawn with them. Labels of so many sizes that their fonts
+// pass the load's memory bound refuse the layout in one line naming it;
+// the fonts it made go with it and its window stands empty.
+TEST_F(UiControls, ALayoutsFontsAreOneByAnySpellingAndCountTowardItsLoad)
+{
+    const std::string regular = Platform::FindFontFile("Arial", 400, false, 0);
+    ASSERT_FALSE(regular.empty());
+    std::filesystem::create_directories(this->Path("fonts"));
+    std::filesystem::create_symlink(regular, this->Path("fonts/modfont.ttf"));
+    zPersistServer* ps = zKernelServer::Instance()->GetPersistServer();
+    ps->SetScriptTimeLimit(60000);
+    const std::string quad = "new ztransformnode normal\nsel normal\n" + Skin("quad") + "sel ..\n";
+    auto label = [&](int i, const std::string& face, const std::string& file, int height) {
+        std::string attrs = TextButtonAttrs("", "Qg text", false);
+        for (const auto& r : { std::make_pair(Str("osGuiTypeFace", "Arial"), Str("osGuiTypeFace", face.c_str())),
+                               std::make_pair(Str("osGuiFilePath", ""), Str("osGuiFilePath", file.c_str())),
+                               std::make_pair(std::string(".setintattr \"osGuiHeight\" 14\n"),
+                                              ".setintattr \"osGuiHeight\" " + std::to_string(height) + "\n") })
+        {
+            attrs.replace(attrs.find(r.first), r.first.size(), r.second);
+        }
+        const std::string name = "l" + std::to_string(i);
+        return El("TextLabel", name.c_str(), 0, 0, 0.5f, 0.2f, quad, attrs);
+    };
+    // the i-th spelling of the file: its bits as "/" and "/." before the file
+    auto fileSpelling = [](int i) {
+        std::string s = "tst:fonts";
+        for (int bit = 0; bit < 11; bit++)
+            s += ((i >> bit) & 1) ? "/." : "/";
+        return s + "/modfont.ttf";
+    };
+    // the i-th spelling of the face: its bits as upper case and blanks
+    auto faceSpelling = [](int i) {
+        std::string s = ((i >> 10) & 1) ? " " : "";
+        const std::string face = "Times New Roman";
+        for (size_t c = 0, bit = 0; c < face.size(); c++)
+        {
+            s += (' ' != face[c] && bit < 10 && ((i >> bit++) & 1)) ? (char)toupper(face[c]) : (char)tolower(face[c]);
+            if (' ' == face[c] && (i & 1))
+                s += ' ';
+        }
+        return s;
+    };
+    zResourceServer* rs = zResourceServer::Instance();
+    const struct
+    {
+        const char* name;
+        int labels;
+        bool face;
+    } cases[] = { { "twospellings", 2, false }, { "filespellings", 2000, false }, { "facespellings", 2000, true } };
+    for (const auto& c : cases)
+    {
+        const int fonts = this->manager->GetNumFonts(), resources = rs->GetNumResources(zResource::Font);
+        std::string inner;
+        for (int i = 0; i < c.labels; i++)
+        {
+            const std::string file =
+                (2 == c.labels) ? (i ? "tst:fonts//./modfont.ttf" : "tst:fonts/modfont.ttf") : fileSpelling(i);
+            inner += c.face ? label(i, faceSpelling(i), "", 14) : label(i, "Arial", file, 14);
+        }
+        testing::internal::CaptureStdout();
+        Ptr<LogWindow> w = this->Open(c.name, Layout(inner));
+        const int made = this->manager->GetNumFonts() - fonts;
+        if (2 == c.labels)
+        {
+            this->Frame(0.1);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string::npos, out.find("refused")) << c.name << ": " << out.substr(0, 2000);
+        // the first spellings of the file make its four fonts, the rest share them
+        EXPECT_EQ(c.face || 2 == c.labels ? 4 : 0, made) << c.name;
+        EXPECT_EQ(resources + made, rs->GetNumResources(zResource::Font)) << c.name;
+        EXPECT_EQ(this->manager->GetNumFonts(), fonts + made) << c.name << ": text made fonts after the load";
+        ASSERT_TRUE(w->IsOpen()) << c.name;
+        if (2 == c.labels)
+        {
+            UI::TextLabel* l = (UI::TextLabel*)w->GetCanvas()->FindChildElement("l1");
+            ASSERT_NE(nullptr, l);
+            ASSERT_NE(nullptr, l->GetTextRenderer().GetTexture()) << "the text is drawn";
+        }
+        w->Close();
+    }
+
+    // 40 sizes of the file: 160 fonts, each with its glyph atlas, past 1 MB
+    const int fonts = this->manager->GetNumFonts(), resources = rs->GetNumResources(zResource::Font);
+    std::string inner;
+    for (int i = 0; i < 40; i++)
+    {
+        inner += label(i, "Arial", fileSpelling(0), 1000 + 70 * i);
+    }
+    ps->SetLoadMemoryLimit(1 << 20);
+    testing::internal::CaptureStdout();
+    Ptr<LogWindow> w = this->Open("manysizes", Layout(inner));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ps->SetLoadMemoryLimit(zPersistServer::DefaultLoadMemoryLimit);
+    EXPECT_NE(std::string::npos,
+              out.find("*** gfxlib:gui/manysizes.z2: refused: what it loads makes it keep more than 1048576 bytes\n"))
+        << out;
+    EXPECT_EQ(out.find("refused"), out.rfind("refused")) << out;
+    EXPECT_EQ(fonts, this->manager->GetNumFonts());
+    EXPECT_EQ(resources, rs->GetNumResources(zResource::Font));
+    EXPECT_TRUE(w->IsOpen());
+    w->Close();
 }
 
 } // namespace uicanvas_test

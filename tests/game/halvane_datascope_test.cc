@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 #include "engine/kernel/zpersistserver.h"
+#include "platform/font/fontface.h"
 #include "platform/window/window.h"
 #include "tests/support/programrun.h"
 
@@ -400,6 +401,122 @@ TEST(HalvaneDataScope, SigtermEndsTheProgramInAnEndlessLayout)
     EXPECT_TRUE(run.WaitForEnd(60.0)) << run.Output();
     EXPECT_EQ(1, run.Count("*** gfxlib:gui/dialogl.z2: stopped: the program is asked to end\n")) << run.Output();
     EXPECT_EQ(0, run.Count("its script ran longer than")) << run.Output();
+}
+
+namespace
+{
+/// n text labels in the start screen's canvas, in its lower left corner,
+/// label i naming the type face face(i) and the font file file(i), after
+/// a line that says they begin
+template<class FACE, class FILE> std::string
+FontLabels(int n, FACE face, FILE file)
+{
+    std::string s = "puts {labels begin}\nsel canvas\n";
+    for (int i = 0; i < n; i++)
+    {
+        const std::string name = "fontlabel" + std::to_string(i);
+        s += "new ztransformnode " + name + "\nsel " + name +
+             "\n.setposition -0.9 -0.7 0\n.setlocalbox 0 0 0 0.05 0.02 0\n.setboolattr \"osGui\" true\n"
+             ".setstringattr \"osGuiType\" \"TextLabel\"\n.setfloatattr \"osGuiAlpha\" 1\n"
+             ".setboolattr \"osGuiAntiAliased\" true\n.setvector4attr \"osGuiColor\" 1 1 1 1\n"
+             ".setstringattr \"osGuiFilePath\" \"" + file(i) + "\"\n.setstringattr \"osGuiHAlignment\" \"Left\"\n"
+             ".setintattr \"osGuiHeight\" 14\n.setboolattr \"osGuiItalic\" false\n"
+             ".setboolattr \"osGuiLocalize\" false\n.setboolattr \"osGuiShowBackground\" false\n"
+             ".setstringattr \"osGuiText\" \"Qg\"\n.setstringattr \"osGuiTypeFace\" \"" + face(i) + "\"\n"
+             ".setboolattr \"osGuiUnderline\" false\n.setstringattr \"osGuiVAlignment\" \"Center\"\n"
+             ".setstringattr \"osGuiWeight\" \"Normal\"\n.setboolattr \"osGuiWordBreak\" false\n"
+             "new ztransformnode normal\nsel normal\nnew zshapenode text\nsel text\n.setscale 0.1 0.04 1\n"
+             ".setrenderpri 1\n.setshader \"gui\"\n.settexture \"DiffMap0\" \"textures:system/white.dds\"\n"
+             ".setvector \"MatDiffuse\" 1 1 1 1\n.settexture \"DiffMap1\" \"textures:system/clear.dds\"\n"
+             ".setfloat \"MatTransparency\" 1\n.setmesh \"meshes:guiquad.z3d2\"\nsel ..\nsel ..\nsel ..\n";
+    }
+    return s + "sel ..\n";
+}
+
+/// the i-th spelling of the mod's font file: its bits as "/" and "/."
+std::string
+FontFileSpelling(int i)
+{
+    std::string s = "textures:system";
+    for (int bit = 0; bit < 11; bit++)
+    {
+        s += ((i >> bit) & 1) ? "/." : "/";
+    }
+    return s + "/modfont.ttf";
+}
+
+/// the i-th spelling of a type face: its bits as upper case and blanks
+std::string
+FaceSpelling(int i)
+{
+    const std::string face = "Times New Roman";
+    std::string s = ((i >> 10) & 1) ? " " : "";
+    for (size_t c = 0, bit = 0; c < face.size(); c++)
+    {
+        s += (' ' != face[c] && bit < 10 && ((i >> bit++) & 1)) ? (char)toupper(face[c]) : (char)tolower(face[c]);
+        if (' ' == face[c] && (i & 1))
+        {
+            s += ' ';
+        }
+    }
+    return s;
+}
+} // namespace
+
+// The start screen with text labels naming one font file by two and by
+// 2,000 spellings, and one type face by 2,000 spellings of letter case and
+// blanks: the start screen comes up with its fonts made within its load's
+// bounds, or the layout is refused in one line; SIGTERM ends the program
+// within a few seconds.
+TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
+{
+    if (!CanRun())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'datascope': needs its display, the build folder, xdotool and python3";
+    }
+    const std::string regular = Platform::FindFontFile("Arial", 400, false, 0);
+    ASSERT_FALSE(regular.empty());
+    // the start screen with the two spellings; the background behind it
+    // (whose script may spend its clock in a slow build without ending the
+    // program) with the 2,000
+    const struct
+    {
+        const char* name;
+        const char* layout;
+        std::string labels;
+    } cases[] = {
+        { "two", "startscreen.z2", FontLabels(
+                     2, [](int) { return std::string("Arial"); },
+                     [](int i) { return std::string(i ? "textures:system//./modfont.ttf" : "textures:system/modfont.ttf"); }) },
+        { "files", "gui_background.z2", FontLabels(
+                       2000, [](int) { return std::string("Arial"); }, FontFileSpelling) },
+        { "faces", "gui_background.z2", FontLabels(
+                       2000, FaceSpelling, [](int) { return std::string(); }) },
+    };
+    for (const auto& c : cases)
+    {
+        ProgramRun run("datascope");
+        const fs::path tree = MakeTree(run, { { c.layout, c.labels } });
+        ASSERT_FALSE(tree.empty());
+        Unfold(tree / "data/textures");
+        Unfold(tree / "data/textures/system");
+        fs::create_symlink(regular, tree / "data/textures/system/modfont.ttf");
+        ASSERT_TRUE(run.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+        const std::string window = WaitForStartScreen(run);
+        ASSERT_FALSE(window.empty()) << c.name << "\n" << run.Output().substr(0, 20000);
+        const std::string out = run.Output();
+        EXPECT_LE(run.Count(std::string("*** gfxlib:gui/") + c.layout + ": refused: "), 1) << c.name << "\n"
+                                                                                        << out.substr(0, 20000);
+        EXPECT_EQ(0, run.Count("failed to load font")) << c.name << "\n" << out.substr(0, 20000);
+        if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
+        {
+            RunCommand("import -window " + window + " '" + keep + "/datascope_fonts_" + c.name + ".png'");
+        }
+        EXPECT_FALSE(run.Ended()) << c.name << "\n" << out.substr(0, 20000);
+        ASSERT_EQ(0, kill(run.pid, SIGTERM));
+        EXPECT_TRUE(run.WaitForEnd(20.0)) << c.name << "\n" << run.Output().substr(0, 20000);
+        EXPECT_EQ(0, run.ExitStatus()) << c.name << "\n" << run.Output().substr(0, 20000);
+    }
 }
 
 }  // namespace halvane_datascope_test

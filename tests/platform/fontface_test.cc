@@ -67,6 +67,10 @@ TEST(FontFiles, TypeFacesResolveThroughFontconfig)
         { "Times New Roman", 400, false, "LiberationSerif-Regular.ttf" },
         { "Courier New", 700, false, "LiberationMono-Bold.ttf" },
         { "Liberation Sans", 400, false, "LiberationSans-Regular.ttf" },
+        // a face by other letter case and blanks is that face
+        { " timesNEW  roman ", 400, false, "LiberationSerif-Regular.ttf" },
+        { "CourierNew", 700, false, "LiberationMono-Bold.ttf" },
+        { "liberationserif", 400, false, "LiberationSerif-Regular.ttf" },
         // a face nobody has, and none at all, are Liberation Sans
         { "No Such Face Anywhere", 700, false, "LiberationSans-Bold.ttf" },
         { "", 400, false, "LiberationSans-Regular.ttf" },
