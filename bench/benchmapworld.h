@@ -124,11 +124,15 @@ public:
         std::filesystem::remove(this->gameDb);
     }
 
-    /// the map cleared and the 32 x 32 stock map read into it
+    /// the "Map" level left as the program leaves it (its entities removed,
+    /// its instance rows unloaded) and loaded again, and the 32 x 32 stock
+    /// map read into the cleared map
     bool ReadStockMap()
     {
         this->entities->RemoveAllEntities();
         this->map->ClearMap();
+        this->categories->UnloadInstances();
+        this->categories->LoadInstances("Map");
         zStream stream;
         stream.SetFilename("home:data/maps/05_great_plains_1.xml");
         const bool read = stream.Open(zStream::Read) && this->map->ReadMap(stream);

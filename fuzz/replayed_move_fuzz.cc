@@ -15,7 +15,10 @@
 //    bounded by the map;
 //  - no unit stands on two tiles, and every live unit is on its tile or
 //    aboard a transporter;
-//  - a move played through reports that it is finished.
+//  - a move played through reports that it is finished;
+//  - the level each input builds is left as the program leaves it: the
+//    next input starts with the rows and value tables the level held as it
+//    was first loaded, nothing of the last one kept.
 //
 //  Played instantly, as a replay plays every move but the last, both for a
 //  recorded human move and for a computer player's move.
@@ -29,6 +32,7 @@
 #include "bench/benchmapworld.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
+#include "framework/db2/valuetable.h"
 #include "game/entities/hvbuilding.h"
 #include "game/gamekernel/hvcargotable.h"
 #include "game/gamekernel/hvcovermovetable.h"
@@ -51,6 +55,9 @@ struct Harness
     HvCargoTable cargo;
     HvCoverAndMoveTable cover;
     HvOccupyMoveAttackTable occupy;
+    /// the instance rows and live value tables of the level as first loaded
+    int levelRows = 0;
+    int valueTables = 0;
 };
 Harness* H = 0;
 
@@ -140,6 +147,14 @@ StartMap()
     {
         return false;
     }
+    const int rows = H->world->categories->GetNumInstances();
+    const int tables = Db2::ValueTable::RTTI.GetNumInstances();
+    if (rows != H->levelRows || tables != H->valueTables)
+    {
+        Fail("the level left is still held", std::to_string(rows) + " instance rows, " + std::to_string(tables) +
+                                                  " value tables; as first loaded " + std::to_string(H->levelRows) + ", " +
+                                                  std::to_string(H->valueTables));
+    }
     map->SetUpPlayers();
     map->BuildLevel();
     map->CreateGridTiles();
@@ -223,6 +238,8 @@ LLVMFuzzerInitialize(int*, char***)
     fs->SetAssign("data", (home + "/data").c_str());
     fs->SetAssign("export", home.c_str());
     H->world = new Bench::MapWorld("replayed_move_fuzz");
+    H->levelRows = H->world->categories->GetNumInstances();
+    H->valueTables = Db2::ValueTable::RTTI.GetNumInstances();
     std::atexit([] {
         delete H->world;
         delete H->kernel;

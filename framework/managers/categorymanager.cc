@@ -397,6 +397,11 @@ CategoryManager::UnloadInstances()
     {
         this->categoryArray[i].instanceDataset = 0;
     }
+    // the dummy rows of the level's entities go with the last of them
+    if (this->dummyTable.isvalid())
+    {
+        this->dummyTable = Db2::DbFactory::Instance()->CreateValueTable();
+    }
 }
 
 int

@@ -117,7 +117,8 @@ public:
     void LoadInstances(const zString& levelName);
     /// writes every instance table's changes
     void CommitInstances();
-    /// forgets the loaded instance rows (the world was torn down)
+    /// forgets the loaded instance rows and the dummy rows (the world was
+    /// torn down); an entity still holding a row keeps its table alive
     void UnloadInstances();
     int GetNumInstances() const;
 

@@ -15,6 +15,7 @@
 #include "framework/db2/command.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/reader.h"
+#include "framework/db2/valuetable.h"
 #include "framework/game/server.h"
 #include "framework/loader/entityloaders.h"
 #include "framework/loader/levelloader.h"
@@ -503,6 +504,56 @@ TEST_F(WorldLoad, SaveLoadAndContinueGoOnInTheSavedLevel)
     ASSERT_TRUE(saves->CurrentGameExists());
     ASSERT_TRUE(saves->ContinueGame());
     EXPECT_EQ("empty", this->CurrentLevel());
+}
+
+// Three matches in a row, each a new game on the start level to which the
+// match adds entities of its own, then left: leaving gives back every row
+// and value table the level held, and what the last match made was written
+// first, so continuing loads it from the game database
+TEST_F(WorldLoad, ALevelLeftGivesBackItsRowsAfterWritingWhatItMade)
+{
+    this->Start();
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    Managers::SetupManager* setup = Managers::SetupManager::Instance();
+    Managers::CategoryManager* cats = Managers::CategoryManager::Instance();
+    Managers::EntityManager* entities = Managers::EntityManager::Instance();
+    const int made = 40;
+    int startTables = -1, leftTables = -1;
+    for (int match = 0; match < 3; match++)
+    {
+        SCOPED_TRACE(match);
+        ASSERT_TRUE(saves->NewGame());
+        EXPECT_EQ(11, cats->GetNumInstances());
+        const int tables = Db2::ValueTable::RTTI.GetNumInstances();
+        EXPECT_TRUE(match == 0 || tables == startTables) << tables << " value tables, " << startTables << " at the first start";
+        startTables = tables;
+        // the environment's collector lives on the only row of the dummy table
+        int collectors = 0;
+        for (const Ptr<Game::Entity>& e : entities->GetEntities())
+        {
+            if (e->GetCategory() == "_Environment" && e->GetAttrTable() != cats->GetInstanceTable("_Environment"))
+            {
+                collectors++;
+                EXPECT_EQ(1, e->GetAttrTable()->GetNumRows());
+            }
+        }
+        EXPECT_EQ(1, collectors);
+        for (int i = 0; i < made; i++)
+        {
+            entities->AttachEntity(Managers::FactoryManager::Instance()->CreateEntityByTemplate("Marker", "flag", Game::Entity::LivePool));
+        }
+        EXPECT_EQ(11 + made, cats->GetNumInstances());
+        setup->CleanupWorld();
+        EXPECT_EQ(0, cats->GetNumInstances());
+        EXPECT_FALSE(cats->HasInstanceTable("Marker"));
+        const int left = Db2::ValueTable::RTTI.GetNumInstances();
+        EXPECT_TRUE(match == 0 || left == leftTables) << left << " value tables, " << leftTables << " after the first match";
+        EXPECT_LT(left, tables);
+        leftTables = left;
+    }
+    ASSERT_TRUE(saves->ContinueGame());
+    EXPECT_EQ(11 + made, cats->GetNumInstances());
+    EXPECT_EQ(3 + made, this->NumEntities("Marker"));
 }
 
 TEST_F(WorldLoad, MissingSaveFailsWithAMessageAndTheGameGoesOn)
