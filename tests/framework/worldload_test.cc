@@ -969,6 +969,8 @@ TEST_F(WorldLoad, ACategoryWithoutABlueprintIsLeftOutWithALine)
     EXPECT_NE(std::string::npos, capture.Text().find("EntityLoader: the world database 'export:db/static.db4' has the "
                                                      "category 'Stray', which no blueprint makes; its entities are left out\n"))
         << capture.Text();
+}
+
 // a save whose level rows lack a column their loader reads: those rows are
 // left out with one line naming the file, the table and the column, and the
 // level loads

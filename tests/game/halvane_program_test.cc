@@ -631,6 +631,9 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
                                                "' refused: SQLite's check of its pages finds it damaged (Page " + std::to_string(page) + ": "))
             << said;
         EXPECT_TRUE(before == sums()) << "a file of the profile changed";
+    }
+}
+
 // A static database whose name, path or list of them (a template's
 // graphics, a level's music, a category's table, a terrain key) is past its
 // bound, or whose table lacks a column the program reads, ends the start
