@@ -2,14 +2,20 @@
 //  Starting programs through posix_spawn.
 //
 //  A program of its own group is started by a keeper: a forked copy of
-//  this process that leads the group, is a subreaper (so every orphan the
-//  program leaves, whatever session it made, becomes the keeper's child
-//  and nobody else's) and ends all of it when told or when this process
-//  is gone. This process itself stays no subreaper: what xdg-open or a
-//  worker leave behind is none of its business.
+//  this process that leads a session and group of its own, is a subreaper
+//  (so every orphan the program leaves, whatever session it made, becomes
+//  the keeper's child and nobody else's) and ends all of it when told or
+//  when this process is gone. No process can join a session it was not
+//  born in, so the keeper's session is what marks the program's own
+//  processes. This process watches each keeper (a thread): what is left
+//  in the session and group of a keeper that is gone is ended here, and
+//  so is the whole tree of a keeper that does not end in time after being
+//  told (one stopped or hung). This process itself stays no subreaper:
+//  what xdg-open or a worker leave behind is none of its business.
 //------------------------------------------------------------------------------
 #include "platform/system/process.h"
 #include "platform/system/worker.h"
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
@@ -20,11 +26,15 @@
 #include <dirent.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -35,13 +45,21 @@ namespace
 struct Child
 {
     pid_t pid = 0;
-    /// the keeper of a program of its own group (its group too), else 0
+    /// the keeper of a program of its own group (its session and group
+    /// too), else 0
     pid_t keeper = 0;
+    /// the keeper's pidfd (-1 where the kernel has none)
+    int keeperFd = -1;
+    /// when a keeper told to end must be gone (monotonic ms), else 0
+    long long endBy = 0;
     WorkerLink link;
 };
 
-std::mutex DetachedLock;
-std::vector<Child> Detached;
+// never destroyed: the watcher may hold them while this process exits
+std::mutex& DetachedLock = *new std::mutex;
+std::vector<Child>& Detached = *new std::vector<Child>;
+/// a thread watches the keepers (under the lock)
+bool Watching = false;
 
 /// signals a program of its own group gets back at their defaults: the
 /// keeper holds or ignores them
@@ -158,57 +176,26 @@ WaitForChildren(int sigFd, int ms)
     }
 }
 
-/// sends the signal to every child of the keeper and (unless the group
-/// had it already) every process of its group, from the process table;
-/// how many got it
+/// sends the signal to every process of the keeper's session, every child
+/// of it and (unless the group had it already) every process of its
+/// group; how many got it
 int
 SignalAll(int sig, bool groupSignalled)
 {
-    const pid_t self = getpid();
-    DIR* dir = opendir("/proc");
-    if (0 == dir)
-    {
-        return 0;
-    }
+    const long self = (long)getpid();
     int count = 0;
-    while (dirent* e = readdir(dir))
+    for (const ProcessEntry& p : ReadProcessTable())
     {
-        char* rest = 0;
-        long pid = strtol(e->d_name, &rest, 10);
-        if ((pid <= 0) || (0 != *rest) || (pid == (long)self))
+        if (p.pid == self || (groupSignalled && p.group == self && p.ppid != self && p.session != self))
         {
             continue;
         }
-        char path[64];
-        snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
-        int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (p.group == self || p.session == self || p.ppid == self)
         {
-            continue;
-        }
-        char text[512];
-        ssize_t n = read(fd, text, sizeof(text) - 1);
-        close(fd);
-        if (n <= 0)
-        {
-            continue;
-        }
-        text[n] = 0;
-        // "pid (name) state ppid pgrp ...": the name may hold anything
-        const char* tail = strrchr(text, ')');
-        char state = 0;
-        long ppid = 0, pgrp = 0;
-        if ((0 == tail) || (3 != sscanf(tail + 1, " %c %ld %ld", &state, &ppid, &pgrp)))
-        {
-            continue;
-        }
-        if ((pgrp == (long)self) ? !groupSignalled : (ppid == (long)self))
-        {
-            kill((pid_t)pid, sig);
+            kill((pid_t)p.pid, sig);
             count++;
         }
     }
-    closedir(dir);
     return count;
 }
 
@@ -268,7 +255,7 @@ KeeperMain(WorkerLink& link, void* data)
     sigaddset(&chld, SIGCHLD);
     const int sigFd = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     pid_t program = 0;
-    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || (0 != setpgid(0, 0)) || (sigFd < 0) ||
+    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || (setsid() < 0) || (sigFd < 0) ||
         !Spawn(*start->program, *start->args, *start->options, &program, getpid()))
     {
         link.Send('f', std::string());
@@ -303,19 +290,157 @@ KeeperMain(WorkerLink& link, void* data)
     return 0;
 }
 
-/// a keeper's child is reaped when it has ended; under the lock
+/// how long after being told to end a keeper that is still there is
+/// taken over: its own grace and kill grace, and one second more
+const int TakeOverMs = EndGrace + KillGrace + 1000;
+
+void
+CloseChild(Child& child)
+{
+    child.link.Close();
+    if (child.keeperFd >= 0)
+    {
+        close(child.keeperFd);
+        child.keeperFd = -1;
+    }
+}
+
+/// SIGKILL to every live process of the keeper's session and group and,
+/// while the keeper is there, every descendant of it; how many got it
+int
+KillKept(pid_t keeper, bool descendants)
+{
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    int count = 0;
+    for (const ProcessEntry& p : table)
+    {
+        if (p.pid != (long)keeper &&
+            (p.session == (long)keeper || p.group == (long)keeper || (descendants && DescendsFrom(table, p.pid, keeper))))
+        {
+            kill((pid_t)p.pid, SIGKILL);
+            count++;
+        }
+    }
+    return count;
+}
+
+/**
+    True once the child is reaped; under the lock. A keeper that has ended
+    stays unreaped (its id cannot be taken) until nothing is left in its
+    session and group: what a killed keeper could not end is ended here.
+    A keeper past its time (stopped, hung) loses its tree first and then
+    its own life; the kernel keeps its orphans with it until it is gone.
+*/
 bool
 Ended(Child& child)
 {
-    pid_t id = child.keeper ? child.keeper : child.pid;
-    int status;
-    pid_t r = waitpid(id, &status, WNOHANG);
-    if (r == id || (r < 0 && errno == ECHILD))
+    if (0 == child.keeper)
     {
-        child.link.Close();
+        int status;
+        pid_t r = waitpid(child.pid, &status, WNOHANG);
+        if (r == child.pid || (r < 0 && errno == ECHILD))
+        {
+            CloseChild(child);
+            return true;
+        }
+        return false;
+    }
+    siginfo_t info;
+    memset(&info, 0, sizeof(info));
+    if (0 != waitid(P_PID, (id_t)child.keeper, &info, WEXITED | WNOHANG | WNOWAIT))
+    {
+        // not this process's child (a copy made by fork)
+        CloseChild(child);
         return true;
     }
+    if (info.si_pid == child.keeper)
+    {
+        if (KillKept(child.keeper, false) > 0)
+        {
+            return false;
+        }
+        waitpid(child.keeper, 0, WNOHANG);
+        CloseChild(child);
+        return true;
+    }
+    if (child.endBy > 0 && NowMs() >= child.endBy && 0 == KillKept(child.keeper, true))
+    {
+        kill(child.keeper, SIGKILL);
+    }
     return false;
+}
+
+/// settles every keeper until none is left, waking when one ends, when
+/// one's time is up, and at least every 200 ms
+void
+Watch()
+{
+    for (;;)
+    {
+        std::vector<pollfd> fds;
+        int timeout = 200;
+        {
+            std::lock_guard<std::mutex> guard(DetachedLock);
+            bool kept = false;
+            for (size_t i = 0; i < Detached.size();)
+            {
+                Child& c = Detached[i];
+                if (c.keeper && Ended(c))
+                {
+                    Detached[i] = Detached.back();
+                    Detached.pop_back();
+                    continue;
+                }
+                if (c.keeper)
+                {
+                    kept = true;
+                    if (c.endBy > 0)
+                    {
+                        long long left = c.endBy - NowMs();
+                        timeout = (int)std::max(10LL, std::min((long long)timeout, left));
+                    }
+                    // a keeper that has ended is watched by the clock
+                    siginfo_t info;
+                    memset(&info, 0, sizeof(info));
+                    waitid(P_PID, (id_t)c.keeper, &info, WEXITED | WNOHANG | WNOWAIT);
+                    if (info.si_pid == c.keeper)
+                    {
+                        timeout = 10;
+                    }
+                    else if (c.keeperFd >= 0)
+                    {
+                        fds.push_back({ c.keeperFd, POLLIN, 0 });
+                    }
+                }
+                i++;
+            }
+            if (!kept)
+            {
+                Watching = false;
+                return;
+            }
+        }
+        poll(fds.data(), fds.size(), timeout);
+    }
+}
+
+/// a copy made by fork owns none of the children, and its watcher is gone
+void
+ForkPrepare()
+{
+    DetachedLock.lock();
+}
+void
+ForkParent()
+{
+    DetachedLock.unlock();
+}
+void
+ForkChild()
+{
+    DetachedLock.unlock();
+    Detached.clear();
+    Watching = false;
 }
 
 /// the time a keeper has to report its started program
@@ -361,6 +486,8 @@ SpawnAndWait(const std::string& program, const std::vector<std::string>& args, c
 bool
 SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, int* id)
 {
+    static std::once_flag forkHandlers;
+    std::call_once(forkHandlers, [] { pthread_atfork(ForkPrepare, ForkParent, ForkChild); });
     ReapChildren();
     Child child;
     if (options.ownGroup)
@@ -384,6 +511,7 @@ SpawnDetached(const std::string& program, const std::vector<std::string>& args, 
         }
         child.pid = (pid_t)atol(body.c_str());
         child.keeper = (pid_t)keeper.pid;
+        child.keeperFd = (int)syscall(SYS_pidfd_open, child.keeper, 0);
         child.link = keeper.link;
     }
     else if (!Spawn(program, args, options, &child.pid))
@@ -396,6 +524,11 @@ SpawnDetached(const std::string& program, const std::vector<std::string>& args, 
         *id = (int)child.pid;
     }
     Detached.push_back(child);
+    if (child.keeper && !Watching)
+    {
+        Watching = true;
+        std::thread(Watch).detach();
+    }
     return true;
 }
 
@@ -422,7 +555,13 @@ EndChild(int id)
         }
         if (Detached[i].keeper)
         {
-            return Detached[i].link.Send('e', std::string(), 0);
+            // a keeper that does not take it (stopped, hung) is taken over
+            Detached[i].link.Send('e', std::string(), 0);
+            if (0 == Detached[i].endBy)
+            {
+                Detached[i].endBy = NowMs() + TakeOverMs;
+            }
+            return true;
         }
         return 0 == kill(Detached[i].pid, SIGTERM);
     }
@@ -461,6 +600,88 @@ ReapChildren()
         }
     }
     return (int)Detached.size();
+}
+
+//------------------------------------------------------------------------------
+std::vector<ProcessEntry>
+ReadProcessTable()
+{
+    std::vector<ProcessEntry> table;
+    DIR* dir = opendir("/proc");
+    if (0 == dir)
+    {
+        return table;
+    }
+    while (dirent* e = readdir(dir))
+    {
+        char* rest = 0;
+        long pid = strtol(e->d_name, &rest, 10);
+        if ((pid <= 0) || (0 != *rest))
+        {
+            continue;
+        }
+        char path[64];
+        snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+        {
+            continue;
+        }
+        char text[1024];
+        ssize_t n = read(fd, text, sizeof(text) - 1);
+        close(fd);
+        if (n <= 0)
+        {
+            continue;
+        }
+        text[n] = 0;
+        // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt
+        // majflt cmajflt utime stime cutime cstime priority nice threads
+        // itrealvalue starttime ...": the name may hold anything
+        const char* tail = strrchr(text, ')');
+        ProcessEntry p;
+        p.pid = pid;
+        if ((0 == tail) || (5 != sscanf(tail + 1, " %c %ld %ld %ld %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d "
+                                                  "%*d %llu",
+                                        &p.state, &p.ppid, &p.group, &p.session, &p.start)))
+        {
+            continue;
+        }
+        if (('Z' != p.state) && ('X' != p.state))
+        {
+            table.push_back(p);
+        }
+    }
+    closedir(dir);
+    return table;
+}
+
+bool
+DescendsFrom(const std::vector<ProcessEntry>& table, long pid, long ancestor)
+{
+    std::unordered_map<long, size_t> at;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        at[table[i].pid] = i;
+    }
+    auto found = at.find(pid);
+    // a chain is no longer than the table
+    for (size_t steps = 0; (found != at.end()) && (steps < table.size()); steps++)
+    {
+        const ProcessEntry& child = table[found->second];
+        if (child.ppid == ancestor)
+        {
+            auto a = at.find(ancestor);
+            return (a != at.end()) && (table[a->second].start <= child.start);
+        }
+        auto parent = at.find(child.ppid);
+        if ((parent == at.end()) || (table[parent->second].start > child.start))
+        {
+            return false;
+        }
+        found = parent;
+    }
+    return false;
 }
 
 //------------------------------------------------------------------------------

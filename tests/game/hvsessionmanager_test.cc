@@ -1349,7 +1349,7 @@ protected:
             if (server && server != this->takenOver)
             {
                 // the test takes the started program's place at the door
-                server->SetProgramGroup((int)getpgrp());
+                server->SetProgramSession((int)getsid(0));
                 this->takenOver = server;
             }
             if (!this->peer.IsConnected() && server)

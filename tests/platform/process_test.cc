@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -326,4 +328,65 @@ TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
     ASSERT_GT(program, 0);
     StopWorker(&starter);
     EXPECT_TRUE(WaitGone(program));
+}
+
+// A program that kills its keeper, or stops it, is ended by this process
+// all the same, with all it started, within 9 s of being told to end: the
+// session and group of a keeper that is gone, and the whole tree (a child
+// in a session of its own too) of one that does not answer.
+TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        bool stops;
+    } cases[] = {
+        { "kills its keeper", "sleep 600 & echo $$ $! > \"$0\"; kill -KILL $PPID; exec sleep 600", false },
+        { "stops its keeper",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -STOP $PPID; "
+          "exec sleep 600",
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fifo fifo;
+        SpawnOptions options;
+        options.ownGroup = true;
+        int id = 0;
+        ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path }, options, &id));
+        const int keeper = ChildGroup(id);
+        ASSERT_GT(keeper, 0);
+        std::istringstream line(fifo.Line());
+        std::vector<int> pids;
+        for (int pid = 0; line >> pid;)
+        {
+            pids.push_back(pid);
+        }
+        ASSERT_EQ(c.stops ? 3u : 2u, pids.size());
+        ASSERT_EQ(id, pids[0]);
+        if (c.stops)
+        {
+            // the keeper stopped, as its parent sees it, without taking it
+            siginfo_t info = {};
+            ASSERT_EQ(0, waitid(P_PID, (id_t)keeper, &info, WSTOPPED | WNOWAIT));
+            EXPECT_EQ(CLD_STOPPED, info.si_code);
+        }
+        else
+        {
+            ASSERT_TRUE(WaitGone(keeper));
+        }
+        const auto told = std::chrono::steady_clock::now();
+        EndChild(id);
+        for (int pid : pids)
+        {
+            const int left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - told).count();
+            EXPECT_TRUE(WaitGone(pid, left)) << pid << " runs 9 s after its end";
+        }
+        EXPECT_TRUE(WaitGone(keeper));
+        EXPECT_EQ(0, ChildGroup(id));
+        EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+    }
 }
