@@ -186,11 +186,7 @@ SignalAll(int sig, bool groupSignalled)
     int count = 0;
     for (const ProcessEntry& p : ReadProcessTable())
     {
-        if (p.pid == self || (groupSignalled && p.group == self && p.ppid != self && p.session != self))
-        {
-            continue;
-        }
-        if (p.group == self || p.session == self || p.ppid == self)
+        if ((p.pid != self) && ((p.group == self) ? !groupSignalled : (p.session == self || p.ppid == self)))
         {
             kill((pid_t)p.pid, sig);
             count++;
