@@ -685,9 +685,10 @@ SocketPeerStanding(SocketHandle s, int leader)
             return PeerInSession;
         }
     }
-    for (const ProcessEntry& p : table)
+    const std::vector<bool> below = DescendsFrom(table, leader);
+    for (size_t i = 0; i < table.size(); i++)
     {
-        if ((p.session != (long)leader) && DescendsFrom(table, p.pid, leader) && HoldsSocket(p.pid, inode))
+        if (below[i] && (table[i].session != (long)leader) && HoldsSocket(table[i].pid, inode))
         {
             return PeerLeftSession;
         }

@@ -65,10 +65,10 @@ struct ProcessEntry
 /// every process that has not ended (zombies are left out), as this
 /// process's view of the process table shows them
 std::vector<ProcessEntry> ReadProcessTable();
-/// true when the process descends from the ancestor by the table's parent
-/// links; a parent that started after its child is an id taken again, no
-/// parent
-bool DescendsFrom(const std::vector<ProcessEntry>& table, long pid, long ancestor);
+/// for each entry of the table, whether it descends from the ancestor by
+/// the table's parent links; a parent that started after its child is an
+/// id taken again, no parent
+std::vector<bool> DescendsFrom(const std::vector<ProcessEntry>& table, long ancestor);
 /// reaps programs started by SpawnDetached that have ended (for one of
 /// its own group: once nothing of it is left); the number still running
 int ReapChildren();

@@ -1290,7 +1290,7 @@ LeftOfNine(std::chrono::steady_clock::time_point since)
 // ignore SIGTERM (one in a session of its own) that try to move into the
 // next match's keeper's process group and connect: none of them gets the
 // next match's text, which its own program gets, and none runs 9 s after
-// its match was left.
+// its match was left (those of a killed keeper are gone at once).
 TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOrOutlivesIt)
 {
     const std::string d = this->dir.string();
@@ -1333,12 +1333,14 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
     {
         const char* name;
         const char* signal;
-        /// a leftover in a session of its own too (only a keeper still
-        /// there can find it)
-        bool ownSession;
+        /// what the program does after its pids are written: the stopped
+        /// keeper is seen stopped before
+        const char* before;
+        const char* after;
     } cases[] = {
-        { "kills its keeper", "KILL", false },
-        { "stops its keeper", "STOP", true },
+        { "kills its keeper", "KILL", "", "kill -KILL $PPID\n" },
+        { "stops its keeper", "STOP",
+          "kill -STOP $PPID\nuntil [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done\n", "" },
     };
     const int base = 59000 + (int)(getpid() % 1000) * 2;
     for (const auto& c : cases)
@@ -1352,12 +1354,10 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
                     "d='" + d + "'\n"
                     "IFS=: read -r addr port player word <<< \"$1\"\n"
                     "python3 \"$d/leftover.py\" \"$d\" \"$port\" </dev/null >/dev/null 2>&1 &\n"
-                    "pids=\"$$ $!\"\n" +
-                        (c.ownSession ? "setsid python3 \"$d/leftover.py\" \"$d\" \"$port\" </dev/null >/dev/null 2>&1 &\n"
-                                        "pids=\"$pids $!\"\n"
-                                      : "") +
-                        "echo \"$pids\" > \"$d/pids.tmp\" && mv \"$d/pids.tmp\" \"$d/pids.$$\"\n"
-                        "kill -" + c.signal + " $PPID\n"
+                    "pids=\"$$ $!\"\n"
+                    "setsid python3 \"$d/leftover.py\" \"$d\" \"$port\" </dev/null >/dev/null 2>&1 &\n"
+                    "pids=\"$pids $!\"\n" +
+                        c.before + "echo \"$pids\" > \"$d/pids.tmp\" && mv \"$d/pids.tmp\" \"$d/pids.$$\"\n" + c.after +
                         "while :; do sleep 5 & wait $!; done\n");
         this->InstallProgram(bad, d + "/" + bad + ".sh");
         // frames until the file is there (a hang guard of two minutes)
@@ -1402,13 +1402,9 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
         {
             pids.push_back(pid);
         }
-        ASSERT_EQ(c.ownSession ? 3u : 2u, pids.size());
-        if (c.ownSession)
-        {
-            siginfo_t info = {};
-            ASSERT_EQ(0, waitid(P_PID, (id_t)firstKeeper, &info, WSTOPPED | WNOWAIT));
-        }
-        else
+        ASSERT_EQ(3u, pids.size());
+        const bool stops = std::string("STOP") == c.signal;
+        if (!stops)
         {
             ASSERT_TRUE(WaitGone(firstKeeper));
         }
@@ -1432,7 +1428,7 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
             }
             else
             {
-                EXPECT_FALSE(c.ownSession) << "the stopped keeper's leftover was gone before the next match";
+                EXPECT_FALSE(stops) << "the stopped keeper's leftover was gone before the next match";
             }
         }
         this->Write("go", "");

@@ -330,10 +330,10 @@ TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
     EXPECT_TRUE(WaitGone(program));
 }
 
-// A program that kills its keeper, or stops it, is ended by this process
-// all the same, with all it started, within 9 s of being told to end: the
-// session and group of a keeper that is gone, and the whole tree (a child
-// in a session of its own too) of one that does not answer.
+// A program that kills its keeper, or stops it, ends all the same, with
+// all it started (a child in a session of its own too), within 9 s of
+// being told to end: the guard above a killed keeper ends what it held,
+// and this process the whole tree of a keeper that does not answer.
 TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
 {
     const struct
@@ -342,10 +342,14 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
         const char* script;
         bool stops;
     } cases[] = {
-        { "kills its keeper", "sleep 600 & echo $$ $! > \"$0\"; kill -KILL $PPID; exec sleep 600", false },
-        { "stops its keeper",
-          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -STOP $PPID; "
+        { "kills its keeper",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -KILL $PPID; "
           "exec sleep 600",
+          false },
+        // the line once the keeper has stopped
+        { "stops its keeper",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & b=$!; kill -STOP $PPID; "
+          "until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; echo $$ $a $b > \"$0\"; exec sleep 600",
           true },
     };
     for (const auto& c : cases)
@@ -364,16 +368,9 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
         {
             pids.push_back(pid);
         }
-        ASSERT_EQ(c.stops ? 3u : 2u, pids.size());
+        ASSERT_EQ(3u, pids.size());
         ASSERT_EQ(id, pids[0]);
-        if (c.stops)
-        {
-            // the keeper stopped, as its parent sees it, without taking it
-            siginfo_t info = {};
-            ASSERT_EQ(0, waitid(P_PID, (id_t)keeper, &info, WSTOPPED | WNOWAIT));
-            EXPECT_EQ(CLD_STOPPED, info.si_code);
-        }
-        else
+        if (!c.stops)
         {
             ASSERT_TRUE(WaitGone(keeper));
         }
