@@ -380,6 +380,10 @@ KeeperMain(WorkerLink& link, void* data)
     return 0;
 }
 
+/// how long after being told to end a keeper that is still there is
+/// taken over: its own grace and kill grace, and one second more
+const int TakeOverMs = EndGrace + KillGrace + 1000;
+
 /**
     One round of ending a tree: the live processes that descend from the
     root (with the session, also those of the root's session and group)
@@ -421,12 +425,16 @@ NothingBelow(pid_t root)
     return below.end() == std::find(below.begin(), below.end(), true);
 }
 
-/// the guard: forks the keeper and, once the keeper has ended, ends what
-/// the keeper left (a killed keeper's orphans come here) and ends itself
+/**
+    The guard: forks the keeper and, once the keeper has ended, ends what
+    the keeper left (a killed keeper's orphans come here) and ends itself.
+    When its maker is gone, the keeper has the time its maker would have
+    given it; then the guard ends the whole tree, the keeper included.
+*/
 int
 GuardMain(WorkerLink& link, void* data)
 {
-    prctl(PR_SET_PDEATHSIG, 0);
+    const pid_t maker = getppid();
     sigset_t held;
     sigemptyset(&held);
     for (int sig : KeptSignals)
@@ -436,38 +444,56 @@ GuardMain(WorkerLink& link, void* data)
             sigaddset(&held, sig);
         }
     }
+    sigaddset(&held, SIGUSR1);
     sigprocmask(SIG_BLOCK, &held, 0);
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, SIGCHLD);
+    sigaddset(&wake, SIGUSR1);
+    const int sigFd = signalfd(-1, &wake, SFD_CLOEXEC | SFD_NONBLOCK);
     pid_t keeper = -1;
-    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || ((keeper = fork()) < 0))
+    if ((sigFd < 0) || (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1)) || (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) ||
+        ((keeper = fork()) < 0))
     {
         link.Send('f', std::string());
         return 1;
     }
     if (0 == keeper)
     {
+        // the link closing, not a signal, tells the keeper that its maker is gone
+        prctl(PR_SET_PDEATHSIG, 0);
         _exit(KeeperMain(link, data));
     }
     link.Close();
     bool keeperEnded = false;
+    long long endBy = 0;
     int rounds = 0;
     for (;;)
     {
-        pid_t r = waitpid(-1, 0, keeperEnded ? WNOHANG : 0);
-        if (r > 0)
+        pid_t r;
+        while ((r = waitpid(-1, 0, WNOHANG)) > 0)
         {
             keeperEnded |= (r == keeper);
-            continue;
         }
-        if (r < 0)
+        if ((r < 0) && (ECHILD == errno))
         {
-            if (EINTR == errno)
-            {
-                continue;
-            }
             return 0;
         }
-        EndRound(getpid(), false, &rounds);
-        poll(0, 0, 10);
+        if ((0 == endBy) && (getppid() != maker))
+        {
+            endBy = NowMs() + TakeOverMs;
+        }
+        int wait = -1;
+        if (keeperEnded || ((endBy > 0) && (NowMs() >= endBy)))
+        {
+            EndRound(getpid(), false, &rounds);
+            wait = 10;
+        }
+        else if (endBy > 0)
+        {
+            wait = (int)(endBy - NowMs());
+        }
+        WaitForChildren(sigFd, wait);
     }
 }
 
@@ -514,9 +540,6 @@ IsStopped(pid_t pid)
     return (0 != tail) && (' ' == tail[1]) && ('T' == tail[2] || 't' == tail[2]);
 }
 
-/// how long after being told to end a keeper that is still there is
-/// taken over: its own grace and kill grace, and one second more
-const int TakeOverMs = EndGrace + KillGrace + 1000;
 
 void
 CloseChild(Child& child)

@@ -311,23 +311,39 @@ TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
 }
 
 // When the program that started it is gone without ending it, the keeper
-// ends the program.
+// ends the program; the guard above it does, within 9 s, when the program
+// has stopped its keeper.
 TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
 {
-    Fifo fifo;
-    WorkerProcess starter;
-    ASSERT_TRUE(StartWorker(
-        [](WorkerLink&, void* data) -> int {
-            SpawnOptions options;
-            options.ownGroup = true;
-            const std::string& path = *(const std::string*)data;
-            return SpawnDetached("/bin/sh", { "-c", "echo $$ > \"$0\"; exec sleep 600", path }, options) ? 0 : 1;
-        },
-        &fifo.path, &starter));
-    const int program = atoi(fifo.Line().c_str());
-    ASSERT_GT(program, 0);
-    StopWorker(&starter);
-    EXPECT_TRUE(WaitGone(program));
+    const struct
+    {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        { "runs on", "echo $$ > \"$0\"; exec sleep 600" },
+        { "has stopped its keeper", "kill -STOP $PPID; until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; "
+                                    "echo $$ > \"$0\"; exec sleep 600" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fifo fifo;
+        const std::vector<std::string> args = { "-c", c.script, fifo.path };
+        WorkerProcess starter;
+        ASSERT_TRUE(StartWorker(
+            [](WorkerLink&, void* data) -> int {
+                SpawnOptions options;
+                options.ownGroup = true;
+                return SpawnDetached("/bin/sh", *(const std::vector<std::string>*)data, options) ? 0 : 1;
+            },
+            (void*)&args, &starter));
+        const int program = atoi(fifo.Line().c_str());
+        ASSERT_GT(program, 0);
+        const auto gone = std::chrono::steady_clock::now();
+        StopWorker(&starter);
+        EXPECT_TRUE(WaitGone(program, 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - gone).count()));
+    }
 }
 
 // A program that kills its keeper, or stops it, ends all the same, with
