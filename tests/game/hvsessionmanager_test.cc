@@ -1448,35 +1448,60 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
 
 // A program started through a wrapper that gives it a session of its own
 // is refused, and the reason is in the box and on stderr at once: the
-// match is held, not waited out.
+// match is held, not waited out. One that gives it a group of its own is
+// let in and handed the match.
 TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
 {
     const std::string d = this->dir.string();
-    this->Write("wrapped.sh", "#!/bin/bash\n"
-                              "exec setsid bash -c 'IFS=: read -r addr port player word <<< \"$1\"; "
-                              "exec 3<>\"/dev/tcp/$addr/$port\" && head -c 17 <&3 > \"$0/got\"; exec sleep 600' '" +
-                                  d + "' \"$1\"\n");
-    this->InstallProgram("wrapped", d + "/wrapped.sh");
-    this->slots = new Net::HvTcpSlots;
-    this->slots->SetBasePort(61000 + (int)(getpid() % 1000) * 2);
-    this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "wrapped");
-    auto start = std::chrono::steady_clock::now();
-    while (HvSessionManager::Held != this->manager->GetTurnState() &&
-           std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+    const struct
     {
-        this->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
-    const std::string why = "the program runs in a session of its own (as under setsid) and was not let in";
-    ASSERT_FALSE(this->host.messages.empty());
-    EXPECT_EQ("Das Gegnerprogramm von Spieler 2 wurde abgewiesen: " + why + ".", this->host.messages.back());
-    EXPECT_EQ("The opponent program of player 2 was refused: " + why + ".\n", this->log->warnings);
-    if (std::filesystem::exists(this->dir / "got"))
+        const char* wrapper;
+        bool refused;
+    } cases[] = { { "setsid", true }, { "timeout 600", false } };
+    int port = 61000 + (int)(getpid() % 1000) * 2;
+    for (const auto& c : cases)
     {
-        EXPECT_EQ(std::string::npos, this->Read("got").find("@SESSION@")) << "the program got the match";
+        SCOPED_TRACE(c.wrapper);
+        std::filesystem::remove(this->dir / "got");
+        this->host.messages.clear();
+        this->log->warnings.clear();
+        this->Write("wrapped.sh", std::string("#!/bin/bash\nexec ") + c.wrapper +
+                                      " bash -c 'IFS=: read -r addr port player word <<< \"$1\"; "
+                                      "exec 3<>\"/dev/tcp/$addr/$port\" && head -c 17 <&3 > \"$0/got.tmp\" && "
+                                      "[ -s \"$0/got.tmp\" ] && mv \"$0/got.tmp\" \"$0/got\"; exec cat <&3 >/dev/null' '" + d + "' \"$1\"\n");
+        this->InstallProgram("wrapped", d + "/wrapped.sh");
+        this->manager->Reset();
+        delete this->slots;
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(port);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "wrapped");
+        auto done = [&] {
+            return HvSessionManager::Held == this->manager->GetTurnState() ||
+                   std::filesystem::exists(this->dir / "got");
+        };
+        auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+        {
+            this->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (c.refused)
+        {
+            EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
+            const std::string why = "the program runs in a session of its own (as under setsid) and was not let in";
+            ASSERT_FALSE(this->host.messages.empty());
+            EXPECT_EQ("Das Gegnerprogramm von Spieler 2 wurde abgewiesen: " + why + ".", this->host.messages.back());
+            EXPECT_EQ("The opponent program of player 2 was refused: " + why + ".\n", this->log->warnings);
+            EXPECT_FALSE(std::filesystem::exists(this->dir / "got")) << "the program got the match";
+        }
+        else
+        {
+            ASSERT_TRUE(std::filesystem::exists(this->dir / "got")) << this->log->text;
+            EXPECT_EQ("@SESSION@", this->Read("got").substr(8));
+            EXPECT_EQ("", this->log->warnings);
+        }
+        this->LeaveTheProgram();
     }
-    this->LeaveTheProgram();
 }
 
 // A port that another program holds is named in the box and on stderr,
