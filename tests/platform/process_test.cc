@@ -399,6 +399,15 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
             EXPECT_TRUE(WaitGone(pid, left)) << pid << " runs 9 s after its end";
         }
         EXPECT_TRUE(WaitGone(keeper));
+        // the program is let go once nothing of it is left; its guard ends
+        // last, while this process looks
+        for (int left = 1; 0 != ChildGroup(id) && left > 0;)
+        {
+            ReapChildren();
+            poll(0, 0, 5);
+            left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - told).count();
+        }
         EXPECT_EQ(0, ChildGroup(id));
         EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
     }
