@@ -31,8 +31,9 @@ public:
     /// a document or address that Launch opens instead of the executable
     void SetShellTarget(const zString& t) { this->shellTarget = t; }
     const zString& GetShellTarget() const { return this->shellTarget; }
-    /// Launch starts the program in a process group of its own, which
-    /// ending it (Platform::EndChild) ends whole, its descendants included
+    /// Launch starts the program in a session and process group of its
+    /// own, which ending it (Platform::EndChild) ends whole, its
+    /// descendants included
     void SetOwnGroup(bool b) { this->ownGroup = b; }
 
     /// starts the executable and waits for its end; false when it cannot be

@@ -102,7 +102,7 @@ HvStdTcpServer::HvStdTcpServer() :
     maxPayload(HvTcpServer::MaxMessageLength),
     isOpen(false),
     listenSocket(-1),
-    programGroup(0)
+    programSession(0)
 {
 }
 
@@ -226,7 +226,7 @@ HvStdTcpServer::AddClientConnection(int s, uint32_t peerAddr)
     }
     this->connectionLock.Enter();
     zString refused;
-    if (AwaitProgram == this->programGroup)
+    if (AwaitProgram == this->programSession)
     {
         if (this->waitingSockets.Size() < MaxWaiting)
         {
@@ -258,11 +258,16 @@ HvStdTcpServer::AdmitLocked(int s, uint32_t peerAddr)
     {
         refused = "second connection refused: the slot's program is connected";
     }
-    else if (this->programGroup > 0 && IsLoopback(peerAddr))
+    else if (this->programSession > 0 && IsLoopback(peerAddr))
     {
-        if (!Platform::SocketPeerInGroup(s, this->programGroup))
+        switch (Platform::SocketPeerStanding(s, this->programSession))
         {
-            refused = "connection refused: the peer is not the started program";
+            case Platform::PeerInSession: break;
+            case Platform::PeerLeftSession:
+                this->programRefusal = "the program runs in a session of its own (as under setsid) and was not let in";
+                refused = zString("connection refused: ") + this->programRefusal;
+                break;
+            default: refused = "connection refused: the peer is not the started program"; break;
         }
     }
     if (refused.IsValid())
@@ -282,12 +287,13 @@ HvStdTcpServer::AdmitLocked(int s, uint32_t peerAddr)
 }
 
 void
-HvStdTcpServer::SetProgramGroup(int group)
+HvStdTcpServer::SetProgramSession(int leader)
 {
     Util::Array<zString> refusals;
     this->connectionLock.Enter();
-    this->programGroup = group;
-    if (AwaitProgram != group)
+    this->programSession = leader;
+    this->programRefusal.Clear();
+    if (AwaitProgram != leader)
     {
         for (int i = 0; i < this->waitingSockets.Size(); i++)
         {
@@ -305,6 +311,16 @@ HvStdTcpServer::SetProgramGroup(int group)
     {
         z_printf("HvTcpServer: %s\n", refusals[i].Get());
     }
+}
+
+zString
+HvStdTcpServer::TakeProgramRefusal()
+{
+    this->connectionLock.Enter();
+    zString why = this->programRefusal;
+    this->programRefusal.Clear();
+    this->connectionLock.Leave();
+    return why;
 }
 
 //------------------------------------------------------------------------------

@@ -10,9 +10,12 @@
     socket belongs to the user the game runs as; while a program is
     connected every further connection is closed at once. A server for a
     started program keeps a loopback peer only when the peer's process is
-    in the program's process group: a wrapper script's child is let in, a
-    process left over from an earlier match is not; until that group is
-    known, connections wait unchecked. The listener
+    of the program's session, which no other process can join: a wrapper
+    script's child is let in, a process left over from an earlier match is
+    not, whatever group it moves to; one of the program's own processes
+    that has left the session (as under setsid) is refused with a reason
+    for the player. Until the session is known, connections wait
+    unchecked. The listener
     polls with a timeout, so it sees its stop request whatever address it
     is bound to.
 
@@ -72,14 +75,18 @@ public:
     /// non-loopback addresses whose connections are kept
     void SetAllowedPeers(const Util::Array<zString>& peers) { this->allowedPeers = peers; }
 
-    /// SetProgramGroup's value while the program is being started
+    /// SetProgramSession's value while the program is being started
     static const int AwaitProgram = -1;
-    /// most connections that wait for the program's group
+    /// most connections that wait for the program's session
     static const int MaxWaiting = 4;
     /// 0 (the default): any loopback peer of this user; AwaitProgram:
-    /// connections wait unchecked; a group: only a loopback peer whose
-    /// process is in it (waiting connections are checked now)
-    void SetProgramGroup(int group);
+    /// connections wait unchecked; a session leader's id: only a loopback
+    /// peer whose process is of that session (waiting connections are
+    /// checked now)
+    void SetProgramSession(int leader);
+    /// why the started program's own connection was refused (it left its
+    /// session), once; empty when it was not
+    zString TakeProgramRefusal();
 
     /// bind, listen and start the listener; false (with a log line) when
     /// the address is bad or taken
@@ -118,10 +125,11 @@ protected:
     int listenSocket;
     Threading::CriticalSection connectionLock;
     Util::Array<Connection*> clientConnections;
-    /// accepted sockets and their peers' addresses, waiting for the group
+    /// accepted sockets and their peers' addresses, waiting for the session
     Util::Array<int> waitingSockets;
     Util::Array<uint32_t> waitingPeers;
-    int programGroup;
+    int programSession;
+    zString programRefusal;
     zString openError;
     Ptr<HvListenerThread> listenerThread;
 };

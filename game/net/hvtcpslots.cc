@@ -113,7 +113,7 @@ HvTcpSlots::OpenTcpServer(int slot, const zString& localAddress, zString* why)
     z_printf("This is a server on %s !!!\n", localAddress.Get());
     server->SetAddress(this->tcpAddress, this->tcpBasePort + slot - 1);
     server->SetAllowedPeers(this->peers);
-    server->SetProgramGroup(HvTcpServer::AwaitProgram);
+    server->SetProgramSession(HvTcpServer::AwaitProgram);
     if (this->servers[slot - 1].isvalid())
     {
         if (this->servers[slot - 1]->IsOpen())

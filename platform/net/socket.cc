@@ -2,6 +2,7 @@
 //  socket.cc
 //------------------------------------------------------------------------------
 #include "platform/net/socket.h"
+#include "platform/system/process.h"
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -668,37 +669,31 @@ SocketPeerUid(SocketHandle s)
     return PeerSocket(s, &inode);
 }
 
-bool
-SocketPeerInGroup(SocketHandle s, int group)
+PeerStanding
+SocketPeerStanding(SocketHandle s, int leader)
 {
     unsigned long inode = 0;
-    if ((group <= 0) || (PeerSocket(s, &inode) < 0) || (0 == inode))
+    if ((leader <= 0) || (PeerSocket(s, &inode) < 0) || (0 == inode))
     {
-        return false;
+        return PeerOutside;
     }
-    DIR* dir = opendir("/proc");
-    if (0 == dir)
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    for (const ProcessEntry& p : table)
     {
-        return false;
-    }
-    bool held = false;
-    while (!held)
-    {
-        dirent* e = readdir(dir);
-        if (0 == e)
+        if ((p.session == (long)leader) && HoldsSocket(p.pid, inode))
         {
-            break;
+            return PeerInSession;
         }
-        char* rest = 0;
-        long pid = strtol(e->d_name, &rest, 10);
-        if ((pid <= 0) || (0 != *rest) || (getpgid((pid_t)pid) != (pid_t)group))
-        {
-            continue;
-        }
-        held = HoldsSocket(pid, inode);
     }
-    closedir(dir);
-    return held;
+    const std::vector<bool> below = DescendsFrom(table, leader);
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        if (below[i] && (table[i].session != (long)leader) && HoldsSocket(table[i].pid, inode))
+        {
+            return PeerLeftSession;
+        }
+    }
+    return PeerOutside;
 }
 
 long

@@ -114,10 +114,23 @@ bool SocketHasPeer(SocketHandle s);
 /// there (a peer on another machine, a connection that is already gone,
 /// or one its server has not accepted yet)
 long SocketPeerUid(SocketHandle s);
-/// true when a process of the process group holds the other end of a
-/// connection on this machine (found by the peer socket's inode among the
-/// group's descriptors: the kernel keeps no peer process for TCP)
-bool SocketPeerInGroup(SocketHandle s, int group);
+/// who holds the other end of a connection on this machine, as seen from
+/// a session (found by the peer socket's inode among the processes'
+/// descriptors: the kernel keeps no peer process for TCP)
+enum PeerStanding
+{
+    /// a process of the session holds it
+    PeerInSession,
+    /// only a descendant of the session's leader that has left the
+    /// session (a session of its own) holds it
+    PeerLeftSession,
+    /// nothing that started in the session holds it
+    PeerOutside
+};
+/// the standing of the peer towards the session whose leader is given.
+/// No process can join a session it was not born in, so a process of it
+/// descends from its leader and stays of the session until it leaves
+PeerStanding SocketPeerStanding(SocketHandle s, int leader);
 /// the user id this process runs as
 long ProcessUid();
 

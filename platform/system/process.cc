@@ -2,14 +2,21 @@
 //  Starting programs through posix_spawn.
 //
 //  A program of its own group is started by a keeper: a forked copy of
-//  this process that leads the group, is a subreaper (so every orphan the
-//  program leaves, whatever session it made, becomes the keeper's child
-//  and nobody else's) and ends all of it when told or when this process
-//  is gone. This process itself stays no subreaper: what xdg-open or a
-//  worker leave behind is none of its business.
+//  this process that leads a session and group of its own, is a subreaper
+//  (so every orphan the program leaves, whatever session it made, becomes
+//  the keeper's child and nobody else's) and ends all of it when told or
+//  when this process is gone. No process can join a session it was not
+//  born in, so the keeper's session is what marks the program's own
+//  processes. Above the keeper stands a guard, a subreaper too: when the
+//  keeper is killed, what it held comes to the guard, which ends it. This
+//  process watches both (a thread) and ends the whole tree itself when
+//  they do not end in time after being told (stopped or hung). This
+//  process stays no subreaper: what xdg-open or a worker leave behind is
+//  none of its business.
 //------------------------------------------------------------------------------
 #include "platform/system/process.h"
 #include "platform/system/worker.h"
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
@@ -20,11 +27,15 @@
 #include <dirent.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -35,21 +46,35 @@ namespace
 struct Child
 {
     pid_t pid = 0;
-    /// the keeper of a program of its own group (its group too), else 0
+    /// the keeper of a program of its own group (its session and group
+    /// too), else 0
     pid_t keeper = 0;
+    /// the keeper's parent, this process's child
+    pid_t guard = 0;
+    /// their pidfds (-1 where the kernel has none)
+    int keeperFd = -1;
+    int guardFd = -1;
+    /// when a keeper told to end must be gone (monotonic ms), else 0
+    long long endBy = 0;
+    /// rounds of ending the tree here
+    int rounds = 0;
     WorkerLink link;
 };
 
-std::mutex DetachedLock;
-std::vector<Child> Detached;
+// never destroyed: the watcher may hold them while this process exits
+std::mutex& DetachedLock = *new std::mutex;
+std::vector<Child>& Detached = *new std::vector<Child>;
+/// guards whose work is done, to be reaped
+std::vector<pid_t>& Unreaped = *new std::vector<pid_t>;
+/// a thread watches the keepers (under the lock)
+bool Watching = false;
 
 /// signals a program of its own group gets back at their defaults: the
-/// keeper holds or ignores them
+/// keeper and the guard hold them
 const int KeptSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGPIPE };
 
 bool
-Spawn(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, pid_t* pid,
-      pid_t group = -1)
+Spawn(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, pid_t* pid)
 {
     if (program.empty())
     {
@@ -77,20 +102,6 @@ Spawn(const std::string& program, const std::vector<std::string>& args, const Sp
     }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    if (group >= 0)
-    {
-        sigset_t none, defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        for (int sig : KeptSignals)
-        {
-            sigaddset(&defaults, sig);
-        }
-        posix_spawnattr_setpgroup(&attr, group);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
     int r;
     if (program.find('/') == std::string::npos)
     {
@@ -103,6 +114,105 @@ Spawn(const std::string& program, const std::vector<std::string>& args, const Sp
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return 0 == r;
+}
+
+/**
+    The keeper's start of the program: a fork that waits until the keeper
+    has told its maker the program's id ('p'), so the program cannot stop
+    or kill the keeper before that, and then becomes the program; 's' or
+    'f' follows once the program runs or could not become it. Run in the
+    keeper only, which has one thread.
+*/
+bool
+SpawnKept(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
+          WorkerLink& link, pid_t* pid)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+    {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(0);
+    int go[2], err[2];
+    if (0 != pipe2(go, O_CLOEXEC))
+    {
+        return false;
+    }
+    if (0 != pipe2(err, O_CLOEXEC))
+    {
+        close(go[0]);
+        close(go[1]);
+        return false;
+    }
+    const pid_t keeper = getpid();
+    *pid = fork();
+    if (0 == *pid)
+    {
+        close(go[1]);
+        close(err[0]);
+        char c = 0;
+        while ((read(go[0], &c, 1) < 0) && (EINTR == errno))
+        {
+        }
+        int e = EINVAL;
+        if (('g' == c) && (0 == setpgid(0, keeper)) &&
+            (options.workDir.empty() || 0 == chdir(options.workDir.c_str())))
+        {
+            if (options.detachConsole)
+            {
+                int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+                dup2(in, 0);
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            for (int sig : KeptSignals)
+            {
+                signal(sig, SIG_DFL);
+            }
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, 0);
+            if (program.find('/') == std::string::npos)
+            {
+                execvp(program.c_str(), argv.data());
+            }
+            else
+            {
+                execv(program.c_str(), argv.data());
+            }
+            e = errno;
+        }
+        ssize_t n = write(err[1], &e, sizeof(e));
+        (void)n;
+        _exit(127);
+    }
+    close(go[0]);
+    close(err[1]);
+    bool told = (*pid > 0) && link.Send('p', std::to_string((long)*pid) + " " + std::to_string((long)keeper));
+    bool started = false;
+    if (told && (1 == write(go[1], "g", 1)))
+    {
+        close(go[1]);
+        int e = 0;
+        ssize_t n;
+        do
+        {
+            n = read(err[0], &e, sizeof(e));
+        } while ((n < 0) && (EINTR == errno));
+        started = (0 == n);
+    }
+    else
+    {
+        close(go[1]);
+    }
+    close(err[0]);
+    if (*pid > 0 && !started)
+    {
+        waitpid(*pid, 0, 0);
+    }
+    link.Send(started ? 's' : 'f', std::string());
+    return started;
 }
 
 //------------------------------------------------------------------------------
@@ -158,57 +268,22 @@ WaitForChildren(int sigFd, int ms)
     }
 }
 
-/// sends the signal to every child of the keeper and (unless the group
-/// had it already) every process of its group, from the process table;
-/// how many got it
+/// sends the signal to every process of the keeper's session, every child
+/// of it and (unless the group had it already) every process of its
+/// group; how many got it
 int
 SignalAll(int sig, bool groupSignalled)
 {
-    const pid_t self = getpid();
-    DIR* dir = opendir("/proc");
-    if (0 == dir)
-    {
-        return 0;
-    }
+    const long self = (long)getpid();
     int count = 0;
-    while (dirent* e = readdir(dir))
+    for (const ProcessEntry& p : ReadProcessTable())
     {
-        char* rest = 0;
-        long pid = strtol(e->d_name, &rest, 10);
-        if ((pid <= 0) || (0 != *rest) || (pid == (long)self))
+        if ((p.pid != self) && ((p.group == self) ? !groupSignalled : (p.session == self || p.ppid == self)))
         {
-            continue;
-        }
-        char path[64];
-        snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
-        int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-        {
-            continue;
-        }
-        char text[512];
-        ssize_t n = read(fd, text, sizeof(text) - 1);
-        close(fd);
-        if (n <= 0)
-        {
-            continue;
-        }
-        text[n] = 0;
-        // "pid (name) state ppid pgrp ...": the name may hold anything
-        const char* tail = strrchr(text, ')');
-        char state = 0;
-        long ppid = 0, pgrp = 0;
-        if ((0 == tail) || (3 != sscanf(tail + 1, " %c %ld %ld", &state, &ppid, &pgrp)))
-        {
-            continue;
-        }
-        if ((pgrp == (long)self) ? !groupSignalled : (ppid == (long)self))
-        {
-            kill((pid_t)pid, sig);
+            kill((pid_t)p.pid, sig);
             count++;
         }
     }
-    closedir(dir);
     return count;
 }
 
@@ -268,13 +343,15 @@ KeeperMain(WorkerLink& link, void* data)
     sigaddset(&chld, SIGCHLD);
     const int sigFd = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     pid_t program = 0;
-    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || (0 != setpgid(0, 0)) || (sigFd < 0) ||
-        !Spawn(*start->program, *start->args, *start->options, &program, getpid()))
+    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || (setsid() < 0) || (sigFd < 0))
     {
         link.Send('f', std::string());
         return 1;
     }
-    link.Send('p', std::to_string((long)program));
+    if (!SpawnKept(*start->program, *start->args, *start->options, link, &program))
+    {
+        return 1;
+    }
     bool programEnded = false;
     // nothing of the program left: nothing to keep
     while (ReapAll(program, &programEnded))
@@ -303,19 +380,329 @@ KeeperMain(WorkerLink& link, void* data)
     return 0;
 }
 
-/// a keeper's child is reaped when it has ended; under the lock
+/// how long after being told to end a keeper that is still there is
+/// taken over: its own grace and kill grace, and one second more
+const int TakeOverMs = EndGrace + KillGrace + 1000;
+
+/**
+    One round of ending a tree: the live processes that descend from the
+    root (with the session, also those of the root's session and group)
+    are stopped, and once none of them runs, or after 50 rounds, all are
+    killed: a stopped process starts no other, so none slips away between
+    reading the table and the signal. How many were found.
+*/
+int
+EndRound(pid_t root, bool withSession, int* rounds)
+{
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    const std::vector<bool> below = DescendsFrom(table, root);
+    std::vector<pid_t> targets;
+    bool running = false;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        const ProcessEntry& p = table[i];
+        if ((p.pid != (long)root) &&
+            (below[i] || (withSession && (p.session == (long)root || p.group == (long)root))))
+        {
+            targets.push_back((pid_t)p.pid);
+            running = running || (('T' != p.state) && ('t' != p.state));
+        }
+    }
+    const bool end = !running || (++*rounds > 50);
+    for (pid_t t : targets)
+    {
+        kill(t, end ? SIGKILL : SIGSTOP);
+    }
+    return (int)targets.size();
+}
+
+/// true when nothing live descends from the process
+bool
+NothingBelow(pid_t root)
+{
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    const std::vector<bool> below = DescendsFrom(table, root);
+    return below.end() == std::find(below.begin(), below.end(), true);
+}
+
+/**
+    The guard: forks the keeper and, once the keeper has ended, ends what
+    the keeper left (a killed keeper's orphans come here) and ends itself.
+    When its maker is gone, the keeper has the time its maker would have
+    given it; then the guard ends the whole tree, the keeper included.
+*/
+int
+GuardMain(WorkerLink& link, void* data)
+{
+    const pid_t maker = getppid();
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : KeptSignals)
+    {
+        if (SIGPIPE != sig)
+        {
+            sigaddset(&held, sig);
+        }
+    }
+    sigaddset(&held, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &held, 0);
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, SIGCHLD);
+    sigaddset(&wake, SIGUSR1);
+    const int sigFd = signalfd(-1, &wake, SFD_CLOEXEC | SFD_NONBLOCK);
+    pid_t keeper = -1;
+    if ((sigFd < 0) || (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1)) || (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) ||
+        ((keeper = fork()) < 0))
+    {
+        link.Send('f', std::string());
+        return 1;
+    }
+    if (0 == keeper)
+    {
+        // the link closing, not a signal, tells the keeper that its maker is gone
+        prctl(PR_SET_PDEATHSIG, 0);
+        _exit(KeeperMain(link, data));
+    }
+    link.Close();
+    bool keeperEnded = false;
+    long long endBy = 0;
+    int rounds = 0;
+    for (;;)
+    {
+        pid_t r;
+        while ((r = waitpid(-1, 0, WNOHANG)) > 0)
+        {
+            keeperEnded |= (r == keeper);
+        }
+        if ((r < 0) && (ECHILD == errno))
+        {
+            return 0;
+        }
+        if ((0 == endBy) && (getppid() != maker))
+        {
+            endBy = NowMs() + TakeOverMs;
+        }
+        int wait = -1;
+        if (keeperEnded || ((endBy > 0) && (NowMs() >= endBy)))
+        {
+            EndRound(getpid(), false, &rounds);
+            wait = 10;
+        }
+        else if (endBy > 0)
+        {
+            wait = (int)(endBy - NowMs());
+        }
+        WaitForChildren(sigFd, wait);
+    }
+}
+
+/// true once the process has ended (its pidfd, else the table)
+bool
+HasEnded(int fd, pid_t pid)
+{
+    if (fd >= 0)
+    {
+        pollfd p = { fd, POLLIN, 0 };
+        return 1 == poll(&p, 1, 0);
+    }
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%ld/stat", (long)pid);
+    FILE* f = fopen(path, "r");
+    if (0 == f)
+    {
+        return true;
+    }
+    char text[512] = { 0 };
+    size_t n = fread(text, 1, sizeof(text) - 1, f);
+    fclose(f);
+    text[n] = 0;
+    const char* tail = strrchr(text, ')');
+    return (0 == tail) || (' ' == tail[1] && ('Z' == tail[2] || 'X' == tail[2]));
+}
+
+/// true when the process is stopped
+bool
+IsStopped(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%ld/stat", (long)pid);
+    FILE* f = fopen(path, "r");
+    if (0 == f)
+    {
+        return false;
+    }
+    char text[512] = { 0 };
+    size_t n = fread(text, 1, sizeof(text) - 1, f);
+    fclose(f);
+    text[n] = 0;
+    const char* tail = strrchr(text, ')');
+    return (0 != tail) && (' ' == tail[1]) && ('T' == tail[2] || 't' == tail[2]);
+}
+
+
+void
+CloseChild(Child& child)
+{
+    child.link.Close();
+    for (int* fd : { &child.keeperFd, &child.guardFd })
+    {
+        if (*fd >= 0)
+        {
+            close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
+/**
+    True once nothing of the child needs this process; under the lock.
+    The guard ends what a killed keeper left; once nothing is below it, it
+    is killed (it may be stopped) and reaped later. Past its time, the
+    tree under the guard, or under the keeper when the guard is gone, is
+    ended here, and its top last: the kernel keeps the orphans of the
+    tree with a top that is there.
+*/
 bool
 Ended(Child& child)
 {
-    pid_t id = child.keeper ? child.keeper : child.pid;
-    int status;
-    pid_t r = waitpid(id, &status, WNOHANG);
-    if (r == id || (r < 0 && errno == ECHILD))
+    if (0 == child.keeper)
     {
-        child.link.Close();
+        int status;
+        pid_t r = waitpid(child.pid, &status, WNOHANG);
+        if (r == child.pid || (r < 0 && errno == ECHILD))
+        {
+            CloseChild(child);
+            return true;
+        }
+        return false;
+    }
+    siginfo_t info;
+    memset(&info, 0, sizeof(info));
+    if (0 != waitid(P_PID, (id_t)child.guard, &info, WEXITED | WNOHANG | WNOWAIT))
+    {
+        // not this process's child (a copy made by fork)
+        CloseChild(child);
         return true;
     }
+    const bool guardGone = (info.si_pid == child.guard);
+    const bool keeperGone = HasEnded(child.keeperFd, child.keeper);
+    if (guardGone && keeperGone)
+    {
+        waitpid(child.guard, 0, WNOHANG);
+        CloseChild(child);
+        return true;
+    }
+    if (!guardGone && keeperGone && NothingBelow(child.guard))
+    {
+        kill(child.guard, SIGKILL);
+        Unreaped.push_back(child.guard);
+        CloseChild(child);
+        return true;
+    }
+    if (child.endBy > 0 && NowMs() >= child.endBy)
+    {
+        const pid_t top = guardGone ? child.keeper : child.guard;
+        // the keeper's session is its own while the keeper is there
+        if (0 == EndRound(top, guardGone, &child.rounds))
+        {
+            kill(top, SIGKILL);
+        }
+    }
     return false;
+}
+
+/// reaps the guards whose work is done; under the lock
+void
+ReapGuards()
+{
+    for (size_t i = 0; i < Unreaped.size();)
+    {
+        pid_t r = waitpid(Unreaped[i], 0, WNOHANG);
+        if (r == Unreaped[i] || (r < 0 && ECHILD == errno))
+        {
+            Unreaped[i] = Unreaped.back();
+            Unreaped.pop_back();
+        }
+        else
+        {
+            i++;
+        }
+    }
+}
+
+/// settles every kept program until none is left, waking when a keeper
+/// or guard ends, when one's time is up, and at least every 200 ms
+void
+Watch()
+{
+    for (;;)
+    {
+        std::vector<pollfd> fds;
+        int timeout = 200;
+        {
+            std::lock_guard<std::mutex> guard(DetachedLock);
+            ReapGuards();
+            bool kept = !Unreaped.empty();
+            for (size_t i = 0; i < Detached.size();)
+            {
+                Child& c = Detached[i];
+                if (c.keeper && Ended(c))
+                {
+                    Detached[i] = Detached.back();
+                    Detached.pop_back();
+                    continue;
+                }
+                if (c.keeper)
+                {
+                    kept = true;
+                    if (c.endBy > 0)
+                    {
+                        timeout = (int)std::max(10LL, std::min((long long)timeout, c.endBy - NowMs()));
+                    }
+                    // one that has ended is watched by the clock
+                    const bool keeperGone = HasEnded(c.keeperFd, c.keeper);
+                    const bool guardGone = HasEnded(c.guardFd, c.guard);
+                    if (keeperGone || guardGone || c.keeperFd < 0 || c.guardFd < 0)
+                    {
+                        timeout = std::min(timeout, 10);
+                    }
+                    else
+                    {
+                        fds.push_back({ c.keeperFd, POLLIN, 0 });
+                        fds.push_back({ c.guardFd, POLLIN, 0 });
+                    }
+                }
+                i++;
+            }
+            if (!kept)
+            {
+                Watching = false;
+                return;
+            }
+        }
+        poll(fds.data(), fds.size(), timeout);
+    }
+}
+
+/// a copy made by fork owns none of the children, and its watcher is gone
+void
+ForkPrepare()
+{
+    DetachedLock.lock();
+}
+void
+ForkParent()
+{
+    DetachedLock.unlock();
+}
+void
+ForkChild()
+{
+    DetachedLock.unlock();
+    Detached.clear();
+    Unreaped.clear();
+    Watching = false;
 }
 
 /// the time a keeper has to report its started program
@@ -361,6 +748,8 @@ SpawnAndWait(const std::string& program, const std::vector<std::string>& args, c
 bool
 SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, int* id)
 {
+    static std::once_flag forkHandlers;
+    std::call_once(forkHandlers, [] { pthread_atfork(ForkPrepare, ForkParent, ForkChild); });
     ReapChildren();
     Child child;
     if (options.ownGroup)
@@ -370,21 +759,48 @@ SpawnDetached(const std::string& program, const std::vector<std::string>& args, 
             return false;
         }
         KeeperStart start = { &program, &args, &options };
-        WorkerProcess keeper;
-        if (!StartWorker(KeeperMain, &start, &keeper))
+        WorkerProcess guard;
+        if (!StartWorker(GuardMain, &start, &guard))
         {
             return false;
         }
         uint8_t kind = 0;
         std::string body;
-        if ((1 != keeper.link.Receive(KeeperReplyMs, &kind, &body, 32)) || ('p' != kind))
+        long program = 0, keeper = 0;
+        if ((1 != guard.link.Receive(KeeperReplyMs, &kind, &body, 32)) || ('p' != kind) ||
+            (2 != sscanf(body.c_str(), "%ld %ld", &program, &keeper)) || (program <= 0) || (keeper <= 0))
         {
-            StopWorker(&keeper);
+            // the keeper sees its link close and ends what it started
+            StopWorker(&guard);
             return false;
         }
-        child.pid = (pid_t)atol(body.c_str());
-        child.keeper = (pid_t)keeper.pid;
-        child.link = keeper.link;
+        // then whether the program runs: a keeper that the program has
+        // stopped or killed by then tells it too
+        const int keeperFd = (int)syscall(SYS_pidfd_open, (pid_t)keeper, 0);
+        int r = 0;
+        for (long long end = NowMs() + KeeperReplyMs; (0 == r) && (NowMs() < end);)
+        {
+            r = guard.link.Receive(10, &kind, &body, 32);
+            if ((0 == r) && (HasEnded(keeperFd, (pid_t)keeper) || IsStopped((pid_t)keeper)))
+            {
+                r = 2;
+            }
+        }
+        if ((1 == r) && ('s' != kind))
+        {
+            if (keeperFd >= 0)
+            {
+                close(keeperFd);
+            }
+            StopWorker(&guard);
+            return false;
+        }
+        child.keeperFd = keeperFd;
+        child.pid = (pid_t)program;
+        child.keeper = (pid_t)keeper;
+        child.guard = (pid_t)guard.pid;
+        child.guardFd = (int)syscall(SYS_pidfd_open, child.guard, 0);
+        child.link = guard.link;
     }
     else if (!Spawn(program, args, options, &child.pid))
     {
@@ -396,6 +812,11 @@ SpawnDetached(const std::string& program, const std::vector<std::string>& args, 
         *id = (int)child.pid;
     }
     Detached.push_back(child);
+    if (child.keeper && !Watching)
+    {
+        Watching = true;
+        std::thread(Watch).detach();
+    }
     return true;
 }
 
@@ -422,7 +843,13 @@ EndChild(int id)
         }
         if (Detached[i].keeper)
         {
-            return Detached[i].link.Send('e', std::string(), 0);
+            // a keeper that does not take it (stopped, hung) is taken over
+            Detached[i].link.Send('e', std::string(), 0);
+            if (0 == Detached[i].endBy)
+            {
+                Detached[i].endBy = NowMs() + TakeOverMs;
+            }
+            return true;
         }
         return 0 == kill(Detached[i].pid, SIGTERM);
     }
@@ -448,6 +875,7 @@ int
 ReapChildren()
 {
     std::lock_guard<std::mutex> guard(DetachedLock);
+    ReapGuards();
     for (size_t i = 0; i < Detached.size();)
     {
         if (Ended(Detached[i]))
@@ -461,6 +889,113 @@ ReapChildren()
         }
     }
     return (int)Detached.size();
+}
+
+//------------------------------------------------------------------------------
+std::vector<ProcessEntry>
+ReadProcessTable()
+{
+    std::vector<ProcessEntry> table;
+    DIR* dir = opendir("/proc");
+    if (0 == dir)
+    {
+        return table;
+    }
+    while (dirent* e = readdir(dir))
+    {
+        char* rest = 0;
+        long pid = strtol(e->d_name, &rest, 10);
+        if ((pid <= 0) || (0 != *rest))
+        {
+            continue;
+        }
+        char path[64];
+        snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+        {
+            continue;
+        }
+        char text[1024];
+        ssize_t n = read(fd, text, sizeof(text) - 1);
+        close(fd);
+        if (n <= 0)
+        {
+            continue;
+        }
+        text[n] = 0;
+        // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt
+        // majflt cmajflt utime stime cutime cstime priority nice threads
+        // itrealvalue starttime ...": the name may hold anything
+        const char* tail = strrchr(text, ')');
+        ProcessEntry p;
+        p.pid = pid;
+        if ((0 == tail) || (5 != sscanf(tail + 1, " %c %ld %ld %ld %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d "
+                                                  "%*d %llu",
+                                        &p.state, &p.ppid, &p.group, &p.session, &p.start)))
+        {
+            continue;
+        }
+        if (('Z' != p.state) && ('X' != p.state))
+        {
+            table.push_back(p);
+        }
+    }
+    closedir(dir);
+    return table;
+}
+
+std::vector<bool>
+DescendsFrom(const std::vector<ProcessEntry>& table, long ancestor)
+{
+    std::unordered_map<long, size_t> at;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        at[table[i].pid] = i;
+    }
+    // 0 not known yet, 1 below the ancestor, 2 not
+    std::vector<char> known(table.size(), 0);
+    std::vector<size_t> chain;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        chain.clear();
+        size_t k = i;
+        char answer = 2;
+        for (;;)
+        {
+            if (known[k])
+            {
+                answer = known[k];
+                break;
+            }
+            chain.push_back(k);
+            const ProcessEntry& child = table[k];
+            auto parent = at.find(child.ppid);
+            if ((child.pid == ancestor) || (parent == at.end()) || (table[parent->second].start > child.start) ||
+                (chain.size() > table.size()))
+            {
+                answer = 2;
+                break;
+            }
+            if (child.ppid == ancestor)
+            {
+                answer = 1;
+                break;
+            }
+            k = parent->second;
+        }
+        // every process on the way shares the answer; the ancestor itself is not below itself
+        for (size_t c : chain)
+        {
+            known[c] = (table[c].pid == ancestor) ? 2 : answer;
+        }
+    }
+    std::vector<bool> below(table.size());
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        below[i] = (1 == known[i]);
+    }
+    return below;
 }
 
 //------------------------------------------------------------------------------

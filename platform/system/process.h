@@ -15,11 +15,13 @@ struct SpawnOptions
     std::string workDir;
     /// standard input, output and error go to /dev/null (no console)
     bool detachConsole = false;
-    /// SpawnDetached only: the program runs in a process group of its own
-    /// under a keeper process, a child of this one, that reaps it and
-    /// takes in whatever it leaves behind (a subreaper); EndChild, or the
-    /// end of this process, ends the program, its group and every such
-    /// descendant
+    /// SpawnDetached only: the program runs in a session and process group
+    /// of its own under a keeper process, a child of this one, that reaps
+    /// it and takes in whatever it leaves behind (a subreaper); EndChild,
+    /// or the end of this process, ends the program, its session, its
+    /// group and every such descendant. A keeper that is gone, or does not
+    /// end in time once told, is replaced by this process: the session and
+    /// group of one gone are ended, and the whole tree of one there
     bool ownGroup = false;
 };
 
@@ -44,9 +46,29 @@ bool EndChild(int id);
 /// and then after SIGTERM
 const int EndGrace = 3000;
 const int KillGrace = 2000;
-/// the process group of a program started with ownGroup that is not yet
-/// reaped; 0 when there is none
+/// the keeper of a program started with ownGroup that is not yet reaped,
+/// which leads the program's session and process group; 0 when there is
+/// none
 int ChildGroup(int id);
+
+/// one live process of the process table
+struct ProcessEntry
+{
+    long pid = 0;
+    long ppid = 0;
+    long group = 0;
+    long session = 0;
+    /// clock ticks after boot
+    unsigned long long start = 0;
+    char state = 0;
+};
+/// every process that has not ended (zombies are left out), as this
+/// process's view of the process table shows them
+std::vector<ProcessEntry> ReadProcessTable();
+/// for each entry of the table, whether it descends from the ancestor by
+/// the table's parent links; a parent that started after its child is an
+/// id taken again, no parent
+std::vector<bool> DescendsFrom(const std::vector<ProcessEntry>& table, long ancestor);
 /// reaps programs started by SpawnDetached that have ended (for one of
 /// its own group: once nothing of it is left); the number still running
 int ReapChildren();

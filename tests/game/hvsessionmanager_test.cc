@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -1264,6 +1265,245 @@ TEST_F(HvSessionManagerTest, AStubbornProgramEndsWholeAndTheNextMatchsTextReache
     }
 }
 
+namespace
+{
+/// a process that has not ended (a zombie has)
+bool
+Running(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t tail = text.rfind(')');
+    return std::string::npos != tail && tail + 2 < text.size() && 'Z' != text[tail + 2] && 'X' != text[tail + 2];
+}
+
+/// ms left of the 9 s after the moment
+int
+LeftOfNine(std::chrono::steady_clock::time_point since)
+{
+    return 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+                      .count();
+}
+} // namespace
+
+// A program that kills its keeper, or stops it, and leaves processes that
+// ignore SIGTERM (one in a session of its own) that try to move into the
+// next match's keeper's process group and connect: none of them gets the
+// next match's text, which its own program gets, and none runs 9 s after
+// its match was left (those of a killed keeper are gone at once).
+TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOrOutlivesIt)
+{
+    const std::string d = this->dir.string();
+    // a leftover: waits for the next keeper, tries to join its group, then
+    // connects and tells what it got; stays until it is ended
+    this->Write("leftover.py", "import errno, os, signal, socket, sys, time\n"
+                               "d, port = sys.argv[1], int(sys.argv[2])\n"
+                               "signal.signal(signal.SIGTERM, signal.SIG_IGN)\n"
+                               "while not os.path.exists(d + '/keeper'):\n"
+                               "    time.sleep(0.01)\n"
+                               "try:\n"
+                               "    os.setpgid(0, int(open(d + '/keeper').read()))\n"
+                               "    joined = 'joined'\n"
+                               "except OSError as e:\n"
+                               "    joined = errno.errorcode.get(e.errno, str(e.errno))\n"
+                               "while True:\n"
+                               "    try:\n"
+                               "        s = socket.create_connection(('127.0.0.1', port))\n"
+                               "        break\n"
+                               "    except OSError:\n"
+                               "        time.sleep(0.01)\n"
+                               "try:\n"
+                               "    got = s.recv(17)\n"
+                               "except OSError:\n"
+                               "    got = b''\n"
+                               "t = '%s/tried.tmp%d' % (d, os.getpid())\n"
+                               "open(t, 'w').write(joined + (' got' if b'@SESSION@' in got else ' refused'))\n"
+                               "os.rename(t, '%s/tried.%d' % (d, os.getpid()))\n"
+                               "while True:\n"
+                               "    time.sleep(5)\n");
+    this->Write("own.sh", "#!/bin/bash\n"
+                          "d='" + d + "'\n"
+                          "IFS=: read -r addr port player word <<< \"$1\"\n"
+                          "while [ ! -e \"$d/go\" ]; do sleep 0.01; done\n"
+                          "exec 3<>\"/dev/tcp/$addr/$port\" || exit 1\n"
+                          "head -c 17 <&3 > \"$d/got.tmp\" && mv \"$d/got.tmp\" \"$d/got.$$\"\n"
+                          "exec cat <&3 >/dev/null\n");
+    this->InstallProgram("own", d + "/own.sh");
+    const struct
+    {
+        const char* name;
+        const char* signal;
+        /// what the program does after its pids are written: the stopped
+        /// keeper is seen stopped before
+        const char* before;
+        const char* after;
+    } cases[] = {
+        { "kills its keeper", "KILL", "", "kill -KILL $PPID\n" },
+        { "stops its keeper", "STOP",
+          "kill -STOP $PPID\nuntil [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done\n", "" },
+    };
+    const int base = 59000 + (int)(getpid() % 1000) * 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(this->dir / "keeper");
+        std::filesystem::remove(this->dir / "go");
+        const std::string bad = std::string("bad") + c.signal;
+        this->Write(bad + ".sh",
+                    "#!/bin/bash\n"
+                    "d='" + d + "'\n"
+                    "IFS=: read -r addr port player word <<< \"$1\"\n"
+                    "python3 \"$d/leftover.py\" \"$d\" \"$port\" </dev/null >/dev/null 2>&1 &\n"
+                    "pids=\"$$ $!\"\n"
+                    "setsid python3 \"$d/leftover.py\" \"$d\" \"$port\" </dev/null >/dev/null 2>&1 &\n"
+                    "pids=\"$pids $!\"\n" +
+                        c.before + "echo \"$pids\" > \"$d/pids.tmp\" && mv \"$d/pids.tmp\" \"$d/pids.$$\"\n" + c.after +
+                        "while :; do sleep 5 & wait $!; done\n");
+        this->InstallProgram(bad, d + "/" + bad + ".sh");
+        // frames until the file is there (a hang guard of two minutes)
+        auto frameUntil = [this](const std::function<bool()>& done) {
+            auto start = std::chrono::steady_clock::now();
+            while (!done() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+            {
+                this->Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        auto program = [this] {
+            for (int i = 0; i < this->manager->GetNumClients(); i++)
+            {
+                if (2 == this->manager->GetClient(i)->GetPlayer())
+                {
+                    return this->manager->GetClient(i)->GetProgramProcess();
+                }
+            }
+            return 0;
+        };
+        auto startMatch = [&](const char* name) {
+            this->manager->Reset();
+            delete this->slots;
+            this->slots = new Net::HvTcpSlots;
+            this->slots->SetBasePort(base);
+            this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, name);
+            return frameUntil([&] { return 0 != program(); });
+        };
+
+        // the first match: its program does what it does to its keeper
+        ASSERT_TRUE(startMatch(bad.c_str())) << this->log->text;
+        const int first = program();
+        const int firstKeeper = Platform::ChildGroup(first);
+        ASSERT_GT(firstKeeper, 0);
+        const std::filesystem::path pidsFile = this->dir / ("pids." + std::to_string(first));
+        ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(pidsFile); })) << this->log->text;
+        std::vector<int> pids;
+        std::istringstream line(this->Read(pidsFile.filename().string()));
+        for (int pid = 0; line >> pid;)
+        {
+            pids.push_back(pid);
+        }
+        ASSERT_EQ(3u, pids.size());
+        const bool stops = std::string("STOP") == c.signal;
+        if (!stops)
+        {
+            ASSERT_TRUE(WaitGone(firstKeeper));
+        }
+        const auto left = std::chrono::steady_clock::now();
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
+
+        // the next match: the leftovers still there try first
+        ASSERT_TRUE(startMatch("own")) << this->log->text;
+        const int second = program();
+        const int secondKeeper = Platform::ChildGroup(second);
+        ASSERT_GT(secondKeeper, 0);
+        this->Write("keeper", std::to_string(secondKeeper));
+        for (size_t i = 1; i < pids.size(); i++)
+        {
+            const std::string tried = "tried." + std::to_string(pids[i]);
+            ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(this->dir / tried) || !Running(pids[i]); }));
+            if (std::filesystem::exists(this->dir / tried))
+            {
+                EXPECT_EQ("EPERM refused", this->Read(tried)) << "leftover " << i;
+            }
+            else
+            {
+                EXPECT_FALSE(stops) << "the stopped keeper's leftover was gone before the next match";
+            }
+        }
+        this->Write("go", "");
+        const std::string got = "got." + std::to_string(second);
+        ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(this->dir / got); })) << this->log->text;
+        EXPECT_EQ("@SESSION@", this->Read(got).substr(8));
+        for (int pid : pids)
+        {
+            EXPECT_TRUE(WaitGone(pid, LeftOfNine(left))) << pid << " runs 9 s after its match was left";
+        }
+        EXPECT_TRUE(WaitGone(firstKeeper, LeftOfNine(left)));
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
+        EXPECT_TRUE(WaitGone(second));
+    }
+}
+
+// A program started through a wrapper that gives it a session of its own
+// is refused, and the reason is in the box and on stderr at once: the
+// match is held, not waited out. One that gives it a group of its own is
+// let in and handed the match.
+TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
+{
+    const std::string d = this->dir.string();
+    const struct
+    {
+        const char* wrapper;
+        bool refused;
+    } cases[] = { { "setsid", true }, { "timeout 600", false } };
+    int port = 61000 + (int)(getpid() % 1000) * 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.wrapper);
+        std::filesystem::remove(this->dir / "got");
+        this->host.messages.clear();
+        this->log->warnings.clear();
+        this->Write("wrapped.sh", std::string("#!/bin/bash\nexec ") + c.wrapper +
+                                      " bash -c 'IFS=: read -r addr port player word <<< \"$1\"; "
+                                      "exec 3<>\"/dev/tcp/$addr/$port\" && head -c 17 <&3 > \"$0/got.tmp\" && "
+                                      "[ -s \"$0/got.tmp\" ] && mv \"$0/got.tmp\" \"$0/got\"; exec cat <&3 >/dev/null' '" + d + "' \"$1\"\n");
+        this->InstallProgram("wrapped", d + "/wrapped.sh");
+        this->manager->Reset();
+        delete this->slots;
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(port);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "wrapped");
+        auto done = [&] {
+            return HvSessionManager::Held == this->manager->GetTurnState() ||
+                   std::filesystem::exists(this->dir / "got");
+        };
+        auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+        {
+            this->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (c.refused)
+        {
+            EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
+            const std::string why = "the program runs in a session of its own (as under setsid) and was not let in";
+            ASSERT_FALSE(this->host.messages.empty());
+            EXPECT_EQ("Das Gegnerprogramm von Spieler 2 wurde abgewiesen: " + why + ".", this->host.messages.back());
+            EXPECT_EQ("The opponent program of player 2 was refused: " + why + ".\n", this->log->warnings);
+            EXPECT_FALSE(std::filesystem::exists(this->dir / "got")) << "the program got the match";
+        }
+        else
+        {
+            ASSERT_TRUE(std::filesystem::exists(this->dir / "got")) << this->log->text;
+            EXPECT_EQ("@SESSION@", this->Read("got").substr(8));
+            EXPECT_EQ("", this->log->warnings);
+        }
+        this->LeaveTheProgram();
+    }
+}
+
 // A port that another program holds is named in the box and on stderr,
 // with the reason, and the match waits.
 TEST_F(HvSessionManagerTest, APortInUseIsNamedWithItsReason)
@@ -1349,7 +1589,7 @@ protected:
             if (server && server != this->takenOver)
             {
                 // the test takes the started program's place at the door
-                server->SetProgramGroup((int)getpgrp());
+                server->SetProgramSession((int)getsid(0));
                 this->takenOver = server;
             }
             if (!this->peer.IsConnected() && server)

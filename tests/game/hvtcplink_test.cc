@@ -424,7 +424,7 @@ TEST_F(HvPortTableTest, SlotTwoListensOnBasePlusOneAndTerminatesItsProgram)
     }
 
     // the test stands in for the started program
-    slots.GetServer(2)->SetProgramGroup((int)getpgrp());
+    slots.GetServer(2)->SetProgramSession((int)getsid(0));
     Net::HvClient program;
     ASSERT_TRUE(program.Connect("127.0.0.1", base + 1));
     for (int i = 0; i < 600 && slots.GetServer(2)->GetNumConnections() == 0; i++)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -309,21 +311,104 @@ TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
 }
 
 // When the program that started it is gone without ending it, the keeper
-// ends the program.
+// ends the program; the guard above it does, within 9 s, when the program
+// has stopped its keeper.
 TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
 {
-    Fifo fifo;
-    WorkerProcess starter;
-    ASSERT_TRUE(StartWorker(
-        [](WorkerLink&, void* data) -> int {
-            SpawnOptions options;
-            options.ownGroup = true;
-            const std::string& path = *(const std::string*)data;
-            return SpawnDetached("/bin/sh", { "-c", "echo $$ > \"$0\"; exec sleep 600", path }, options) ? 0 : 1;
-        },
-        &fifo.path, &starter));
-    const int program = atoi(fifo.Line().c_str());
-    ASSERT_GT(program, 0);
-    StopWorker(&starter);
-    EXPECT_TRUE(WaitGone(program));
+    const struct
+    {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        { "runs on", "echo $$ > \"$0\"; exec sleep 600" },
+        { "has stopped its keeper", "kill -STOP $PPID; until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; "
+                                    "echo $$ > \"$0\"; exec sleep 600" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fifo fifo;
+        const std::vector<std::string> args = { "-c", c.script, fifo.path };
+        WorkerProcess starter;
+        ASSERT_TRUE(StartWorker(
+            [](WorkerLink&, void* data) -> int {
+                SpawnOptions options;
+                options.ownGroup = true;
+                return SpawnDetached("/bin/sh", *(const std::vector<std::string>*)data, options) ? 0 : 1;
+            },
+            (void*)&args, &starter));
+        const int program = atoi(fifo.Line().c_str());
+        ASSERT_GT(program, 0);
+        const auto gone = std::chrono::steady_clock::now();
+        StopWorker(&starter);
+        EXPECT_TRUE(WaitGone(program, 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - gone).count()));
+    }
+}
+
+// A program that kills its keeper, or stops it, ends all the same, with
+// all it started (a child in a session of its own too), within 9 s of
+// being told to end: the guard above a killed keeper ends what it held,
+// and this process the whole tree of a keeper that does not answer.
+TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
+{
+    const struct
+    {
+        const char* name;
+        const char* script;
+        bool stops;
+    } cases[] = {
+        { "kills its keeper",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -KILL $PPID; "
+          "exec sleep 600",
+          false },
+        // the line once the keeper has stopped
+        { "stops its keeper",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & b=$!; kill -STOP $PPID; "
+          "until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; echo $$ $a $b > \"$0\"; exec sleep 600",
+          true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fifo fifo;
+        SpawnOptions options;
+        options.ownGroup = true;
+        int id = 0;
+        ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path }, options, &id));
+        const int keeper = ChildGroup(id);
+        ASSERT_GT(keeper, 0);
+        std::istringstream line(fifo.Line());
+        std::vector<int> pids;
+        for (int pid = 0; line >> pid;)
+        {
+            pids.push_back(pid);
+        }
+        ASSERT_EQ(3u, pids.size());
+        ASSERT_EQ(id, pids[0]);
+        if (!c.stops)
+        {
+            ASSERT_TRUE(WaitGone(keeper));
+        }
+        const auto told = std::chrono::steady_clock::now();
+        EndChild(id);
+        for (int pid : pids)
+        {
+            const int left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - told).count();
+            EXPECT_TRUE(WaitGone(pid, left)) << pid << " runs 9 s after its end";
+        }
+        EXPECT_TRUE(WaitGone(keeper));
+        // the program is let go once nothing of it is left; its guard ends
+        // last, while this process looks
+        for (int left = 1; 0 != ChildGroup(id) && left > 0;)
+        {
+            ReapChildren();
+            poll(0, 0, 5);
+            left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - told).count();
+        }
+        EXPECT_EQ(0, ChildGroup(id));
+        EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+    }
 }

@@ -2,7 +2,7 @@
 //------------------------------------------------------------------------------
 /**
     Waiting for a process to end, through its pidfd: no clock but a hang
-    guard of two minutes. A child started through the platform's process
+    guard of two minutes, or the longest the caller allows. A child started through the platform's process
     calls is reaped once it has ended.
 */
 #include <cerrno>
@@ -13,9 +13,9 @@
 
 namespace TestSupport
 {
-/// true once the process has ended (or was gone already)
+/// true once the process has ended (or was gone already), within ms
 inline bool
-WaitGone(int pid)
+WaitGone(int pid, int ms = 120000)
 {
     int fd = (int)syscall(SYS_pidfd_open, pid, 0);
     if (fd < 0)
@@ -23,7 +23,7 @@ WaitGone(int pid)
         return ESRCH == errno;
     }
     pollfd p = { fd, POLLIN, 0 };
-    int r = poll(&p, 1, 120000);
+    int r = poll(&p, 1, ms < 0 ? 0 : ms);
     close(fd);
     Platform::ReapChildren();
     return 1 == r;

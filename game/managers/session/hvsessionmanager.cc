@@ -657,9 +657,10 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
         return false;
     }
     client->SetProgramProcess(launcher.GetProcessId());
-    // from now on only the program's own processes are let in
-    int group = Platform::ChildGroup(launcher.GetProcessId());
-    slots->GetServer(player)->SetProgramGroup(group > 0 ? group : Net::HvTcpServer::AwaitProgram);
+    // from now on only the processes of the program's session are let in:
+    // its keeper leads it
+    int keeper = Platform::ChildGroup(launcher.GetProcessId());
+    slots->GetServer(player)->SetProgramSession(keeper > 0 ? keeper : Net::HvTcpServer::AwaitProgram);
     z_printf("Custom ki client %d started.\n", player);
     return true;
 }

@@ -178,7 +178,19 @@ HvSessionManager::UpdateTurnState()
                 {
                     this->handOverStart = NowSeconds();
                 }
-                if (this->SendToProgram(this->currentPlayer, message))
+                Net::HvTcpServer* server =
+                    Net::HvTcpSlots::HasInstance() ? Net::HvTcpSlots::Instance()->GetServer(this->currentPlayer) : 0;
+                const zString refused = server ? server->TakeProgramRefusal() : zString();
+                if (refused.IsValid())
+                {
+                    // the program's own connection was turned away: said, not waited out
+                    z_warning("The opponent program of player %d was refused: %s.\n", this->currentPlayer, refused.Get());
+                    this->host->ShowMessageText(
+                        HvSessionHost::LocaleTextArgs("programRefused{0:i} {1:s}", { this->currentPlayer, refused }));
+                    this->handOverStart = -1.0;
+                    this->HoldTurnMachine();
+                }
+                else if (this->SendToProgram(this->currentPlayer, message))
                 {
                     this->handOverStart = -1.0;
                     this->moveStart = NowSeconds();
