@@ -512,6 +512,8 @@ Repeated(const std::string& piece, size_t bytes)
 TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOneLine)
 {
     const std::string file = "The world database 'export:db/static.db4'";
+    // a failed read names the file on disk too
+    const std::string disk = "'" + this->Path("export/db/static.db4") + "': ";
     const struct
     {
         const char* what;
@@ -527,16 +529,16 @@ TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOn
             "ALTER TABLE t2 RENAME TO _Template_Unit" },
           file + " has no column 'Id' in its table '_Template_Unit'!\n" },
         { "a graphics name of 600 bytes", { "UPDATE _Template_Unit SET Graphics = " + Repeated("g", 600) },
-          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more "
+          file + " is refused: table '_Template_Unit': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more "
                  "than 200 bytes in its list\n" },
         { "a graphics list of 10 MB", { "UPDATE _Template_Unit SET Graphics = " + Repeated("terrain/t_grass;", 10 << 20) },
-          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes "
+          file + " is refused: table '_Template_Unit': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes "
                  "where a list of names may hold at most 4096\n" },
         { "a template name of 201 bytes", { "UPDATE _Template_Unit SET Name = " + Repeated("n", 201) },
-          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Name' holds 201 bytes where a "
+          file + " is refused: table '_Template_Unit': " + disk + "Sqlite3Command::ReadResultRow(): column 'Name' holds 201 bytes where a "
                  "name may hold at most 200\n" },
         { "a category name of 600 bytes", { "UPDATE _Categories SET CategoryName = " + Repeated("C", 600) + " WHERE CategoryName = 'Tree'" },
-          "CategoryManager::LoadCategories(): error opening _Category table of 'export:db/static.db4'! table '_Categories': "
+          "CategoryManager::LoadCategories(): error opening _Category table of 'export:db/static.db4'! table '_Categories': " + disk +
           "Sqlite3Command::ReadResultRow(): column 'CategoryName' holds 600 bytes where a name may hold at most 200\n" },
         // at the bounds, and a text far past them
         { "names at their bounds",

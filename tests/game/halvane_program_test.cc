@@ -660,6 +660,8 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     };
     const std::string file = "The world database 'export:db/static.db4'";
     const std::string refused = file + " is refused: table '";
+    // a failed read names the file on disk too
+    const std::string disk = "'" + db.string() + "': ";
     const struct
     {
         std::string sql;
@@ -668,20 +670,20 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         bool megabytes = false;
     } cases[] = {
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
-          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
+          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
-          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list",
+          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list",
           false },
         { "UPDATE _Template_Terrain SET Graphics = " + text("terrain/t_grass;", 10 << 20) + " WHERE Id = 'Grass'",
-          refused + "_Template_Terrain': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes where a list of names may hold at most 4096", true, true },
+          refused + "_Template_Terrain': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes where a list of names may hold at most 4096", true, true },
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 100 << 20) + " WHERE Id = 'Guardian'",
-          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 104857600 bytes where a list of names may hold at most 4096", true, true },
+          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds 104857600 bytes where a list of names may hold at most 4096", true, true },
         { "UPDATE _Template_Levels SET LevelLoadingMusic = " + text("m", 600),
-          refused + "_Template_Levels': Sqlite3Command::ReadResultRow(): column 'LevelLoadingMusic' holds 600 bytes where a name may hold at most 200" },
+          refused + "_Template_Levels': " + disk + "Sqlite3Command::ReadResultRow(): column 'LevelLoadingMusic' holds 600 bytes where a name may hold at most 200" },
         { "UPDATE _Template_Terrain SET TerrainId = " + text("G", 10 << 20) + " WHERE Id = 'Grass'",
-          refused + "_Template_Terrain': Sqlite3Command::ReadResultRow(): column 'TerrainId' holds 10485760 bytes where a name may hold at most 200", true, true },
+          refused + "_Template_Terrain': " + disk + "Sqlite3Command::ReadResultRow(): column 'TerrainId' holds 10485760 bytes where a name may hold at most 200", true, true },
         { "UPDATE _Categories SET CategoryInstanceTable = " + text("_Instance_Units", 600) + " WHERE CategoryName = 'Units'",
-          "'export:db/static.db4'! table '_Categories': Sqlite3Command::ReadResultRow(): column 'CategoryInstanceTable' holds 600 bytes where a name may hold at most 200" },
+          "'export:db/static.db4'! table '_Categories': " + disk + "Sqlite3Command::ReadResultRow(): column 'CategoryInstanceTable' holds 600 bytes where a name may hold at most 200" },
         { "CREATE TABLE c AS SELECT IsVirtualCategory, IsSpecialCategory, CategoryTemplateTable, CategoryInstanceTable FROM _Categories; "
           "DROP TABLE _Categories; ALTER TABLE c RENAME TO _Categories",
           file + " has no column 'CategoryName' in its table '_Categories'!" },
