@@ -4,8 +4,9 @@
 Each seed is a role byte (0: a save, 1: a static database) and a small
 SQLite file: the tables the program reads, each with a row or two, and one
 hostile change (a view in a table's place, an endless view, a missing
-table, a trigger) or one page overwritten. A table past the rows a query
-may give is megabytes, too big for a seed: the program's tests make one.
+table, a trigger, a name past its bound, a column missing) or one page
+overwritten. A table past the rows a query may give is megabytes, too big
+for a seed: the program's tests make one.
 """
 import os
 import sqlite3
@@ -69,6 +70,17 @@ SEEDS = {
         "INSERT INTO _Categories VALUES ('Odd', 0, 0, '', '_Instance_Levels')"]),
     "static_instance_named_sqlite": (1, STATIC, [
         "INSERT INTO _Categories VALUES ('Odd', 0, 0, '', 'sqlite_master')"]),
+    # a name past its bound, a list with a name past it, a column the program reads missing
+    "static_long_graphics": (1, STATIC, ["UPDATE _Template_Marker SET Graphics = 'markers/' || hex(zeroblob(300))"]),
+    "static_long_category_name": (1, STATIC, [
+        "INSERT INTO _Categories VALUES (hex(zeroblob(150)), 0, 0, '', '')"]),
+    "static_no_category_name": (1, STATIC, [
+        "CREATE TABLE c AS SELECT IsVirtualCategory, IsSpecialCategory, CategoryTemplateTable, CategoryInstanceTable "
+        "FROM _Categories", "DROP TABLE _Categories", "ALTER TABLE c RENAME TO _Categories"]),
+    "static_template_no_id": (1, STATIC, [
+        "CREATE TABLE m AS SELECT Graphics FROM _Template_Marker", "DROP TABLE _Template_Marker",
+        "ALTER TABLE m RENAME TO _Template_Marker"]),
+    "save_long_graphics_list": (0, GAME, ["UPDATE _Instance_Marker SET Graphics = 'a;' || hex(zeroblob(2100))"]),
 }
 
 

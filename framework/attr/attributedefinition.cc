@@ -115,6 +115,36 @@ AttributeDefinitionBase::RegisterDynamicAttribute(const zString& name, int value
 }
 
 //------------------------------------------------------------------------------
+bool
+AttributeDefinitionBase::CheckValueForm(const char* value, size_t bytes, zString& why) const
+{
+    if (NameForm == this->valueForm && bytes > (size_t)MaxNameBytes)
+    {
+        why.Format("holds %llu bytes where a name may hold at most %d", (unsigned long long)bytes, MaxNameBytes);
+        return false;
+    }
+    if (NameListForm == this->valueForm)
+    {
+        if (bytes > (size_t)MaxNameListBytes)
+        {
+            why.Format("holds %llu bytes where a list of names may hold at most %d", (unsigned long long)bytes, MaxNameListBytes);
+            return false;
+        }
+        size_t entry = 0;
+        for (size_t i = 0; value && i < bytes; i++)
+        {
+            entry = (';' == value[i]) ? 0 : entry + 1;
+            if (entry > (size_t)MaxNameBytes)
+            {
+                why.Format("holds a name of more than %d bytes in its list", MaxNameBytes);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
 void
 AttributeDefinitionBase::DestroyRegistry()
 {
@@ -146,6 +176,10 @@ AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const 
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const vector4& v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const zString& v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const char* v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}
+AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const char* v, ValueForm form) : AttributeDefinitionBase(n, am, false, zVariant(v))
+{
+    this->valueForm = form;
+}
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const matrix44& v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const zGuid& v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}
 AttributeDefinition::AttributeDefinition(const zString& n, AccessMode am, const Util::Blob& v) : AttributeDefinitionBase(n, am, false, zVariant(v)) {}

@@ -13,6 +13,10 @@
     only by a database's "_Attributes" table are made at run time by
     RegisterDynamicAttribute and owned by the registry.
 
+    A string attribute whose value the program takes as a name, a path or
+    a ";"-list of them says so by its value form: a value read from a data
+    file is then held to that form's bound (CheckValueForm).
+
     @class Attr::AttributeDefinition
 
     The typed form used for declarations: one constructor per value type.
@@ -23,6 +27,22 @@
 
 namespace Attr
 {
+/// what a string value read from a data file may be
+enum ValueForm
+{
+    /// a text: only the file's own bounds hold
+    TextForm = 0,
+    /// a name or a path: at most MaxNameBytes bytes
+    NameForm = 1,
+    /// a ";"-list of names or paths: at most MaxNameListBytes bytes, each
+    /// entry at most MaxNameBytes
+    NameListForm = 2,
+};
+/// a name or path read from a data file; any object path made of two of
+/// them and a short prefix stays inside the kernel's 511 bytes
+const int MaxNameBytes = 200;
+const int MaxNameListBytes = 4096;
+
 class AttributeDefinitionBase
 {
 public:
@@ -36,6 +56,10 @@ public:
     ValueType GetValueType() const { return (ValueType)this->defaultValue.GetType(); }
     const zVariant& GetDefaultValue() const { return this->defaultValue; }
     bool IsDynamic() const { return this->dynamic; }
+    ValueForm GetValueForm() const { return this->valueForm; }
+    /// true when a string value of that many bytes keeps the form; else
+    /// false with the reason ("holds N bytes where a name may hold at most M")
+    bool CheckValueForm(const char* value, size_t bytes, zString& why) const;
 
     /// creates the registry (4096 buckets) unless it exists
     static void CreateRegistry();
@@ -56,6 +80,9 @@ private:
     AccessMode accessMode;
     bool dynamic;
     zVariant defaultValue;
+
+protected:
+    ValueForm valueForm = TextForm;
 };
 
 //------------------------------------------------------------------------------
@@ -69,6 +96,8 @@ public:
     AttributeDefinition(const zString& name, AccessMode am, const vector4& defVal);
     AttributeDefinition(const zString& name, AccessMode am, const zString& defVal);
     AttributeDefinition(const zString& name, AccessMode am, const char* defVal);
+    /// a string attribute whose values are names, paths or lists of them
+    AttributeDefinition(const zString& name, AccessMode am, const char* defVal, ValueForm form);
     AttributeDefinition(const zString& name, AccessMode am, const matrix44& defVal);
     AttributeDefinition(const zString& name, AccessMode am, const zGuid& defVal);
     AttributeDefinition(const zString& name, AccessMode am, const Util::Blob& defVal);

@@ -14,6 +14,16 @@ FoundationImplementClass(Db2::Reader, Foundation::RefCounted)
 namespace Db2
 {
 
+zString
+MissingColumn(Database* db, const zString& tableName, const Attr::AttrId& column, const zString& file)
+{
+    zString msg;
+    msg.Format("The world database '%s' has no column '%s' in its table '%s'!",
+               Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(), Core::QuotedText(column.GetName().Get()).Get(),
+               Core::QuotedText(tableName.Get()).Get());
+    return msg;
+}
+
 Reader::Reader() :
     filterAttrs(0, 8),
     curRowIndex(-1),
@@ -41,6 +51,12 @@ Reader::AddFilterAttr(const Attr::Attribute& attr)
     this->filterAttrs.Append(attr);
 }
 
+void
+Reader::AddRequiredAttr(const Attr::AttrId& id)
+{
+    this->requiredAttrs.Append(id);
+}
+
 //------------------------------------------------------------------------------
 bool
 Reader::Open()
@@ -52,7 +68,16 @@ Reader::Open()
         this->error.Format("Db2::Reader(): database '%s' has no table '%s'!", Core::QuotedText(this->database->GetFilename().Get()).Get(), Core::QuotedText(this->tableName.Get()).Get());
         return false;
     }
-    Ptr<Dataset> ds = this->database->GetTable(this->tableName)->CreateDataset();
+    Table* table = this->database->GetTable(this->tableName);
+    for (IndexT i = 0; i < this->requiredAttrs.Size(); i++)
+    {
+        if (!table->HasColumn(this->requiredAttrs[i]))
+        {
+            this->error = MissingColumn(this->database, this->tableName, this->requiredAttrs[i]);
+            return false;
+        }
+    }
+    Ptr<Dataset> ds = table->CreateDataset();
     ds->AddAllTableColumns();
     for (IndexT i = 0; i < this->filterAttrs.Size(); i++)
     {

@@ -10,8 +10,9 @@
         if (reader->Open()) { for each row: SetToRow(i); GetString(...); }
         reader->Close();
 
-    Open fails (false, GetError) for a missing table or a table that
-    cannot be read: databases may come from outside.
+    Open fails (false, GetError) for a missing table, a table that cannot
+    be read or one without a column the caller requires (AddRequiredAttr):
+    databases may come from outside.
 */
 #include "framework/attr/attribute.h"
 #include "framework/foundation/refcounted.h"
@@ -26,6 +27,10 @@ class Database;
 class Dataset;
 class ValueTable;
 
+/// the refusal of a database whose table lacks a column the program reads
+/// (the file's name, or another name given for it)
+zString MissingColumn(Database* db, const zString& tableName, const Attr::AttrId& column, const zString& file = zString());
+
 class Reader : public Foundation::RefCounted
 {
     FoundationDeclareClass(Reader);
@@ -36,6 +41,8 @@ public:
     void SetTableName(const zString& name) { this->tableName = name; }
     /// a key: rows are read when every key equals the row's value
     void AddFilterAttr(const Attr::Attribute& attr);
+    /// a column the caller reads: a table without it fails Open
+    void AddRequiredAttr(const Attr::AttrId& id);
     bool Open();
     bool IsOpen() const { return this->isOpen; }
     void Close();
@@ -65,6 +72,7 @@ private:
     Ptr<Database> database;
     zString tableName;
     Util::Array<Attr::Attribute> filterAttrs;
+    Util::Array<Attr::AttrId> requiredAttrs;
     Ptr<Dataset> dataset;
     Ptr<ValueTable> valueTable;
     int curRowIndex;

@@ -2,6 +2,7 @@
 //  resource.cc
 //------------------------------------------------------------------------------
 #include "framework/graphics/resource.h"
+#include "framework/attr/attributedefinition.h"
 #include <cstring>
 #include "engine/kernel/zkernelserver.h"
 #include "engine/kernel/zpersistserver.h"
@@ -84,8 +85,9 @@ Resource::IsValidName(const Util::Array<zString>& parts)
     for (IndexT i = 0; i < parts.Size(); i++)
     {
         const char* s = parts[i].Get();
-        // each part becomes an object name and the first two a file path
-        if (0 == strcmp(s, ".") || 0 == strcmp(s, "..") || 0 != strpbrk(s, "\\:"))
+        // each part becomes an object name (the kernel's paths hold 511
+        // bytes) and the first two a file path
+        if (0 == strcmp(s, ".") || 0 == strcmp(s, "..") || 0 != strpbrk(s, "\\:") || parts[i].Length() > Attr::MaxNameBytes)
         {
             return false;
         }

@@ -5,6 +5,8 @@
 #include "framework/attr/attributes.h"
 #include "framework/db2/database.h"
 #include "framework/db2/dbserver.h"
+#include "framework/db2/reader.h"
+#include "framework/db2/valuetable.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
@@ -35,6 +37,28 @@ Report(const zString& text)
     loader->SetProgressText(text);
     loader->AdvanceProgress(10);
     loader->UpdateProgressDisplay();
+}
+/// the category's instance rows, when its table has every column the
+/// loader reads; else null, with one line naming the file, table and column
+Db2::ValueTable*
+InstanceRows(const char* category, std::initializer_list<Attr::AttrId> columns)
+{
+    CategoryManager* cats = CategoryManager::Instance();
+    if (!cats->HasInstanceTable(category))
+    {
+        return 0;
+    }
+    Db2::ValueTable* table = cats->GetInstanceTable(category);
+    for (const Attr::AttrId& id : columns)
+    {
+        if (!table->HasColumn(id))
+        {
+            z_printf("%s Its rows are left out.\n", Db2::MissingColumn(Db2::DbServer::Instance()->GetGameDatabase(),
+                                                                     cats->GetCategory(category).GetInstanceTableName(), id).Get());
+            return 0;
+        }
+    }
+    return table;
 }
 } // namespace
 
@@ -76,10 +100,8 @@ VisibilityBoxLoader::Load(const Util::Array<zString>& activeLayers)
 {
     WorldServices* services = WorldServices::Instance();
     services->BeginAttachVisibilityBoxes();
-    CategoryManager* cats = CategoryManager::Instance();
-    if (cats->HasInstanceTable("VisibilityBox"))
+    if (Db2::ValueTable* table = InstanceRows("VisibilityBox", { Attr::Transform }))
     {
-        Db2::ValueTable* table = cats->GetInstanceTable("VisibilityBox");
         for (int row = 0; row < table->GetNumRows(); row++)
         {
             services->AttachVisibilityBox(table->GetMatrix44(Attr::Transform, row));
@@ -146,15 +168,9 @@ EntityLoader::Load(const Util::Array<zString>& activeLayers)
 bool
 EnvironmentLoader::Load(const Util::Array<zString>& activeLayers)
 {
-    // a static database without the category has no environment objects
-    CategoryManager* cats = CategoryManager::Instance();
-    if (!cats->HasInstanceTable("_Environment"))
-    {
-        return true;
-    }
-    Db2::ValueTable* table = cats->GetInstanceTable("_Environment");
+    Db2::ValueTable* table = InstanceRows("_Environment", { Attr::Graphics, Attr::_ID, Attr::Guid, Attr::Transform });
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::Instance();
-    for (int row = 0; row < table->GetNumRows(); row++)
+    for (int row = 0; table && row < table->GetNumRows(); row++)
     {
         if (!IsRowInActiveLayers(table, row, activeLayers))
         {
@@ -184,11 +200,10 @@ VisibilityClusterLoader::Load(const Util::Array<zString>& activeLayers)
 {
     WorldServices* services = WorldServices::Instance();
     services->BeginAttachVisibilityClusters();
-    CategoryManager* cats = CategoryManager::Instance();
     Managers::EnvEntityManager* env = Managers::EnvEntityManager::HasInstance() ? Managers::EnvEntityManager::Instance() : 0;
-    if (cats->HasInstanceTable("VisibilityCluster"))
+    if (Db2::ValueTable* table = InstanceRows("VisibilityCluster", { Attr::VCNumBoundingBoxes, Attr::VCNumEnvObjects, Attr::VCBoundingBoxes,
+                                                                     Attr::VCEnvObjects, Attr::VCEnvObjectNames }))
     {
-        Db2::ValueTable* table = cats->GetInstanceTable("VisibilityCluster");
         for (int row = 0; row < table->GetNumRows(); row++)
         {
             int numBoxes = table->GetInt(Attr::VCNumBoundingBoxes, row);

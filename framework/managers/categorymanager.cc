@@ -14,11 +14,11 @@
 
 namespace Attr
 {
-const AttributeDefinition CategoryName("CategoryName", ReadOnly, "");
+const AttributeDefinition CategoryName("CategoryName", ReadOnly, "", NameForm);
 const AttributeDefinition IsVirtualCategory("IsVirtualCategory", ReadOnly, false);
 const AttributeDefinition IsSpecialCategory("IsSpecialCategory", ReadOnly, false);
-const AttributeDefinition CategoryTemplateTable("CategoryTemplateTable", ReadOnly, "");
-const AttributeDefinition CategoryInstanceTable("CategoryInstanceTable", ReadOnly, "");
+const AttributeDefinition CategoryTemplateTable("CategoryTemplateTable", ReadOnly, "", NameForm);
+const AttributeDefinition CategoryInstanceTable("CategoryInstanceTable", ReadOnly, "", NameForm);
 } // namespace Attr
 
 namespace Managers
@@ -120,6 +120,10 @@ CategoryManager::LoadCategories()
     Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
     reader->SetDatabase(db);
     reader->SetTableName("_Categories");
+    if (!db->GetTable("_Categories")->HasColumn(Attr::CategoryName))
+    {
+        return Refuse(Db2::MissingColumn(db, "_Categories", Attr::CategoryName));
+    }
     if (!reader->Open())
     {
         zString msg;
@@ -134,7 +138,7 @@ CategoryManager::LoadCategories()
     {
         reader->SetToRow(i);
         Category cat;
-        // a column the table lacks reads as its default
+        // the other columns read as their defaults where the table lacks them
         cat.name = reader->GetString(Attr::CategoryName);
         cat.isVirtual = reader->HasAttr(Attr::IsVirtualCategory) && reader->GetBool(Attr::IsVirtualCategory);
         cat.isSpecial = reader->HasAttr(Attr::IsSpecialCategory) && reader->GetBool(Attr::IsSpecialCategory);
@@ -166,12 +170,17 @@ CategoryManager::LoadTemplates()
             {
                 return Refuse(MissingTable(db, cat.templateTableName));
             }
+            // every template is found by its "Id"
+            if (!db->GetTable(cat.templateTableName)->HasColumn(Attr::Id))
+            {
+                return Refuse(Db2::MissingColumn(db, cat.templateTableName, Attr::Id));
+            }
             Ptr<Db2::Dataset> ds = db->GetTable(cat.templateTableName)->CreateDataset();
             ds->AddAllTableColumns();
             if (!ds->PerformQuery(false))
             {
                 zString msg;
-                msg.Format("CategoryManager::LoadTemplates(): the world database '%s': %s", Core::QuotedText(db->GetFilename().Get()).Get(),
+                msg.Format("The world database '%s' is refused: %s", Core::QuotedText(db->GetFilename().Get()).Get(),
                            ::Platform::OneLine(ds->GetError().Get()).c_str());
                 return Refuse(msg);
             }

@@ -14,7 +14,7 @@
 
 namespace Attr
 {
-const AttributeDefinition AnimPath("AnimPath", ReadOnly, "");
+const AttributeDefinition AnimPath("AnimPath", ReadOnly, "", NameForm);
 } // namespace Attr
 
 namespace Managers

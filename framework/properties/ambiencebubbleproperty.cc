@@ -15,7 +15,7 @@
 namespace Attr
 {
 const AttributeDefinition PEDefaultEntity("PEDefaultEntity", ReadOnly, false);
-const AttributeDefinition PEShapeType("PEShapeType", ReadOnly, "Sphere");
+const AttributeDefinition PEShapeType("PEShapeType", ReadOnly, "Sphere", NameForm);
 const AttributeDefinition PEFadeTime("PEFadeTime", ReadOnly, 10.0f);
 const AttributeDefinition Saturation("Saturation", ReadOnly, 1.0f);
 const AttributeDefinition Balance("Balance", ReadOnly, vector4(1.0f, 1.0f, 1.0f, 1.0f));
@@ -38,7 +38,7 @@ const AttributeDefinition PrimFogFarDist("PrimFogFarDist", ReadOnly, 0.0f);
 const AttributeDefinition FogConeAngle("FogConeAngle", ReadOnly, 0.0f);
 const AttributeDefinition FocusDist("FocusDist", ReadOnly, 0.0f);
 const AttributeDefinition FocusLength("FocusLength", ReadOnly, 0.0f);
-const AttributeDefinition SkyTexture("SkyTexture", ReadOnly, "");
+const AttributeDefinition SkyTexture("SkyTexture", ReadOnly, "", NameForm);
 const AttributeDefinition AmbienceBubbleEnabled("AmbienceBubbleEnabled", ReadOnly, false);
 const AttributeDefinition AmbienceBubblePriority("AmbienceBubblePriority", ReadOnly, 0);
 const AttributeDefinition SkyContrast("SkyContrast", ReadOnly, 1.0f);

@@ -20,7 +20,7 @@
 namespace Attr
 {
 const AttributeDefinition BlockadeSize("BlockadeSize", ReadOnly, vector3(0.0f, 0.0f, 0.0f));
-const AttributeDefinition BlockadeState("BlockadeState", ReadWrite, "");
+const AttributeDefinition BlockadeState("BlockadeState", ReadWrite, "", NameForm);
 } // namespace Attr
 
 namespace Properties

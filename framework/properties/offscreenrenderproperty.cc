@@ -11,8 +11,8 @@
 
 namespace Attr
 {
-const AttributeDefinition RenderTargetSection("RenderTargetSection", ReadOnly, "default");
-const AttributeDefinition RenderTargetName("RenderTargetName", ReadOnly, "");
+const AttributeDefinition RenderTargetSection("RenderTargetSection", ReadOnly, "default", NameForm);
+const AttributeDefinition RenderTargetName("RenderTargetName", ReadOnly, "", NameForm);
 const AttributeDefinition RenderTargetWidth("RenderTargetWidth", ReadOnly, 320);
 const AttributeDefinition RenderTargetHeight("RenderTargetHeight", ReadOnly, 256);
 const AttributeDefinition RenderTargetUpdateTime("RenderTargetUpdateTime", ReadOnly, 0.0f);

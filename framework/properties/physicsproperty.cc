@@ -16,7 +16,7 @@
 
 namespace Attr
 {
-const AttributeDefinition PhysicCategory("PhysicCategory", ReadOnly, "Pickable");
+const AttributeDefinition PhysicCategory("PhysicCategory", ReadOnly, "Pickable", NameForm);
 } // namespace Attr
 
 namespace Properties

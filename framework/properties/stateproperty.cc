@@ -12,7 +12,7 @@
 
 namespace Attr
 {
-const AttributeDefinition State("State", ReadOnly, "");
+const AttributeDefinition State("State", ReadOnly, "", NameForm);
 const AttributeDefinition StateBaseTransform("StateBaseTransform", ReadOnly, matrix44());
 const AttributeDefinition StateBaseTransformSet("StateBaseTransformSet", ReadOnly, false);
 } // namespace Attr

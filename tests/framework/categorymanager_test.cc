@@ -5,6 +5,10 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <set>
+#include <filesystem>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
 #include "entitytestprops.h"
 #include "framework/attr/attributes.h"
 #include "framework/db2/column.h"
@@ -432,4 +436,125 @@ TEST_F(WorldTest, MalformedBlueprintFilesStopWithTheirMessage)
             },
             c.message);
     }
+}
+
+namespace
+{
+/// a static database made by SQLite itself: the categories "Unit" (with a
+/// template table) and "Tree" (without), one template row, then the case's
+/// change
+class StaticValuesTest : public TestSupport::KernelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::KernelFixture::SetUp();
+        this->fs->SetAssign("export", this->Path("export").c_str());
+        this->dbServer = Db2::DbServer::Create();
+    }
+    void TearDown() override
+    {
+        if (this->dbServer->IsStaticDatabaseOpen())
+        {
+            this->dbServer->CloseStaticDatabase();
+        }
+        this->dbServer = 0;
+        TestSupport::KernelFixture::TearDown();
+    }
+    /// what loading the categories and templates of the file printed; empty
+    /// when they loaded
+    std::string Load(const std::vector<std::string>& sql)
+    {
+        const std::string file = this->Path("export/db/static.db4");
+        std::filesystem::create_directories(this->Path("export/db"));
+        std::filesystem::remove(file);
+        sqlite3* h = 0;
+        EXPECT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &h));
+        std::vector<std::string> all = {
+            "CREATE TABLE _Categories (CategoryName TEXT PRIMARY KEY, IsVirtualCategory INTEGER, IsSpecialCategory INTEGER, "
+            "CategoryTemplateTable TEXT, CategoryInstanceTable TEXT)",
+            "INSERT INTO _Categories VALUES ('Unit', 0, 0, '_Template_Unit', '_Instance_Unit'), ('Tree', 0, 0, '', '_Instance_Tree')",
+            "CREATE TABLE _Template_Unit (Id TEXT PRIMARY KEY, Name TEXT, Graphics TEXT, LocaText TEXT)",
+            "INSERT INTO _Template_Unit VALUES ('knight', 'Knight', 'units/knight;units/knight_var001', 'A knight.')",
+        };
+        all.insert(all.end(), sql.begin(), sql.end());
+        for (const std::string& s : all)
+        {
+            EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, s.c_str(), 0, 0, 0)) << s.substr(0, 200) << ": " << sqlite3_errmsg(h);
+        }
+        sqlite3_close(h);
+        EXPECT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4")) << this->dbServer->GetError().Get();
+        FrameworkTest::PrintCapture capture;
+        {
+            Ptr<CategoryManager> cm = CategoryManager::Create();
+            const bool loaded = cm->LoadCategories() && cm->LoadTemplates();
+            EXPECT_EQ(loaded, capture.Text().empty()) << capture.Text();
+        }
+        this->dbServer->CloseStaticDatabase();
+        return capture.Text();
+    }
+    Ptr<Db2::DbServer> dbServer;
+};
+
+/// a SQL text of that many bytes made by repeating a piece
+std::string
+Repeated(const std::string& piece, size_t bytes)
+{
+    return "substr(replace(hex(zeroblob(" + std::to_string(bytes / piece.size() + 1) + ")), '00', '" + piece + "'), 1, " +
+           std::to_string(bytes) + ")";
+}
+} // namespace
+
+// A column the program reads that a table lacks, and a name, a path or a
+// list of them past its bound, refuse the database in one line naming the
+// file, the table and the column; values within the bounds, and texts of
+// any size, load.
+TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOneLine)
+{
+    const std::string file = "The world database 'export:db/static.db4'";
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> sql;
+        std::string said;
+    } cases[] = {
+        { "no CategoryName",
+          { "CREATE TABLE c2 AS SELECT IsVirtualCategory, IsSpecialCategory, CategoryTemplateTable, CategoryInstanceTable FROM _Categories",
+            "DROP TABLE _Categories", "ALTER TABLE c2 RENAME TO _Categories" },
+          file + " has no column 'CategoryName' in its table '_Categories'!\n" },
+        { "a template table without Id",
+          { "CREATE TABLE t2 AS SELECT Name, Graphics FROM _Template_Unit", "DROP TABLE _Template_Unit",
+            "ALTER TABLE t2 RENAME TO _Template_Unit" },
+          file + " has no column 'Id' in its table '_Template_Unit'!\n" },
+        { "a graphics name of 600 bytes", { "UPDATE _Template_Unit SET Graphics = " + Repeated("g", 600) },
+          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more "
+                 "than 200 bytes in its list\n" },
+        { "a graphics list of 10 MB", { "UPDATE _Template_Unit SET Graphics = " + Repeated("terrain/t_grass;", 10 << 20) },
+          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes "
+                 "where a list of names may hold at most 4096\n" },
+        { "a template name of 201 bytes", { "UPDATE _Template_Unit SET Name = " + Repeated("n", 201) },
+          file + " is refused: table '_Template_Unit': Sqlite3Command::ReadResultRow(): column 'Name' holds 201 bytes where a "
+                 "name may hold at most 200\n" },
+        { "a category name of 600 bytes", { "UPDATE _Categories SET CategoryName = " + Repeated("C", 600) + " WHERE CategoryName = 'Tree'" },
+          "CategoryManager::LoadCategories(): error opening _Category table of 'export:db/static.db4'! table '_Categories': "
+          "Sqlite3Command::ReadResultRow(): column 'CategoryName' holds 600 bytes where a name may hold at most 200\n" },
+        // at the bounds, and a text far past them
+        { "names at their bounds",
+          { "UPDATE _Template_Unit SET Name = " + Repeated("n", 200) + ", Graphics = " + Repeated("units/" + std::string(194, 'k') + ";", 4096) +
+            ", LocaText = " + Repeated("a long text ", 1 << 20) },
+          "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.said, this->Load(c.sql)) << c.what;
+    }
+    // a reader told of the columns it reads refuses a table without one
+    ASSERT_TRUE(this->dbServer->OpenStaticDatabase("export:db/static.db4"));
+    Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
+    reader->SetDatabase(this->dbServer->GetStaticDatabase());
+    reader->SetTableName("_Template_Unit");
+    reader->AddRequiredAttr(Attr::Id);
+    reader->AddRequiredAttr(Attr::Physics);
+    EXPECT_FALSE(reader->Open());
+    EXPECT_STREQ((file + " has no column 'Physics' in its table '_Template_Unit'!").c_str(), reader->GetError().Get());
 }

@@ -1026,6 +1026,35 @@ TEST_F(WorldLoad, ACategoryWithoutABlueprintIsLeftOutWithALine)
         << capture.Text();
 }
 
+// a save whose level rows lack a column their loader reads: those rows are
+// left out with one line naming the file, the table and the column, and the
+// level loads
+TEST_F(WorldLoad, InstanceRowsWithoutAColumnTheirLoaderReadsAreLeftOut)
+{
+    const struct
+    {
+        const char* table;
+        const char* column;
+    } cases[] = {
+        { "_Instance_VisibilityCluster", "VCEnvObjectNames" },
+        { "_Instance_VisibilityBox", "Transform" },
+        { "_Instance_Environment", "_ID" },
+    };
+    for (const auto& c : cases)
+    {
+        ExecuteSql(this->Path("export/db/game.db4"), (std::string("ALTER TABLE ") + c.table + " DROP COLUMN " + c.column).c_str());
+    }
+    this->Start();
+    FrameworkTest::PrintCapture capture;
+    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    for (const auto& c : cases)
+    {
+        const std::string line = std::string("has no column '") + c.column + "' in its table '" + c.table + "'! Its rows are left out.\n";
+        EXPECT_NE(std::string::npos, capture.Text().find(line)) << c.table << ": " << capture.Text();
+    }
+    EXPECT_EQ(0u, this->services.clusterSizes.size());
+}
+
 // A static database with no start level or with two ends a new game in
 // one line naming it before anything is copied: every file of the profile
 // keeps its bytes and no game database is open; a start level set by the

@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -635,6 +636,115 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
                                                "' refused: SQLite's check of its pages finds it damaged (Page " + std::to_string(page) + ": "))
             << said;
         EXPECT_TRUE(before == sums()) << "a file of the profile changed";
+    }
+}
+
+// A static database whose name, path or list of them (a template's
+// graphics, a level's music, a category's table, a terrain key) is past its
+// bound, or whose table lacks a column the program reads, ends the start
+// (with "-map" and without, the menus' road) with one line naming the file,
+// the table and the column, status 1, the profile's files as they were; and
+// SIGTERM ends it at once
+TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsTheStartWithItsLine)
+{
+    const char* build = getenv("HALVANE_BUILD_DIR");
+    const char* source = getenv("HALVANE_SOURCE_DIR");
+    if (!build || !source || !Platform::DisplayAvailable())
+    {
+        GTEST_SKIP() << "needs a display, the build folder and the source folder";
+    }
+    ProgramRun run("dbvalues");
+    const fs::path tree = run.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + std::string(source) + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
+    const fs::path db = tree / "data/db/static.db4";
+    fs::copy_file(db, run.root / "static.db4");
+    // a text of that many bytes, made by SQLite
+    auto text = [](const std::string& piece, size_t bytes) {
+        return "substr(replace(hex(zeroblob(" + std::to_string(bytes / piece.size() + 1) + ")), '00', '" + piece + "'), 1, " +
+               std::to_string(bytes) + ")";
+    };
+    const std::string file = "The world database 'export:db/static.db4'";
+    const std::string refused = file + " is refused: table '";
+    const struct
+    {
+        std::string sql;
+        std::string said;
+        bool withMap = true;
+        bool megabytes = false;
+    } cases[] = {
+        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
+          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
+        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
+          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list",
+          false },
+        { "UPDATE _Template_Terrain SET Graphics = " + text("terrain/t_grass;", 10 << 20) + " WHERE Id = 'Grass'",
+          refused + "_Template_Terrain': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes where a list of names may hold at most 4096", true, true },
+        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 100 << 20) + " WHERE Id = 'Guardian'",
+          refused + "_Template_Units': Sqlite3Command::ReadResultRow(): column 'Graphics' holds 104857600 bytes where a list of names may hold at most 4096", true, true },
+        { "UPDATE _Template_Levels SET LevelLoadingMusic = " + text("m", 600),
+          refused + "_Template_Levels': Sqlite3Command::ReadResultRow(): column 'LevelLoadingMusic' holds 600 bytes where a name may hold at most 200" },
+        { "UPDATE _Template_Terrain SET TerrainId = " + text("G", 10 << 20) + " WHERE Id = 'Grass'",
+          refused + "_Template_Terrain': Sqlite3Command::ReadResultRow(): column 'TerrainId' holds 10485760 bytes where a name may hold at most 200", true, true },
+        { "UPDATE _Categories SET CategoryInstanceTable = " + text("_Instance_Units", 600) + " WHERE CategoryName = 'Units'",
+          "'export:db/static.db4'! table '_Categories': Sqlite3Command::ReadResultRow(): column 'CategoryInstanceTable' holds 600 bytes where a name may hold at most 200" },
+        { "CREATE TABLE c AS SELECT IsVirtualCategory, IsSpecialCategory, CategoryTemplateTable, CategoryInstanceTable FROM _Categories; "
+          "DROP TABLE _Categories; ALTER TABLE c RENAME TO _Categories",
+          file + " has no column 'CategoryName' in its table '_Categories'!" },
+        { "CREATE TABLE u AS SELECT UnitId, Graphics, Owner, State FROM _Template_Units; DROP TABLE _Template_Units; "
+          "ALTER TABLE u RENAME TO _Template_Units",
+          file + " has no column 'Id' in its table '_Template_Units'!" },
+    };
+    const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
+                            (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    // a shared profile of an earlier run, whose files a refused start leaves as they were
+    const fs::path data = run.root / "data", err = run.root / "err.txt";
+    fs::create_directories(data / "Halvane/profiles");
+    std::ofstream(data / "Halvane/profiles/profile.xml")
+        << "<Profile ScreenWidth=\"1024\" ScreenHeight=\"768\" Fullscreen=\"false\" LastChapter=\"3\" CurrentChapter=\"3\"/>\n";
+    const std::string hashes = "cd '" + data.string() + "' && find . -type f | sort | xargs -r sha256sum";
+    const std::string before = RunCommand(hashes);
+    ASSERT_NE(std::string::npos, before.find("profile.xml")) << before;
+    // the files of the first start (its default profile) are the files of every later one
+    std::string settled;
+    auto unchanged = [&](const std::string& what) {
+        const std::string now = RunCommand(hashes);
+        EXPECT_NE(std::string::npos, now.find(before)) << what << ": " << now;
+        EXPECT_EQ(std::string::npos, now.find(".db4")) << what << ": " << now;
+        if (settled.empty())
+        {
+            settled = now;
+        }
+        EXPECT_EQ(settled, now) << what;
+    };
+    for (const auto& c : cases)
+    {
+        fs::copy_file(run.root / "static.db4", db, fs::copy_options::overwrite_existing);
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(db.string().c_str(), &h));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql.c_str(), 0, 0, 0)) << c.sql.substr(0, 200) << ": " << sqlite3_errmsg(h);
+        sqlite3_close(h);
+        const std::string what = c.said.substr(c.said.size() - 60) + (c.withMap ? " (-map)" : " (no -map)");
+        const std::string program = env + "XDG_DATA_HOME='" + data.string() + "' timeout 300 '" + build + "/apps/halvane/halvane' -novideo" +
+                                    (c.withMap ? " -map \"'river_duel'\"" : "");
+        const auto start = std::chrono::steady_clock::now();
+        const std::string status = RunCommand(program + " >/dev/null 2>'" + err.string() + "'; echo $?");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << what << ": " << said.substr(0, 2000);
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << what << ": " << said.substr(0, 2000);
+        EXPECT_NE(std::string::npos, said.find(c.said)) << what << ": " << said.substr(0, 2000);
+        // the value is not held: refused as quickly as a stock start's first steps
+        EXPECT_GT(120.0, seconds) << what;
+        unchanged(what);
+        // SIGTERM at once ends it within a hang guard of a minute
+        if (c.megabytes)
+        {
+            const std::string termed = RunCommand("(" + program + " >/dev/null 2>&1 & p=$!; kill -TERM $p; " +
+                                                  "timeout 60 tail --pid=$p -f /dev/null; echo $?; kill -KILL $p 2>/dev/null)");
+            EXPECT_EQ("0", termed.substr(0, 1)) << what;
+            unchanged(what);
+        }
     }
 }
 

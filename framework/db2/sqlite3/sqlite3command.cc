@@ -241,6 +241,7 @@ Sqlite3Command::Execute()
         this->valueTable->SetModifiedTracking(false);
     }
     bool ok = true;
+    this->valueRefused = false;
     int busyRetries = 0;
     bool done = false;
     Sqlite3Database* db = (Sqlite3Database*)this->database.get();
@@ -274,6 +275,7 @@ Sqlite3Command::Execute()
                 }
                 else if (this->valueTable.isvalid() && !this->ReadResultRow())
                 {
+                    this->valueRefused = true;
                     ok = false;
                     done = true;
                 }
@@ -375,9 +377,20 @@ Sqlite3Command::ReadResultRow()
                 break;
             case Attr::StringType:
             {
-                const char* text = (const char*)sqlite3_column_text(this->sqliteStatement, i);
+                // the size first: a name past its bound is not copied out
+                const int bytes = sqlite3_column_bytes(this->sqliteStatement, i);
+                const Attr::AttributeDefinitionBase* def = vt->GetColumnId(col).GetDefinition();
+                const bool bounded = (0 != def) && (Attr::TextForm != def->GetValueForm());
+                const char* text = (!bounded || bytes <= Attr::MaxNameListBytes) ? (const char*)sqlite3_column_text(this->sqliteStatement, i) : 0;
+                zString why;
+                if (bounded && !def->CheckValueForm(text, (size_t)bytes, why))
+                {
+                    this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' %s", Core::QuotedText(colName).Get(), why.Get());
+                    vt->DeleteRow(row);
+                    return false;
+                }
                 zString s;
-                s.Set(text ? text : "", sqlite3_column_bytes(this->sqliteStatement, i));
+                s.Set(text ? text : "", text ? bytes : 0);
                 vt->SetString(col, row, s);
                 break;
             }

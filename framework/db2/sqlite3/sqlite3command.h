@@ -11,10 +11,11 @@
 
     A stored value whose storage class or blob size does not fit its
     column's type makes Execute fail with a message naming the column: it
-    belongs to a damaged or foreign file. Every failure of a compile or a
-    step is returned with GetError, which names the database's file; busy
-    steps are retried a bounded number of times with a real pause between
-    them.
+    belongs to a damaged or foreign file. So does a string value past the
+    bound of its attribute's value form (a name, a path, a list of them).
+    Every failure of a compile or a step is returned with GetError, which
+    names the database's file; busy steps are retried a bounded number of
+    times with a real pause between them.
 */
 #include "framework/db2/command.h"
 #include "foundation/util/array.h"
@@ -59,6 +60,8 @@ public:
 
     /// the text of a result code (extended codes by their primary code); empty for 0, 5, 100, 101
     static const char* ErrorText(int resultCode);
+    /// the last Execute failed on a stored value (its error names the column)
+    bool ValueRefused() const { return this->valueRefused; }
 
 protected:
     ~Sqlite3Command() override;
@@ -71,5 +74,6 @@ private:
 
     sqlite3_stmt* sqliteStatement;
     Util::Array<int> resultIndexMap;
+    bool valueRefused = false;
 };
 } // namespace Db2

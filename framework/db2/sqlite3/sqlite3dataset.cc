@@ -5,6 +5,7 @@
 #include "framework/db2/command.h"
 #include "framework/db2/dbfactory.h"
 #include "framework/db2/filterset.h"
+#include "framework/db2/sqlite3/sqlite3command.h"
 #include "framework/db2/sqlite3/sqlite3names.h"
 #include "framework/db2/table.h"
 #include "framework/db2/valuetable.h"
@@ -119,6 +120,13 @@ Sqlite3Dataset::PerformQuery(bool append)
     }
     if (!this->queryCommand->Execute())
     {
+        if (this->queryCommand->IsA(Sqlite3Command::RTTI) && ((Sqlite3Command*)this->queryCommand.get())->ValueRefused())
+        {
+            // a stored value of a damaged or foreign file: one line naming table and column
+            this->error.Format("table '%s': %s", Core::QuotedText(this->table->GetName().Get()).Get(), this->queryCommand->GetError().Get());
+            this->Disconnect();
+            return false;
+        }
         this->error.Format("Sqlite3Dataset::PerformQuery: error executing SQL statement:\n%s\nWith error:\n%s\n",
                            Core::QuotedText(this->queryCommand->GetSqlCommand().Get()).Get(),
                            this->queryCommand->GetError().Get());

@@ -15,8 +15,8 @@ FoundationImplementClass(Db2::Sqlite3Factory, Db2::DbFactory)
 namespace Attr
 {
 // the columns of the "_Attributes" table
-const AttributeDefinition AttrName("AttrName", ReadOnly, "");
-const AttributeDefinition AttrType("AttrType", ReadOnly, "");
+const AttributeDefinition AttrName("AttrName", ReadOnly, "", NameForm);
+const AttributeDefinition AttrType("AttrType", ReadOnly, "", NameForm);
 const AttributeDefinition AttrReadWrite("AttrReadWrite", ReadOnly, false);
 const AttributeDefinition AttrDynamic("AttrDynamic", ReadOnly, false);
 

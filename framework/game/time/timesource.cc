@@ -12,7 +12,7 @@
 
 namespace Attr
 {
-const AttributeDefinition TimeSourceId("TimeSourceId", ReadOnly, "");
+const AttributeDefinition TimeSourceId("TimeSourceId", ReadOnly, "", NameForm);
 const AttributeDefinition TimeSourceTime("TimeSourceTime", ReadWrite, 0.0f);
 const AttributeDefinition TimeSourceFactor("TimeSourceFactor", ReadWrite, 1.0f);
 } // namespace Attr

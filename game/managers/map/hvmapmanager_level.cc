@@ -5,6 +5,8 @@
 //  units of the tile table made from the static database's templates.
 //------------------------------------------------------------------------------
 #include "game/managers/map/hvmapmanager.h"
+#include <set>
+#include <string>
 #include "foundation/util/random.h"
 #include "framework/attr/attributes.h"
 #include "framework/db2/dbserver.h"
@@ -190,6 +192,7 @@ HvMapManager::GetTemplateId(const zString& table, const zString& key)
     reader->SetDatabase(Db2::DbServer::Instance()->GetStaticDatabase());
     reader->SetTableName(table);
     reader->AddFilterAttr(Attr::Attribute(*column, key));
+    reader->AddRequiredAttr(Attr::Id);
     if (!reader->Open())
     {
         z_printf("HvMapManager: template table %s: %s; key '%s' takes the template '%s'\n", table.Get(),
@@ -265,11 +268,16 @@ HvMapManager::CheckLevel()
             return error;
         }
     }
+    // each template is looked at once, however many tiles use it
+    std::set<std::string> found;
+    auto seen = [&found](const char* category, const zString& id) {
+        return !found.insert(std::string(category) + '\n' + std::string(id.Get(), (size_t)id.Length())).second;
+    };
     for (IndexT i = 0; i < tiles.Size(); i++)
     {
         const HvMapTile* tile = tiles[i];
         zString id = this->GetTemplateId(TerrainTable, tile->terrainName);
-        if (id != MapBorderId)
+        if (id != MapBorderId && !seen("Terrain", id))
         {
             if (!this->FindTemplateGraphics("Terrain", id, graphics))
             {
@@ -285,7 +293,7 @@ HvMapManager::CheckLevel()
         if (tile->buildingName != "-1")
         {
             id = this->GetTemplateId(BuildingTable, tile->buildingName);
-            if (!this->FindTemplateGraphics("Buildings", id, graphics))
+            if (!seen("Buildings", id) && !this->FindTemplateGraphics("Buildings", id, graphics))
             {
                 error.Format("tile %d: the world database has no building template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
@@ -294,7 +302,7 @@ HvMapManager::CheckLevel()
         if (tile->unitName != "-1")
         {
             id = this->GetTemplateId(UnitTable, tile->unitName);
-            if (!this->FindTemplateGraphics("Units", id, graphics))
+            if (!seen("Units", id) && !this->FindTemplateGraphics("Units", id, graphics))
             {
                 error.Format("tile %d: the world database has no unit template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
