@@ -10,9 +10,9 @@ value out of the ordinary).
 
   make_world_start_seeds.py [OUT] [--cases DIR]
 
---cases DIR also writes the start's known faulty cases to DIR (a save
-without its level, a value that becomes an object path, a missing column,
-a table made without its columns); they join the corpus once the start
+--cases DIR also writes the start's known faulty cases to DIR (a value
+that becomes an object path, a missing column, a table made without its
+columns); they join the corpus once the start
 refuses them cleanly.
 """
 import os
@@ -29,6 +29,9 @@ SEEDS = {
     "save_stock": (0, []),
     "save_no_environment_rows": (0, ["DELETE FROM _Instance_Environment"]),
     "save_level_box_inverted": (0, ["UPDATE _Instance_Levels SET Extents = x'000080C20000804100008042' WHERE Id = 'test'"]),
+    # a save without the row of its current level, or with it twice
+    "save_without_its_level": (0, ["UPDATE _Instance_Levels SET Id = Id || '_' WHERE Id <> 'weather3'"]),
+    "save_its_level_twice": (0, ["INSERT INTO _Instance_Levels SELECT * FROM _Instance_Levels WHERE Id = 'test'"]),
     # role 1: static databases a new game starts with
     "static_stock": (1, []),
     "static_no_environment_category": (1, ["DELETE FROM _Categories WHERE CategoryName = '_Environment'"]),
@@ -39,11 +42,11 @@ SEEDS = {
         "WHERE Id = 'Grass'"]),
     "static_no_camera_category": (1, ["DELETE FROM _Categories WHERE CategoryName = 'StrategyCamera'"]),
     "static_category_without_blueprint": (1, ["INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_StrategyCamera')"]),
+    # no level: the new game has no start level
+    "static_no_level_templates": (1, ["DELETE FROM _Template_Levels"]),
 }
 
 CASES = {
-    # a save without the row of its current level
-    "save_without_its_level": (0, ["UPDATE _Instance_Levels SET Id = Id || '_' WHERE Id <> 'weather3'"]),
     # a save of a game before a category existed: its table is made with no columns but the keys
     "save_no_map_border_table": (0, ["DROP TABLE _Instance_MapBorder"]),
     # a template value that becomes an object path

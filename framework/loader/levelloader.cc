@@ -45,12 +45,9 @@ IsSoundBox(const vector3& center, const vector3& extents)
 } // namespace
 
 //------------------------------------------------------------------------------
-bool
-LevelLoader::Load(const zString& levelName, zString& why)
+Ptr<Db2::Reader>
+LevelLoader::OpenLevelRow(Db2::Database* db, const zString& levelName, const zString& file, zString& why)
 {
-    Progress("Query Database...");
-    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
-    const zString file = zFileServer2::Instance()->ManglePath(db->GetFilename());
     Ptr<Db2::Reader> reader = Db2::DbFactory::Instance()->CreateReader();
     reader->SetDatabase(db);
     reader->SetTableName("_Instance_Levels");
@@ -59,7 +56,7 @@ LevelLoader::Load(const zString& levelName, zString& why)
     {
         why.Format("the level '%s' of the game database '%s' cannot be read: %s", Core::QuotedText(levelName.Get()).Get(),
                    Core::QuotedText(file.Get()).Get(), ::Platform::OneLine(reader->GetError().Get()).c_str());
-        return false;
+        return Ptr<Db2::Reader>();
     }
     if (1 != reader->GetNumRows())
     {
@@ -74,6 +71,20 @@ LevelLoader::Load(const zString& levelName, zString& why)
                        Core::QuotedText(file.Get()).Get(), reader->GetNumRows());
         }
         reader->Close();
+        return Ptr<Db2::Reader>();
+    }
+    return reader;
+}
+
+//------------------------------------------------------------------------------
+bool
+LevelLoader::Load(const zString& levelName, zString& why)
+{
+    Progress("Query Database...");
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    Ptr<Db2::Reader> reader = OpenLevelRow(db, levelName, zFileServer2::Instance()->ManglePath(db->GetFilename()), why);
+    if (!reader.isvalid())
+    {
         return false;
     }
     reader->SetToRow(0);

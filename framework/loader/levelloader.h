@@ -14,6 +14,13 @@
     "<dir><name>_<k>.zvx2", k = 0, 1, ... as static physics shapes.
 */
 #include "engine/util/zstring.h"
+#include "foundation/core/ptr.h"
+
+namespace Db2
+{
+class Database;
+class Reader;
+} // namespace Db2
 
 namespace Loader
 {
@@ -24,6 +31,9 @@ public:
     /// with one line naming the file in why, when its row cannot be read
     /// or the level has no row or more than one
     static bool Load(const zString& levelName, zString& why);
+    /// the level's one row of "_Instance_Levels" in db, open; null with one
+    /// line naming file (the name db is told by) in why, as Load refuses it
+    static Ptr<Db2::Reader> OpenLevelRow(Db2::Database* db, const zString& levelName, const zString& file, zString& why);
 };
 
 class NavMapLoader

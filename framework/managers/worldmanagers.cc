@@ -12,6 +12,7 @@
 #include "framework/db2/reader.h"
 #include "framework/db2/writer.h"
 #include "framework/game/server.h"
+#include "framework/loader/levelloader.h"
 #include "framework/loader/loaderserver.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
@@ -82,24 +83,51 @@ SaveGameManager::Instance()
     return Singleton;
 }
 
-zString
-SaveGameManager::GetStartLevel() const
+/**
+    The "Levels" templates come from the static database: a fault of theirs
+    is said of it.
+*/
+bool
+SaveGameManager::FindStartLevel(zString& level, zString& why) const
 {
     if (this->startLevel.IsValid())
     {
-        return this->startLevel;
+        level = this->startLevel;
+        return true;
     }
-    Db2::ValueTable* levels = CategoryManager::Instance()->GetTemplateTable("Levels");
-    Util::Array<int> rows = levels->FindRowIndicesByAttr(Attr::Attribute(Attr::StartLevel, true), false);
+    CategoryManager* categories = CategoryManager::Instance();
+    Util::Array<int> rows;
+    Db2::ValueTable* levels = 0;
+    if (categories->HasTemplateTable("Levels"))
+    {
+        levels = categories->GetTemplateTable("Levels");
+        rows = levels->FindRowIndicesByAttr(Attr::Attribute(Attr::StartLevel, true), false);
+    }
+    if (1 == rows.Size())
+    {
+        level = levels->GetString(Attr::Id, rows[0]);
+        return true;
+    }
+    Db2::Database* db = Db2::DbServer::Instance()->GetStaticDatabase();
+    const zString file = db ? zFileServer2::Instance()->ManglePath(db->GetFilename()) : zString();
     if (rows.IsEmpty())
     {
-        z_error("No start level defined!\nCheck db/levels.xml and do a batch export!");
+        why.Format("the static database '%s' has no start level (no \"Levels\" template with \"StartLevel\" set)",
+                   Core::QuotedText(file.Get()).Get());
     }
-    if (rows.Size() > 1)
+    else
     {
-        z_error("More then one start level defined!\nCheck db/levels.xml and do a batch export!");
+        why.Format("the static database '%s' has %d start levels (\"Levels\" templates with \"StartLevel\" set) instead of one",
+                   Core::QuotedText(file.Get()).Get(), rows.Size());
     }
-    return levels->GetString(Attr::Id, rows[0]);
+    return false;
+}
+
+zString
+SaveGameManager::GetStartLevel() const
+{
+    zString level, why;
+    return this->FindStartLevel(level, why) ? level : zString();
 }
 
 Util::Array<zString>
@@ -135,12 +163,41 @@ PrepareGameDatabase()
     return CategoryManager::Instance()->PrepareGameDatabase(why) || Db2::DbServer::Instance()->RefuseGameDatabase(why);
 }
 
-/// the same for a game database that replaces the profile's: the server
-/// takes the copy back when it is refused
-bool
-PrepareCopiedGameDatabase(const zString& file, zString& why)
+/**
+    The check of a game database that is to replace the profile's, run on
+    its copy: the tables the categories need, and the one row of the level
+    the start will load (level; when empty the copy's own current level,
+    read from its globals as the setup manager reads it once it is open).
+*/
+Db2::DbServer::GameDatabaseCheck
+CopiedGameDatabaseCheck(const zString& level)
 {
-    return CategoryManager::Instance()->PrepareGameDatabase(why, file);
+    return [level](const zString& file, zString& why) {
+        if (!CategoryManager::Instance()->PrepareGameDatabase(why, file))
+        {
+            return false;
+        }
+        zString loaded = level;
+        if (loaded.IsEmpty())
+        {
+            if (GlobalAttrsManager::HasInstance())
+            {
+                GlobalAttrsManager::Instance()->LoadAttributes();
+            }
+            if (!SetupManager::Instance()->FindCurrentLevel(loaded, why))
+            {
+                return false;
+            }
+        }
+        Ptr<Db2::Reader> row = Loader::LevelLoader::OpenLevelRow(Db2::DbServer::Instance()->GetGameDatabase(), loaded,
+                                                                 zFileServer2::Instance()->ManglePath(file), why);
+        if (!row.isvalid())
+        {
+            return false;
+        }
+        row->Close();
+        return true;
+    };
 }
 } // namespace
 
@@ -196,18 +253,19 @@ bool
 SaveGameManager::NewGame()
 {
     Db2::DbServer* db = Db2::DbServer::Instance();
+    zString level, why;
+    if (!this->FindStartLevel(level, why))
+    {
+        db->RefuseGameDatabase(why);
+        z_printf("Managers::SaveGameManager::NewGame(): %s\n", db->GetError().Get());
+        return false;
+    }
     this->ReloadGlobals(true);
-    bool opened = db->SetupNewGame(Profile(), PrepareCopiedGameDatabase);
+    bool opened = db->SetupNewGame(Profile(), CopiedGameDatabaseCheck(level));
     this->ReloadGlobals(false);
     if (!opened)
     {
         z_printf("Managers::SaveGameManager::NewGame(): %s\n", db->GetError().Get());
-        return false;
-    }
-    zString level = this->GetStartLevel();
-    if (!CategoryManager::Instance()->HasLevel(level))
-    {
-        z_printf("Managers::SaveGameManager::NewGame(): there is no level '%s' in the game database\n", Core::QuotedText(level.Get()).Get());
         return false;
     }
     SetupManager::Instance()->SetCurrentLevel(level);
@@ -241,7 +299,7 @@ SaveGameManager::LoadGame(const zString& saveName)
         return false;
     }
     this->ReloadGlobals(true);
-    if (!db->LoadGame(profile, saveName, PrepareCopiedGameDatabase))
+    if (!db->LoadGame(profile, saveName, CopiedGameDatabaseCheck(zString())))
     {
         z_printf("Managers::SaveGameManager::LoadGame(): %s\n", db->GetError().Get());
         // the current game has its bytes again: go on with it
@@ -299,24 +357,33 @@ SetupManager::SetCurrentLevel(const zString& level)
     }
 }
 
-zString
-SetupManager::GetCurrentLevel() const
+bool
+SetupManager::FindCurrentLevel(zString& level, zString& why) const
 {
     if (GlobalAttrsManager::HasInstance() && GlobalAttrsManager::Instance()->HasAttr(Attr::CurrentLevel))
     {
-        const zString& level = GlobalAttrsManager::Instance()->GetAttr(Attr::CurrentLevel).GetString();
-        if (level.IsValid())
+        const zString& current = GlobalAttrsManager::Instance()->GetAttr(Attr::CurrentLevel).GetString();
+        if (current.IsValid())
         {
-            return level;
+            level = current;
+            return true;
         }
     }
-    return SaveGameManager::Instance()->GetStartLevel();
+    return SaveGameManager::Instance()->FindStartLevel(level, why);
+}
+
+zString
+SetupManager::GetCurrentLevel() const
+{
+    zString level, why;
+    return this->FindCurrentLevel(level, why) ? level : zString();
 }
 
 void
 SetupManager::SetupLevelResources(const zString& level)
 {
-    CategoryManager::Entry e = CategoryManager::Instance()->GetTemplate("Levels", level);
+    CategoryManager* categories = CategoryManager::Instance();
+    CategoryManager::Entry e = categories->HasTemplateTable("Levels") ? categories->GetTemplate("Levels", level) : CategoryManager::Entry();
     bool fat = e.IsValid() && e.Values()->HasColumn(Attr::FatLevel) && e.Values()->GetBool(Attr::FatLevel, e.GetRowIndex());
     WorldServices::Instance()->SetupLevelResources(level, fat);
 }

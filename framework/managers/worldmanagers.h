@@ -34,8 +34,9 @@ public:
     static bool HasInstance() { return 0 != Singleton; }
 
     /// a fresh game database of the profile, on the start level; false with
-    /// a message when the profile cannot take it or the game database has
-    /// no such level (then no world is set up)
+    /// the server's error when there is no start level, the profile cannot
+    /// take it or its copy lacks the level (then nothing is replaced and
+    /// no world is set up)
     virtual bool NewGame();
     /// the profile's current game database, on its saved level; false with
     /// the server's error when it does not open (nothing is changed)
@@ -43,10 +44,13 @@ public:
     /// saves every manager and entity, then copies the game database
     virtual bool SaveGame(const zString& saveName);
     /// a save replaces the current game; false with a message when it is
-    /// missing or unreadable (the current game stays)
+    /// missing, unreadable or lacks its current level (the current game stays)
     virtual bool LoadGame(const zString& saveName);
 
-    /// the set start level, or the one "StartLevel" template (fatal when none or several)
+    /// the set start level, or the one "StartLevel" template; false with
+    /// one line naming the static database when there is none or several
+    bool FindStartLevel(zString& level, zString& why) const;
+    /// the same, empty when there is none
     zString GetStartLevel() const;
     /// empty clears it
     void SetStartLevel(const zString& level) { this->startLevel = level; }
@@ -86,7 +90,10 @@ public:
 
     /// sets the "CurrentLevel" global
     void SetCurrentLevel(const zString& level);
-    /// the "CurrentLevel" global when set, otherwise the start level
+    /// the "CurrentLevel" global when set, otherwise the start level (false
+    /// with why as FindStartLevel)
+    bool FindCurrentLevel(zString& level, zString& why) const;
+    /// the same, empty when there is none
     zString GetCurrentLevel() const;
     /// hands the level and its "FatLevel" flag to the graphics resources
     void SetupLevelResources(const zString& level);

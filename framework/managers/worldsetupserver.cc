@@ -132,8 +132,9 @@ WorldSetupServer::SetupEmptyWorld()
 
 //------------------------------------------------------------------------------
 /**
-    A level that no "Levels" template names is refused before the profile's
-    game database is replaced; a refused new game leaves an empty world.
+    A level that no "Levels" template names, or that the new game's copy
+    lacks, is refused before the profile's game database is replaced; a
+    refused new game leaves an empty world.
 */
 void
 WorldSetupServer::NewGame(const zString& level)
@@ -162,10 +163,6 @@ WorldSetupServer::NewGame(const zString& level)
     {
         zString msg;
         msg.Format("Cannot start a new game: %s", Db2::DbServer::Instance()->GetError().Get());
-        if (Db2::DbServer::Instance()->IsGameDatabaseOpen())
-        {
-            msg.Format("Cannot start a new game: there is no level '%s' in the game database.", Core::QuotedText(saves->GetStartLevel().Get()).Get());
-        }
         Refuse(msg);
         SetupManager::Instance()->SetupEmptyWorld();
     }

@@ -731,54 +731,109 @@ TEST_F(WorldLoad, ADamagedGameDatabaseIsRefusedBeforeItReplacesTheCurrentGame)
     }
 }
 
-// A level that does not load (its row unreadable, missing, or there twice)
-// ends the load in one line naming the game database, no fatal stop: the
-// world stays empty and the game database is closed
+// A file that is to replace the profile's game without the one readable
+// row of the level the start loads (a save: its current level; a new game:
+// the start level) is refused before it replaces anything, in one line
+// naming it: every file of the profile keeps its bytes and a refused load
+// goes on with the current game. The profile's own game with such a level
+// ends the load in one line naming it, no fatal stop: the world stays
+// empty and the game database is closed
 TEST_F(WorldLoad, ALevelThatDoesNotLoadIsRefusedInOneLine)
 {
     FrameworkTest::PrintCapture print;
     this->Start();
-    ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    ASSERT_TRUE(saves->NewGame());
     Managers::SetupManager::Instance()->CleanupWorld();
     this->dbServer->CloseGameDatabase();
     const std::string game = this->Read("user/Halvane/profiles/default/game.db4");
-    const std::string file = "'" + this->Path("user/Halvane/profiles/default/game.db4") + "'";
+    // a save that goes on in the level "empty"
+    ASSERT_TRUE(saves->ContinueGame());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    Managers::SetupManager::Instance()->SetCurrentLevel("empty");
+    Managers::SetupManager::Instance()->SetupWorldFromCurrentLevel();
+    ASSERT_TRUE(saves->SaveGame("inempty"));
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    this->Write("user/Halvane/profiles/default/game.db4", game);
+    const std::string inEmpty = this->Read("user/Halvane/profiles/default/save/inempty");
+    const std::string pristine = this->Read("export/db/game.db4");
+    const std::string folder = this->Path("user/Halvane/profiles/default");
+    const std::string twice = "CREATE TABLE c AS SELECT * FROM _Instance_Levels; DROP TABLE _Instance_Levels; "
+                              "CREATE TABLE _Instance_Levels AS SELECT * FROM c UNION ALL SELECT * FROM c WHERE Id='test'; DROP TABLE c";
     const struct
     {
         const char* what;
-        const char* sql;
-        std::string said;
+        const std::string* from; ///< the bytes changed
+        const char* save;        ///< the save loaded, or none for a new game
+        std::string sql;
+        std::string said;        ///< after the file named
     } cases[] = {
-        { "unreadable", "UPDATE _Instance_Levels SET Center='text' WHERE Id='test'",
-          "the level 'test' of the game database " + file + " cannot be read: " },
-        { "missing", "DELETE FROM _Instance_Levels WHERE Id='test'", "there is no level 'test' in the game database " + file },
-        { "twice",
-          "CREATE TABLE c AS SELECT * FROM _Instance_Levels; DROP TABLE _Instance_Levels; "
-          "CREATE TABLE _Instance_Levels AS SELECT * FROM c UNION ALL SELECT * FROM c WHERE Id='test'; DROP TABLE c",
-          "the level 'test' is in the game database " + file + " 2 times" },
+        { "unreadable", &game, "level", "UPDATE _Instance_Levels SET Center='text' WHERE Id='test'", " cannot be read: " },
+        { "missing", &game, "level", "DELETE FROM _Instance_Levels WHERE Id='test'", "" },
+        { "twice", &game, "level", twice, " 2 times" },
+        // the save's current level, not the start level
+        { "its own level missing", &inEmpty, "level", "DELETE FROM _Instance_Levels WHERE Id='empty'", "" },
+        { "new game, the start level missing", &pristine, 0, "DELETE FROM _Instance_Levels WHERE Id='test'", "" },
+        { "new game, the start level twice", &pristine, 0, twice, " 2 times" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string save = "user/Halvane/profiles/default/save/level";
-        this->Write(save, game);
+        const std::string rel = c.save ? "user/Halvane/profiles/default/save/" + std::string(c.save) : "export/db/game.db4";
+        this->Write(rel, *c.from);
         sqlite3* h = 0;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(save).c_str(), &h));
-        EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql, 0, 0, 0)) << sqlite3_errmsg(h);
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(rel).c_str(), &h));
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql.c_str(), 0, 0, 0)) << sqlite3_errmsg(h);
         sqlite3_close(h);
+        const std::string level = c.from == &inEmpty ? "'empty'" : "'test'";
+        const std::string file = "'" + this->Path(rel) + "'";
+        const std::string why = c.said.empty() ? "there is no level " + level + " in the game database " + file
+                                               : "the level " + level + (c.said == " 2 times" ? " is in" : " of") +
+                                                     " the game database " + file + c.said;
+        const auto before = TestSupport::FilesBelow(folder);
         print.Clear();
-        this->world->LoadGame("level");
-        const std::string said = "Cannot load the saved game 'level': " + c.said;
+        if (c.save)
+        {
+            this->world->LoadGame(c.save);
+        }
+        else
+        {
+            this->world->NewGame(zString());
+        }
+        const std::string said = (c.save ? "Cannot load the saved game 'level': " : "Cannot start a new game: ") + why;
         const size_t at = print.Text().find(said);
         ASSERT_NE(std::string::npos, at) << print.Text();
         const size_t end = print.Text().find('\n', at);
-        EXPECT_EQ(std::string::npos, print.Text().find("Cannot load", end)) << print.Text();
-        EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
+        EXPECT_EQ(std::string::npos, print.Text().find("Cannot ", end)) << print.Text();
+        EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
+        // a refused load goes on with the current game, an empty world around it
+        EXPECT_EQ(nullptr != c.save, this->dbServer->IsGameDatabaseOpen());
         EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
         Managers::SetupManager::Instance()->CleanupWorld();
+        if (this->dbServer->IsGameDatabaseOpen())
+        {
+            this->dbServer->CloseGameDatabase();
+        }
+        this->Write("user/Halvane/profiles/default/game.db4", game);
+        this->Write("export/db/game.db4", pristine);
     }
-    // the same on continuing: the profile's game has the level twice
-    ASSERT_TRUE(Managers::SaveGameManager::Instance()->ContinueGame() == false);
+    // the same save's load goes on in its level once the level is there
+    this->Write("user/Halvane/profiles/default/save/level", inEmpty);
+    ASSERT_TRUE(saves->LoadGame("level"));
+    EXPECT_EQ("empty", this->CurrentLevel());
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+
+    // on continuing the profile's own game has the level twice
+    const std::string current = "user/Halvane/profiles/default/game.db4";
+    const std::string file = "'" + this->Path(current) + "'";
+    this->Write(current, game);
+    sqlite3* h = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(current).c_str(), &h));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, twice.c_str(), 0, 0, 0)) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+    ASSERT_TRUE(saves->ContinueGame() == false);
     print.Clear();
     this->world->ContinueGame();
     EXPECT_NE(std::string::npos, print.Text().find("Cannot continue the game: the level 'test' is in the game database " + file + " 2 times\n"))
@@ -786,8 +841,8 @@ TEST_F(WorldLoad, ALevelThatDoesNotLoadIsRefusedInOneLine)
     EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
     Managers::SetupManager::Instance()->CleanupWorld();
     // a sound game loads again
-    this->Write("user/Halvane/profiles/default/game.db4", game);
-    EXPECT_TRUE(Managers::SaveGameManager::Instance()->ContinueGame());
+    this->Write(current, game);
+    EXPECT_TRUE(saves->ContinueGame());
     EXPECT_EQ("test", this->CurrentLevel());
 }
 
@@ -1000,25 +1055,60 @@ TEST_F(WorldLoad, InstanceRowsWithoutAColumnTheirLoaderReadsAreLeftOut)
     EXPECT_EQ(0u, this->services.clusterSizes.size());
 }
 
-using WorldLoadDeathTest = WorldLoad;
-
-TEST_F(WorldLoadDeathTest, NoStartLevelStops)
+// A static database with no start level or with two ends a new game in
+// one line naming it before anything is copied: every file of the profile
+// keeps its bytes and no game database is open; a start level set by the
+// game is taken without reading the templates
+TEST_F(WorldLoad, AStaticDatabaseWithoutOneStartLevelRefusesTheNewGame)
 {
-    SetStartLevels(this->Path("export/db/static.db4"), false, false);
-    this->Start();
-    EXPECT_DEATH(Managers::SaveGameManager::Instance()->NewGame(),
-                 "No start level defined!\nCheck db/levels.xml and do a batch export!");
-}
-
-TEST_F(WorldLoadDeathTest, TwoStartLevelsStop)
-{
-    SetStartLevels(this->Path("export/db/static.db4"), true, true);
-    this->Start();
-    EXPECT_DEATH(Managers::SaveGameManager::Instance()->GetStartLevel(),
-                 "More then one start level defined!\nCheck db/levels.xml and do a batch export!");
-    // a start level set by the game is taken without reading the templates
-    Managers::SaveGameManager::Instance()->SetStartLevel("empty");
-    EXPECT_STREQ("empty", Managers::SaveGameManager::Instance()->GetStartLevel().Get());
+    FrameworkTest::PrintCapture print;
+    const std::string folder = this->Path("user/Halvane/profiles/default");
+    this->Write("user/Halvane/profiles/default/game.db4", this->Read("export/db/game.db4"));
+    const std::string file = "'" + this->Path("export/db/static.db4") + "'";
+    // every level but "test" is a start level with "empty"
+    const auto Levels = [this]() {
+        this->Start();
+        const int n = Managers::SaveGameManager::Instance()->GetLevelNames().Size();
+        this->Stop();
+        return n;
+    };
+    const struct
+    {
+        bool test, empty;
+        std::string said;
+    } cases[] = {
+        { false, false, "Cannot start a new game: the static database " + file +
+                            " has no start level (no \"Levels\" template with \"StartLevel\" set)\n" },
+        { true, true, "Cannot start a new game: the static database " + file + " has " + std::to_string(Levels()) +
+                          " start levels (\"Levels\" templates with \"StartLevel\" set) instead of one\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.said);
+        this->Stop();
+        SetStartLevels(this->Path("export/db/static.db4"), c.test, c.empty);
+        this->Start();
+        Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+        const auto before = TestSupport::FilesBelow(folder);
+        zString level, why;
+        EXPECT_FALSE(saves->FindStartLevel(level, why));
+        EXPECT_STREQ("", saves->GetStartLevel().Get());
+        print.Clear();
+        EXPECT_FALSE(saves->NewGame());
+        this->world->NewGame(zString());
+        const size_t at = print.Text().find(c.said);
+        ASSERT_NE(std::string::npos, at) << print.Text();
+        EXPECT_EQ(std::string::npos, print.Text().find("Cannot start", at + 1)) << print.Text();
+        EXPECT_FALSE(this->dbServer->IsGameDatabaseOpen());
+        EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
+        EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
+        Managers::SetupManager::Instance()->CleanupWorld();
+        saves->SetStartLevel("empty");
+        EXPECT_STREQ("empty", saves->GetStartLevel().Get());
+        EXPECT_TRUE(saves->NewGame());
+        EXPECT_EQ("empty", this->CurrentLevel());
+        saves->SetStartLevel(zString());
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -491,8 +491,9 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
 }
 
 // A world database that lacks a table the program needs (or has a view in
-// its place) or whose query runs past its bound ends the start with one
-// line naming the file, status 1; SIGTERM at the start ends it too
+// its place), whose query runs past its bound or that has no start level
+// ends the start with one line naming the file, status 1; SIGTERM at the
+// start ends it too
 TEST(HalvaneProgram, AWorldDatabaseWithoutATableOrPastAQuerysBoundEndsTheStartWithItsLine)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -527,6 +528,10 @@ TEST(HalvaneProgram, AWorldDatabaseWithoutATableOrPastAQuerysBoundEndsTheStartWi
           "Cannot start a new game: '" + (db / "game.db4").string() + "' refused: a query of it gives more than the 200000 rows" },
         { "static.db4", "DROP TABLE _Template_Levels", "The world database 'export:db/static.db4' has no table '_Template_Levels'!" },
         { "static.db4", "DROP TABLE _Template_Units", "The world database 'export:db/static.db4' has no table '_Template_Units'!" },
+        // no level: the new game has no start level
+        { "static.db4", "DELETE FROM _Template_Levels",
+          "Cannot start a new game: the static database '" + (db / "static.db4").string() +
+              "' has no start level (no \"Levels\" template with \"StartLevel\" set)" },
     };
     const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
                             (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
