@@ -33,10 +33,12 @@
 #include "framework/loader/userprofile.h"
 #include "framework/managers/categorymanager.h"
 #include "fuzz/scratchfuzz.h"
+#include "fuzz/worldfuzz.h"
 #include "game/application/hvstatehandlers.h"
 
 namespace
 {
+using namespace WorldFuzz;
 zKernelServer* Kernel = 0;
 Ptr<Db2::DbServer> Server;
 Ptr<Loader::UserProfile> Profile;
@@ -47,83 +49,7 @@ const char* SaveName = "input";
 /// levels of the input whose instances are loaded
 const int MostLevels = 4;
 
-void
-Fail(const char* why, const std::string& detail)
-{
-    fprintf(stderr, "world_database_fuzz: %s: %s\n", why, detail.c_str());
-    __builtin_trap();
-}
-
-/// what is printed while an input runs
-class Printed : public IO::ConsoleHandler
-{
-public:
-    void Print(const Util::String& s) override { this->text += s.AsCString(); }
-    std::string text;
-};
 Ptr<Printed> Out;
-
-std::string
-ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void
-WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write((const char*)data, (std::streamsize)size);
-}
-
-std::string
-Native(const char* path)
-{
-    return zFileServer2::Instance()->ManglePath(path).Get();
-}
-
-/// a refusal: one line, naming the file (as the program names it, its
-/// path on the disk, or a save by its name)
-void
-CheckRefusal(const std::string& why, const std::string& file, const std::string& name)
-{
-    if (why.empty() || std::string::npos != why.find('\n'))
-    {
-        Fail("a refusal is not one line", why);
-    }
-    if (std::string::npos == why.find("'" + file) && std::string::npos == why.find("'" + Native(file.c_str())) &&
-        (name.empty() || std::string::npos == why.find("'" + name + "'")))
-    {
-        Fail("a refusal does not name its file", file + ": " + why);
-    }
-}
-
-/// the last line printed, without its line break
-std::string
-LastLine(const std::string& text)
-{
-    std::string t = text;
-    while (!t.empty() && '\n' == t.back())
-    {
-        t.pop_back();
-    }
-    const size_t nl = t.rfind('\n');
-    return std::string::npos == nl ? t : t.substr(nl + 1);
-}
-
-void
-CheckBounds(const char* road)
-{
-    if (Db2::Sqlite3Database::MostStepsOfAStatement() > Db2::Sqlite3Database::MaxStatementSteps + Db2::Sqlite3Database::StepsPerProgressCall)
-    {
-        Fail("a statement ran past its steps", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostStepsOfAStatement()));
-    }
-    if (Db2::Sqlite3Database::MostRowsOfAStatement() > Db2::Sqlite3Database::MaxStatementRows)
-    {
-        Fail("a statement gave more rows than its bound", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostRowsOfAStatement()));
-    }
-}
 
 bool
 Prepare(const zString& file, zString& why)
@@ -185,6 +111,7 @@ extern "C" int
 LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Kernel = new zKernelServer;
+    WorldFuzz::TargetName() = "world_database_fuzz";
     ScratchFuzz::Open("world_database_fuzz");
     zFileServer2* fs = zFileServer2::Instance();
     fs->SetAssign("user", (ScratchFuzz::Dir() + "/user/").c_str());

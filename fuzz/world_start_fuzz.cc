@@ -65,6 +65,7 @@
 #include "framework/physics/physicsappserver.h"
 #include "framework/util/gfxlevel.h"
 #include "fuzz/scratchfuzz.h"
+#include "fuzz/worldfuzz.h"
 #include "game/application/hvgameserver.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/hvfactorymanager.h"
@@ -73,27 +74,13 @@
 
 namespace
 {
+using namespace WorldFuzz;
 const char* StockStatic = "home:data/db/static.db4";
 const char* InputStatic = "fuzz:static.db4";
 const char* StockMap = "home:data/maps/02_crossroads_1.xml";
 const char* SaveName = "input";
 /// seconds one input may take, sanitizers and a loaded machine included
 const int MostSeconds = 20;
-
-void
-Fail(const char* why, const std::string& detail)
-{
-    fprintf(stderr, "world_start_fuzz: %s: %s\n", why, detail.c_str());
-    __builtin_trap();
-}
-
-/// what is printed while an input runs
-class Printed : public IO::ConsoleHandler
-{
-public:
-    void Print(const Util::String& s) override { this->text += s.AsCString(); }
-    std::string text;
-};
 
 /// the graphics part of the world services without a display: the level
 /// and its cell tree, the level's resources, and the graphics of
@@ -186,55 +173,6 @@ Watchdog()
     }
 }
 
-std::string
-ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void
-WriteFile(const std::string& path, const char* data, size_t size)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(data, (std::streamsize)size);
-}
-
-std::string
-Native(const char* path)
-{
-    return zFileServer2::Instance()->ManglePath(path).Get();
-}
-
-/// a refusal: one line, naming the file (as the program names it, its
-/// path on the disk, or a save by its name)
-void
-CheckRefusal(const std::string& why, const std::string& file, const std::string& name)
-{
-    if (why.empty() || std::string::npos != why.find('\n'))
-    {
-        Fail("a refusal is not one line", why);
-    }
-    if (std::string::npos == why.find("'" + file) && std::string::npos == why.find("'" + Native(file.c_str())) &&
-        (name.empty() || std::string::npos == why.find("'" + name + "'")))
-    {
-        Fail("a refusal does not name its file", file + ": " + why);
-    }
-}
-
-/// the last line printed, without its line break
-std::string
-LastLine(const std::string& text)
-{
-    std::string t = text;
-    while (!t.empty() && '\n' == t.back())
-    {
-        t.pop_back();
-    }
-    const size_t nl = t.rfind('\n');
-    return std::string::npos == nl ? t : t.substr(nl + 1);
-}
-
 /// the printed line that begins with the text, or an empty one
 std::string
 LineBeginning(const std::string& text, const std::string& begin)
@@ -253,19 +191,6 @@ LineBeginning(const std::string& text, const std::string& begin)
         at = nl + 1;
     }
     return std::string();
-}
-
-void
-CheckBounds(const char* road)
-{
-    if (Db2::Sqlite3Database::MostStepsOfAStatement() > Db2::Sqlite3Database::MaxStatementSteps + Db2::Sqlite3Database::StepsPerProgressCall)
-    {
-        Fail("a statement ran past its steps", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostStepsOfAStatement()));
-    }
-    if (Db2::Sqlite3Database::MostRowsOfAStatement() > Db2::Sqlite3Database::MaxStatementRows)
-    {
-        Fail("a statement gave more rows than its bound", std::string(road) + ": " + std::to_string(Db2::Sqlite3Database::MostRowsOfAStatement()));
-    }
 }
 
 /// the game's managers as the application and the game state attach them
@@ -380,6 +305,7 @@ LLVMFuzzerInitialize(int*, char***)
 {
     H = new Harness;
     H->kernel = new zKernelServer;
+    WorldFuzz::TargetName() = "world_start_fuzz";
     ScratchFuzz::Open("world_start_fuzz");
     zFileServer2* fs = zFileServer2::Instance();
     fs->SetProjectAssigns();

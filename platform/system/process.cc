@@ -497,6 +497,26 @@ GuardMain(WorkerLink& link, void* data)
     }
 }
 
+/// the state letter of the process in the table ('R', 'S', 'T', 'Z' …);
+/// 0 when it is not there
+char
+StateOf(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof(path), "/proc/%ld/stat", (long)pid);
+    FILE* f = fopen(path, "r");
+    if (0 == f)
+    {
+        return 0;
+    }
+    char text[512] = { 0 };
+    size_t n = fread(text, 1, sizeof(text) - 1, f);
+    fclose(f);
+    text[n] = 0;
+    const char* tail = strrchr(text, ')');
+    return (0 != tail && ' ' == tail[1]) ? tail[2] : 0;
+}
+
 /// true once the process has ended (its pidfd, else the table)
 bool
 HasEnded(int fd, pid_t pid)
@@ -506,38 +526,16 @@ HasEnded(int fd, pid_t pid)
         pollfd p = { fd, POLLIN, 0 };
         return 1 == poll(&p, 1, 0);
     }
-    char path[64];
-    snprintf(path, sizeof(path), "/proc/%ld/stat", (long)pid);
-    FILE* f = fopen(path, "r");
-    if (0 == f)
-    {
-        return true;
-    }
-    char text[512] = { 0 };
-    size_t n = fread(text, 1, sizeof(text) - 1, f);
-    fclose(f);
-    text[n] = 0;
-    const char* tail = strrchr(text, ')');
-    return (0 == tail) || (' ' == tail[1] && ('Z' == tail[2] || 'X' == tail[2]));
+    const char state = StateOf(pid);
+    return 0 == state || 'Z' == state || 'X' == state;
 }
 
 /// true when the process is stopped
 bool
 IsStopped(pid_t pid)
 {
-    char path[64];
-    snprintf(path, sizeof(path), "/proc/%ld/stat", (long)pid);
-    FILE* f = fopen(path, "r");
-    if (0 == f)
-    {
-        return false;
-    }
-    char text[512] = { 0 };
-    size_t n = fread(text, 1, sizeof(text) - 1, f);
-    fclose(f);
-    text[n] = 0;
-    const char* tail = strrchr(text, ')');
-    return (0 != tail) && (' ' == tail[1]) && ('T' == tail[2] || 't' == tail[2]);
+    const char state = StateOf(pid);
+    return 'T' == state || 't' == state;
 }
 
 

@@ -43,6 +43,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include "printcapture.h"
+#include "support/damagedpages.h"
 #include "support/kernelfixture.h"
 #include "support/smalldisk.h"
 #include "support/remotetoolclient.h"
@@ -674,28 +675,12 @@ TEST_F(WorldLoad, ADamagedGameDatabaseIsRefusedBeforeItReplacesTheCurrentGame)
     this->dbServer->CloseGameDatabase();
     const std::string pristine = this->Read("export/db/game.db4");
     const std::string folder = this->Path("user/Halvane/profiles/default");
-    sqlite3* h = 0;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(this->Path("export/db/game.db4").c_str(), &h, SQLITE_OPEN_READONLY, 0));
-    const auto number = [&](const std::string& sql) {
-        sqlite3_stmt* st = 0;
-        int n = -1;
-        if (SQLITE_OK == sqlite3_prepare_v2(h, sql.c_str(), -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
-        {
-            n = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-        return n;
-    };
-    const int pageSize = number("PRAGMA page_size");
-    const int pages[] = { number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Levels'"),
-                          number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Units'"),
-                          number("PRAGMA page_count") / 2 };
-    sqlite3_close(h);
-    for (const int page : pages)
+    const TestSupport::GamePages g = TestSupport::PagesToDamage(this->Path("export/db/game.db4"));
+    ASSERT_EQ(3u, g.pages.size());
+    for (const int page : g.pages)
     {
         ASSERT_GT(page, 1);
-        std::string damaged = pristine;
-        damaged.replace(size_t(page - 1) * pageSize, pageSize, std::string(pageSize, '\xa5'));
+        const std::string damaged = TestSupport::WithPageDamaged(pristine, page, g.pageSize);
         for (const bool newGame : { true, false })
         {
             SCOPED_TRACE((newGame ? "new game, page " : "save, page ") + std::to_string(page));

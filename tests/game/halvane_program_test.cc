@@ -19,6 +19,7 @@
 #include <vector>
 #include "platform/window/window.h"
 #include <sqlite3.h>
+#include "tests/support/damagedpages.h"
 #include "tests/support/programrun.h"
 #include "tests/support/sha256.h"
 #include "tests/support/smalldisk.h"
@@ -598,32 +599,16 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
     const auto before = sums();
 
     const std::string pristine = ReadWholeFile(db);
-    sqlite3* h = 0;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, 0));
-    const auto number = [&](const char* sql) {
-        sqlite3_stmt* st = 0;
-        int n = -1;
-        if (SQLITE_OK == sqlite3_prepare_v2(h, sql, -1, &st, 0) && SQLITE_ROW == sqlite3_step(st))
-        {
-            n = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-        return n;
-    };
-    const int pageSize = number("PRAGMA page_size");
-    const int pages[] = { number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Levels'"),
-                          number("SELECT rootpage FROM sqlite_master WHERE name='_Instance_Units'"),
-                          number("PRAGMA page_count") / 2 };
-    sqlite3_close(h);
+    const TestSupport::GamePages g = TestSupport::PagesToDamage(db.string());
+    ASSERT_EQ(3u, g.pages.size());
     const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
                             (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
                             "' XDG_DATA_HOME='" + (run.root / "data").string() + "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
-    for (const int page : pages)
+    for (const int page : g.pages)
     {
         SCOPED_TRACE("page " + std::to_string(page));
         ASSERT_GT(page, 1);
-        std::string damaged = pristine;
-        damaged.replace(size_t(page - 1) * pageSize, pageSize, std::string(pageSize, '\xa5'));
+        const std::string damaged = TestSupport::WithPageDamaged(pristine, page, g.pageSize);
         fs::remove(db);
         std::ofstream(db, std::ios::binary) << damaged;
         const fs::path err = run.root / "err.txt";
