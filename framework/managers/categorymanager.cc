@@ -99,6 +99,20 @@ MissingTable(Db2::Database* db, const zString& tableName, const zString& file = 
     return msg;
 }
 
+/// the attributes every entity made from a template has in its row
+const IndexT NumTemplateEntityAttrs = 3;
+
+Attr::AttrId
+TemplateEntityAttr(IndexT i)
+{
+    switch (i)
+    {
+        case 0: return Attr::Id;
+        case 1: return Attr::_Layers;
+        default: return Attr::Transform;
+    }
+}
+
 /// a table of the game database that PrepareGameDatabase made sure of
 Db2::Table*
 RequireTable(Db2::Database* db, const zString& tableName)
@@ -140,6 +154,14 @@ CategoryManager::LoadCategories()
         Category cat;
         // the other columns read as their defaults where the table lacks them
         cat.name = reader->GetString(Attr::CategoryName);
+        if (!cat.name.IsValid())
+        {
+            reader->Close();
+            zString msg;
+            msg.Format("The world database '%s' has an empty '%s' in its table '_Categories'!", Core::QuotedText(db->GetFilename().Get()).Get(),
+                       Attr::CategoryName.GetName().Get());
+            return Refuse(msg);
+        }
         cat.isVirtual = reader->HasAttr(Attr::IsVirtualCategory) && reader->GetBool(Attr::IsVirtualCategory);
         cat.isSpecial = reader->HasAttr(Attr::IsSpecialCategory) && reader->GetBool(Attr::IsSpecialCategory);
         if (reader->HasAttr(Attr::CategoryTemplateTable))
@@ -221,6 +243,23 @@ CategoryManager::MakeInstanceTables(zString& why, const zString& file) const
             made->SetName(cat.instanceTableName);
             made->AddColumn(Db2::Column(Attr::Guid, Db2::Column::Primary));
             made->AddColumn(Db2::Column(Attr::_Level));
+            if (cat.HasTemplateDataset())
+            {
+                // the columns of an entity made from the category's templates
+                for (IndexT e = 0; e < NumTemplateEntityAttrs; e++)
+                {
+                    made->AddColumn(Db2::Column(TemplateEntityAttr(e)));
+                }
+                Db2::ValueTable* templ = cat.GetTemplateDataset()->Values();
+                for (int c = 0; c < templ->GetNumColumns(); c++)
+                {
+                    const Attr::AttrId& id = templ->GetColumnId(c);
+                    if (!made->HasColumn(id))
+                    {
+                        made->AddColumn(Db2::Column(id));
+                    }
+                }
+            }
             if (!db->AddTable(made.get()))
             {
                 why = MissingTable(db, cat.instanceTableName, file);
@@ -375,6 +414,20 @@ CategoryManager::LoadInstances(const zString& levelName)
     if (FactoryManager::HasInstance())
     {
         FactoryManager::Instance()->SetupCategories();
+    }
+    // a saved table without them still gets the rows of entities made from templates whole
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        const Category& cat = this->categoryArray[i];
+        if (cat.HasInstanceDataset() && cat.HasTemplateDataset())
+        {
+            this->BeginAddCategoryAttrs(cat.name);
+            for (IndexT e = 0; e < NumTemplateEntityAttrs; e++)
+            {
+                this->AddCategoryAttr(TemplateEntityAttr(e));
+            }
+            this->EndAddCategoryAttrs();
+        }
     }
     for (IndexT i = 0; i < this->categoryArray.Size(); i++)
     {

@@ -1040,6 +1040,61 @@ TEST_F(WorldLoad, InstanceRowsWithoutAColumnTheirLoaderReadsAreLeftOut)
     EXPECT_EQ(0u, this->services.clusterSizes.size());
 }
 
+// a save made before a category existed has no table of it, and a damaged
+// one may lack a column of it: an entity made from the category's template
+// still has every attribute it is made with, and the made table keeps them
+TEST_F(WorldLoad, EntitiesMadeFromATemplateHaveTheirColumnsInAnyInstanceTable)
+{
+    const struct
+    {
+        const char* sql;
+        int markers;
+    } cases[] = {
+        { "DROP TABLE _Instance_Marker", 0 },
+        { "ALTER TABLE _Instance_Marker DROP COLUMN Transform", 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        this->Stop();
+        std::filesystem::copy_file(this->fs->ManglePath("home:data/db/game.db4").Get(), this->Path("export/db/game.db4"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ExecuteSql(this->Path("export/db/game.db4"), c.sql);
+        this->Start();
+        ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
+        EXPECT_EQ(c.markers, this->NumEntities("Marker"));
+        Ptr<Game::Entity> flag = Managers::FactoryManager::Instance()->CreateEntityByTemplate("Marker", "flag", Game::Entity::LivePool);
+        matrix44 m;
+        m.translate(vector3(3.0f, 0.0f, 4.0f));
+        flag->SetMatrix44(Attr::Transform, m);
+        Managers::EntityManager::Instance()->AttachEntity(flag);
+        EXPECT_FLOAT_EQ(3.0f, flag->GetMatrix44(Attr::Transform).pos_component().x);
+        EXPECT_TRUE(flag->HasAttr(Attr::Id));
+        EXPECT_TRUE(flag->HasAttr(Attr::Graphics));
+        Db2::Table* table = Db2::DbServer::Instance()->GetGameDatabase()->GetTable("_Instance_Marker");
+        for (const Attr::AttrId& id : { Attr::AttrId(Attr::Id), Attr::AttrId(Attr::_Layers), Attr::AttrId(Attr::Transform), Attr::AttrId(Attr::Graphics) })
+        {
+            EXPECT_TRUE(table->HasColumn(id)) << id.GetName().Get();
+        }
+    }
+}
+
+// a category row without a name is refused in one line naming the file,
+// the table and the column
+TEST_F(WorldLoad, ACategoryWithoutANameIsRefusedInOneLine)
+{
+    ExecuteSql(this->Path("export/db/static.db4"), "UPDATE _Categories SET CategoryName='' WHERE CategoryName='Marker'");
+    FrameworkTest::PrintCapture capture;
+    this->Start();
+    EXPECT_NE(std::string::npos, capture.Text().find("The world database 'export:db/static.db4' has an empty 'CategoryName' in its table "
+                                                     "'_Categories'!\n"))
+        << capture.Text();
+    EXPECT_FALSE(Managers::CategoryManager::Instance()->HasCategory(""));
+}
+
+using WorldLoadDeathTest = WorldLoad;
+
+TEST_F(WorldLoadDeathTest, NoStartLevelStops)
 // A static database with no start level or with two ends a new game in
 // one line naming it before anything is copied: every file of the profile
 // keeps its bytes and no game database is open; a start level set by the
