@@ -10,10 +10,8 @@ value out of the ordinary).
 
   make_world_start_seeds.py [OUT] [--cases DIR]
 
---cases DIR also writes the start's known faulty cases to DIR (a value
-that becomes an object path, a missing column, a table made without its
-columns); they join the corpus once the start
-refuses them cleanly.
+--cases DIR also writes the start's known faulty cases to DIR (none
+now); they join the corpus once the start refuses them cleanly.
 """
 import os
 import sqlite3
@@ -44,11 +42,15 @@ SEEDS = {
     "static_category_without_blueprint": (1, ["INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_StrategyCamera')"]),
     # no level: the new game has no start level
     "static_no_level_templates": (1, ["DELETE FROM _Template_Levels"]),
-}
-
-CASES = {
-    # a save of a game before a category existed: its table is made with no columns but the keys
+    # a save of a game before a category existed: its table is made with the columns of its entities
     "save_no_map_border_table": (0, ["DROP TABLE _Instance_MapBorder"]),
+    # instance tables without a column every entity made from a template has
+    "save_instance_tables_no_transform": (0, ["ALTER TABLE _Instance_%s DROP COLUMN Transform" % t
+                                               for t in ("MapBorder", "Units", "Buildings", "Terrain")]),
+    # a static database without the cursor's template
+    "static_no_cursor_template": (1, ["DELETE FROM _Template_Cursor"]),
+    # a category row without a name
+    "static_category_empty_name": (1, ["UPDATE _Categories SET CategoryName = '' WHERE CategoryName = 'Marker'"]),
     # a template value that becomes an object path
     "static_graphics_600_bytes": (1, ["UPDATE _Template_Buildings SET Graphics = 'buildings/' || "
                                       "replace(hex(zeroblob(300)), '00', 'ab')"]),
@@ -57,6 +59,8 @@ CASES = {
     # a column the categories' load needs
     "static_categories_no_name": (1, ["ALTER TABLE _Categories RENAME COLUMN CategoryName TO Name"]),
 }
+
+CASES = {}
 
 
 def make(role, change):

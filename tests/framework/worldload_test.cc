@@ -1092,9 +1092,6 @@ TEST_F(WorldLoad, ACategoryWithoutANameIsRefusedInOneLine)
     EXPECT_FALSE(Managers::CategoryManager::Instance()->HasCategory(""));
 }
 
-using WorldLoadDeathTest = WorldLoad;
-
-TEST_F(WorldLoadDeathTest, NoStartLevelStops)
 // A static database with no start level or with two ends a new game in
 // one line naming it before anything is copied: every file of the profile
 // keeps its bytes and no game database is open; a start level set by the
