@@ -460,6 +460,10 @@ TEST_F(HvLevelTest, MapsThatCannotBeBuiltAreRefusedBeforeAnyEntityExists)
           "tile 0: the world database has no terrain template 'Gravel'" },
         { "border template gone", HvMatchServices::FreePlay, "GA", "", "DELETE FROM _Template_MapBorder WHERE Id='BorderCorner'",
           "the world database has no map border template 'BorderCorner'" },
+        { "cursor template gone", HvMatchServices::FreePlay, "GA", "", "DELETE FROM _Template_Cursor",
+          "the world database has no template 'Cursor' of category 'Cursor'" },
+        { "loaded sign template gone", HvMatchServices::FreePlay, "GA", "", "UPDATE _Template_LoadedSign SET Id='Sign'",
+          "the world database has no template 'LoadedSign' of category 'LoadedSign'" },
     };
     for (const auto& c : cases)
     {

@@ -268,6 +268,15 @@ HvMapManager::CheckLevel()
             return error;
         }
     }
+    // the cursor is made at the start, a loaded unit's sign in play
+    for (const char* category : { "Cursor", "LoadedSign" })
+    {
+        if (!this->FindTemplateGraphics(category, category, graphics))
+        {
+            error.Format("the world database has no template '%s' of category '%s'", Core::QuotedText(category).Get(), Core::QuotedText(category).Get());
+            return error;
+        }
+    }
     // each template is looked at once, however many tiles use it
     std::set<std::string> found;
     auto seen = [&found](const char* category, const zString& id) {
