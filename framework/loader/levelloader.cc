@@ -88,9 +88,11 @@ LevelLoader::Load(const zString& levelName, zString& why)
         return false;
     }
     reader->SetToRow(0);
-    vector3 center = reader->GetVector3(Attr::Center);
-    vector3 extents = reader->GetVector3(Attr::Extents);
-    if (!IsSoundBox(center, extents))
+    // a row without the box's columns has no box either
+    const bool boxed = reader->HasAttr(Attr::Center) && reader->HasAttr(Attr::Extents);
+    vector3 center = boxed ? reader->GetVector3(Attr::Center) : vector3();
+    vector3 extents = boxed ? reader->GetVector3(Attr::Extents) : vector3();
+    if (!boxed || !IsSoundBox(center, extents))
     {
         // the box the setup manager gives an empty world
         z_printf("LevelLoader::Load(): the level '%s' of the world database '%s' has no sound box (\"Center\", \"Extents\"); "

@@ -939,7 +939,7 @@ ExecuteSql(const std::string& file, const char* sql)
     Ptr<Db2::Database> db = Db2::DbFactory::Instance()->CreateDatabase();
     db->SetFilename(file.c_str());
     db->SetAccessMode(Db2::Database::ReadWriteExisting);
-    ASSERT_TRUE(db->Open());
+    ASSERT_TRUE(db->Open()) << db->GetError().Get();
     Ptr<Db2::Command> cmd = Db2::DbFactory::Instance()->CreateCommand();
     ASSERT_TRUE(cmd->CompileAndExecute(db, sql)) << cmd->GetError().Get();
     cmd = 0;
@@ -976,14 +976,18 @@ TEST_F(WorldLoad, AStaticDatabaseWithoutTheEnvironmentCategoryLoadsTheLevelWitho
 // is loaded over the default box, said in one line naming the file
 TEST_F(WorldLoad, ALevelWithoutASoundBoxLoadsOverTheDefaultBox)
 {
-    const char* extents[] = { "x'000080C20000804100008042'", "x'0000C07F0000804100008042'", "x'0000807F0000804100008042'" };
-    for (const char* e : extents)
+    // extents negative, not a number, past float range; the column gone
+    const std::string changes[] = { "UPDATE _Instance_Levels SET Extents=x'000080C20000804100008042' WHERE Id='test'",
+                                    "UPDATE _Instance_Levels SET Extents=x'0000C07F0000804100008042' WHERE Id='test'",
+                                    "UPDATE _Instance_Levels SET Extents=x'0000807F0000804100008042' WHERE Id='test'",
+                                    "ALTER TABLE _Instance_Levels DROP COLUMN Extents" };
+    for (const std::string& e : changes)
     {
         SCOPED_TRACE(e);
         this->Stop();
         std::filesystem::copy_file(this->fs->ManglePath("home:data/db/game.db4").Get(), this->Path("export/db/game.db4"),
                                    std::filesystem::copy_options::overwrite_existing);
-        ExecuteSql(this->Path("export/db/game.db4"), (std::string("UPDATE _Instance_Levels SET Extents=") + e + " WHERE Id='test'").c_str());
+        ExecuteSql(this->Path("export/db/game.db4"), e.c_str());
         this->Start();
         FrameworkTest::PrintCapture capture;
         ASSERT_TRUE(Managers::SaveGameManager::Instance()->NewGame());
