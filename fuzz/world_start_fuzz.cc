@@ -263,7 +263,8 @@ Start(bool staticRole, const char* staticPath)
             {
                 // the file at fault: the static database, or the new game's copy it does not fit
                 const std::string why = refused.substr(said.size());
-                const bool copy = std::string::npos != why.find(Db2::DbServer::NewGameDatabasePath());
+                const std::string copyPath = Db2::DbServer::NewGameDatabasePath();
+                const bool copy = std::string::npos != why.find(copyPath) || std::string::npos != why.find(Native(copyPath.c_str()));
                 CheckRefusal(why, copy ? Db2::DbServer::NewGameDatabasePath() : staticPath, "");
             }
         }

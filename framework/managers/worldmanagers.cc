@@ -101,7 +101,11 @@ SaveGameManager::FindStartLevel(zString& level, zString& why) const
     if (categories->HasTemplateTable("Levels"))
     {
         levels = categories->GetTemplateTable("Levels");
-        rows = levels->FindRowIndicesByAttr(Attr::Attribute(Attr::StartLevel, true), false);
+        // a table without the column has no start level either
+        if (levels->HasColumn(Attr::StartLevel))
+        {
+            rows = levels->FindRowIndicesByAttr(Attr::Attribute(Attr::StartLevel, true), false);
+        }
     }
     if (1 == rows.Size())
     {

@@ -1117,17 +1117,30 @@ TEST_F(WorldLoad, AStaticDatabaseWithoutOneStartLevelRefusesTheNewGame)
     {
         bool test, empty;
         std::string said;
+        /// a change made instead of setting the start levels
+        const char* sql = 0;
     } cases[] = {
         { false, false, "Cannot start a new game: the static database " + file +
                             " has no start level (no \"Levels\" template with \"StartLevel\" set)\n" },
         { true, true, "Cannot start a new game: the static database " + file + " has " + std::to_string(Levels()) +
                           " start levels (\"Levels\" templates with \"StartLevel\" set) instead of one\n" },
+        // last: the column stays gone
+        { false, false, "Cannot start a new game: the static database " + file +
+                            " has no start level (no \"Levels\" template with \"StartLevel\" set)\n",
+          "ALTER TABLE _Template_Levels DROP COLUMN StartLevel" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.said);
         this->Stop();
-        SetStartLevels(this->Path("export/db/static.db4"), c.test, c.empty);
+        if (c.sql)
+        {
+            ExecuteSql(this->Path("export/db/static.db4"), c.sql);
+        }
+        else
+        {
+            SetStartLevels(this->Path("export/db/static.db4"), c.test, c.empty);
+        }
         this->Start();
         Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
         const auto before = TestSupport::FilesBelow(folder);
