@@ -42,6 +42,7 @@ SEEDS = {
     "static_category_without_blueprint": (1, ["INSERT INTO _Categories VALUES ('Stray', 0, 0, '', '_Instance_StrategyCamera')"]),
     # no level: the new game has no start level
     "static_no_level_templates": (1, ["DELETE FROM _Template_Levels"]),
+    "static_no_categories": (1, ["DELETE FROM _Categories"]),
     "static_levels_no_start_level_column": (1, ["ALTER TABLE _Template_Levels DROP COLUMN StartLevel"]),
     # a start level the new game's database has no row of
     "static_start_level_not_in_the_game": (1, ["UPDATE _Template_Levels SET Id = Id || '~' WHERE StartLevel = 1"]),

@@ -146,8 +146,12 @@ CategoryManager::LoadCategories()
         return Refuse(msg);
     }
     int num = reader->GetNumRows();
-    this->categoryArray.Reserve(num);
-    this->categoryIndex.Reserve(num);
+    // a table without rows has no categories
+    if (num > 0)
+    {
+        this->categoryArray.Reserve(num);
+        this->categoryIndex.Reserve(num);
+    }
     for (int i = 0; i < num; i++)
     {
         reader->SetToRow(i);

@@ -540,6 +540,8 @@ TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOn
         { "a category name of 600 bytes", { "UPDATE _Categories SET CategoryName = " + Repeated("C", 600) + " WHERE CategoryName = 'Tree'" },
           "CategoryManager::LoadCategories(): error opening _Category table of 'export:db/static.db4'! table '_Categories': " + disk +
           "Sqlite3Command::ReadResultRow(): column 'CategoryName' holds 600 bytes where a name may hold at most 200\n" },
+        // no categories at all: nothing to load
+        { "a table of no categories", { "DELETE FROM _Categories" }, "" },
         // at the bounds, and a text far past them
         { "names at their bounds",
           { "UPDATE _Template_Unit SET Name = " + Repeated("n", 200) + ", Graphics = " + Repeated("units/" + std::string(194, 'k') + ";", 4096) +
