@@ -51,10 +51,12 @@ const int MostLevels = 4;
 
 Ptr<Printed> Out;
 
+/// the tables a start needs and every value of them, as a new game or a load checks them
 bool
 Prepare(const zString& file, zString& why)
 {
-    return Managers::CategoryManager::Instance()->PrepareGameDatabase(why, file);
+    Managers::CategoryManager* categories = Managers::CategoryManager::Instance();
+    return categories->PrepareGameDatabase(why, file) && categories->CheckInstanceTables(why, Native(file.Get()).c_str());
 }
 
 /// loads the save over the stock current game, then what a start reads of it

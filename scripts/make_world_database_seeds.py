@@ -4,7 +4,7 @@
 Each seed is a role byte (0: a save, 1: a static database) and a small
 SQLite file: the tables the program reads, each with a row or two, and one
 hostile change (a view in a table's place, an endless view, a missing
-table, a trigger, a name past its bound, a column missing) or one page
+table, a trigger, a name or a text past its bound, a column missing) or one page
 overwritten. A table past the rows a query may give is megabytes, too big
 for a seed: the program's tests make one.
 """
@@ -81,6 +81,14 @@ SEEDS = {
         "CREATE TABLE m AS SELECT Graphics FROM _Template_Marker", "DROP TABLE _Template_Marker",
         "ALTER TABLE m RENAME TO _Template_Marker"]),
     "save_long_graphics_list": (0, GAME, ["UPDATE _Instance_Marker SET Graphics = 'a;' || hex(zeroblob(2100))"]),
+    # past its bound in a row of a level no start loads: a name, a text
+    "save_long_name_other_level": (0, GAME, [
+        "INSERT INTO _Instance_Marker(Guid, Id, Name, _Level) VALUES (x'0f0e0d0c0b0a09080706050403020100', 'mark', "
+        "hex(zeroblob(150)), 'other')"]),
+    "save_long_text_other_level": (0, GAME, [
+        "ALTER TABLE _Instance_Marker ADD COLUMN LocaText TEXT",
+        "INSERT INTO _Instance_Marker(Guid, Id, _Level, LocaText) VALUES (x'0f0e0d0c0b0a09080706050403020100', 'mark', "
+        "'other', hex(zeroblob(33000)))"]),
 }
 
 

@@ -115,21 +115,29 @@ AttributeDefinitionBase::RegisterDynamicAttribute(const zString& name, int value
 }
 
 //------------------------------------------------------------------------------
+int
+AttributeDefinitionBase::GetMaxValueBytes() const
+{
+    switch (this->valueForm)
+    {
+        case NameForm:     return MaxNameBytes;
+        case NameListForm: return MaxNameListBytes;
+        default:           return MaxTextBytes;
+    }
+}
+
+//------------------------------------------------------------------------------
 bool
 AttributeDefinitionBase::CheckValueForm(const char* value, size_t bytes, zString& why) const
 {
-    if (NameForm == this->valueForm && bytes > (size_t)MaxNameBytes)
+    if (bytes > (size_t)this->GetMaxValueBytes())
     {
-        why.Format("holds %llu bytes where a name may hold at most %d", (unsigned long long)bytes, MaxNameBytes);
+        const char* what = (NameForm == this->valueForm) ? "a name" : (NameListForm == this->valueForm) ? "a list of names" : "a text";
+        why.Format("holds %llu bytes where %s may hold at most %d", (unsigned long long)bytes, what, this->GetMaxValueBytes());
         return false;
     }
     if (NameListForm == this->valueForm)
     {
-        if (bytes > (size_t)MaxNameListBytes)
-        {
-            why.Format("holds %llu bytes where a list of names may hold at most %d", (unsigned long long)bytes, MaxNameListBytes);
-            return false;
-        }
         size_t entry = 0;
         for (size_t i = 0; value && i < bytes; i++)
         {

@@ -13,9 +13,9 @@
     only by a database's "_Attributes" table are made at run time by
     RegisterDynamicAttribute and owned by the registry.
 
-    A string attribute whose value the program takes as a name, a path or
-    a ";"-list of them says so by its value form: a value read from a data
-    file is then held to that form's bound (CheckValueForm).
+    A string value read from a data file is held to the bound of its
+    attribute's value form (CheckValueForm): a text by default, or a name,
+    a path or a ";"-list of them where the program takes it as one.
 
     @class Attr::AttributeDefinition
 
@@ -30,7 +30,7 @@ namespace Attr
 /// what a string value read from a data file may be
 enum ValueForm
 {
-    /// a text: only the file's own bounds hold
+    /// a text: at most MaxTextBytes bytes
     TextForm = 0,
     /// a name or a path: at most MaxNameBytes bytes
     NameForm = 1,
@@ -42,6 +42,8 @@ enum ValueForm
 /// them and a short prefix stays inside the kernel's 511 bytes
 const int MaxNameBytes = 200;
 const int MaxNameListBytes = 4096;
+/// a text read from a data file (the longest stock text is under 1 KB)
+const int MaxTextBytes = 65536;
 
 class AttributeDefinitionBase
 {
@@ -57,8 +59,11 @@ public:
     const zVariant& GetDefaultValue() const { return this->defaultValue; }
     bool IsDynamic() const { return this->dynamic; }
     ValueForm GetValueForm() const { return this->valueForm; }
+    /// the most bytes a string value of the form may hold
+    int GetMaxValueBytes() const;
     /// true when a string value of that many bytes keeps the form; else
-    /// false with the reason ("holds N bytes where a name may hold at most M")
+    /// false with the reason ("holds N bytes where a name may hold at most
+    /// M"); value may be null when bytes is past GetMaxValueBytes
     bool CheckValueForm(const char* value, size_t bytes, zString& why) const;
 
     /// creates the registry (4096 buckets) unless it exists

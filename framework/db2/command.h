@@ -11,10 +11,15 @@
 
     Parameters are addressed by zero-based index, by name (":" and the
     name) or by attribute id (":" and the attribute's name).
+
+    A result row whose stored value the back end refuses (see
+    Sqlite3Command) fails the statement, or by the row mode is left out
+    with its reason kept, or the rows are only checked and none kept.
 */
 #include "framework/attr/attrid.h"
 #include "framework/foundation/refcounted.h"
 #include "foundation/core/ptr.h"
+#include "foundation/util/array.h"
 
 namespace Util { class Blob; }
 
@@ -26,6 +31,14 @@ class ValueTable;
 class Command : public Foundation::RefCounted
 {
 public:
+    /// what Execute does with result rows
+    enum RowMode
+    {
+        KeepRows,        ///< kept; a refused row fails the statement
+        LeaveOutRefused, ///< kept; a refused row is left out, its reason in GetLeftOutRows
+        CheckRows,       ///< checked, none kept; a refused row fails the statement
+    };
+
     Command();
 
     /// stores text, database and value table; the back end then prepares
@@ -73,6 +86,9 @@ public:
     void SetSqlCommand(const zString& cmd);
     const zString& GetSqlCommand() const { return this->sqlCommand; }
     const zString& GetError() const { return this->error; }
+    void SetRowMode(RowMode mode) { this->rowMode = mode; }
+    /// one line for each row the last Execute left out
+    const Util::Array<zString>& GetLeftOutRows() const { return this->leftOutRows; }
     Database* GetDatabase() const;
     ValueTable* GetValueTable() const;
 
@@ -84,5 +100,7 @@ protected:
     zString error;
     Ptr<Database> database;
     Ptr<ValueTable> valueTable;
+    RowMode rowMode = KeepRows;
+    Util::Array<zString> leftOutRows;
 };
 } // namespace Db2

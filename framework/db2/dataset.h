@@ -8,6 +8,7 @@
     to its table only inside its own operations.
 */
 #include "framework/attr/attrid.h"
+#include "framework/db2/command.h"
 #include "framework/foundation/refcounted.h"
 #include "foundation/core/ptr.h"
 
@@ -41,6 +42,10 @@ public:
     /// every table column the value table lacks, not marked new
     void AddAllTableColumns();
     const zString& GetError() const { return this->error; }
+    /// what a query does with a row whose stored value is refused
+    void SetRowMode(Command::RowMode mode) { this->rowMode = mode; }
+    /// one line for each row the last query left out, naming the table
+    const Util::Array<zString>& GetLeftOutRows() const { return this->leftOutRows; }
 
 protected:
     ~Dataset() override;
@@ -51,5 +56,7 @@ protected:
     Ptr<FilterSet> filter;
     Ptr<ValueTable> values;
     zString error;
+    Command::RowMode rowMode = Command::KeepRows;
+    Util::Array<zString> leftOutRows;
 };
 } // namespace Db2

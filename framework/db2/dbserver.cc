@@ -413,6 +413,7 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
             this->gameDatabase = db;
             ok = check(from, why);
             this->gameDatabase = 0;
+            why = ofSource(why).c_str();
         }
         if (db->IsOpen())
         {

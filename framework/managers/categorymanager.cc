@@ -276,6 +276,45 @@ CategoryManager::MakeInstanceTables(zString& why, const zString& file) const
     return true;
 }
 
+/**
+    Reads every row of "_Instance_Levels" and of each instance table the
+    way a level load reads them, keeping none: a game database that is to
+    replace the profile's is refused whole for one value a load would
+    refuse.
+*/
+bool
+CategoryManager::CheckInstanceTables(zString& why, const zString& file) const
+{
+    Db2::Database* db = Db2::DbServer::Instance()->GetGameDatabase();
+    Util::Array<zString> tables;
+    tables.Append("_Instance_Levels");
+    for (IndexT i = 0; i < this->categoryArray.Size(); i++)
+    {
+        if (this->categoryArray[i].instanceTableName.IsValid())
+        {
+            tables.Append(this->categoryArray[i].instanceTableName);
+        }
+    }
+    for (IndexT i = 0; i < tables.Size(); i++)
+    {
+        if (!db->HasTable(tables[i]))
+        {
+            why = MissingTable(db, tables[i], file);
+            return false;
+        }
+        Ptr<Db2::Dataset> ds = db->GetTable(tables[i])->CreateDataset();
+        ds->AddAllTableColumns();
+        ds->SetRowMode(Db2::Command::CheckRows);
+        if (!ds->PerformQuery(false))
+        {
+            why.Format("the game database '%s' is refused: %s", Core::QuotedText((file.IsValid() ? file : db->GetFilename()).Get()).Get(),
+                       ::Platform::OneLine(ds->GetError().Get()).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int
 CategoryManager::GetCategoryIndex(const zString& name) const
 {
@@ -844,6 +883,8 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
     {
         z_printf("CategoryManager: %s\n", why.Get());
     }
+    const int MaxLeftOutLines = 50;
+    int leftOut = 0;
     for (IndexT i = 0; i < this->categoryArray.Size(); i++)
     {
         const Category& cat = this->categoryArray[i];
@@ -853,6 +894,7 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
             Ptr<Db2::Dataset> ds = table->CreateDataset();
             ds->AddAllTableColumns();
             ds->Filter()->AddEqualCheck(Attr::Attribute(Attr::_Level, levelName));
+            ds->SetRowMode(Db2::Command::LeaveOutRefused);
             if (!ds->PerformQuery(false))
             {
                 // what was read of it is forgotten, so that nothing of it is written back
@@ -860,8 +902,21 @@ CategoryManager::GetLevelInstanceDatasets(const zString& levelName) const
                          Core::QuotedText(db->GetFilename().Get()).Get(), ::Platform::OneLine(ds->GetError().Get()).c_str());
                 ds->Values()->Clear();
             }
+            for (IndexT r = 0; r < ds->GetLeftOutRows().Size(); r++, leftOut++)
+            {
+                if (leftOut < MaxLeftOutLines)
+                {
+                    z_printf("CategoryManager: loading level '%s' of '%s': %s; the row is left out\n", Core::QuotedText(levelName.Get()).Get(),
+                             Core::QuotedText(db->GetFilename().Get()).Get(), ::Platform::OneLine(ds->GetLeftOutRows()[r].Get()).c_str());
+                }
+            }
             result.Append(ds);
         }
+    }
+    if (leftOut > MaxLeftOutLines)
+    {
+        z_printf("CategoryManager: loading level '%s' of '%s': %d more rows are left out\n", Core::QuotedText(levelName.Get()).Get(),
+                 Core::QuotedText(db->GetFilename().Get()).Get(), leftOut - MaxLeftOutLines);
     }
     return result;
 }

@@ -98,6 +98,10 @@ public:
     bool PrepareGameDatabase(zString& why, const zString& file = zString()) const;
     /// the instance tables part of PrepareGameDatabase
     bool MakeInstanceTables(zString& why, const zString& file = zString()) const;
+    /// false with the reason (one line naming the file, the table and the
+    /// column) when a value of "_Instance_Levels" or of an instance table
+    /// of the open game database does not fit its column or its bound
+    bool CheckInstanceTables(zString& why, const zString& file = zString()) const;
     bool HasCategory(const zString& name) const;
     const Category& GetCategory(const zString& name) const;
     int GetNumCategories() const { return this->categoryArray.Size(); }
@@ -113,7 +117,9 @@ public:
     void EndAddCategoryAttrs();
 
     /// loads the instance rows of a level from every instance table; a
-    /// refused query is said in one line and leaves its category empty
+    /// refused query is said in one line and leaves its category empty, a
+    /// refused row is left out with its line (50 lines a load, then one
+    /// that counts the rest)
     void LoadInstances(const zString& levelName);
     /// writes every instance table's changes
     void CommitInstances();

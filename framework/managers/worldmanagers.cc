@@ -169,9 +169,10 @@ PrepareGameDatabase()
 
 /**
     The check of a game database that is to replace the profile's, run on
-    its copy: the tables the categories need, and the one row of the level
-    the start will load (level; when empty the copy's own current level,
-    read from its globals as the setup manager reads it once it is open).
+    its copy: the tables the categories need, the one row of the level the
+    start will load (level; when empty the copy's own current level, read
+    from its globals as the setup manager reads it once it is open), then
+    every value of those tables.
 */
 Db2::DbServer::GameDatabaseCheck
 CopiedGameDatabaseCheck(const zString& level)
@@ -200,7 +201,8 @@ CopiedGameDatabaseCheck(const zString& level)
             return false;
         }
         row->Close();
-        return true;
+        // the level's row first: its refusal says more
+        return CategoryManager::Instance()->CheckInstanceTables(why, zFileServer2::Instance()->ManglePath(file));
     };
 }
 } // namespace

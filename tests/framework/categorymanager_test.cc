@@ -505,11 +505,10 @@ Repeated(const std::string& piece, size_t bytes)
 }
 } // namespace
 
-// A column the program reads that a table lacks, and a name, a path or a
-// list of them past its bound, refuse the database in one line naming the
-// file, the table and the column; values within the bounds, and texts of
-// any size, load.
-TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOneLine)
+// A column the program reads that a table lacks, and a name, a path, a
+// list of them or a text past its bound, refuse the database in one line
+// naming the file, the table and the column; values at the bounds load.
+TEST_F(StaticValuesTest, AMissingColumnOrAValuePastItsBoundRefusesTheDatabaseInOneLine)
 {
     const std::string file = "The world database 'export:db/static.db4'";
     // a failed read names the file on disk too
@@ -540,12 +539,17 @@ TEST_F(StaticValuesTest, AMissingColumnOrANamePastItsBoundRefusesTheDatabaseInOn
         { "a category name of 600 bytes", { "UPDATE _Categories SET CategoryName = " + Repeated("C", 600) + " WHERE CategoryName = 'Tree'" },
           "CategoryManager::LoadCategories(): error opening _Category table of 'export:db/static.db4'! table '_Categories': " + disk +
           "Sqlite3Command::ReadResultRow(): column 'CategoryName' holds 600 bytes where a name may hold at most 200\n" },
+        { "a text of 65537 bytes", { "UPDATE _Template_Unit SET LocaText = " + Repeated("a long text ", 65537) },
+          file + " is refused: table '_Template_Unit': " + disk + "Sqlite3Command::ReadResultRow(): column 'LocaText' holds 65537 bytes where a "
+                 "text may hold at most 65536\n" },
+        { "a text of 100 MB", { "UPDATE _Template_Unit SET LocaText = " + Repeated("a long text ", 100 << 20) },
+          file + " is refused: table '_Template_Unit': " + disk + "Sqlite3Command::ReadResultRow(): column 'LocaText' holds 104857600 bytes "
+                 "where a text may hold at most 65536\n" },
         // no categories at all: nothing to load
         { "a table of no categories", { "DELETE FROM _Categories" }, "" },
-        // at the bounds, and a text far past them
-        { "names at their bounds",
+        { "values at their bounds",
           { "UPDATE _Template_Unit SET Name = " + Repeated("n", 200) + ", Graphics = " + Repeated("units/" + std::string(194, 'k') + ";", 4096) +
-            ", LocaText = " + Repeated("a long text ", 1 << 20) },
+            ", LocaText = " + Repeated("a long text ", 65536) },
           "" },
     };
     for (const auto& c : cases)

@@ -831,6 +831,127 @@ TEST_F(WorldLoad, ALevelThatDoesNotLoadIsRefusedInOneLine)
     EXPECT_EQ("test", this->CurrentLevel());
 }
 
+// A new game's database or a save with one value a level load would refuse
+// in any row of a category's table, of a level the start does not load
+// too (a name or a text past its bound, a blob of another size, a text
+// where a number belongs), is refused before it replaces the current game,
+// in one line naming the file, the table and the column: every file of the
+// profile keeps its bytes. The profile's own game with such rows in the
+// level it loads leaves those rows alone out, each with its line (50, then
+// one that counts the rest), and keeps them in the file
+TEST_F(WorldLoad, AValuePastItsBoundInAnyRowRefusesTheFileBeforeItReplacesTheGame)
+{
+    FrameworkTest::PrintCapture print;
+    this->Start();
+    Managers::SaveGameManager* saves = Managers::SaveGameManager::Instance();
+    ASSERT_TRUE(saves->NewGame());
+    ASSERT_TRUE(saves->SaveGame("sound"));
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    const std::string current = "user/Halvane/profiles/default/game.db4";
+    const std::string game = this->Read(current);
+    const std::string sound = this->Read("user/Halvane/profiles/default/save/sound");
+    const std::string pristine = this->Read("export/db/game.db4");
+    const std::string folder = this->Path("user/Halvane/profiles/default");
+    auto change = [&](const std::string& rel, const std::string& bytes, const std::string& sql) {
+        this->Write(rel, bytes);
+        sqlite3* h = 0;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(rel).c_str(), &h));
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(h, sql.c_str(), 0, 0, 0)) << sql << ": " << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    const std::string firstTree = " WHERE rowid = (SELECT min(rowid) FROM _Instance_Tree)";
+    const struct
+    {
+        const char* what;
+        std::string sql;
+        std::string said; ///< after "table '"
+    } cases[] = {
+        { "a tree's physics of 600 bytes", "UPDATE _Instance_Tree SET Physics = printf('%.600c', 'p')" + firstTree,
+          "_Instance_Tree': column 'Physics' holds 600 bytes where a name may hold at most 200" },
+        { "a tree's text of 100 KB", "ALTER TABLE _Instance_Tree ADD COLUMN LocaText TEXT; UPDATE _Instance_Tree SET LocaText = "
+                                     "printf('%.102400c', 't')" + firstTree,
+          "_Instance_Tree': column 'LocaText' holds 102400 bytes where a text may hold at most 65536" },
+        { "another level's box of one byte", "UPDATE _Instance_Levels SET Center = x'00' WHERE Id = 'weather2'",
+          "_Instance_Levels': column 'Center' holds a blob of 1 bytes where 12 are expected" },
+        { "a camera's focus as a text", "UPDATE _Instance_StrategyCamera SET CameraFocus = 'yes' WHERE _Level = 'weather3'",
+          "_Instance_StrategyCamera': column 'CameraFocus' holds TEXT where INTEGER is expected" },
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool newGame : { true, false })
+        {
+            SCOPED_TRACE(std::string(c.what) + (newGame ? " (new game)" : " (save)"));
+            const std::string rel = newGame ? "export/db/game.db4" : "user/Halvane/profiles/default/save/sound";
+            change(rel, newGame ? pristine : sound, c.sql);
+            const auto before = TestSupport::FilesBelow(folder);
+            print.Clear();
+            if (newGame)
+            {
+                this->world->NewGame("test");
+            }
+            else
+            {
+                this->world->LoadGame("sound");
+            }
+            const std::string file = "'" + this->Path(rel) + "'";
+            const std::string said = std::string(newGame ? "Cannot start a new game: " : "Cannot load the saved game 'sound': ") +
+                                     "the game database " + file + " is refused: table '" + c.said.substr(0, c.said.find('\'')) +
+                                     "': " + file + ": Sqlite3Command::ReadResultRow(): " + c.said.substr(c.said.find(' ') + 1) + "\n";
+            const size_t at = print.Text().find(said);
+            ASSERT_NE(std::string::npos, at) << print.Text();
+            EXPECT_EQ(std::string::npos, print.Text().find("Cannot ", at + said.size())) << print.Text();
+            EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
+            EXPECT_EQ(!newGame, this->dbServer->IsGameDatabaseOpen());
+            EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
+            Managers::SetupManager::Instance()->CleanupWorld();
+            if (this->dbServer->IsGameDatabaseOpen())
+            {
+                this->dbServer->CloseGameDatabase();
+            }
+            this->Write("export/db/game.db4", pristine);
+            this->Write("user/Halvane/profiles/default/save/sound", sound);
+        }
+    }
+
+    // the profile's own game: one marker of the level refused, 59 more added
+    change(current, game,
+           "UPDATE _Instance_Marker SET Name = printf('%.600c', 'n') WHERE Name = 'north_flag'; "
+           "INSERT INTO _Instance_Marker SELECT randomblob(16), Id, Name, _Level, _Layers, Graphics, Transform FROM _Instance_Marker, "
+           "(WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 59) SELECT n FROM c) WHERE length(Name) = 600");
+    print.Clear();
+    ASSERT_TRUE(saves->ContinueGame());
+    EXPECT_EQ("test", this->CurrentLevel());
+    const std::string line = "CategoryManager: loading level 'test' of 'user:Halvane/profiles/default/game.db4': table '_Instance_Marker': '" +
+                             this->Path(current) + "': Sqlite3Command::ReadResultRow(): column 'Name' holds 600 bytes where a name may hold "
+                             "at most 200; the row is left out\n";
+    size_t lines = 0;
+    for (size_t at = 0; std::string::npos != (at = print.Text().find(line, at)); at += line.size())
+    {
+        lines++;
+    }
+    EXPECT_EQ(50u, lines) << print.Text().substr(0, 3000);
+    EXPECT_NE(std::string::npos, print.Text().find("CategoryManager: loading level 'test' of 'user:Halvane/profiles/default/game.db4': "
+                                                   "10 more rows are left out\n"))
+        << print.Text().substr(0, 3000);
+    // the other rows of the table and of the level load
+    EXPECT_EQ(2, this->NumEntities("Marker"));
+    EXPECT_EQ(1, this->NumEntities("Camera"));
+    EXPECT_EQ(2, this->NumEntities("_Environment"));
+    Managers::SetupManager::Instance()->CleanupWorld();
+    this->dbServer->CloseGameDatabase();
+    // the rows left out stay in the file as they were
+    sqlite3* h = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(this->Path(current).c_str(), &h));
+    sqlite3_stmt* st = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(h, "SELECT count(*), sum(length(Name) = 600) FROM _Instance_Marker", -1, &st, 0));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    EXPECT_EQ(63, sqlite3_column_int(st, 0));
+    EXPECT_EQ(60, sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
 //------------------------------------------------------------------------------
 TEST_F(WorldLoad, FocusMayDifferBetweenInputAndCamera)
 {

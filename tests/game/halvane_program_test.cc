@@ -624,12 +624,14 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
     }
 }
 
-// A static database whose name, path or list of them (a template's
-// graphics, a level's music, a category's table, a terrain key) is past its
-// bound, or whose table lacks a column the program reads, ends the start
-// (with "-map" and without, the menus' road) with one line naming the file,
-// the table and the column, status 1, the profile's files as they were; and
-// SIGTERM ends it at once
+// A static database whose name, path, list of them or text (a template's
+// graphics, a level's music or description, a category's table, a terrain
+// key) is past its bound, or whose table lacks a column the program reads,
+// ends the start (with "-map" and without, the menus' road) with one line
+// naming the file, the table and the column, status 1, the profile's files
+// as they were; and SIGTERM ends it at once. So does a new-game database
+// with such a value in a row of a level the start does not load, before it
+// is copied into the profile
 TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsTheStartWithItsLine)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -641,8 +643,9 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     ProgramRun run("dbvalues");
     const fs::path tree = run.root / "tree";
     ASSERT_EQ(0, system(("python3 '" + std::string(source) + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
-    const fs::path db = tree / "data/db/static.db4";
+    const fs::path db = tree / "data/db/static.db4", gameDb = tree / "data/db/game.db4";
     fs::copy_file(db, run.root / "static.db4");
+    fs::copy_file(gameDb, run.root / "game.db4");
     // a text of that many bytes, made by SQLite
     auto text = [](const std::string& piece, size_t bytes) {
         return "substr(replace(hex(zeroblob(" + std::to_string(bytes / piece.size() + 1) + ")), '00', '" + piece + "'), 1, " +
@@ -652,13 +655,22 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     const std::string refused = file + " is refused: table '";
     // a failed read names the file on disk too
     const std::string disk = "'" + db.string() + "': ";
+    const std::string newGame = "Cannot start a new game: the game database '" + gameDb.string() + "' is refused: table '";
     const struct
     {
         std::string sql;
         std::string said;
         bool withMap = true;
         bool megabytes = false;
+        bool game = false; ///< the new-game database changed, not the static one
     } cases[] = {
+        { "UPDATE _Template_Levels SET Description = " + text("a level ", 100 << 20),
+          refused + "_Template_Levels': " + disk + "Sqlite3Command::ReadResultRow(): column 'Description' holds 104857600 bytes where a text may hold at most 65536", true, true },
+        { "UPDATE _Template_Marker SET Description = " + text("a flag ", 70000) + " WHERE Id = 'flag'",
+          refused + "_Template_Marker': " + disk + "Sqlite3Command::ReadResultRow(): column 'Description' holds 70000 bytes where a text may hold at most 65536", false },
+        { "UPDATE _Instance_Tree SET Physics = " + text("p", 600) + " WHERE rowid = (SELECT max(rowid) FROM _Instance_Tree)",
+          newGame + "_Instance_Tree': '" + gameDb.string() + "': Sqlite3Command::ReadResultRow(): column 'Physics' holds 600 bytes where a name may hold at most 200",
+          true, false, true },
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
           refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
@@ -689,15 +701,23 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     fs::create_directories(data / "Halvane/profiles");
     std::ofstream(data / "Halvane/profiles/profile.xml")
         << "<Profile ScreenWidth=\"1024\" ScreenHeight=\"768\" Fullscreen=\"false\" LastChapter=\"3\" CurrentChapter=\"3\"/>\n";
-    const std::string hashes = "cd '" + data.string() + "' && find . -type f | sort | xargs -r sha256sum";
-    const std::string before = RunCommand(hashes);
+    // a new game sets up its profile before the copy: those starts have a folder of their own
+    const fs::path gameData = run.root / "gamedata";
+    fs::create_directories(gameData / "Halvane/profiles");
+    fs::copy_file(data / "Halvane/profiles/profile.xml", gameData / "Halvane/profiles/profile.xml");
+    auto hashes = [](const fs::path& folder) { return "cd '" + folder.string() + "' && find . -type f | sort | xargs -r sha256sum"; };
+    const std::string before = RunCommand(hashes(data));
     ASSERT_NE(std::string::npos, before.find("profile.xml")) << before;
     // the files of the first start (its default profile) are the files of every later one
     std::string settled;
-    auto unchanged = [&](const std::string& what) {
-        const std::string now = RunCommand(hashes);
+    auto unchanged = [&](const std::string& what, bool game) {
+        const std::string now = RunCommand(hashes(game ? gameData : data));
         EXPECT_NE(std::string::npos, now.find(before)) << what << ": " << now;
         EXPECT_EQ(std::string::npos, now.find(".db4")) << what << ": " << now;
+        if (game)
+        {
+            return;
+        }
         if (settled.empty())
         {
             settled = now;
@@ -707,12 +727,13 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     for (const auto& c : cases)
     {
         fs::copy_file(run.root / "static.db4", db, fs::copy_options::overwrite_existing);
+        fs::copy_file(run.root / "game.db4", gameDb, fs::copy_options::overwrite_existing);
         sqlite3* h = 0;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(db.string().c_str(), &h));
+        ASSERT_EQ(SQLITE_OK, sqlite3_open((c.game ? gameDb : db).string().c_str(), &h));
         ASSERT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql.c_str(), 0, 0, 0)) << c.sql.substr(0, 200) << ": " << sqlite3_errmsg(h);
         sqlite3_close(h);
         const std::string what = c.said.substr(c.said.size() - 60) + (c.withMap ? " (-map)" : " (no -map)");
-        const std::string program = env + "XDG_DATA_HOME='" + data.string() + "' timeout 300 '" + build + "/apps/halvane/halvane' -novideo" +
+        const std::string program = env + "XDG_DATA_HOME='" + (c.game ? gameData : data).string() + "' timeout 300 '" + build + "/apps/halvane/halvane' -novideo" +
                                     (c.withMap ? " -map \"'river_duel'\"" : "");
         const auto start = std::chrono::steady_clock::now();
         const std::string status = RunCommand(program + " >/dev/null 2>'" + err.string() + "'; echo $?");
@@ -723,14 +744,14 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         EXPECT_NE(std::string::npos, said.find(c.said)) << what << ": " << said.substr(0, 2000);
         // the value is not held: refused as quickly as a stock start's first steps
         EXPECT_GT(120.0, seconds) << what;
-        unchanged(what);
+        unchanged(what, c.game);
         // SIGTERM at once ends it within a hang guard of a minute
         if (c.megabytes)
         {
             const std::string termed = RunCommand("(" + program + " >/dev/null 2>&1 & p=$!; kill -TERM $p; " +
                                                   "timeout 60 tail --pid=$p -f /dev/null; echo $?; kill -KILL $p 2>/dev/null)");
             EXPECT_EQ("0", termed.substr(0, 1)) << what;
-            unchanged(what);
+            unchanged(what, c.game);
         }
     }
 }

@@ -242,6 +242,7 @@ Sqlite3Command::Execute()
     }
     bool ok = true;
     this->valueRefused = false;
+    this->leftOutRows.Clear();
     int busyRetries = 0;
     bool done = false;
     Sqlite3Database* db = (Sqlite3Database*)this->database.get();
@@ -273,11 +274,27 @@ Sqlite3Command::Execute()
                     ok = false;
                     done = true;
                 }
-                else if (this->valueTable.isvalid() && !this->ReadResultRow())
+                else if (this->valueTable.isvalid())
                 {
-                    this->valueRefused = true;
-                    ok = false;
-                    done = true;
+                    if (this->CheckResultRow())
+                    {
+                        if (CheckRows != this->rowMode)
+                        {
+                            this->ReadResultRow();
+                        }
+                    }
+                    else if (LeaveOutRefused == this->rowMode)
+                    {
+                        this->NameFile();
+                        this->leftOutRows.Append(this->error);
+                        this->error.Clear();
+                    }
+                    else
+                    {
+                        this->valueRefused = true;
+                        ok = false;
+                        done = true;
+                    }
                 }
                 break;
             case SQLITE_ERROR:
@@ -316,13 +333,14 @@ Sqlite3Command::Execute()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The whole row is checked before any of it is kept: a refused row leaves
+    nothing in the value table. A string past its bound is not copied out.
+*/
 bool
-Sqlite3Command::ReadResultRow()
+Sqlite3Command::CheckResultRow()
 {
-    z_assert(0 != this->sqliteStatement);
-    z_assert(this->valueTable.isvalid());
     ValueTable* vt = this->valueTable.get();
-    int row = vt->AddRow();
     int numCols = sqlite3_data_count(this->sqliteStatement);
     for (int i = 0; (i < numCols) && (i < this->resultIndexMap.Size()); i++)
     {
@@ -354,17 +372,47 @@ Sqlite3Command::ReadResultRow()
         {
             this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds %s where %s is expected", Core::QuotedText(colName).Get(),
                                StorageClassName(storage), StorageClassName(expected));
-            vt->DeleteRow(row);
             return false;
         }
         if ((size >= 0) && (sqlite3_column_bytes(this->sqliteStatement, i) != size))
         {
             this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' holds a blob of %d bytes where %d are expected", Core::QuotedText(colName).Get(),
                                sqlite3_column_bytes(this->sqliteStatement, i), size);
-            vt->DeleteRow(row);
             return false;
         }
-        switch (type)
+        if (Attr::StringType == type)
+        {
+            const int bytes = sqlite3_column_bytes(this->sqliteStatement, i);
+            const Attr::AttributeDefinitionBase* def = vt->GetColumnId(col).GetDefinition();
+            // every column of a result has its attribute's definition
+            z_assert(0 != def);
+            zString why;
+            const char* text = (bytes <= def->GetMaxValueBytes()) ? (const char*)sqlite3_column_text(this->sqliteStatement, i) : 0;
+            if (!def->CheckValueForm(text, (size_t)bytes, why))
+            {
+                this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' %s", Core::QuotedText(colName).Get(), why.Get());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+//------------------------------------------------------------------------------
+void
+Sqlite3Command::ReadResultRow()
+{
+    ValueTable* vt = this->valueTable.get();
+    int row = vt->AddRow();
+    int numCols = sqlite3_data_count(this->sqliteStatement);
+    for (int i = 0; (i < numCols) && (i < this->resultIndexMap.Size()); i++)
+    {
+        int col = this->resultIndexMap[i];
+        if ((SQLITE_NULL == sqlite3_column_type(this->sqliteStatement, i)) || (NotStored == col))
+        {
+            continue;
+        }
+        switch (vt->GetColumnValueType(col))
         {
             case Attr::IntType:
                 vt->SetInt(col, row, sqlite3_column_int(this->sqliteStatement, i));
@@ -377,20 +425,9 @@ Sqlite3Command::ReadResultRow()
                 break;
             case Attr::StringType:
             {
-                // the size first: a name past its bound is not copied out
-                const int bytes = sqlite3_column_bytes(this->sqliteStatement, i);
-                const Attr::AttributeDefinitionBase* def = vt->GetColumnId(col).GetDefinition();
-                const bool bounded = (0 != def) && (Attr::TextForm != def->GetValueForm());
-                const char* text = (!bounded || bytes <= Attr::MaxNameListBytes) ? (const char*)sqlite3_column_text(this->sqliteStatement, i) : 0;
-                zString why;
-                if (bounded && !def->CheckValueForm(text, (size_t)bytes, why))
-                {
-                    this->error.Format("Sqlite3Command::ReadResultRow(): column '%s' %s", Core::QuotedText(colName).Get(), why.Get());
-                    vt->DeleteRow(row);
-                    return false;
-                }
+                const char* text = (const char*)sqlite3_column_text(this->sqliteStatement, i);
                 zString s;
-                s.Set(text ? text : "", text ? bytes : 0);
+                s.Set(text ? text : "", text ? sqlite3_column_bytes(this->sqliteStatement, i) : 0);
                 vt->SetString(col, row, s);
                 break;
             }
@@ -398,6 +435,8 @@ Sqlite3Command::ReadResultRow()
             case Attr::Vector4Type:
             case Attr::Matrix44Type:
             {
+                const Attr::ValueType type = vt->GetColumnValueType(col);
+                const int size = (Attr::Vector3Type == type) ? 12 : (Attr::Vector4Type == type) ? 16 : 64;
                 float f[16];
                 FromLittleEndian((const unsigned char*)sqlite3_column_blob(this->sqliteStatement, i), size / 4, f);
                 if (Attr::Vector3Type == type)
@@ -420,7 +459,6 @@ Sqlite3Command::ReadResultRow()
             }
         }
     }
-    return true;
 }
 
 //------------------------------------------------------------------------------

@@ -12,7 +12,9 @@
     A stored value whose storage class or blob size does not fit its
     column's type makes Execute fail with a message naming the column: it
     belongs to a damaged or foreign file. So does a string value past the
-    bound of its attribute's value form (a name, a path, a list of them).
+    bound of its attribute's value form (a text, a name, a path, a list
+    of them). The row mode may leave such a row out instead, or keep no
+    rows and only check them.
     Every failure of a compile or a step is returned with GetError, which
     names the database's file; busy steps are retried a bounded number of
     times with a real pause between them.
@@ -67,7 +69,11 @@ protected:
     ~Sqlite3Command() override;
 
 private:
-    bool ReadResultRow();
+    /// false with the error naming the column when a stored value of the
+    /// current row does not fit its column
+    bool CheckResultRow();
+    /// appends the current row, checked, to the value table
+    void ReadResultRow();
     /// the error names the database's file
     void NameFile();
     void BindFloats(int index, const float* f, int num);

@@ -86,6 +86,7 @@ Sqlite3Dataset::PerformQuery(bool append)
     z_assert(!this->IsConnected());
     z_assert(this->values.isvalid());
     z_assert(this->table.isvalid());
+    this->leftOutRows.Clear();
     this->Connect();
     if (!append)
     {
@@ -118,7 +119,15 @@ Sqlite3Dataset::PerformQuery(bool append)
     {
         this->filter->BindValuesToCommand(this->queryCommand, 0);
     }
-    if (!this->queryCommand->Execute())
+    this->queryCommand->SetRowMode(this->rowMode);
+    const bool executed = this->queryCommand->Execute();
+    for (IndexT i = 0; i < this->queryCommand->GetLeftOutRows().Size(); i++)
+    {
+        zString line;
+        line.Format("table '%s': %s", Core::QuotedText(this->table->GetName().Get()).Get(), this->queryCommand->GetLeftOutRows()[i].Get());
+        this->leftOutRows.Append(line);
+    }
+    if (!executed)
     {
         if (this->queryCommand->IsA(Sqlite3Command::RTTI) && ((Sqlite3Command*)this->queryCommand.get())->ValueRefused())
         {
