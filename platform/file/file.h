@@ -51,8 +51,8 @@ enum FileSeekOrigin
 };
 
 /// open a regular file without waiting; null when it cannot be opened (no
-/// message), errno telling why: EISDIR for a folder, EINVAL for a pipe,
-/// socket or device
+/// message), errno telling why: EISDIR for a folder, EINVAL for a pipe or
+/// device it opened, ENXIO for a socket or a pipe without a reader
 FileHandle* FileOpen(const char* path, int access, int pattern);
 /// close a file
 void FileClose(FileHandle* h);

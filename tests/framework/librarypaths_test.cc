@@ -1,12 +1,14 @@
-// Files handed to a library by their path: a named pipe, a folder or a
-// device in their place is refused at once, with the line a damaged file
+// Files handed to a library by their path: a named pipe, a folder, a
+// device or a socket in their place is refused at once, with the line a damaged file
 // gets, and never waited on.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include "engine/script/ztclserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
@@ -92,6 +94,16 @@ TEST(LibraryPaths, WhatIsNoRegularFileIsRefusedAsADamagedFile)
         { "named pipe", [](const std::string& path) { ASSERT_EQ(0, mkfifo(path.c_str(), 0644)); } },
         { "folder", [](const std::string& path) { fs::create_directory(path); } },
         { "device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); } },
+        { "socket",
+          [](const std::string& path) {
+              // the bound name stays when the socket is closed
+              int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+              sockaddr_un addr = {};
+              addr.sun_family = AF_UNIX;
+              snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
+              EXPECT_EQ(0, bind(sock, (sockaddr*)&addr, sizeof(addr)));
+              close(sock);
+          } },
     };
     for (const Road& road : roads)
     {
