@@ -31,6 +31,7 @@ FileOpen(const char* path, int access, int pattern)
 {
     if (0 == path || 0 == path[0])
     {
+        errno = ENOENT;
         return 0;
     }
     int flags;
