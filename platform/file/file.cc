@@ -31,6 +31,7 @@ FileOpen(const char* path, int access, int pattern)
 {
     if (0 == path || 0 == path[0])
     {
+        errno = ENOENT;
         return 0;
     }
     int flags;
@@ -55,9 +56,11 @@ FileOpen(const char* path, int access, int pattern)
     // only regular files: a folder opens read-only on POSIX, and a pipe or
     // device never ends or waits for a peer
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    int why = (0 != fstat(fd, &st)) ? errno : (S_ISREG(st.st_mode) ? 0 : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    if (0 != why)
     {
         close(fd);
+        errno = why;
         return 0;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -182,6 +185,15 @@ PathIsFile(const char* path)
 {
     struct stat st;
     return 0 == stat(path, &st) && !S_ISDIR(st.st_mode);
+}
+
+//------------------------------------------------------------------------------
+bool
+PathOpensAsFile(const char* path)
+{
+    FileHandle* h = FileOpen(path, FileReadAccess, FileRandom);
+    FileClose(h);
+    return 0 != h;
 }
 
 //------------------------------------------------------------------------------

@@ -50,7 +50,9 @@ enum FileSeekOrigin
     FileSeekEnd = 2,
 };
 
-/// open a file; null when it cannot be opened (no message)
+/// open a regular file without waiting; null when it cannot be opened (no
+/// message), errno telling why: EISDIR for a folder, EINVAL for a pipe or
+/// device it opened, ENXIO for a socket or a pipe without a reader
 FileHandle* FileOpen(const char* path, int access, int pattern);
 /// close a file
 void FileClose(FileHandle* h);
@@ -72,6 +74,9 @@ int64_t FileSize(FileHandle* h);
 
 /// true when the path is a regular file (or anything but a folder)
 bool PathIsFile(const char* path);
+/// true when the path opens as a regular file (FileOpen's check, without
+/// waiting on a pipe); false with errno set as FileOpen sets it
+bool PathOpensAsFile(const char* path);
 /// true when the path is a folder
 bool PathIsDirectory(const char* path);
 /// true when the path is a regular file that the user may run

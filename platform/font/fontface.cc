@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
 #include <fontconfig/fontconfig.h>
+#include "platform/file/file.h"
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -53,6 +54,22 @@ FT_Face
 Face(void* f)
 {
     return (FT_Face)f;
+}
+
+/// FreeType reads the file through a descriptor of the platform's opener,
+/// so that what is no regular file is refused before FreeType waits on it
+unsigned long
+StreamRead(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    FileHandle* h = (FileHandle*)stream->descriptor.pointer;
+    bool sought = FileSeek(h, (int64_t)offset, FileSeekBegin);
+    // a count of 0 asks for a seek alone: 0 is success
+    if (0 == count)
+        return sought ? 0 : 1;
+    if (!sought)
+        return 0;
+    int64_t n = FileRead(h, buffer, (int64_t)count);
+    return n > 0 ? (unsigned long)n : 0;
 }
 
 /// the file fontconfig matches for a family and style; empty when the
@@ -135,6 +152,7 @@ FindFontFile(const char* typeFace, int weight, bool italic, std::string* error)
 FontFace::FontFace() :
     library(0),
     face(0),
+    stream(0),
     antiAliased(true),
     ascent(0),
     lineHeight(0),
@@ -164,7 +182,22 @@ FontFace::Open(const char* path, int cellHeight, bool aa, const Style& style, st
     }
     this->library = lib;
     FT_Face f = 0;
-    if (FT_New_Face(lib, path, 0, &f) || !FT_IS_SCALABLE(f))
+    FileHandle* h = FileOpen(path, FileReadAccess, FileRandom);
+    if (h)
+    {
+        FT_Stream s = new FT_StreamRec();
+        s->size = (unsigned long)FileSize(h);
+        s->descriptor.pointer = h;
+        s->read = StreamRead;
+        this->stream = s;
+        FT_Open_Args args;
+        memset(&args, 0, sizeof(args));
+        args.flags = FT_OPEN_STREAM;
+        args.stream = s;
+        if (FT_Open_Face(lib, &args, 0, &f))
+            f = 0;
+    }
+    if (!f || !FT_IS_SCALABLE(f))
     {
         if (f)
             FT_Done_Face(f);
@@ -236,6 +269,11 @@ FontFace::Close()
         FT_Done_FreeType((FT_Library)this->library);
     this->face = 0;
     this->library = 0;
+    // the file outlives the face that reads it
+    if (this->stream)
+        FileClose((FileHandle*)((FT_Stream)this->stream)->descriptor.pointer);
+    delete (FT_Stream)this->stream;
+    this->stream = 0;
 }
 
 //------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ private:
 
     void* library;
     void* face;
+    /// FreeType's reader over the file the platform's opener opened
+    void* stream;
     bool antiAliased;
     int ascent;
     int lineHeight;

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "platform/video/moviedecoder.h"
 #include "platform/audio/audiodevice.h"
+#include "platform/file/file.h"
+#include <cerrno>
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -28,9 +30,33 @@ AvError(int code)
     return buf;
 }
 
+/// libavformat reads through the platform's opener, which refuses what is
+/// no regular file before anything waits on it
+int
+ReadPacket(void* opaque, uint8_t* buf, int size)
+{
+    int64_t n = FileRead((FileHandle*)opaque, buf, size);
+    return n < 0 ? AVERROR(EIO) : (0 == n ? AVERROR_EOF : (int)n);
+}
+
+int64_t
+SeekFile(void* opaque, int64_t offset, int whence)
+{
+    FileHandle* h = (FileHandle*)opaque;
+    if (whence & AVSEEK_SIZE)
+    {
+        return FileSize(h);
+    }
+    whence &= ~AVSEEK_FORCE;
+    int origin = (SEEK_CUR == whence) ? FileSeekCurrent : (SEEK_END == whence ? FileSeekEnd : FileSeekBegin);
+    return FileSeek(h, offset, origin) ? FileTell(h) : AVERROR(EINVAL);
+}
+
 /// one stream of a file and its decoder
 struct StreamReader
 {
+    FileHandle* file = nullptr;
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -47,11 +73,42 @@ struct StreamReader
         {
             avformat_close_input(&this->format);
         }
+        if (this->io)
+        {
+            av_freep(&this->io->buffer);
+            avio_context_free(&this->io);
+        }
+        FileClose(this->file);
     }
 
     bool Open(const std::string& path, AVMediaType type, std::string& error)
     {
         av_log_set_level(AV_LOG_QUIET);
+        this->file = FileOpen(path.c_str(), FileReadAccess, FileSequential);
+        if (!this->file)
+        {
+            // what is there but no regular file reads as a damaged movie
+            error = AvError((EISDIR == errno || EINVAL == errno || ENXIO == errno) ? AVERROR_INVALIDDATA : AVERROR(errno));
+            return false;
+        }
+        const int bufferSize = 32768;
+        unsigned char* buffer = (unsigned char*)av_malloc(bufferSize);
+        if (buffer)
+        {
+            this->io = avio_alloc_context(buffer, bufferSize, 0, this->file, ReadPacket, nullptr, SeekFile);
+        }
+        this->format = this->io ? avformat_alloc_context() : nullptr;
+        if (!this->format)
+        {
+            if (!this->io)
+            {
+                av_free(buffer);
+            }
+            error = "out of memory";
+            return false;
+        }
+        this->format->pb = this->io;
+        // the name still guides the probe; nothing opens it
         int r = avformat_open_input(&this->format, path.c_str(), nullptr, nullptr);
         if (r < 0)
         {

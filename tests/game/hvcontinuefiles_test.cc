@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include "engine/kernel/zfileserver2.h"
@@ -425,4 +427,43 @@ TEST(HvContinueFilesJournal, OnlyThePairsOwnNamesRead)
     {
         EXPECT_FALSE(HvContinueFiles::ReadJournal(text, back)) << text;
     }
+}
+
+// A game database's copy reads what stands at its path: a named pipe, a
+// folder or a device there is refused as a damaged database, never waited
+// on, and leaves no copy; a real database beside them copies.
+TEST_F(HvContinueFilesTest, ACopyOfWhatIsNoDatabaseFileIsRefused)
+{
+    fs::create_directories(this->profile);
+    const fs::path from = this->profile / "game.db4";
+    const fs::path to = this->profile / "continue.db4";
+    struct StandIn
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const StandIn standIns[] = {
+        { "named pipe", [&] { ASSERT_EQ(0, mkfifo(from.c_str(), 0644)); } },
+        { "folder", [&] { fs::create_directory(from); } },
+        { "device", [&] { fs::create_symlink("/dev/zero", from); } },
+    };
+    for (const StandIn& s : standIns)
+    {
+        fs::remove_all(from);
+        s.make();
+        zString error;
+        EXPECT_FALSE(HvContinueFiles::CopyDatabase("user:Halvane/profiles/Anna/game.db4",
+                                                   "user:Halvane/profiles/Anna/continue.db4", error))
+            << s.what;
+        EXPECT_STREQ("file is not a database", error.Get()) << s.what;
+        EXPECT_FALSE(fs::exists(to)) << s.what;
+        EXPECT_EQ((std::set<std::string>{ "game.db4" }), Names(this->profile)) << s.what;
+    }
+    fs::remove_all(from);
+    MakeMatchDatabase(from, "new");
+    zString error;
+    EXPECT_TRUE(HvContinueFiles::CopyDatabase("user:Halvane/profiles/Anna/game.db4",
+                                              "user:Halvane/profiles/Anna/continue.db4", error))
+        << error.Get();
+    EXPECT_EQ("new", DatabaseOf(to));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include "platform/file/file.h"
 
@@ -82,6 +85,31 @@ TEST(PlatformFile, AccessModesCreateTruncateAndAppend)
         EXPECT_EQ(nullptr, FileOpen(pipe.c_str(), mode, FileSequential)) << mode;
         EXPECT_EQ(nullptr, FileOpen("/dev/zero", mode, FileSequential)) << mode;
     }
+
+    // why, as the libraries' callers tell it from a missing file
+    std::string socketPath = t / "x.sock";
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", socketPath.c_str());
+    ASSERT_EQ(0, bind(sock, (sockaddr*)&addr, sizeof(addr)));
+    struct Case { std::string path; bool opens; int why; };
+    const Case cases[] = {
+        { f, true, 0 },
+        { t / "missing", false, ENOENT },
+        { t.path, false, EISDIR },
+        { pipe, false, EINVAL },
+        { "/dev/zero", false, EINVAL },
+        { socketPath, false, ENXIO },
+    };
+    for (const Case& c : cases)
+    {
+        errno = ENOENT == c.why ? 0 : ENOENT;
+        EXPECT_EQ(c.opens, PathOpensAsFile(c.path.c_str())) << c.path;
+        if (!c.opens)
+            EXPECT_EQ(c.why, errno) << c.path;
+    }
+    close(sock);
 }
 
 TEST(PlatformFile, AttributesDeleteAndTimes)

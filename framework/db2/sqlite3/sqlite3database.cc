@@ -11,10 +11,12 @@
 #include "framework/db2/table.h"
 #include "framework/db2/valuetable.h"
 #include "foundation/io/wholefile.h"
+#include "platform/file/file.h"
 #include "platform/system/messagebox.h"
 #include "platform/window/window.h"
 #include <sqlite3.h>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -136,6 +138,13 @@ Sqlite3Database::Open()
 
     // file names are UTF-8 already on this system: no code-page conversion
     zString path = NativePath(this->filename);
+    // SQLite would wait for ever on a named pipe and read a device as an empty database
+    if (!Platform::PathOpensAsFile(path.Get()) && (EISDIR == errno || EINVAL == errno || ENXIO == errno))
+    {
+        err.Format("Sqlite3Database::Open(): '%s' is not a database file: not a regular file",
+                   Core::QuotedText(path.Get()).Get());
+        return this->Fail(err);
+    }
     int rc = sqlite3_open(path.Get(), &this->sqliteHandle);
     if (SQLITE_OK == rc)
     {

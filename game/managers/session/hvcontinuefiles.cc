@@ -21,6 +21,7 @@
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "platform/file/atomicfile.h"
+#include "platform/file/file.h"
 
 namespace Managers
 {
@@ -164,7 +165,13 @@ HvContinueFiles::CopyDatabase(const zString& from, const zString& to, zString& e
     sqlite3* live = OpenGameDatabaseHandle(src);
     sqlite3* own = 0;
     sqlite3* out = 0;
-    bool ok = live || SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, 0);
+    // SQLite's read-only open would wait for ever on a named pipe
+    const bool regular = live || Platform::PathOpensAsFile(src.Get());
+    if (!regular)
+    {
+        error = "file is not a database";
+    }
+    bool ok = live || (regular && SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, 0));
     sqlite3* in = live ? live : own;
     ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
     if (ok)
