@@ -105,6 +105,8 @@ public:
     Util::Array<Ptr<Game::HvTerrain>> terrains;
     Util::Array<Ptr<Game::HvBuilding>> buildings;
     Util::Array<Ptr<Game::HvUnit>> units;
+    /// the first refusal's line, without its line break
+    zString error;
 
 private:
     bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -128,6 +130,11 @@ MapReader::Fail(const char* fmt, ...)
     text.FormatArgList(fmt, args);
     va_end(args);
     z_printf("%s", text.AsCString());
+    if (this->error.IsEmpty())
+    {
+        this->error = text.AsCString();
+        this->error.TrimRight("\n!");
+    }
     return false;
 }
 
@@ -491,10 +498,12 @@ HvLiveMap::ReadMap(zStream& stream)
     if (ok && stream.HasError())
     {
         z_printf("Map stream: %s\n", stream.GetError().Get());
+        reader.error = stream.GetError();
         ok = false;
     }
     stream.ClearError();
     stream.SetFatalErrors(fatal);
+    this->readError = reader.error;
     if (!ok)
     {
         return false;
@@ -507,4 +516,78 @@ HvLiveMap::ReadMap(zStream& stream)
     for (IndexT i = 0; i < reader.buildings.Size(); i++) this->buildingDefinitions.Append(reader.buildings[i]);
     for (IndexT i = 0; i < reader.units.Size(); i++) this->unitDefinitions.Append(reader.units[i]);
     return true;
+}
+
+//------------------------------------------------------------------------------
+int
+HvLiveMap::FindUnitRow(const Util::Array<Ptr<Game::HvUnit>>& units, const zString& letter, int owner)
+{
+    for (IndexT i = 0; i < units.Size(); i++)
+    {
+        if (units[i]->GetString(HvMapUnit::UnitId) == letter && units[i]->GetInt(HvMapUnit::Owner) == owner)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+zString
+HvLiveMap::FindUnitWithoutRow(const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units,
+                              bool campaign)
+{
+    zString why;
+    for (IndexT i = 0; i < tiles.Size(); i++)
+    {
+        const HvMapTile* tile = tiles[i];
+        if (tile->unitName == "-1")
+        {
+            continue;
+        }
+        const int owner = campaign ? tile->unitOwner : 1;
+        if (-1 == FindUnitRow(units, tile->unitName, owner))
+        {
+            why.Format("tile %d: the map defines no unit '%s' of owner %d", (int)i,
+                       Core::QuotedText(tile->unitName.Get()).Get(), owner);
+            return why;
+        }
+    }
+    return why;
+}
+
+/**
+    The map manager's own road for a match's map (a stream on the text,
+    the reader, the level build's unit rows), without a map manager: the
+    gate of a received match runs it while another map may be live.
+*/
+zString
+HvLiveMap::CheckMatchMap(const zString& text)
+{
+    zStream stream;
+    stream.SetFatalErrors(false);
+    zString why;
+    if (!stream.OpenString(text))
+    {
+        why.Format("its map is no XML (%s)", stream.GetError().Get());
+        return why;
+    }
+    MapReader reader(stream, HvMapInfo());
+    bool ok = reader.ReadMap();
+    if (ok && stream.HasError())
+    {
+        reader.error = stream.GetError();
+        ok = false;
+    }
+    stream.Close(true);
+    if (!ok)
+    {
+        why.Format("its map does not read: %s", reader.error.Get());
+        return why;
+    }
+    why = FindUnitWithoutRow(reader.tiles, reader.units, false);
+    if (why.IsValid())
+    {
+        why.Format("its map cannot be built: %s", zString(why).Get());
+    }
+    return why;
 }
