@@ -107,6 +107,8 @@ public:
     Util::Array<Ptr<Game::HvUnit>> units;
     /// the first refusal's line, without its line break
     zString error;
+    /// a row that shifts columns is a warning (else only logged)
+    bool warnShifts = true;
 
 private:
     bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -303,8 +305,17 @@ MapReader::ReadTable(const char* table, const Column* columns, int numColumns, U
         Util::Array<zString> pieces = rows[r].Tokenize("-");
         if (pieces.Size() != header.Size())
         {
-            z_warning("Row %d of '%s' has %d fields where its header has %d: its values shift columns!\n",
-                      r, Core::QuotedText(table).Get(), pieces.Size(), header.Size());
+            zString line;
+            line.Format("Row %d of '%s' has %d fields where its header has %d: its values shift columns!\n", r,
+                        Core::QuotedText(table).Get(), pieces.Size(), header.Size());
+            if (this->warnShifts)
+            {
+                z_warning("%s", line.Get());
+            }
+            else
+            {
+                z_printf("%s", line.Get());
+            }
         }
         Ptr<ENTITY> entity = ENTITY::Create();
         for (IndexT k = 0; k < pieces.Size() && k < header.Size(); k++)
@@ -572,6 +583,8 @@ HvLiveMap::CheckMatchMap(const zString& text)
         return why;
     }
     MapReader reader(stream, HvMapInfo());
+    // the gate's refusal is its one line; the level build warns of it later
+    reader.warnShifts = false;
     bool ok = reader.ReadMap();
     if (ok && stream.HasError())
     {
