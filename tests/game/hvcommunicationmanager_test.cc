@@ -25,6 +25,7 @@
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "game/managers/render/hvlivemap.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvprogressservices.h"
@@ -293,6 +294,25 @@ TEST_F(HvCommunicationTest, ANewMatchWhoseMapTheLevelBuildRefusesIsKeptNowhere)
         EXPECT_FALSE(this->manager->dropPending);
     }
     EXPECT_EQ(before, this->UserTree());
+
+    // the map of every match the game itself sends passes: each stock and
+    // custom map as a match carries it
+    int maps = 0;
+    for (const char* folder : { "data/maps", "data/cust_maps" })
+    {
+        for (const auto& e : fs::directory_iterator(fs::path(TestSupport::SourceDir()) / folder))
+        {
+            if (e.path().extension() != ".xml")
+            {
+                continue;
+            }
+            HvSession match = RemoteMatch();
+            ASSERT_EQ(0, HvCommunicationManager::ReadMapFile(match.GetMap(), e.path().c_str())) << e.path();
+            EXPECT_EQ("", HvTest::Str(HvLiveMap::CheckMatchMap(match.GetMap().Write()))) << e.path();
+            maps++;
+        }
+    }
+    EXPECT_GT(maps, 10);
 }
 
 // The names a received match carries are bounded; every name the program
