@@ -111,8 +111,6 @@ public:
     // --- map reading
     /// reads the map on the stream's open document; false (nothing kept) for a refused map
     bool ReadMap(zStream& stream);
-    /// why the last ReadMap refused its map, one line; empty after a map it took
-    const zString& GetReadError() const { return this->readError; }
     /// why the level build refuses a match's map text, whatever the world
     /// database holds: the reader refuses it, or a unit has no row for
     /// owner 1 (FindUnitWithoutRow outside a campaign); empty when neither
@@ -202,7 +200,6 @@ private:
     /// name to the index of its first entry in terrainCosts
     Util::Dictionary<zString, int> costIndex;
     Util::Array<bool> moveRangeMarks;
-    zString readError;
     float originX;
     float originZ;
 };

@@ -509,12 +509,10 @@ HvLiveMap::ReadMap(zStream& stream)
     if (ok && stream.HasError())
     {
         z_printf("Map stream: %s\n", stream.GetError().Get());
-        reader.error = stream.GetError();
         ok = false;
     }
     stream.ClearError();
     stream.SetFatalErrors(fatal);
-    this->readError = reader.error;
     if (!ok)
     {
         return false;
