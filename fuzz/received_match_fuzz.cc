@@ -11,7 +11,9 @@
 //  communication, profile, free-play and session managers.
 //
 //  Every match kept or played afterwards carries names within their
-//  bounds (HvSession::MaxNameLength, MaxRowValueLength).
+//  bounds (HvSession::MaxNameLength, MaxRowValueLength), and its map is
+//  one the level build takes: the map manager of a world on the stock
+//  databases reads it as a match hands it over and builds its level.
 //
 //  The kept match (received_match_kept.hvs) is Bob's continue file after
 //  two turns of an exchange with Alice, who made the match: her turn 3 is
@@ -26,6 +28,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include "bench/benchmapworld.h"
 #include "engine/kernel/zfileserver2.h"
 #include "engine/kernel/zkernelserver.h"
 #include "framework/loader/userprofile.h"
@@ -67,6 +70,7 @@ NoWindow(int)
 struct Harness
 {
     zKernelServer* kernel = 0;
+    Bench::MapWorld* world = 0;
     FuzzApp* app = 0;
     Ptr<Managers::HvGuiManager> gui;
     Ptr<Managers::HvSessionManager> session;
@@ -159,6 +163,33 @@ CheckNames(const HvSession& match, const char* road, const std::string& where)
     }
 }
 
+/// the map manager's road for a match's map (the text the session manager
+/// hands over, read, the level built); the map manager lives only for it,
+/// as it does only while a match runs
+void
+CheckLevelBuilt(const HvSession& match, const char* road, const std::string& where)
+{
+    H->world->map = Managers::HvMapManager::Create();
+    Managers::HvMapManager* map = H->world->map.get_unsafe();
+    map->SetMapSource(Managers::HvMapManager::FromContent);
+    map->SetMapContent(HvSession(match).GetMap().Write());
+    map->OnLoad();
+    const bool read = map->IsMapLoaded();
+    bool built = false;
+    if (read)
+    {
+        map->SetUpPlayers();
+        built = map->BuildLevel();
+    }
+    H->world->entities->RemoveAllEntities();
+    map->ClearMap();
+    H->world->map = 0;
+    if (!built)
+    {
+        Fail(road, where + (read ? ": its map is refused by the level build" : ": its map does not read"));
+    }
+}
+
 /// the kept match with the one move added and that player to move, or
 /// false when stored is not that
 bool
@@ -221,6 +252,10 @@ CheckFiles(const std::map<std::string, std::string>& before, const char* road)
         const bool read = 0 == stored.ReadDetached(zString(f.second.c_str()));
         const bool otherMatch = read && !HvSession::SameSessionId(stored.GetSessionId(), H->kept.GetSessionId());
         CheckNames(stored, road, f.first);
+        if (otherMatch)
+        {
+            CheckLevelBuilt(stored, road, f.first);
+        }
         if (f.first == cont)
         {
             if (!otherMatch)
@@ -305,6 +340,14 @@ OfferedRoad(const fs::path& file, bool commandLine)
 }
 } // namespace
 
+// The world's attribute tables keep their string pointers in packed rows,
+// at places not aligned to a pointer: LeakSanitizer must look there too.
+extern "C" const char*
+__lsan_default_options()
+{
+    return "use_unaligned=1";
+}
+
 extern "C" int
 LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -318,11 +361,21 @@ LLVMFuzzerInitialize(int* argc, char*** argv)
         Fail("set-up", "no scratch folder");
     }
     H->user = folder;
-    std::atexit([] { fs::remove_all(H->user); });
+    std::atexit([] {
+        // the world goes with a map manager, as it came
+        H->world->map = Managers::HvMapManager::Create();
+        delete H->world;
+        fs::remove_all(H->user);
+    });
     zFileServer2* files = zFileServer2::Instance();
     files->SetAssign("proj", src.c_str());
     files->SetAssign("export", (src + "/data").c_str());
     files->SetAssign("user", H->user.string().c_str());
+    // the world's blueprints
+    files->SetAssign("data", (src + "/data/data").c_str());
+    H->world = new Bench::MapWorld("received_match_fuzz");
+    H->world->map->ClearMap();
+    H->world->map = 0;
     H->keptText = ReadFile(fs::path(src) / "fuzz/received_match_kept.hvs");
     if (0 != H->kept.ReadDetached(zString(H->keptText.c_str())))
     {

@@ -72,6 +72,16 @@ def main():
     seeds["h_other_match_long_names.hvs"] = replaced(replaced(other, 'MapName="plains"', 'MapName="%s"' % long("o", 20000)),
                                                      "01-02-Computer-03", "01-02-%s-03" % long("c", 20000))
     seeds["h_long_unit_text.hvs"] = with_turns(to_bob, turn(3, (1, "C2P0013 C7P0000U%s" % long("Z", 20000))))
+    # new matches whose map the level build refuses, beside one it takes:
+    # the unit rows read by their columns, as a stock map's do
+    columns = replaced(other, '<Row Value="unit header 0"/>',
+                       '<Row Value="Id-Model-Category-UnitId-UnitName-UnitBaseType-Owner-State-Role-Speed-MoveSound-'
+                       'AttackSound-BuildCosts-UnitMovePoints-UnitMinBattleRange-UnitMaxBattleRange-'
+                       'UnitMaxStructurePoints-UnitStructurePoints"/>')
+    seeds["i_new_match_unit_columns.hvs"] = columns
+    seeds["i_new_match_without_owner_1_row.hvs"] = replaced(
+        columns, '                <Row Value="Infantry-inf.n2-inf.dds-A-Infantry-1-1-x-y- 1.5-z-w-1000-3-1-1-10-10"/>\n', "")
+    seeds["i_new_match_unit_letter_l.hvs"] = replaced(other, 'Unit="1A1-28A2"', 'Unit="1L1-28A2"')
     write_seeds(root, "received_match", seeds)
 
 

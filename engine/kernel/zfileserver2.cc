@@ -588,7 +588,8 @@ private:
 
 //------------------------------------------------------------------------------
 bool
-zFileServer2::ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened)
+zFileServer2::ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened,
+                            std::string* why)
 {
     bytes.clear();
     if (opened)
@@ -608,7 +609,7 @@ zFileServer2::ReadWholeFile(const zString& path, const IO::FileKind& kind, std::
             *opened = true;
         }
         FileObjectSource source(file);
-        ok = IO::ReadWholeFile(path.Get(), source, kind, bytes);
+        ok = IO::ReadWholeFile(path.Get(), source, kind, bytes, why);
         file->Close();
     }
     file->Release();

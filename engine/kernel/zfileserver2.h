@@ -74,9 +74,11 @@ public:
         The engine's one whole-file read: the file through a file object
         (assigns, package archives), refused unread with one line naming it
         and its kind's bound when it is larger (IO::ReadWholeFile). False
-        without a line when it cannot be opened; opened tells which.
+        without a line when it cannot be opened; opened tells which, and
+        why gets the refusal's reason (IO::ReadWholeFile).
     */
-    bool ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened = 0);
+    bool ReadWholeFile(const zString& path, const IO::FileKind& kind, std::string& bytes, bool* opened = 0,
+                       std::string* why = 0);
 
 protected:
     virtual ~zFileServer2();

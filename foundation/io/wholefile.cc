@@ -55,25 +55,34 @@ private:
 
 //------------------------------------------------------------------------------
 std::string
-WholeFileRefusal(const char* name, int64_t size, const FileKind& kind)
+WholeFileReason(int64_t size, const FileKind& kind)
 {
-    char line[1024];
+    char line[256];
     if (size < 0)
     {
-        snprintf(line, sizeof(line), "'%s' refused: the size of the %s cannot be read", Core::QuotedText(name).Get(),
-                 kind.name);
+        snprintf(line, sizeof(line), "the size of the %s cannot be read", kind.name);
     }
     else if (size > kind.maxBytes)
     {
-        snprintf(line, sizeof(line), "'%s' refused: it holds %lld bytes, more than the %lld a %s may hold",
-                 Core::QuotedText(name).Get(),
-                 (long long)size, (long long)kind.maxBytes, kind.name);
+        snprintf(line, sizeof(line), "it holds %lld bytes, more than the %lld a %s may hold", (long long)size,
+                 (long long)kind.maxBytes, kind.name);
     }
     else
     {
         return std::string();
     }
     return line;
+}
+
+std::string
+WholeFileRefusal(const char* name, int64_t size, const FileKind& kind)
+{
+    const std::string reason = WholeFileReason(size, kind);
+    if (reason.empty())
+    {
+        return reason;
+    }
+    return "'" + std::string(Core::QuotedText(name).Get()) + "' refused: " + reason;
 }
 
 //------------------------------------------------------------------------------
@@ -96,12 +105,16 @@ WholeFileFits(const char* name, int64_t size, const FileKind& kind)
     read still fits its block.
 */
 bool
-ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, std::string& bytes)
+ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, std::string& bytes, std::string* why)
 {
     bytes.clear();
     const int64_t size = source.Size();
     if (!WholeFileFits(name, size, kind))
     {
+        if (why)
+        {
+            *why = WholeFileReason(size, kind);
+        }
         return false;
     }
     bytes.resize((size_t)size);
@@ -119,9 +132,12 @@ ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, s
     if (have != size)
     {
         char line[1024];
-        snprintf(line, sizeof(line), "'%s' refused: the %s reads %lld of its %lld bytes", Core::QuotedText(name).Get(), kind.name,
-                 (long long)have, (long long)size);
-        PrintLine(line);
+        snprintf(line, sizeof(line), "the %s reads %lld of its %lld bytes", kind.name, (long long)have, (long long)size);
+        PrintLine("'" + std::string(Core::QuotedText(name).Get()) + "' refused: " + line);
+        if (why)
+        {
+            *why = line;
+        }
         bytes.clear();
         return false;
     }

@@ -89,12 +89,16 @@ public:
 
 /// the refusal of a file of size bytes as the kind, or empty when it fits
 std::string WholeFileRefusal(const char* name, int64_t size, const FileKind& kind);
+/// the same without the file's name ("it holds ... bytes, more than the ... a match file may hold")
+std::string WholeFileReason(int64_t size, const FileKind& kind);
 /// true when a file of size bytes may be read as the kind; else prints the
 /// refusal as one line
 bool WholeFileFits(const char* name, int64_t size, const FileKind& kind);
 /// reads the whole file into bytes; false, with one line, when its size is
-/// past the kind's bound or it reads short (bytes is then empty)
-bool ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, std::string& bytes);
+/// past the kind's bound or it reads short (bytes is then empty; why, when
+/// given, gets the line's reason without the name)
+bool ReadWholeFile(const char* name, WholeFileSource& source, const FileKind& kind, std::string& bytes,
+                   std::string* why = 0);
 /// the same for a plain path on disk (no assigns, no archives); a missing
 /// file is false without a line
 bool ReadWholeFile(const char* path, const FileKind& kind, std::string& bytes);

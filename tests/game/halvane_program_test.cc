@@ -266,6 +266,87 @@ TEST(HalvaneProgram, AMatchFileOnTheCommandLineIsRefusedWithItsReason)
     }
 }
 
+// A new match whose map the level build would refuse (a unit without its
+// row for owner 1, a map that does not read), named on the command line, is
+// refused at the gate: one line on stderr with the level build's reason,
+// the program goes on and ends with status 0, and the profile's game,
+// Continue and the remote match kept here stay byte for byte.
+TEST(HalvaneProgram, ANewMatchWhoseMapTheLevelBuildRefusesIsRefusedOnTheCommandLine)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    const std::string src = getenv("HALVANE_SOURCE_DIR");
+    ProgramRun run("unbuilt_map");
+    run.errorsApart = true;
+    const fs::path halvane = run.root / "data/Halvane";
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, halvane / "profiles/editor/game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(0, run.Close(window)) << run.Output();
+    ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.hvs"));
+    ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.db4"));
+    const fs::path keptFile = halvane / "multiplayer_sessions/0d1a9c2e-4f50-4b6e-9c3a-7e21f0b4d5c8.hvs";
+    fs::create_directories(keptFile.parent_path());
+    fs::copy_file(src + "/fuzz/received_match_kept.hvs", keptFile);
+    // the match's profile and the sessions folder (the settings files are
+    // written at every close)
+    const auto kept = [&] {
+        auto files = TestSupport::FilesBelow(halvane);
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [](const auto& f) {
+                                       return 0 != f.first.rfind("profiles/editor/", 0) &&
+                                              0 != f.first.rfind("multiplayer_sessions/", 0);
+                                   }),
+                    files.end());
+        return files;
+    };
+    const auto before = kept();
+    const struct
+    {
+        const char* seed;
+        const char* says;
+    } cases[] = {
+        { "i_new_match_without_owner_1_row.hvs",
+          "is refused: its map cannot be built: tile 1: the map defines no unit 'A' of owner 1\n" },
+        { "i_new_match_unit_letter_l.hvs",
+          "is refused: its map does not read: 'Unit' entry '1L1' has a unit letter outside A to K\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.seed);
+        const fs::path match = run.root / c.seed;
+        fs::copy_file(src + "/fuzz/corpus/received_match/" + c.seed, match, fs::copy_options::overwrite_existing);
+        run.ended = false;
+        ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
+        window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0);
+        ASSERT_FALSE(window.empty()) << run.Output();
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return run.Ended() || std::string::npos != run.Errors().find("is refused"); }, 120.0))
+            << run.Output();
+        EXPECT_EQ(0, run.Close(window)) << run.Output();
+        const std::string said = run.Errors();
+        EXPECT_NE(std::string::npos, said.find(std::string(c.seed) + "' " + c.says)) << said;
+        std::istringstream lines(said);
+        int naming = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            naming += std::string::npos != line.find(c.seed) || std::string::npos != line.find("incoming");
+        }
+        EXPECT_EQ(1, naming) << said;
+        const auto now = kept();
+        std::string changed;
+        for (const auto& f : now)
+        {
+            const auto was = std::find(before.begin(), before.end(), f);
+            changed += was == before.end() ? " " + f.first : "";
+        }
+        EXPECT_EQ(before.size(), now.size());
+        EXPECT_EQ("", changed) << "changed or new";
+    }
+}
+
 // Bob keeps the match that waits for Alice's turn 3. A file whose turn 3
 // attacks with one unit 240 times, handed over on the command line, is
 // refused with its reason on stderr; what Bob keeps stays byte for byte.

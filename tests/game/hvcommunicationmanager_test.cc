@@ -25,6 +25,7 @@
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvprofilemanager.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "game/managers/render/hvlivemap.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/services/hvprogressservices.h"
@@ -238,6 +239,82 @@ TEST_F(HvCommunicationTest, UnacceptableAndHostileFilesAreRefusedAndChangeNothin
     EXPECT_TRUE(this->manager->dropPending);
 }
 
+// A new match whose map the level build would refuse is refused at the
+// gate with the level build's reason, and nothing is stored; a map that
+// lacks only owner 2's row is built outside a campaign, and so is taken.
+TEST_F(HvCommunicationTest, ANewMatchWhoseMapTheLevelBuildRefusesIsKeptNowhere)
+{
+    // the unit rows read by their columns, as a stock map's do
+    std::string good = Text(RemoteMatch());
+    const std::string header = "unit header 0";
+    ASSERT_NE(std::string::npos, good.find(header));
+    good.replace(good.find(header), header.size(),
+                 "Id-Model-Category-UnitId-UnitName-UnitBaseType-Owner-State-Role-Speed-MoveSound-AttackSound-"
+                 "BuildCosts-UnitMovePoints-UnitMinBattleRange-UnitMaxBattleRange-UnitMaxStructurePoints-"
+                 "UnitStructurePoints");
+    const std::string row1 = "<Row Value=\"Infantry-inf.n2-inf.dds-A-Infantry-1-1-";
+    const std::string row2 = "<Row Value=\"Infantry-inf.n2-inf.dds-A-Infantry-1-2-";
+    auto without = [&good](const std::string& row) {
+        std::string t = good;
+        const size_t at = t.find(row);
+        EXPECT_NE(std::string::npos, at) << row;
+        t.erase(at, t.find('\n', at) + 1 - at);
+        return t;
+    };
+    std::string letter = good;
+    ASSERT_NE(std::string::npos, letter.find("Unit=\"1A1-"));
+    letter.replace(letter.find("Unit=\"1A1-"), 10, "Unit=\"1L1-");
+    const struct
+    {
+        const char* file;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        { "letter.hvs", letter, "its map does not read: 'Unit' entry '1L1' has a unit letter outside A to K" },
+        { "norow.hvs", without(row1), "its map cannot be built: tile 1: the map defines no unit 'A' of owner 1" },
+        { "owner2.hvs", without(row2), 0 },
+    };
+    const std::string before = this->UserTree();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStderr();
+        this->manager->DroppedFile(this->Drop(c.file, c.text));
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (!c.says)
+        {
+            EXPECT_EQ("message_droppedFile", this->TakeMessage());
+            EXPECT_TRUE(this->manager->dropPending);
+            this->manager->CancelDroppedMatch();
+            continue;
+        }
+        EXPECT_NE(std::string::npos, err.find(std::string(c.file) + "' is refused: " + c.says)) << err;
+        EXPECT_EQ(std::string::npos, err.find("incoming")) << err;
+        EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
+        EXPECT_FALSE(this->manager->dropPending);
+    }
+    EXPECT_EQ(before, this->UserTree());
+
+    // the map of every match the game itself sends passes: each stock and
+    // custom map as a match carries it
+    int maps = 0;
+    for (const char* folder : { "data/maps", "data/cust_maps" })
+    {
+        for (const auto& e : fs::directory_iterator(fs::path(TestSupport::SourceDir()) / folder))
+        {
+            if (e.path().extension() != ".xml")
+            {
+                continue;
+            }
+            HvSession match = RemoteMatch();
+            ASSERT_EQ(0, HvCommunicationManager::ReadMapFile(match.GetMap(), e.path().c_str())) << e.path();
+            EXPECT_EQ("", HvTest::Str(HvLiveMap::CheckMatchMap(match.GetMap().Write()))) << e.path();
+            maps++;
+        }
+    }
+    EXPECT_GT(maps, 10);
+}
+
 // The names a received match carries are bounded; every name the program
 // itself gives a remote match fits: the longest profile name, the longest
 // typed name in characters of three UTF-8 bytes, the computer's and the
@@ -416,21 +493,36 @@ TEST_F(HvCommunicationTest, PipesAndHugeMatchFilesAreRefusedAtOnce)
     EXPECT_LT(Platform::ProcessResidentBytes(getpid()), before + (300u << 20));
 }
 
-// A match file of gigabytes (sparse: it takes no disk) is refused by its
-// size alone, unread, with a line naming it and the bound.
-TEST_F(HvCommunicationTest, AMatchFileOfGigabytesIsRefusedUnread)
+// A match file past the bound (sparse: it takes no disk), a little or by
+// gigabytes, is refused by its size alone, unread, with the reason naming
+// the bound: in the gate's line as in the reader's.
+TEST_F(HvCommunicationTest, AMatchFilePastItsBoundIsRefusedUnreadNamingTheBound)
 {
-    const zString path = this->Drop("huge.hvs", "<?xml version=\"1.0\"?><Session>");
-    TestSupport::SparseFile(path.Get(), 4 * TestSupport::GiB - 2, "<?xml version=\"1.0\"?><Session>");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ("cannot be read", std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, out.find("huge.hvs' refused: it holds 4294967294 bytes, more than the 67108864 a "
-                                          "match file may hold"))
-        << out;
-    this->manager->DroppedFile(path);
-    EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
-    EXPECT_FALSE(this->manager->dropPending);
+    const struct
+    {
+        const char* name;
+        int64_t size;
+        const char* says;
+    } cases[] = {
+        { "big.hvs", int64_t(70) << 20, "it holds 73400320 bytes, more than the 67108864 a match file may hold" },
+        { "huge.hvs", 4 * TestSupport::GiB - 2, "it holds 4294967294 bytes, more than the 67108864 a match file may hold" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const zString path = this->Drop(c.name, "<?xml version=\"1.0\"?><Session>");
+        TestSupport::SparseFile(path.Get(), c.size, "<?xml version=\"1.0\"?><Session>");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.says, std::string(HvCommunicationManager::CheckMatchFile(path).Get()));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, out.find(std::string(c.name) + "' refused: " + c.says)) << out;
+        testing::internal::CaptureStderr();
+        this->manager->DroppedFile(path);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, err.find(std::string(c.name) + "' is refused: " + c.says)) << err;
+        EXPECT_EQ("droppedFileNotAccepted", this->TakeMessage());
+        EXPECT_FALSE(this->manager->dropPending);
+    }
 }
 
 TEST_F(HvCommunicationTest, AnAcceptedDropIsCopiedAndLeadsToTheMainMenu)

@@ -13,6 +13,7 @@
 #include "game/managers/command/hvcommandcheck.h"
 #include "game/managers/gui/hvguimanager.h"
 #include "game/managers/profile/hvuserprofile.h"
+#include "game/managers/render/hvlivemap.h"
 #include "game/managers/session/hvsessionhost.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/managers/session/hvstartfiles.h"
@@ -526,9 +527,10 @@ HvCommunicationManager::CheckMatchFile(const zString& path)
         return "not a '.hvs' file";
     }
     zString text;
-    if (!ReadWholeFile(path, text))
+    zString why;
+    if (!ReadWholeFile(path, text, IO::FileKinds::MatchFile, &why))
     {
-        return "cannot be read";
+        return why;
     }
     return CheckMatchText(text);
 }
@@ -730,6 +732,14 @@ HvCommunicationManager::AdmitMatch(const zString& receivedText, const HvSession*
     }
     if (!kept)
     {
+        // the map as the level build reads it (a kept match's map is the
+        // one it was built from): what it would refuse is kept nowhere
+        result.why = HvLiveMap::CheckMatchMap(received.GetMap().Write());
+        if (result.why.IsValid())
+        {
+            result.key = "droppedFileNotAccepted";
+            return result;
+        }
         result.why = HvCommandCheck::MatchBeyondMap(received, false);
         if (result.why.IsValid())
         {
@@ -844,10 +854,9 @@ HvCommunicationManager::AdmitFile(const zString& path, const HvSession* running)
 {
     Admission result;
     zString text;
-    if (!ReadWholeFile(path, text))
+    if (!ReadWholeFile(path, text, IO::FileKinds::MatchFile, &result.why))
     {
         result.key = "droppedFileNotAccepted";
-        result.why = "it cannot be read";
         return result;
     }
     HvSession received;
@@ -1169,11 +1178,16 @@ HvCommunicationManager::LoadDroppedMatch()
 
 //------------------------------------------------------------------------------
 bool
-HvCommunicationManager::ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind)
+HvCommunicationManager::ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind, zString* why)
 {
     std::string bytes;
-    if (!zFileServer2::Instance()->ReadWholeFile(path, kind, bytes))
+    std::string reason;
+    if (!zFileServer2::Instance()->ReadWholeFile(path, kind, bytes, 0, &reason))
     {
+        if (why)
+        {
+            *why = reason.empty() ? "it cannot be read" : reason.c_str();
+        }
         return false;
     }
     text.Set(bytes.data(), (int)bytes.size());

@@ -18,8 +18,9 @@
     "SessionHeader" of SessionType "Remote", holds exactly two client
     setups of players the profile's Continue takes (client type 1 to 4, a
     name, no opponent program), carries a Session_ID of the 36-character
-    GUID form and names no rule-set or texture folder outside the profiles'
-    and the stock rule-set folders.
+    GUID form, names no rule-set or texture folder outside the profiles'
+    and the stock rule-set folders; a match new here must also hold a map
+    the level build takes (it reads, and each unit has its row for owner 1).
 
     A file of a match this computer keeps (the running remote match, else
     the newest file of its Session_ID in the multiplayer sessions folder or
@@ -100,6 +101,8 @@ public:
     /// match, a drop on the menus, a file on the command line): kept is the
     /// match of the same Session_ID kept here, or null; own: this computer
     /// made the match; again: the file is a kept file dropped once more.
+    /// A match new here must hold a map the level build takes
+    /// (HvLiveMap::CheckMatchMap).
     /// Every part the moves do not make must equal the kept match's, the
     /// file must add exactly the opponent's next move, and its turn list and
     /// CurrentPlayer must agree with its moves.
@@ -139,8 +142,10 @@ public:
     /// MapNotRead | the reader's code (its reason is logged and, when why
     /// is given, kept there)
     static int ReadMapFile(HvMap& map, const zString& path, zString* why = 0);
-    /// the whole file, within its kind's bound; false when it cannot be read
-    static bool ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind = IO::FileKinds::MatchFile);
+    /// the whole file, within its kind's bound; false when it cannot be read,
+    /// and why says so ("it holds ... bytes, more than the ... a match file may hold")
+    static bool ReadWholeFile(const zString& path, zString& text, const IO::FileKind& kind = IO::FileKinds::MatchFile,
+                              zString* why = 0);
 
     const zString& GetDroppedPath() const { return this->droppedPath; }
     HvSession& GetReceivedMatch() { return this->receivedMatch; }

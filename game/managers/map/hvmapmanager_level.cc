@@ -316,15 +316,10 @@ HvMapManager::CheckLevel()
                 error.Format("tile %d: the world database has no unit template '%s'", (int)i, Core::QuotedText(id.Get()).Get());
                 return error;
             }
-            const int owner = InCampaign() ? tile->unitOwner : 1;
-            if (-1 == this->FindUnitDefinition(tile->unitName, owner))
-            {
-                error.Format("tile %d: the map defines no unit '%s' of owner %d", (int)i, Core::QuotedText(tile->unitName.Get()).Get(), owner);
-                return error;
-            }
         }
     }
-    return error;
+    // the one rule the gate of a received match runs as well
+    return FindUnitWithoutRow(tiles, this->GetUnitDefinitions(), InCampaign());
 }
 
 //------------------------------------------------------------------------------
@@ -889,15 +884,7 @@ HvMapManager::FindBuildingDefinition(const zString& id) const
 int
 HvMapManager::FindUnitDefinition(const zString& letter, int owner) const
 {
-    const Util::Array<Ptr<Game::HvUnit>>& defs = this->GetUnitDefinitions();
-    for (IndexT i = 0; i < defs.Size(); i++)
-    {
-        if (defs[i]->GetString(HvMapUnit::UnitId) == letter && defs[i]->GetInt(HvMapUnit::Owner) == owner)
-        {
-            return i;
-        }
-    }
-    return -1;
+    return FindUnitRow(this->GetUnitDefinitions(), letter, owner);
 }
 
 //------------------------------------------------------------------------------

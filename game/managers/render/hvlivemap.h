@@ -111,6 +111,16 @@ public:
     // --- map reading
     /// reads the map on the stream's open document; false (nothing kept) for a refused map
     bool ReadMap(zStream& stream);
+    /// why the level build refuses a match's map text, whatever the world
+    /// database holds: the reader refuses it, or a unit has no row for
+    /// owner 1 (FindUnitWithoutRow outside a campaign); empty when neither
+    static zString CheckMatchMap(const zString& text);
+    /// the index of the unit row of that letter and owner; -1 without one
+    static int FindUnitRow(const Util::Array<Ptr<Game::HvUnit>>& units, const zString& letter, int owner);
+    /// the first tile whose unit has no row for the owner it is matched with
+    /// (its own in a campaign chapter, else owner 1), as a reason; empty when none
+    static zString FindUnitWithoutRow(const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units,
+                                      bool campaign);
     /// empties the header, the tile table and the definition lists
     void ClearMapData();
 

@@ -105,6 +105,10 @@ public:
     Util::Array<Ptr<Game::HvTerrain>> terrains;
     Util::Array<Ptr<Game::HvBuilding>> buildings;
     Util::Array<Ptr<Game::HvUnit>> units;
+    /// the first refusal's line, without its line break
+    zString error;
+    /// a row that shifts columns is a warning (else only logged)
+    bool warnShifts = true;
 
 private:
     bool Fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -128,6 +132,11 @@ MapReader::Fail(const char* fmt, ...)
     text.FormatArgList(fmt, args);
     va_end(args);
     z_printf("%s", text.AsCString());
+    if (this->error.IsEmpty())
+    {
+        this->error = text.AsCString();
+        this->error.TrimRight("\n!");
+    }
     return false;
 }
 
@@ -296,8 +305,17 @@ MapReader::ReadTable(const char* table, const Column* columns, int numColumns, U
         Util::Array<zString> pieces = rows[r].Tokenize("-");
         if (pieces.Size() != header.Size())
         {
-            z_warning("Row %d of '%s' has %d fields where its header has %d: its values shift columns!\n",
-                      r, Core::QuotedText(table).Get(), pieces.Size(), header.Size());
+            zString line;
+            line.Format("Row %d of '%s' has %d fields where its header has %d: its values shift columns!\n", r,
+                        Core::QuotedText(table).Get(), pieces.Size(), header.Size());
+            if (this->warnShifts)
+            {
+                z_warning("%s", line.Get());
+            }
+            else
+            {
+                z_printf("%s", line.Get());
+            }
         }
         Ptr<ENTITY> entity = ENTITY::Create();
         for (IndexT k = 0; k < pieces.Size() && k < header.Size(); k++)
@@ -507,4 +525,80 @@ HvLiveMap::ReadMap(zStream& stream)
     for (IndexT i = 0; i < reader.buildings.Size(); i++) this->buildingDefinitions.Append(reader.buildings[i]);
     for (IndexT i = 0; i < reader.units.Size(); i++) this->unitDefinitions.Append(reader.units[i]);
     return true;
+}
+
+//------------------------------------------------------------------------------
+int
+HvLiveMap::FindUnitRow(const Util::Array<Ptr<Game::HvUnit>>& units, const zString& letter, int owner)
+{
+    for (IndexT i = 0; i < units.Size(); i++)
+    {
+        if (units[i]->GetString(HvMapUnit::UnitId) == letter && units[i]->GetInt(HvMapUnit::Owner) == owner)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+zString
+HvLiveMap::FindUnitWithoutRow(const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units,
+                              bool campaign)
+{
+    zString why;
+    for (IndexT i = 0; i < tiles.Size(); i++)
+    {
+        const HvMapTile* tile = tiles[i];
+        if (tile->unitName == "-1")
+        {
+            continue;
+        }
+        const int owner = campaign ? tile->unitOwner : 1;
+        if (-1 == FindUnitRow(units, tile->unitName, owner))
+        {
+            why.Format("tile %d: the map defines no unit '%s' of owner %d", (int)i,
+                       Core::QuotedText(tile->unitName.Get()).Get(), owner);
+            return why;
+        }
+    }
+    return why;
+}
+
+/**
+    The map manager's own road for a match's map (a stream on the text,
+    the reader, the level build's unit rows), without a map manager: the
+    gate of a received match runs it while another map may be live.
+*/
+zString
+HvLiveMap::CheckMatchMap(const zString& text)
+{
+    zStream stream;
+    stream.SetFatalErrors(false);
+    zString why;
+    if (!stream.OpenString(text))
+    {
+        why.Format("its map is no XML (%s)", stream.GetError().Get());
+        return why;
+    }
+    MapReader reader(stream, HvMapInfo());
+    // the gate's refusal is its one line; the level build warns of it later
+    reader.warnShifts = false;
+    bool ok = reader.ReadMap();
+    if (ok && stream.HasError())
+    {
+        reader.error = stream.GetError();
+        ok = false;
+    }
+    stream.Close(true);
+    if (!ok)
+    {
+        why.Format("its map does not read: %s", reader.error.Get());
+        return why;
+    }
+    why = FindUnitWithoutRow(reader.tiles, reader.units, false);
+    if (why.IsValid())
+    {
+        why.Format("its map cannot be built: %s", zString(why).Get());
+    }
+    return why;
 }
