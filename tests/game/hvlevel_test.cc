@@ -506,9 +506,10 @@ TEST_F(HvLevelTest, MapsThatCannotBeBuiltAreRefusedBeforeAnyEntityExists)
     }
 }
 
-// On the world's start a map the level build refuses ends the start at the
-// map manager: no step after it runs (none reads the refused map's state),
-// no entity is left, and the starter gets the reason.
+// On the world's start a map the level build refuses (or a match's map
+// text that does not read) ends the start at the map manager: no step after
+// it runs (none reads the refused map's state), no entity is left, and the
+// starter gets the reason in one line.
 TEST_F(HvLevelTest, ARefusedMapEndsTheWorldsStartAtTheMapManager)
 {
     const struct
@@ -572,6 +573,22 @@ TEST_F(HvLevelTest, ARefusedMapEndsTheWorldsStartAtTheMapManager)
         this->TearDown();
         this->SetUp();
     }
+    // a match's map text that does not read ends the start the same way
+    ASSERT_TRUE(this->OpenWorld());
+    this->map = HvMapManager::Create();
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->SetMapContent("<MapProtocol version=\"01\"><Map");
+    Ptr<AfterMapProbe> probe = AfterMapProbe::Create();
+    this->server->AttachManager(this->map);
+    this->server->AttachManager(probe);
+    this->map->OnLoad();
+    EXPECT_FALSE(this->server->Start());
+    EXPECT_FALSE(probe->started);
+    EXPECT_EQ(0u, std::string(this->server->GetStartRefusal().Get()).find("The map of the match is not valid XML"))
+        << this->server->GetStartRefusal().Get();
+    EXPECT_EQ(std::string::npos, std::string(this->server->GetStartRefusal().Get()).find('\n'));
+    this->server->RemoveManager(probe);
+    this->server->RemoveManager(this->map);
 }
 
 // A base produces the unit letters of its tile: in free play with the
