@@ -17,17 +17,27 @@
 //  - every statement stays within its bounds of steps and rows;
 //  - one input ends within a bound of time (the target's own watchdog).
 //
+//  - a map the level build refuses ends the start at the map manager: no
+//    step after it runs (a manager after it fails the input when it is
+//    started), the refusal is the new game's, and no entity is left;
+//  - the chapter's story row of the map (its balancing set) is looked up
+//    in the static database as a chapter's start looks it up: found, or
+//    refused in one line.
+//
 //  Input: as the world database target's (its seeds replay here too): a
 //  byte whose lowest bit picks the file's role, then the file. Even: a
 //  save the world setup loads over the stock current game. Odd: the static
 //  database, with which a new game starts on the level the game state
-//  picks from it. The map is the smallest stock map (10 x 10).
+//  picks from it. The map is the smallest stock map (10 x 10); for a new
+//  game with the byte's second bit set, without owner 1's rows of its
+//  first unit.
 //
 //  The servers that show the world have no display: the render device is
 //  one that records (the classes above it are the program's), so the
 //  graphics resources still load from "gfxlib:" into the kernel's tree.
 //------------------------------------------------------------------------------
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +79,7 @@
 #include "game/application/hvgameserver.h"
 #include "game/application/hvstatehandlers.h"
 #include "game/managers/hvfactorymanager.h"
+#include "game/managers/campaign/hvmetahost.h"
 #include "game/managers/map/hvmapmanager.h"
 #include "tests/support/recordinggfxserver.h"
 
@@ -128,6 +139,15 @@ public:
     Ptr<Graphics::Level> level;
 };
 
+/// the start's step after the map's build: it reads the map's players as
+/// the camera's start does, and it must not run once the map was refused
+class AfterMapProbe : public Game::Manager
+{
+    FoundationDeclareClass(AfterMapProbe);
+public:
+    void OnStart() override;
+};
+
 struct Harness
 {
     zKernelServer* kernel = 0;
@@ -144,8 +164,139 @@ struct Harness
     std::vector<Ptr<Game::TimeSource>> clocks;
     std::string stockGame;
     std::string mapText;
+    /// the stock map without owner 1's rows of its first unit
+    std::string unguardedMapText;
+    /// the map of the running input
+    const std::string* map = 0;
 };
 Harness* H = 0;
+
+/// the map manager's line of a refused map
+const char* MapRefused = "HvMapManager: the map ";
+
+std::string LineBeginning(const std::string& text, const std::string& begin);
+
+void
+AfterMapProbe::OnStart()
+{
+    if (std::string::npos != H->out->text.find(MapRefused))
+    {
+        Fail("a step after the refused map's build ran", H->out->text.substr(H->out->text.find(MapRefused), 300));
+    }
+    Managers::HvMapManager* map = Managers::HvMapManager::Instance();
+    map->GetPlayer(1).NextReadyUnit();
+    map->GetPlayer(2).NextReadyUnit();
+}
+
+/// the map text without the unit rows of owner 1 of the letter of the first
+/// unit its map places
+std::string
+WithoutOwnerOneRows(const std::string& text)
+{
+    const size_t units = text.find(" Unit=\"");
+    const size_t from = text.find("<TableUnit>"), end = text.find("</TableUnit>");
+    if (std::string::npos == units || std::string::npos == from || std::string::npos == end)
+    {
+        Fail("set-up", "the stock map has no unit table or units");
+    }
+    // the rows up to the line of the table's end
+    const size_t to = text.rfind('\n', end) + 1;
+    size_t at = units + 7;
+    while (at < text.size() && isdigit((unsigned char)text[at]))
+    {
+        at++;
+    }
+    const std::string letter(1, text[at]);
+    std::string out = text.substr(0, from);
+    std::vector<std::string> titles;
+    int rows = 0;
+    for (size_t line = from; line < to;)
+    {
+        const size_t end = text.find('\n', line) + 1;
+        const std::string row = text.substr(line, end - line);
+        line = end;
+        const size_t value = row.find("Value=\"");
+        if (std::string::npos == value)
+        {
+            out += row;
+            continue;
+        }
+        std::vector<std::string> fields;
+        const std::string v = row.substr(value + 7, row.find('"', value + 7) - value - 7);
+        for (size_t f = 0, dash; ; f = dash + 1)
+        {
+            dash = v.find('-', f);
+            fields.push_back(v.substr(f, std::string::npos == dash ? std::string::npos : dash - f));
+            if (std::string::npos == dash)
+            {
+                break;
+            }
+        }
+        if (0 == rows++)
+        {
+            titles = fields;
+        }
+        bool drop = false;
+        if (rows > 3 && fields.size() == titles.size())
+        {
+            bool isLetter = false, ofOwnerOne = false;
+            for (size_t i = 0; i < titles.size(); i++)
+            {
+                isLetter = isLetter || ("UnitId" == titles[i] && letter == fields[i]);
+                ofOwnerOne = ofOwnerOne || ("Owner" == titles[i] && "1" == fields[i]);
+            }
+            drop = isLetter && ofOwnerOne;
+        }
+        if (!drop)
+        {
+            out += row;
+        }
+    }
+    return out + text.substr(to);
+}
+
+/// after the start: a refused map's refusal is the start's (said after
+/// the text), and nothing of its world stays
+void
+CheckRefusedMap(const std::string& said)
+{
+    const std::string& text = H->out->text;
+    const size_t at = text.find(MapRefused);
+    if (std::string::npos == at)
+    {
+        return;
+    }
+    const std::string why = LineBeginning(text, said);
+    if (why.empty() || std::string::npos == why.find(text.substr(at + 14, text.find('\n', at) - at - 14)))
+    {
+        Fail("a refused map is not the start's refusal", text.substr(at, 300));
+    }
+    if (Managers::EntityManager::Instance()->HasEntities() || H->server->IsStarted() ||
+        Managers::HvMapManager::Instance()->IsMapLoaded())
+    {
+        Fail("a refused map left its world", text.substr(at, 300));
+    }
+    if (std::string::npos != std::string(H->server->GetStartRefusal().Get()).find('\n'))
+    {
+        Fail("a refused map's reason is not one line", H->server->GetStartRefusal().Get());
+    }
+}
+
+/// the chapter's story row of the map, as a chapter's start looks it up
+void
+CheckStoryRow(const char* staticPath)
+{
+    HvMetaHost host;
+    zString set, why;
+    if (!host.LookUpBalancingSet("02_crossroads_1", set, why))
+    {
+        if (why.IsEmpty() || std::string::npos != std::string(why.Get()).find('\n') || why.Length() > 2048)
+        {
+            Fail("a refused story row is not one bounded line", std::string(staticPath) + ": " + why.Get());
+        }
+    }
+    CheckBounds("the story row");
+}
 
 /// when the running input began (steady clock, ms); 0 between inputs
 std::atomic<long long> InputBegan(0);
@@ -206,8 +357,9 @@ AttachManagers()
     };
     Ptr<Managers::HvMapManager> map = Managers::HvMapManager::Create();
     map->SetMapSource(Managers::HvMapManager::FromContent);
-    map->SetMapContent(H->mapText.c_str());
+    map->SetMapContent(H->map->c_str());
     managers.push_back(map.get());
+    managers.push_back(AfterMapProbe::Create());
     managers.push_back(Managers::PostEffectManager::Create());
     managers.push_back(Managers::EnvEntityManager::Create());
     managers.push_back(Managers::VegetationManager::Create());
@@ -221,7 +373,7 @@ AttachManagers()
 void
 DetachManagers(std::vector<Ptr<Game::Manager>>& managers)
 {
-    if (Managers::EntityManager::Instance()->HasEntities() || H->server->IsStarted())
+    if (Managers::EntityManager::Instance()->HasEntities() || H->server->IsStarted() || H->server->GetStartRefusal().IsValid())
     {
         Managers::SetupManager::Instance()->CleanupWorld();
     }
@@ -259,7 +411,8 @@ Start(bool staticRole, const char* staticPath)
             H->world->NewGame(level);
             const std::string said = "Cannot start a new game: ";
             const std::string refused = LineBeginning(H->out->text, said);
-            if (!refused.empty())
+            // a refused map is said by the level build's reason
+            if (!refused.empty() && 0 != refused.compare(said.size(), 19, "the map is refused:"))
             {
                 // the file at fault: the static database, or the new game's copy it does not fit
                 const std::string why = refused.substr(said.size());
@@ -283,6 +436,7 @@ Start(bool staticRole, const char* staticPath)
             }
         }
     }
+    CheckRefusedMap(staticRole ? std::string("Cannot start a new game: ") : std::string("Cannot load the saved game '") + SaveName + "': ");
     CheckBounds("the start");
     DetachManagers(managers);
     if (H->db->IsGameDatabaseOpen())
@@ -292,6 +446,8 @@ Start(bool staticRole, const char* staticPath)
     std::ofstream(current, std::ios::binary | std::ios::trunc) << H->stockGame;
 }
 } // namespace
+
+FoundationImplementClass(AfterMapProbe, Game::Manager);
 
 // The world's attribute tables keep their string pointers in packed rows,
 // at places not aligned to a pointer: LeakSanitizer must look there too.
@@ -341,6 +497,7 @@ LLVMFuzzerInitialize(int*, char***)
     H->world->Open();
     H->stockGame = ReadFile(Native(Db2::DbServer::NewGameDatabasePath()));
     H->mapText = ReadFile(Native(StockMap));
+    H->unguardedMapText = WithoutOwnerOneRows(H->mapText);
     if (H->stockGame.empty() || H->mapText.empty() || !fs->FileExists(StockStatic))
     {
         Fail("set-up", "the stock world databases or the stock map are not there");
@@ -362,6 +519,7 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     InputBegan.store(NowMs());
     const bool staticRole = 1 == (data[0] & 1);
+    H->map = staticRole && 2 == (data[0] & 2) ? &H->unguardedMapText : &H->mapText;
     const std::string save = Native(H->profile->GetSaveGamePath(SaveName).Get());
     if (staticRole)
     {
@@ -404,6 +562,10 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (loaded)
     {
         Start(staticRole, staticPath);
+    }
+    if (staticRole)
+    {
+        CheckStoryRow(staticPath);
     }
     H->db->CloseStaticDatabase();
     InputBegan.store(0);

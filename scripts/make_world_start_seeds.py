@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the seeds of fuzz/world_start_fuzz.cc in fuzz/corpus/world_start/.
 
-Each seed is a role byte (0: a save, 1: a static database) and a world
+Each seed is a role byte (0: a save, 1: a static database, 3: a static
+database played on the map without owner 1's rows of a unit) and a world
 database made from the stock ones in data/db/ (built by the world_databases
 target): the stock game with a few of its trees (its rows of every other
 table kept), or the stock static database, each with one change that sends
@@ -62,20 +63,36 @@ SEEDS = {
                                                 "replace(hex(zeroblob(300)), '00', 'ab')"]),
     # a column the categories' load needs
     "static_categories_no_name": (1, ["ALTER TABLE _Categories RENAME COLUMN CategoryName TO Name"]),
+    # a category row naming another category's tables; empty template tables
+    "static_units_category_names_terrain_tables": (1, [
+        "UPDATE _Categories SET CategoryTemplateTable = '_Template_Terrain', CategoryInstanceTable = '_Instance_Terrain' "
+        "WHERE CategoryName = 'Units'"]),
+    "static_terrain_category_names_units_tables": (1, [
+        "UPDATE _Categories SET CategoryTemplateTable = '_Template_Units', CategoryInstanceTable = '_Instance_Units' "
+        "WHERE CategoryName = 'Terrain'"]),
+    "static_no_building_templates": (1, ["DELETE FROM _Template_Buildings"]),
+    # role 3: a new game on the map without owner 1's rows of its first unit
+    "static_stock_map_without_owner_1_rows": (3, []),
+    # the chapter's story rows: none of the map, twice, a balancing set past its bound or no folder name
+    "static_story_names_no_map": (1, ["UPDATE _Template_Story SET MapName = MapName || '_gone'"]),
+    "static_story_map_twice": (1, ["INSERT INTO _Template_Story SELECT Id || '_again', MapName, KIBalancingSet FROM _Template_Story WHERE MapName = '02_crossroads_1'"]),
+    "static_story_set_600_bytes": (1, ["UPDATE _Template_Story SET KIBalancingSet = replace(hex(zeroblob(300)), '00', 'ab')"]),
+    "static_story_set_not_a_folder": (1, ["UPDATE _Template_Story SET KIBalancingSet = '../story02'"]),
+    "static_no_story_table": (1, ["DROP TABLE _Template_Story"]),
 }
 
 CASES = {}
 
 
 def make(role, change):
-    source = os.path.join(DB, "game.db4" if 0 == role else "static.db4")
+    source = os.path.join(DB, "game.db4" if 0 == role & 1 else "static.db4")
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "seed.db4")
         src = sqlite3.connect(source)
         db = sqlite3.connect(path)
         src.backup(db)
         src.close()
-        if 0 == role:
+        if 0 == role & 1:
             db.execute("DELETE FROM _Instance_Tree WHERE rowid NOT IN (SELECT rowid FROM _Instance_Tree LIMIT %d)" % TREES)
         for s in change:
             db.execute(s)

@@ -53,9 +53,14 @@ Server::Start()
 {
     z_assert(this->isOpen);
     z_assert(!this->isStarted);
+    this->startRefusal.Clear();
     for (int i = 0; i < this->managers.Size(); i++)
     {
         this->managers[i]->OnStart();
+        if (this->startRefusal.IsValid())
+        {
+            return false;
+        }
     }
     if (this->worldHooks)
     {
@@ -63,6 +68,17 @@ Server::Start()
     }
     this->isStarted = true;
     return true;
+}
+
+//------------------------------------------------------------------------------
+/// the first refusal is the reason; outside Start it is kept until the next one
+void
+Server::RefuseStart(const zString& why)
+{
+    if (this->startRefusal.IsEmpty())
+    {
+        this->startRefusal = why.IsValid() ? why : zString("the start was refused");
+    }
 }
 
 //------------------------------------------------------------------------------

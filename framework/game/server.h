@@ -6,7 +6,9 @@
     The per-frame scheduler of the world's managers. Managers are attached
     in order; every frame runs OnBeginFrame on each, then OnFrame on each,
     then OnEndFrame on each, in attach order. Start, Load and Save run the
-    managers' hooks and the world steps of the WorldHooks set here.
+    managers' hooks and the world steps of the WorldHooks set here. A
+    manager that refuses the start ends it: whoever started the world
+    gets the reason from Start and nothing after the refusing step runs.
     A singleton.
 */
 #include "framework/game/manager.h"
@@ -24,8 +26,16 @@ public:
     static bool HasInstance() { return 0 != Singleton; }
 
     virtual bool Open();
-    /// starts the world: OnStart on every manager, then on every entity
+    /// starts the world: OnStart on every manager, then on every entity;
+    /// false when a manager refused the start (RefuseStart): the managers
+    /// after it and the entities are not started, and the world is not
     virtual bool Start();
+    /// called by a manager's OnStart: the start under way ends after it
+    void RefuseStart(const zString& why);
+    /// why the last Start was refused; empty when it was not
+    const zString& GetStartRefusal() const { return this->startRefusal; }
+    /// the refused world is gone: the refusal is forgotten
+    void ClearStartRefusal() { this->startRefusal.Clear(); }
     virtual void Stop();
     /// removes and deactivates every manager, the first attached first
     virtual void Close();
@@ -59,6 +69,7 @@ protected:
     static Server* Singleton;
     bool isOpen;
     bool isStarted;
+    zString startRefusal;
     Util::Array<Ptr<Manager>> managers;
     WorldHooks* worldHooks;
 };

@@ -406,7 +406,11 @@ SetupManager::SetupEmptyWorld()
     services->SetTreeLevelBox(this->worldBox);
     WorldServices::Instance()->SetupLevelResources("empty", false);
     services->OpenNavigation();
-    Game::Server::Instance()->Start();
+    // in the place of a refused start: nothing of that start runs again
+    if (Game::Server::Instance()->GetStartRefusal().IsEmpty())
+    {
+        Game::Server::Instance()->Start();
+    }
 }
 
 bool
@@ -430,7 +434,13 @@ SetupManager::SetupWorldFromCurrentLevel()
     }
     Game::Server::Instance()->Load();
     ShowProgress("Starting Game World...");
-    Game::Server::Instance()->Start();
+    if (!Game::Server::Instance()->Start())
+    {
+        // refused before it ran: the game database keeps nothing of it
+        Db2::DbServer::Instance()->RefuseGameDatabase(Game::Server::Instance()->GetStartRefusal());
+        this->RemoveWorld();
+        return false;
+    }
     ShowProgress("After Start Game World...");
     z_printf("World: level '%s' loaded, %d entities\n", Core::QuotedText(level.Get()).Get(), EntityManager::Instance()->GetEntities().Size());
     return true;
@@ -448,6 +458,13 @@ SetupManager::CleanupWorld()
     {
         server->Save();
     }
+    this->RemoveWorld();
+    server->ClearStartRefusal();
+}
+
+void
+SetupManager::RemoveWorld()
+{
     EntityManager::Instance()->RemoveAllEntities();
     // the rows belong to the game database, which a load may replace next
     CategoryManager::Instance()->UnloadInstances();

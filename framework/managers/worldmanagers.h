@@ -81,11 +81,14 @@ public:
     static SetupManager* Instance();
     static bool HasInstance() { return 0 != Singleton; }
 
+    /// an empty world, started unless it takes the place of a refused start
     virtual void SetupEmptyWorld();
-    /// false when the current level does not load: nothing of it is in
-    /// the world, and the game database is refused (closed, with the
-    /// reason as the database server's error)
+    /// false when the current level does not load or a manager refuses
+    /// its start: nothing of it is in the world, and the game database is
+    /// refused (closed, with the reason as the database server's error)
     virtual bool SetupWorldFromCurrentLevel();
+    /// saves the world (while its game database is open) and removes it;
+    /// the next world starts afresh
     virtual void CleanupWorld();
 
     /// sets the "CurrentLevel" global
@@ -104,6 +107,9 @@ protected:
     ~SetupManager() override;
 
 private:
+    /// the entities, instance rows, levels, mesh cache and navigation go
+    void RemoveWorld();
+
     static SetupManager* Singleton;
     bbox3 worldBox;
 };

@@ -403,6 +403,11 @@ HvGameStateHandler::OnStateEnter(const zString& prevState)
         this->LeaveFailedStart(refusal);
         return;
     }
+    // refused inside Open: the start-up ends there, and nothing of the match runs
+    if (app->IsOpening() && app->IsRefused())
+    {
+        return;
+    }
     if (HvSessionShellServices::HasInstance())
     {
         HvSessionShellServices::Instance()->KeepStartedMatch();

@@ -35,10 +35,19 @@ public:
     void OnEndFrame() override { Add("end"); }
     void OnLoad() override { Add("load"); }
     void OnSave() override { Add("save"); }
-    void OnStart() override { Add("start"); }
+    void OnStart() override
+    {
+        Add("start");
+        if (this->refuse)
+        {
+            Game::Server::Instance()->RefuseStart(this->refuse);
+            Game::Server::Instance()->RefuseStart("a second reason");
+        }
+    }
     void OnRenderDebug() override { Add("debug"); }
     std::string name;
     Ptr<Game::Manager> attachDuringFrame;
+    const char* refuse = 0;
 
 private:
     void Add(const char* what) { Log += this->name + "." + what + " "; }
@@ -164,6 +173,31 @@ TEST_F(GameServerFixture, StartLoadSaveAndDebugReachManagersAndWorld)
     server->RenderDebug();
     EXPECT_EQ("A.debug C.debug ", Log);
     b->Game::Manager::OnActivate();
+    server->SetWorldHooks(0);
+}
+
+// A manager that refuses the start ends it there: the managers after it
+// and the entities are not started, the world is not, and the first reason
+// goes back to the starter; the next start begins afresh.
+TEST_F(GameServerFixture, ARefusedStartEndsAtTheRefusingManager)
+{
+    RecordingWorld world;
+    server->SetWorldHooks(&world);
+    b->refuse = "the map is refused: tile 7";
+    EXPECT_FALSE(server->Start());
+    EXPECT_EQ("A.start B.start ", Log);
+    EXPECT_FALSE(server->IsStarted());
+    EXPECT_STREQ("the map is refused: tile 7", server->GetStartRefusal().Get());
+    // frames of the refused world do not start anything either
+    Log.clear();
+    server->OnFrame();
+    EXPECT_EQ(std::string::npos, Log.find("start")) << Log;
+
+    Log.clear();
+    b->refuse = 0;
+    EXPECT_TRUE(server->Start());
+    EXPECT_EQ("A.start B.start C.start entities.start ", Log);
+    EXPECT_TRUE(server->GetStartRefusal().IsEmpty());
     server->SetWorldHooks(0);
 }
 

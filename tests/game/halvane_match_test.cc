@@ -1356,6 +1356,85 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
 }
 
 //------------------------------------------------------------------------------
+// A world whose level build refuses the map (no unit templates) and a
+// chapter whose story row is missing (no "_Template_Story" row of its map):
+// free play's Start and the campaign's Start say why in the game's box and
+// in one line on stderr, start no match, and once the box is confirmed
+// show the screen the start came from, whose buttons work (the same start
+// refused again, the way back).
+TEST(HalvaneMatch, AStartTheLevelBuildOrTheStoryRefusesStaysOnItsScreen)
+{
+    const char* source = getenv("HALVANE_SOURCE_DIR");
+    if (!CanPlay() || !source)
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build and source folders, xdotool and python3";
+    }
+    Program m("refusedstart");
+    const fs::path tree = m.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + std::string(source) + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
+    sqlite3* db = 0;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((tree / "data/db/static.db4").string().c_str(), &db));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DELETE FROM _Template_Units; UPDATE _Template_Story SET MapName = MapName || '_gone'", 0, 0, 0))
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    m.errorsApart = true;
+    ASSERT_TRUE(m.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+    ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+    ASSERT_TRUE(StartFreePlay(m, "Ref")) << m.Output();
+    const std::string freePlay = m.Picture(m.window);
+    // the n-th refusal's one line on stderr, its box, and its screen again once the box is confirmed
+    auto refusedOnItsScreen = [&](const char* road, const std::string& screen, const std::string& line, int n) {
+        SCOPED_TRACE(road);
+        auto count = [&] {
+            const std::string said = m.Errors();
+            int k = 0;
+            for (size_t at = said.find(line); std::string::npos != at; at = said.find(line, at + 1))
+            {
+                k++;
+            }
+            return k;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == count(); }, 120.0)) << m.Errors() << m.Output();
+        ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 180.0)) << m.Errors();
+        ASSERT_TRUE(m.Settle());
+        m.Shot(road);
+        const std::string withBox = m.Picture(m.window);
+        m.Click(BoxOkAlone);
+        ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+        EXPECT_TRUE(m.Settle());
+        m.Shot((std::string(road) + "_after").c_str());
+        EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
+        EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+        EXPECT_EQ(std::string::npos, m.Errors().find("ERROR")) << m.Errors();
+    };
+    const std::string level = "Cannot start a new game: the map is refused: tile 7: the world database has no unit template 'Soldier'\n";
+    for (int n = 1; n <= 2; n++)
+    {
+        ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+        m.Click({ 421, 452 });
+        refusedOnItsScreen("free_play", freePlay, level, n);
+    }
+    // back to the player screen, into the campaign, its Start
+    ASSERT_TRUE(m.ClickAndSettle({ 838, 651 }));
+    const std::string playerScreen = m.Picture(m.window);
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
+    const std::string campaign = m.Picture(m.window);
+    m.Shot("campaign");
+    const std::string story = "Chapter 1 does not start: the map '";
+    for (int n = 1; n <= 2; n++)
+    {
+        m.Click({ 857, 627 });
+        refusedOnItsScreen("campaign", campaign, story, n);
+    }
+    EXPECT_NE(std::string::npos, m.Errors().find("' is listed 0 times in '_Template_Story', not once\n")) << m.Errors();
+    // the campaign's Back
+    ASSERT_TRUE(m.ClickAndSettle({ 114, 716 }));
+    EXPECT_TRUE(m.SamePicture(playerScreen, m.Picture(m.window))) << TestSupport::DescribeChange(playerScreen, m.Picture(m.window));
+    EXPECT_EQ(std::string::npos, m.Output().find("World: level")) << "a world was set up";
+    EXPECT_EQ(0, m.Close()) << m.Errors();
+}
+
+//------------------------------------------------------------------------------
 // The sample opponent program chosen in "Settings" plays: from the start
 // screen through a new profile into free play, the program chosen for the
 // computer in the extended options, the mode clicked afterwards (which

@@ -837,6 +837,76 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
     }
 }
 
+// A start map the level build refuses (a static database whose units'
+// category names the terrain's tables or that has no unit templates, a map
+// without owner 1's row of a unit on it) ends the start where the build
+// refuses it: status 1, its one line on stderr, nothing of the match kept.
+TEST(HalvaneProgram, AStartMapTheLevelBuildRefusesEndsWithItsLine)
+{
+    const char* build = getenv("HALVANE_BUILD_DIR");
+    const char* source = getenv("HALVANE_SOURCE_DIR");
+    if (!build || !source || !Platform::DisplayAvailable())
+    {
+        GTEST_SKIP() << "needs a display, the build folder and the source folder";
+    }
+    ProgramRun run("levelrefused");
+    const fs::path tree = run.root / "tree";
+    ASSERT_EQ(0, system(("python3 '" + std::string(source) + "/scripts/make_test_tree.py' '" + tree.string() + "' >/dev/null 2>&1").c_str()));
+    const fs::path db = tree / "data/db/static.db4";
+    fs::copy_file(db, run.root / "static.db4");
+    // river_duel without owner 1's guardian row; its guardian stands on tile 7
+    std::string map = ReadWholeFile(fs::path(source) / "data/cust_maps/river_duel.xml");
+    const size_t row = map.find("<Row Value=\"Guardian-u_guardian-infantry-A-Guardian-1-1-");
+    ASSERT_NE(std::string::npos, row);
+    map.erase(row, map.find('\n', row) + 1 - row);
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        const char* map;
+        const char* said;
+    } cases[] = {
+        { "the units' category names the terrain's tables",
+          "UPDATE _Categories SET CategoryTemplateTable = '_Template_Terrain', CategoryInstanceTable = '_Instance_Terrain' WHERE CategoryName = 'Units'",
+          "river_duel", "Cannot start a new game: the map is refused: tile 7: the world database has no unit template 'Guardian'" },
+        { "no unit templates", "DELETE FROM _Template_Units", "river_duel",
+          "Cannot start a new game: the map is refused: tile 7: the world database has no unit template 'Soldier'" },
+        { "no row of owner 1's unit", 0, "river_unguarded",
+          "Cannot start a new game: the map is refused: tile 7: the map defines no unit 'A' of owner 1" },
+    };
+    const std::string env = "env HALVANE_HOME='" + tree.string() + "' HOME='" + (run.root / "home").string() + "' XDG_STATE_HOME='" +
+                            (run.root / "state").string() + "' XDG_RUNTIME_DIR='" + (run.root / "runtime").string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 HALVANE_NO_MESSAGEBOX=1 ";
+    for (const auto& c : cases)
+    {
+        fs::copy_file(run.root / "static.db4", db, fs::copy_options::overwrite_existing);
+        if (c.sql)
+        {
+            sqlite3* h = 0;
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(db.string().c_str(), &h));
+            ASSERT_EQ(SQLITE_OK, sqlite3_exec(h, c.sql, 0, 0, 0)) << c.what << ": " << sqlite3_errmsg(h);
+            sqlite3_close(h);
+        }
+        const fs::path data = run.root / "data", err = run.root / "err.txt";
+        fs::remove_all(data);
+        // the editor's map folder of the user, where a start map is looked for first
+        const fs::path maps = data / "Halvane/Editor/export/cust_maps";
+        fs::create_directories(maps);
+        fs::copy_file(fs::path(source) / "data/cust_maps/river_duel.xml", maps / "river_duel.xml");
+        std::ofstream(maps / "river_unguarded.xml") << map;
+        const std::string status = RunCommand(env + "XDG_DATA_HOME='" + data.string() + "' timeout 300 '" + build +
+                                              "/apps/halvane/halvane' -novideo -map \"'" + c.map + "'\" >/dev/null 2>'" + err.string() +
+                                              "'; echo $?");
+        const std::string said = ReadWholeFile(err);
+        EXPECT_EQ("1", status) << c.what << ": " << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << c.what << ": " << said;
+        EXPECT_NE(std::string::npos, said.find(c.said)) << c.what << ": " << said;
+        // no match was played: none is kept
+        EXPECT_FALSE(fs::exists(data / "Halvane/profiles/editor/continue.hvs")) << c.what;
+        EXPECT_TRUE(fs::is_empty(data / "Halvane/multiplayer_sessions")) << c.what;
+    }
+}
+
 // A start profile that is not there is said on stderr too, and the start
 // screen follows.
 TEST(HalvaneProgram, AMissingStartProfileIsSaidOnStderr)

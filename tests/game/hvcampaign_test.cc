@@ -286,7 +286,8 @@ TEST_F(HvCampaignTest, AChapterSaveResumesAsALoadedMatch)
 }
 
 // What the chapter needs and cannot find is refused with a message naming
-// it, and nothing starts.
+// it (kept for the screen that started it), and nothing starts; a resume
+// whose map copy must be made again is refused the same way.
 TEST_F(HvCampaignTest, BrokenChapterDataIsRefused)
 {
     ChapterRow noSet;
@@ -300,18 +301,30 @@ TEST_F(HvCampaignTest, BrokenChapterDataIsRefused)
     this->host.sets["m3"] = "s3";
     this->Write("proj/export/data/tables/db/s3/cust_units.xml", Table({ "Id" }, {}));
     this->host.sets["m4"] = "s1";
+    const char* said[] = { "Chapter 1 does not start: no '_Template_Story' row for m2",
+                           "Chapter 2 does not start: ",
+                           "Chapter 3 does not start: the map 'proj:export/maps/m4.xml' does not exist" };
     for (int n = 1; n <= 3; n++)
     {
         SCOPED_TRACE(n);
         EXPECT_FALSE(this->campaign->StartChapter(n));
         EXPECT_TRUE(this->host.Take().empty());
+        EXPECT_EQ(0u, S(this->campaign->GetStartError()).find(said[n - 1])) << S(this->campaign->GetStartError());
     }
+    // the resume of chapter 1, whose copy is not there
+    EXPECT_FALSE(this->campaign->ContinueChapter(UI::HvCampaignMenu::ChapterSavePath(1), 1, false));
+    EXPECT_EQ("Chapter 1 cannot be continued: no '_Template_Story' row for m2", S(this->campaign->GetStartError()));
     // a set name that would leave the tables' folder
     this->host.sets["m1"] = "../../etc";
     ChapterRow plain;
     this->Load({ plain });
     EXPECT_FALSE(this->campaign->StartChapter(1));
     EXPECT_TRUE(this->host.Take().empty());
+    EXPECT_EQ("Chapter 1 does not start: its balancing set name is not a folder name", S(this->campaign->GetStartError()));
+    // a start that happens has no reason
+    this->host.sets["m1"] = "s1";
+    EXPECT_TRUE(this->campaign->StartChapter(1));
+    EXPECT_TRUE(this->campaign->GetStartError().IsEmpty());
 }
 
 TEST_F(HvCampaignTest, ChapterTableErrorsAndCount)

@@ -15,6 +15,7 @@
 #include "framework/attr/attributes.h"
 #include "framework/db2/dbserver.h"
 #include "framework/game/server.h"
+#include "framework/game/time/timesource.h"
 #include "framework/managers/categorymanager.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/managers/worldhooks.h"
@@ -84,6 +85,22 @@ public:
     void ShowTileInfo(int tile) override { this->tileInfos.push_back(tile); }
     HvPlayerState* current = 0;
     std::vector<int> tileInfos;
+};
+
+/// a step of the start after the map's build: it reads the players' units
+/// as the camera's start does
+class AfterMapProbe : public Game::Manager
+{
+    FoundationDeclareClass(AfterMapProbe);
+public:
+    void OnStart() override
+    {
+        this->started = true;
+        Managers::HvMapManager* map = Managers::HvMapManager::Instance();
+        this->readyUnit = map->GetPlayer(1).NextReadyUnit();
+    }
+    bool started = false;
+    Game::HvUnit* readyUnit = 0;
 };
 
 class FakeShell : public HvShellServices
@@ -249,6 +266,10 @@ protected:
     uint32_t seed = 1;
 };
 } // namespace
+} // namespace hvlevel_test
+FoundationImplementClass(hvlevel_test::AfterMapProbe, Game::Manager);
+namespace hvlevel_test
+{
 
 //------------------------------------------------------------------------------
 // The 10 x 10 stock map: every tile its terrain, the border round the map,
@@ -483,6 +504,91 @@ TEST_F(HvLevelTest, MapsThatCannotBeBuiltAreRefusedBeforeAnyEntityExists)
         this->TearDown();
         this->SetUp();
     }
+}
+
+// On the world's start a map the level build refuses (or a match's map
+// text that does not read) ends the start at the map manager: no step after
+// it runs (none reads the refused map's state), no entity is left, and the
+// starter gets the reason in one line.
+TEST_F(HvLevelTest, ARefusedMapEndsTheWorldsStartAtTheMapManager)
+{
+    const struct
+    {
+        const char* what;
+        int gameMode;
+        const char* units;
+        const char* unitRows;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        { "the stock map", HvMatchServices::FreePlay, "4A1", 0, 0, 0 },
+        { "no row of owner 1's unit", HvMatchServices::FreePlay, "4A1-5A2", "Guardian-A-Guardian-1-2-idle-1000-3-1-1-100-100", 0,
+          "the map is refused: tile 4: the map defines no unit 'A' of owner 1" },
+        { "no row of owner 2's unit in a campaign", HvMatchServices::Campaign, "4A1-5A2", "Guardian-A-Guardian-1-1-idle-1000-3-1-1-100-100", 0,
+          "the map is refused: tile 5: the map defines no unit 'A' of owner 2" },
+        { "no unit templates", HvMatchServices::FreePlay, "4A1", 0, "DELETE FROM _Template_Units",
+          "the map is refused: tile 4: the world database has no unit template 'Soldier'" },
+        { "the units' category names the terrain's tables", HvMatchServices::FreePlay, "4A1", 0,
+          "UPDATE _Categories SET CategoryTemplateTable = '_Template_Terrain', CategoryInstanceTable = '_Instance_Terrain' "
+          "WHERE CategoryName = 'Units'",
+          "the map is refused: tile 4: the world database has no unit template 'Guardian'" },
+    };
+    // the entities' start reads the clocks
+    const std::vector<Ptr<Game::TimeSource>> clocks = { Game::GameTimeSource::Create(), Game::InputTimeSource::Create(),
+                                                        Game::SystemTimeSource::Create(), Game::GuiTimeSource::Create() };
+    for (const auto& c : cases)
+    {
+        SmallMap m;
+        m.units = c.units;
+        if (c.unitRows)
+        {
+            m.unitRows = c.unitRows;
+        }
+        if (c.sql)
+        {
+            ExecuteSql(this->Path("export/db/static.db4"), c.sql);
+        }
+        this->match.gameMode = c.gameMode;
+        this->Start(m.Text());
+        Ptr<AfterMapProbe> probe = AfterMapProbe::Create();
+        this->server->AttachManager(this->map);
+        this->server->AttachManager(probe);
+        const bool started = this->server->Start();
+        EXPECT_EQ(!c.message, started) << c.what << ": " << this->capture->Text();
+        EXPECT_EQ(started, probe->started) << c.what;
+        EXPECT_EQ(started, this->server->IsStarted()) << c.what;
+        if (c.message)
+        {
+            EXPECT_STREQ(c.message, this->server->GetStartRefusal().Get()) << c.what;
+            EXPECT_FALSE(this->entities->HasEntities()) << c.what;
+            EXPECT_EQ(0, this->map->GetNumTiles()) << c.what;
+        }
+        else
+        {
+            EXPECT_NE(nullptr, probe->readyUnit);
+            this->server->Stop();
+        }
+        this->server->RemoveManager(probe);
+        this->server->RemoveManager(this->map);
+        this->TearDown();
+        this->SetUp();
+    }
+    // a match's map text that does not read ends the start the same way
+    ASSERT_TRUE(this->OpenWorld());
+    this->map = HvMapManager::Create();
+    this->map->SetMapSource(HvMapManager::FromContent);
+    this->map->SetMapContent("<MapProtocol version=\"01\"><Map");
+    Ptr<AfterMapProbe> probe = AfterMapProbe::Create();
+    this->server->AttachManager(this->map);
+    this->server->AttachManager(probe);
+    this->map->OnLoad();
+    EXPECT_FALSE(this->server->Start());
+    EXPECT_FALSE(probe->started);
+    EXPECT_EQ(0u, std::string(this->server->GetStartRefusal().Get()).find("The map of the match is not valid XML"))
+        << this->server->GetStartRefusal().Get();
+    EXPECT_EQ(std::string::npos, std::string(this->server->GetStartRefusal().Get()).find('\n'));
+    this->server->RemoveManager(probe);
+    this->server->RemoveManager(this->map);
 }
 
 // A base produces the unit letters of its tile: in free play with the

@@ -189,6 +189,7 @@ HvCampaignManager::ReadChapters(const zString& path, zString& error)
 bool
 HvCampaignManager::StartChapter(int number)
 {
+    this->startError.Clear();
     if (number < 1 || number > MaxChapters)
     {
         return false;
@@ -214,6 +215,7 @@ HvCampaignManager::StartChapter(int number)
 bool
 HvCampaignManager::RestartChapter()
 {
+    this->startError.Clear();
     if (this->currentChapter > this->chapterCount)
     {
         return false;
@@ -228,6 +230,7 @@ HvCampaignManager::RestartChapter()
 bool
 HvCampaignManager::ContinueChapter(const zString& matchFile, int number, bool fromContinueFile)
 {
+    this->startError.Clear();
     if (number < 1 || number > this->chapterCount)
     {
         return false;
@@ -247,12 +250,14 @@ HvCampaignManager::ContinueChapter(const zString& matchFile, int number, bool fr
         zString error;
         if (this->PrepareMapCopy(chapter, error).IsEmpty())
         {
-            z_printf("Chapter %d cannot be continued: %s\n", number, error.Get());
-            host->TakeBackStart();
+            zString why;
+            why.Format("Chapter %d cannot be continued: %s", number, error.Get());
+            this->RefuseStart(why);
             return false;
         }
     }
     host->SetNextGamePhase(4);
+    // the reader shows its own refusal
     if (!host->ReadMatchFile(matchFile))
     {
         host->TakeBackStart();
@@ -337,6 +342,14 @@ HvCampaignManager::HandOverNames(const HvChapter& chapter, bool evenEmpty)
     }
 }
 
+void
+HvCampaignManager::RefuseStart(const zString& why)
+{
+    this->startError = why;
+    z_warning("%s\n", why.Get());
+    MetaHost()->TakeBackStart();
+}
+
 bool
 HvCampaignManager::PrepareChapterMatch(int index)
 {
@@ -348,18 +361,19 @@ HvCampaignManager::PrepareChapterMatch(int index)
     const HvChapter& chapter = this->chapters[index];
     zString set;
     zString error;
+    zString why;
     if (!host->LookUpBalancingSet(chapter.MapName, set, error) || !IsSafeName(set))
     {
-        z_printf("Chapter %d does not start: %s\n", index + 1,
-                 error.IsValid() ? error.Get() : "its balancing set name is not a folder name");
-        host->TakeBackStart();
+        why.Format("Chapter %d does not start: %s", index + 1,
+                   error.IsValid() ? error.Get() : "its balancing set name is not a folder name");
+        this->RefuseStart(why);
         return false;
     }
     zString copy = this->PrepareMapCopyWithSet(chapter, set, error);
     if (copy.IsEmpty())
     {
-        z_printf("Chapter %d does not start: %s\n", index + 1, error.Get());
-        host->TakeBackStart();
+        why.Format("Chapter %d does not start: %s", index + 1, error.Get());
+        this->RefuseStart(why);
         return false;
     }
     host->SetNextGamePhase(4);
@@ -368,8 +382,8 @@ HvCampaignManager::PrepareChapterMatch(int index)
     host->StartCampaignMatch(copy, chapter.NamePlayerOne, chapter.NamePlayerTwo, ruleSetFolder, level);
     if (!host->IsMatchMapLoaded())
     {
-        z_printf("Chapter %d does not start: its map '%s' does not read\n", index + 1, Core::QuotedText(copy.Get()).Get());
-        host->TakeBackStart();
+        why.Format("Chapter %d does not start: its map '%s' does not read", index + 1, Core::QuotedText(copy.Get()).Get());
+        this->RefuseStart(why);
         return false;
     }
     host->EnterGameState(true, zString(), zString());

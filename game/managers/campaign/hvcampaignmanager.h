@@ -84,6 +84,9 @@ public:
     bool RestartChapter();
     /// resumes a chapter from a saved match file
     bool ContinueChapter(const zString& matchFile, int number, bool fromContinueFile);
+    /// why the last start, restart or resume did not happen (also said on
+    /// stderr); empty when it happened or its reason was shown already
+    const zString& GetStartError() const { return this->startError; }
     /// records a won chapter in the progress and the profile
     void AdvanceChapter();
 
@@ -149,6 +152,8 @@ private:
     const HvChapter* Find(const zString& id) const;
     /// reset, map copy, names, then the match start
     bool PrepareChapterMatch(int index);
+    /// the start does not happen: its files taken back, the reason kept and said
+    void RefuseStart(const zString& why);
     zString PrepareMapCopyWithSet(const HvChapter& chapter, const zString& set, zString& error);
     void LoadCavalry(const HvChapter& chapter);
     void HandOverNames(const HvChapter& chapter, bool evenEmpty);
@@ -156,6 +161,7 @@ private:
     void GiveUpCavalry();
 
     Util::Array<HvChapter> chapters;
+    zString startError;
     int chapterCount;
     zString currentChapterId;
     int currentChapter;

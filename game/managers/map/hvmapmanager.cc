@@ -16,6 +16,7 @@
 #include "foundation/util/random.h"
 #include "framework/application/appserver.h"
 #include "framework/db2/dbserver.h"
+#include "framework/game/server.h"
 #include "framework/loader/userprofile.h"
 #include "framework/managers/entitymanager.h"
 #include "framework/physics/level.h"
@@ -35,6 +36,7 @@
 #include "game/services/hvmatchservices.h"
 #include "game/services/hvsessionservices.h"
 #include "platform/file/atomicfile.h"
+#include "platform/system/messagebox.h"
 
 namespace Managers
 {
@@ -86,6 +88,16 @@ IsSafeName(const zString& name)
         }
     }
     return true;
+}
+
+/// the start under way ends here; its starter tells the player why
+void
+RefuseStart(const zString& why)
+{
+    if (Game::Server::HasInstance())
+    {
+        Game::Server::Instance()->RefuseStart(why);
+    }
 }
 
 /// a save that is not written is told to the player, not only logged
@@ -384,13 +396,22 @@ HvMapManager::OnStart()
     if (!this->IsMapLoaded())
     {
         z_printf("HvMapManager::OnStart(): no map was read, the match is not started\n");
+        // a map that was given and did not read refuses the start
+        if (this->loadError.IsValid())
+        {
+            const zString why = ::Platform::OneLine(this->loadError.Get()).c_str();
+            this->ClearMap();
+            RefuseStart(why);
+        }
         return;
     }
     this->SetUpPlayers();
-    if (!this->BuildLevel())
+    zString refusal;
+    if (!this->BuildLevel(&refusal))
     {
-        // refused with its reason: nothing of it stays
+        // nothing of it stays, and nothing after this step reads it
         this->ClearMap();
+        RefuseStart(refusal);
         return;
     }
     HvMatchServices* match = Match();

@@ -121,8 +121,8 @@ public:
     /// names both players and gives them their start money
     void SetUpPlayers();
     /// terrain, borders, buildings and units of every tile; false (nothing
-    /// built, the reason on the console) for a map that cannot be built
-    bool BuildLevel();
+    /// built, the reason on the console and in why) for a map that cannot be built
+    bool BuildLevel(zString* why = 0);
     /// the first reason the map cannot be built (templates, resources, unit
     /// types), or an empty text
     zString CheckLevel();

@@ -324,7 +324,7 @@ HvMapManager::CheckLevel()
 
 //------------------------------------------------------------------------------
 bool
-HvMapManager::BuildLevel()
+HvMapManager::BuildLevel(zString* why)
 {
     this->gridEntities.Clear();
     this->RemoveLevelGraphics();
@@ -339,7 +339,22 @@ HvMapManager::BuildLevel()
     const zString error = this->CheckLevel();
     if (error.IsValid())
     {
-        z_printf("HvMapManager: the map %s is refused: %s\n", Core::QuotedText(this->GetMapInfo().path.Get()).Get(), error.Get());
+        zString refusal;
+        // a match's map read from its text has no path
+        const zString& path = this->GetMapInfo().path;
+        if (path.IsValid())
+        {
+            refusal.Format("the map '%s' is refused: %s", Core::QuotedText(path.Get()).Get(), error.Get());
+        }
+        else
+        {
+            refusal.Format("the map is refused: %s", error.Get());
+        }
+        z_printf("HvMapManager: %s\n", refusal.Get());
+        if (why)
+        {
+            *why = refusal;
+        }
         return false;
     }
     Ptr<Message::GfxSetVisible> hide = Message::GfxSetVisible::Create();

@@ -320,9 +320,9 @@ HvCampaignMenu::OnContinue(Event*)
         Gui()->CloseWindow(CampaignScreen);
         Gui()->dialoguePauseCountdown = 2;
     }
-    if (Campaign())
+    if (Campaign() && !Campaign()->ContinueChapter(ChapterSavePath(this->selectedChapter), this->selectedChapter, false))
     {
-        Campaign()->ContinueChapter(ChapterSavePath(this->selectedChapter), this->selectedChapter, false);
+        this->ComeBack();
     }
 }
 
@@ -338,9 +338,20 @@ HvCampaignMenu::OnStart(Event*)
     {
         Gui()->CloseWindow(CampaignScreen);
     }
-    if (Campaign())
+    if (Campaign() && !Campaign()->StartChapter(this->selectedChapter))
     {
-        Campaign()->StartChapter(this->selectedChapter);
+        this->ComeBack();
+    }
+}
+
+/// a chapter that did not start leaves the player here, told why
+void
+HvCampaignMenu::ComeBack()
+{
+    ShowScreen(CampaignScreen);
+    if (Campaign()->GetStartError().IsValid())
+    {
+        NotifyText(Campaign()->GetStartError());
     }
 }
 

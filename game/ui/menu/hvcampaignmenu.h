@@ -57,6 +57,8 @@ private:
     void ReleaseElements();
     void OnContinue(Event* e);
     void OnStart(Event* e);
+    /// after a start or resume that did not happen: this screen again, with the reason
+    void ComeBack();
     void OnExit(Event* e);
     /// "Up" and "Down": through the open chapters, wrapping at both ends
     void OnStep(Event* e);

@@ -449,8 +449,20 @@ HvPlayerMenu::ContinueSavedGame()
     }
     if (s.sessionType == "Campaign")
     {
-        return Managers::HvCampaignManager::HasInstance() &&
-               Managers::HvCampaignManager::Instance()->ContinueChapter(matchPath, chapter, true);
+        if (!Managers::HvCampaignManager::HasInstance())
+        {
+            return false;
+        }
+        Managers::HvCampaignManager* campaign = Managers::HvCampaignManager::Instance();
+        if (!campaign->ContinueChapter(matchPath, chapter, true))
+        {
+            if (campaign->GetStartError().IsValid())
+            {
+                NotifyText(campaign->GetStartError());
+            }
+            return false;
+        }
+        return true;
     }
     if (!freeplay)
     {
