@@ -1524,10 +1524,12 @@ TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
         if (c.refused)
         {
             EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
-            const std::string why = "the program runs in a session of its own (as under setsid) and was not let in";
+            // in the player's language, the reason too
+            const std::string said = "Das Gegnerprogramm von Spieler 2 wurde abgewiesen: das Programm läuft in einer "
+                                     "eigenen Sitzung (wie unter setsid) und wurde nicht eingelassen.";
             ASSERT_FALSE(this->host.messages.empty());
-            EXPECT_EQ("Das Gegnerprogramm von Spieler 2 wurde abgewiesen: " + why + ".", this->host.messages.back());
-            EXPECT_EQ("The opponent program of player 2 was refused: " + why + ".\n", this->log->warnings);
+            EXPECT_EQ(said, this->host.messages.back());
+            EXPECT_EQ(said + "\n", this->log->warnings);
             EXPECT_FALSE(std::filesystem::exists(this->dir / "got")) << "the program got the match";
         }
         else

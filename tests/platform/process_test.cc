@@ -14,6 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/system/process.h"
+#include "platform/net/socket.h"
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include "support/waitgone.h"
 
 using namespace Platform;
@@ -591,6 +596,75 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
             }
             EXPECT_EQ(0, ChildGroup(id));
             EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+        }
+    }
+}
+
+namespace
+{
+// as a user without privileges: starts the program of its own group that
+// connects to a listener here and answers with the standing of its peer
+int
+PeerStandingAsNobody(WorkerLink& link, void* data)
+{
+    const std::string& script = *(const std::string*)data;
+    if ((0 != setgroups(0, 0)) || (0 != setgid(65534)) || (0 != setuid(65534)))
+    {
+        return 100;
+    }
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(at);
+    if ((0 != bind(listener, (sockaddr*)&at, sizeof(at))) || (0 != listen(listener, 4)) ||
+        (0 != getsockname(listener, (sockaddr*)&at, &size)))
+    {
+        return 101;
+    }
+    SpawnOptions options;
+    options.ownGroup = true;
+    int id = 0;
+    if (!SpawnDetached("/usr/bin/python3", { "-c", script, std::to_string(ntohs(at.sin_port)) }, options, &id))
+    {
+        return 102;
+    }
+    pollfd p = { listener, POLLIN, 0 };
+    const int peer = (1 == poll(&p, 1, 120000)) ? accept(listener, 0, 0) : -1;
+    const int standing = (peer >= 0) ? (int)SocketPeerStanding(peer, ChildGroup(id)) : -1;
+    link.Send('s', std::to_string(standing));
+    EndChild(id);
+    WaitGone(id);
+    return 0;
+}
+} // namespace
+
+// A program that makes itself not dumpable hides its descriptors from a
+// game of the same user without privileges, on both roads: its connection
+// is told apart as hidden, not as one from outside.
+TEST(Process, AProgramThatHidesItsDescriptorsIsSeenAsHidden)
+{
+    const char* const connects = "import socket, sys\n"
+                                 "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"
+                                 "s.recv(1)\n";
+    const char* const hides = "import ctypes\n"
+                              "ctypes.CDLL(None).prctl(4, 0, 0, 0, 0)\n";
+    for (bool pidNamespace : Roads())
+    {
+        Road road(pidNamespace);
+        for (bool hidden : { false, true })
+        {
+            SCOPED_TRACE(std::string(hidden ? "not dumpable" : "dumpable") +
+                         (pidNamespace ? ", in a PID namespace" : ", without one"));
+            std::string script = std::string(hidden ? hides : "") + connects;
+            WorkerProcess game;
+            ASSERT_TRUE(StartWorker(PeerStandingAsNobody, &script, &game));
+            uint8_t kind = 0;
+            std::string body;
+            ASSERT_EQ(1, game.link.Receive(120000, &kind, &body, 16));
+            const int expected = hidden ? PeerHidden : PeerInSession;
+            EXPECT_EQ(std::to_string(expected), body);
+            StopWorker(&game);
         }
     }
 }
