@@ -365,7 +365,6 @@ EndRound(pid_t root, bool withTree, bool withSession, int* rounds)
     return (int)targets.size();
 }
 
-
 /**
     The end of a kept program: a grace to end by itself, then SIGTERM to
     all of it, then SIGKILL. The first process of a PID namespace signals

@@ -461,7 +461,8 @@ const char* const ChainLink = "#!/bin/sh\n"
 // anything outside (which elsewhere it could kill).
 TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
 {
-    // $0 the line, $1 a line once the program is told to end, $2 this
+    // $0 the line, $1 a line once this process has the ids (or, for
+    // those that wait for it, once the program is told to end), $2 this
     // process's group, $3 this process, $4 a link of a chain
     const struct
     {
@@ -480,8 +481,8 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
         bool allBelow;
     } cases[] = {
         { "kills its keeper",
-          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -KILL $PPID; "
-          "exec sleep 600",
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; read x < \"$1\"; "
+          "kill -KILL $PPID; exec sleep 600",
           true, false, false, 0, false, false },
         // the line once the keeper has stopped
         { "stops its keeper",
@@ -492,8 +493,8 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
         // a child in the keeper's group, one in a group of its own
         { "kills its guard and then its keeper",
           "sleep 600 & a=$!; python3 -c 'import os; os.setpgid(0, 0); os.execvp(\"sleep\", [\"sleep\", \"600\"])' & "
-          "echo $$ $a $! > \"$0\"; g=$(cut -d' ' -f4 /proc/$PPID/stat); [ \"$g\" -gt 1 ] && kill -KILL $g; "
-          "kill -KILL $PPID; exec sleep 600",
+          "echo $$ $a $! > \"$0\"; g=$(cut -d' ' -f4 /proc/$PPID/stat); read x < \"$1\"; "
+          "[ \"$g\" -gt 1 ] && kill -KILL $g; kill -KILL $PPID; exec sleep 600",
           true, true, false, 0, false, false },
         { "kills its keeper and then its guard once told to end",
           "trap '' TERM; sleep 600 & a=$!; "
@@ -564,6 +565,10 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
                     fds.push_back((int)syscall(SYS_pidfd_open, (pid_t)pid, 0));
                     EXPECT_GE(fds.back(), 0) << pid << " has ended";
                 }
+            }
+            if (!c.onceTold)
+            {
+                ASSERT_EQ(3, write(told.fd, "go\n", 3));
             }
             if (!pidNamespace && c.killsGuard && !c.onceTold)
             {
