@@ -536,7 +536,8 @@ MakeNamespace()
 }
 
 /**
-    The guard: forks the keeper and, once the keeper has ended, ends what
+    The guard: forks the keeper (the first of a PID namespace of its own
+    where the kernel allows) and, once the keeper has ended, ends what
     the keeper left (a killed keeper's orphans come here) and ends itself.
     When its maker is gone, the keeper has the time its maker would have
     given it; then the guard ends the whole tree, the keeper included.
