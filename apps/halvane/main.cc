@@ -20,10 +20,13 @@
 #include "game/application/hvcmdline.h"
 #include "foundation/core/coreserver.h"
 #include "foundation/io/ioserver.h"
+#include "platform/system/process.h"
 
 int
 main(int argc, char** argv)
 {
+    // an opponent program runs with the player's rights
+    Platform::KeepMemoryPrivate();
     Ptr<Core::CoreServer> coreServer = Core::CoreServer::Create();
     coreServer->Open();
     Ptr<IO::IoServer> ioServer = IO::IoServer::Create();

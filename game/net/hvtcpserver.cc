@@ -264,8 +264,12 @@ HvStdTcpServer::AdmitLocked(int s, uint32_t peerAddr)
         {
             case Platform::PeerInSession: break;
             case Platform::PeerLeftSession:
-                this->programRefusal = "the program runs in a session of its own (as under setsid) and was not let in";
-                refused = zString("connection refused: ") + this->programRefusal;
+                this->programRefusal = "programRefusedOwnSession{0:i}";
+                refused = "connection refused: the program runs in a session of its own (as under setsid)";
+                break;
+            case Platform::PeerHidden:
+                this->programRefusal = "programRefusedHidden{0:i}";
+                refused = "connection refused: the program made itself not dumpable";
                 break;
             default: refused = "connection refused: the peer is not the started program"; break;
         }

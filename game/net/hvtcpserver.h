@@ -84,8 +84,9 @@ public:
     /// peer whose process is of that session (waiting connections are
     /// checked now)
     void SetProgramSession(int leader);
-    /// why the started program's own connection was refused (it left its
-    /// session), once; empty when it was not
+    /// the locale key (of the player's number) of why the started
+    /// program's own connection was refused (it left its session, or hides
+    /// its descriptors), once; empty when it was not
     zString TakeProgramRefusal();
 
     /// bind, listen and start the listener; false (with a log line) when

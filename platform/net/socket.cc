@@ -631,15 +631,17 @@ PeerSocket(SocketHandle s, unsigned long* inode)
     return uid;
 }
 
-// true when the process's descriptors include the socket of that inode
+// true when the process's descriptors include the socket of that inode;
+// *hidden set when they may not be read
 bool
-HoldsSocket(long pid, unsigned long inode)
+HoldsSocket(long pid, unsigned long inode, bool* hidden)
 {
     char path[64];
     snprintf(path, sizeof(path), "/proc/%ld/fd", pid);
     DIR* dir = opendir(path);
     if (0 == dir)
     {
+        *hidden |= (EACCES == errno) || (EPERM == errno);
         return false;
     }
     char want[64];
@@ -678,9 +680,11 @@ SocketPeerStanding(SocketHandle s, int leader)
         return PeerOutside;
     }
     const std::vector<ProcessEntry> table = ReadProcessTable();
+    bool hidden = false;
+    // the leader, the program's keeper, is not dumpable and holds none of its sockets
     for (const ProcessEntry& p : table)
     {
-        if ((p.session == (long)leader) && HoldsSocket(p.pid, inode))
+        if ((p.session == (long)leader) && (p.pid != (long)leader) && HoldsSocket(p.pid, inode, &hidden))
         {
             return PeerInSession;
         }
@@ -688,12 +692,12 @@ SocketPeerStanding(SocketHandle s, int leader)
     const std::vector<bool> below = DescendsFrom(table, leader);
     for (size_t i = 0; i < table.size(); i++)
     {
-        if (below[i] && (table[i].session != (long)leader) && HoldsSocket(table[i].pid, inode))
+        if (below[i] && (table[i].session != (long)leader) && HoldsSocket(table[i].pid, inode, &hidden))
         {
             return PeerLeftSession;
         }
     }
-    return PeerOutside;
+    return hidden ? PeerHidden : PeerOutside;
 }
 
 long

@@ -124,6 +124,10 @@ enum PeerStanding
     /// only a descendant of the session's leader that has left the
     /// session (a session of its own) holds it
     PeerLeftSession,
+    /// none of the session's processes whose descriptors may be read
+    /// holds it, and one of them hides its descriptors (it made itself
+    /// not dumpable)
+    PeerHidden,
     /// nothing that started in the session holds it
     PeerOutside
 };

@@ -2,19 +2,25 @@
 //  Starting programs through posix_spawn.
 //
 //  A program of its own group is started by a keeper: a forked copy of
-//  this process that leads a session and group of its own, is a subreaper
-//  (so every orphan the program leaves, whatever session it made, becomes
-//  the keeper's child and nobody else's) and ends all of it when told or
-//  when this process is gone. No process can join a session it was not
-//  born in, so the keeper's session is what marks the program's own
-//  processes. Above the keeper stands a guard, a subreaper too: when the
-//  keeper is killed, what it held comes to the guard, which ends it. This
-//  process watches both (a thread) and ends the whole tree itself when
-//  they do not end in time after being told (stopped or hung). This
-//  process stays no subreaper: what xdg-open or a worker leave behind is
-//  none of its business.
+//  this process that leads a session and group of its own and ends all of
+//  it when told or when this process is gone. Where the kernel lets this
+//  user make a user and PID namespace, the keeper is the first process of
+//  a PID namespace of its own: the program cannot name, signal or trace
+//  anything outside it, a signal from inside cannot stop or kill the
+//  keeper, and when the keeper ends the kernel ends all that is in it.
+//  Elsewhere the keeper is a subreaper (every orphan the program leaves,
+//  whatever session it made, becomes the keeper's child and nobody
+//  else's); no process can join a session it was not born in, so the
+//  keeper's session is what marks the program's own processes. Above the
+//  keeper stands a guard, a subreaper too: when the keeper is killed, what
+//  it held comes to the guard, which ends it. This process watches both (a
+//  thread), ends the whole tree itself when they do not end in time after
+//  being told (stopped or hung), and what it still finds of the keeper's
+//  session and group once both are gone. This process stays no subreaper:
+//  what xdg-open or a worker leave behind is none of its business.
 //------------------------------------------------------------------------------
 #include "platform/system/process.h"
+#include "platform/system/sanitizer.h"
 #include "platform/system/worker.h"
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +35,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/syscall.h>
@@ -68,6 +76,8 @@ std::vector<Child>& Detached = *new std::vector<Child>;
 std::vector<pid_t>& Unreaped = *new std::vector<pid_t>;
 /// a thread watches the keepers (under the lock)
 bool Watching = false;
+/// keepers start in a PID namespace of their own where the kernel allows
+bool Namespaces = true;
 
 /// signals a program of its own group gets back at their defaults: the
 /// keeper and the guard hold them
@@ -116,12 +126,28 @@ Spawn(const std::string& program, const std::vector<std::string>& args, const Sp
     return 0 == r;
 }
 
+/// the process's id as this process's maker sees it: /proc is the maker's
+/// even in a PID namespace of its own
+pid_t
+OuterPid()
+{
+    char text[32];
+    const ssize_t n = readlink("/proc/self", text, sizeof(text) - 1);
+    if (n <= 0)
+    {
+        return getpid();
+    }
+    text[n] = 0;
+    const long pid = strtol(text, 0, 10);
+    return pid > 0 ? (pid_t)pid : getpid();
+}
+
 /**
-    The keeper's start of the program: a fork that waits until the keeper
-    has told its maker the program's id ('p'), so the program cannot stop
-    or kill the keeper before that, and then becomes the program; 's' or
-    'f' follows once the program runs or could not become it. Run in the
-    keeper only, which has one thread.
+    The keeper's start of the program: a fork that tells the keeper its
+    id as the maker sees it, waits until the keeper has told its maker
+    ('p'), so the program cannot stop or kill the keeper before that, and
+    then becomes the program; 's' or 'f' follows once the program runs or
+    could not become it. Run in the keeper only, which has one thread.
 */
 bool
 SpawnKept(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
@@ -146,11 +172,18 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
         return false;
     }
     const pid_t keeper = getpid();
+    const pid_t keeperOuter = OuterPid();
+    // the first of a PID namespace gives it a /proc of its own, once the
+    // program's id as the maker sees it has been read from the maker's
+    const bool own = (1 == keeper) && (0 == unshare(CLONE_NEWNS));
     *pid = fork();
     if (0 == *pid)
     {
         close(go[1]);
         close(err[0]);
+        const pid_t outer = OuterPid();
+        ssize_t told = write(err[1], &outer, sizeof(outer));
+        (void)told;
         char c = 0;
         while ((read(go[0], &c, 1) < 0) && (EINTR == errno))
         {
@@ -189,7 +222,19 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
     }
     close(go[0]);
     close(err[1]);
-    bool told = (*pid > 0) && link.Send('p', std::to_string((long)*pid) + " " + std::to_string((long)keeper));
+    pid_t outer = 0;
+    ssize_t got;
+    do
+    {
+        got = (*pid > 0) ? read(err[0], &outer, sizeof(outer)) : 0;
+    } while ((got < 0) && (EINTR == errno));
+    if (own && (0 == mount(0, "/", 0, MS_REC | MS_PRIVATE, 0)))
+    {
+        // refused where the maker's /proc is not wholly visible: the maker's stays
+        mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, 0);
+    }
+    bool told = (sizeof(outer) == (size_t)got) && (outer > 0) &&
+                link.Send('p', std::to_string((long)outer) + " " + std::to_string((long)keeperOuter));
     bool started = false;
     if (told && (1 == write(go[1], "g", 1)))
     {
@@ -287,11 +332,50 @@ SignalAll(int sig, bool groupSignalled)
     return count;
 }
 
-/// the end of a kept program: a grace to end by itself, then SIGTERM to
-/// the group and every orphan, then SIGKILL until nothing is left
+/**
+    One round of ending a tree: the live processes that descend from the
+    root (with the session, also those of the root's session and group;
+    without the tree, only those) are stopped, and once none of them runs,
+    or after 50 rounds, all are killed: a stopped process starts no other,
+    so none slips away between reading the table and the signal. How many
+    were found.
+*/
+int
+EndRound(pid_t root, bool withTree, bool withSession, int* rounds)
+{
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    const std::vector<bool> below = withTree ? DescendsFrom(table, root) : std::vector<bool>(table.size());
+    std::vector<pid_t> targets;
+    bool running = false;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        const ProcessEntry& p = table[i];
+        if ((p.pid != (long)root) &&
+            (below[i] || (withSession && (p.session == (long)root || p.group == (long)root))))
+        {
+            targets.push_back((pid_t)p.pid);
+            running = running || (('T' != p.state) && ('t' != p.state));
+        }
+    }
+    const bool end = !running || (++*rounds > 50);
+    for (pid_t t : targets)
+    {
+        kill(t, end ? SIGKILL : SIGSTOP);
+    }
+    return (int)targets.size();
+}
+
+/**
+    The end of a kept program: a grace to end by itself, then SIGTERM to
+    all of it, then SIGKILL. The first process of a PID namespace signals
+    all in it at once, and the kernel kills what is left when it ends.
+    Elsewhere the group and every orphan get SIGTERM, and the whole tree,
+    session and group are stopped and killed in rounds.
+*/
 void
 EndKept(int sigFd, pid_t program, bool programEnded)
 {
+    const bool own = (1 == getpid());
     long long end = NowMs() + EndGrace;
     bool children = ReapAll(program, &programEnded);
     while (children && !programEnded && (NowMs() < end))
@@ -301,9 +385,16 @@ EndKept(int sigFd, pid_t program, bool programEnded)
     }
     if (children)
     {
-        // the keeper holds SIGTERM: the group's signal does not end it
-        killpg(getpid(), SIGTERM);
-        SignalAll(SIGTERM, true);
+        if (own)
+        {
+            kill(-1, SIGTERM);
+        }
+        else
+        {
+            // the keeper holds SIGTERM: the group's signal does not end it
+            killpg(getpid(), SIGTERM);
+            SignalAll(SIGTERM, true);
+        }
         end = NowMs() + KillGrace;
         while (children && (NowMs() < end))
         {
@@ -311,11 +402,15 @@ EndKept(int sigFd, pid_t program, bool programEnded)
             children = ReapAll(program, &programEnded);
         }
     }
-    // SIGKILL cannot be held: each process is signalled by itself; the
-    // children of one killed come to the keeper and are killed next round.
-    // Bounded, against a group that forks without end.
+    if (own)
+    {
+        return;
+    }
+    // the children of one killed come to the keeper and are found next
+    // round. Bounded, against what the table does not show in time.
+    int rounds = 0;
     end = NowMs() + 60000;
-    while ((SignalAll(SIGKILL, false) > 0 || children) && (NowMs() < end))
+    while ((EndRound(getpid(), true, true, &rounds) > 0 || children) && (NowMs() < end))
     {
         WaitForChildren(sigFd, 10);
         children = ReapAll(program, &programEnded);
@@ -326,6 +421,7 @@ int
 KeeperMain(WorkerLink& link, void* data)
 {
     const KeeperStart* start = (const KeeperStart*)data;
+    const pid_t guard = getppid();
     // the link closing, not a signal, tells the keeper that its maker is gone
     prctl(PR_SET_PDEATHSIG, 0);
     sigset_t held;
@@ -373,6 +469,11 @@ KeeperMain(WorkerLink& link, void* data)
             if (0 != link.Receive(0, &kind, &body, 16))
             {
                 EndKept(sigFd, program, programEnded);
+                // a guard the program stopped would stay, stopped, once its maker is gone
+                if ((guard > 1) && (getppid() == guard))
+                {
+                    kill(guard, SIGCONT);
+                }
                 return 0;
             }
         }
@@ -384,38 +485,6 @@ KeeperMain(WorkerLink& link, void* data)
 /// taken over: its own grace and kill grace, and one second more
 const int TakeOverMs = EndGrace + KillGrace + 1000;
 
-/**
-    One round of ending a tree: the live processes that descend from the
-    root (with the session, also those of the root's session and group)
-    are stopped, and once none of them runs, or after 50 rounds, all are
-    killed: a stopped process starts no other, so none slips away between
-    reading the table and the signal. How many were found.
-*/
-int
-EndRound(pid_t root, bool withSession, int* rounds)
-{
-    const std::vector<ProcessEntry> table = ReadProcessTable();
-    const std::vector<bool> below = DescendsFrom(table, root);
-    std::vector<pid_t> targets;
-    bool running = false;
-    for (size_t i = 0; i < table.size(); i++)
-    {
-        const ProcessEntry& p = table[i];
-        if ((p.pid != (long)root) &&
-            (below[i] || (withSession && (p.session == (long)root || p.group == (long)root))))
-        {
-            targets.push_back((pid_t)p.pid);
-            running = running || (('T' != p.state) && ('t' != p.state));
-        }
-    }
-    const bool end = !running || (++*rounds > 50);
-    for (pid_t t : targets)
-    {
-        kill(t, end ? SIGKILL : SIGSTOP);
-    }
-    return (int)targets.size();
-}
-
 /// true when nothing live descends from the process
 bool
 NothingBelow(pid_t root)
@@ -425,8 +494,50 @@ NothingBelow(pid_t root)
     return below.end() == std::find(below.begin(), below.end(), true);
 }
 
+bool
+WriteText(const char* path, const std::string& text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool whole = (ssize_t)text.size() == write(fd, text.data(), text.size());
+    close(fd);
+    return whole;
+}
+
 /**
-    The guard: forks the keeper and, once the keeper has ended, ends what
+    Makes a user and PID namespace for the next child of this process,
+    which is the first of the PID namespace, with this user's ids mapped
+    to themselves: 1 made, 0 refused by the kernel, -1 made but unusable.
+    The process is made not dumpable, so that nobody of its user reads
+    the copy of its maker's memory it is.
+*/
+int
+MakeNamespace()
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (!Namespaces || (0 != unshare(CLONE_NEWUSER | CLONE_NEWPID)))
+    {
+        prctl(PR_SET_DUMPABLE, 0);
+        return 0;
+    }
+    // the maps of a process that is not dumpable are root's to write
+    prctl(PR_SET_DUMPABLE, 1);
+    const bool mapped = (WriteText("/proc/self/setgroups", "deny") || (ENOENT == errno)) &&
+                        WriteText("/proc/self/uid_map", std::to_string((unsigned long)uid) + " " +
+                                                            std::to_string((unsigned long)uid) + " 1") &&
+                        WriteText("/proc/self/gid_map", std::to_string((unsigned long)gid) + " " +
+                                                            std::to_string((unsigned long)gid) + " 1");
+    prctl(PR_SET_DUMPABLE, 0);
+    return mapped ? 1 : -1;
+}
+
+/**
+    The guard: forks the keeper (the first of a PID namespace of its own
+    where the kernel allows) and, once the keeper has ended, ends what
     the keeper left (a killed keeper's orphans come here) and ends itself.
     When its maker is gone, the keeper has the time its maker would have
     given it; then the guard ends the whole tree, the keeper included.
@@ -452,8 +563,8 @@ GuardMain(WorkerLink& link, void* data)
     sigaddset(&wake, SIGUSR1);
     const int sigFd = signalfd(-1, &wake, SFD_CLOEXEC | SFD_NONBLOCK);
     pid_t keeper = -1;
-    if ((sigFd < 0) || (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1)) || (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) ||
-        ((keeper = fork()) < 0))
+    if ((sigFd < 0) || (MakeNamespace() < 0) || (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1)) ||
+        (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || ((keeper = fork()) < 0))
     {
         link.Send('f', std::string());
         return 1;
@@ -486,7 +597,7 @@ GuardMain(WorkerLink& link, void* data)
         int wait = -1;
         if (keeperEnded || ((endBy > 0) && (NowMs() >= endBy)))
         {
-            EndRound(getpid(), false, &rounds);
+            EndRound(getpid(), true, false, &rounds);
             wait = 10;
         }
         else if (endBy > 0)
@@ -585,11 +696,17 @@ Ended(Child& child)
     }
     const bool guardGone = (info.si_pid == child.guard);
     const bool keeperGone = HasEnded(child.keeperFd, child.keeper);
-    if (guardGone && keeperGone)
+    // what is left of the keeper's session and group: no process takes
+    // the id of a session or group that is there
+    if (guardGone && keeperGone && (0 == EndRound(child.keeper, false, true, &child.rounds)))
     {
         waitpid(child.guard, 0, WNOHANG);
         CloseChild(child);
         return true;
+    }
+    if (guardGone && keeperGone)
+    {
+        return false;
     }
     if (!guardGone && keeperGone && NothingBelow(child.guard))
     {
@@ -602,7 +719,7 @@ Ended(Child& child)
     {
         const pid_t top = guardGone ? child.keeper : child.guard;
         // the keeper's session is its own while the keeper is there
-        if (0 == EndRound(top, guardGone, &child.rounds))
+        if (0 == EndRound(top, true, guardGone, &child.rounds))
         {
             kill(top, SIGKILL);
         }
@@ -854,6 +971,13 @@ EndChild(int id)
     return false;
 }
 
+void
+AllowPidNamespaces(bool allow)
+{
+    std::lock_guard<std::mutex> guard(DetachedLock);
+    Namespaces = allow;
+}
+
 int
 ChildGroup(int id)
 {
@@ -994,6 +1118,15 @@ DescendsFrom(const std::vector<ProcessEntry>& table, long ancestor)
         below[i] = (1 == known[i]);
     }
     return below;
+}
+
+//------------------------------------------------------------------------------
+void
+KeepMemoryPrivate()
+{
+#if !HALVANE_ASAN
+    prctl(PR_SET_DUMPABLE, 0);
+#endif
 }
 
 //------------------------------------------------------------------------------

@@ -17,11 +17,16 @@ struct SpawnOptions
     bool detachConsole = false;
     /// SpawnDetached only: the program runs in a session and process group
     /// of its own under a keeper process, a child of this one, that reaps
-    /// it and takes in whatever it leaves behind (a subreaper); EndChild,
-    /// or the end of this process, ends the program, its session, its
-    /// group and every such descendant. A keeper that is gone, or does not
-    /// end in time once told, is replaced by this process: the session and
-    /// group of one gone are ended, and the whole tree of one there
+    /// it and takes in whatever it leaves behind; EndChild, or the end of
+    /// this process, ends the program, its session, its group and every
+    /// such descendant. Where the kernel lets this user make a user and
+    /// PID namespace, the keeper is the first process of a PID namespace
+    /// of its own (with a /proc of its own where the kernel allows), which
+    /// the kernel ends whole when the keeper ends; the program's ids inside
+    /// differ from those this process sees. Elsewhere the keeper is a
+    /// subreaper, and one that is gone, or does not end in time once told,
+    /// is replaced by this process: the session and group of one gone are
+    /// ended, and the whole tree of one there
     bool ownGroup = false;
 };
 
@@ -46,6 +51,10 @@ bool EndChild(int id);
 /// and then after SIGTERM
 const int EndGrace = 3000;
 const int KillGrace = 2000;
+/// whether programs started with ownGroup get a PID namespace where the
+/// kernel allows one (the default); false takes the road of a kernel that
+/// refuses, for tests of that road
+void AllowPidNamespaces(bool allow);
 /// the keeper of a program started with ownGroup that is not yet reaped,
 /// which leads the program's session and process group; 0 when there is
 /// none
@@ -72,6 +81,11 @@ std::vector<bool> DescendsFrom(const std::vector<ProcessEntry>& table, long ance
 /// reaps programs started by SpawnDetached that have ended (for one of
 /// its own group: once nothing of it is left); the number still running
 int ReapChildren();
+/// makes this process not dumpable: no other process of its user traces
+/// it or reads its memory, and the kernel writes no core dump (its own
+/// crash report stays). Not in sanitizer builds, whose leak check traces
+/// the process at its end
+void KeepMemoryPrivate();
 /// opens a document or address with the desktop's default application
 /// ("xdg-open" with the target as its one argument), without waiting
 bool OpenDocument(const std::string& target);

@@ -1181,6 +1181,32 @@ TEST_F(HvSessionManagerTest, AMatchLeftEndsItsOpponentProgram)
     }
 }
 
+namespace
+{
+/// the files the programs of a match name by their ids, which a program
+/// in a PID namespace of its own shares with the one before
+void
+RemoveProgramsFiles(const std::filesystem::path& dir)
+{
+    std::vector<std::filesystem::path> named;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    {
+        const std::string name = entry.path().filename().string();
+        if ((0 == name.rfind("pids.", 0)) || (0 == name.rfind("got.", 0)) || (0 == name.rfind("tried.", 0)))
+        {
+            named.push_back(entry.path());
+        }
+    }
+    for (const auto& path : named)
+    {
+        std::filesystem::remove(path);
+    }
+}
+} // namespace
+
+using TestSupport::InnerPid;
+using TestSupport::InOwnPidNamespace;
+using TestSupport::OuterPid;
 using TestSupport::WaitGone;
 
 // A program that ignores "@TERMINATE@", catches SIGTERM and leaves a
@@ -1210,6 +1236,7 @@ TEST_F(HvSessionManagerTest, AStubbornProgramEndsWholeAndTheNextMatchsTextReache
         this->slots = new Net::HvTcpSlots;
         this->slots->SetBasePort(base);
         std::filesystem::remove(this->dir / "go");
+        RemoveProgramsFiles(this->dir);
         this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "stubborn");
         auto program = [this] {
             for (int i = 0; i < this->manager->GetNumClients(); i++)
@@ -1238,10 +1265,13 @@ TEST_F(HvSessionManagerTest, AStubbornProgramEndsWholeAndTheNextMatchsTextReache
         }
         const int pid = program();
         ASSERT_GT(pid, 0) << this->log->text;
-        ASSERT_TRUE(frameUntil(this->dir / ("pids." + std::to_string(pid)))) << this->log->text;
+        // its files are named by its id as it sees it
+        const int inner = InnerPid(pid);
+        ASSERT_TRUE(frameUntil(this->dir / ("pids." + std::to_string(inner)))) << this->log->text;
         int grandchild = 0, self = 0;
-        std::istringstream(this->Read("pids." + std::to_string(pid))) >> self >> grandchild;
-        ASSERT_EQ(pid, self);
+        std::istringstream(this->Read("pids." + std::to_string(inner))) >> self >> grandchild;
+        grandchild = OuterPid(grandchild);
+        ASSERT_EQ(pid, OuterPid(self));
         ASSERT_GT(grandchild, 0);
         if (2 == match)
         {
@@ -1252,7 +1282,7 @@ TEST_F(HvSessionManagerTest, AStubbornProgramEndsWholeAndTheNextMatchsTextReache
             EXPECT_FALSE(intruder.IsConnected()) << "a process outside the program was let in";
         }
         this->Write("go", "");
-        const std::string got = "got." + std::to_string(pid);
+        const std::string got = "got." + std::to_string(inner);
         ASSERT_TRUE(frameUntil(this->dir / got)) << this->log->text;
         EXPECT_EQ("@SESSION@", this->Read(got).substr(8));
         // the match is left: "@TERMINATE@", ignored; then SIGTERM, caught
@@ -1340,7 +1370,7 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
     } cases[] = {
         { "kills its keeper", "KILL", "", "kill -KILL $PPID\n" },
         { "stops its keeper", "STOP",
-          "kill -STOP $PPID\nuntil [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done\n", "" },
+          "kill -STOP $PPID\nuntil [ $PPID = 1 ] || [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done\n", "" },
     };
     const int base = 59000 + (int)(getpid() % 1000) * 2;
     for (const auto& c : cases)
@@ -1348,6 +1378,7 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
         SCOPED_TRACE(c.name);
         std::filesystem::remove(this->dir / "keeper");
         std::filesystem::remove(this->dir / "go");
+        RemoveProgramsFiles(this->dir);
         const std::string bad = std::string("bad") + c.signal;
         this->Write(bad + ".sh",
                     "#!/bin/bash\n"
@@ -1394,17 +1425,22 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
         const int first = program();
         const int firstKeeper = Platform::ChildGroup(first);
         ASSERT_GT(firstKeeper, 0);
-        const std::filesystem::path pidsFile = this->dir / ("pids." + std::to_string(first));
+        // in a PID namespace of its own it cannot reach its keeper
+        const bool inNamespace = InOwnPidNamespace(firstKeeper);
+        const std::filesystem::path pidsFile = this->dir / ("pids." + std::to_string(InnerPid(first)));
         ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(pidsFile); })) << this->log->text;
         std::vector<int> pids;
         std::istringstream line(this->Read(pidsFile.filename().string()));
+        // as each sees itself, which names its file
+        std::vector<int> inners;
         for (int pid = 0; line >> pid;)
         {
-            pids.push_back(pid);
+            inners.push_back(pid);
+            pids.push_back(OuterPid(pid));
         }
         ASSERT_EQ(3u, pids.size());
         const bool stops = std::string("STOP") == c.signal;
-        if (!stops)
+        if (!stops && !inNamespace)
         {
             ASSERT_TRUE(WaitGone(firstKeeper));
         }
@@ -1420,7 +1456,7 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
         this->Write("keeper", std::to_string(secondKeeper));
         for (size_t i = 1; i < pids.size(); i++)
         {
-            const std::string tried = "tried." + std::to_string(pids[i]);
+            const std::string tried = "tried." + std::to_string(inners[i]);
             ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(this->dir / tried) || !Running(pids[i]); }));
             if (std::filesystem::exists(this->dir / tried))
             {
@@ -1428,11 +1464,11 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
             }
             else
             {
-                EXPECT_FALSE(stops) << "the stopped keeper's leftover was gone before the next match";
+                EXPECT_TRUE(!stops || inNamespace) << "the stopped keeper's leftover was gone before the next match";
             }
         }
         this->Write("go", "");
-        const std::string got = "got." + std::to_string(second);
+        const std::string got = "got." + std::to_string(InnerPid(second));
         ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(this->dir / got); })) << this->log->text;
         EXPECT_EQ("@SESSION@", this->Read(got).substr(8));
         for (int pid : pids)
@@ -1488,10 +1524,12 @@ TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
         if (c.refused)
         {
             EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
-            const std::string why = "the program runs in a session of its own (as under setsid) and was not let in";
+            // in the player's language, the reason too
+            const std::string said = "Das Gegnerprogramm von Spieler 2 wurde abgewiesen: das Programm läuft in einer "
+                                     "eigenen Sitzung (wie unter setsid) und wurde nicht eingelassen.";
             ASSERT_FALSE(this->host.messages.empty());
-            EXPECT_EQ("Das Gegnerprogramm von Spieler 2 wurde abgewiesen: " + why + ".", this->host.messages.back());
-            EXPECT_EQ("The opponent program of player 2 was refused: " + why + ".\n", this->log->warnings);
+            EXPECT_EQ(said, this->host.messages.back());
+            EXPECT_EQ(said + "\n", this->log->warnings);
             EXPECT_FALSE(std::filesystem::exists(this->dir / "got")) << "the program got the match";
         }
         else

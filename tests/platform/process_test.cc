@@ -14,6 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/system/process.h"
+#include "platform/net/socket.h"
+#include <arpa/inet.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include "support/waitgone.h"
 
 using namespace Platform;
@@ -182,6 +187,8 @@ TEST(Worker, AnswersIsCutOffAndDiesQuietly)
 
 namespace
 {
+using TestSupport::InOwnPidNamespace;
+using TestSupport::OuterPid;
 using TestSupport::WaitGone;
 
 // the parent of a process, from its status; 0 when it is gone
@@ -254,10 +261,59 @@ TEST(Process, EndChildEndsOnlyAStartedProgramThatRuns)
     EXPECT_FALSE(EndChild(0));
 }
 
+namespace
+{
+// the ids a started program wrote, as this process sees them
+std::vector<int>
+OuterPids(const std::string& text)
+{
+    std::istringstream line(text);
+    std::vector<int> pids;
+    for (int pid = 0; line >> pid;)
+    {
+        pids.push_back(OuterPid(pid));
+    }
+    return pids;
+}
+
+// the roads a program of its own group takes: its own PID namespace,
+// where the kernel gives one, and that of a kernel that refuses
+struct Road
+{
+    bool pidNamespace;
+    explicit Road(bool pidNamespace) : pidNamespace(pidNamespace) { AllowPidNamespaces(pidNamespace); }
+    ~Road() { AllowPidNamespaces(true); }
+};
+
+std::vector<bool>
+Roads()
+{
+    SpawnOptions options;
+    options.ownGroup = true;
+    int id = 0;
+    bool given = false;
+    if (SpawnDetached("/bin/sh", { "-c", "exec sleep 600" }, options, &id))
+    {
+        given = InOwnPidNamespace(ChildGroup(id));
+        EndChild(id);
+        WaitGone(id);
+    }
+    return given ? std::vector<bool>{ true, false } : std::vector<bool>{ false };
+}
+
+// ms left of the 9 s after the moment
+int
+LeftOfNine(std::chrono::steady_clock::time_point since)
+{
+    return 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+                      .count();
+}
+} // namespace
+
 // A program of its own group ends whole: one that ignores SIGTERM, one that
 // leaves a grandchild running in a session of its own, and one that leaves
 // such a grandchild and ends; its keeper takes the orphan in and is reaped
-// last, leaving no zombie.
+// last, leaving no zombie. On both roads.
 TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
 {
     const struct
@@ -269,50 +325,59 @@ TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
         { "ignores SIGTERM", "trap '' TERM; echo $$ > \"$0\"; exec sleep 600", false },
         { "a grandchild in its own session",
           "setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $! > \"$0\"; exec sleep 600", false },
-        { "a grandchild left behind", "setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $! > \"$0\"; exit 0", true },
+        // ends once the line is read
+        { "a grandchild left behind",
+          "setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $! > \"$0\"; read x < \"$1\"; exit 0", true },
     };
-    for (const auto& c : cases)
+    for (bool pidNamespace : Roads())
     {
-        SCOPED_TRACE(c.name);
-        Fifo fifo;
-        SpawnOptions options;
-        options.ownGroup = true;
-        int id = 0;
-        ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path }, options, &id));
-        const int keeper = ChildGroup(id);
-        ASSERT_GT(keeper, 0);
-        EXPECT_NE((int)getpgrp(), keeper);
-        std::istringstream line(fifo.Line());
-        int program = 0, grandchild = 0;
-        line >> program >> grandchild;
-        ASSERT_EQ(id, program);
-        if (c.endsItself)
+        Road road(pidNamespace);
+        for (const auto& c : cases)
         {
-            ASSERT_TRUE(WaitGone(program));
-            // the orphan is the keeper's, and the program counts as running
-            EXPECT_EQ(keeper, ParentOf(grandchild));
-            EXPECT_EQ(keeper, ChildGroup(id));
+            SCOPED_TRACE(std::string(c.name) + (pidNamespace ? ", in a PID namespace" : ", without one"));
+            Fifo fifo, go;
+            SpawnOptions options;
+            options.ownGroup = true;
+            int id = 0;
+            ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path, go.path }, options, &id));
+            const int keeper = ChildGroup(id);
+            ASSERT_GT(keeper, 0);
+            EXPECT_NE((int)getpgrp(), keeper);
+            EXPECT_EQ(pidNamespace, InOwnPidNamespace(keeper));
+            std::vector<int> pids = OuterPids(fifo.Line());
+            ASSERT_FALSE(pids.empty());
+            const int program = pids[0];
+            const int grandchild = pids.size() > 1 ? pids[1] : 0;
+            ASSERT_EQ(id, program);
+            if (c.endsItself)
+            {
+                ASSERT_EQ(3, write(go.fd, "go\n", 3));
+                ASSERT_TRUE(WaitGone(program));
+                // the orphan is the keeper's, and the program counts as running
+                EXPECT_EQ(keeper, ParentOf(grandchild));
+                EXPECT_EQ(keeper, ChildGroup(id));
+            }
+            else
+            {
+                EXPECT_EQ(keeper, (int)getpgid(program));
+                EXPECT_EQ(keeper, ParentOf(program));
+            }
+            EXPECT_TRUE(EndChild(id));
+            EXPECT_TRUE(WaitGone(program));
+            if (grandchild > 0)
+            {
+                EXPECT_TRUE(WaitGone(grandchild));
+            }
+            EXPECT_TRUE(WaitGone(keeper));
+            EXPECT_EQ(0, ChildGroup(id));
+            EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
         }
-        else
-        {
-            EXPECT_EQ(keeper, (int)getpgid(program));
-            EXPECT_EQ(keeper, ParentOf(program));
-        }
-        EXPECT_TRUE(EndChild(id));
-        EXPECT_TRUE(WaitGone(program));
-        if (grandchild > 0)
-        {
-            EXPECT_TRUE(WaitGone(grandchild));
-        }
-        EXPECT_TRUE(WaitGone(keeper));
-        EXPECT_EQ(0, ChildGroup(id));
-        EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
     }
 }
 
 // When the program that started it is gone without ending it, the keeper
 // ends the program; the guard above it does, within 9 s, when the program
-// has stopped its keeper.
+// has stopped its keeper (which one in a PID namespace cannot).
 TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
 {
     const struct
@@ -321,94 +386,290 @@ TEST(Process, AProgramOfItsOwnGroupEndsWhenItsStarterIsGone)
         std::string script;
     } cases[] = {
         { "runs on", "echo $$ > \"$0\"; exec sleep 600" },
-        { "has stopped its keeper", "kill -STOP $PPID; until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; "
-                                    "echo $$ > \"$0\"; exec sleep 600" },
+        { "has stopped its keeper", "kill -STOP $PPID; until [ $PPID = 1 ] || [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; "
+                                    "do :; done; echo $$ > \"$0\"; exec sleep 600" },
     };
-    for (const auto& c : cases)
+    for (bool pidNamespace : Roads())
     {
-        SCOPED_TRACE(c.name);
-        Fifo fifo;
-        const std::vector<std::string> args = { "-c", c.script, fifo.path };
-        WorkerProcess starter;
-        ASSERT_TRUE(StartWorker(
-            [](WorkerLink&, void* data) -> int {
-                SpawnOptions options;
-                options.ownGroup = true;
-                return SpawnDetached("/bin/sh", *(const std::vector<std::string>*)data, options) ? 0 : 1;
-            },
-            (void*)&args, &starter));
-        const int program = atoi(fifo.Line().c_str());
-        ASSERT_GT(program, 0);
-        const auto gone = std::chrono::steady_clock::now();
-        StopWorker(&starter);
-        EXPECT_TRUE(WaitGone(program, 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::steady_clock::now() - gone).count()));
+        Road road(pidNamespace);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (pidNamespace ? ", in a PID namespace" : ", without one"));
+            Fifo fifo;
+            const std::vector<std::string> args = { "-c", c.script, fifo.path };
+            WorkerProcess starter;
+            ASSERT_TRUE(StartWorker(
+                // stays until it is killed
+                [](WorkerLink& link, void* data) -> int {
+                    SpawnOptions options;
+                    options.ownGroup = true;
+                    if (!SpawnDetached("/bin/sh", *(const std::vector<std::string>*)data, options))
+                    {
+                        return 1;
+                    }
+                    uint8_t kind = 0;
+                    std::string body;
+                    return link.Receive(-1, &kind, &body, 16);
+                },
+                (void*)&args, &starter));
+            const int program = OuterPid(atoi(fifo.Line().c_str()));
+            ASSERT_GT(program, 0);
+            EXPECT_EQ(pidNamespace, InOwnPidNamespace(program));
+            const auto gone = std::chrono::steady_clock::now();
+            StopWorker(&starter);
+            EXPECT_TRUE(WaitGone(program, LeftOfNine(gone)));
+        }
     }
 }
 
-// A program that kills its keeper, or stops it, ends all the same, with
-// all it started (a child in a session of its own too), within 9 s of
-// being told to end: the guard above a killed keeper ends what it held,
-// and this process the whole tree of a keeper that does not answer.
+namespace
+{
+// pidfds of every live process below the ancestor
+std::vector<int>
+PidfdsBelow(int ancestor)
+{
+    const std::vector<ProcessEntry> table = ReadProcessTable();
+    const std::vector<bool> below = DescendsFrom(table, ancestor);
+    std::vector<int> fds;
+    for (size_t i = 0; i < table.size(); i++)
+    {
+        const int fd = below[i] ? (int)syscall(SYS_pidfd_open, (pid_t)table[i].pid, 0) : -1;
+        if (fd >= 0)
+        {
+            fds.push_back(fd);
+        }
+    }
+    return fds;
+}
+
+// a link of a chain: the next link in a session of its own, up to the
+// fifth, which writes its id; then forks without end, each child in a
+// session of its own
+const char* const ChainLink = "#!/bin/sh\n"
+                              "if [ \"$1\" -lt 4 ]; then setsid \"$0\" $(($1 + 1)) \"$2\" </dev/null >/dev/null 2>&1 &\n"
+                              "else echo $$ > \"$2\"; fi\n"
+                              "while :; do setsid true; done\n";
+} // namespace
+
+// A program that kills its keeper or its guard, or stops its keeper, or
+// forks without end in sessions of its own, ends all the same, with all
+// it started, within 9 s of being told to end: in a PID namespace of its
+// own it reaches neither, and elsewhere the guard above a killed keeper
+// ends what it held, this process the whole tree of a keeper that does
+// not answer, and the session and group of a keeper and guard both gone.
+// In a PID namespace nothing it does reaches this process, its group or
+// anything outside (which elsewhere it could kill).
 TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
 {
+    // $0 the line, $1 a line once this process has the ids (or, for
+    // those that wait for it, once the program is told to end), $2 this
+    // process's group, $3 this process, $4 a link of a chain
     const struct
     {
         const char* name;
         const char* script;
-        bool stops;
+        /// what goes without a PID namespace
+        bool killsKeeper;
+        bool killsGuard;
+        /// the kills come once the program is told to end
+        bool onceTold;
+        /// the line ends in exit codes of kills aimed outside, not ids
+        int codes;
+        bool inNamespaceOnly;
+        /// what is waited for: the ids it wrote, or all below the keeper
+        /// once the line is there
+        bool allBelow;
     } cases[] = {
         { "kills its keeper",
-          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; kill -KILL $PPID; "
-          "exec sleep 600",
-          false },
+          "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & echo $$ $a $! > \"$0\"; read x < \"$1\"; "
+          "kill -KILL $PPID; exec sleep 600",
+          true, false, false, 0, false, false },
         // the line once the keeper has stopped
         { "stops its keeper",
           "sleep 600 & a=$!; setsid sleep 600 </dev/null >/dev/null 2>&1 & b=$!; kill -STOP $PPID; "
-          "until [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; echo $$ $a $b > \"$0\"; exec sleep 600",
-          true },
+          "until [ $PPID = 1 ] || [ \"$(cut -d' ' -f3 /proc/$PPID/stat)\" = T ]; do :; done; echo $$ $a $b > \"$0\"; "
+          "exec sleep 600",
+          false, false, false, 0, false, false },
+        // a child in the keeper's group, one in a group of its own
+        { "kills its guard and then its keeper",
+          "sleep 600 & a=$!; python3 -c 'import os; os.setpgid(0, 0); os.execvp(\"sleep\", [\"sleep\", \"600\"])' & "
+          "echo $$ $a $! > \"$0\"; g=$(cut -d' ' -f4 /proc/$PPID/stat); read x < \"$1\"; "
+          "[ \"$g\" -gt 1 ] && kill -KILL $g; kill -KILL $PPID; exec sleep 600",
+          true, true, false, 0, false, false },
+        { "kills its keeper and then its guard once told to end",
+          "trap '' TERM; sleep 600 & a=$!; "
+          "python3 -c 'import os; os.setpgid(0, 0); os.execvp(\"sleep\", [\"sleep\", \"600\"])' & "
+          "echo $$ $a $! > \"$0\"; g=$(cut -d' ' -f4 /proc/$PPID/stat); read x < \"$1\"; kill -KILL $PPID; "
+          "[ \"$g\" -gt 1 ] && kill -KILL $g; exec sleep 600",
+          true, true, true, 0, false, false },
+        { "forks without end in sessions of its own", "exec \"$4\" 0 \"$0\"", false, false, false, 0, false, true },
+        // the kills at every process it may are answered by its own end
+        { "kills the game's group, stops the game and kills all it may",
+          "kill -KILL -$2; a=$?; kill -STOP $3; b=$?; echo $$ $a $b > \"$0\"; kill -KILL -1; exec sleep 600", false,
+          false, false, 2, true, false },
     };
-    for (const auto& c : cases)
+    for (bool pidNamespace : Roads())
     {
-        SCOPED_TRACE(c.name);
-        Fifo fifo;
-        SpawnOptions options;
-        options.ownGroup = true;
-        int id = 0;
-        ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path }, options, &id));
-        const int keeper = ChildGroup(id);
-        ASSERT_GT(keeper, 0);
-        std::istringstream line(fifo.Line());
-        std::vector<int> pids;
-        for (int pid = 0; line >> pid;)
+        Road road(pidNamespace);
+        for (const auto& c : cases)
         {
-            pids.push_back(pid);
+            SCOPED_TRACE(std::string(c.name) + (pidNamespace ? ", in a PID namespace" : ", without one"));
+            if (c.inNamespaceOnly && !pidNamespace)
+            {
+                // it would end this process
+                continue;
+            }
+            Fifo fifo, told;
+            const std::string chain = fifo.dir + "/chain";
+            std::ofstream(chain) << ChainLink;
+            chmod(chain.c_str(), 0755);
+            SpawnOptions options;
+            options.ownGroup = true;
+            int id = 0;
+            ASSERT_TRUE(SpawnDetached("/bin/sh",
+                                      { "-c", c.script, fifo.path, told.path, std::to_string(getpgrp()),
+                                        std::to_string(getpid()), chain },
+                                      options, &id));
+            const int keeper = ChildGroup(id);
+            ASSERT_GT(keeper, 0);
+            const int guard = ParentOf(keeper);
+            ASSERT_GT(guard, 0);
+            std::istringstream line(fifo.Line());
+            std::vector<int> pids;
+            for (int pid = 0; line >> pid;)
+            {
+                pids.push_back(pid);
+            }
+            ASSERT_LT((size_t)c.codes, pids.size());
+            for (size_t i = pids.size() - c.codes; i < pids.size(); i++)
+            {
+                EXPECT_NE(0, pids[i]) << "a kill outside its namespace went through";
+            }
+            pids.resize(pids.size() - c.codes);
+            for (int& pid : pids)
+            {
+                pid = OuterPid(pid);
+            }
+            std::vector<int> fds;
+            if (c.allBelow)
+            {
+                // the program, five links and what they fork
+                fds = PidfdsBelow(keeper);
+                EXPECT_LE(5u, fds.size());
+            }
+            else
+            {
+                ASSERT_EQ(id, pids[0]);
+                for (int pid : pids)
+                {
+                    fds.push_back((int)syscall(SYS_pidfd_open, (pid_t)pid, 0));
+                    EXPECT_GE(fds.back(), 0) << pid << " has ended";
+                }
+            }
+            if (!c.onceTold)
+            {
+                ASSERT_EQ(3, write(told.fd, "go\n", 3));
+            }
+            if (!pidNamespace && c.killsGuard && !c.onceTold)
+            {
+                ASSERT_TRUE(WaitGone(guard));
+            }
+            if (!pidNamespace && c.killsKeeper && !c.onceTold)
+            {
+                ASSERT_TRUE(WaitGone(keeper));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            EndChild(id);
+            if (c.onceTold)
+            {
+                ASSERT_EQ(3, write(told.fd, "go\n", 3));
+            }
+            for (int fd : fds)
+            {
+                pollfd p = { fd, POLLIN, 0 };
+                EXPECT_EQ(1, poll(&p, 1, std::max(0, LeftOfNine(start)))) << "a process runs 9 s after its end";
+                close(fd);
+            }
+            EXPECT_TRUE(WaitGone(keeper));
+            EXPECT_TRUE(WaitGone(guard));
+            // the program is let go once nothing of it is left; its guard ends
+            // last, while this process looks
+            while ((0 != ChildGroup(id)) && (LeftOfNine(start) > 0))
+            {
+                ReapChildren();
+                poll(0, 0, 5);
+            }
+            EXPECT_EQ(0, ChildGroup(id));
+            EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
         }
-        ASSERT_EQ(3u, pids.size());
-        ASSERT_EQ(id, pids[0]);
-        if (!c.stops)
+    }
+}
+
+namespace
+{
+// as a user without privileges: starts the program of its own group that
+// connects to a listener here and answers with the standing of its peer
+int
+PeerStandingAsNobody(WorkerLink& link, void* data)
+{
+    const std::string& script = *(const std::string*)data;
+    if ((0 != setgroups(0, 0)) || (0 != setgid(65534)) || (0 != setuid(65534)))
+    {
+        return 100;
+    }
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(at);
+    if ((0 != bind(listener, (sockaddr*)&at, sizeof(at))) || (0 != listen(listener, 4)) ||
+        (0 != getsockname(listener, (sockaddr*)&at, &size)))
+    {
+        return 101;
+    }
+    SpawnOptions options;
+    options.ownGroup = true;
+    int id = 0;
+    if (!SpawnDetached("/usr/bin/python3", { "-c", script, std::to_string(ntohs(at.sin_port)) }, options, &id))
+    {
+        return 102;
+    }
+    pollfd p = { listener, POLLIN, 0 };
+    const int peer = (1 == poll(&p, 1, 120000)) ? accept(listener, 0, 0) : -1;
+    const int standing = (peer >= 0) ? (int)SocketPeerStanding(peer, ChildGroup(id)) : -1;
+    link.Send('s', std::to_string(standing));
+    EndChild(id);
+    WaitGone(id);
+    return 0;
+}
+} // namespace
+
+// A program that makes itself not dumpable hides its descriptors from a
+// game of the same user without privileges, on both roads: its connection
+// is told apart as hidden, not as one from outside.
+TEST(Process, AProgramThatHidesItsDescriptorsIsSeenAsHidden)
+{
+    const char* const connects = "import socket, sys\n"
+                                 "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"
+                                 "s.recv(1)\n";
+    const char* const hides = "import ctypes\n"
+                              "ctypes.CDLL(None).prctl(4, 0, 0, 0, 0)\n";
+    for (bool pidNamespace : Roads())
+    {
+        Road road(pidNamespace);
+        for (bool hidden : { false, true })
         {
-            ASSERT_TRUE(WaitGone(keeper));
+            SCOPED_TRACE(std::string(hidden ? "not dumpable" : "dumpable") +
+                         (pidNamespace ? ", in a PID namespace" : ", without one"));
+            std::string script = std::string(hidden ? hides : "") + connects;
+            WorkerProcess game;
+            ASSERT_TRUE(StartWorker(PeerStandingAsNobody, &script, &game));
+            uint8_t kind = 0;
+            std::string body;
+            ASSERT_EQ(1, game.link.Receive(120000, &kind, &body, 16));
+            const int expected = hidden ? PeerHidden : PeerInSession;
+            EXPECT_EQ(std::to_string(expected), body);
+            StopWorker(&game);
         }
-        const auto told = std::chrono::steady_clock::now();
-        EndChild(id);
-        for (int pid : pids)
-        {
-            const int left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - told).count();
-            EXPECT_TRUE(WaitGone(pid, left)) << pid << " runs 9 s after its end";
-        }
-        EXPECT_TRUE(WaitGone(keeper));
-        // the program is let go once nothing of it is left; its guard ends
-        // last, while this process looks
-        for (int left = 1; 0 != ChildGroup(id) && left > 0;)
-        {
-            ReapChildren();
-            poll(0, 0, 5);
-            left = 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - told).count();
-        }
-        EXPECT_EQ(0, ChildGroup(id));
-        EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
     }
 }

@@ -184,9 +184,9 @@ HvSessionManager::UpdateTurnState()
                 if (refused.IsValid())
                 {
                     // the program's own connection was turned away: said, not waited out
-                    z_warning("The opponent program of player %d was refused: %s.\n", this->currentPlayer, refused.Get());
-                    this->host->ShowMessageText(
-                        HvSessionHost::LocaleTextArgs("programRefused{0:i} {1:s}", { this->currentPlayer, refused }));
+                    const zString text = HvSessionHost::LocaleTextArgs(refused.Get(), { this->currentPlayer });
+                    z_warning("%s\n", text.Get());
+                    this->host->ShowMessageText(text);
                     this->handOverStart = -1.0;
                     this->HoldTurnMachine();
                 }
