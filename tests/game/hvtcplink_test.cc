@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -27,7 +28,29 @@ namespace
 class LogRecorder : public IO::ConsoleHandler
 {
 public:
-    void Print(const Util::String& s) override { this->text += s.AsCString(); }
+    // the server's listener thread prints too
+    void Print(const Util::String& s) override
+    {
+        std::lock_guard<std::mutex> hold(this->lock);
+        this->text += s.AsCString();
+    }
+    /// true once a line holding what has been printed, within ms
+    bool WaitFor(const std::string& what, int ms = 3000)
+    {
+        for (int i = 0; i < ms / 5; i++)
+        {
+            {
+                std::lock_guard<std::mutex> hold(this->lock);
+                if (this->text.find(what) != std::string::npos)
+                {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::mutex lock;
     std::string text;
 };
 
@@ -301,7 +324,8 @@ TEST_F(HvTcpLinkTest, SecondConnectionIsClosedWhileTheProgramIsConnected)
     EXPECT_FALSE(intruder.Receive(got, 2000));
     EXPECT_FALSE(intruder.IsConnected());
     EXPECT_EQ(1, this->server->GetNumConnections());
-    EXPECT_NE(std::string::npos, this->log->text.find("second connection refused"));
+    // the listener logs the refusal after it closed the socket
+    EXPECT_TRUE(this->log->WaitFor("second connection refused"));
     // the program keeps talking
     ASSERT_TRUE(program.Send("1@READY"));
     ASSERT_TRUE(this->Poll(got));
