@@ -535,13 +535,14 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
     {
         const int err = Hooks.asideStays ? EACCES : errno;
         // whole, it would be put back by the next recovery; emptied, it only goes there
-        if (::Platform::FileHandle* h = ::Platform::FileOpen(names.aside.c_str(), ::Platform::FileWriteAccess, ::Platform::FileSequential))
+        ::Platform::FileHandle* h = ::Platform::FileOpen(names.aside.c_str(), ::Platform::FileWriteAccess, ::Platform::FileSequential);
+        if (h)
         {
             ::Platform::FileFlush(h);
             ::Platform::FileClose(h);
         }
-        z_printf("Db2::DbServer: the previous game '%s' cannot be removed (%s); emptied, it goes at the next recovery\n",
-                 Core::QuotedText(names.aside.c_str()).Get(), strerror(err));
+        z_printf("Db2::DbServer: the previous game '%s' cannot be removed (%s); %s\n", Core::QuotedText(names.aside.c_str()).Get(),
+                 strerror(err), h ? "emptied, it goes at the next recovery" : "it cannot be emptied either and comes back at the next recovery");
     }
     return true;
 }
