@@ -326,6 +326,63 @@ FlushFile(const std::string& path)
         ::Platform::FileClose(h);
     }
 }
+
+// each change of the folder's names reaches the disk before the next one
+bool
+Rename(const std::string& from, const std::string& to)
+{
+    const bool done = ::Platform::FileRename(from.c_str(), to.c_str());
+    const int err = errno;
+    if (done) ::Platform::FolderSyncOf(to.c_str());
+    errno = err;
+    return done;
+}
+
+bool
+Link(const std::string& from, const std::string& to)
+{
+    const bool done = ::Platform::FileLink(from.c_str(), to.c_str());
+    if (done) ::Platform::FolderSyncOf(to.c_str());
+    return done;
+}
+
+bool
+Delete(const std::string& path)
+{
+    const bool done = ::Platform::FileDelete(path.c_str());
+    const int err = errno;
+    if (done) ::Platform::FolderSyncOf(path.c_str());
+    errno = err;
+    return done;
+}
+
+bool
+IsEmptyFile(const std::string& path)
+{
+    ::Platform::FileHandle* h = ::Platform::FileOpen(path.c_str(), ::Platform::FileReadAccess, ::Platform::FileSequential);
+    const bool empty = h && 0 == ::Platform::FileSize(h);
+    if (h) ::Platform::FileClose(h);
+    return empty;
+}
+
+/// the new copy, its journal and the temporary files of the copies a
+/// replacement makes (".<name>.XXXXXX" beside each)
+void
+DropIncoming(const ReplaceNames& names)
+{
+    Delete(names.incoming);
+    Delete(names.incoming + "-journal");
+    const size_t slash = names.current.rfind('/');
+    const std::string dir = names.current.substr(0, slash + 1);
+    for (const std::string& temp : { names.incoming, names.aside })
+    {
+        const std::string pattern = "." + temp.substr(slash + 1) + ".??????";
+        for (const std::string& name : ::Platform::ListDirectory(dir.c_str(), pattern.c_str(), false))
+        {
+            Delete(dir + name);
+        }
+    }
+}
 } // namespace
 
 void DbServer::SetReplaceHooks(const ReplaceHooks& hooks) { Hooks = hooks; }
@@ -333,22 +390,34 @@ void DbServer::SetReplaceHooks(const ReplaceHooks& hooks) { Hooks = hooks; }
 /**
     A kept previous game is always whole (a second name of the same file,
     or a copy made through a renamed temporary file) and only there while
-    a step was not done: it is put back. A new copy not yet in place is
-    never the only copy of anything: it goes.
+    a step was not done: it is put back. One emptied is the leftover of a
+    step done whose delete of it failed: it only goes. A new copy not yet
+    in place, and a temporary file of a copy, is never the only copy of
+    anything: it goes.
 */
 bool
 DbServer::RecoverGameDatabase(Loader::UserProfile* userProfile)
 {
     const ReplaceNames names(userProfile->GetDatabasePath());
-    if (::Platform::PathIsFile(names.aside.c_str()) && !::Platform::FileRename(names.aside.c_str(), names.current.c_str()))
+    if (::Platform::PathIsFile(names.aside.c_str()))
     {
-        return this->Fail("the game database '%s' kept as '%s' by a replacement cut short cannot be put back",
-                          Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
+        if (IsEmptyFile(names.aside))
+        {
+            if (!Delete(names.aside))
+            {
+                z_printf("Db2::DbServer: the emptied previous game '%s' cannot be removed: %s\n", Core::QuotedText(names.aside.c_str()).Get(),
+                         strerror(errno));
+            }
+        }
+        else if (!Rename(names.aside, names.current))
+        {
+            return this->Fail("the game database '%s' kept as '%s' by a replacement cut short cannot be put back",
+                              Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
+        }
     }
     // a rename onto a second name of the same file leaves both names
-    ::Platform::FileDelete(names.aside.c_str());
-    ::Platform::FileDelete(names.incoming.c_str());
-    ::Platform::FileDelete((names.incoming + "-journal").c_str());
+    Delete(names.aside);
+    DropIncoming(names);
     return true;
 }
 
@@ -370,10 +439,7 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
     }
     const ReplaceNames names(userProfile->GetDatabasePath());
     const std::string source = zFileServer2::Instance()->ManglePath(from).Get();
-    auto dropIncoming = [&]() {
-        ::Platform::FileDelete(names.incoming.c_str());
-        ::Platform::FileDelete((names.incoming + "-journal").c_str());
-    };
+    auto dropIncoming = [&]() { DropIncoming(names); };
     zString why;
     if (!SafeCopyFile(from, names.incoming.c_str(), &why))
     {
@@ -431,20 +497,20 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
     if (hadCurrent)
     {
         std::string reason;
-        if ((Hooks.noLinks || !::Platform::FileLink(names.current.c_str(), names.aside.c_str())) &&
+        if ((Hooks.noLinks || !Link(names.current, names.aside)) &&
             !IO::CopyWholeFile(names.current.c_str(), names.aside.c_str(), IO::FileKinds::GameDatabase, &reason))
         {
-            ::Platform::FileDelete(names.aside.c_str());
+            Delete(names.aside);
             dropIncoming();
             return this->Fail("the game database '%s' cannot be kept aside: %s", Core::QuotedText(names.current.c_str()).Get(),
                               OneLine(reason.c_str()).c_str());
         }
         At(KeptAside);
     }
-    if (!::Platform::FileRename(names.incoming.c_str(), names.current.c_str()))
+    if (!Rename(names.incoming, names.current))
     {
         const int err = errno;
-        ::Platform::FileDelete(names.aside.c_str());
+        Delete(names.aside);
         dropIncoming();
         return this->Fail("the game database '%s' could not be replaced: %s", Core::QuotedText(names.current.c_str()).Get(),
                           strerror(err));
@@ -455,9 +521,9 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
         const zString said = this->error;
         if (!hadCurrent)
         {
-            ::Platform::FileDelete(names.current.c_str());
+            Delete(names.current);
         }
-        else if (!::Platform::FileRename(names.aside.c_str(), names.current.c_str()))
+        else if (!Rename(names.aside, names.current))
         {
             z_printf("Db2::DbServer: the game database '%s' could not be put back; it is kept as '%s'\n",
                      Core::QuotedText(names.current.c_str()).Get(), Core::QuotedText(names.aside.c_str()).Get());
@@ -466,7 +532,19 @@ DbServer::ReplaceGameDatabase(const zString& from, Loader::UserProfile* userProf
         return false;
     }
     At(Opened);
-    ::Platform::FileDelete(names.aside.c_str());
+    if (hadCurrent && (Hooks.asideStays || (!Delete(names.aside) && ENOENT != errno)))
+    {
+        const int err = Hooks.asideStays ? EACCES : errno;
+        // whole, it would be put back by the next recovery; emptied, it only goes there
+        ::Platform::FileHandle* h = ::Platform::FileOpen(names.aside.c_str(), ::Platform::FileWriteAccess, ::Platform::FileSequential);
+        if (h)
+        {
+            ::Platform::FileFlush(h);
+            ::Platform::FileClose(h);
+        }
+        z_printf("Db2::DbServer: the previous game '%s' cannot be removed (%s); %s\n", Core::QuotedText(names.aside.c_str()).Get(),
+                 strerror(err), h ? "emptied, it goes at the next recovery" : "it cannot be emptied either and comes back at the next recovery");
+    }
     return true;
 }
 

@@ -82,7 +82,8 @@ public:
     virtual bool SaveGame(Loader::UserProfile* userProfile, const zString& saveName);
 
     /// puts back the previous game a replacement cut short kept aside and
-    /// removes a new copy it left beside the profile's game database;
+    /// removes a new copy and the copies' temporary files it left beside
+    /// the profile's game database;
     /// false with GetError when the previous game cannot be put back.
     /// Every replacement and ContinueGame run it first
     bool RecoverGameDatabase(Loader::UserProfile* userProfile);
@@ -101,6 +102,8 @@ public:
         std::function<void(ReplaceMoment)> moment;
         /// keeps the old game by a copy, as where hard links cannot be made
         bool noLinks = false;
+        /// the old game's second name is not deleted, as in a folder that refuses it
+        bool asideStays = false;
     };
     static void SetReplaceHooks(const ReplaceHooks& hooks);
 

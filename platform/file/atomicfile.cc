@@ -84,16 +84,10 @@ NewFileMode()
     return mode;
 }
 
-/// the folder's entries reach the disk (best effort)
 void
 SyncFolder(const std::string& path)
 {
-    int dfd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0)
-    {
-        fsync(dfd);
-        close(dfd);
-    }
+    FolderSyncOf(path.c_str());
 }
 } // namespace
 

@@ -273,6 +273,19 @@ FileLink(const char* from, const char* to)
     return !PathIsDirectory(from) && 0 == link(from, to);
 }
 
+void
+FolderSyncOf(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    const std::string folder = 0 == slash ? std::string(".") : slash == path ? std::string("/") : std::string(path, slash);
+    int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0)
+    {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+
 //------------------------------------------------------------------------------
 bool
 DirectoryDelete(const char* path)

@@ -92,6 +92,9 @@ bool FileRename(const char* from, const char* to);
 /// a second name for an existing file (a hard link; no bytes are written);
 /// false where it cannot be made
 bool FileLink(const char* from, const char* to);
+/// the entries of the folder that holds path reach the disk (after a
+/// rename, link or delete there); best effort
+void FolderSyncOf(const char* path);
 /// delete an empty folder
 bool DirectoryDelete(const char* path);
 /// create the last component of a folder path

@@ -7,6 +7,8 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/db2/column.h"
 #include "framework/db2/database.h"
@@ -482,12 +484,14 @@ TEST_F(DbServerTest, TimeSourcesAndTheirRows)
 }
 
 // A replacement of the game database stopped at each of its moments (the
-// profile's folder as a kill there leaves it), with and without hard
-// links: the next load or continue finds the previous game whole and
-// nothing beside it, and the step that goes on to its end puts the new
-// game in place. A leftover of a load cut short between its copy and its
-// check (the old game kept aside, an unchecked copy in its place) gets
-// the previous game back too.
+// profile's folder as a kill there leaves it) and killed inside its copies
+// (by the kernel, at a file-size limit), with and without hard links: the
+// next load or continue finds the previous game whole and nothing beside
+// it, and the step that goes on to its end puts the new game in place. A
+// step done whose delete of the old game's second name fails leaves the
+// new game to every later continue. A leftover of a load cut short
+// between its copy and its check (the old game kept aside, an unchecked
+// copy in its place) gets the previous game back too.
 TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
 {
     namespace fs = std::filesystem;
@@ -537,20 +541,79 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
     };
     const std::string oldRows = "k1=1,k2=2,k3=3,old=9", newRows = "k1=1,k2=2,k3=3";
     const Stopped start = snapshot();
-    const Db2::DbServer::ReplaceMoment moments[] = { Db2::DbServer::Copied, Db2::DbServer::Checked, Db2::DbServer::KeptAside,
-                                                     Db2::DbServer::Renamed, Db2::DbServer::Opened };
-    for (const bool noLinks : { false, true })
-    {
-        for (const Db2::DbServer::ReplaceMoment at : moments)
+    // a load in a child process that the kernel kills at its first write
+    // past 4 KB once the moment after has passed (-1: from its start on)
+    const auto killedInACopy = [&](bool noLinks, int after) {
+        const pid_t child = fork();
+        if (0 == child)
         {
-            SCOPED_TRACE(std::string(noLinks ? "no hard links, " : "hard links, ") + "moment " + std::to_string(int(at)));
-            restore(start);
-            Stopped stopped;
-            bool seen = false;
+            const struct rlimit noCore = { 0, 0 };
+            setrlimit(RLIMIT_CORE, &noCore);
+            signal(SIGXFSZ, SIG_DFL);
+            const auto limit = [] {
+                struct rlimit small;
+                getrlimit(RLIMIT_FSIZE, &small);
+                small.rlim_cur = 4096;
+                setrlimit(RLIMIT_FSIZE, &small);
+            };
             Db2::DbServer::ReplaceHooks hooks;
             hooks.noLinks = noLinks;
             hooks.moment = [&](Db2::DbServer::ReplaceMoment m) {
-                if (m != at)
+                if (int(m) == after) limit();
+            };
+            if (after < 0) limit();
+            Db2::DbServer::SetReplaceHooks(hooks);
+            this->server->LoadGame(this->profile, "s1");
+            _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFSIGNALED(status) && SIGXFSZ == WTERMSIG(status)) << "not killed in a copy: " << status;
+        return snapshot();
+    };
+    struct Stop
+    {
+        const char* where;
+        int moment;           ///< the hook's moment, or the one after which a copy is killed
+        bool inACopy;
+        const char* leftover; ///< the start of the temporary file's name the kill leaves
+    };
+    const Stop stops[] = {
+        { "inside the new game's copy", -1, true, "..game.db4.incoming." },
+        { "copied", Db2::DbServer::Copied, false, nullptr },
+        { "checked", Db2::DbServer::Checked, false, nullptr },
+        { "inside the old game's copy", Db2::DbServer::Checked, true, "..game.db4.before-load." },
+        { "kept aside", Db2::DbServer::KeptAside, false, nullptr },
+        { "renamed", Db2::DbServer::Renamed, false, nullptr },
+        { "opened", Db2::DbServer::Opened, false, nullptr },
+    };
+    for (const bool noLinks : { false, true })
+    {
+        for (const Stop& stop : stops)
+        {
+            // where links can be made the old game is never copied
+            if (stop.inACopy && stop.moment >= 0 && !noLinks) continue;
+            const int at = stop.moment;
+            SCOPED_TRACE(std::string(noLinks ? "no hard links, " : "hard links, ") + stop.where);
+            restore(start);
+            Stopped stopped;
+            bool seen = false;
+            if (stop.inACopy)
+            {
+                stopped = killedInACopy(noLinks, at);
+                seen = true;
+                bool left = false;
+                for (const auto& f : stopped.files)
+                {
+                    left = left || 0 == f.first.rfind(stop.leftover, 0);
+                }
+                EXPECT_TRUE(left) << "the kill left no " << stop.leftover << "XXXXXX";
+                restore(start);
+            }
+            Db2::DbServer::ReplaceHooks hooks;
+            hooks.noLinks = noLinks;
+            hooks.moment = [&](Db2::DbServer::ReplaceMoment m) {
+                if (stop.inACopy || int(m) != at)
                 {
                     return;
                 }
@@ -596,6 +659,30 @@ TEST_F(DbServerTest, AReplacementStoppedAtAnyMomentLeavesAWholeGame)
                 this->server->CloseAllDatabases();
                 EXPECT_TRUE(start.files == TestSupport::FilesBelow(anna)) << "not the previous game alone";
             }
+        }
+    }
+
+    // the step done but the old game's second name not deleted: no later
+    // continue takes the old game, and the name goes at the next one
+    for (const bool noLinks : { false, true })
+    {
+        SCOPED_TRACE(noLinks ? "no hard links" : "hard links");
+        restore(start);
+        Db2::DbServer::ReplaceHooks hooks;
+        hooks.noLinks = noLinks;
+        hooks.asideStays = true;
+        Db2::DbServer::SetReplaceHooks(hooks);
+        const bool loaded = this->server->LoadGame(this->profile, "s1");
+        Db2::DbServer::SetReplaceHooks(Db2::DbServer::ReplaceHooks());
+        ASSERT_TRUE(loaded) << this->server->GetError().Get();
+        this->server->CloseAllDatabases();
+        ASSERT_TRUE(fs::exists(anna / ".game.db4.before-load"));
+        for (int i = 0; i < 2; i++)
+        {
+            ASSERT_TRUE(this->server->ContinueGame(this->profile)) << this->server->GetError().Get();
+            EXPECT_EQ(newRows, this->Rows(this->server->GetGameDatabase(), "Stuff"));
+            this->server->CloseAllDatabases();
+            EXPECT_EQ(start.files.size(), TestSupport::FilesBelow(anna).size()) << "not the new game alone";
         }
     }
 

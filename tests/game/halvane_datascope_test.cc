@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -433,6 +434,24 @@ FontLabels(int n, FACE face, FILE file)
     return s + "sel ..\n";
 }
 
+/// the mappings of font files in the program's memory (the font
+/// library maps a face's file for each font made from it)
+int
+FontFilesMapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+    {
+        for (const char* ext : { ".ttf", ".otf", ".ttc" })
+        {
+            const size_t e = strlen(ext);
+            n += line.size() > e && 0 == line.compare(line.size() - e, e, ext) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 /// the i-th spelling of the mod's font file: its bits as "/" and "/."
 std::string
 FontFileSpelling(int i)
@@ -466,8 +485,9 @@ FaceSpelling(int i)
 // The start screen with text labels naming one font file by two and by
 // 2,000 spellings, and one type face by 2,000 spellings of letter case and
 // blanks: the start screen comes up with its fonts made within its load's
-// bounds, or the layout is refused in one line; SIGTERM ends the program
-// within a few seconds.
+// memory (the background's clock alone may run out in a slow build), a
+// few fonts made in all (the font files' mappings), none failed; SIGTERM
+// ends the program within a few seconds.
 TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
 {
     if (!CanRun())
@@ -505,9 +525,18 @@ TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
         const std::string window = WaitForStartScreen(run);
         ASSERT_FALSE(window.empty()) << c.name << "\n" << run.Output().substr(0, 20000);
         const std::string out = run.Output();
-        EXPECT_LE(run.Count(std::string("*** gfxlib:gui/") + c.layout + ": refused: "), 1) << c.name << "\n"
-                                                                                        << out.substr(0, 20000);
+        const std::string refused = std::string("*** gfxlib:gui/") + c.layout + ": refused: ";
+        // the fonts fit the load's memory; only the background's clock
+        // may run out, in a slow build
+        EXPECT_EQ(run.Count(refused), run.Count(refused + "what it loads takes longer than")) << c.name << "\n"
+                                                                                              << out.substr(0, 20000);
+        EXPECT_GE(std::string("gui_background.z2") == c.layout ? 1 : 0, run.Count(refused)) << c.name << "\n" << out.substr(0, 20000);
         EXPECT_EQ(0, run.Count("failed to load font")) << c.name << "\n" << out.substr(0, 20000);
+        // each font made maps its font file once: a few for the program's
+        // texts and the labels' one, never one for each label
+        const int faces = FontFilesMapped(run.pid);
+        EXPECT_LT(0, faces) << c.name;
+        EXPECT_GT(40, faces) << c.name << ": " << faces << " font files mapped";
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
         {
             RunCommand("import -window " + window + " '" + keep + "/datascope_fonts_" + c.name + ".png'");

@@ -14,7 +14,9 @@
 #include <regex>
 #include <sstream>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include "platform/window/window.h"
@@ -34,6 +36,26 @@ namespace fs = std::filesystem;
 using TestSupport::ProgramRun;
 using TestSupport::ReadWholeFile;
 using TestSupport::RunCommand;
+
+/// a shell command's exit status and the peak resident size in KB of it
+/// and of every program it waited for (the kernel's count)
+std::pair<int, long>
+RunMeasured(const std::string& cmd)
+{
+    const pid_t pid = fork();
+    if (0 == pid)
+    {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (pid < 0 || pid != wait4(pid, &status, 0, &usage))
+    {
+        return { -1, 0 };
+    }
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss };
+}
 
 bool
 CanRunProgram()
@@ -710,9 +732,11 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
 // key) is past its bound, or whose table lacks a column the program reads,
 // ends the start (with "-map" and without, the menus' road) with one line
 // naming the file, the table and the column, status 1, the profile's files
-// as they were; and SIGTERM ends it at once. So does a new-game database
-// with such a value in a row of a level the start does not load, before it
-// is copied into the profile
+// as they were. So does a new-game database with such a value in a row of a
+// level the start does not load, before it is copied into the profile. A
+// value of megabytes is read once, by SQLite, and never copied (the peak
+// resident size against a start refused on a value of 600 bytes); and
+// SIGTERM sent once the program runs ends it at once
 TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsTheStartWithItsLine)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -745,6 +769,11 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         bool megabytes = false;
         bool game = false; ///< the new-game database changed, not the static one
     } cases[] = {
+        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
+          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
+        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
+          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list",
+          false },
         { "UPDATE _Template_Levels SET Description = " + text("a level ", 100 << 20),
           refused + "_Template_Levels': " + disk + "Sqlite3Command::ReadResultRow(): column 'Description' holds 104857600 bytes where a text may hold at most 65536", true, true },
         { "UPDATE _Template_Marker SET Description = " + text("a flag ", 70000) + " WHERE Id = 'flag'",
@@ -752,11 +781,6 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         { "UPDATE _Instance_Tree SET Physics = " + text("p", 600) + " WHERE rowid = (SELECT max(rowid) FROM _Instance_Tree)",
           newGame + "_Instance_Tree': '" + gameDb.string() + "': Sqlite3Command::ReadResultRow(): column 'Physics' holds 600 bytes where a name may hold at most 200",
           true, false, true },
-        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
-          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list" },
-        { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 600) + " WHERE Id = 'Guardian'",
-          refused + "_Template_Units': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds a name of more than 200 bytes in its list",
-          false },
         { "UPDATE _Template_Terrain SET Graphics = " + text("terrain/t_grass;", 10 << 20) + " WHERE Id = 'Grass'",
           refused + "_Template_Terrain': " + disk + "Sqlite3Command::ReadResultRow(): column 'Graphics' holds 10485760 bytes where a list of names may hold at most 4096", true, true },
         { "UPDATE _Template_Units SET Graphics = " + text("units/u_guardian_", 100 << 20) + " WHERE Id = 'Guardian'",
@@ -805,6 +829,7 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         }
         EXPECT_EQ(settled, now) << what;
     };
+    long smallPeak = 0;
     for (const auto& c : cases)
     {
         fs::copy_file(run.root / "static.db4", db, fs::copy_options::overwrite_existing);
@@ -816,24 +841,42 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
         const std::string what = c.said.substr(c.said.size() - 60) + (c.withMap ? " (-map)" : " (no -map)");
         const std::string program = env + "XDG_DATA_HOME='" + (c.game ? gameData : data).string() + "' timeout 300 '" + build + "/apps/halvane/halvane' -novideo" +
                                     (c.withMap ? " -map \"'river_duel'\"" : "");
-        const auto start = std::chrono::steady_clock::now();
-        const std::string status = RunCommand(program + " >/dev/null 2>'" + err.string() + "'; echo $?");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto ran = RunMeasured(program + " >/dev/null 2>'" + err.string() + "'");
         const std::string said = ReadWholeFile(err);
-        EXPECT_EQ("1", status) << what << ": " << said.substr(0, 2000);
+        EXPECT_EQ(1, ran.first) << what << ": " << said.substr(0, 2000);
         EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << what << ": " << said.substr(0, 2000);
         EXPECT_NE(std::string::npos, said.find(c.said)) << what << ": " << said.substr(0, 2000);
-        // the value is not held: refused as quickly as a stock start's first steps
-        EXPECT_GT(120.0, seconds) << what;
         unchanged(what, c.game);
-        // SIGTERM at once ends it within a hang guard of a minute
-        if (c.megabytes)
+        // the first case is refused on a value of 600 bytes
+        if (&c == &cases[0])
         {
-            const std::string termed = RunCommand("(" + program + " >/dev/null 2>&1 & p=$!; kill -TERM $p; " +
-                                                  "timeout 60 tail --pid=$p -f /dev/null; echo $?; kill -KILL $p 2>/dev/null)");
-            EXPECT_EQ("0", termed.substr(0, 1)) << what;
-            unchanged(what, c.game);
+            smallPeak = ran.second;
         }
+        if (!c.megabytes)
+        {
+            continue;
+        }
+        // SQLite's read of the row holds the value once (with the
+        // sanitizer's shadow, a quarter more at most) and its page cache
+        // fills (2,000 pages, under 16 MB); a copy by the program comes on top
+        std::smatch bytes;
+        ASSERT_TRUE(std::regex_search(c.said, bytes, std::regex("holds ([0-9]+) bytes"))) << what;
+        const long valueKb = std::stol(bytes[1]) / 1024;
+        ASSERT_LT(0, smallPeak);
+        EXPECT_GT(smallPeak + valueKb * 5 / 4 + (16 << 10), ran.second) << what << ": peak " << ran.second << " KB, refused on 600 bytes "
+                                                           << smallPeak << " KB";
+        // SIGTERM once the program runs its start (its graphics device open,
+        // the world database still to be read) ends it at once
+        TestSupport::ProgramRun termed("dbvaluesterm");
+        ASSERT_TRUE(termed.StartGame(c.withMap ? std::vector<std::string>{ "-novideo", "-map", "'river_duel'" } : std::vector<std::string>{ "-novideo" },
+                                     { "HALVANE_HOME=" + tree.string(), "XDG_DATA_HOME=" + (c.game ? gameData : data).string(), "HALVANE_NO_MESSAGEBOX=1" }));
+        ASSERT_TRUE(termed.WaitForOutput("zD3D9Server::DeviceOpen()", 1, 240.0)) << what << ": " << termed.Output().substr(0, 2000);
+        ASSERT_FALSE(termed.Ended()) << what;
+        ASSERT_EQ(0, kill(termed.pid, SIGTERM));
+        EXPECT_TRUE(termed.WaitForEnd(20.0)) << what;
+        // ended by itself: the quit, or the refusal already on its way
+        EXPECT_NE(-1, termed.ExitStatus()) << what;
+        unchanged(what, c.game);
     }
 }
 
