@@ -244,6 +244,32 @@ protected:
         return n;
     }
     std::string CurrentLevel() { return Managers::SetupManager::Instance()->GetCurrentLevel().Get(); }
+    /// a new game, or the load of the save of that name
+    void NewGameOrLoad(bool newGame, const char* save)
+    {
+        if (newGame)
+        {
+            this->world->NewGame("test");
+        }
+        else
+        {
+            this->world->LoadGame(save);
+        }
+    }
+    /// a refused replacement went on with the current game (a save's road)
+    /// or none (a new game's), an empty world around it; then cleaned up
+    /// and the new-game database written back
+    void ExpectRefusedAndCleanUp(bool newGame, const std::string& pristine)
+    {
+        EXPECT_EQ(!newGame, this->dbServer->IsGameDatabaseOpen());
+        EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
+        Managers::SetupManager::Instance()->CleanupWorld();
+        if (this->dbServer->IsGameDatabaseOpen())
+        {
+            this->dbServer->CloseGameDatabase();
+        }
+        this->Write("export/db/game.db4", pristine);
+    }
     /// the index of a progress text, or -1
     int ProgressIndex(const std::string& text)
     {
@@ -688,14 +714,7 @@ TEST_F(WorldLoad, ADamagedGameDatabaseIsRefusedBeforeItReplacesTheCurrentGame)
             this->Write(rel, damaged);
             const auto before = TestSupport::FilesBelow(folder);
             print.Clear();
-            if (newGame)
-            {
-                this->world->NewGame("test");
-            }
-            else
-            {
-                this->world->LoadGame("damaged");
-            }
+            this->NewGameOrLoad(newGame, "damaged");
             const std::string said = std::string(newGame ? "Cannot start a new game: '" : "Cannot load the saved game 'damaged': '") +
                                      this->Path(rel) + "' refused: SQLite's check of its pages finds it damaged (Page " +
                                      std::to_string(page) + ": ";
@@ -703,15 +722,7 @@ TEST_F(WorldLoad, ADamagedGameDatabaseIsRefusedBeforeItReplacesTheCurrentGame)
             ASSERT_NE(std::string::npos, at) << print.Text();
             EXPECT_EQ(std::string::npos, print.Text().find(said, at + 1)) << print.Text();
             EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
-            // a refused load goes on with the current game, an empty world around it
-            EXPECT_EQ(!newGame, this->dbServer->IsGameDatabaseOpen());
-            EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
-            Managers::SetupManager::Instance()->CleanupWorld();
-            if (this->dbServer->IsGameDatabaseOpen())
-            {
-                this->dbServer->CloseGameDatabase();
-            }
-            this->Write("export/db/game.db4", pristine);
+            this->ExpectRefusedAndCleanUp(newGame, pristine);
         }
     }
 }
@@ -886,14 +897,7 @@ TEST_F(WorldLoad, AValuePastItsBoundInAnyRowRefusesTheFileBeforeItReplacesTheGam
             change(rel, newGame ? pristine : sound, c.sql);
             const auto before = TestSupport::FilesBelow(folder);
             print.Clear();
-            if (newGame)
-            {
-                this->world->NewGame("test");
-            }
-            else
-            {
-                this->world->LoadGame("sound");
-            }
+            this->NewGameOrLoad(newGame, "sound");
             const std::string file = "'" + this->Path(rel) + "'";
             const std::string said = std::string(newGame ? "Cannot start a new game: " : "Cannot load the saved game 'sound': ") +
                                      "the game database " + file + " is refused: table '" + c.said.substr(0, c.said.find('\'')) +
@@ -902,14 +906,7 @@ TEST_F(WorldLoad, AValuePastItsBoundInAnyRowRefusesTheFileBeforeItReplacesTheGam
             ASSERT_NE(std::string::npos, at) << print.Text();
             EXPECT_EQ(std::string::npos, print.Text().find("Cannot ", at + said.size())) << print.Text();
             EXPECT_TRUE(before == TestSupport::FilesBelow(folder)) << "a file of the profile changed";
-            EXPECT_EQ(!newGame, this->dbServer->IsGameDatabaseOpen());
-            EXPECT_FALSE(Managers::EntityManager::Instance()->HasEntities());
-            Managers::SetupManager::Instance()->CleanupWorld();
-            if (this->dbServer->IsGameDatabaseOpen())
-            {
-                this->dbServer->CloseGameDatabase();
-            }
-            this->Write("export/db/game.db4", pristine);
+            this->ExpectRefusedAndCleanUp(newGame, pristine);
             this->Write("user/Halvane/profiles/default/save/sound", sound);
         }
     }

@@ -1225,6 +1225,20 @@ TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
 // tab and the campaign screen's Resume. Nothing stored changes (no map
 // copy, session marker or kept match is left behind), and the window closes
 // while the box is shown.
+/// the shown box confirmed: the screen the start came from is back, as it
+/// was, and no match started
+void
+ConfirmTheBoxBackOn(Program& m, const char* road, const std::string& screen)
+{
+    const std::string withBox = m.Picture(m.window);
+    m.Click(BoxOkAlone);
+    ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+    EXPECT_TRUE(m.Settle());
+    m.Shot((std::string(road) + "_after").c_str());
+    EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
+    EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+}
+
 TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
 {
     if (!CanPlay())
@@ -1296,13 +1310,7 @@ TEST(HalvaneMatch, AStartWhoseGameDatabaseCannotBeWrittenStaysOnItsScreen)
         {
             EXPECT_EQ(6 * 120, m.Colours(edge, 6, 120)[0x141a24]) << "the text reaches the box's edge at " << edge.x;
         }
-        const std::string withBox = m.Picture(m.window);
-        m.Click(BoxOkAlone);
-        ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
-        EXPECT_TRUE(m.Settle());
-        m.Shot((std::string(road) + "_after").c_str());
-        EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
-        EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+        ConfirmTheBoxBackOn(m, road, screen);
         EXPECT_TRUE(before == TestSupport::FilesBelow(m.root / "data")) << "a file changed";
     };
     // the player screen's Continue
@@ -1398,13 +1406,7 @@ TEST(HalvaneMatch, AStartTheLevelBuildOrTheStoryRefusesStaysOnItsScreen)
         ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 180.0)) << m.Errors();
         ASSERT_TRUE(m.Settle());
         m.Shot(road);
-        const std::string withBox = m.Picture(m.window);
-        m.Click(BoxOkAlone);
-        ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
-        EXPECT_TRUE(m.Settle());
-        m.Shot((std::string(road) + "_after").c_str());
-        EXPECT_TRUE(m.SamePicture(screen, m.Picture(m.window))) << TestSupport::DescribeChange(screen, m.Picture(m.window));
-        EXPECT_EQ(std::string::npos, m.Output().find("CLIENT 1 READY")) << "a match started";
+        ConfirmTheBoxBackOn(m, road, screen);
         EXPECT_EQ(std::string::npos, m.Errors().find("ERROR")) << m.Errors();
     };
     const std::string level = "Cannot start a new game: the map is refused: tile 7: the world database has no unit template 'Soldier'\n";
