@@ -434,19 +434,20 @@ FontLabels(int n, FACE face, FILE file)
     return s + "sel ..\n";
 }
 
-/// the mappings of font files in the program's memory (the font
-/// library maps a face's file for each font made from it)
+/// the font files the program holds open (each font made holds its
+/// face's file open while it lives)
 int
-FontFilesMapped(pid_t pid)
+FontFilesOpen(pid_t pid)
 {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     int n = 0;
-    for (std::string line; std::getline(maps, line);)
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
     {
+        const std::string target = fs::read_symlink(fd.path(), error).string();
         for (const char* ext : { ".ttf", ".otf", ".ttc" })
         {
             const size_t e = strlen(ext);
-            n += line.size() > e && 0 == line.compare(line.size() - e, e, ext) ? 1 : 0;
+            n += target.size() > e && 0 == target.compare(target.size() - e, e, ext) ? 1 : 0;
         }
     }
     return n;
@@ -486,7 +487,7 @@ FaceSpelling(int i)
 // 2,000 spellings, and one type face by 2,000 spellings of letter case and
 // blanks: the start screen comes up with its fonts made within its load's
 // memory (the background's clock alone may run out in a slow build), a
-// few fonts made in all (the font files' mappings), none failed; SIGTERM
+// few fonts made in all (the font files held open), none failed; SIGTERM
 // ends the program within a few seconds.
 TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
 {
@@ -532,11 +533,11 @@ TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
                                                                                               << out.substr(0, 20000);
         EXPECT_GE(std::string("gui_background.z2") == c.layout ? 1 : 0, run.Count(refused)) << c.name << "\n" << out.substr(0, 20000);
         EXPECT_EQ(0, run.Count("failed to load font")) << c.name << "\n" << out.substr(0, 20000);
-        // each font made maps its font file once: a few for the program's
-        // texts and the labels' one, never one for each label
-        const int faces = FontFilesMapped(run.pid);
+        // each font made holds its font file open once: a few for the
+        // program's texts and the labels' one, never one for each label
+        const int faces = FontFilesOpen(run.pid);
         EXPECT_LT(0, faces) << c.name;
-        EXPECT_GT(40, faces) << c.name << ": " << faces << " font files mapped";
+        EXPECT_GT(40, faces) << c.name << ": " << faces << " font files open";
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
         {
             RunCommand("import -window " + window + " '" + keep + "/datascope_fonts_" + c.name + ".png'");
