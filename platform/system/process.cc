@@ -710,10 +710,21 @@ Ended(Child& child)
     }
     if (!guardGone && keeperGone && NothingBelow(child.guard))
     {
+        // a guard that is ending takes in no orphan of the keeper: once it
+        // is gone (not reaped yet), the keeper's session and group are swept
         kill(child.guard, SIGKILL);
-        Unreaped.push_back(child.guard);
-        CloseChild(child);
-        return true;
+        siginfo_t gone;
+        memset(&gone, 0, sizeof(gone));
+        while ((0 != waitid(P_PID, (id_t)child.guard, &gone, WEXITED | WNOWAIT)) && (EINTR == errno))
+        {
+        }
+        if (0 == EndRound(child.keeper, false, true, &child.rounds))
+        {
+            waitpid(child.guard, 0, WNOHANG);
+            CloseChild(child);
+            return true;
+        }
+        return false;
     }
     if (child.endBy > 0 && NowMs() >= child.endBy)
     {
