@@ -6,7 +6,7 @@ halvane_packages=(
   tcl8.6-dev libtinyxml-dev zlib1g-dev libminizip-dev libsqlite3-dev
   libsdl2-dev libgl-dev libegl-dev libstb-dev uuid-dev libode-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  xvfb xauth xdotool x11-utils imagemagick zip python3
+  xvfb xauth xdotool x11-utils imagemagick zip python3 time
 )
 
 halvane_install_deps() {

@@ -14,7 +14,6 @@
 #include <regex>
 #include <sstream>
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -38,23 +37,40 @@ using TestSupport::ReadWholeFile;
 using TestSupport::RunCommand;
 
 /// a shell command's exit status and the peak resident size in KB of it
-/// and of every program it waited for (the kernel's count)
+/// and of every program it waited for (the kernel's count). The count is
+/// taken by time(1): a child forked from this test process would count the
+/// test process's own pages, which it holds until it execs
 std::pair<int, long>
 RunMeasured(const std::string& cmd)
 {
-    const pid_t pid = fork();
-    if (0 == pid)
-    {
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage = {};
-    if (pid < 0 || pid != wait4(pid, &status, 0, &usage))
+    std::string peakFile = (fs::temp_directory_path() / "halvane_peak_XXXXXX").string();
+    const int fd = mkstemp(peakFile.data());
+    if (fd < 0)
     {
         return { -1, 0 };
     }
-    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss };
+    close(fd);
+    const pid_t pid = fork();
+    if (0 == pid)
+    {
+        execl("/usr/bin/time", "time", "-f", "%M", "-o", peakFile.c_str(), "/bin/sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    const bool waited = pid > 0 && pid == waitpid(pid, &status, 0);
+    // the last line is the count; a line before it may tell the status
+    std::string said = ReadWholeFile(peakFile);
+    unlink(peakFile.c_str());
+    while (!said.empty() && '\n' == said.back())
+    {
+        said.pop_back();
+    }
+    const long peak = atol(said.substr(said.find_last_of('\n') + 1).c_str());
+    if (!waited)
+    {
+        return { -1, 0 };
+    }
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, peak };
 }
 
 bool
@@ -734,9 +750,9 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
 // naming the file, the table and the column, status 1, the profile's files
 // as they were. So does a new-game database with such a value in a row of a
 // level the start does not load, before it is copied into the profile. A
-// value of megabytes is not held over and over (the peak resident size
-// against a start refused on a value of 600 bytes); and SIGTERM sent once
-// the program runs ends it at once
+// value of megabytes is read once, by SQLite, and never copied (the peak
+// resident size against a start refused on a value of 600 bytes); and
+// SIGTERM sent once the program runs ends it at once
 TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsTheStartWithItsLine)
 {
     const char* build = getenv("HALVANE_BUILD_DIR");
@@ -857,16 +873,14 @@ TEST(HalvaneProgram, AStaticDatabaseWithANamePastItsBoundOrWithoutAColumnEndsThe
             continue;
         }
         // SQLite's read of the row holds the value once (with the
-        // sanitizer's shadow, a quarter more at most) and its page cache
-        // fills (2,000 pages, under 16 MB). The sanitized start's own peak
-        // varies by tens of megabytes with the machine's load: the bound
-        // takes twice the value and 64 MB, under the three and a half times
-        // the value a start that held it in its copies took
+        // sanitizer's shadow, an eighth more) and its page cache fills
+        // (2,000 pages, under 16 MB); a copy by the program would add the
+        // value again, past the half of it the bound leaves
         std::smatch bytes;
         ASSERT_TRUE(std::regex_search(c.said, bytes, std::regex("holds ([0-9]+) bytes"))) << what;
         const long valueKb = std::stol(bytes[1]) / 1024;
         ASSERT_LT(0, smallPeak);
-        EXPECT_GT(smallPeak + valueKb * 2 + (64 << 10), ran.second) << what << ": peak " << ran.second << " KB, refused on 600 bytes "
+        EXPECT_GT(smallPeak + valueKb * 3 / 2 + (16 << 10), ran.second) << what << ": peak " << ran.second << " KB, refused on 600 bytes "
                                                            << smallPeak << " KB";
         // SIGTERM once the program runs its start (its graphics device open,
         // the world database still to be read) ends it at once
