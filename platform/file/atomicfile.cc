@@ -83,12 +83,6 @@ NewFileMode()
     }();
     return mode;
 }
-
-void
-SyncFolder(const std::string& path)
-{
-    FolderSyncOf(path.c_str());
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -201,7 +195,7 @@ AtomicFile::Commit()
     }
     this->temp.clear();
     this->finished = false;
-    SyncFolder(this->target);
+    FolderSyncOf(this->target.c_str());
     return true;
 }
 
@@ -393,7 +387,7 @@ RenameTogether(const std::vector<std::string>& from, const std::vector<std::stri
     dropBackups();
     if (count > 0)
     {
-        SyncFolder(to[0]);
+        FolderSyncOf(to[0].c_str());
     }
     return true;
 }

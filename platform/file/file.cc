@@ -196,6 +196,12 @@ PathOpensAsFile(const char* path)
     return 0 != h;
 }
 
+bool
+IsNoRegularFile(int err)
+{
+    return EISDIR == err || EINVAL == err || ENXIO == err;
+}
+
 //------------------------------------------------------------------------------
 bool
 PathIsDirectory(const char* path)

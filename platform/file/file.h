@@ -77,6 +77,9 @@ bool PathIsFile(const char* path);
 /// true when the path opens as a regular file (FileOpen's check, without
 /// waiting on a pipe); false with errno set as FileOpen sets it
 bool PathOpensAsFile(const char* path);
+/// true when FileOpen's errno says the path is there but no regular file
+/// (a folder, a pipe, a device, a socket)
+bool IsNoRegularFile(int err);
 /// true when the path is a folder
 bool PathIsDirectory(const char* path);
 /// true when the path is a regular file that the user may run

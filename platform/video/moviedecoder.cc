@@ -88,7 +88,7 @@ struct StreamReader
         if (!this->file)
         {
             // what is there but no regular file reads as a damaged movie
-            error = AvError((EISDIR == errno || EINVAL == errno || ENXIO == errno) ? AVERROR_INVALIDDATA : AVERROR(errno));
+            error = AvError(IsNoRegularFile(errno) ? AVERROR_INVALIDDATA : AVERROR(errno));
             return false;
         }
         const int bufferSize = 32768;

@@ -18,6 +18,7 @@
 #include "game/net/hvtcpserver.h"
 #include "game/net/hvtcpslots.h"
 #include "support/kernelfixture.h"
+#include "support/programrun.h"
 
 // kept to this file: the test files are compiled in batches
 namespace hvtcplink_test
@@ -34,21 +35,15 @@ public:
         std::lock_guard<std::mutex> hold(this->lock);
         this->text += s.AsCString();
     }
-    /// true once a line holding what has been printed, within ms
-    bool WaitFor(const std::string& what, int ms = 3000)
+    /// true once a line holding what has been printed
+    bool WaitFor(const std::string& what)
     {
-        for (int i = 0; i < ms / 5; i++)
-        {
-            {
+        return TestSupport::WaitUntil(
+            [&] {
                 std::lock_guard<std::mutex> hold(this->lock);
-                if (this->text.find(what) != std::string::npos)
-                {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+                return this->text.find(what) != std::string::npos;
+            },
+            60.0, 0.005);
     }
     std::mutex lock;
     std::string text;

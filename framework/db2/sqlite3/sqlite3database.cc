@@ -139,7 +139,7 @@ Sqlite3Database::Open()
     // file names are UTF-8 already on this system: no code-page conversion
     zString path = NativePath(this->filename);
     // SQLite would wait for ever on a named pipe and read a device as an empty database
-    if (!Platform::PathOpensAsFile(path.Get()) && (EISDIR == errno || EINVAL == errno || ENXIO == errno))
+    if (!Platform::PathOpensAsFile(path.Get()) && Platform::IsNoRegularFile(errno))
     {
         err.Format("Sqlite3Database::Open(): '%s' is not a database file: not a regular file",
                    Core::QuotedText(path.Get()).Get());
