@@ -336,24 +336,29 @@ StartsUnderReadOnlyProc(WorkerLink& link, void*)
     }
     for (int start = 0; start < 2; start++)
     {
-        Fifo fifo, go;
-        SpawnOptions options;
-        options.ownGroup = true;
-        int id = 0;
-        SpawnReport report;
-        const bool started = SpawnDetached("/bin/sh", { "-c", "echo $$ > \"$0\"; read x < \"$1\"", fifo.path, go.path },
-                                           options, &id, &report);
-        std::string line, ended;
-        bool own = false;
-        if (started)
+        std::string told;
         {
-            own = InOwnPidNamespace(ChildGroup(id));
-            line = fifo.Line();
-            // it ends once it has read a line
-            ended = ((3 == write(go.fd, "go\n", 3)) && WaitGone(id)) ? "ended" : "runs on";
+            // gone before the answer: the maker may stop this process then
+            Fifo fifo, go;
+            SpawnOptions options;
+            options.ownGroup = true;
+            int id = 0;
+            SpawnReport report;
+            const bool started = SpawnDetached(
+                "/bin/sh", { "-c", "echo $$ > \"$0\"; read x < \"$1\"", fifo.path, go.path }, options, &id, &report);
+            std::string line, ended;
+            bool own = false;
+            if (started)
+            {
+                own = InOwnPidNamespace(ChildGroup(id));
+                line = fifo.Line();
+                // it ends once it has read a line
+                ended = ((3 == write(go.fd, "go\n", 3)) && WaitGone(id)) ? "ended" : "runs on";
+            }
+            told = std::to_string(started) + "\t" + std::to_string((int)report.road) + "\t" + report.roadWhy + "\t" +
+                   report.error + "\t" + std::to_string(own) + "\t" + line + "\t" + ended;
         }
-        link.Send('s', std::to_string(started) + "\t" + std::to_string((int)report.road) + "\t" + report.roadWhy + "\t" +
-                           report.error + "\t" + std::to_string(own) + "\t" + line + "\t" + ended);
+        link.Send('s', told);
     }
     return 0;
 }
@@ -487,6 +492,8 @@ TEST(Process, AStartThatFailsSaysWhy)
         }
     }
     setenv("PATH", path.c_str(), 1);
+    unlink(plain.c_str());
+    unlink(noShell.c_str());
 }
 
 // A program of its own group whose guard process cannot be made says so.
@@ -798,6 +805,7 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
             }
             EXPECT_EQ(0, ChildGroup(id));
             EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+            unlink(chain.c_str());
         }
     }
 }
