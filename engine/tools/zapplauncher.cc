@@ -55,12 +55,14 @@ bool
 zAppLauncher::Launch(int showCommand)
 {
     this->processId = 0;
+    this->report = Platform::SpawnReport();
     if (!this->shellTarget.IsEmpty())
     {
         return Platform::OpenDocument(this->shellTarget.Get());
     }
     if (this->exec.IsEmpty())
     {
+        this->report.error = "no program named";
         return false;
     }
     Platform::SpawnOptions options;
@@ -70,5 +72,6 @@ zAppLauncher::Launch(int showCommand)
     }
     options.detachConsole = (0 == showCommand);
     options.ownGroup = this->ownGroup;
-    return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options, &this->processId);
+    return Platform::SpawnDetached(Expand(this->exec).Get(), ArgVector(this->args), options, &this->processId,
+                                   &this->report);
 }

@@ -11,6 +11,7 @@
 */
 #include "engine/util/zstring.h"
 #include "foundation/util/array.h"
+#include "platform/system/process.h"
 
 class zAppLauncher
 {
@@ -47,6 +48,8 @@ public:
     int GetExitCode() const { return this->exitCode; }
     /// process id of the program the last Launch started, 0 for none
     int GetProcessId() const { return this->processId; }
+    /// the last Launch's road (of its own group), or why it did not start
+    const Platform::SpawnReport& GetReport() const { return this->report; }
 
 private:
     bool noConsoleWindow;
@@ -57,4 +60,5 @@ private:
     zString shellTarget;
     int exitCode;
     int processId;
+    Platform::SpawnReport report;
 };

@@ -4,10 +4,13 @@
 //  A program of its own group is started by a keeper: a forked copy of
 //  this process that leads a session and group of its own and ends all of
 //  it when told or when this process is gone. Where the kernel lets this
-//  user make a user and PID namespace, the keeper is the first process of
-//  a PID namespace of its own: the program cannot name, signal or trace
-//  anything outside it, a signal from inside cannot stop or kill the
-//  keeper, and when the keeper ends the kernel ends all that is in it.
+//  user make a user and PID namespace and use it, the keeper is the first
+//  process of a PID namespace of its own: the program cannot name, signal
+//  or trace anything outside it, a signal from inside cannot stop or kill
+//  the keeper, and when the keeper ends the kernel ends all that is in it.
+//  A namespace made whose maps the kernel refuses cannot be left by the
+//  guard that made it: that guard ends, and a new one takes the road
+//  without, as later starts do at once.
 //  Elsewhere the keeper is a subreaper (every orphan the program leaves,
 //  whatever session it made, becomes the keeper's child and nobody
 //  else's); no process can join a session it was not born in, so the
@@ -20,6 +23,7 @@
 //  what xdg-open or a worker leave behind is none of its business.
 //------------------------------------------------------------------------------
 #include "platform/system/process.h"
+#include "platform/file/atomicfile.h"
 #include "platform/system/sanitizer.h"
 #include "platform/system/worker.h"
 #include <algorithm>
@@ -84,10 +88,12 @@ bool Namespaces = true;
 const int KeptSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGPIPE };
 
 bool
-Spawn(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, pid_t* pid)
+Spawn(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, pid_t* pid,
+      std::string* why)
 {
     if (program.empty())
     {
+        *why = "no program named";
         return false;
     }
     std::vector<char*> argv;
@@ -123,6 +129,10 @@ Spawn(const std::string& program, const std::vector<std::string>& args, const Sp
     }
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
+    if (0 != r)
+    {
+        *why = "posix_spawn: " + ErrorText(r);
+    }
     return 0 == r;
 }
 
@@ -146,8 +156,9 @@ OuterPid()
     The keeper's start of the program: a fork that tells the keeper its
     id as the maker sees it, waits until the keeper has told its maker
     ('p'), so the program cannot stop or kill the keeper before that, and
-    then becomes the program; 's' or 'f' follows once the program runs or
-    could not become it. Run in the keeper only, which has one thread.
+    then becomes the program; 's' or 'f' (with the call that failed and
+    its error) follows once the program runs or could not become it. Run
+    in the keeper only, which has one thread.
 */
 bool
 SpawnKept(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options,
@@ -163,12 +174,15 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
     int go[2], err[2];
     if (0 != pipe2(go, O_CLOEXEC))
     {
+        link.Send('f', "pipe2: " + ErrorText(errno));
         return false;
     }
     if (0 != pipe2(err, O_CLOEXEC))
     {
+        const int e = errno;
         close(go[0]);
         close(go[1]);
+        link.Send('f', "pipe2: " + ErrorText(e));
         return false;
     }
     const pid_t keeper = getpid();
@@ -176,7 +190,11 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
     // the first of a PID namespace gives it a /proc of its own, once the
     // program's id as the maker sees it has been read from the maker's
     const bool own = (1 == keeper) && (0 == unshare(CLONE_NEWNS));
+    // the call that failed (an index of Calls) and its error
+    static const char* const Calls[] = { "setpgid", "chdir", "execv", "execvp" };
+    int failed[2] = { 0, EINVAL };
     *pid = fork();
+    const int forkError = errno;
     if (0 == *pid)
     {
         close(go[1]);
@@ -188,9 +206,20 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
         while ((read(go[0], &c, 1) < 0) && (EINTR == errno))
         {
         }
-        int e = EINVAL;
-        if (('g' == c) && (0 == setpgid(0, keeper)) &&
-            (options.workDir.empty() || 0 == chdir(options.workDir.c_str())))
+        if ('g' != c)
+        {
+            _exit(127);
+        }
+        if (0 != setpgid(0, keeper))
+        {
+            failed[1] = errno;
+        }
+        else if (!options.workDir.empty() && (0 != chdir(options.workDir.c_str())))
+        {
+            failed[0] = 1;
+            failed[1] = errno;
+        }
+        else
         {
             if (options.detachConsole)
             {
@@ -206,7 +235,8 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, 0);
-            if (program.find('/') == std::string::npos)
+            const bool searched = program.find('/') == std::string::npos;
+            if (searched)
             {
                 execvp(program.c_str(), argv.data());
             }
@@ -214,9 +244,10 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
             {
                 execv(program.c_str(), argv.data());
             }
-            e = errno;
+            failed[0] = searched ? 3 : 2;
+            failed[1] = errno;
         }
-        ssize_t n = write(err[1], &e, sizeof(e));
+        ssize_t n = write(err[1], failed, sizeof(failed));
         (void)n;
         _exit(127);
     }
@@ -236,16 +267,19 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
     bool told = (sizeof(outer) == (size_t)got) && (outer > 0) &&
                 link.Send('p', std::to_string((long)outer) + " " + std::to_string((long)keeperOuter));
     bool started = false;
+    std::string why = (*pid < 0) ? "fork: " + ErrorText(forkError) : std::string("the keeper could not tell the program's id");
     if (told && (1 == write(go[1], "g", 1)))
     {
         close(go[1]);
-        int e = 0;
         ssize_t n;
         do
         {
-            n = read(err[0], &e, sizeof(e));
+            n = read(err[0], failed, sizeof(failed));
         } while ((n < 0) && (EINTR == errno));
         started = (0 == n);
+        why = ((ssize_t)sizeof(failed) == n) && (failed[0] >= 0) && (failed[0] < 4)
+                  ? std::string(Calls[failed[0]]) + ": " + ErrorText(failed[1])
+                  : std::string("the program's start ended without a word");
     }
     else
     {
@@ -256,7 +290,7 @@ SpawnKept(const std::string& program, const std::vector<std::string>& args, cons
     {
         waitpid(*pid, 0, 0);
     }
-    link.Send(started ? 's' : 'f', std::string());
+    link.Send(started ? 's' : 'f', started ? std::string() : why);
     return started;
 }
 
@@ -274,6 +308,9 @@ struct KeeperStart
     const std::string* program;
     const std::vector<std::string>* args;
     const SpawnOptions* options;
+    /// whether the guard tries a user and PID namespace; why not when not
+    bool namespaces;
+    std::string offWhy;
 };
 
 /// reaps every child of the keeper that has ended; false once it has none
@@ -439,9 +476,13 @@ KeeperMain(WorkerLink& link, void* data)
     sigaddset(&chld, SIGCHLD);
     const int sigFd = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     pid_t program = 0;
-    if ((0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || (setsid() < 0) || (sigFd < 0))
+    const char* failed = (sigFd < 0)                                 ? "signalfd"
+                         : (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) ? "prctl"
+                         : (setsid() < 0)                            ? "setsid"
+                                                                     : 0;
+    if (failed)
     {
-        link.Send('f', std::string());
+        link.Send('f', std::string(failed) + ": " + ErrorText(errno));
         return 1;
     }
     if (!SpawnKept(*start->program, *start->args, *start->options, link, &program))
@@ -494,43 +535,59 @@ NothingBelow(pid_t root)
     return below.end() == std::find(below.begin(), below.end(), true);
 }
 
+/// writes the whole text into the file; false with the call that failed
+/// and its error in why. A file that is not there is fine when missingOk
 bool
-WriteText(const char* path, const std::string& text)
+WriteText(const char* path, const std::string& text, bool missingOk, std::string* why)
 {
     const int fd = open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0)
     {
+        if (missingOk && (ENOENT == errno))
+        {
+            return true;
+        }
+        *why = std::string("open ") + path + ": " + ErrorText(errno);
         return false;
     }
-    const bool whole = (ssize_t)text.size() == write(fd, text.data(), text.size());
+    const ssize_t n = write(fd, text.data(), text.size());
+    const int e = errno;
     close(fd);
-    return whole;
+    if ((ssize_t)text.size() != n)
+    {
+        *why = std::string("write ") + path + ": " + ((n < 0) ? ErrorText(e) : std::string("cut short"));
+        return false;
+    }
+    return true;
 }
 
 /**
     Makes a user and PID namespace for the next child of this process,
     which is the first of the PID namespace, with this user's ids mapped
-    to themselves: 1 made, 0 refused by the kernel, -1 made but unusable.
-    The process is made not dumpable, so that nobody of its user reads
-    the copy of its maker's memory it is.
+    to themselves: 1 made, 0 refused by the kernel (or not tried), -1 made
+    but unusable (its maps refused, as under a kernel that restricts user
+    namespaces, or a /proc that is read-only), which this process cannot
+    leave; why names what refused. The process is made not dumpable, so
+    that nobody of its user reads the copy of its maker's memory it is.
 */
 int
-MakeNamespace()
+MakeNamespace(const KeeperStart& start, std::string* why)
 {
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
-    if (!Namespaces || (0 != unshare(CLONE_NEWUSER | CLONE_NEWPID)))
+    if (!start.namespaces || (0 != unshare(CLONE_NEWUSER | CLONE_NEWPID)))
     {
+        *why = start.namespaces ? "unshare: " + ErrorText(errno) : start.offWhy;
         prctl(PR_SET_DUMPABLE, 0);
         return 0;
     }
     // the maps of a process that is not dumpable are root's to write
     prctl(PR_SET_DUMPABLE, 1);
-    const bool mapped = (WriteText("/proc/self/setgroups", "deny") || (ENOENT == errno)) &&
+    const bool mapped = WriteText("/proc/self/setgroups", "deny", true, why) &&
                         WriteText("/proc/self/uid_map", std::to_string((unsigned long)uid) + " " +
-                                                            std::to_string((unsigned long)uid) + " 1") &&
+                                                            std::to_string((unsigned long)uid) + " 1", false, why) &&
                         WriteText("/proc/self/gid_map", std::to_string((unsigned long)gid) + " " +
-                                                            std::to_string((unsigned long)gid) + " 1");
+                                                            std::to_string((unsigned long)gid) + " 1", false, why);
     prctl(PR_SET_DUMPABLE, 0);
     return mapped ? 1 : -1;
 }
@@ -541,6 +598,9 @@ MakeNamespace()
     the keeper left (a killed keeper's orphans come here) and ends itself.
     When its maker is gone, the keeper has the time its maker would have
     given it; then the guard ends the whole tree, the keeper included.
+    It tells its maker first: 'r' and the road ("n" for a namespace, else
+    "s" and why not), or 'u' and why for a namespace made but unusable
+    (its maker starts another guard without one), or 'f' and why it fails.
 */
 int
 GuardMain(WorkerLink& link, void* data)
@@ -562,11 +622,27 @@ GuardMain(WorkerLink& link, void* data)
     sigaddset(&wake, SIGCHLD);
     sigaddset(&wake, SIGUSR1);
     const int sigFd = signalfd(-1, &wake, SFD_CLOEXEC | SFD_NONBLOCK);
-    pid_t keeper = -1;
-    if ((sigFd < 0) || (MakeNamespace() < 0) || (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1)) ||
-        (0 != prctl(PR_SET_CHILD_SUBREAPER, 1)) || ((keeper = fork()) < 0))
+    if (sigFd < 0)
     {
-        link.Send('f', std::string());
+        link.Send('f', "signalfd: " + ErrorText(errno));
+        return 1;
+    }
+    std::string why;
+    const int made = MakeNamespace(*(const KeeperStart*)data, &why);
+    if (made < 0)
+    {
+        link.Send('u', why);
+        return 1;
+    }
+    pid_t keeper = -1;
+    const char* failed = !link.Send('r', (made > 0) ? std::string("n") : "s" + why) ? "send"
+                         : (0 != prctl(PR_SET_PDEATHSIG, SIGUSR1))                   ? "prctl"
+                         : (0 != prctl(PR_SET_CHILD_SUBREAPER, 1))                   ? "prctl"
+                         : ((keeper = fork()) < 0)                                   ? "fork"
+                                                                                     : 0;
+    if (failed)
+    {
+        link.Send('f', std::string(failed) + ": " + ErrorText(errno));
         return 1;
     }
     if (0 == keeper)
@@ -833,6 +909,85 @@ ForkChild()
 
 /// the time a keeper has to report its started program
 const int KeeperReplyMs = 60000;
+/// the longest report of a guard or keeper
+const size_t MaxReportBody = 512;
+/// why a user namespace made here could not be used, once one was found
+/// so: later starts go without (under DetachedLock)
+std::string& UnusableNamespace = *new std::string;
+
+/**
+    Starts a program of its own group through a new guard: 1 started (the
+    child and the road filled in), 0 not (why in report->error), -1 the
+    guard made a user namespace it could not use (why in *unusable).
+*/
+int
+StartKept(const KeeperStart& start, Child* child, SpawnReport* report, std::string* unusable)
+{
+    WorkerProcess guard;
+    if (!StartWorker(GuardMain, (void*)&start, &guard))
+    {
+        report->error = std::string(guard.failed ? guard.failed : "fork") + ": " + ErrorText(errno);
+        return 0;
+    }
+    const long long end = NowMs() + KeeperReplyMs;
+    uint8_t kind = 0;
+    std::string body;
+    int got = guard.link.Receive(KeeperReplyMs, &kind, &body, MaxReportBody);
+    if ((1 == got) && ('u' == kind))
+    {
+        *unusable = body;
+        StopWorker(&guard);
+        return -1;
+    }
+    if ((1 == got) && ('r' == kind) && !body.empty())
+    {
+        report->road = ('n' == body[0]) ? KeptInNamespace : KeptBySubreaper;
+        report->roadWhy = body.substr(1);
+        got = guard.link.Receive((int)std::max(0LL, end - NowMs()), &kind, &body, MaxReportBody);
+    }
+    long program = 0, keeper = 0;
+    if ((1 != got) || ('p' != kind) || (2 != sscanf(body.c_str(), "%ld %ld", &program, &keeper)) || (program <= 0) ||
+        (keeper <= 0))
+    {
+        report->error = ((1 == got) && ('f' == kind)) ? body
+                        : (0 == got) ? std::string("the keeper did not answer in time")
+                                     : std::string("the keeper process ended before the program started");
+        report->road = KeptPlain;
+        // the keeper sees its link close and ends what it started
+        StopWorker(&guard);
+        return 0;
+    }
+    // then whether the program runs: a keeper that the program has
+    // stopped or killed by then tells it too
+    const int keeperFd = (int)syscall(SYS_pidfd_open, (pid_t)keeper, 0);
+    int r = 0;
+    for (long long until = NowMs() + KeeperReplyMs; (0 == r) && (NowMs() < until);)
+    {
+        r = guard.link.Receive(10, &kind, &body, MaxReportBody);
+        if ((0 == r) && (HasEnded(keeperFd, (pid_t)keeper) || IsStopped((pid_t)keeper)))
+        {
+            r = 2;
+        }
+    }
+    if ((1 == r) && ('s' != kind))
+    {
+        report->error = body.empty() ? std::string("the program did not start") : body;
+        report->road = KeptPlain;
+        if (keeperFd >= 0)
+        {
+            close(keeperFd);
+        }
+        StopWorker(&guard);
+        return 0;
+    }
+    child->keeperFd = keeperFd;
+    child->pid = (pid_t)program;
+    child->keeper = (pid_t)keeper;
+    child->guard = (pid_t)guard.pid;
+    child->guardFd = (int)syscall(SYS_pidfd_open, child->guard, 0);
+    child->link = guard.link;
+    return 1;
+}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -842,7 +997,8 @@ SpawnAndWait(const std::string& program, const std::vector<std::string>& args, c
 {
     pid_t pid;
     ReapChildren();
-    if (!Spawn(program, args, options, &pid))
+    std::string why;
+    if (!Spawn(program, args, options, &pid, &why))
     {
         return false;
     }
@@ -872,63 +1028,50 @@ SpawnAndWait(const std::string& program, const std::vector<std::string>& args, c
 
 //------------------------------------------------------------------------------
 bool
-SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, int* id)
+SpawnDetached(const std::string& program, const std::vector<std::string>& args, const SpawnOptions& options, int* id,
+              SpawnReport* report)
 {
     static std::once_flag forkHandlers;
     std::call_once(forkHandlers, [] { pthread_atfork(ForkPrepare, ForkParent, ForkChild); });
     ReapChildren();
+    SpawnReport own;
+    SpawnReport& told = report ? *report : own;
+    told = SpawnReport();
     Child child;
     if (options.ownGroup)
     {
         if (program.empty())
         {
+            told.error = "no program named";
             return false;
         }
-        KeeperStart start = { &program, &args, &options };
-        WorkerProcess guard;
-        if (!StartWorker(GuardMain, &start, &guard))
+        KeeperStart start = { &program, &args, &options, true, std::string() };
         {
-            return false;
+            std::lock_guard<std::mutex> guard(DetachedLock);
+            start.namespaces = Namespaces && UnusableNamespace.empty();
+            start.offWhy = !Namespaces ? std::string("PID namespaces turned off in this process")
+                                       : "a user namespace is made but not usable: " + UnusableNamespace;
         }
-        uint8_t kind = 0;
-        std::string body;
-        long program = 0, keeper = 0;
-        if ((1 != guard.link.Receive(KeeperReplyMs, &kind, &body, 32)) || ('p' != kind) ||
-            (2 != sscanf(body.c_str(), "%ld %ld", &program, &keeper)) || (program <= 0) || (keeper <= 0))
+        std::string unusable;
+        int started = StartKept(start, &child, &told, &unusable);
+        if (started < 0)
         {
-            // the keeper sees its link close and ends what it started
-            StopWorker(&guard);
-            return false;
-        }
-        // then whether the program runs: a keeper that the program has
-        // stopped or killed by then tells it too
-        const int keeperFd = (int)syscall(SYS_pidfd_open, (pid_t)keeper, 0);
-        int r = 0;
-        for (long long end = NowMs() + KeeperReplyMs; (0 == r) && (NowMs() < end);)
-        {
-            r = guard.link.Receive(10, &kind, &body, 32);
-            if ((0 == r) && (HasEnded(keeperFd, (pid_t)keeper) || IsStopped((pid_t)keeper)))
+            // a process cannot leave the user namespace it made: a new
+            // guard takes the road without
             {
-                r = 2;
+                std::lock_guard<std::mutex> guard(DetachedLock);
+                UnusableNamespace = unusable;
             }
+            start.namespaces = false;
+            start.offWhy = "a user namespace is made but not usable: " + unusable;
+            started = StartKept(start, &child, &told, &unusable);
         }
-        if ((1 == r) && ('s' != kind))
+        if (started <= 0)
         {
-            if (keeperFd >= 0)
-            {
-                close(keeperFd);
-            }
-            StopWorker(&guard);
             return false;
         }
-        child.keeperFd = keeperFd;
-        child.pid = (pid_t)program;
-        child.keeper = (pid_t)keeper;
-        child.guard = (pid_t)guard.pid;
-        child.guardFd = (int)syscall(SYS_pidfd_open, child.guard, 0);
-        child.link = guard.link;
     }
-    else if (!Spawn(program, args, options, &child.pid))
+    else if (!Spawn(program, args, options, &child.pid, &told.error))
     {
         return false;
     }

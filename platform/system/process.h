@@ -20,14 +20,38 @@ struct SpawnOptions
     /// it and takes in whatever it leaves behind; EndChild, or the end of
     /// this process, ends the program, its session, its group and every
     /// such descendant. Where the kernel lets this user make a user and
-    /// PID namespace, the keeper is the first process of a PID namespace
-    /// of its own (with a /proc of its own where the kernel allows), which
-    /// the kernel ends whole when the keeper ends; the program's ids inside
-    /// differ from those this process sees. Elsewhere the keeper is a
-    /// subreaper, and one that is gone, or does not end in time once told,
-    /// is replaced by this process: the session and group of one gone are
+    /// PID namespace and use it (map its ids), the keeper is the first
+    /// process of a PID namespace of its own (with a /proc of its own
+    /// where the kernel allows), which the kernel ends whole when the
+    /// keeper ends; the program's ids inside differ from those this
+    /// process sees. Elsewhere (a namespace refused, or made but its maps
+    /// refused, which is then not tried again) the keeper is a subreaper,
+    /// and one that is gone, or does not end in time once told, is
+    /// replaced by this process: the session and group of one gone are
     /// ended, and the whole tree of one there
     bool ownGroup = false;
+};
+
+/// how SpawnDetached kept a program of its own group
+enum KeptRoad
+{
+    /// not of its own group, or not started
+    KeptPlain,
+    /// its keeper is the first process of a PID namespace of its own
+    KeptInNamespace,
+    /// its keeper is a subreaper, without namespaces
+    KeptBySubreaper
+};
+/// what SpawnDetached tells beside its answer
+struct SpawnReport
+{
+    KeptRoad road = KeptPlain;
+    /// KeptBySubreaper: why no namespace is used, the call the kernel
+    /// refused and its error ("unshare: Operation not permitted")
+    std::string roadWhy;
+    /// not started: the call that failed and its error ("fork: Resource
+    /// temporarily unavailable")
+    std::string error;
 };
 
 /// starts the program (a path; a name without '/' is searched in PATH)
@@ -38,9 +62,9 @@ bool SpawnAndWait(const std::string& program, const std::vector<std::string>& ar
                   const SpawnOptions& options, int* exitCode);
 /// starts the program without waiting; it is reaped by a later spawn or by
 /// ReapChildren; false when it could not be started; *id (when given) its
-/// process id
+/// process id, *report (when given) its road or why it did not start
 bool SpawnDetached(const std::string& program, const std::vector<std::string>& args,
-                   const SpawnOptions& options, int* id = 0);
+                   const SpawnOptions& options, int* id = 0, SpawnReport* report = 0);
 /// asks a program started by SpawnDetached that still runs to end,
 /// without waiting; ReapChildren reaps it; false when it is no such
 /// program or has ended already. A plain child gets SIGTERM. One of its own
@@ -53,7 +77,8 @@ const int EndGrace = 3000;
 const int KillGrace = 2000;
 /// whether programs started with ownGroup get a PID namespace where the
 /// kernel allows one (the default); false takes the road of a kernel that
-/// refuses, for tests of that road
+/// refuses, for tests of that road (true does not try again a namespace
+/// found unusable)
 void AllowPidNamespaces(bool allow);
 /// the keeper of a program started with ownGroup that is not yet reaped,
 /// which leads the program's session and process group; 0 when there is

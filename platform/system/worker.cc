@@ -205,16 +205,21 @@ bool
 StartWorker(int (*body)(WorkerLink& link, void* data), void* data, WorkerProcess* out, size_t growth)
 {
     int fds[2];
+    out->failed = 0;
     if (0 != socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds))
     {
+        out->failed = "socketpair";
         return false;
     }
     const pid_t maker = getpid();
     pid_t pid = fork();
     if (pid < 0)
     {
+        const int e = errno;
         close(fds[0]);
         close(fds[1]);
+        out->failed = "fork";
+        errno = e;
         return false;
     }
     if (0 == pid)

@@ -46,6 +46,9 @@ struct WorkerProcess
     WorkerLink link;
     /// resident bytes when it started
     size_t residentAtStart = 0;
+    /// the call that failed when StartWorker returned false (errno holds
+    /// its error)
+    const char* failed = 0;
 };
 
 /// forks a worker that runs body(its link, data) and ends with its result;

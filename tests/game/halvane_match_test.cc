@@ -1468,7 +1468,7 @@ TEST(HalvaneMatch, AnOpponentProgramChosenInSettingsPlays)
     m.Click({ 737, 269 });
     ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
     m.Shot("5_question");
-    ASSERT_TRUE(AcceptTheStartAndTheMission(m, "Custom ki client 2 started.")) << m.Output();
+    ASSERT_TRUE(AcceptTheStartAndTheMission(m, "Custom ki client 2 started, kept ")) << m.Output();
 
     // the person's guardian one column back, waits; the turn goes to the program
     ASSERT_TRUE(GuardianStepsBackAndWaits(m, 2)) << m.Output();

@@ -246,7 +246,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_GE(this->manager->GetTurnNumber(), turns) << this->log->text;
-        EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+        // the one line of its start names its road
+        EXPECT_TRUE(std::string::npos != this->log->text.find("Custom ki client 2 started, kept in a PID namespace of its own.\n") ||
+                    std::string::npos != this->log->text.find("Custom ki client 2 started, kept without namespaces (by a subreaper): "))
+            << this->log->text;
         EXPECT_NE(std::string::npos, this->log->text.find("Session received.\n"));
         HvGameMove last = this->manager->GetSession().GetLastMove(2);
         ASSERT_GT(last.GetNumCommands(), 0);
@@ -966,7 +969,7 @@ TEST_F(HvSessionManagerTest, ProgramGetsOneArgumentAndIsWaitedForBoundedly)
         this->Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started."));
+    EXPECT_NE(std::string::npos, this->log->text.find("Custom ki client 2 started, kept "));
     EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
     ASSERT_FALSE(this->host.messages.empty());
     EXPECT_EQ("Das Gegnerprogramm von Spieler 2 hat sich nicht verbunden.", this->host.messages.back());
@@ -1483,9 +1486,11 @@ TEST_F(HvSessionManagerTest, NothingOfALeftMatchsProgramTakesTheNextMatchsTextOr
 }
 
 // A program started through a wrapper that gives it a session of its own
-// is refused, and the reason is in the box and on stderr at once: the
-// match is held, not waited out. One that gives it a group of its own is
-// let in and handed the match.
+// is refused, and the reason is in the box and on stderr when the
+// refusal is made, while the local player still has the turn; when the
+// program's turn comes, the match is held, not waited out, and nothing
+// is said twice. One that gives it a group of its own is let in and
+// handed the match.
 TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
 {
     const std::string d = this->dir.string();
@@ -1501,6 +1506,7 @@ TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
         std::filesystem::remove(this->dir / "got");
         this->host.messages.clear();
         this->log->warnings.clear();
+        this->endSent = false;
         this->Write("wrapped.sh", std::string("#!/bin/bash\nexec ") + c.wrapper +
                                       " bash -c 'IFS=: read -r addr port player word <<< \"$1\"; "
                                       "exec 3<>\"/dev/tcp/$addr/$port\" && head -c 17 <&3 > \"$0/got.tmp\" && "
@@ -1510,35 +1516,91 @@ TEST_F(HvSessionManagerTest, AProgramInASessionOfItsOwnIsRefusedWithItsReason)
         delete this->slots;
         this->slots = new Net::HvTcpSlots;
         this->slots->SetBasePort(port);
-        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "wrapped");
-        auto done = [&] {
-            return HvSessionManager::Held == this->manager->GetTurnState() ||
-                   std::filesystem::exists(this->dir / "got");
+        this->StartFreeplay(Client::HvGameClient::LocalPlayer, Client::HvGameClient::ExternalProgram, "wrapped");
+        // frames until it is done; the local player ends its move when it may
+        auto frameUntil = [this](bool endMove, const std::function<bool()>& done) {
+            auto start = std::chrono::steady_clock::now();
+            while (!done() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+            {
+                if (endMove)
+                {
+                    this->LocalPlayerEndsMove();
+                }
+                this->Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
         };
-        auto start = std::chrono::steady_clock::now();
-        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
-        {
-            this->Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         if (c.refused)
         {
-            EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState()) << this->log->text;
+            ASSERT_TRUE(frameUntil(false, [&] { return !this->host.messages.empty(); })) << this->log->text;
+            EXPECT_EQ(1, this->manager->GetCurrentPlayer());
+            EXPECT_NE(HvSessionManager::Held, this->manager->GetTurnState());
             // in the player's language, the reason too
             const std::string said = "Das Gegnerprogramm von Spieler 2 wurde abgewiesen: das Programm läuft in einer "
                                      "eigenen Sitzung (wie unter setsid) und wurde nicht eingelassen.";
-            ASSERT_FALSE(this->host.messages.empty());
             EXPECT_EQ(said, this->host.messages.back());
+            EXPECT_EQ(said + "\n", this->log->warnings);
+            EXPECT_TRUE(frameUntil(true, [&] { return HvSessionManager::Held == this->manager->GetTurnState(); }))
+                << this->log->text;
+            EXPECT_EQ(2, this->manager->GetCurrentPlayer());
+            EXPECT_EQ(1u, this->host.messages.size());
             EXPECT_EQ(said + "\n", this->log->warnings);
             EXPECT_FALSE(std::filesystem::exists(this->dir / "got")) << "the program got the match";
         }
         else
         {
-            ASSERT_TRUE(std::filesystem::exists(this->dir / "got")) << this->log->text;
+            ASSERT_TRUE(frameUntil(true, [&] { return std::filesystem::exists(this->dir / "got"); })) << this->log->text;
             EXPECT_EQ("@SESSION@", this->Read("got").substr(8));
             EXPECT_EQ("", this->log->warnings);
+            EXPECT_TRUE(this->host.messages.empty());
         }
         this->LeaveTheProgram();
+    }
+}
+
+// A program in the folder that cannot be started is named with the
+// reason, the call that failed and its error, in the box and on stderr in
+// the player's language, and the match waits.
+TEST_F(HvSessionManagerTest, AProgramThatCannotStartSaysWhy)
+{
+    const struct
+    {
+        const char* text;
+        int mode;
+        const char* why;
+    } cases[] = {
+        { "#!/bin/sh\nexit 0\n", 0644, "execv: Permission denied" },
+        { "#!/halvane/no/shell\n", 0755, "execv: No such file or directory" },
+    };
+    const int base = 63000 + (int)(getpid() % 1000) * 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        this->host.messages.clear();
+        this->log->warnings.clear();
+        this->Write("broken", c.text);
+        this->InstallProgram("broken", (this->dir / "broken").string());
+        chmod((this->dir / "Halvane/profiles/tester/export/ai/broken").c_str(), c.mode);
+        this->manager->Reset();
+        delete this->slots;
+        this->slots = new Net::HvTcpSlots;
+        this->slots->SetBasePort(base);
+        this->StartFreeplay(Client::HvGameClient::Computer, Client::HvGameClient::ExternalProgram, "broken");
+        const auto start = std::chrono::steady_clock::now();
+        while (HvSessionManager::Held != this->manager->GetTurnState() &&
+               std::chrono::steady_clock::now() - start < std::chrono::minutes(2))
+        {
+            this->Frame();
+        }
+        EXPECT_EQ(HvSessionManager::Held, this->manager->GetTurnState());
+        const std::string said = std::string("Das Gegnerprogramm 'broken' konnte nicht gestartet werden: ") + c.why + ".";
+        ASSERT_EQ(1u, this->host.messages.size()) << this->log->text;
+        EXPECT_EQ(said, this->host.messages.back());
+        EXPECT_EQ(said + "\n", this->log->warnings);
+        EXPECT_TRUE(this->ProgramIds().empty());
+        this->slots->CloseTcpServers();
+        this->manager->DeleteClients();
     }
 }
 

@@ -18,6 +18,9 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include "support/waitgone.h"
 
@@ -285,19 +288,26 @@ struct Road
     ~Road() { AllowPidNamespaces(true); }
 };
 
+// the default road must start the program: one that fails is a fault
+// (both roads are then tried, and fail), not a road to leave out
 std::vector<bool>
 Roads()
 {
     SpawnOptions options;
     options.ownGroup = true;
     int id = 0;
-    bool given = false;
-    if (SpawnDetached("/bin/sh", { "-c", "exec sleep 600" }, options, &id))
+    SpawnReport report;
+    const bool started = SpawnDetached("/bin/sh", { "-c", "exit 0" }, options, &id, &report);
+    EXPECT_TRUE(started) << "the default road fails: " << report.error;
+    const bool given = !started || (KeptInNamespace == report.road);
+    EXPECT_EQ(given, report.roadWhy.empty()) << report.roadWhy;
+    static bool said = false;
+    if (!given && !said)
     {
-        given = InOwnPidNamespace(ChildGroup(id));
-        EndChild(id);
-        WaitGone(id);
+        said = true;
+        printf("the default road is without namespaces: %s\n", report.roadWhy.c_str());
     }
+    WaitGone(id);
     return given ? std::vector<bool>{ true, false } : std::vector<bool>{ false };
 }
 
@@ -308,7 +318,199 @@ LeftOfNine(std::chrono::steady_clock::time_point since)
     return 9000 - (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
                       .count();
 }
+
+// In a mount namespace of its own with /proc read-only (the kernel makes
+// a user namespace there, but its maps cannot be written), starts a
+// program of its own group twice; for each start, tab-separated: started,
+// road, why of the road, error, whether the keeper has a PID namespace
+// of its own, the id the program wrote and whether it ended. 'x'
+// and why when the mount namespace cannot be made
+int
+StartsUnderReadOnlyProc(WorkerLink& link, void*)
+{
+    if ((0 != unshare(CLONE_NEWNS)) || (0 != mount(0, "/", 0, MS_REC | MS_PRIVATE, 0)) ||
+        (0 != mount(0, "/proc", 0, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, 0)))
+    {
+        link.Send('x', strerror(errno));
+        return 0;
+    }
+    for (int start = 0; start < 2; start++)
+    {
+        std::string told;
+        {
+            // gone before the answer: the maker may stop this process then
+            Fifo fifo, go;
+            SpawnOptions options;
+            options.ownGroup = true;
+            int id = 0;
+            SpawnReport report;
+            const bool started = SpawnDetached(
+                "/bin/sh", { "-c", "echo $$ > \"$0\"; read x < \"$1\"", fifo.path, go.path }, options, &id, &report);
+            std::string line, ended;
+            bool own = false;
+            if (started)
+            {
+                own = InOwnPidNamespace(ChildGroup(id));
+                line = fifo.Line();
+                // it ends once it has read a line
+                ended = ((3 == write(go.fd, "go\n", 3)) && WaitGone(id)) ? "ended" : "runs on";
+            }
+            told = std::to_string(started) + "\t" + std::to_string((int)report.road) + "\t" + report.roadWhy + "\t" +
+                   report.error + "\t" + std::to_string(own) + "\t" + line + "\t" + ended;
+        }
+        link.Send('s', told);
+    }
+    return 0;
+}
+
+// the tab-separated fields, empty ones included
+std::vector<std::string>
+Fields(const std::string& text)
+{
+    std::vector<std::string> fields(1);
+    for (char c : text)
+    {
+        if ('\t' == c)
+        {
+            fields.emplace_back();
+        }
+        else
+        {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
 } // namespace
+
+// Where the kernel makes the user and PID namespace but refuses its use
+// (here its maps, under a /proc that is read-only), the namespace is
+// given up before the program starts: the program starts on the road
+// without namespaces, which names why, and runs; a later start
+// takes that road at once, with the same reason.
+TEST(Process, AProgramStartsWhereTheNamespaceIsMadeButUnusable)
+{
+    WorkerProcess w;
+    ASSERT_TRUE(StartWorker(StartsUnderReadOnlyProc, 0, &w));
+    for (int start = 0; start < 2; start++)
+    {
+        SCOPED_TRACE(start ? "the second start" : "the first start");
+        uint8_t kind = 0;
+        std::string body;
+        ASSERT_EQ(1, w.link.Receive(120000, &kind, &body, 4096));
+        if ('x' == kind)
+        {
+            StopWorker(&w);
+            GTEST_SKIP() << "no mount namespace with /proc read-only here: " << body;
+        }
+        const std::vector<std::string> f = Fields(body);
+        ASSERT_EQ(7u, f.size()) << body;
+        if (0 == f[2].rfind("unshare:", 0))
+        {
+            StopWorker(&w);
+            GTEST_SKIP() << "the kernel refuses the user namespace itself: " << f[2];
+        }
+        EXPECT_EQ("1", f[0]) << "not started: " << f[3];
+        EXPECT_EQ(std::to_string((int)KeptBySubreaper), f[1]);
+        EXPECT_EQ("a user namespace is made but not usable: open /proc/self/setgroups: Read-only file system", f[2]);
+        EXPECT_EQ("", f[3]);
+        EXPECT_EQ("0", f[4]) << "the keeper is in a PID namespace of its own";
+        EXPECT_LT(0, atoi(f[5].c_str())) << "the program wrote no line";
+        EXPECT_EQ("ended", f[6]);
+    }
+    StopWorker(&w);
+}
+
+namespace
+{
+// as a user without privileges that may have one process: starts a program
+// of its own group and sends why it did not start
+int
+StartsWithoutProcesses(WorkerLink& link, void*)
+{
+    rlimit one = { 1, 1 };
+    if ((0 != setgroups(0, 0)) || (0 != setgid(65534)) || (0 != setuid(65534)) || (0 != setrlimit(RLIMIT_NPROC, &one)))
+    {
+        link.Send('x', strerror(errno));
+        return 0;
+    }
+    SpawnOptions options;
+    options.ownGroup = true;
+    SpawnReport report;
+    const bool started = SpawnDetached("/bin/sh", { "-c", "exit 0" }, options, 0, &report);
+    link.Send('s', std::string(started ? "started" : "") + report.error);
+    return 0;
+}
+} // namespace
+
+// A program that cannot be started says why, the call that failed and its
+// error, on both roads and for a plain start.
+TEST(Process, AStartThatFailsSaysWhy)
+{
+    Fifo place;
+    const std::string plain = place.dir + "/not_executable";
+    std::ofstream(plain) << "#!/bin/sh\nexit 0\n";
+    chmod(plain.c_str(), 0644);
+    const std::string noShell = place.dir + "/no_interpreter";
+    std::ofstream(noShell) << "#!/halvane/no/shell\n";
+    chmod(noShell.c_str(), 0755);
+    const struct
+    {
+        std::string program;
+        const char* workDir;
+        bool ownGroup;
+        const char* why;
+    } cases[] = {
+        { "/halvane/no/program", "", true, "execv: No such file or directory" },
+        { plain, "", true, "execv: Permission denied" },
+        { noShell, "", true, "execv: No such file or directory" },
+        { "halvane-no-program", "", true, "execvp: No such file or directory" },
+        { "/bin/sh", "/halvane/no/folder", true, "chdir: No such file or directory" },
+        { "", "", true, "no program named" },
+        { "/halvane/no/program", "", false, "posix_spawn: No such file or directory" },
+        { "/bin/sh", "/halvane/no/folder", false, "posix_spawn: No such file or directory" },
+    };
+    // a folder of PATH that is not this user's to search would answer EACCES
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (bool pidNamespace : Roads())
+    {
+        Road road(pidNamespace);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.program + " in '" + c.workDir + "'" + (c.ownGroup ? ", of its own group" : "") +
+                         (pidNamespace ? ", in a PID namespace" : ", without one"));
+            SpawnOptions options;
+            options.ownGroup = c.ownGroup;
+            options.workDir = c.workDir;
+            int id = 0;
+            SpawnReport report;
+            EXPECT_FALSE(SpawnDetached(c.program, { "-c", "exit 0" }, options, &id, &report));
+            EXPECT_EQ(c.why, report.error);
+            EXPECT_EQ(KeptPlain, report.road);
+            EXPECT_EQ(0, id);
+        }
+    }
+    setenv("PATH", path.c_str(), 1);
+    unlink(plain.c_str());
+    unlink(noShell.c_str());
+}
+
+// A program of its own group whose guard process cannot be made says so.
+TEST(Process, AStartWithoutAProcessToSpareSaysWhy)
+{
+    WorkerProcess w;
+    ASSERT_TRUE(StartWorker(StartsWithoutProcesses, 0, &w));
+    uint8_t kind = 0;
+    std::string body;
+    ASSERT_EQ(1, w.link.Receive(120000, &kind, &body, 4096));
+    StopWorker(&w);
+    if ('x' == kind)
+    {
+        GTEST_SKIP() << "no user without privileges here: " << body;
+    }
+    EXPECT_EQ("fork: Resource temporarily unavailable", body);
+}
 
 // A program of its own group ends whole: one that ignores SIGTERM, one that
 // leaves a grandchild running in a session of its own, and one that leaves
@@ -339,11 +541,13 @@ TEST(Process, AProgramOfItsOwnGroupEndsWithAllItStarted)
             SpawnOptions options;
             options.ownGroup = true;
             int id = 0;
-            ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path, go.path }, options, &id));
+            SpawnReport report;
+            ASSERT_TRUE(SpawnDetached("/bin/sh", { "-c", c.script, fifo.path, go.path }, options, &id, &report));
             const int keeper = ChildGroup(id);
             ASSERT_GT(keeper, 0);
             EXPECT_NE((int)getpgrp(), keeper);
             EXPECT_EQ(pidNamespace, InOwnPidNamespace(keeper));
+            EXPECT_EQ(pidNamespace ? KeptInNamespace : KeptBySubreaper, report.road) << report.roadWhy;
             std::vector<int> pids = OuterPids(fifo.Line());
             ASSERT_FALSE(pids.empty());
             const int program = pids[0];
@@ -601,6 +805,7 @@ TEST(Process, AProgramThatKillsOrStopsItsKeeperEndsAllTheSame)
             }
             EXPECT_EQ(0, ChildGroup(id));
             EXPECT_EQ(-1, waitpid(keeper, 0, WNOHANG)) << "the keeper was not reaped";
+            unlink(chain.c_str());
         }
     }
 }

@@ -160,6 +160,7 @@ HvSessionManager::Reset()
     this->moveStart = -1.0;
     this->answerReader->Cancel();
     this->replyRefused = false;
+    this->refusedPrograms.Clear();
 }
 
 void
@@ -497,6 +498,7 @@ void
 HvSessionManager::DeleteClients()
 {
     this->EndPrograms();
+    this->refusedPrograms.Clear();
     for (int i = 0; i < this->clients.Size(); i++)
     {
         delete this->clients[i];
@@ -523,6 +525,47 @@ HvSessionManager::EndPrograms()
             }
             client->SetProgramProcess(0);
         }
+    }
+}
+
+/**
+    A refusal is made on the server's own thread, when the connection
+    comes: it is said on the next frame, whoever has the turn.
+*/
+void
+HvSessionManager::ReportProgramRefusals()
+{
+    if (!Net::HvTcpSlots::HasInstance())
+    {
+        return;
+    }
+    for (int i = 0; i < this->clients.Size(); i++)
+    {
+        const int player = this->clients[i]->GetPlayer();
+        Net::HvTcpServer* server = (Client::HvGameClient::ExternalProgram == this->clients[i]->GetClientType())
+                                       ? Net::HvTcpSlots::Instance()->GetServer(player)
+                                       : 0;
+        const zString refused = server ? server->TakeProgramRefusal() : zString();
+        if (refused.IsValid())
+        {
+            const zString text = HvSessionHost::LocaleTextArgs(refused.Get(), { player });
+            z_warning("%s\n", text.Get());
+            this->host->ShowMessageText(text);
+            if (InvalidIndex == this->refusedPrograms.FindIndex(player))
+            {
+                this->refusedPrograms.Append(player);
+            }
+        }
+    }
+}
+
+void
+HvSessionManager::ForgetProgramRefusal(int player)
+{
+    const IndexT at = this->refusedPrograms.FindIndex(player);
+    if (InvalidIndex != at)
+    {
+        this->refusedPrograms.EraseIndex(at);
     }
 }
 
@@ -650,18 +693,32 @@ HvSessionManager::StartCustomAiClient(Client::HvGameClient* client)
     launcher.SetExecutable(program);
     launcher.AddArgument(line);
     launcher.SetOwnGroup(true);
+    const Platform::SpawnReport& report = launcher.GetReport();
     if (!launcher.Launch(0))
     {
         z_printf("Can't start custom ki client %d\n", player);
-        this->host->ShowMessageText(HvSessionHost::LocaleTextArgs("programNotStarted{0:s}", { FilePart(program) }));
+        const zString text = HvSessionHost::LocaleTextArgs(
+            "programNotStarted{0:s} {1:s}",
+            { FilePart(program), zString(report.error.empty() ? "unknown error" : report.error.c_str()) });
+        z_warning("%s\n", text.Get());
+        this->host->ShowMessageText(text);
         return false;
     }
     client->SetProgramProcess(launcher.GetProcessId());
+    this->ForgetProgramRefusal(player);
     // from now on only the processes of the program's session are let in:
     // its keeper leads it
     int keeper = Platform::ChildGroup(launcher.GetProcessId());
     slots->GetServer(player)->SetProgramSession(keeper > 0 ? keeper : Net::HvTcpServer::AwaitProgram);
-    z_printf("Custom ki client %d started.\n", player);
+    if (Platform::KeptInNamespace == report.road)
+    {
+        z_printf("Custom ki client %d started, kept in a PID namespace of its own.\n", player);
+    }
+    else
+    {
+        z_printf("Custom ki client %d started, kept without namespaces (by a subreaper): %s.\n", player,
+                 report.roadWhy.c_str());
+    }
     return true;
 }
 

@@ -133,6 +133,10 @@ public:
     void DeleteClients();
     /// ends the started opponent programs that still run
     void EndPrograms();
+    /// shows at once why a program's own connection was turned away (its
+    /// server tells it), and notes the player: its turn holds the match
+    void ReportProgramRefusals();
+    void ForgetProgramRefusal(int player);
     /// the program an external client's path stands for, or empty when the
     /// local folder holds no such program
     zString ResolveProgram(const zString& setupPath);
@@ -302,6 +306,8 @@ private:
     double connectTimeout;
     /// when the hand-over to the current program began; <0 when not waiting
     double handOverStart;
+    /// the players whose program's connection was refused
+    Util::Array<int> refusedPrograms;
 
     /// the received match file's moves have been played: its files are written
     void KeepReceivedMatch();

@@ -74,6 +74,10 @@ void
 HvSessionManager::OnFrame()
 {
     Platform::ReapChildren();
+    if (this->running)
+    {
+        this->ReportProgramRefusals();
+    }
     if (this->host->IsGamePaused() || !this->running)
     {
         return;
@@ -178,15 +182,11 @@ HvSessionManager::UpdateTurnState()
                 {
                     this->handOverStart = NowSeconds();
                 }
-                Net::HvTcpServer* server =
-                    Net::HvTcpSlots::HasInstance() ? Net::HvTcpSlots::Instance()->GetServer(this->currentPlayer) : 0;
-                const zString refused = server ? server->TakeProgramRefusal() : zString();
-                if (refused.IsValid())
+                if (this->refusedPrograms.FindIndex(this->currentPlayer) != InvalidIndex)
                 {
-                    // the program's own connection was turned away: said, not waited out
-                    const zString text = HvSessionHost::LocaleTextArgs(refused.Get(), { this->currentPlayer });
-                    z_warning("%s\n", text.Get());
-                    this->host->ShowMessageText(text);
+                    // the program's own connection was turned away, and why was said then: not waited out
+                    z_printf("HvSessionManager: the opponent program of player %d was refused. The match is held.\n",
+                             this->currentPlayer);
                     this->handOverStart = -1.0;
                     this->HoldTurnMachine();
                 }
