@@ -13,6 +13,8 @@
 #include "platform/file/file.h"
 #include "platform/system/messagebox.h"
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Application
 {
@@ -183,32 +185,75 @@ App::Refuse(const zString& message)
 
 //------------------------------------------------------------------------------
 /**
-    home: is the folder that holds the bundled "data" tree; without it
-    nothing can start. The message names the folder and the variable that
-    chooses it.
+    home: holds the bundled "data" tree, "export" (the link to it through
+    which new profiles and the system GUI's browsers read it) and
+    "bin/stdlight.tcl" (the scene's standard light); without one of them
+    the program cannot do its work. The message names the folder, each
+    part it lacks and the variable that chooses it.
 */
 zString
 App::CheckDataTree()
 {
-    std::string home = ::Platform::GetHomeDirectory();
-    std::string data = (home == "/" ? std::string() : home) + "/data";
-    if (::Platform::PathIsDirectory(data.c_str()))
+    const std::string home = ::Platform::GetHomeDirectory();
+    const std::string root = home == "/" ? std::string() : home;
+    struct Part
+    {
+        const char* name;
+        const char* what;
+        bool folder;
+    };
+    static const Part Parts[] = {
+        { "data", "the data tree", true },
+        { "export", "the link to 'data' that new profiles are made from", true },
+        { "bin/stdlight.tcl", "the scene's standard light", false },
+    };
+    bool noData = false;
+    std::vector<std::string> lacks;
+    for (const Part& p : Parts)
+    {
+        const std::string path = root + "/" + p.name;
+        if (p.folder ? ::Platform::PathIsDirectory(path.c_str()) : ::Platform::PathIsFile(path.c_str()))
+        {
+            continue;
+        }
+        if (&p == &Parts[0])
+        {
+            noData = true;
+            continue;
+        }
+        lacks.push_back(std::string("'") + Core::QuotedText(path.c_str()).Get() + "' (" + p.what + ")");
+    }
+    if (!noData && lacks.empty())
     {
         return zString();
     }
+    // "A", "A and B"
+    std::string others;
+    for (size_t i = 0; i < lacks.size(); i++)
+    {
+        others += (i == 0 ? "" : (i + 1 == lacks.size() ? " and " : ", ")) + lacks[i];
+    }
+    const char* const advice = "Set HALVANE_HOME to a folder that holds 'data', 'export' (a link to 'data') and "
+                               "'bin/stdlight.tcl'";
+    const std::string data = root + "/data";
     zString msg;
     const char* env = getenv("HALVANE_HOME");
     if (env && env[0])
     {
-        msg.Format("HALVANE_HOME is '%s', but there is no data tree in it ('%s' does not exist).\n"
-                   "Set HALVANE_HOME to the folder that holds the bundled 'data' folder, or unset it.",
-                   Core::QuotedText(env).Get(), Core::QuotedText(data.c_str()).Get());
+        std::string what = noData ? std::string("there is no data tree in it ('") + Core::QuotedText(data.c_str()).Get() +
+                                        "' does not exist)" + (others.empty() ? "" : "; it lacks " + others + " too")
+                                  : "it lacks " + others;
+        msg.Format("HALVANE_HOME is '%s', but %s.\n%s, or unset it.", Core::QuotedText(env).Get(), what.c_str(), advice);
+    }
+    else if (noData)
+    {
+        msg.Format("No data tree found: looked in '%s' and the folders above the program.\n%s.",
+                   Core::QuotedText(home.c_str()).Get(), advice);
     }
     else
     {
-        msg.Format("No data tree found: looked in '%s' and the folders above the program.\n"
-                   "Set HALVANE_HOME to the folder that holds the bundled 'data' folder.",
-                   Core::QuotedText(home.c_str()).Get());
+        msg.Format("The folder of the data tree, '%s', lacks %s.\n%s.", Core::QuotedText(home.c_str()).Get(),
+                   others.c_str(), advice);
     }
     return msg;
 }

@@ -155,7 +155,8 @@ public:
     static bool IsKnownOption(const zString& option, bool* withValue);
 
 protected:
-    /// a message naming the folder when home: holds no "data" tree, else empty
+    /// a message naming the folder and each part it lacks when home: holds
+    /// no "data" tree, "export" or "bin/stdlight.tcl"; else empty
     static zString CheckDataTree();
     /// one line for every option that IsKnownOption does not know
     void ReportUnknownOptions() const;

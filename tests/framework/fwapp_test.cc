@@ -271,6 +271,8 @@ TEST_F(FwAppTest, UserMistakesEndCleanlyWithStatusOne)
 {
     fs::path noData = this->root / "nodata";
     fs::create_directories(noData);
+    fs::path dataAlone = this->root / "dataalone";
+    fs::create_directories(dataAlone / "data");
     fs::path fileAsFolder = this->root / "afile";
     std::ofstream(fileAsFolder) << "not a folder";
     struct
@@ -285,7 +287,14 @@ TEST_F(FwAppTest, UserMistakesEndCleanlyWithStatusOne)
         { "renderpath", { "-renderpath", "nothere.xml" }, {},
           { "The render path 'nothere.xml' of -renderpath does not exist" } },
         { "home", {}, { { "HALVANE_HOME", noData.string() } },
-          { "HALVANE_HOME is '" + noData.string() + "', but there is no data tree in it ('" + noData.string() + "/data' does not exist)" } },
+          { "HALVANE_HOME is '" + noData.string() + "', but there is no data tree in it ('" + noData.string() +
+            "/data' does not exist); it lacks '" + noData.string() + "/export' (the link to 'data' that new profiles are made from) and '" +
+            noData.string() + "/bin/stdlight.tcl' (the scene's standard light) too. Set HALVANE_HOME to a folder that holds 'data', "
+            "'export' (a link to 'data') and 'bin/stdlight.tcl', or unset it.\n" } },
+        { "home of a data tree alone", {}, { { "HALVANE_HOME", dataAlone.string() } },
+          { "HALVANE_HOME is '" + dataAlone.string() + "', but it lacks '" + dataAlone.string() +
+            "/export' (the link to 'data' that new profiles are made from) and '" + dataAlone.string() +
+            "/bin/stdlight.tcl' (the scene's standard light). Set HALVANE_HOME" } },
         { "profile", {}, { { "XDG_DATA_HOME", fileAsFolder.string() } },
           { "Cannot write the profile folder '" + fileAsFolder.string() + "/", "set XDG_DATA_HOME" } },
         { "loadgame", { "-loadgame", "nosave" }, {},

@@ -399,6 +399,8 @@ TEST(FrameworkProgram, BrokenDataStopsWithItsMessage)
         std::string home = tmp;
         std::filesystem::copy(std::string(sourceDir) + "/data", home + "/data",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+        std::filesystem::create_directory_symlink("data", home + "/export");
+        std::filesystem::create_directory_symlink(std::string(sourceDir) + "/bin", home + "/bin");
         c.breakIt(home + "/data");
         int status = 0;
         std::string log = RunProgramOn(home, c.args, &status);

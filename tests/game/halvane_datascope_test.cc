@@ -2,16 +2,15 @@
 //  A mod's window layouts that ask the system's servers for more than a
 //  data file may have, make objects a data file may not make, or never
 //  end, in the game program's window on a test copy of the data tree whose
-//  start-up script maps F12 to the system GUI
-//  (tests/data/gui/systemgui_startup.tcl). Runs under its own display as
-//  the CTest entry "datascope", which sets HALVANE_DATASCOPE_TEST;
-//  elsewhere it is skipped.
+//  start-up script maps F12 to the system GUI and F11 to a line counting
+//  the fonts made (tests/data/gui/systemgui_startup.tcl). Runs under its
+//  own display as the CTest entry "datascope", which sets
+//  HALVANE_DATASCOPE_TEST; elsewhere it is skipped.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -434,23 +433,27 @@ FontLabels(int n, FACE face, FILE file)
     return s + "sel ..\n";
 }
 
-/// the font files the program holds open (each font made holds its
-/// face's file open while it lives)
+/// the fonts the program made (its font resources, each of which holds
+/// its face's file open while it lives), as the start-up script's F11
+/// prints them: the count needs no right to look into the process, which
+/// keeps its memory private; -1 when no count came
 int
-FontFilesOpen(pid_t pid)
+FontsMade(ProgramRun& run, const std::string& window)
 {
-    int n = 0;
-    std::error_code error;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+    const std::string said = "fonts made: ";
+    for (int i = 0; i < 3 && !run.Ended(); i++)
     {
-        const std::string target = fs::read_symlink(fd.path(), error).string();
-        for (const char* ext : { ".ttf", ".otf", ".ttc" })
+        // again should the press come before the window took the keyboard
+        const int before = run.Count(said);
+        RunCommand("xdotool windowfocus " + window + " 2>/dev/null");
+        RunCommand("xdotool key F11");
+        if (run.WaitForOutput(said, before + 1, 60.0))
         {
-            const size_t e = strlen(ext);
-            n += target.size() > e && 0 == target.compare(target.size() - e, e, ext) ? 1 : 0;
+            const std::string out = run.Output();
+            return atoi(out.c_str() + out.rfind(said) + said.size());
         }
     }
-    return n;
+    return -1;
 }
 
 /// the i-th spelling of the mod's font file: its bits as "/" and "/."
@@ -487,7 +490,7 @@ FaceSpelling(int i)
 // 2,000 spellings, and one type face by 2,000 spellings of letter case and
 // blanks: the start screen comes up with its fonts made within its load's
 // memory (the background's clock alone may run out in a slow build), a
-// few fonts made in all (the font files held open), none failed; SIGTERM
+// few fonts made in all, none failed; SIGTERM
 // ends the program within a few seconds.
 TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
 {
@@ -533,11 +536,11 @@ TEST(HalvaneDataScope, ALayoutsFontsByManySpellingsLoadWithinItsBounds)
                                                                                               << out.substr(0, 20000);
         EXPECT_GE(std::string("gui_background.z2") == c.layout ? 1 : 0, run.Count(refused)) << c.name << "\n" << out.substr(0, 20000);
         EXPECT_EQ(0, run.Count("failed to load font")) << c.name << "\n" << out.substr(0, 20000);
-        // each font made holds its font file open once: a few for the
-        // program's texts and the labels' one, never one for each label
-        const int faces = FontFilesOpen(run.pid);
-        EXPECT_LT(0, faces) << c.name;
-        EXPECT_GT(40, faces) << c.name << ": " << faces << " font files open";
+        // a few fonts for the program's texts and the labels' one, never
+        // one for each label
+        const int fonts = FontsMade(run, window);
+        EXPECT_LT(0, fonts) << c.name << "\n" << run.Output().substr(0, 20000);
+        EXPECT_GT(40, fonts) << c.name << ": " << fonts << " fonts made";
         if (const char* keep = getenv("HALVANE_KEEP_SHOTS"))
         {
             RunCommand("import -window " + window + " '" + keep + "/datascope_fonts_" + c.name + ".png'");

@@ -132,6 +132,8 @@ TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
         run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, root / "data/Halvane/profiles/editor/game.db4");
     ASSERT_FALSE(run.Ended()) << run.Output();
     ASSERT_FALSE(window.empty()) << run.Output();
+    // the match runs: a close before it would keep no match
+    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
     // the start map's window is windowed and 1024 x 768 whatever the profile says
     std::string geometry = RunCommand("xdotool getwindowgeometry " + window);
     EXPECT_NE(std::string::npos, geometry.find("1024x768")) << geometry;
@@ -165,6 +167,7 @@ TEST(HalvaneProgram, TheEditorProfileStartsWithItsDefaultsAndBecomesTheSharedPro
     const fs::path profiles = run.root / "data/Halvane/profiles";
     const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, profiles / "editor/game.db4");
     ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
 
     const std::string xml = ReadWholeFile(profiles / "editor/profile.xml");
@@ -292,8 +295,12 @@ TEST(HalvaneProgram, AMatchFileOnTheCommandLineIsRefusedWithItsReason)
         const std::string window =
             run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
         ASSERT_FALSE(window.empty()) << run.Output();
+        // the reason on stderr, where the log does not bury it; a close
+        // before the file is checked would leave none
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return run.Ended() || std::string::npos != run.Errors().find(c.says); }, 180.0))
+            << run.Errors().substr(0, 2000) << run.Output().substr(0, 2000);
         EXPECT_EQ(0, run.Close(window)) << run.Output();
-        // the reason on stderr, where the log does not bury it
         const std::string said = run.Errors();
         EXPECT_NE(std::string::npos, said.find(c.says)) << said.substr(0, 2000) << run.Output().substr(0, 2000);
         EXPECT_FALSE(fs::exists(run.root / "data/Halvane/multiplayer_sessions"));
@@ -322,6 +329,7 @@ TEST(HalvaneProgram, ANewMatchWhoseMapTheLevelBuildRefusesIsRefusedOnTheCommandL
     ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
     std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, halvane / "profiles/editor/game.db4");
     ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
     ASSERT_EQ(0, run.Close(window)) << run.Output();
     ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.hvs"));
     ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.db4"));
@@ -416,6 +424,10 @@ TEST(HalvaneProgram, AReceivedTurnBeyondTheRulesIsRefusedAndTheKeptMatchStays)
     ASSERT_TRUE(run.StartGame({ "-novideo", match.string() }));
     const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 120.0, run.root / "data/Halvane/profiles");
     ASSERT_FALSE(window.empty()) << run.Output();
+    // a close before the file is checked would stop the start first
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return run.Ended() || std::string::npos != run.Errors().find("alice_3.hvs' is refused: "); }, 180.0))
+        << run.Errors() << run.Output();
     EXPECT_EQ(0, run.Close(window)) << run.Output();
     const std::string said = run.Errors();
     EXPECT_NE(std::string::npos,
@@ -438,6 +450,9 @@ TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
     ASSERT_TRUE(first.StartGame({ "-novideo" }));
     const std::string window = first.WaitForWindow(TestSupport::GameWindowTitle, 120.0, first.root / "data/Halvane/profiles");
     ASSERT_FALSE(window.empty()) << first.Output();
+    // its start screen up ("new profile" drawn): a close while it loads would end the start
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return first.Ended() || ProgramRun::Pixel(window, 420, 536) > 0; }, 180.0, 0.5))
+        << first.Output();
 
     ProgramRun second("second");
     second.errorsApart = true;
@@ -459,7 +474,8 @@ TEST(HalvaneProgram, ASecondCopyWithAMatchFileSaysHowToHandItOver)
 
 // A start that cannot go on ends with status 1 and says why on stderr, each
 // reason in one line, while the log stays on stdout: no display, a
-// HALVANE_HOME without a data tree, a data folder that cannot be made (its
+// HALVANE_HOME that lacks its data tree, its export link or its standard
+// light (the line names each part it lacks), a data folder that cannot be made (its
 // parent is a file, which root cannot write into either), a start map that
 // does not exist; an unknown option and profiles that do not read are
 // told there too, arguments of 128 KiB in lines of a bounded length.
@@ -500,6 +516,35 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     std::ofstream(longMap) << std::string(131000, 'm');
     std::ofstream(longOption) << "-" << std::string(130999, 'o');
     std::ofstream(longProfile) << std::string(131000, 'p');
+    // homes that lack parts of what the program needs (the check looks
+    // for the folders and the file, not into them): the line names each
+    const fs::path homes = run.root / "homes";
+    const std::string dataOnly = (homes / "dataonly").string(), noLight = (homes / "nolight").string(),
+                      deadExport = (homes / "deadexport").string(), noData = (homes / "nodata").string(),
+                      lightFolder = (homes / "lightfolder").string();
+    for (const std::string& h : { dataOnly, noLight, deadExport, lightFolder })
+    {
+        fs::create_directories(h + "/data");
+    }
+    for (const std::string& h : { noLight, lightFolder })
+    {
+        fs::create_directory_symlink("data", h + "/export");
+    }
+    fs::create_directory_symlink("nowhere", deadExport + "/export");
+    fs::create_directories(noData + "/export");
+    fs::create_directories(lightFolder + "/bin/stdlight.tcl");
+    for (const std::string& h : { deadExport, noData })
+    {
+        fs::create_directories(h + "/bin");
+        std::ofstream(h + "/bin/stdlight.tcl") << "\n";
+    }
+    const std::string advice =
+        "Set HALVANE_HOME to a folder that holds 'data', 'export' (a link to 'data') and 'bin/stdlight.tcl', or unset it.";
+    auto homeIs = [](const std::string& h) { return "HALVANE_HOME is '" + h + "', but "; };
+    auto noExport = [](const std::string& h) { return "'" + h + "/export' (the link to 'data' that new profiles are made from)"; };
+    auto noStdLight = [](const std::string& h) { return "'" + h + "/bin/stdlight.tcl' (the scene's standard light)"; };
+    auto noTree = [](const std::string& h) { return "there is no data tree in it ('" + h + "/data' does not exist)"; };
+    auto home = [&](const std::string& h) { return "HALVANE_HOME='" + h + "' " + data; };
     struct Said
     {
         std::string text;
@@ -515,8 +560,21 @@ TEST(HalvaneProgram, AFailedStartEndsWithStatusOneAndSaysWhyOnStderr)
     } cases[] = {
         { "no display", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + data, "",
           { { "Cannot initialize OpenGL 3.3! (", "video" } }, false },
-        { "an empty HALVANE_HOME", "HALVANE_HOME='" + empty.string() + "' " + data, "",
-          { { "there is no data tree in it", "Set HALVANE_HOME to the folder" } }, false },
+        { "an empty HALVANE_HOME", home(empty.string()), "",
+          { { homeIs(empty.string()) + noTree(empty.string()) + "; it lacks " + noExport(empty.string()) + " and " +
+                  noStdLight(empty.string()) + " too. ",
+              advice } },
+          false },
+        { "a HALVANE_HOME of a data tree alone", home(dataOnly), "",
+          { { homeIs(dataOnly) + "it lacks " + noExport(dataOnly) + " and " + noStdLight(dataOnly) + ". ", advice } }, false },
+        { "a HALVANE_HOME without the standard light", home(noLight), "",
+          { { homeIs(noLight) + "it lacks " + noStdLight(noLight) + ". ", advice } }, false },
+        { "a HALVANE_HOME whose standard light is a folder", home(lightFolder), "",
+          { { homeIs(lightFolder) + "it lacks " + noStdLight(lightFolder) + ". ", advice } }, false },
+        { "a HALVANE_HOME whose export link leads nowhere", home(deadExport), "",
+          { { homeIs(deadExport) + "it lacks " + noExport(deadExport) + ". ", advice } }, false },
+        { "a HALVANE_HOME without its data tree", home(noData), "",
+          { { homeIs(noData) + noTree(noData) + ". ", advice } }, false },
         { "a data folder that cannot be made", "XDG_DATA_HOME='" + (run.root / "file/data").string() + "' ", "",
           { { "file/data", "file/data" } }, true },
         { "a start map that does not exist", "XDG_DATA_HOME='" + broken.string() + "' ",
@@ -705,6 +763,7 @@ TEST(HalvaneProgram, ADamagedNewGameDatabaseIsRefusedAndTheProfileKeepsItsGame)
     ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }, { "HALVANE_HOME=" + tree.string() }));
     const std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, profile / "game.db4");
     ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
     ASSERT_EQ(0, run.Close(window)) << run.Output();
     ASSERT_TRUE(fs::exists(profile / "continue.hvs"));
     const auto sums = [&] {
@@ -1205,7 +1264,8 @@ TEST(HalvaneProgram, AStartMapThatDoesNotReadEndsWithItsReasonAndStatusOne)
 // the layout, in one line on stderr, rather than through an assertion.
 namespace
 {
-/// a data tree of links to the bundled one, but for the start screen's layout, which holds the text
+/// a home of links to the bundled one (its data tree, export and bin), but
+/// for the start screen's layout, which holds the text
 fs::path
 DataTreeWithStartScreen(ProgramRun& run, const std::string& startScreen)
 {
@@ -1221,6 +1281,8 @@ DataTreeWithStartScreen(ProgramRun& run, const std::string& startScreen)
     for (const auto& e : fs::directory_iterator(data / "gfxlib/gui"))
         if (e.path().filename() != "startscreen.z2")
             fs::create_symlink(e.path(), home / "data/gfxlib/gui" / e.path().filename());
+    fs::create_directory_symlink("data", home / "export");
+    fs::create_directory_symlink(data.parent_path() / "bin", home / "bin");
     std::ofstream(home / "data/gfxlib/gui/startscreen.z2") << startScreen;
     return home;
 }
