@@ -146,8 +146,20 @@ public:
     int GetTurnNumber(bool) const override { return 1; }
     int GetOccupationPoints(const zString&) const override { return -1; }
     HvMatchStatistics* GetMatchStatistics() override { return 0; }
-    void RestartChapter() override { Log.push_back("restart chapter"); }
-    void RestartFreeplayMap() override { Log.push_back("restart map"); }
+    bool RestartChapter(zString& why) override
+    {
+        Log.push_back("restart chapter");
+        why = this->refusal;
+        return this->refusal.IsEmpty();
+    }
+    bool RestartFreeplayMap(zString& why) override
+    {
+        Log.push_back("restart map");
+        why = this->refusal;
+        return this->refusal.IsEmpty();
+    }
+    /// a restart refused with this reason; empty: restarted
+    zString refusal;
 };
 
 /// an app that knows the "MainScreen" state
