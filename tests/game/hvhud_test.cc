@@ -1000,6 +1000,29 @@ TEST_F(HvHudMenu, QuestionsWaitForTheAnswerAndQuitGoesToTheRightScreen)
         const std::string log = TakeLog();
         EXPECT_NE(std::string::npos, log.find(4 == phase ? "restart chapter" : "restart map")) << log;
     }
+
+    // a refused restart: the menu closes, the match is no longer paused and
+    // the box says why, asking nothing
+    this->shell->refusal = "Chapter 1 does not start: its map 'm.xml' does not read: 'Unit' entry '1L1'";
+    for (int phase : { 4, 3 })
+    {
+        SCOPED_TRACE(phase);
+        this->app->phase = phase;
+        this->session->sessionType = 4 == phase ? "Campaign" : "Freeplay";
+        menu = this->OpenMenu();
+        Send(menu, "RestartMap");
+        this->gui->messageBoxAnswer = 1;
+        this->MenuFrame(menu);
+        EXPECT_FALSE(menu->IsOpen());
+        EXPECT_FALSE(this->app->paused);
+        UI::HvWindow* box = this->gui->GetSlot(HvGuiManager::MessageBox);
+        ASSERT_NE(nullptr, box);
+        EXPECT_TRUE(box->IsOpen());
+        EXPECT_STREQ(this->shell->refusal.Get(), Child<UI::TextLabel>(box, "text")->GetText().Get());
+        EXPECT_FALSE(Child<UI::Element>(box, "CancelDouble")->IsVisible());
+        Send(box, "Ok");
+    }
+    this->shell->refusal.Clear();
 }
 
 TEST_F(HvHudMenu, OptionsStepTheVolumesAndLamps)
