@@ -1009,11 +1009,11 @@ TEST_F(HvHudMenu, QuestionsWaitForTheAnswerAndQuitGoesToTheRightScreen)
         SCOPED_TRACE(phase);
         this->app->phase = phase;
         this->session->sessionType = 4 == phase ? "Campaign" : "Freeplay";
-        menu = this->OpenMenu();
-        Send(menu, "RestartMap");
+        Ptr<UI::HvIngameMenu> held = this->OpenMenu();
+        Send(held.get_unsafe(), "RestartMap");
         this->gui->messageBoxAnswer = 1;
-        this->MenuFrame(menu);
-        EXPECT_FALSE(menu->IsOpen());
+        this->MenuFrame(held.get_unsafe());
+        EXPECT_FALSE(held->IsOpen());
         EXPECT_FALSE(this->app->paused);
         UI::HvWindow* box = this->gui->GetSlot(HvGuiManager::MessageBox);
         ASSERT_NE(nullptr, box);

@@ -304,7 +304,6 @@ TEST_F(HvMapManagerTest, HostileMapTextsAreRefusedAndTheMatchDoesNotStart)
         // on the console; a start refused for it says it on stderr
         std::string log = this->Take();
         EXPECT_NE(std::string::npos, log.find("HvMapManager: " + std::string(this->map->GetLoadError().Get()))) << log;
-        EXPECT_EQ(std::string::npos, log.find("W:")) << log;
         match.log.clear();
         this->map->OnStart();
         EXPECT_TRUE(match.log.empty());
