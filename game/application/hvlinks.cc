@@ -163,7 +163,8 @@ HvAppLink::EnterGameState(bool openingBriefing, const zString& saveGameName, con
         return;
     }
     game->SetSetupMode(GameStateHandler::NewGame);
-    if (Managers::HvGuiManager::HasInstance())
+    // a restart inside the match keeps the screen the match was started from
+    if (Managers::HvGuiManager::HasInstance() && HvApp::Instance()->GetCurrentState() != "Game")
     {
         game->SetStartScreen(Managers::HvGuiManager::Instance()->GetLastScreenId());
     }

@@ -66,10 +66,12 @@ public:
     virtual zString GetChapterDialogueMusic() const { return zString(); }
     /// the running map: the chapter's map in a campaign, else the free-play map
     virtual zString GetRunningMapName(bool campaign) const { return zString(); }
-    /// the campaign manager starts the current chapter again
-    virtual void RestartChapter() {}
-    /// the free-play manager starts its current map again
-    virtual void RestartFreeplayMap() {}
+    /// the campaign manager starts the current chapter again; false (the
+    /// reason in why, on stderr already) when it refuses, the running
+    /// match left as it was
+    virtual bool RestartChapter(zString& why) { return false; }
+    /// the free-play manager starts its current map again; false as RestartChapter
+    virtual bool RestartFreeplayMap(zString& why) { return false; }
 
     // --- the campaign, for the turn hand-over and the match end
     /// the name of the campaign chapter being played; empty outside one

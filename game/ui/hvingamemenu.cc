@@ -218,17 +218,27 @@ HvIngameMenu::OnFrame()
             if (this->restartPending)
             {
                 this->restartPending = false;
-                gui->CloseWindow(5);
-                if (HvCommandServices::HasInstance())
-                {
-                    HvCommandServices::Instance()->ClearSelectedUnitMoving();
-                }
-                ResumeGame();
                 const bool campaign = HvAppServices::HasInstance() && 4 == HvAppServices::Instance()->GetGamePhase();
-                if (HvShellServices::HasInstance())
+                zString why;
+                // a refused restart changed nothing: the match goes on, told why
+                if (HvShellServices::HasInstance() &&
+                    !(campaign ? HvShellServices::Instance()->RestartChapter(why)
+                               : HvShellServices::Instance()->RestartFreeplayMap(why)))
                 {
-                    campaign ? HvShellServices::Instance()->RestartChapter()
-                             : HvShellServices::Instance()->RestartFreeplayMap();
+                    gui->ClosePausingMenu(5);
+                    if (why.IsValid())
+                    {
+                        gui->ShowMessageBox(why, false);
+                    }
+                }
+                else
+                {
+                    gui->CloseWindow(5);
+                    if (HvCommandServices::HasInstance())
+                    {
+                        HvCommandServices::Instance()->ClearSelectedUnitMoving();
+                    }
+                    ResumeGame();
                 }
             }
             else if (this->savePending)

@@ -42,6 +42,7 @@
 #include <sqlite3.h>
 #include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1434,6 +1435,223 @@ TEST(HalvaneMatch, AStartTheLevelBuildOrTheStoryRefusesStaysOnItsScreen)
     EXPECT_TRUE(m.SamePicture(playerScreen, m.Picture(m.window))) << TestSupport::DescribeChange(playerScreen, m.Picture(m.window));
     EXPECT_EQ(std::string::npos, m.Output().find("World: level")) << "a world was set up";
     EXPECT_EQ(0, m.Close()) << m.Errors();
+}
+
+//------------------------------------------------------------------------------
+// A Restart whose map changed on disk while the match ran, to a unit letter
+// outside A to K or to a unit whose template the world database lacks: the
+// box says why over the running match, with one line on stderr naming the
+// map's file, and once it is confirmed the match is there as it was (the
+// same picture) and goes on: a second Restart is refused the same way, the
+// turn ends and the computer answers, SAVE writes the save; the profile's
+// files stay as they were (no continue pair, the window switches kept).
+// In a chapter, QUIT leads to the campaign screen, whose Start of the same
+// map is refused with its box above the chapter circles.
+namespace
+{
+/// a data tree of the bundled one with its own maps, tables, programs and
+/// world databases, whose static one lacks the units "Soldier" and "K"
+fs::path
+TreeWithChangeableMaps(const fs::path& root)
+{
+    const fs::path source = fs::path(getenv("HALVANE_SOURCE_DIR")) / "data";
+    const fs::path tree = root / "tree";
+    fs::create_directories(tree / "data");
+    for (const fs::directory_entry& e : fs::directory_iterator(source))
+    {
+        const std::string name = e.path().filename().string();
+        if (name == "maps" || name == "cust_maps" || name == "data" || name == "ai" || name == "db")
+        {
+            fs::copy(e.path(), tree / "data" / name, fs::copy_options::recursive);
+        }
+        else
+        {
+            fs::create_symlink(e.path(), tree / "data" / name);
+        }
+    }
+    fs::create_directory_symlink("data", tree / "export");
+    sqlite3* db = 0;
+    EXPECT_EQ(SQLITE_OK, sqlite3_open((tree / "data/db/static.db4").string().c_str(), &db));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, "DELETE FROM _Template_Units WHERE Id = 'Soldier' OR UnitId = 'K'", 0, 0, 0))
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return tree;
+}
+
+/// the map file with its first unit entry's letter changed
+void
+ChangeUnitLetter(const fs::path& map, const std::string& entry, const std::string& changed)
+{
+    std::string text = ReadWholeFile(map);
+    const size_t at = text.find("Unit=\"" + entry + "-");
+    ASSERT_NE(std::string::npos, at) << map;
+    text.replace(at + 6, entry.size(), changed);
+    std::ofstream(map, std::ios::trunc) << text;
+}
+
+/// how often the text stands in the program's stderr
+int
+TimesSaid(Program& m, const std::string& line)
+{
+    const std::string said = m.Errors();
+    int k = 0;
+    for (size_t at = said.find(line); std::string::npos != at; at = said.find(line, at + 1))
+    {
+        k++;
+    }
+    return k;
+}
+
+/// the point the pointer rests on while the match is looked at: the map, clear of every window
+const Point Aside = { 990, 560 };
+
+/// Escape and the in-game menu's button at the point; true once its question is shown and holds still
+bool
+AskInTheMenu(Program& m, Point button)
+{
+    m.Key("Escape");
+    // RESTART's face, where the match shows no panel
+    if (!m.WaitForPanel({ 405, 445 }, true, 60.0) || !m.Settle())
+    {
+        return false;
+    }
+    const std::string menu = m.Picture(m.window);
+    m.Click(button);
+    m.Hover(Aside);
+    return m.WaitForPictureChange(m.window, menu) && m.Settle() && m.IsPanel(BoxCancelFace);
+}
+
+/// Escape, RESTART and the question's OK while the map file says the
+/// refused letter: the line on stderr (its n-th time), the box, and once
+/// it is confirmed the match as it was; the seconds from the OK to the line
+void
+RefusedRestart(Program& m, const fs::path& map, const std::string& entry, const std::string& letter,
+               const std::string& line, int n, const std::string& original)
+{
+    SCOPED_TRACE(line);
+    ChangeUnitLetter(map, entry, entry.substr(0, entry.size() - 2) + letter + entry.substr(entry.size() - 1));
+    m.Hover(Aside);
+    ASSERT_TRUE(m.Settle());
+    const std::string playing = m.Picture(m.window);
+    ASSERT_TRUE(AskInTheMenu(m, { 512, 460 })) << "RESTART's question";
+    const auto asked = std::chrono::steady_clock::now();
+    m.Click({ 421, 452 });
+    ASSERT_TRUE(WaitUntil([&] { return m.Ended() || n == TimesSaid(m, line); }, 120.0)) << m.Errors();
+    printf("refused restart: %s%.1f s from the OK to the line\n", line.c_str(),
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    m.Hover(Aside);
+    ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 60.0)) << m.Errors();
+    ASSERT_TRUE(m.Settle());
+    m.Shot(("refused_" + letter).c_str());
+    const std::string withBox = m.Picture(m.window);
+    m.Click(BoxOkAlone);
+    ASSERT_TRUE(m.WaitForPictureChange(m.window, withBox));
+    m.Hover(Aside);
+    ASSERT_TRUE(m.Settle());
+    m.Shot(("refused_" + letter + "_after").c_str());
+    EXPECT_TRUE(m.SamePicture(playing, m.Picture(m.window))) << TestSupport::DescribeChange(playing, m.Picture(m.window));
+    std::ofstream(map, std::ios::trunc) << original;
+}
+} // namespace
+
+TEST(HalvaneMatch, ARefusedRestartLeavesTheMatchAsItWas)
+{
+    if (!CanPlay())
+    {
+        GTEST_SKIP() << "runs as the CTest entry 'match': needs its display, the build and source folders, xdotool and python3";
+    }
+    for (const bool chapter : { true, false })
+    {
+        SCOPED_TRACE(chapter ? "chapter" : "free play");
+        Program m(chapter ? "restartchapter" : "restartfree");
+        const fs::path tree = TreeWithChangeableMaps(m.root);
+        // the tile info window follows the pointer and is filled a while after
+        m.restless.push_back({ 740, 0, 284, 306 });
+        m.errorsApart = true;
+        ASSERT_TRUE(m.StartGame({ "-novideo" }, { "HALVANE_HOME=" + tree.string() }));
+        ASSERT_TRUE(m.WaitForWindow()) << m.Output();
+        ASSERT_TRUE(StartFreePlay(m, "Tav", !chapter)) << m.Output();
+        fs::path map;
+        std::string entry, head;
+        if (chapter)
+        {
+            map = tree / "data/maps/01_best_behavior_1.xml";
+            entry = "30A1";
+            head = "Chapter 1 does not start: its map '01_best_behavior_1.xml'";
+            ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
+            m.Click({ 857, 627 });
+            ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+            WaitUntil([&] { return m.WaitForPanel({ 530, 478 }, true, 3.0) || m.Ended() || (m.Key("Escape"), false); },
+                      300.0, 0.0);
+            ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
+            ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+        }
+        else
+        {
+            map = tree / "data/cust_maps/river_duel.xml";
+            entry = "7A1";
+            head = "The map 'river_duel.xml'";
+            ASSERT_TRUE(m.ClickAndSettle(FreePlayStart));
+            ASSERT_TRUE(AcceptTheStartAndTheMission(m)) << m.Output();
+        }
+        const std::string original = ReadWholeFile(map);
+        const fs::path profile = m.root / "data/Halvane/profiles/Tav";
+        const auto before = FilesBelow(profile);
+        const std::string tile = entry.substr(0, entry.size() - 2);
+        const std::string letterLine = head + " does not read: 'Unit' entry '" + tile + "L1' has a unit letter outside A to K\n";
+        const std::string templateLine = head + " cannot be built: tile " + tile + ": the world database has no unit template 'Soldier'\n";
+        RefusedRestart(m, map, entry, "L", letterLine, 1, original);
+        RefusedRestart(m, map, entry, "K", templateLine, 1, original);
+        RefusedRestart(m, map, entry, "L", letterLine, 2, original);
+        const std::string said = m.Errors();
+        EXPECT_EQ(3, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_EQ(std::string::npos, m.Errors().find("ERROR")) << m.Errors();
+        EXPECT_EQ(m.Output().find("World: level"), m.Output().rfind("World: level")) << "a world was set up again";
+        EXPECT_TRUE(before == FilesBelow(profile)) << "the profile's files changed";
+        EXPECT_FALSE(fs::exists(profile / "continue.hvs"));
+        EXPECT_FALSE(fs::exists(profile / "continue.db4"));
+
+        // the match goes on: the turn ends, the computer answers, SAVE writes
+        for (int i = 0; i < 3 && !m.WaitForOutput("END TURN 1 player 1", 1, i ? 60.0 : 0.5); i++)
+        {
+            m.Click(EndOfTurn);
+        }
+        ASSERT_TRUE(m.WaitForOutput("END TURN 1 player 1")) << m.Output();
+        ASSERT_TRUE(m.WaitForOutputWhileBusy(m.window, "CLIENT 1 READY", 2)) << m.Output();
+        m.Hover(Aside);
+        ASSERT_TRUE(m.Settle());
+        const size_t saves = FilesBelow(profile / "save").size();
+        ASSERT_TRUE(AskInTheMenu(m, { 512, 396 })) << "SAVE's question";
+        m.Click({ 421, 452 });
+        EXPECT_TRUE(WaitUntil([&] { return m.Ended() || FilesBelow(profile / "save").size() >= saves + 2; }, 120.0))
+            << "SAVE wrote nothing";
+        EXPECT_EQ(before.at("profile.xml"), ReadWholeFile(profile / "profile.xml"));
+        if (chapter)
+        {
+            // QUIT: the campaign screen, whose Start of the refused map shows its box above the circles
+            m.Hover(Aside);
+            ASSERT_TRUE(m.Settle());
+            ASSERT_TRUE(AskInTheMenu(m, { 512, 524 })) << "QUIT's question";
+            m.Click({ 421, 452 });
+            ASSERT_TRUE(WaitUntil([&] { return m.Ended() || m.AmberShare({ 806, 300 }, 8, 90) > 0.2; }, 120.0, 0.5))
+                << "the campaign screen's big circle";
+            ChangeUnitLetter(map, entry, tile + "L1");
+            m.Hover(Aside);
+            ASSERT_TRUE(m.Settle());
+            m.Click({ 857, 627 });
+            const std::string start = "Cannot start a new game: the match's map does not read: 'Unit' entry '" + tile +
+                                      "L1' has a unit letter outside A to K\n";
+            ASSERT_TRUE(WaitUntil([&] { return m.Ended() || 1 == TimesSaid(m, start); }, 180.0)) << m.Errors();
+            m.Hover(Aside);
+            ASSERT_TRUE(m.WaitForPanel(BoxOkAloneFace, true, 120.0)) << m.Errors();
+            ASSERT_TRUE(m.Settle());
+            m.Shot("campaign_box");
+            // the big circle's ring reaches under the box's right edge: there the box, beside it the ring
+            EXPECT_EQ(0.0, m.AmberShare({ 797, 300 }, 8, 90)) << "the circle above the box";
+            EXPECT_GT(m.AmberShare({ 806, 300 }, 8, 90), 0.2) << "no circle beside the box";
+        }
+        EXPECT_EQ(0, m.Close()) << m.Errors();
+    }
 }
 
 //------------------------------------------------------------------------------

@@ -146,8 +146,20 @@ public:
     int GetTurnNumber(bool) const override { return 1; }
     int GetOccupationPoints(const zString&) const override { return -1; }
     HvMatchStatistics* GetMatchStatistics() override { return 0; }
-    void RestartChapter() override { Log.push_back("restart chapter"); }
-    void RestartFreeplayMap() override { Log.push_back("restart map"); }
+    bool RestartChapter(zString& why) override
+    {
+        Log.push_back("restart chapter");
+        why = this->refusal;
+        return this->refusal.IsEmpty();
+    }
+    bool RestartFreeplayMap(zString& why) override
+    {
+        Log.push_back("restart map");
+        why = this->refusal;
+        return this->refusal.IsEmpty();
+    }
+    /// a restart refused with this reason; empty: restarted
+    zString refusal;
 };
 
 /// an app that knows the "MainScreen" state
@@ -988,6 +1000,29 @@ TEST_F(HvHudMenu, QuestionsWaitForTheAnswerAndQuitGoesToTheRightScreen)
         const std::string log = TakeLog();
         EXPECT_NE(std::string::npos, log.find(4 == phase ? "restart chapter" : "restart map")) << log;
     }
+
+    // a refused restart: the menu closes, the match is no longer paused and
+    // the box says why, asking nothing
+    this->shell->refusal = "Chapter 1 does not start: its map 'm.xml' does not read: 'Unit' entry '1L1'";
+    for (int phase : { 4, 3 })
+    {
+        SCOPED_TRACE(phase);
+        this->app->phase = phase;
+        this->session->sessionType = 4 == phase ? "Campaign" : "Freeplay";
+        Ptr<UI::HvIngameMenu> held = this->OpenMenu();
+        Send(held.get_unsafe(), "RestartMap");
+        this->gui->messageBoxAnswer = 1;
+        this->MenuFrame(held.get_unsafe());
+        EXPECT_FALSE(held->IsOpen());
+        EXPECT_FALSE(this->app->paused);
+        UI::HvWindow* box = this->gui->GetSlot(HvGuiManager::MessageBox);
+        ASSERT_NE(nullptr, box);
+        EXPECT_TRUE(box->IsOpen());
+        EXPECT_STREQ(this->shell->refusal.Get(), Child<UI::TextLabel>(box, "text")->GetText().Get());
+        EXPECT_FALSE(Child<UI::Element>(box, "CancelDouble")->IsVisible());
+        Send(box, "Ok");
+    }
+    this->shell->refusal.Clear();
 }
 
 TEST_F(HvHudMenu, OptionsStepTheVolumesAndLamps)

@@ -301,8 +301,9 @@ TEST_F(HvMapManagerTest, HostileMapTextsAreRefusedAndTheMatchDoesNotStart)
         this->map->OnLoad();
         EXPECT_FALSE(this->map->IsMapLoaded());
         EXPECT_FALSE(this->map->GetLoadError().IsEmpty());
+        // on the console; a start refused for it says it on stderr
         std::string log = this->Take();
-        EXPECT_NE(std::string::npos, log.find("W:")) << log;
+        EXPECT_NE(std::string::npos, log.find("HvMapManager: " + std::string(this->map->GetLoadError().Get()))) << log;
         match.log.clear();
         this->map->OnStart();
         EXPECT_TRUE(match.log.empty());
@@ -348,7 +349,7 @@ TEST_F(HvMapManagerTest, DeepMapTextsAreRefused)
     this->map->OnLoad();
     EXPECT_FALSE(this->map->IsMapLoaded());
     EXPECT_STREQ("Could not open map xml file 'proj:export/maps/deep.xml'.\n", this->map->GetLoadError().Get());
-    EXPECT_NE(std::string::npos, this->Take().find("W:Could not open map xml file"));
+    EXPECT_NE(std::string::npos, this->Take().find("HvMapManager: Could not open map xml file"));
 }
 
 TEST_F(HvMapManagerTest, AMissingMapFileIsAMessage)
@@ -357,7 +358,7 @@ TEST_F(HvMapManagerTest, AMissingMapFileIsAMessage)
     this->map->OnLoad();
     EXPECT_FALSE(this->map->IsMapLoaded());
     EXPECT_STREQ("Missing map file 'proj:export/maps/nothere.xml'.\n", this->map->GetLoadError().Get());
-    EXPECT_NE(std::string::npos, this->Take().find("W:Missing map file"));
+    EXPECT_NE(std::string::npos, this->Take().find("HvMapManager: Missing map file"));
 }
 
 //------------------------------------------------------------------------------

@@ -388,28 +388,35 @@ HvAchievementManager::GetRunningMapName(bool campaign) const
     return HvFreeplayManager::HasInstance() ? HvFreeplayManager::Instance()->GetCurrentMap() : zString();
 }
 
-void
-HvAchievementManager::RestartChapter()
+bool
+HvAchievementManager::RestartChapter(zString& why)
 {
-    if (Campaign() && !Campaign()->RestartChapter())
+    if (!Campaign())
     {
-        z_printf("HvAchievementManager: the chapter '%s' does not restart\n", Core::QuotedText(CurrentChapterId().Get()).Get());
+        return false;
     }
+    if (!Campaign()->RestartChapter())
+    {
+        why = Campaign()->GetStartError();
+        return false;
+    }
+    return true;
 }
 
-void
-HvAchievementManager::RestartFreeplayMap()
+bool
+HvAchievementManager::RestartFreeplayMap(zString& why)
 {
     if (!HvFreeplayManager::HasInstance())
     {
-        return;
+        return false;
     }
     HvFreeplayManager* freeplay = HvFreeplayManager::Instance();
-    const zString map = freeplay->GetCurrentMap();
-    if (!freeplay->StartMap(map, false, false))
+    if (!freeplay->StartMap(freeplay->GetCurrentMap(), false, false, true))
     {
-        z_printf("HvAchievementManager: the map '%s' does not restart\n", Core::QuotedText(map.Get()).Get());
+        why = freeplay->GetStartError();
+        return false;
     }
+    return true;
 }
 
 zString

@@ -121,9 +121,9 @@ public:
     zString GetChapterDialogueMusic() const override;
     zString GetRunningMapName(bool campaign) const override;
     /// the campaign manager's RestartChapter
-    void RestartChapter() override;
+    bool RestartChapter(zString& why) override;
     /// the free-play manager starts its current map again
-    void RestartFreeplayMap() override;
+    bool RestartFreeplayMap(zString& why) override;
     /// the campaign manager's currentChapterId
     zString GetCurrentChapter() const override;
     /// the campaign table's MaxRounds of that chapter; 0 for none

@@ -216,15 +216,15 @@ bool
 HvCampaignManager::RestartChapter()
 {
     this->startError.Clear();
-    if (this->currentChapter > this->chapterCount)
+    if (this->currentChapter < 1 || this->currentChapter > this->chapterCount)
     {
+        zString why;
+        why.Format("Chapter %d does not start: it is not in the chapter table (%d chapters)", this->currentChapter,
+                   this->chapterCount);
+        this->RefuseStart(why);
         return false;
     }
-    const HvChapter* byId = this->Find(this->currentChapterId);
-    const HvChapter chapter = byId ? *byId : HvChapter();
-    this->LoadCavalry(chapter);
-    this->HandOverNames(chapter, false);
-    return this->PrepareChapterMatch(this->currentChapter - 1);
+    return this->PrepareChapterMatch(this->currentChapter - 1, true);
 }
 
 bool
@@ -350,14 +350,15 @@ HvCampaignManager::RefuseStart(const zString& why)
     MetaHost()->TakeBackStart();
 }
 
+/**
+    Everything that can refuse the map comes before anything of the running
+    match or the campaign's state changes: a refused restart leaves the
+    match it was asked in as it was.
+*/
 bool
-HvCampaignManager::PrepareChapterMatch(int index)
+HvCampaignManager::PrepareChapterMatch(int index, bool again)
 {
     HvMetaHost* host = MetaHost();
-    if (HvAchievementManager::HasInstance())
-    {
-        HvAchievementManager::Instance()->ResetStatistics();
-    }
     const HvChapter& chapter = this->chapters[index];
     zString set;
     zString error;
@@ -375,6 +376,27 @@ HvCampaignManager::PrepareChapterMatch(int index)
         why.Format("Chapter %d does not start: %s", index + 1, error.Get());
         this->RefuseStart(why);
         return false;
+    }
+    if (again)
+    {
+        // the running match's world stays until the next one is set up
+        zString subject;
+        subject.Format("its map '%s.xml'", Core::QuotedText(chapter.MapName.Get()).Get());
+        error = host->CheckMatchMap(copy, true, subject);
+        if (error.IsValid())
+        {
+            why.Format("Chapter %d does not start: %s", index + 1, error.Get());
+            this->RefuseStart(why);
+            return false;
+        }
+        const HvChapter* byId = this->Find(this->currentChapterId);
+        const HvChapter named = byId ? *byId : HvChapter();
+        this->LoadCavalry(named);
+        this->HandOverNames(named, false);
+    }
+    if (HvAchievementManager::HasInstance())
+    {
+        HvAchievementManager::Instance()->ResetStatistics();
     }
     host->SetNextGamePhase(4);
     const zString level = host->SetLevel(index < 2 ? zString("weather1") : zString());

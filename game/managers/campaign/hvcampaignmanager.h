@@ -81,6 +81,8 @@ public:
 
     /// chapters 1 to chapterCount; false when nothing started
     bool StartChapter(int number);
+    /// the current chapter again; false (nothing of the running match
+    /// changed, the reason in GetStartError) when its map would be refused
     bool RestartChapter();
     /// resumes a chapter from a saved match file
     bool ContinueChapter(const zString& matchFile, int number, bool fromContinueFile);
@@ -150,8 +152,9 @@ protected:
 private:
     static HvCampaignManager* Singleton;
     const HvChapter* Find(const zString& id) const;
-    /// reset, map copy, names, then the match start
-    bool PrepareChapterMatch(int index);
+    /// map copy, then (again: checked as the level build reads it, the
+    /// cavalry and names of the current chapter) reset and the match start
+    bool PrepareChapterMatch(int index, bool again = false);
     /// the start does not happen: its files taken back, the reason kept and said
     void RefuseStart(const zString& why);
     zString PrepareMapCopyWithSet(const HvChapter& chapter, const zString& set, zString& error);

@@ -411,10 +411,60 @@ HvFreeplayManager::AddCampaignMaps()
 }
 
 //------------------------------------------------------------------------------
+/**
+    The map file is prepared (and, again, checked) before anything of the
+    running state changes: a refused start or restart leaves it as it was.
+*/
 bool
-HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile)
+HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile, bool again)
 {
     HvMetaHost* host = MetaHost();
+    this->startError.Clear();
+    bool started = true;
+    zString path;
+    if (!matchAlreadyLoaded && !mapNameIsMatchFile)
+    {
+        path = this->GetMapPath(mapName);
+        zString error;
+        if (path.IsEmpty())
+        {
+            z_printf("The map '%s' is not in the free-play list.\n", Core::QuotedText(mapName.Get()).Get());
+            started = false;
+        }
+        else
+        {
+            const zString fileName = path.ExtractFileName();
+            this->currentMap = mapName;
+            if (path.CheckExtension("xml"))
+            {
+                path.StripExtension();
+            }
+            if (!this->PrepareCustomizedMap(path, error))
+            {
+                this->startError.Format("The map '%s' is not played: %s", Core::QuotedText(mapName.Get()).Get(), error.Get());
+                z_warning("%s\n", this->startError.Get());
+                started = false;
+            }
+            else if (again)
+            {
+                // the running match's world stays until the next one is set up
+                zString subject;
+                subject.Format("The map '%s'", Core::QuotedText(fileName.Get()).Get());
+                this->startError = host->CheckMatchMap(path, false, subject);
+                if (this->startError.IsValid())
+                {
+                    z_warning("%s\n", this->startError.Get());
+                    started = false;
+                }
+            }
+        }
+        if (!started)
+        {
+            this->computerStarts = false;
+            host->TakeBackStart();
+            return false;
+        }
+    }
     if (HvAchievementManager::HasInstance())
     {
         HvAchievementManager::Instance()->ResetStatistics();
@@ -423,8 +473,6 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
     zString sessionType = "Freeplay";
     host->SetSessionType(sessionType);
     host->SetNextGamePhase(3);
-    this->startError.Clear();
-    bool started = true;
     if (!matchAlreadyLoaded)
     {
         if (2 == this->player2Type)
@@ -438,53 +486,29 @@ HvFreeplayManager::StartMap(const zString& mapName, bool matchAlreadyLoaded, boo
         }
         else
         {
-            zString path = this->GetMapPath(mapName);
-            zString error;
-            if (path.IsEmpty())
+            if (this->computerStarts)
             {
-                z_printf("The map '%s' is not in the free-play list.\n", Core::QuotedText(mapName.Get()).Get());
-                started = false;
+                HvClientSetup first = this->player2Setup;
+                HvClientSetup second = this->player1Setup;
+                first.SetSlotIndex(0);
+                first.SetPlayerNumber(1);
+                second.SetSlotIndex(1);
+                second.SetPlayerNumber(2);
+                this->player1Setup = first;
+                this->player2Setup = second;
+                const zString name1 = this->player1Name;
+                const zString name2 = this->player2Name;
+                this->SetPlayer1Name(name2);
+                this->SetPlayer2Name(name1);
+                const int type1 = this->player1Type;
+                const int type2 = this->player2Type;
+                this->SetPlayer1Type(type2);
+                this->SetPlayer2Type(type1);
             }
-            else
-            {
-                this->currentMap = mapName;
-                if (path.CheckExtension("xml"))
-                {
-                    path.StripExtension();
-                }
-                if (!this->PrepareCustomizedMap(path, error))
-                {
-                    this->startError.Format("The map '%s' is not played: %s", Core::QuotedText(mapName.Get()).Get(), error.Get());
-                    z_warning("%s\n", this->startError.Get());
-                    started = false;
-                }
-            }
-            if (started)
-            {
-                if (this->computerStarts)
-                {
-                    HvClientSetup first = this->player2Setup;
-                    HvClientSetup second = this->player1Setup;
-                    first.SetSlotIndex(0);
-                    first.SetPlayerNumber(1);
-                    second.SetSlotIndex(1);
-                    second.SetPlayerNumber(2);
-                    this->player1Setup = first;
-                    this->player2Setup = second;
-                    const zString name1 = this->player1Name;
-                    const zString name2 = this->player2Name;
-                    this->SetPlayer1Name(name2);
-                    this->SetPlayer2Name(name1);
-                    const int type1 = this->player1Type;
-                    const int type2 = this->player2Type;
-                    this->SetPlayer1Type(type2);
-                    this->SetPlayer2Type(type1);
-                }
-                const zString level = host->SetLevel(zString());
-                host->StartFreeplayMatch(this->player1Setup, this->player2Setup, path, this->ruleSetFolder,
-                                         sessionType, level);
-                started = host->IsMatchMapLoaded();
-            }
+            const zString level = host->SetLevel(zString());
+            host->StartFreeplayMatch(this->player1Setup, this->player2Setup, path, this->ruleSetFolder,
+                                     sessionType, level);
+            started = host->IsMatchMapLoaded();
         }
     }
     this->computerStarts = false;

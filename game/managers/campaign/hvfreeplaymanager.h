@@ -73,8 +73,10 @@ public:
     /// "user:Halvane/Editor/export/freemaps.xml" when it exists, else the stock table
     static zString MapTablePath();
 
-    /// starts a free-play match; false when nothing started
-    bool StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile);
+    /// starts a free-play match; false when nothing started. Again (a
+    /// restart in a running match): the map is first checked as the level
+    /// build reads it, and a refusal leaves the running match as it was
+    bool StartMap(const zString& mapName, bool matchAlreadyLoaded, bool mapNameIsMatchFile, bool again = false);
     /// why the last StartMap started nothing, when it was told; else empty
     const zString& GetStartError() const { return this->startError; }
     bool ContinueMatch(const zString& mapName, const zString& matchFile, bool fromContinueFile) override;

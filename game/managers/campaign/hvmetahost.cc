@@ -14,7 +14,10 @@
 #include "framework/loader/userprofile.h"
 #include "framework/locale/localeserver.h"
 #include "game/attr/hvattributes.h"
+#include "game/gamekernel/hvmap.h"
+#include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/gui/hvguimanager.h"
+#include "game/managers/map/hvmapmanager.h"
 #include "game/managers/session/hvsessionmanager.h"
 #include "game/managers/session/hvstartfiles.h"
 #include "game/services/hvappservices.h"
@@ -136,6 +139,30 @@ bool
 HvMetaHost::IsMatchMapLoaded()
 {
     return !Session() || Session()->IsMapLoaded();
+}
+
+zString
+HvMetaHost::CheckMatchMap(const zString& mapPath, bool campaign, const zString& subject)
+{
+    zString why;
+    zString text;
+    if (!Managers::HvCommunicationManager::ReadWholeFile(mapPath + ".xml", text, IO::FileKinds::XmlText))
+    {
+        why.Format("%s cannot be read", subject.Get());
+        return why;
+    }
+    HvMap map;
+    if (0 != map.Read(text, false))
+    {
+        why.Format("%s does not read: %s", subject.Get(), map.GetReadError().Get());
+        return why;
+    }
+    // the text the map manager reads of the session's map
+    if (!Managers::HvMapManager::HasInstance())
+    {
+        return HvLiveMap::CheckMatchMap(map.Write(), HvLiveMap::LevelCheck(), subject.Get());
+    }
+    return Managers::HvMapManager::Instance()->CheckMatchMapText(map.Write(), campaign, subject.Get());
 }
 
 void

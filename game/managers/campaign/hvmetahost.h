@@ -45,6 +45,11 @@ public:
                                     const zString& levelName);
     /// false when the last Start...Match left no map (it did not read)
     virtual bool IsMatchMapLoaded();
+    /// why a match on the map file (a path without ".xml") would not start
+    /// while the running match stays as it is: the map read as the session
+    /// reads it, then as the level build does; the reason names the map as
+    /// the subject says; empty when nothing refuses it
+    virtual zString CheckMatchMap(const zString& mapPath, bool campaign, const zString& subject);
     virtual void ClearSetupsAndTurns();
     virtual void LoadRuleSet(const zString& folder);
     /// hands a match file to the session manager; false when it cannot be read

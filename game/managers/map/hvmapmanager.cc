@@ -305,8 +305,8 @@ HvMapManager::CloseMapFile()
 //------------------------------------------------------------------------------
 /**
     A map that cannot be opened, does not parse or that the reader refuses
-    leaves the map empty with the reason in GetLoadError (also shown as a
-    warning); the match is then not started.
+    leaves the map empty with the reason in GetLoadError (also on the
+    console); the match is then not started.
 */
 void
 HvMapManager::OnLoad()
@@ -367,7 +367,8 @@ HvMapManager::OnLoad()
     if (opened)
     {
         zString keepPath = this->MapInfo().path;
-        bool read = this->ReadMap(this->xmlStream);
+        zString why;
+        bool read = this->ReadMap(this->xmlStream, &why);
         this->MapInfo().path = keepPath;
         if (read && this->xmlStream.SetToNode("/MapProtocol"))
         {
@@ -375,16 +376,26 @@ HvMapManager::OnLoad()
         }
         else
         {
-            this->loadError.Format(ParseErrorText, readFrom.Get());
+            // the reason, and the map by its file's name: a match's map has none of its own
+            if (FromContent == this->mapSource)
+            {
+                this->loadError.Format("the match's map does not read: %s", why.IsValid() ? why.Get() : "it is no map");
+            }
+            else
+            {
+                this->loadError.Format("the map '%s' does not read: %s", Core::QuotedText(FilePart(readFrom).Get()).Get(),
+                                       why.IsValid() ? why.Get() : "it is no map");
+            }
             this->ClearMapData();
             this->MapInfo().path = keepPath;
         }
         this->xmlStream.ClearError();
         this->CloseMapFile();
     }
+    // the start this map was loaded for says it on stderr when it refuses it
     if (this->loadError.IsValid())
     {
-        z_warning("%s", this->loadError.Get());
+        z_printf("HvMapManager: %s\n", ::Platform::OneLine(this->loadError.Get()).c_str());
     }
 }
 

@@ -126,6 +126,13 @@ public:
     /// the first reason the map cannot be built (templates, resources, unit
     /// types), or an empty text
     zString CheckLevel();
+    /// the same of the tiles and unit rows of another map, the live one left alone
+    zString CheckLevel(const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units,
+                       bool campaign);
+    /// why the start of a match on the map text would be refused, read and
+    /// checked as OnStart does while this map stays live (HvLiveMap::CheckMatchMap
+    /// with CheckLevel); empty when it would not
+    zString CheckMatchMapText(const zString& text, bool campaign, const char* subject);
     /// a unit of the letter and owner at the position, put on its tile; null
     /// (with a console line) without a template or unit type for it
     Game::HvUnit* CreateUnit(const vector3& position, const zString& letter, int owner) override;

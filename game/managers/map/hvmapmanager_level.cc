@@ -257,9 +257,15 @@ HvMapManager::FindTemplateGraphics(const zString& category, const zString& id, z
 zString
 HvMapManager::CheckLevel()
 {
+    return this->CheckLevel(this->GetMapTiles(), this->GetUnitDefinitions(), InCampaign());
+}
+
+zString
+HvMapManager::CheckLevel(const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units,
+                         bool campaign)
+{
     zString error;
     zString graphics;
-    const Util::Array<HvMapTile*>& tiles = this->GetMapTiles();
     for (const char* piece : { "Border", "BorderCorner" })
     {
         if (!this->FindTemplateGraphics("MapBorder", piece, graphics))
@@ -319,7 +325,20 @@ HvMapManager::CheckLevel()
         }
     }
     // the one rule the gate of a received match runs as well
-    return FindUnitWithoutRow(tiles, this->GetUnitDefinitions(), InCampaign());
+    return FindUnitWithoutRow(tiles, units, campaign);
+}
+
+zString
+HvMapManager::CheckMatchMapText(const zString& text, bool campaign, const char* subject)
+{
+    // without a world the level build makes no entity and looks at no template
+    const bool world = HasWorld();
+    return CheckMatchMap(
+        text,
+        [this, campaign, world](const Util::Array<HvMapTile*>& tiles, const Util::Array<Ptr<Game::HvUnit>>& units) {
+            return world ? this->CheckLevel(tiles, units, campaign) : FindUnitWithoutRow(tiles, units, campaign);
+        },
+        subject);
 }
 
 //------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
     @class HvMapTile   one record of the tile table
     @class HvTerrainCosts  cover, repair and move costs of one terrain or building name
 */
+#include <functional>
 #include "engine/util/zstring.h"
 #include "foundation/core/ptr.h"
 #include "foundation/util/array.h"
@@ -102,19 +103,24 @@ public:
     static constexpr float TileSize = 8.0f;
     /// the largest width and height a map may have
     static constexpr int MaxMapSide = 128;
-    /// what the map manager shows when ReadMap refuses a map (with its path)
-    static const char* const ParseErrorText;
 
     HvLiveMap();
     virtual ~HvLiveMap();
 
     // --- map reading
-    /// reads the map on the stream's open document; false (nothing kept) for a refused map
-    bool ReadMap(zStream& stream);
-    /// why the level build refuses a match's map text, whatever the world
-    /// database holds: the reader refuses it, or a unit has no row for
-    /// owner 1 (FindUnitWithoutRow outside a campaign); empty when neither
-    static zString CheckMatchMap(const zString& text);
+    /// reads the map on the stream's open document; false (nothing kept, the
+    /// reader's reason in why) for a refused map
+    bool ReadMap(zStream& stream, zString* why = 0);
+    /// a check of the tiles and unit rows read from a map; its refusal, or empty
+    using LevelCheck = std::function<zString(const Util::Array<HvMapTile*>& tiles,
+                                             const Util::Array<Ptr<Game::HvUnit>>& units)>;
+    /// why the level build refuses a match's map text: the reader refuses
+    /// it ("<subject> does not read: ..."), or the level check refuses what
+    /// was read ("<subject> cannot be built: ..."); empty when neither.
+    /// Without a level check, whatever the world database holds: a unit
+    /// without a row for owner 1 (FindUnitWithoutRow outside a campaign)
+    static zString CheckMatchMap(const zString& text, const LevelCheck& level = LevelCheck(),
+                                 const char* subject = "its map");
     /// the index of the unit row of that letter and owner; -1 without one
     static int FindUnitRow(const Util::Array<Ptr<Game::HvUnit>>& units, const zString& letter, int owner);
     /// the first tile whose unit has no row for the owner it is matched with

@@ -17,8 +17,6 @@
 #include "game/entities/hvterrain.h"
 #include "game/entities/hvunit.h"
 
-const char* const HvLiveMap::ParseErrorText = "Error while parsing map file %s.\n! Check logfile for details.";
-
 namespace
 {
 /// atoi's reading, saturated instead of undefined beyond the int range
@@ -497,7 +495,7 @@ MapReader::ReadBasis()
     stream reports instead of stopping while it is read.
 */
 bool
-HvLiveMap::ReadMap(zStream& stream)
+HvLiveMap::ReadMap(zStream& stream, zString* why)
 {
     z_assert(stream.IsOpen());
     const bool fatal = stream.GetFatalErrors();
@@ -509,12 +507,17 @@ HvLiveMap::ReadMap(zStream& stream)
     if (ok && stream.HasError())
     {
         z_printf("Map stream: %s\n", stream.GetError().Get());
+        reader.error = stream.GetError();
         ok = false;
     }
     stream.ClearError();
     stream.SetFatalErrors(fatal);
     if (!ok)
     {
+        if (why)
+        {
+            *why = reader.error;
+        }
         return false;
     }
 
@@ -566,22 +569,23 @@ HvLiveMap::FindUnitWithoutRow(const Util::Array<HvMapTile*>& tiles, const Util::
 
 /**
     The map manager's own road for a match's map (a stream on the text,
-    the reader, the level build's unit rows), without a map manager: the
-    gate of a received match runs it while another map may be live.
+    the reader, the level build's checks), without touching a live map:
+    the gate of a received match and a restart run it while another map
+    is live.
 */
 zString
-HvLiveMap::CheckMatchMap(const zString& text)
+HvLiveMap::CheckMatchMap(const zString& text, const LevelCheck& level, const char* subject)
 {
     zStream stream;
     stream.SetFatalErrors(false);
     zString why;
     if (!stream.OpenString(text))
     {
-        why.Format("its map is no XML (%s)", stream.GetError().Get());
+        why.Format("%s is no XML (%s)", subject, stream.GetError().Get());
         return why;
     }
     MapReader reader(stream, HvMapInfo());
-    // the gate's refusal is its one line; the level build warns of it later
+    // the check's refusal is its one line; the level build warns of it later
     reader.warnShifts = false;
     bool ok = reader.ReadMap();
     if (ok && stream.HasError())
@@ -592,13 +596,13 @@ HvLiveMap::CheckMatchMap(const zString& text)
     stream.Close(true);
     if (!ok)
     {
-        why.Format("its map does not read: %s", reader.error.Get());
+        why.Format("%s does not read: %s", subject, reader.error.Get());
         return why;
     }
-    why = FindUnitWithoutRow(reader.tiles, reader.units, false);
+    why = level ? level(reader.tiles, reader.units) : FindUnitWithoutRow(reader.tiles, reader.units, false);
     if (why.IsValid())
     {
-        why.Format("its map cannot be built: %s", zString(why).Get());
+        why.Format("%s cannot be built: %s", subject, zString(why).Get());
     }
     return why;
 }
