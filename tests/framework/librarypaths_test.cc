@@ -4,20 +4,16 @@
 // waited on.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include "framework/db2/command.h"
 #include "framework/db2/dbfactory.h"
@@ -26,6 +22,7 @@
 #include "framework/db2/sqlite3/sqlite3factory.h"
 #include "platform/font/fontface.h"
 #include "platform/video/moviedecoder.h"
+#include "support/inachild.h"
 #include "support/kernel.h"
 
 namespace librarypaths_test
@@ -67,53 +64,7 @@ const StandIn StandIns[] = {
       } },
 };
 
-const char* const PastTheBound = "(still waiting when the bound came)";
-
-/// the step's line, the step run in a child given the seconds: a library
-/// that waits on what stands in a file's place fails the test on the
-/// bound, and the waiting child is killed
-std::string
-InAChild(const std::function<std::string()>& step, double seconds)
-{
-    int fds[2];
-    if (0 != pipe2(fds, O_CLOEXEC))
-        return "no pipe";
-    const pid_t pid = fork();
-    if (0 == pid)
-    {
-        close(fds[0]);
-        const std::string line = step();
-        (void)!write(fds[1], line.data(), line.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string said;
-    bool done = pid < 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-        pollfd p = { fds[0], POLLIN, 0 };
-        if (left <= 0 || 0 == poll(&p, 1, (int)left))
-            break;
-        char buf[512];
-        const ssize_t n = read(fds[0], buf, sizeof(buf));
-        if (n < 0 && EINTR == errno)
-            continue;
-        done = n <= 0;
-        if (n > 0)
-            said.append(buf, (size_t)n);
-    }
-    close(fds[0]);
-    if (pid > 0)
-    {
-        if (!done)
-            kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    return done ? said : PastTheBound;
-}
+using TestSupport::InAChild;
 
 TEST(LibraryPaths, WhatIsNoRegularFileIsRefusedAsADamagedFile)
 {

@@ -56,6 +56,10 @@ Sqlite3Vfs::Name()
         {
             Unix = sqlite3_vfs_find(nullptr);
         }
+        if (!Unix)
+        {
+            return;
+        }
         // the other methods keep the unix VFS's own data and take no
         // state from the VFS they are called through
         Shim = *Unix;
@@ -64,6 +68,7 @@ Sqlite3Vfs::Name()
         Shim.xOpen = OpenChecked;
         sqlite3_vfs_register(&Shim, 1);
     });
-    return Shim.zName;
+    // without a VFS to stand over, SQLite's own default
+    return Unix ? Shim.zName : nullptr;
 }
 } // namespace Db2
