@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -50,6 +51,25 @@ SeekFile(void* opaque, int64_t offset, int whence)
     whence &= ~AVSEEK_FORCE;
     int origin = (SEEK_CUR == whence) ? FileSeekCurrent : (SEEK_END == whence ? FileSeekEnd : FileSeekBegin);
     return FileSeek(h, offset, origin) ? FileTell(h) : AVERROR(EINVAL);
+}
+
+/// the containers of the game's movies (AVI, Matroska and WebM); the
+/// others would open further files or URLs by the names they hold (a
+/// playlist, a list of files, an image sequence)
+const char* const Containers = "avi,matroska,webm";
+
+/// a demuxer opens nothing beside the file it was handed
+int
+RefuseNestedOpen(AVFormatContext*, AVIOContext** pb, const char*, int, AVDictionary**)
+{
+    *pb = nullptr;
+    return AVERROR(EPERM);
+}
+
+int
+CloseNested(AVFormatContext*, AVIOContext* pb)
+{
+    return pb ? avio_close(pb) : 0;
 }
 
 /// one stream of a file and its decoder
@@ -108,8 +128,23 @@ struct StreamReader
             return false;
         }
         this->format->pb = this->io;
-        // the name still guides the probe; nothing opens it
-        int r = avformat_open_input(&this->format, path.c_str(), nullptr, nullptr);
+        // closing the format never closes the reader's own context
+        this->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        this->format->io_open = RefuseNestedOpen;
+        this->format->io_close2 = CloseNested;
+        this->format->format_whitelist = av_strdup(Containers);
+        // the name still guides the probe; nothing opens it. A container
+        // that is not one of the movies' reads as a damaged movie
+        const AVInputFormat* container = nullptr;
+        int r = av_probe_input_buffer2(this->io, &container, path.c_str(), nullptr, 0, 0);
+        if (r >= 0 && (!container || av_match_list(container->name, Containers, ',') <= 0))
+        {
+            r = AVERROR_INVALIDDATA;
+        }
+        if (r >= 0)
+        {
+            r = avformat_open_input(&this->format, path.c_str(), container, nullptr);
+        }
         if (r < 0)
         {
             error = AvError(r);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1385,3 +1386,97 @@ TEST(HalvaneProgram, LooksThatDifferOnlyWhereTheWindowBlinksShowOnePicture)
 }
 
 }  // namespace halvane_program_test
+
+namespace halvane_program_test
+{
+namespace
+{
+/// seconds since the time point
+double
+SecondsSince(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+} // namespace
+
+// A named pipe where SQLite opens a journal beside the profile's game
+// ("game.db4-journal"): the player screen's Continue of the kept match, and
+// a start with "-map", get the line a damaged database gets at once, never
+// waiting on the pipe, which stays; after Continue's line SIGTERM, or the
+// window's close, ends the program within a second
+TEST(HalvaneProgram, ANamedPipeAtTheGameDatabasesJournalIsRefusedAsADamagedDatabase)
+{
+    if (!CanRunProgram())
+    {
+        GTEST_SKIP() << "needs a display, the build folder, xdotool and python3";
+    }
+    ProgramRun run("sidefiles");
+    run.errorsApart = true;
+    const fs::path profiles = run.root / "data/Halvane/profiles";
+    // a match kept in the editor's profile, and as a player's ("Tester")
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, profiles / "editor/game.db4");
+    ASSERT_FALSE(window.empty()) << run.Output();
+    ASSERT_EQ(0, run.Close(window)) << run.Output();
+    fs::copy(profiles / "editor", profiles / "Tester", fs::copy_options::recursive);
+    const std::string kept = ReadWholeFile(profiles / "Tester/continue.hvs");
+    ASSERT_NE(std::string::npos, kept.find(" ProfileName=\"editor\" "));
+    std::ofstream(profiles / "Tester/continue.hvs") << std::regex_replace(kept, std::regex(" ProfileName=\"editor\" "), " ProfileName=\"Tester\" ");
+    const fs::path journal = profiles / "Tester/game.db4-journal";
+    ASSERT_EQ(0, mkfifo(journal.c_str(), 0644));
+    const std::string line = "Cannot start a new game: Failed to open game database 'user:Halvane/profiles/Tester/game.db4'! ";
+
+    for (const bool byClose : { false, true })
+    {
+        SCOPED_TRACE(byClose ? "ended by the window's close" : "ended by SIGTERM");
+        run.ended = false;
+        run.status = 0;
+        ASSERT_TRUE(run.StartGame({ "-novideo" }));
+        window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0);
+        ASSERT_FALSE(window.empty()) << run.Output();
+        // the start screen drawn ("new profile"), its first profile chosen, the player screen
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || ProgramRun::Pixel(window, 420, 536) > 0; }, 120.0, 0.5));
+        ASSERT_TRUE(run.WaitForStillPicture(window));
+        ProgramRun::Click(window, 434, 271);
+        ASSERT_TRUE(run.ClickAndSettle(window, 640, 271)) << run.Output();
+        const auto clicked = std::chrono::steady_clock::now();
+        ProgramRun::Click(window, 512, 230);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return run.Ended() || std::string::npos != run.Errors().find(line); }, 120.0))
+            << run.Errors() << run.Output();
+        const double toLine = SecondsSince(clicked);
+        const std::string said = run.Errors();
+        EXPECT_NE(std::string::npos, said.find("': file is not a database\n")) << said;
+        ASSERT_FALSE(run.Ended()) << said;
+        const auto asked = std::chrono::steady_clock::now();
+        if (byClose)
+        {
+            EXPECT_EQ(0, run.Close(window)) << run.Output();
+        }
+        else
+        {
+            ASSERT_EQ(0, kill(run.pid, SIGTERM));
+            EXPECT_TRUE(run.WaitForEnd(60.0));
+        }
+        const double toEnd = SecondsSince(asked);
+        EXPECT_GT(1.0, toEnd) << "the line after " << toLine << " s";
+        std::cerr << "continue: status " << run.status << ", " << toLine << " s to the line, " << toEnd << " s to the end:\n" << said;
+        EXPECT_TRUE(fs::is_fifo(journal));
+    }
+
+    // a new start of the map in the editor's profile
+    const fs::path editorJournal = profiles / "editor/game.db4-journal";
+    ASSERT_EQ(0, mkfifo(editorJournal.c_str(), 0644));
+    run.ended = false;
+    run.status = 0;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
+    EXPECT_TRUE(run.WaitForEnd(240.0));
+    const double toEnd = SecondsSince(started);
+    const std::string said = run.Errors();
+    EXPECT_EQ(1, run.ExitStatus()) << said;
+    EXPECT_NE(std::string::npos, said.find("'user:Halvane/profiles/editor/game.db4'")) << said;
+    EXPECT_NE(std::string::npos, said.find("': file is not a database\n")) << said;
+    std::cerr << "-map: status " << run.ExitStatus() << ", " << toEnd << " s to the end:\n" << said;
+    EXPECT_TRUE(fs::is_fifo(editorJournal));
+}
+} // namespace halvane_program_test

@@ -15,6 +15,7 @@
 #include <string>
 #include "engine/kernel/zfileserver2.h"
 #include "game/managers/session/hvcontinuefiles.h"
+#include "support/inachild.h"
 #include "support/kernelfixture.h"
 #include "support/matchdatabase.h"
 #include "support/smalldisk.h"
@@ -430,8 +431,9 @@ TEST(HvContinueFilesJournal, OnlyThePairsOwnNamesRead)
 }
 
 // A game database's copy reads what stands at its path: a named pipe, a
-// folder or a device there is refused as a damaged database, never waited
-// on, and leaves no copy; a real database beside them copies.
+// folder or a device there, or at the journal SQLite looks for beside it,
+// is refused as a damaged database, never waited on, and leaves no copy; a
+// real database beside them copies.
 TEST_F(HvContinueFilesTest, ACopyOfWhatIsNoDatabaseFileIsRefused)
 {
     fs::create_directories(this->profile);
@@ -461,6 +463,30 @@ TEST_F(HvContinueFilesTest, ACopyOfWhatIsNoDatabaseFileIsRefused)
     }
     fs::remove_all(from);
     MakeMatchDatabase(from, "new");
+    // the same stand-ins at the journal SQLite looks for beside the file,
+    // the copy made in a child given a bound: a pipe there is never waited on
+    const fs::path journal = from.string() + "-journal";
+    for (const StandIn& s : standIns)
+    {
+        // made where the stand-ins are made, then moved beside the database
+        const fs::path aside = this->profile / "aside.db4";
+        fs::rename(from, aside);
+        s.make();
+        fs::rename(from, journal);
+        fs::rename(aside, from);
+        const std::string said = TestSupport::InAChild(
+            [] {
+                zString error;
+                const bool copied = HvContinueFiles::CopyDatabase("user:Halvane/profiles/Anna/game.db4",
+                                                                  "user:Halvane/profiles/Anna/continue.db4", error);
+                return copied ? std::string("copied") : std::string(error.Get());
+            },
+            30.0);
+        EXPECT_EQ("file is not a database", said) << s.what;
+        EXPECT_FALSE(fs::exists(to)) << s.what;
+        EXPECT_EQ((std::set<std::string>{ "game.db4", "game.db4-journal" }), Names(this->profile)) << s.what;
+        fs::remove_all(journal);
+    }
     zString error;
     EXPECT_TRUE(HvContinueFiles::CopyDatabase("user:Halvane/profiles/Anna/game.db4",
                                               "user:Halvane/profiles/Anna/continue.db4", error))

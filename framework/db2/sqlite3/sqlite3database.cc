@@ -8,6 +8,7 @@
 #include "framework/db2/dataset.h"
 #include "framework/db2/dbfactory.h"
 #include "framework/db2/sqlite3/sqlite3names.h"
+#include "framework/db2/sqlite3/sqlite3vfs.h"
 #include "framework/db2/table.h"
 #include "framework/db2/valuetable.h"
 #include "foundation/io/wholefile.h"
@@ -145,7 +146,8 @@ Sqlite3Database::Open()
                    Core::QuotedText(path.Get()).Get());
         return this->Fail(err);
     }
-    int rc = sqlite3_open(path.Get(), &this->sqliteHandle);
+    // the files SQLite opens beside it are checked as it is
+    int rc = sqlite3_open_v2(path.Get(), &this->sqliteHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Sqlite3Vfs::Name());
     if (SQLITE_OK == rc)
     {
         rc = sqlite3_busy_timeout(this->sqliteHandle, this->busyTimeout);

@@ -18,6 +18,7 @@
 #include "foundation/io/wholefile.h"
 #include "framework/db2/dbserver.h"
 #include "framework/db2/sqlite3/sqlite3database.h"
+#include "framework/db2/sqlite3/sqlite3vfs.h"
 #include "game/managers/communication/hvcommunicationmanager.h"
 #include "game/managers/profile/hvuserprofile.h"
 #include "platform/file/atomicfile.h"
@@ -171,9 +172,9 @@ HvContinueFiles::CopyDatabase(const zString& from, const zString& to, zString& e
     {
         error = "file is not a database";
     }
-    bool ok = live || (regular && SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, 0));
+    bool ok = live || (regular && SQLITE_OK == sqlite3_open_v2(src.Get(), &own, SQLITE_OPEN_READONLY, Db2::Sqlite3Vfs::Name()));
     sqlite3* in = live ? live : own;
-    ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 0);
+    ok = ok && SQLITE_OK == sqlite3_open_v2(tmp.Get(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Db2::Sqlite3Vfs::Name());
     if (ok)
     {
         sqlite3_backup* backup = sqlite3_backup_init(out, "main", in, "main");
