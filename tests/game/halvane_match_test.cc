@@ -1180,6 +1180,22 @@ TEST(HalvaneMatch, TheComputerPlaysOnWhileThePersonEndsEachTurn)
     EXPECT_NE(std::string::npos, m.Kept("Waiter").find(" C4P")) << m.Output();
 }
 
+/// from the campaign screen, which opens on the first chapter: its start,
+/// the briefing skipped (Escape until it is gone), the mission statement
+/// confirmed, until the match runs
+void
+StartTheFirstChapter(Program& m)
+{
+    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
+    m.Shot("campaign");
+    m.Click({ 857, 627 });
+    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
+    WaitUntil([&] { return m.WaitForPanel({ 530, 478 }, true, 3.0) || m.Ended() || (m.Key("Escape"), false); },
+              300.0, 0.0);
+    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
+    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+}
+
 //------------------------------------------------------------------------------
 // The same in the chapter the campaign opens with, started from the
 // campaign screen: its briefing skipped, the mission statement closed. Four
@@ -1196,16 +1212,7 @@ TEST(HalvaneMatch, TheComputerPlaysOnInTheFirstChapter)
     ASSERT_TRUE(m.Start({ "-novideo" }));
     ASSERT_TRUE(m.WaitForWindow()) << m.Output();
     ASSERT_TRUE(StartFreePlay(m, "Tav", false)) << m.Output();
-    // the campaign screen opens on the first chapter; its start button
-    ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
-    m.Shot("campaign");
-    m.Click({ 857, 627 });
-    ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-    // Escape skips the briefing (again until it is gone); the mission statement follows
-    WaitUntil([&] { return m.WaitForPanel({ 530, 478 }, true, 3.0) || m.Ended() || (m.Key("Escape"), false); },
-              300.0, 0.0);
-    ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
-    ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstChapter(m));
     ASSERT_TRUE(m.Settle());
     ASSERT_TRUE(ThePersonEndsTurns(m, 4)) << m.Output();
     ASSERT_EQ(0, m.Close()) << m.Output();
@@ -1470,6 +1477,7 @@ TreeWithChangeableMaps(const fs::path& root)
         }
     }
     fs::create_directory_symlink("data", tree / "export");
+    fs::create_directory_symlink(source.parent_path() / "bin", tree / "bin");
     sqlite3* db = 0;
     EXPECT_EQ(SQLITE_OK, sqlite3_open((tree / "data/db/static.db4").string().c_str(), &db));
     EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, "DELETE FROM _Template_Units WHERE Id = 'Soldier' OR UnitId = 'K'", 0, 0, 0))
@@ -1578,13 +1586,7 @@ TEST(HalvaneMatch, ARefusedRestartLeavesTheMatchAsItWas)
             map = tree / "data/maps/01_best_behavior_1.xml";
             entry = "30A1";
             head = "Chapter 1 does not start: its map '01_best_behavior_1.xml'";
-            ASSERT_TRUE(m.ClickAndSettle({ 512, 306 }));
-            m.Click({ 857, 627 });
-            ASSERT_TRUE(m.WaitForOutput("World: level")) << m.Output();
-            WaitUntil([&] { return m.WaitForPanel({ 530, 478 }, true, 3.0) || m.Ended() || (m.Key("Escape"), false); },
-                      300.0, 0.0);
-            ASSERT_TRUE(m.CloseMessageBox({ 511, 472 }, { 530, 478 })) << m.Output();
-            ASSERT_TRUE(m.WaitForOutput("\nREADY")) << m.Output();
+            ASSERT_NO_FATAL_FAILURE(StartTheFirstChapter(m));
         }
         else
         {

@@ -115,6 +115,27 @@ MapPixels(const std::string& window, int x, int y, int w, int h)
 {
     return CountPixels(window, x, y, w, h, [](int r, int g, int b) { return g > r + 20 && g > b + 20; });
 }
+
+/// the program started on the start map, once its match runs in the
+/// editor's profile (a close before that keeps no match): its window, or
+/// empty with the failure added
+std::string
+StartMapMatchRuns(ProgramRun& run)
+{
+    if (!run.StartGame({ "-novideo", "-map", "'river_duel'" }))
+    {
+        ADD_FAILURE() << "the program did not start";
+        return std::string();
+    }
+    const std::string window =
+        run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, run.root / "data/Halvane/profiles/editor/game.db4");
+    if (window.empty() || !run.WaitForOutput("\nREADY", 1, 240.0))
+    {
+        ADD_FAILURE() << "the start map's match does not run: " << run.Output();
+        return std::string();
+    }
+    return window;
+}
 } // namespace
 
 TEST(HalvaneProgram, StartMapWindowIsFoundByTitleAndClosesCleanly)
@@ -327,10 +348,8 @@ TEST(HalvaneProgram, ANewMatchWhoseMapTheLevelBuildRefusesIsRefusedOnTheCommandL
     ProgramRun run("unbuilt_map");
     run.errorsApart = true;
     const fs::path halvane = run.root / "data/Halvane";
-    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
-    std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, halvane / "profiles/editor/game.db4");
-    ASSERT_FALSE(window.empty()) << run.Output();
-    ASSERT_TRUE(run.WaitForOutput("\nREADY", 1, 240.0)) << run.Output();
+    std::string window = StartMapMatchRuns(run);
+    ASSERT_FALSE(window.empty());
     ASSERT_EQ(0, run.Close(window)) << run.Output();
     ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.hvs"));
     ASSERT_TRUE(fs::exists(halvane / "profiles/editor/continue.db4"));
@@ -1414,9 +1433,8 @@ TEST(HalvaneProgram, ANamedPipeAtTheGameDatabasesJournalIsRefusedAsADamagedDatab
     run.errorsApart = true;
     const fs::path profiles = run.root / "data/Halvane/profiles";
     // a match kept in the editor's profile, and as a player's ("Tester")
-    ASSERT_TRUE(run.StartGame({ "-novideo", "-map", "'river_duel'" }));
-    std::string window = run.WaitForWindow(TestSupport::GameWindowTitle, 240.0, profiles / "editor/game.db4");
-    ASSERT_FALSE(window.empty()) << run.Output();
+    std::string window = StartMapMatchRuns(run);
+    ASSERT_FALSE(window.empty());
     ASSERT_EQ(0, run.Close(window)) << run.Output();
     fs::copy(profiles / "editor", profiles / "Tester", fs::copy_options::recursive);
     const std::string kept = ReadWholeFile(profiles / "Tester/continue.hvs");
