@@ -53,10 +53,10 @@ SeekFile(void* opaque, int64_t offset, int whence)
     return FileSeek(h, offset, origin) ? FileTell(h) : AVERROR(EINVAL);
 }
 
-/// the containers of the game's movies (AVI, Matroska and WebM); the
-/// others would open further files or URLs by the names they hold (a
-/// playlist, a list of files, an image sequence)
-const char* const Containers = "avi,matroska,webm";
+/// the containers of the game's movies (AVI, Matroska and WebM) and of a
+/// ".wmv" file (ASF); the others would open further files or URLs by the
+/// names they hold (a playlist, a list of files, an image sequence)
+const char* const Containers = "asf,avi,matroska,webm";
 
 /// a demuxer opens nothing beside the file it was handed
 int
