@@ -18,7 +18,7 @@ sqlite3_vfs Shim;
 /// there, but no regular file: SQLite would wait on a pipe for ever, and
 /// read or write a device as if it were its file
 bool
-IsNoRegularFile(const char* path)
+ThereButNoRegularFile(const char* path)
 {
     const int saved = errno;
     const bool refused = path && !Platform::PathOpensAsFile(path) && Platform::IsNoRegularFile(errno);
@@ -31,13 +31,13 @@ OpenChecked(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
 {
     // SQLite reads a failed open by its methods: none
     file->pMethods = nullptr;
-    if (IsNoRegularFile(name))
+    if (ThereButNoRegularFile(name))
     {
         return SQLITE_NOTADB;
     }
     // the unix VFS opens "-shm" by itself, never through xOpen, once the
     // "-wal" it belongs to is open
-    if (name && (flags & SQLITE_OPEN_WAL) && IsNoRegularFile((std::string(sqlite3_filename_database(name)) + "-shm").c_str()))
+    if (name && (flags & SQLITE_OPEN_WAL) && ThereButNoRegularFile((std::string(sqlite3_filename_database(name)) + "-shm").c_str()))
     {
         return SQLITE_NOTADB;
     }
